@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zelvane {
+
+// One verb of the command-line host. `run` gets the arguments after the verb
+// and returns the exit status; errors are reported with fail().
+struct Verb
+{
+    const char* name;
+    const char* usage;   // arguments, for example "FILE"
+    const char* summary; // one line for --help
+    int (*run)(const std::vector<std::string>& args);
+};
+
+// Registers a verb at start-up: `static zelvane::VerbRegistrar r({...});`.
+struct VerbRegistrar
+{
+    explicit VerbRegistrar(const Verb& verb);
+};
+
+const Verb* findVerb(const std::string& name);
+std::vector<Verb> allVerbs();
+
+// Prints "zelvane: <message>" on stderr and returns the error exit status 2.
+int fail(const std::string& message);
+
+// Exit status for a usage error or a failure.
+constexpr int kExitFailure = 2;
+
+} // namespace zelvane

@@ -1,0 +1,69 @@
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+std::string tempPath(const char* name)
+{
+    return std::string(::testing::TempDir()) + name;
+}
+
+TEST(Host, HelpAndVersion)
+{
+    HostResult help = runHost({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("identify FILE"), std::string::npos);
+
+    HostResult version = runHost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zelvane ", 0), 0u);
+}
+
+TEST(Host, ErrorsAreOneLineWithStatus2)
+{
+    struct Case { std::vector<std::string> args; const char* expected; };
+    const Case cases[] = {
+        {{"no-such-verb"}, "zelvane: unknown verb 'no-such-verb'"},
+        {{"identify", "/nonexistent/file"}, "zelvane: /nonexistent/file: cannot open"},
+        {{"identify", "/"}, "zelvane: /: cannot read"},
+        {{"identify"}, "zelvane: usage: zelvane identify FILE"},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        HostResult r = runHost(c.args);
+        EXPECT_EQ(r.status, 2);
+        if (c.expected)
+        {
+            EXPECT_EQ(r.err.rfind(c.expected, 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+TEST(Host, IdentifyNamesContainers)
+{
+    struct Case { std::string bytes; const char* kind; };
+    const Case cases[] = {
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "compound file"},
+        {std::string("PK\x03\x04", 4) + "rest", "zip archive"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><a/>", "xml"},
+        {"plain words\n", "text"},
+        {"", "empty"},
+    };
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        std::string path = tempPath(("identify" + std::to_string(i++)).c_str());
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        HostResult r = runHost({"identify", path});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, path + ": " + c.kind + "\n");
+    }
+}
+
+} // namespace
