@@ -154,7 +154,9 @@ TEST(NumberText, WorkedValues)
         EXPECT_EQ(ORX::ParseNumber(z(c.text), v, pos), c.ok) << c.text;
         EXPECT_EQ(pos, c.pos) << c.text;
         if (c.ok)
+        {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     int32_t i = 0;
     uint32_t pos = 0;
