@@ -6,6 +6,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ORX {
@@ -20,12 +21,48 @@ struct HandleCloser
     ~HandleCloser() { unzClose(h); }
 };
 
+// An archive that holds nothing is only its end record (and a comment).
+// minizip does not find that record when it starts the file, so it is
+// recognised here: the last end record, ending exactly at the end of the
+// stream, with no entries and an empty central directory.
+bool isEmptyArchive(FILE* stream)
+{
+    const unsigned long long size = StreamSize(stream);
+    if (size < 22)
+        return false;
+    const size_t tailSize = static_cast<size_t>(std::min<unsigned long long>(size, 22 + 65535));
+    std::vector<unsigned char> tail(tailSize);
+    if (std::fseek(stream, static_cast<long>(size - tailSize), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tailSize, stream) != tailSize)
+        return false;
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(tail[at] | (tail[at + 1] << 8)); };
+    for (size_t i = tailSize - 22 + 1; i-- > 0;)
+    {
+        if (tail[i] != 'P' || tail[i + 1] != 'K' || tail[i + 2] != 5 || tail[i + 3] != 6)
+            continue;
+        if (i + 22 + u16(i + 20) != tailSize)
+            return false;
+        return u16(i + 8) == 0 && u16(i + 10) == 0 && u16(i + 12) == 0 && u16(i + 14) == 0;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ZipListEntry> ListZipArchive(FILE* stream, std::string* damagedMember)
 {
     std::vector<ZipListEntry> entries;
-    unzFile h = ZipReader::openZipFile(stream);
+    unzFile h = nullptr;
+    try
+    {
+        h = ZipReader::openZipFile(stream);
+    }
+    catch (const CsException&)
+    {
+        if (stream && isEmptyArchive(stream))
+            return entries;
+        throw;
+    }
     HandleCloser closer{h};
 
     unz_global_info64 global;
