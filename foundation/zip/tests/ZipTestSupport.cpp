@@ -65,6 +65,7 @@ std::string run(const std::vector<std::string>& argv, int* status)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
     pid_t pid;
     if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0)
     {

@@ -22,7 +22,7 @@ struct ScratchFolder
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
-// Runs a program with arguments (no shell); stdout is returned, the exit
+// Runs a program with arguments (no shell); stdout and stderr are returned, the exit
 // status stored in `status` (-1 when it did not exit normally).
 std::string run(const std::vector<std::string>& argv, int* status);
 
