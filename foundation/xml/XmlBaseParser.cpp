@@ -1,6 +1,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/base/CsException.h"
+#include "foundation/zip/ZipReader.h"
 
 #include <expat.h>
 
@@ -44,6 +45,16 @@ int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
     std::memcpy(buffer, m_data + m_position, n);
     m_position += n;
     return static_cast<int32_t>(n);
+}
+
+XmlZipMemberSource::~XmlZipMemberSource()
+{
+    delete m_stream;
+}
+
+int32_t XmlZipMemberSource::ReadBytes(unsigned char* buffer, unsigned int count)
+{
+    return m_stream ? m_stream->ReadBytes(buffer, count) : 0;
 }
 
 // The plain callbacks registered with Expat. A failure inside an event is kept
@@ -92,6 +103,14 @@ XmlBaseParser::~XmlBaseParser()
 {
     delete m_source;
     delete m_root;
+}
+
+void XmlBaseParser::openDoc(ORX::minizip::ZipInputStream* stream)
+{
+    // The stream is held before anything else can fail.
+    std::unique_ptr<ORX::minizip::ZipInputStream> held(stream);
+    openSource(stream ? new XmlZipMemberSource(held.get()) : nullptr);
+    held.release();
 }
 
 void XmlBaseParser::openSource(XmlByteSource* source)

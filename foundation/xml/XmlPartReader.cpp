@@ -14,6 +14,13 @@ void ReadXmlPart(XmlByteSource* source, ParsingState* root)
     parser.Parse();
 }
 
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root)
+{
+    XmlBaseParser parser(root);
+    parser.openDoc(stream);
+    parser.Parse();
+}
+
 namespace {
 
 void AppendName(std::string& out, const char* tag, const XmlName& name)

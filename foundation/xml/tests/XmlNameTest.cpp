@@ -152,7 +152,9 @@ TEST(Literals, TableIsSortedUniqueAndMatchesTheHash)
         ORX::zvstring text = Wide(g_literalRows[i].literal);
         EXPECT_EQ(g_literalRows[i].code, NameCode(text.data(), text.size())) << "row " << i;
         if (i > 0)
+        {
             EXPECT_LT(g_literalRows[i - 1].code, g_literalRows[i].code) << "row " << i;
+        }
         EXPECT_EQ(text, Wide(Literals::CrcToString(g_literalRows[i].code)));
     }
 }
