@@ -6,7 +6,7 @@
 #include <expat.h>
 
 #include <cstring>
-#include <memory>
+#include "foundation/base/ChAutoPtr.h"
 #include <type_traits>
 
 static_assert(std::is_same<XML_Char, unsigned short>::value,
@@ -108,9 +108,9 @@ XmlBaseParser::~XmlBaseParser()
 void XmlBaseParser::openDoc(ORX::minizip::ZipInputStream* stream)
 {
     // The stream is held before anything else can fail.
-    std::unique_ptr<ORX::minizip::ZipInputStream> held(stream);
-    openSource(stream ? new XmlZipMemberSource(held.get()) : nullptr);
-    held.release();
+    ChAutoPtr<ORX::minizip::ZipInputStream> held(stream);
+    openSource(stream ? new XmlZipMemberSource(held.getValue()) : nullptr);
+    held.releaseValue();
 }
 
 void XmlBaseParser::openSource(XmlByteSource* source)
@@ -127,7 +127,7 @@ void XmlBaseParser::Parse()
 
     // Declared before the Expat guard: on every way out the XML parser is
     // freed first, then the handler with every state still on the stack.
-    std::unique_ptr<ParsingHandler> handler(new ParsingHandler(nullptr));
+    ChAutoPtr<ParsingHandler> handler(new ParsingHandler(nullptr));
     struct Reset
     {
         XmlBaseParser& p;
@@ -148,7 +148,7 @@ void XmlBaseParser::Parse()
     // No external-entity handler is registered, so no outside file or URL is
     // ever loaded; Expat's entity-amplification limits stay at their defaults.
 
-    m_handler = handler.get();
+    m_handler = handler.getValue();
     if (m_root)
     {
         ParsingState* root = m_root;
