@@ -35,7 +35,7 @@ int loadChain(_Stream* stream)
     const uint64_t unit = mini ? rootMiniSectorSize(root) : rootSectorSize(root);
     _Fat* fat = mini ? root->smallFat : root->fat;
     const uint64_t needed = (blk->ullSize + unit - 1) / unit;
-    if (needed > fat->ulFatLength)
+    if (needed > fat->ulFatLength || (needed != 0 && d->startSector >= fat->ulFatLength))
         return SSTG_ERROR_CORRUPT_FAT;
     uint32_t length = static_cast<uint32_t>(needed);
     uint32_t found = 0;
