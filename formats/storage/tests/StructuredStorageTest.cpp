@@ -34,6 +34,9 @@ const std::string& fixtureDir()
             ADD_FAILURE() << "fixture script failed: " << cmd;
         return d;
     }();
+    // Registered after `dir` exists, so it runs before `dir` is destroyed.
+    static const bool cleanup = (std::atexit([] { std::system(("rm -rf '" + dir + "'").c_str()); }), true);
+    (void)cleanup;
     return dir;
 }
 
