@@ -1,5 +1,7 @@
 #include "foundation/zip/MiniZipSupport.h"
 
+#include "foundation/zip/ZipStreamAdapter.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,33 +12,6 @@
 
 namespace MiniZipSupport {
 namespace {
-
-voidpf OpenStream(voidpf opaque, const char*, int) { return opaque; }
-
-uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size)
-{
-    return static_cast<uLong>(fread(buffer, 1, size, static_cast<FILE*>(stream)));
-}
-
-uLong WriteStream(voidpf, voidpf stream, const void* buffer, uLong size)
-{
-    return static_cast<uLong>(fwrite(buffer, 1, size, static_cast<FILE*>(stream)));
-}
-
-long TellStream(voidpf, voidpf stream) { return ftell(static_cast<FILE*>(stream)); }
-
-long SeekStream(voidpf, voidpf stream, uLong offset, int origin)
-{
-    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR ? SEEK_CUR
-                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                        : SEEK_SET;
-    return fseek(static_cast<FILE*>(stream), static_cast<long>(offset), whence);
-}
-
-// The stream stays open: it belongs to the caller.
-int CloseStream(voidpf, voidpf) { return 0; }
-
-int StreamError(voidpf, voidpf stream) { return ferror(static_cast<FILE*>(stream)); }
 
 bool SameName(const std::string& a, const std::string& b, bool ignoreCase)
 {
@@ -62,14 +37,7 @@ const size_t kRawPiece = 8192;
 
 void FillStreamFunctions(zlib_filefunc_def& table, FILE* stream)
 {
-    table.zopen_file = OpenStream;
-    table.zread_file = ReadStream;
-    table.zwrite_file = WriteStream;
-    table.ztell_file = TellStream;
-    table.zseek_file = SeekStream;
-    table.zclose_file = CloseStream;
-    table.zerror_file = StreamError;
-    table.opaque = stream;
+    ORX::minizip::chio_fill_filefunc(&table, stream);
 }
 
 bool CurrentMember(unzFile archive, std::string& name, unz_file_info64* info)

@@ -1,5 +1,8 @@
 #include "platform/foundation/Utf.h"
 
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+
 namespace zvplatform {
 namespace utf {
 namespace {
@@ -71,40 +74,13 @@ void AppendUtf16(std::u16string& out, char32_t point)
 
 bool Utf8ToUtf16(const char* bytes, size_t count, std::u16string& out)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < count) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            out += char16_t(lead);
-            ++i;
-            continue;
-        }
-        size_t extra;
-        char32_t point, minimum;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1; point = lead & 0x1F; minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2; point = lead & 0x0F; minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3; point = lead & 0x07; minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (count - i <= extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const unsigned char b = p[i + k];
-            if ((b & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (b & 0x3F);
-        }
-        if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
-        AppendUtf16(out, point);
-        i += extra + 1;
+    try {
+        const ORX::zvstring units = ORX::FromUtf8(bytes, count);
+        out.append(units.begin(), units.end());
+        return true;
+    } catch (const CsException&) {
+        return false;   // not well-formed UTF-8
     }
-    return true;
 }
 
 bool Utf32ToUtf16(const wchar_t* points, size_t count, std::u16string& out)
