@@ -115,8 +115,8 @@ def read_property_file(path):
     return values
 
 
-def build(values, spec):
-    name, array, size, first, last = spec
+def build(values, table):
+    name, array, size, first, last = table
     points = sorted(values.get(name, ()))
     if name == "Extend":
         points = [c for c in points if c not in EXTEND_LEFT_OUT]
@@ -163,8 +163,8 @@ def main():
     word = read_property_file(os.path.join(data_dir, WORD_FILE))
     proplist = read_property_file(os.path.join(data_dir, PROPLIST_FILE))
 
-    grapheme_tables = [build(grapheme, spec) for spec in GRAPHEME_TABLES]
-    word_tables = [build(word, spec) for spec in WORD_TABLES]
+    grapheme_tables = [build(grapheme, t) for t in GRAPHEME_TABLES]
+    word_tables = [build(word, t) for t in WORD_TABLES]
     check_disjoint(grapheme_tables, "grapheme")
     check_disjoint(word_tables, "word")
     whitespace = build(proplist, WHITESPACE_TABLE)
