@@ -150,10 +150,11 @@ OcText& OcText::operator=(const OcText& other)
         bytes = 0;
     else if (bytes > other.m_capacity)
         bytes = other.m_capacity;
+    // Allocate before changing any field, so a failure leaves the text as it was.
+    allocBuffer(static_cast<uint32_t>(size), true);
     m_tag = other.m_tag;
     m_length = other.m_length;
     m_encoding = other.m_encoding;
-    allocBuffer(static_cast<uint32_t>(size), true);
     if (bytes)
         std::memcpy(m_pBuffer, other.m_pBuffer, static_cast<size_t>(bytes));
     return *this;
