@@ -1,0 +1,3 @@
+#include "foundation/containers/tests/Tracked.h"
+
+Counts Inst::counts;
