@@ -1,0 +1,311 @@
+#include "foundation/engine/FileHelpers.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ORX {
+
+namespace {
+
+std::string sysPath(const zvstring& path)
+{
+    return ToUtf8(path); // throws CsException 1 for an unpaired surrogate
+}
+
+bool statPath(const std::string& p, struct stat& st)
+{
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// Copies a regular file to a new file (never an existing one), checking every
+// read and write. The destination is removed again on any failure.
+void copyFileChecked(const std::string& from, const std::string& to)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw CsException(1);
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(in);
+        throw CsException(1);
+    }
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0)
+    {
+        ::close(in);
+        throw CsException(1);
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;)
+    {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;)
+        {
+            ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+            {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (::fsync(out) != 0)
+        ok = false;
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok)
+    {
+        ::unlink(to.c_str());
+        throw CsException(1);
+    }
+}
+
+// The private folder, made once. Kept at namespace scope so that it outlives
+// the exit handler that removes the folder.
+std::string g_tempFolder;
+pid_t g_tempOwner = 0;
+std::mutex g_tempMutex;
+std::atomic<unsigned long> g_uniqueCounter{0};
+
+void removeTemporaryFolder()
+{
+    // A forked child that exits must not remove its parent's folder.
+    if (g_tempFolder.empty() || ::getpid() != g_tempOwner)
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_tempFolder, ec);
+}
+
+std::string temporaryBase()
+{
+    const char* env = std::getenv("TMPDIR");
+    std::string base = (env && env[0] == '/') ? env : "/tmp";
+    try
+    {
+        FromUtf8(base); // the folder must be expressible as a 16-bit path
+    }
+    catch (const CsException&)
+    {
+        base = "/tmp";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (base == "/")
+        base.clear();
+    return base;
+}
+
+zvstring joinTemporary(const zvstring& name)
+{
+    zvstring result = FromUtf8(TemporaryFolder());
+    size_t start = 0;
+    while (start < name.size() && name[start] == '/')
+        ++start;
+    result.push_back('/');
+    result.append(name, start, zvstring::npos);
+    return result;
+}
+
+} // namespace
+
+bool FolderExists(const zvstring& path)
+{
+    struct stat st;
+    return statPath(sysPath(path), st) && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const zvstring& path)
+{
+    struct stat st;
+    return statPath(sysPath(path), st) && !S_ISDIR(st.st_mode);
+}
+
+void CreateFolder(const zvstring& path, bool withIntermediates)
+{
+    std::string p = sysPath(path);
+    if (p.empty())
+        throw CsException(1);
+    if (!withIntermediates)
+    {
+        if (::mkdir(p.c_str(), 0777) != 0)
+            throw CsException(1);
+        return;
+    }
+    // Each prefix that ends before a separator, then the whole path.
+    for (size_t i = 1; i <= p.size(); ++i)
+    {
+        if (i < p.size() && p[i] != '/')
+            continue;
+        if (p[i - 1] == '/')
+            continue;
+        std::string prefix = p.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0777) != 0)
+        {
+            struct stat st;
+            if (errno != EEXIST || !statPath(prefix, st) || !S_ISDIR(st.st_mode))
+                throw CsException(1);
+        }
+    }
+}
+
+void MoveFile(const zvstring& from, const zvstring& to)
+{
+    std::string f = sysPath(from), t = sysPath(to);
+    struct stat st;
+    if (!statPath(f, st) || S_ISDIR(st.st_mode))
+        throw CsException(1);
+    if (::lstat(t.c_str(), &st) == 0)
+        throw CsException(1); // a file, folder or link is already there
+    // Refuse to replace what may appear at the destination meanwhile; fall
+    // back to a plain rename where the file system lacks the flag.
+    int r = ::renameat2(AT_FDCWD, f.c_str(), AT_FDCWD, t.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS))
+        r = ::rename(f.c_str(), t.c_str());
+    if (r == 0)
+        return;
+    if (errno != EXDEV)
+        throw CsException(1);
+    copyFileChecked(f, t);
+    if (::unlink(f.c_str()) != 0)
+        throw CsException(1);
+}
+
+void DeleteFolder(const zvstring& path)
+{
+    std::string p = sysPath(path);
+    struct stat st;
+    if (!statPath(p, st) || !S_ISDIR(st.st_mode))
+        throw CsException(1);
+    // remove_all never follows links: a link to a folder is removed itself.
+    std::error_code ec;
+    std::filesystem::remove_all(p, ec);
+    if (ec)
+        throw CsException(1);
+}
+
+void DeleteFile(const zvstring& path)
+{
+    std::string p = sysPath(path);
+    struct stat st;
+    if (!statPath(p, st) || S_ISDIR(st.st_mode))
+        throw CsException(1);
+    if (::unlink(p.c_str()) != 0)
+        throw CsException(1);
+}
+
+const std::string& TemporaryFolder()
+{
+    std::lock_guard<std::mutex> lock(g_tempMutex);
+    if (g_tempFolder.empty() || g_tempOwner != ::getpid())
+    {
+        std::string pattern = temporaryBase() + "/zelvane-XXXXXX";
+        if (!::mkdtemp(&pattern[0]))
+            throw CsException(1);
+        bool first = g_tempOwner == 0;
+        g_tempFolder = pattern;
+        g_tempOwner = ::getpid();
+        if (first)
+            std::atexit(removeTemporaryFolder);
+    }
+    return g_tempFolder;
+}
+
+zvstring TemporaryFileNamed(const zvstring& name)
+{
+    if (name.empty())
+        throw std::out_of_range("TemporaryFileNamed: empty name");
+    return joinTemporary(name);
+}
+
+zvstring UniqueTemporaryName(const zvstring& name)
+{
+    if (name.empty())
+        throw std::out_of_range("UniqueTemporaryName: empty name");
+    size_t start = 0;
+    while (start < name.size() && name[start] == '/')
+        ++start;
+    std::string prefix = std::to_string(++g_uniqueCounter) + "-";
+    zvstring unique(prefix.begin(), prefix.end());
+    unique.append(name, start, zvstring::npos);
+    return joinTemporary(unique);
+}
+
+FILE* CreateNewFile(const std::string& utf8Path, unsigned mode)
+{
+    int fd = ::open(utf8Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw CsException(1);
+    FILE* f = ::fdopen(fd, "w+b");
+    if (!f)
+    {
+        ::close(fd);
+        ::unlink(utf8Path.c_str());
+        throw CsException(1);
+    }
+    return f;
+}
+
+FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)
+{
+    static const char hex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        unsigned char random[8];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            throw CsException(1);
+        std::string name = utf8Path + ".";
+        for (unsigned char b : random)
+        {
+            name.push_back(hex[b >> 4]);
+            name.push_back(hex[b & 15]);
+        }
+        name += ".tmp";
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            throw CsException(1);
+        }
+        FILE* f = ::fdopen(fd, "w+b");
+        if (!f)
+        {
+            ::close(fd);
+            ::unlink(name.c_str());
+            throw CsException(1);
+        }
+        createdPath = name;
+        return f;
+    }
+    throw CsException(1);
+}
+
+} // namespace ORX

@@ -1,0 +1,107 @@
+#include "foundation/engine/Utf8.h"
+
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+
+void AppendUtf8(std::string& out, const unsigned short* units, size_t count)
+{
+    std::string buf;
+    buf.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDFFF)
+        {
+            // Only a high surrogate followed by a low one forms a character.
+            if (c > 0xDBFF || i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+                throw CsException(1);
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+            ++i;
+        }
+        if (c < 0x80)
+            buf.push_back(static_cast<char>(c));
+        else if (c < 0x800)
+        {
+            buf.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else if (c < 0x10000)
+        {
+            buf.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            buf.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            buf.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    out += buf;
+}
+
+std::string ToUtf8(const unsigned short* units, size_t count)
+{
+    std::string out;
+    AppendUtf8(out, units, count);
+    return out;
+}
+
+std::string ToUtf8(const zvstring& text)
+{
+    return ToUtf8(text.data(), text.size());
+}
+
+zvstring FromUtf8(const char* bytes, size_t count)
+{
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
+    zvstring out;
+    out.reserve(count);
+    size_t i = 0;
+    while (i < count)
+    {
+        uint32_t lead = b[i];
+        if (lead < 0x80)
+        {
+            out.push_back(static_cast<unsigned short>(lead));
+            ++i;
+            continue;
+        }
+        size_t extra;
+        uint32_t c, min;
+        if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; c = lead & 0x1F; min = 0x80; }
+        else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; c = lead & 0x0F; min = 0x800; }
+        else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; c = lead & 0x07; min = 0x10000; }
+        else throw CsException(1);
+        if (count - i <= extra)
+            throw CsException(1);
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((b[i + k] & 0xC0) != 0x80)
+                throw CsException(1);
+            c = (c << 6) | (b[i + k] & 0x3Fu);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            throw CsException(1);
+        if (c >= 0x10000)
+        {
+            c -= 0x10000;
+            out.push_back(static_cast<unsigned short>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<unsigned short>(0xDC00 + (c & 0x3FF)));
+        }
+        else
+            out.push_back(static_cast<unsigned short>(c));
+        i += extra + 1;
+    }
+    return out;
+}
+
+zvstring FromUtf8(const std::string& bytes)
+{
+    return FromUtf8(bytes.data(), bytes.size());
+}
+
+} // namespace ORX

@@ -1,0 +1,279 @@
+#include "foundation/zip/ZipRewrite.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/FileHelpers.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipStreamAdapter.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ORX {
+namespace minizip {
+
+namespace {
+
+const uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
+const uLong kUtf8NameFlag = 0x800;
+
+// Owners that release on every way out.
+struct StreamCloser
+{
+    FILE* f;
+    ~StreamCloser() { if (f) std::fclose(f); }
+};
+
+struct ReaderCloser
+{
+    unzFile h;
+    ~ReaderCloser() { if (h) unzClose(h); }
+};
+
+struct MemberCloser
+{
+    unzFile h;
+    ~MemberCloser() { unzCloseCurrentFile(h); }
+};
+
+struct FdCloser
+{
+    int fd;
+    ~FdCloser() { if (fd >= 0) ::close(fd); }
+};
+
+// The new archive beside the old one: removed unless it was moved into place.
+struct NewArchive
+{
+    std::string path;
+    FILE* stream = nullptr;
+    zipFile zip = nullptr;
+    bool done = false;
+    ~NewArchive()
+    {
+        if (zip)
+            zipClose(zip, nullptr);
+        if (stream)
+            std::fclose(stream);
+        if (!done && !path.empty())
+            ::unlink(path.c_str());
+    }
+};
+
+std::vector<unsigned char> allocate(uint64_t size)
+{
+    try
+    {
+        return std::vector<unsigned char>(static_cast<size_t>(size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+}
+
+// Whether a listed name, from unit `skip` on, is exactly the member's name.
+// Each byte is sign-extended first, so a byte of 0x80 or more never matches.
+bool matches(const zvstring& listed, size_t skip, const std::string& member)
+{
+    if (listed.size() <= skip || listed.size() - skip != member.size())
+        return false;
+    for (size_t i = 0; i < member.size(); ++i)
+    {
+        unsigned short b = static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(member[i])));
+        if (listed[skip + i] != b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CopyRawFile(void* source, const char* name, const unz_file_info_s& info, void* target,
+                 uint64_t archiveSize)
+{
+    // Encrypted data cannot be carried over raw: the new entry would lose its
+    // encryption flag. No compressed size can exceed the archive.
+    if ((info.flag & 1) || info.compressed_size > archiveSize || info.compressed_size > kMax32 ||
+        info.uncompressed_size > kMax32)
+        throw CsException(27648);
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(source, &method, &level, 1) != UNZ_OK)
+        throw CsException(27648);
+    MemberCloser member{source};
+    const unsigned size = static_cast<unsigned>(info.compressed_size);
+    std::vector<unsigned char> data = allocate(size);
+    if (size > 0 && unzReadCurrentFile(source, data.data(), size) != static_cast<int>(size))
+        throw CsException(27648);
+
+    zip_fileinfo zi;
+    zi.tmz_date.tm_sec = info.tmu_date.tm_sec;
+    zi.tmz_date.tm_min = info.tmu_date.tm_min;
+    zi.tmz_date.tm_hour = info.tmu_date.tm_hour;
+    zi.tmz_date.tm_mday = info.tmu_date.tm_mday;
+    zi.tmz_date.tm_mon = info.tmu_date.tm_mon;
+    zi.tmz_date.tm_year = info.tmu_date.tm_year;
+    zi.dosDate = info.dosDate;
+    zi.internal_fa = info.internal_fa;
+    zi.external_fa = info.external_fa;
+    // The UTF-8 name flag is carried over so that other readers still decode
+    // the name the same way; the level bits are set by minizip from `level`.
+    if (zipOpenNewFileInZip4(target, name, &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                             -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                             info.flag & kUtf8NameFlag) != ZIP_OK)
+        throw CsException(27651);
+    if (size > 0 && zipWriteInFileInZip(target, data.data(), size) != ZIP_OK)
+        throw CsException(27651);
+    if (zipCloseFileInZipRaw(target, info.uncompressed_size, info.crc) != ZIP_OK)
+        throw CsException(27651);
+}
+
+void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
+{
+    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CsException(27651);
+    FdCloser closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
+        throw CsException(27651);
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::vector<unsigned char> data = allocate(size);
+    size_t got = 0;
+    while (got < size)
+    {
+        ssize_t n = ::read(fd, data.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw CsException(27651); // shorter than its length
+        got += static_cast<size_t>(n);
+    }
+    if (zipOpenNewFileInZip2(target, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                             Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
+        throw CsException(27651);
+    if (size > 0 && zipWriteInFileInZip(target, data.data(), static_cast<unsigned>(size)) != ZIP_OK)
+        throw CsException(27651);
+    if (zipCloseFileInZip(target) != ZIP_OK)
+        throw CsException(27651);
+}
+
+void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
+                    const std::vector<zvstring>& names, bool deleteOnly)
+{
+    std::vector<zvstring> pending(names);
+    const size_t skip = folderPath.size();
+    const std::string archive = ToUtf8(archivePath);
+    const std::string folder = ToUtf8(folderPath);
+
+    FILE* src = std::fopen(archive.c_str(), "rbe");
+    if (!src)
+        throw CsException(27648);
+    StreamCloser srcCloser{src};
+    struct stat st;
+    if (::fstat(fileno(src), &st) != 0 || !S_ISREG(st.st_mode))
+        throw CsException(27648);
+    const uint64_t archiveSize = static_cast<uint64_t>(st.st_size);
+    ReaderCloser in{ZipReader::openZipFile(src)};
+    unz_global_info global;
+    if (unzGetGlobalInfo(in.h, &global) != UNZ_OK)
+        throw CsException(27648);
+
+    NewArchive out;
+    try
+    {
+        out.stream = CreateFileBeside(archive, out.path);
+    }
+    catch (const CsException&)
+    {
+        throw CsException(27651);
+    }
+    zlib_filefunc_def table;
+    chio_fill_filefunc(&table, out.stream);
+    out.zip = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &table);
+    if (!out.zip)
+        throw CsException(27651);
+
+    if (global.number_entry > 0)
+    {
+        // Every entry is walked; an entry that cannot be read stops the
+        // rewrite rather than leave members out of the new archive.
+        int err = unzGoToFirstFile(in.h);
+        std::string name;
+        while (err == UNZ_OK)
+        {
+            unz_file_info info;
+            if (unzGetCurrentFileInfo(in.h, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+                throw CsException(27648);
+            name.assign(info.size_filename + 1, '\0');
+            if (unzGetCurrentFileInfo(in.h, &info, &name[0], static_cast<uLong>(name.size()),
+                                      nullptr, 0, nullptr, 0) != UNZ_OK)
+                throw CsException(27648);
+            name.resize(info.size_filename);
+
+            auto hit = pending.begin();
+            while (hit != pending.end() && !matches(*hit, skip, name))
+                ++hit;
+            if (hit != pending.end())
+            {
+                pending.erase(hit);
+                if (!deleteOnly)
+                    AddFileIntoZip(folder + name, name.c_str(), out.zip);
+            }
+            else
+                CopyRawFile(in.h, name.c_str(), info, out.zip, archiveSize);
+            err = unzGoToNextFile(in.h);
+        }
+        if (err != UNZ_END_OF_LIST_OF_FILE)
+            throw CsException(27648);
+    }
+    unzClose(in.h);
+    in.h = nullptr;
+
+    if (!deleteOnly)
+    {
+        for (const zvstring& listed : pending)
+        {
+            zvstring tail = listed.size() > skip ? listed.substr(skip) : zvstring();
+            std::string member;
+            for (unsigned short u : tail)
+                member.push_back(static_cast<char>(u & 0xFF));
+            AddFileIntoZip(folder + ToUtf8(tail), member.c_str(), out.zip);
+        }
+    }
+
+    int closed = zipClose(out.zip, nullptr);
+    out.zip = nullptr;
+    if (closed != ZIP_OK)
+        throw CsException(27651);
+    // The new archive keeps the permissions of the one it replaces.
+    ::fchmod(fileno(out.stream), st.st_mode & 07777);
+    bool ok = std::fflush(out.stream) == 0 && !std::ferror(out.stream) && ::fsync(fileno(out.stream)) == 0;
+    ok = std::fclose(out.stream) == 0 && ok;
+    out.stream = nullptr;
+    if (!ok)
+        throw CsException(27651);
+    std::fclose(src);
+    srcCloser.f = nullptr;
+
+    if (std::rename(out.path.c_str(), archive.c_str()) != 0)
+        throw CsException(1);
+    out.done = true;
+}
+
+void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,
+                 const std::vector<zvstring>& names)
+{
+    UpdateZipFiles(archivePath, folderPath, names, true);
+}
+
+} // namespace minizip
+} // namespace ORX

@@ -1,0 +1,197 @@
+#include "foundation/base/CsException.h"
+#include "foundation/zip/ZipListing.h"
+#include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipRewrite.h"
+#include "foundation/zip/tests/ZipTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace ORX::minizip;
+using namespace ziptest;
+
+namespace {
+
+int32_t codeOf(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+std::vector<std::string> namesIn(const std::string& archive)
+{
+    FILE* f = std::fopen(archive.c_str(), "rb");
+    std::vector<std::string> names;
+    for (const ZipListEntry& e : ListZipArchive(f))
+        names.push_back(e.name);
+    std::fclose(f);
+    return names;
+}
+
+std::string readMember(const std::string& archive, const std::string& name)
+{
+    FILE* f = std::fopen(archive.c_str(), "rb");
+    std::string out;
+    {
+        ZipReader reader(f);
+        std::unique_ptr<ZipInputStream> in(reader.OpenMember(zv(name), false));
+        unsigned char buf[512];
+        int32_t n;
+        while ((n = in->ReadBytes(buf, sizeof buf)) > 0)
+            out.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+    }
+    std::fclose(f);
+    return out;
+}
+
+// Files in the folder other than `keep`: a failed rewrite leaves no new file behind.
+std::vector<std::string> strayFiles(const std::string& folder, const std::string& keep)
+{
+    std::vector<std::string> stray;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename() != keep && e.is_regular_file())
+            stray.push_back(e.path().filename());
+    return stray;
+}
+
+struct Rewrite : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch.path.empty());
+        archive = scratch.path + "/package.zip";
+        folder = scratch.path + "/work/";
+        std::filesystem::create_directories(folder);
+        writeFile(archive, readFile(dataPath("sample.zip")));
+    }
+    ORX::zvstring listed(const std::string& name) const { return zv(folder + name); }
+
+    ScratchFolder scratch;
+    std::string archive, folder;
+};
+
+// One member replaced and two added, then one deleted: unzip -t passes and
+// Python sees the expected order, untouched members byte for byte, and the
+// zero date on the new ones.
+TEST_F(Rewrite, ReplaceAddDeleteCheckedByUnzipAndPython)
+{
+    ASSERT_EQ(::chmod(archive.c_str(), 0640), 0);
+    writeFile(folder + "word/document.xml", "<w:document>replaced</w:document>");
+    writeFile(folder + "new/added1.xml", std::string(5000, 'x') + "<end/>");
+    writeFile(folder + "new/added2.bin", ""); // an empty file gives a member with no data
+    const std::vector<ORX::zvstring> names = {listed("word/document.xml"), listed("new/added1.xml"),
+                                              listed("new/added2.bin")};
+    const std::vector<ORX::zvstring> before = names;
+    UpdateZipFiles(zv(archive), zv(folder), names, false);
+    EXPECT_EQ(names, before); // the caller's list is not changed
+    DeleteFiles(zv(archive), zv(folder), {listed("media/image1.bin")});
+
+    int status;
+    std::string out = run({"/usr/bin/unzip", "-t", archive}, &status);
+    EXPECT_EQ(status, 0) << out;
+    out = run({ZV_PYTHON, scriptPath("check_rewrite.py"), dataPath("sample.zip"), archive, folder,
+               "--replaced", "word/document.xml", "--added", "new/added1.xml", "--added", "new/added2.bin",
+               "--deleted", "media/image1.bin"}, &status);
+    EXPECT_EQ(status, 0) << out;
+
+    struct stat st;
+    ASSERT_EQ(::stat(archive.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // permissions of the replaced archive are kept
+    EXPECT_TRUE(strayFiles(scratch.path, "package.zip").empty());
+    EXPECT_EQ(readMember(archive, "word/document.xml"), "<w:document>replaced</w:document>");
+}
+
+// Matching rules: the first of two equal members is replaced and the second
+// copied, so a reader still answers with the old later copy; a name listed
+// twice is replaced, then appended; a member name with a byte of 0x80 or more
+// never matches, so its file is appended as a second member; a delete of a
+// name the archive lacks changes nothing.
+TEST_F(Rewrite, MatchingRules)
+{
+    writeFile(folder + "dup.txt", "new dup");
+    writeFile(folder + "[Content_Types].xml", "<Types new=\"1\"/>");
+    writeFile(folder + "docs/r\xC3\xA9sum\xC3\xA9.txt", "new résumé");
+    ORX::zvstring resume = listed("docs/r");
+    resume.push_back(0xE9);
+    for (char c : std::string("sum"))
+        resume.push_back(static_cast<unsigned char>(c));
+    resume.push_back(0xE9);
+    for (char c : std::string(".txt"))
+        resume.push_back(static_cast<unsigned char>(c));
+
+    UpdateZipFiles(zv(archive), zv(folder),
+                   {listed("dup.txt"), listed("[Content_Types].xml"), listed("[Content_Types].xml"), resume},
+                   false);
+    const std::vector<std::string> expected = {
+        "[Content_Types].xml", "word/document.xml", "media/image1.bin", "dup.txt",
+        "long/" + std::string(291, 'n') + ".xml", "dup.txt", "empty.txt", "docs/r\xC3\xA9sum\xC3\xA9.txt",
+        "[Content_Types].xml", "docs/r\xE9sum\xE9.txt"};
+    EXPECT_EQ(namesIn(archive), expected);
+    EXPECT_EQ(readMember(archive, "dup.txt"), "second copy, the later entry\n");
+    EXPECT_EQ(readMember(archive, "[Content_Types].xml"), "<Types new=\"1\"/>");
+    EXPECT_EQ(readMember(archive, "docs/r\xE9sum\xE9.txt"), "new résumé");
+
+    const std::string kept = readFile(archive);
+    DeleteFiles(zv(archive), zv(folder), {listed("not/there.xml")});
+    EXPECT_EQ(namesIn(archive), expected);
+    int status;
+    std::string out = run({"/usr/bin/unzip", "-t", archive}, &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+// Every failure throws, leaves the archive exactly as it was and removes the
+// new file: a file to add that is missing, an archive that is missing, not a
+// zip or has a member larger than itself, and a path with no UTF-8 form.
+TEST_F(Rewrite, FailuresLeaveTheArchiveAlone)
+{
+    const std::string original = readFile(archive);
+    EXPECT_EQ(codeOf([&] { UpdateZipFiles(zv(archive), zv(folder), {listed("word/document.xml")}, false); }),
+              27651);
+    EXPECT_EQ(codeOf([&] { UpdateZipFiles(zv(archive), zv(folder), {listed("missing.xml")}, false); }), 27651);
+    EXPECT_EQ(codeOf([&] { UpdateZipFiles(zv(archive), zv(folder), {listed("")}, false); }), 27651);
+    EXPECT_EQ(readFile(archive), original);
+    EXPECT_TRUE(strayFiles(scratch.path, "package.zip").empty());
+
+    EXPECT_EQ(codeOf([&] { DeleteFiles(zv(scratch.path + "/absent.zip"), zv(folder), {}); }), 27648);
+    EXPECT_FALSE(std::filesystem::exists(scratch.path + "/absent.zip"));
+
+    ORX::zvstring badPath = zv(archive);
+    badPath.push_back(0xD800);
+    EXPECT_EQ(codeOf([&] { DeleteFiles(badPath, zv(folder), {}); }), 1);
+
+    for (const char* fixture : {"empty.zip", "truncated.zip", "lying_size.zip"})
+    {
+        const std::string path = scratch.path + "/" + fixture;
+        writeFile(path, readFile(dataPath(fixture)));
+        EXPECT_EQ(codeOf([&] { DeleteFiles(zv(path), zv(folder), {}); }), 27648) << fixture;
+        EXPECT_EQ(readFile(path), readFile(dataPath(fixture))) << fixture;
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(strayFiles(scratch.path, "package.zip").empty());
+}
+
+// A stored member and the duplicate keep their raw bytes through a rewrite
+// that touches nothing, and the result still reads as the source did.
+TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
+{
+    DeleteFiles(zv(archive), zv(folder), {});
+    int status;
+    std::string out = run({ZV_PYTHON, scriptPath("check_rewrite.py"), dataPath("sample.zip"), archive, folder},
+                          &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(readMember(archive, "media/image1.bin"), readMember(dataPath("sample.zip"), "media/image1.bin"));
+}
+
+} // namespace
