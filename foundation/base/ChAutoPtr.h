@@ -33,6 +33,7 @@ public:
 
     ~ChAutoPtr()
     {
+        static_assert(sizeof(T) > 0, "T must be complete where a holder is destroyed");
         // The field still holds the object while its destructor runs.
         if (m_pInstance)
             delete m_pInstance;
@@ -43,6 +44,7 @@ public:
     // object is deleted before p is stored.
     void setValue(T* p) noexcept
     {
+        static_assert(sizeof(T) > 0, "T must be complete where a holder is given a new pointer");
         if (p == m_pInstance)
             return;
         if (m_pInstance)

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 

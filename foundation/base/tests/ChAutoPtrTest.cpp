@@ -65,7 +65,8 @@ TEST(ChAutoPtr, TransferBetweenHolders)
     Logged* b = new Logged(log, "b");
 
     ChAutoPtr<Logged> ha(a);
-    ha = ha; // self-assignment keeps the object
+    ChAutoPtr<Logged>& same = ha;
+    ha = same; // self-assignment keeps the object
     EXPECT_EQ(ha.getValue(), a);
     EXPECT_TRUE(log.empty());
 

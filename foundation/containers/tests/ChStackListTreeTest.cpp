@@ -120,7 +120,8 @@ TEST(ChStack, AssignmentKeepsLargerCapacityAndCopiesStep)
     EXPECT_EQ(wide.count, 0u);
     EXPECT_EQ(wide.growBy, 3u);
 
-    big = big;
+    ChStack<int>& same = big;
+    big = same;
     EXPECT_EQ(big.count, 15u);
     ChStack<int> copy(big);
     EXPECT_EQ(stackContents(copy), stackContents(big));

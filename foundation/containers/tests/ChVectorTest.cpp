@@ -184,13 +184,23 @@ TEST(ChVector, AssignmentCopyAndEquality)
     EXPECT_EQ(target.m_count, 0u);
     EXPECT_EQ(target.m_size, 30u);
 
-    src = src; // self-assignment keeps the elements
+    ChVector<int>& same = src;
+    src = same; // self-assignment keeps the elements
     EXPECT_EQ(src.m_count, 25u);
     EXPECT_EQ(src[24], 24);
 
     ChVector<int> copy(src);
     EXPECT_EQ(contents(copy), contents(src));
     EXPECT_NE(copy.m_vector, src.m_vector);
+
+    // Vectors of vectors: new slots are step-10 vectors, filled by assignment.
+    ChVector<ChVector<int>> nested(2);
+    nested.push_back(src);
+    nested.push_back(copy);
+    nested.push_back(empty);
+    EXPECT_EQ(nested[2].m_blockSize, 10u);
+    EXPECT_TRUE(nested[0] == src);
+    EXPECT_EQ(nested[0].m_size, 30u);
 
     // Equality ignores capacity and step.
     ChVector<int> a(1), b(50);

@@ -100,7 +100,8 @@ TEST(CsHeapVector, AssignmentAndCopyElementsMakeClones)
     for (int i = 0; i < 5; ++i)
         five.pushBack(ChAutoPtr<Logged>(new Logged(log, std::to_string(i))));
 
-    five = five; // self: nothing
+    CsHeapVector<Logged>& same = five;
+    five = same; // self: nothing
     EXPECT_EQ(five.count(), 5u);
     EXPECT_TRUE(log.empty());
 

@@ -142,7 +142,8 @@ TEST(ObjectOrNothing, ConstructionSetAndEmptying)
 
     ObjectOrNothing<Probe> copy(empty);
     EXPECT_EQ(copy.get()->v, 7);
-    copy = copy;
+    ObjectOrNothing<Probe>& same = copy;
+    copy = same;
     EXPECT_EQ(copy.get()->v, 7);
 }
 

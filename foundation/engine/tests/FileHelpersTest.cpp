@@ -1,0 +1,231 @@
+#include "foundation/base/CsException.h"
+#include "foundation/engine/FileHelpers.h"
+#include "foundation/engine/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ORX::zvstring;
+
+namespace {
+
+zvstring zv(const std::string& utf8)
+{
+    return ORX::FromUtf8(utf8);
+}
+
+int32_t codeOf(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Files : ::testing::Test
+{
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "zvfilesXXXXXX";
+        ASSERT_TRUE(::mkdtemp(&pattern[0]));
+        dir = pattern;
+        std::ofstream(dir + "/file.txt") << "file";
+        fs::create_directory(dir + "/folder");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dir;
+};
+
+TEST_F(Files, ExistsTellFilesFromFolders)
+{
+    EXPECT_TRUE(ORX::FileExists(zv(dir + "/file.txt")));
+    EXPECT_FALSE(ORX::FolderExists(zv(dir + "/file.txt")));
+    EXPECT_TRUE(ORX::FolderExists(zv(dir + "/folder")));
+    EXPECT_FALSE(ORX::FileExists(zv(dir + "/folder")));
+    EXPECT_FALSE(ORX::FileExists(zv(dir + "/missing")));
+    EXPECT_FALSE(ORX::FolderExists(zv(dir + "/missing")));
+    // Paths reach the system as UTF-8; one with no UTF-8 form is an error.
+    std::ofstream(dir + "/r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt") << "x";
+    EXPECT_TRUE(ORX::FileExists(zv(dir + "/r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt")));
+    zvstring bad = zv(dir + "/");
+    bad.push_back(0xDC00);
+    EXPECT_EQ(codeOf([&] { ORX::FileExists(bad); }), 1);
+}
+
+TEST_F(Files, CreateFolder)
+{
+    ORX::CreateFolder(zv(dir + "/new"), false);
+    EXPECT_TRUE(fs::is_directory(dir + "/new"));
+    ORX::CreateFolder(zv(dir + "/a/b/c/"), true);
+    EXPECT_TRUE(fs::is_directory(dir + "/a/b/c"));
+    ORX::CreateFolder(zv(dir + "/a/b"), true); // an existing folder is accepted with the flag
+
+    struct Case { std::string path; bool intermediates; };
+    const Case failures[] = {
+        {dir + "/new", false},          // exists
+        {dir + "/x/y", false},          // parent missing
+        {dir + "/file.txt", true},      // a file is in the way
+        {dir + "/file.txt/sub", true},
+    };
+    for (const Case& c : failures)
+        EXPECT_EQ(codeOf([&] { ORX::CreateFolder(zv(c.path), c.intermediates); }), 1) << c.path;
+}
+
+TEST_F(Files, MoveFile)
+{
+    ORX::MoveFile(zv(dir + "/file.txt"), zv(dir + "/folder/moved.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/file.txt"));
+    EXPECT_EQ(slurp(dir + "/folder/moved.txt"), "file");
+
+    std::ofstream(dir + "/other.txt") << "other";
+    fs::create_symlink(dir + "/nowhere", dir + "/dangling");
+    struct Case { std::string from, to; };
+    const Case failures[] = {
+        {dir + "/other.txt", dir + "/folder/moved.txt"}, // destination is a file
+        {dir + "/other.txt", dir + "/folder"},           // destination is a folder
+        {dir + "/other.txt", dir + "/dangling"},         // destination is a link
+        {dir + "/missing.txt", dir + "/new.txt"},        // no source
+        {dir + "/folder", dir + "/new"},                 // source is a folder
+    };
+    for (const Case& c : failures)
+        EXPECT_EQ(codeOf([&] { ORX::MoveFile(zv(c.from), zv(c.to)); }), 1) << c.from << " -> " << c.to;
+    EXPECT_EQ(slurp(dir + "/other.txt"), "other");
+    EXPECT_EQ(slurp(dir + "/folder/moved.txt"), "file");
+    EXPECT_FALSE(fs::exists(dir + "/nowhere"));
+}
+
+TEST_F(Files, MoveFileAcrossFileSystemsCopies)
+{
+    struct stat a, b;
+    if (::stat(dir.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    std::string target = "/dev/shm/zvmove" + std::to_string(::getpid()) + ".txt";
+    ::chmod((dir + "/file.txt").c_str(), 0640);
+    ORX::MoveFile(zv(dir + "/file.txt"), zv(target));
+    EXPECT_FALSE(fs::exists(dir + "/file.txt"));
+    EXPECT_EQ(slurp(target), "file");
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ::unlink(target.c_str());
+}
+
+TEST_F(Files, DeleteFileAndFolder)
+{
+    EXPECT_EQ(codeOf([&] { ORX::DeleteFile(zv(dir + "/missing")); }), 1);
+    EXPECT_EQ(codeOf([&] { ORX::DeleteFile(zv(dir + "/folder")); }), 1);
+    EXPECT_EQ(codeOf([&] { ORX::DeleteFolder(zv(dir + "/file.txt")); }), 1);
+    EXPECT_EQ(codeOf([&] { ORX::DeleteFolder(zv(dir + "/missing")); }), 1);
+    ORX::DeleteFile(zv(dir + "/file.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/file.txt"));
+
+    // Recursive, and a link inside is removed, not followed.
+    fs::create_directories(dir + "/outside");
+    std::ofstream(dir + "/outside/keep.txt") << "keep";
+    fs::create_directories(dir + "/folder/sub/deeper");
+    std::ofstream(dir + "/folder/sub/deeper/f") << "f";
+    fs::create_directory_symlink(dir + "/outside", dir + "/folder/link");
+    ORX::DeleteFolder(zv(dir + "/folder"));
+    EXPECT_FALSE(fs::exists(dir + "/folder"));
+    EXPECT_EQ(slurp(dir + "/outside/keep.txt"), "keep");
+}
+
+TEST(TemporaryFiles, NamesInThePrivateFolder)
+{
+    const std::string& folder = ORX::TemporaryFolder();
+    struct stat st;
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_NE(folder.back(), '/');
+
+    EXPECT_EQ(ORX::ToUtf8(ORX::TemporaryFileNamed(zv("work/"))), folder + "/work/");
+    EXPECT_EQ(ORX::ToUtf8(ORX::TemporaryFileNamed(zv("/BaseWriter.tmp"))), folder + "/BaseWriter.tmp");
+    EXPECT_FALSE(fs::exists(folder + "/work"));
+    EXPECT_THROW(ORX::TemporaryFileNamed(zvstring()), std::out_of_range);
+
+    std::string a = ORX::ToUtf8(ORX::UniqueTemporaryName(zv("Base.Path/")));
+    std::string b = ORX::ToUtf8(ORX::UniqueTemporaryName(zv("Base.Path/")));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind(folder + "/", 0), 0u);
+    EXPECT_EQ(a.back(), '/');
+    EXPECT_EQ(a.find("Base.Path/"), a.size() - 10);
+}
+
+TEST(TemporaryFiles, NewFilesNeverOpenWhatIsThere)
+{
+    std::string base = ORX::TemporaryFolder() + "/exclusive";
+    FILE* f = ORX::CreateNewFile(base);
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_EQ(codeOf([&] { ORX::CreateNewFile(base); }), 1);
+    fs::create_symlink(base + ".target", base + ".link");
+    EXPECT_EQ(codeOf([&] { ORX::CreateNewFile(base + ".link"); }), 1);
+    EXPECT_FALSE(fs::exists(base + ".target"));
+
+    std::string p1, p2;
+    FILE* g = ORX::CreateFileBeside(base, p1);
+    FILE* h = ORX::CreateFileBeside(base, p2);
+    std::fclose(g);
+    std::fclose(h);
+    EXPECT_NE(p1, p2);
+    EXPECT_EQ(p1.rfind(base + ".", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(::stat(p1.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The folder goes away when the process that made it exits; a child that
+// exits removes only its own folder.
+TEST(TemporaryFiles, RemovedAtExit)
+{
+    const std::string parent = ORX::TemporaryFolder();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        std::string mine = ORX::TemporaryFolder();
+        std::ofstream(mine + "/inside.txt") << "x";
+        ssize_t ignored = ::write(fds[1], mine.c_str(), mine.size());
+        (void)ignored;
+        ::close(fds[1]);
+        std::exit(0);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    int ws = 0;
+    ::waitpid(pid, &ws, 0);
+    ASSERT_GT(n, 0);
+    std::string child(buf, static_cast<size_t>(n));
+    EXPECT_NE(child, parent);
+    EXPECT_FALSE(fs::exists(child));
+    EXPECT_TRUE(fs::is_directory(parent));
+}
+
+} // namespace
