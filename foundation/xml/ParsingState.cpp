@@ -67,9 +67,9 @@ void ParsingState::changeToSkipState(const XmlName& name, const AttributeList& a
 ParsingState* ParsingState::changeToOpaqueState(XmlNode& node, Builder* builder)
 {
     // The builder is deleted if the state cannot be allocated.
-    std::unique_ptr<Builder> held(builder);
-    OpaqueState* state = new OpaqueState(m_handler, this, node, held.get());
-    held.release();
+    ChAutoPtr<Builder> held(builder);
+    OpaqueState* state = new OpaqueState(m_handler, this, node, held.getValue());
+    held.releaseValue();
     return state;
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/xml/XmlName.h"
 
 #include <cstdint>
-#include <memory>
+#include "foundation/base/ChAutoPtr.h"
 #include <utility>
 #include <vector>
 
@@ -94,13 +94,13 @@ public:
             pushed = parent.createSkipState();
         else
         {
-            std::unique_ptr<iBuilder> held(builder);
+            ChAutoPtr<iBuilder> held(builder);
             if (XmlNode* node = held->GetOpaqueOverride())
-                pushed = parent.changeToOpaqueState(*node, held.release());
+                pushed = parent.changeToOpaqueState(*node, held.releaseValue());
             else
             {
                 State* state = State::NewL(parent.GetHandler(), &parent);
-                state->SetBuilder(held.release());
+                state->SetBuilder(held.releaseValue());
                 pushed = state;
             }
         }

@@ -1,11 +1,12 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/base/CsException.h"
+#include "foundation/zip/ZipReader.h"
 
 #include <expat.h>
 
 #include <cstring>
-#include <memory>
+#include "foundation/base/ChAutoPtr.h"
 #include <type_traits>
 
 static_assert(std::is_same<XML_Char, unsigned short>::value,
@@ -44,6 +45,16 @@ int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
     std::memcpy(buffer, m_data + m_position, n);
     m_position += n;
     return static_cast<int32_t>(n);
+}
+
+XmlZipMemberSource::~XmlZipMemberSource()
+{
+    delete m_stream;
+}
+
+int32_t XmlZipMemberSource::ReadBytes(unsigned char* buffer, unsigned int count)
+{
+    return m_stream ? m_stream->ReadBytes(buffer, count) : 0;
 }
 
 // The plain callbacks registered with Expat. A failure inside an event is kept
@@ -94,6 +105,14 @@ XmlBaseParser::~XmlBaseParser()
     delete m_root;
 }
 
+void XmlBaseParser::openDoc(ORX::minizip::ZipInputStream* stream)
+{
+    // The stream is held before anything else can fail.
+    ChAutoPtr<ORX::minizip::ZipInputStream> held(stream);
+    openSource(stream ? new XmlZipMemberSource(held.getValue()) : nullptr);
+    held.releaseValue();
+}
+
 void XmlBaseParser::openSource(XmlByteSource* source)
 {
     if (source != m_source)
@@ -108,7 +127,7 @@ void XmlBaseParser::Parse()
 
     // Declared before the Expat guard: on every way out the XML parser is
     // freed first, then the handler with every state still on the stack.
-    std::unique_ptr<ParsingHandler> handler(new ParsingHandler(nullptr));
+    ChAutoPtr<ParsingHandler> handler(new ParsingHandler(nullptr));
     struct Reset
     {
         XmlBaseParser& p;
@@ -129,7 +148,7 @@ void XmlBaseParser::Parse()
     // No external-entity handler is registered, so no outside file or URL is
     // ever loaded; Expat's entity-amplification limits stay at their defaults.
 
-    m_handler = handler.get();
+    m_handler = handler.getValue();
     if (m_root)
     {
         ParsingState* root = m_root;

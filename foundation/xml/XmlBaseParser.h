@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 
+namespace ORX { namespace minizip { class ZipInputStream; } }
+
 namespace ORX { namespace OfficeOpenXML {
 
 class ParsingHandler;
@@ -34,6 +36,20 @@ private:
     std::size_t m_position;
 };
 
+// The decompressed bytes of a zip member; owns the member stream.
+class XmlZipMemberSource : public XmlByteSource
+{
+public:
+    explicit XmlZipMemberSource(ORX::minizip::ZipInputStream* stream) : m_stream(stream) {}
+    ~XmlZipMemberSource() override;
+    int32_t ReadBytes(unsigned char* buffer, unsigned int count) override;
+
+private:
+    XmlZipMemberSource(const XmlZipMemberSource&) = delete;
+    XmlZipMemberSource& operator=(const XmlZipMemberSource&) = delete;
+    ORX::minizip::ZipInputStream* m_stream;
+};
+
 // Reads one XML part into calls on a stack of parsing states. The XML parser
 // (Expat, 16-bit characters, namespace triplets) reports every element start,
 // end and piece of text; the root state receives the document element and
@@ -47,7 +63,9 @@ public:
     explicit XmlBaseParser(ParsingState* root);
     ~XmlBaseParser();
 
-    // The part to read; owned by the parser from now on.
+    // The zip member stream of the part to read; owned by the parser from now on.
+    void openDoc(ORX::minizip::ZipInputStream* stream);
+    // The part to read from any source; owned by the parser from now on.
     void openSource(XmlByteSource* source);
 
     // Parses the whole part: 4,096-byte buffers read straight into the XML

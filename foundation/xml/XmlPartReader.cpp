@@ -2,15 +2,22 @@
 #include "foundation/xml/XmlBaseParser.h"
 
 #include <cstdio>
-#include <memory>
+#include "foundation/base/ChAutoPtr.h"
 
 namespace ORX { namespace OfficeOpenXML {
 
 void ReadXmlPart(XmlByteSource* source, ParsingState* root)
 {
-    std::unique_ptr<XmlByteSource> heldSource(source);
+    ChAutoPtr<XmlByteSource> heldSource(source);
     XmlBaseParser parser(root);
-    parser.openSource(heldSource.release());
+    parser.openSource(heldSource.releaseValue());
+    parser.Parse();
+}
+
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root)
+{
+    XmlBaseParser parser(root);
+    parser.openDoc(stream);
     parser.Parse();
 }
 

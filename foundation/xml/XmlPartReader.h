@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace ORX { namespace minizip { class ZipInputStream; } }
+
 namespace ORX { namespace OfficeOpenXML {
 
 class XmlByteSource;
@@ -11,6 +13,8 @@ class XmlByteSource;
 // the entry through which every XML part is parsed. Takes both objects and
 // frees them on every way out. Throws as XmlBaseParser::Parse does.
 void ReadXmlPart(XmlByteSource* source, ParsingState* root);
+// The same for a part read from a zip member stream.
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root);
 
 // A root state that writes every event as one line of text:
 //   S <prefix> <local> <namespace>            element start (codes, 8 hex digits)

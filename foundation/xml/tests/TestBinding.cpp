@@ -2,7 +2,11 @@
 #include "foundation/xml/XmlName.h"
 #include "foundation/base/CsException.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace zvtest {
 
@@ -29,6 +33,64 @@ std::string Narrow(const ORX::zvstring& s)
         }
     }
     return out;
+}
+
+// Joins consecutive text lines of a dump: the parser may split a run of text
+// anywhere, the comparison is over the joined text.
+std::string JoinText(const std::string& dump)
+{
+    std::string out;
+    std::size_t pos = 0;
+    bool lastWasText = false;
+    while (pos < dump.size())
+    {
+        std::size_t end = dump.find('\n', pos);
+        if (end == std::string::npos)
+            end = dump.size();
+        std::string line = dump.substr(pos, end - pos);
+        pos = end + 1;
+        bool isText = line.compare(0, 3, "T \"") == 0;
+        if (isText && lastWasText)
+        {
+            out.erase(out.size() - 2); // closing quote and line feed
+            out += line.substr(3) + "\n";
+        }
+        else
+            out += line + "\n";
+        lastWasText = isText;
+    }
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+static std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    EXPECT_EQ(0, pclose(pipe)) << command;
+    return out;
+}
+
+std::string DataPath(const std::string& name)
+{
+    return std::string(ZV_SOURCE_DIR) + "/foundation/xml/tests/data/" + name;
+}
+
+std::string PythonExpatDump(const std::string& path, const std::string& member)
+{
+    return RunCommand(std::string(ZV_PYTHON) + " " + ZV_SOURCE_DIR + "/foundation/xml/tests/expat_dump.py '" +
+                      path + "'" + (member.empty() ? std::string() : " '" + member + "'"));
 }
 
 std::string Journal::Joined() const

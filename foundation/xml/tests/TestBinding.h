@@ -52,6 +52,16 @@ public:
     virtual iList_Builder* GetListBuilder() = 0;
 };
 
+// Helpers of the XML tests.
+std::string DataPath(const std::string& name); // foundation/xml/tests/data/<name>
+std::string ReadFile(const std::string& path);
+// Joins consecutive text lines of an event dump: the parser may split a run
+// of text anywhere, comparisons are over the joined text.
+std::string JoinText(const std::string& dump);
+// The dump of Python's own Expat binding (expat_dump.py) of a file, or of a
+// member of a zip archive.
+std::string PythonExpatDump(const std::string& path, const std::string& member = std::string());
+
 // The root state of the test binding, with the builder of the whole part.
 ParsingState* NewDocState(Journal& journal);
 

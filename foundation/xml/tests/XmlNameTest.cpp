@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -152,9 +153,49 @@ TEST(Literals, TableIsSortedUniqueAndMatchesTheHash)
         ORX::zvstring text = Wide(g_literalRows[i].literal);
         EXPECT_EQ(g_literalRows[i].code, NameCode(text.data(), text.size())) << "row " << i;
         if (i > 0)
+        {
             EXPECT_LT(g_literalRows[i - 1].code, g_literalRows[i].code) << "row " << i;
+        }
         EXPECT_EQ(text, Wide(Literals::CrcToString(g_literalRows[i].code)));
     }
+}
+
+// The generator refuses a list that would give two rows one code, and blank
+// lines; it writes non-ASCII literals as exact 16-bit units.
+TEST(Literals, GeneratorChecksTheList)
+{
+    char folder[] = "/tmp/zvlitXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string dir = folder;
+    auto generate = [&](const std::string& list) {
+        FILE* f = std::fopen((dir + "/list.txt").c_str(), "wb");
+        std::fwrite(list.data(), 1, list.size(), f);
+        std::fclose(f);
+        std::string command = std::string(ZV_PYTHON) + " " + ZV_SOURCE_DIR +
+                              "/foundation/xml/make_literal_table.py " + dir + "/list.txt " + dir +
+                              "/out.cpp 2>/dev/null";
+        return std::system(command.c_str());
+    };
+    EXPECT_NE(0, generate("id\nr\nid\n"));
+    EXPECT_NE(0, generate("id\n\nr\n"));
+    ASSERT_EQ(0, generate("a\xce\xa9\n\xf0\x9f\x98\x80\\\"\n"));
+    FILE* f = std::fopen((dir + "/out.cpp").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    std::string out;
+    char buffer[1024];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    std::fclose(f);
+    char row[80];
+    std::snprintf(row, sizeof row, "{0x%08xu, L\"a\\x03a9\"}", Code(u"a\u03a9"));
+    EXPECT_NE(std::string::npos, out.find(row)) << out;
+    std::snprintf(row, sizeof row, "{0x%08xu, L\"\\xd83d\" L\"\\xde00\" L\"\\x005c\" L\"\\x0022\"}",
+                  Code(u"\U0001f600\\\""));
+    EXPECT_NE(std::string::npos, out.find(row)) << out;
+    std::remove((dir + "/list.txt").c_str());
+    std::remove((dir + "/out.cpp").c_str());
+    rmdir(folder);
 }
 
 TEST(Literals, CrcToString)

@@ -37,54 +37,6 @@ std::string Dump(const std::string& xml)
     return DumpXmlPart(new XmlMemorySource(xml.data(), xml.size()));
 }
 
-// Joins consecutive text lines of a dump: the parser may split a run of text
-// anywhere, the comparison is over the joined text.
-std::string JoinText(const std::string& dump)
-{
-    std::string out;
-    std::size_t pos = 0;
-    bool lastWasText = false;
-    while (pos < dump.size())
-    {
-        std::size_t end = dump.find('\n', pos);
-        if (end == std::string::npos)
-            end = dump.size();
-        std::string line = dump.substr(pos, end - pos);
-        pos = end + 1;
-        bool isText = line.compare(0, 3, "T \"") == 0;
-        if (isText && lastWasText)
-        {
-            out.erase(out.size() - 2); // closing quote and line feed
-            out += line.substr(3) + "\n";
-        }
-        else
-            out += line + "\n";
-        lastWasText = isText;
-    }
-    return out;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    EXPECT_EQ(0, pclose(pipe)) << command;
-    return out;
-}
-
-const std::string kDataDir = std::string(ZV_SOURCE_DIR) + "/foundation/xml/tests/data/";
 
 } // namespace
 
@@ -304,10 +256,9 @@ TEST(XmlBaseParser, AttributeLookups)
 // and text outside ASCII and the BMP arrive as the right UTF-16 units.
 TEST(XmlBaseParser, DumpMatchesPythonExpat)
 {
-    const std::string path = kDataDir + "mixed.xml";
+    const std::string path = DataPath("mixed.xml");
     std::string ours = JoinText(Dump(ReadFile(path)));
-    std::string theirs = RunCommand(std::string(ZV_PYTHON) + " " + ZV_SOURCE_DIR +
-                                    "/foundation/xml/tests/expat_dump.py " + path);
+    std::string theirs = PythonExpatDump(path);
     ASSERT_FALSE(theirs.empty());
     EXPECT_EQ(theirs, ours);
 

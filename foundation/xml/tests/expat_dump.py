@@ -4,12 +4,13 @@ the runtime's dump (XmlEventDump): element starts and ends and attributes with
 the (prefix, local, namespace) codes of the name-code model, attributes in
 document order, and each run of text joined into one line.
 
-usage: expat_dump.py FILE
+usage: expat_dump.py FILE [MEMBER]   (with MEMBER, FILE is a zip archive)
 """
 import json
 import os
 import sys
 import xml.parsers.expat
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from namecode import text_code  # noqa: E402
@@ -28,7 +29,7 @@ def line(tag, name):
     return "%s %08x %08x %08x" % ((tag,) + codes(name))
 
 
-def main(path):
+def main(path, member=None):
     out = []
     parser = xml.parsers.expat.ParserCreate(namespace_separator="\n")
     parser.namespace_prefixes = True
@@ -50,10 +51,14 @@ def main(path):
     parser.StartElementHandler = start
     parser.EndElementHandler = end
     parser.CharacterDataHandler = text
-    with open(path, "rb") as f:
-        parser.ParseFile(f)
+    if member is None:
+        with open(path, "rb") as f:
+            parser.Parse(f.read(), True)
+    else:
+        with zipfile.ZipFile(path) as z:
+            parser.Parse(z.read(member), True)
     sys.stdout.write("".join(l + "\n" for l in out))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:3])
