@@ -1,6 +1,7 @@
 // Creating compound files, writing sectors and mini sectors, the first
 // change of an opened file, and writing all metadata when a modified file
 // is closed.
+#include "formats/storage/PropertySet.h"
 #include "formats/storage/StructuredStorageInternal.h"
 
 #include <cstdlib>
@@ -351,8 +352,12 @@ int closeStructuredStorage(_RootStorage** ioRoot)
     int rc = SSTG_OK;
     if (STG_CANWRITE(root->mode) && root->rootStorage)
     {
-        // Finishing the open streams may still change the file.
-        rc = storageCloseChildren(root->rootStorage);
+        // The property sets go first; finishing the open streams may still
+        // change the file.
+        rc = documentPropertiesWrite(root->rootStorage);
+        const int closed = storageCloseChildren(root->rootStorage);
+        if (rc == SSTG_OK)
+            rc = closed;
         if (root->dirty)
         {
             tocGetEntry(root->pTOC, 0)->modificationTime = 0;

@@ -1,4 +1,5 @@
 // Storage objects and the list of children each keeps open.
+#include "formats/storage/PropertySet.h"
 #include "formats/storage/StructuredStorageInternal.h"
 
 #include <cstdlib>
@@ -62,6 +63,7 @@ void storageDestroy(_Storage* storage)
         else
             storageDestroy(static_cast<_Storage*>(pointer));
     }
+    documentPropertiesFree(storage);
     std::free(storage);
 }
 
@@ -125,9 +127,12 @@ int closeStorage(_Storage** io)
     _Storage* s = *io;
     if (!s->parent)
         return SSTG_ERROR_ILLEGAL_CALL; // the root storage closes with its file
-    // Children are finished (written streams cut, small ones moved into the
-    // mini stream) before the storage goes.
-    const int rc = storageCloseChildren(s);
+    // Property sets are written, then children are finished (written streams
+    // cut, small ones moved into the mini stream) before the storage goes.
+    int rc = documentPropertiesWrite(s);
+    const int closed = storageCloseChildren(s);
+    if (rc == SSTG_OK)
+        rc = closed;
     if (STG_CANWRITE(s->mode))
         tocGetEntry(s->pRoot->pTOC, s->index)->modificationTime = 0;
     openListRemove(&s->parent->openChildren, 0, s);
