@@ -185,7 +185,8 @@ bool EshParserVisitor::visit(EshHeader& header, int32_t pos)
 
 void EshParserVisitor::beginRead(EshRecord& record)
 {
-    m_mismatch = false;
+    // A negative length reads nothing and is reported.
+    m_mismatch = record.getDataLength() < 0;
     seekTo(static_cast<uint64_t>(record.getOffset()) + EshHeader::Size);
     const uint64_t stated = statedEnd(record);
     const uint64_t end = streamEnd();
