@@ -41,11 +41,9 @@ int listPropertySets(_RootStorage* root, SsrwPropertyVisitor* visitor)
 
 namespace {
 
-int listAndClose(int rc, _RootStorage* root, SsrwPropertyVisitor* visitor)
+int listAndClose(_RootStorage* root, SsrwPropertyVisitor* visitor)
 {
-    if (rc != SSTG_OK)
-        return rc;
-    rc = listPropertySets(root, visitor);
+    const int rc = listPropertySets(root, visitor);
     closeStructuredStorage(&root);
     return rc;
 }
@@ -56,11 +54,13 @@ int listPropertySetsInBuf(const void* bytes, uint64_t size, SsrwPropertyVisitor*
 {
     _RootStorage* root = nullptr;
     const void* p = bytes;
-    return listAndClose(openStructuredStorageInBuf(&p, size, STG_READ, &root), root, visitor);
+    const int rc = openStructuredStorageInBuf(&p, size, STG_READ, &root);
+    return rc != SSTG_OK ? rc : listAndClose(root, visitor);
 }
 
 int listPropertySetsInStream(FILE* file, SsrwPropertyVisitor* visitor)
 {
     _RootStorage* root = nullptr;
-    return listAndClose(openStructuredStorageInStream(file, STG_READ, &root), root, visitor);
+    const int rc = openStructuredStorageInStream(file, STG_READ, &root);
+    return rc != SSTG_OK ? rc : listAndClose(root, visitor);
 }

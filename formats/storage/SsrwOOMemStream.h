@@ -10,6 +10,10 @@ public:
     ~SsrwOOMemStream() override;
 
     // Targets past the end stop at the end; a target before 0 throws 6.
+    // The string and byte-block helpers of the base stay visible.
+    using SsrwOOStream::read;
+    using SsrwOOStream::write;
+
     void seek(int32_t offset, SsrwOOSeekPos origin) override;
     uint32_t getPos() override;
     void read(void* buffer, uint32_t* ioCount) override;

@@ -13,6 +13,10 @@ public:
     SsrwOOStgStream(const SsrwOOStgStream&) = delete;
     SsrwOOStgStream& operator=(const SsrwOOStgStream&) = delete;
 
+    // The string and byte-block helpers of the base stay visible.
+    using SsrwOOStream::read;
+    using SsrwOOStream::write;
+
     void seek(int32_t offset, SsrwOOSeekPos origin) override;
     uint32_t getPos() override;
     void read(void* buffer, uint32_t* ioCount) override;
