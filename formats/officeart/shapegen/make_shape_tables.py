@@ -375,13 +375,18 @@ class Program:
         whose bytes name the geometry width and height); guides read only by
         vertices and text boxes follow. The order stays a valid evaluation
         order, since what a named guide uses is named too."""
-        named = set(a[1] for f in self.formulas for a in f[1:] if a[0] == 'g')
+        # Guides nothing reads are dropped.
+        live = set(-v - 1 for lst in vertex_lists if lst is not None for v in lst if v < 0)
+        for i in range(len(self.formulas) - 1, -1, -1):
+            if i in live:
+                live.update(a[1] for a in self.formulas[i][1:] if a[0] == 'g')
+        named = set(a[1] for i in live for a in self.formulas[i][1:] if a[0] == 'g')
         order = [i for i in range(len(self.formulas)) if i in named]
         if len(order) > ARG_RIGHT - ARG_GUIDE:
             order[ARG_RIGHT - ARG_GUIDE:ARG_RIGHT - ARG_GUIDE] = [None, None]
         if len(order) > MAX_ARG_GUIDE + 1:
             raise ShapeError('%d guides named by arguments' % len(named))
-        order += [i for i in range(len(self.formulas)) if i not in named]
+        order += [i for i in range(len(self.formulas)) if i in live and i not in named]
         new_index = {old: new for new, old in enumerate(order) if old is not None}
         remap = lambda a: ('g', new_index[a[1]]) if a[0] == 'g' else a
         formulas, values = [], []
@@ -545,6 +550,7 @@ class ShapeCompiler:
             for name in fixed_adjusts:
                 raise ShapeError('adjust %s cannot be stored' % name)
         self.legacy_defaults = legacy_defaults
+        self.angles = {}
         prog = Program(self.pool, legacy_defaults)
         self.prog = prog
 
@@ -632,11 +638,15 @@ class ShapeCompiler:
         if op == 'abs':
             return p.emit(ABS, args[0])
         if op == 'at2':
-            return p.emit(ATAN2, args[0], args[1])
+            return self.atan2(args[0], args[1])
         if op == 'cat2':
             return p.emit(COSATAN2, *args)
         if op == 'sat2':
             return p.emit(SINATAN2, *args)
+        if op in ('cos', 'sin') and args[1] in self.angles:
+            # The cosine or sine of an angle between two lengths needs no angle.
+            x, y = self.angles[args[1]]
+            return p.emit(COSATAN2 if op == 'cos' else SINATAN2, args[0], x, y)
         if op == 'cos':
             return p.emit(COS, args[0], args[1])
         if op == 'sin':
@@ -654,6 +664,21 @@ class ShapeCompiler:
         if op == 'sqrt':
             return p.emit(SQRT, args[0])
         raise ShapeError('unknown operator ' + op)
+
+    def atan2(self, x, y):
+        """The angle of (x, y) in 16.16 degrees. The renderer's atan2 gives
+        whole degrees only; the rest is the small angle left after turning
+        (x, y) back by them: y' / |v| radians, with y' = y cos a - x sin a."""
+        p = self.prog
+        whole = p.emit(ATAN2, x, y)
+        if whole[0] == 'c':
+            return whole
+        rest = p.emit(SUM, p.emit(COS, y, whole), ('c', 0), p.emit(SIN, x, whole))
+        length = p.emit(PROD, p.emit(MOD, x, y), ('c', 500), ('c', 32768))
+        # y' * (180 / pi * 65536) / |v|, in two steps that stay in 32 bits.
+        result = p.emit(SUM, whole, p.emit(PROD, rest, ('c', 57296), length))
+        self.angles[result] = (x, y)
+        return result
 
     def solve_conversion(self, rules, av_defaults):
         """Legacy defaults that make each converted adjust value equal the
@@ -915,7 +940,7 @@ def fixed_row(spec):
     commands = []
     for tok in spec.get('commands', '').split():
         name, _, n = tok.partition('*')
-        commands.extend([COMMAND_NAMES[name]] * int(n or 1))
+        commands.append((COMMAND_NAMES[name], int(n or 1)))
     return {
         'formulas': formulas, 'vertices': [value(t) for t in spec.get('vertices', '').split()],
         'commands': commands,
