@@ -398,7 +398,8 @@ TEST(EshShapeLib, OutlinesMatchThePublishedDefinitions)
 
     // Twenty types of every kind: lines, curves, quadrants, box arcs, guides
     // following the adjust values, paths with their own size, limo shapes.
-    const char* samples = "2 4 7 9 10 13 16 22 23 55 58 61 65 74 96 97 114 132 184 188";
+    // Those marked + are compared again with their first adjust value changed.
+    const char* samples = "2+ 4 7+ 9+ 10+ 13 16+ 22+ 23+ 55 58 61 65 74 96 97+ 114 132 184+ 188";
     const std::string src = std::string(ZV_SOURCE_DIR) + "/formats/officeart/";
     const std::string command = std::string(ZV_PYTHON) + " '" + src + "tests/check_shape_outlines.py' '" +
                                 dump + "' '" + src + "shapegen/presetShapeDefinitions.xml' '" + src +

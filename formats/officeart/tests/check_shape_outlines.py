@@ -14,7 +14,10 @@ evaluations are made at the default adjust values with w = h = 21600:
   paths walked with their own w and h.
 
 For each TYPE given, the vertex count and the outline's bounding box (within
-1 unit) must agree. An SVG of both outlines goes to OUTDIR for every present
+1 unit) must agree. A TYPE written as T+ is compared a second time with its
+first adjust value changed (the stored value 4/5 of its default, the
+definition's the same fraction of 100000): no point of either outline may
+lie more than 2 units from the other. An SVG of both outlines goes to OUTDIR for every present
 type, and a summary of all types is printed. Exit status 1 on a mismatch.
 """
 
@@ -126,8 +129,8 @@ def solve(formulas, adjust):
     return res
 
 
-def our_outline(shape):
-    res = solve(shape['formulas'], shape['adjust'])
+def our_outline(shape, adjust=None):
+    res = solve(shape['formulas'], adjust or shape['adjust'])
     values = [res[v] if g else v for g, v in shape['vertices']]
     pos = [0]
 
@@ -146,7 +149,7 @@ def our_outline(shape):
     for ctype, count in shape['commands']:
         if ctype == 2:
             cur = point()
-            pts.append(cur)
+            pts.extend([None, cur])
         elif ctype == 0:
             for _ in range(count):
                 cur = point()
@@ -203,7 +206,7 @@ ANGLES = {'cd2': 10800000, 'cd4': 5400000, 'cd8': 2700000, '3cd4': 16200000, '3c
           '5cd8': 13500000, '7cd8': 18900000}
 
 
-def their_outline(node):
+def their_outline(node, first_adjust=None):
     w = h = SIZE
     env = {'w': w, 'h': h, 'l': 0.0, 't': 0.0, 'r': w, 'b': h, 'hc': w / 2, 'vc': h / 2,
            'ss': min(w, h), 'ls': max(w, h)}
@@ -226,8 +229,10 @@ def their_outline(node):
         el = node.find(NS + lst)
         if el is None:
             continue
-        for gd in el.findall(NS + 'gd'):
+        for k, gd in enumerate(el.findall(NS + 'gd')):
             f = gd.get('fmla').split()
+            if lst == 'avLst' and k == 0 and first_adjust is not None:
+                f = ['val', str(first_adjust)]
             x = [val(t) for t in f[1:4]]
             op = f[0]
             if op == 'val':
@@ -280,6 +285,8 @@ def their_outline(node):
             p = [(val(q.get('x')) * sx, val(q.get('y')) * sy) for q in el.findall(NS + 'pt')]
             if tag in ('moveTo', 'lnTo'):
                 cur = p[0]
+                if tag == 'moveTo':
+                    pts.append(None)
                 pts.append(cur)
                 if tag == 'moveTo':
                     start = cur
@@ -348,14 +355,61 @@ FIXED = {1: 'rect', 3: 'ellipse', 5: 'triangle', 20: 'line'}
 
 
 def bbox(pts):
-    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    xs, ys = [p[0] for p in pts if p], [p[1] for p in pts if p]
     return (min(xs), min(ys), max(xs), max(ys))
+
+
+def segments(pts):
+    return [(a, b) for a, b in zip(pts, pts[1:]) if a and b]
+
+
+def distance(p, segs):
+    best = float('inf')
+    for (ax, ay), (bx, by) in segs:
+        dx, dy = bx - ax, by - ay
+        d2 = dx * dx + dy * dy
+        t = 0.0 if d2 == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / d2))
+        best = min(best, math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy))
+    return best
+
+
+CELL = 500.0
+
+
+def grid(segs):
+    """Segments by the cells of a coarse grid their boxes touch."""
+    cells = {}
+    for seg in segs:
+        (ax, ay), (bx, by) = seg
+        for i in range(int(math.floor(min(ax, bx) / CELL)), int(math.floor(max(ax, bx) / CELL)) + 1):
+            for j in range(int(math.floor(min(ay, by) / CELL)), int(math.floor(max(ay, by) / CELL)) + 1):
+                cells.setdefault((i, j), []).append(seg)
+    return cells
+
+
+def near(p, cells):
+    """Distance from a point to the outline, looked for in the cells around
+    it (anything farther than a cell counts as far)."""
+    i, j = int(math.floor(p[0] / CELL)), int(math.floor(p[1] / CELL))
+    found = [s for di in (-1, 0, 1) for dj in (-1, 0, 1) for s in cells.get((i + di, j + dj), ())]
+    return distance(p, found)
+
+
+def apart(ours, theirs, step=5):
+    """How far the two outlines lie apart: the largest distance from a point
+    of one to the other (every step-th point)."""
+    c1, c2 = grid(segments(ours)), grid(segments(theirs))
+    a = [p for p in ours if p]
+    b = [p for p in theirs if p]
+    if len(a) + len(b) < 400:
+        step = 1
+    return max(max(near(p, c2) for p in a[::step] + a[-1:]), max(near(p, c1) for p in b[::step] + b[-1:]))
 
 
 def svg(path, ours, theirs):
     def poly(pts, colour, width):
-        return '<polyline fill="none" stroke="%s" stroke-width="%d" points="%s"/>' % (
-            colour, width, ' '.join('%.0f,%.0f' % p for p in pts))
+        return ''.join('<polyline fill="none" stroke="%s" stroke-width="%d" points="%s"/>' % (
+            colour, width, ' '.join('%.0f,%.0f' % p for p in run)) for run in runs(pts))
     with open(path, 'w') as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="-12000 -12000 45600 45600" '
                 'width="400" height="400">\n<rect x="0" y="0" width="21600" height="21600" '
@@ -363,9 +417,24 @@ def svg(path, ours, theirs):
                 % (poly(theirs, '#e33', 300), poly(ours, '#33e', 120)))
 
 
+def runs(pts):
+    out, cur = [], []
+    for p in pts:
+        if p is None:
+            if cur:
+                out.append(cur)
+            cur = []
+        else:
+            cur.append(p)
+    if cur:
+        out.append(cur)
+    return out
+
+
 def main(argv):
     dump, xml_path, legacy_path, outdir = argv[1:5]
-    samples = [int(t) for t in argv[5:]]
+    samples = [int(t.rstrip('+')) for t in argv[5:]]
+    changed = [int(t.rstrip('+')) for t in argv[5:] if t.endswith('+')]
     shapes = read_dump(dump)
     names = read_presets(legacy_path)
     presets = {child.tag: child for child in ET.parse(xml_path).getroot()}
@@ -392,6 +461,18 @@ def main(argv):
         if t in samples and not ok:
             failed.append(line)
     print('%d of %d types agree within 1 unit' % (within, len(shapes)))
+    for t in changed:
+        name = names.get(t)
+        adjust = list(shapes[t]['adjust'])
+        adjust[0] = adjust[0] * 4 // 5
+        ours, _ = our_outline(shapes[t], adjust)
+        theirs, _ = their_outline(presets[name], int(round(adjust[0] / 0.216)))
+        diff = apart(ours, theirs)
+        svg(os.path.join(outdir, '%03d-%s-changed.svg' % (t, name)), ours, theirs)
+        line = '%3d %-28s adjust %d: outlines %.1f apart' % (t, name, adjust[0], diff)
+        print((' ' if diff <= 2.0 else '!') + line)
+        if diff > 2.0:
+            failed.append(line)
     for t in samples:
         if t not in shapes:
             failed.append('%d: not in the dump' % t)
