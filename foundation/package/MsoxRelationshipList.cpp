@@ -1,9 +1,10 @@
 #include "foundation/package/MsoxRelationshipList.h"
 
+#include "foundation/base/ChAutoPtr.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -99,12 +100,13 @@ void MsoxRelationshipList::AddRelationship(MsoxRelationshipPtr relationship)
 
 ORX::zvstring* MsoxRelationshipList::AddRelationship(const ORX::zvstring& type, const ORX::zvstring& target)
 {
-    std::unique_ptr<ORX::zvstring> typeCopy(new ORX::zvstring(type));
-    std::unique_ptr<ORX::zvstring> targetCopy(new ORX::zvstring(target));
+    ChAutoPtr<ORX::zvstring> typeCopy(new ORX::zvstring(type));
+    ChAutoPtr<ORX::zvstring> targetCopy(new ORX::zvstring(target));
     int32_t number = getNextID();
-    MsoxRelationship* r = new MsoxRelationship(number, typeCopy.get(), targetCopy.get(), MsoxRelationship::Internal);
-    typeCopy.release();
-    targetCopy.release();
+    MsoxRelationship* r =
+        new MsoxRelationship(number, typeCopy.getValue(), targetCopy.getValue(), MsoxRelationship::Internal);
+    typeCopy.releaseValue();
+    targetCopy.releaseValue();
     MsoxRelationshipPtr holder(r);
     m_relationships.push_back(holder);
     return r->getId();
