@@ -1,0 +1,274 @@
+#pragma once
+// Record layouts and internal functions of the compound-file core, shared by
+// its reading and writing halves. Not for use outside formats/storage.
+#include "formats/storage/StructuredStorage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Special sector numbers.
+constexpr uint32_t END_OF_CHAIN = 0xFFFFFFFEu;
+constexpr uint32_t SSRW_FREESECT = 0xFFFFFFFFu;
+constexpr uint32_t SSRW_FATSECT = 0xFFFFFFFDu;
+constexpr uint32_t SSRW_DIFSECT = 0xFFFFFFFCu;
+constexpr uint32_t MIN_FAT_SPECIAL_VALUE = 0xFFFFFFFCu;
+constexpr uint32_t HEADER_FAT_SECTORS = 109;
+constexpr uint32_t SSRW_MAX_FAT_SECTORS = 0x20000000u;
+constexpr uint32_t SSRW_DIR_ENTRY_SIZE = 128;
+constexpr uint32_t SSRW_HEADER_BLOCK = 76;
+constexpr size_t SSRW_MAX_ALLOC = 0x3FFFFFFE;
+
+// Directory entry types and colours.
+enum : int32_t { DIR_EMPTY = 0, DIR_STORAGE = 1, DIR_STREAM = 2, DIR_ROOT = 5 };
+enum : uint8_t { DIR_RED = 0, DIR_BLACK = 1 };
+constexpr int32_t SSRW_NOSTREAM = -1;
+
+void _DispatchAssert(const char* expr, const char* file, int line);
+#define SSRW_ASSERT(cond) \
+    do { if (!(cond)) _DispatchAssert(#cond, __FILE__, __LINE__); } while (0)
+
+// Allocation limited to 0x3FFFFFFE bytes (a larger request gives null). The
+// zeroing variant computes count * size without overflow.
+void* safeMalloc(size_t n);
+void* safeCalloc(size_t count, size_t size);
+uint32_t SsrwUINTLog2(uint32_t n);
+
+// Little-endian byte helpers.
+int16_t leReadShort(const uint8_t* p);
+uint16_t leReadUnsignedShort(const uint8_t* p);
+int32_t leReadLong(const uint8_t* p);
+uint32_t leReadUnsignedLong(const uint8_t* p);
+int64_t leReadLongLong(const uint8_t* p);
+uint64_t leReadUnsignedLongLong(const uint8_t* p);
+float leReadFloat(const uint8_t* p);
+double leReadDouble(const uint8_t* p);
+int32_t leReadTime(const uint8_t* p);
+void leWriteShort(int16_t v, uint8_t* p);
+void leWriteUnsignedShort(uint16_t v, uint8_t* p);
+void leWriteLong(int32_t v, uint8_t* p);
+void leWriteUnsignedLong(uint32_t v, uint8_t* p);
+void leWriteLongLong(int64_t v, uint8_t* p);
+void leWriteUnsignedLongLong(uint64_t v, uint8_t* p);
+void leWriteFloat(float v, uint8_t* p);
+void leWriteDouble(double v, uint8_t* p);
+void leWriteTime(int32_t t, uint8_t* p);
+
+// Input source: file or memory, reached through function pointers.
+struct _SsrwInputSource
+{
+    size_t (*m_pFread)(void* ptr, size_t size, size_t count, _SsrwInputSource* src);
+    size_t (*m_pFwrite)(const void* ptr, size_t size, size_t count, _SsrwInputSource* src);
+    int (*m_pFclose)(_SsrwInputSource* src);
+    int (*m_pFseek)(_SsrwInputSource* src, int64_t offset, int origin);
+    int64_t (*m_pFtell)(_SsrwInputSource* src);
+    int (*m_pFtruncate)(_SsrwInputSource* src, int64_t length);
+    struct
+    {
+        struct
+        {
+            FILE* m_pFile;
+            bool m_isOwnedBySSRWIS;
+        } m_rf;
+        struct
+        {
+            void** m_ppBuf;      // where the buffer pointer lives
+            void* m_pBufCopy;    // the pointer itself, for read-only sources
+            uint64_t size;
+            uint64_t capacity;
+            uint64_t pos;
+            void* (*m_pRealloc)(void* buf, size_t n); // absent for read-only
+            bool readable;
+            bool m_isWritable;
+        } m_mem;
+    } m_src;
+};
+
+// A file source over a caller's FILE* (not owned; 64-bit offsets).
+_SsrwInputSource* SsrwConnectToExternalFile(FILE* file);
+// A readable, read-only memory source. The buffer pointer is copied, so the
+// caller's pointer variable need not outlive the source; the bytes must.
+_SsrwInputSource* SsrwOpenMemForReading(const void** ppBuf, uint64_t size);
+// A writable memory source that grows through `realloc`; *ppBuf must stay
+// valid while the source lives, it receives the final buffer on close.
+_SsrwInputSource* SsrwOpenMemForWriting(void** ppBuf, uint64_t size, void* (*realloc)(void*, size_t));
+void SsrwDisconnect(_SsrwInputSource* src);
+int SsrwFclose(_SsrwInputSource* src);
+size_t SsrwFread(void* ptr, size_t size, size_t count, _SsrwInputSource* src);
+size_t SsrwFwrite(const void* ptr, size_t size, size_t count, _SsrwInputSource* src);
+int SsrwFseek(_SsrwInputSource* src, int64_t offset, int origin);
+int64_t SsrwFtell(_SsrwInputSource* src);
+int SsrwFtruncate(_SsrwInputSource* src, int64_t length);
+
+// The header, decoded field by field in file order.
+struct _Header
+{
+    uint8_t signature[8];
+    uint8_t clsid[16];
+    uint16_t minorVersion;
+    uint16_t majorVersion;
+    uint16_t byteOrder;
+    uint16_t sectorShift;
+    uint16_t miniSectorShift;
+    uint8_t reserved[6];
+    uint32_t numDirectorySectors;
+    uint32_t numFatSectors;
+    uint32_t firstDirectorySector;
+    uint32_t transactionSignature;
+    uint32_t miniStreamCutoff;
+    uint32_t firstMiniFatSector;
+    uint32_t numMiniFatSectors;
+    uint32_t firstDifatSector;
+    uint32_t numDifatSectors;
+};
+void headerInit(_Header* h);
+// Decodes the 76 header bytes; checks signature and byte order (3).
+int headerDecode(const uint8_t* bytes, _Header* h);
+
+// FAT or mini FAT table. Free entries form an increasing list through alFat.
+struct _Fat
+{
+    uint32_t* alFatSectors;
+    uint32_t* alFat;
+    uint32_t ulFatLength;
+    uint32_t capacity;
+    uint32_t ulNumSectors;
+    _RootStorage* stg;
+    uint32_t ulFreeStartSector;
+    uint16_t unitSize;
+};
+
+// One directory entry in memory.
+struct _StreamSharedBlock;
+struct _Directory
+{
+    _RootStorage* pRoot;
+    int32_t treeParent;
+    int32_t index;
+    wchar_t name[33];     // up to 32 units and a terminator
+    uint16_t nameLength;  // bytes, as stored
+    int32_t type;
+    uint8_t colour;
+    int32_t left;
+    int32_t right;
+    int32_t child;
+    uint32_t userFlags;
+    _SsrwOO_GUID clsid;
+    int32_t creationTime;
+    int32_t modificationTime;
+    uint32_t startSector;
+    uint64_t size;
+    _StreamSharedBlock* pSharedBlock;
+};
+
+// The directory: aTOC[-1] is a nil entry so that index -1 is addressable.
+struct _TOC
+{
+    _Directory* aTOC;
+    uint32_t cEntries;
+    uint32_t sectorSize;
+};
+
+struct _StreamSharedBlock
+{
+    uint64_t ullSize;
+    uint32_t* pulSectorChain;
+    uint32_t ulSectorChainLen;
+    uint32_t ulSectorChainAlloc;
+    _Stream* pMiniStream;
+    bool miniDecided;
+    bool isMini;
+    uint32_t refCount;
+};
+
+struct _OpenListItem
+{
+    int kind; // 0 storage, 1 stream
+    void* pointer;
+    _OpenListItem* next;
+};
+struct _OpenList
+{
+    _OpenListItem* head;
+    uint32_t nItems;
+};
+
+struct _Storage
+{
+    _RootStorage* pRoot;
+    int32_t index;
+    _Storage* parent;
+    _OpenList openChildren;
+    uint32_t mode;
+    void* pProperties; // document-property sets, root only (filled by a later layer)
+};
+
+struct _Stream
+{
+    _RootStorage* pRoot;
+    int32_t index;
+    _Storage* parent;
+    uint64_t ullSeekPointer;
+    uint8_t* sectorBuf;       // writable files only
+    uint32_t cbInSectorBuf;
+    int64_t bufferedSector;   // -1 none
+    uint32_t mode;
+    _StreamSharedBlock* pS;
+};
+
+struct _RootStorage
+{
+    _SsrwInputSource* pIS;
+    bool ownsInputSource;
+    _Header* pHeader;
+    _Fat* fat;
+    _Fat* smallFat;
+    _TOC* pTOC;
+    _Storage* rootStorage;
+    uint32_t mode;
+    uint32_t* directoryChain;
+    uint32_t directoryChainLen;
+    uint32_t cachedSector;     // FREESECT when none
+    uint8_t* sectorBuf;
+    int status;
+    uint32_t lastMiniStreamSector;
+    uint32_t* xfatSectors;
+    uint32_t xfatSectorCount;
+    bool dirty;
+    uint64_t fileSize;         // bytes in the source when opened
+};
+
+inline uint32_t rootSectorSize(const _RootStorage* r) { return 1u << r->pHeader->sectorShift; }
+inline uint32_t rootMiniSectorSize(const _RootStorage* r) { return 1u << r->pHeader->miniSectorShift; }
+
+// Reads sector n into the root's one-sector cache; *out points at its bytes.
+int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out);
+
+// FAT tables.
+_Fat* fatCreate(_RootStorage* root, uint16_t unitSize);
+void fatDestroy(_Fat** fat);
+// Reads the table from the sectors in fat->alFatSectors (ulNumSectors of them).
+int fatRead(_Fat* fat);
+int fatGetChain(_Fat* fat, uint32_t start, uint32_t* ioLength, uint32_t** outChain);
+// As fatGetChain; *outFound (may be null) gets the number of sectors actually
+// linked, which is below *ioLength when a given-length chain ends early.
+int fatGetChainEx(_Fat* fat, uint32_t start, uint32_t* ioLength, uint32_t** outChain, uint32_t* outFound);
+int fatGetChainLastSector(_Fat* fat, uint32_t start, uint32_t* out);
+
+// Directory.
+int tocRead(_RootStorage* root, _TOC** out);
+void tocFree(_TOC** toc);
+_Directory* tocGetEntry(_TOC* toc, int32_t index);
+int compareNames(const wchar_t* a, const wchar_t* b);
+int directoryFindChild(_RootStorage* root, int32_t parent, const wchar_t* name, int32_t* outIndex);
+int legacyDirectoryFindChild(_RootStorage* root, int32_t parent, const wchar_t* name, int32_t* outIndex);
+int directoryFillInfo(_RootStorage* root, const _Directory* d, _StgInfo* info);
+
+// Objects.
+int storageConstruct(_RootStorage* root, int32_t index, _Storage* parent, uint32_t mode, _Storage** out);
+void storageDestroy(_Storage* storage); // closes its open children, frees it
+int streamConstruct(_RootStorage* root, int32_t index, _Storage* parent, uint32_t mode, _Stream** out);
+void streamDestroy(_Stream* stream);
+bool streamShouldBeMini(_Stream* stream);
+int openListAppend(_OpenList* list, int kind, void* pointer);
+void openListRemove(_OpenList* list, int kind, void* pointer);

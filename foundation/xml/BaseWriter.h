@@ -1,0 +1,59 @@
+#pragma once
+#include "foundation/engine/zvstring.h"
+
+#include <cstdio>
+
+namespace ORX { namespace OfficeOpenXML {
+
+class WritingState;
+
+// Writes one file of a package. The content goes into a new, uniquely named
+// file beside the destination (same folder, created exclusively with mode
+// 0600); every write, the flush and the close are checked, and only then does
+// one rename put it over the destination. On any failure the temporary file
+// is removed, the destination is left as it was, and CsException passes on
+// (1 for a failed file operation).
+class BaseWriter
+{
+public:
+    // The content to write. Contents are local objects of the writing
+    // function: no virtual destructor.
+    class iBaseWriterArgument
+    {
+    public:
+        virtual void Write(FILE& stream) const = 0;
+
+    protected:
+        ~iBaseWriterArgument() {}
+    };
+
+    explicit BaseWriter(const ORX::zvstring& destination) : m_destination(destination) {}
+
+    void Write(const iBaseWriterArgument& content) const;
+
+    // Writes the content to an open stream and flushes it, checking the flush
+    // and the stream's error flag (CsException 1). Does not close the stream.
+    static void WriteToStream(FILE& stream, const iBaseWriterArgument& content);
+
+private:
+    ORX::zvstring m_destination;
+};
+
+// Writes an XML part: the document of a top-level element writer, as UTF-8.
+class XmlBaseWriter : public BaseWriter
+{
+public:
+    explicit XmlBaseWriter(const ORX::zvstring& destination) : BaseWriter(destination) {}
+    void Write(WritingState& topLevel) const;
+};
+
+// Writes a block of bytes (a picture, an embedded object). A negative count
+// throws CsException 1004 before anything is touched.
+class BinaryBaseWriter : public BaseWriter
+{
+public:
+    explicit BinaryBaseWriter(const ORX::zvstring& destination) : BaseWriter(destination) {}
+    void Write(const void* data, int count) const;
+};
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,269 @@
+#include "foundation/xml/CSyGenerator.h"
+
+#include "foundation/base/CsException.h"
+
+#include "foundation/base/ChAutoPtr.h"
+
+namespace ORX {
+
+namespace {
+
+void appendAscii(zvstring& out, const char* text)
+{
+    for (; *text; ++text)
+        out.push_back(static_cast<unsigned char>(*text));
+}
+
+bool isHighSurrogate(unsigned short u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(unsigned short u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+} // namespace
+
+void MSyOutputHandler::WriteL(const zvstring&, bool)
+{
+}
+
+void AppendEscapedXmlText(zvstring& out, const zvstring& text)
+{
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        unsigned short u = text[i];
+        switch (u)
+        {
+        case '"': appendAscii(out, "&quot;"); continue;
+        case '&': appendAscii(out, "&amp;"); continue;
+        case '\'': appendAscii(out, "&apos;"); continue;
+        case '<': appendAscii(out, "&lt;"); continue;
+        case '>': appendAscii(out, "&gt;"); continue;
+        default: break;
+        }
+        if (u < 0x20)
+        {
+            if (u != 0x09 && u != 0x0A && u != 0x0D)
+                u = 0xFFFD;
+        }
+        else if (u == 0xFFFE || u == 0xFFFF || isLowSurrogate(u))
+            u = 0xFFFD;
+        else if (isHighSurrogate(u))
+        {
+            if (i + 1 < n && isLowSurrogate(text[i + 1]))
+            {
+                out.push_back(u);
+                out.push_back(text[++i]);
+                continue;
+            }
+            u = 0xFFFD;
+        }
+        out.push_back(u);
+    }
+}
+
+CSyGeneratorBase::CSyGeneratorBase(MSyOutputHandler& handler)
+    : m_handler(handler), m_pendingDeclaration(false)
+{
+}
+
+CSyGeneratorBase::~CSyGeneratorBase()
+{
+}
+
+void CSyGeneratorBase::BaseConstructL(int bufferSize)
+{
+    if (bufferSize > 0)
+        m_buffer.reserve(static_cast<std::size_t>(bufferSize));
+}
+
+void CSyGeneratorBase::Flush(bool isCharacterData)
+{
+    m_handler.WriteL(m_buffer, isCharacterData);
+}
+
+zvstring& CSyGeneratorBase::GetBufferL(int minimumCapacity)
+{
+    m_buffer.clear();
+    if (minimumCapacity > 0 && static_cast<std::size_t>(minimumCapacity) > m_buffer.capacity())
+        m_buffer.reserve(static_cast<std::size_t>(minimumCapacity));
+    return m_buffer;
+}
+
+void CSyGeneratorBase::StartDocumentL(const zvstring& encoding, bool standalone,
+                                      const zvstring& doctypeName, const zvstring& systemId)
+{
+    zvstring& b = GetBufferL(-1);
+    appendAscii(b, "<?xml version=\"1.0\"");
+    if (!encoding.empty())
+    {
+        appendAscii(b, " encoding=\"");
+        b += encoding;
+        appendAscii(b, "\"");
+    }
+    if (standalone)
+        appendAscii(b, " standalone=\"yes\"");
+    appendAscii(b, " ?>");
+    if (!doctypeName.empty())
+    {
+        appendAscii(b, "\n<!DOCTYPE ");
+        b += doctypeName;
+        appendAscii(b, " SYSTEM \"");
+        b += systemId;
+        appendAscii(b, "\">");
+    }
+    Flush(false);
+}
+
+void CSyGeneratorBase::StartDocumentL(bool standalone)
+{
+    StartDocumentL(zvstring(), standalone, zvstring(), zvstring());
+}
+
+void CSyGeneratorBase::StartElement2L(const zvstring& prefix, const zvstring& name, bool empty)
+{
+    FinishElementDeclarationIfNeeded();
+    zvstring& b = GetBufferL(-1);
+    appendAscii(b, "\n<");
+    if (!prefix.empty())
+    {
+        b += prefix;
+        b.push_back(':');
+    }
+    b += name;
+    if (empty)
+        m_elements.push_back(TXMLElement());
+    else
+        m_elements.push_back(TXMLElement{prefix, name});
+    m_pendingDeclaration = true;
+}
+
+void CSyGeneratorBase::StartElementL(const zvstring& prefix, const zvstring& name)
+{
+    StartElement2L(prefix, name, false);
+}
+
+void CSyGeneratorBase::StartElementL(const zvstring& name)
+{
+    StartElement2L(zvstring(), name, false);
+}
+
+void CSyGeneratorBase::EmptyElementL(const zvstring& prefix, const zvstring& name)
+{
+    StartElement2L(prefix, name, true);
+}
+
+void CSyGeneratorBase::EmptyElementL(const zvstring& name)
+{
+    StartElement2L(zvstring(), name, true);
+}
+
+void CSyGeneratorBase::SetAttributeL(const zvstring& prefix, const zvstring& name, const zvstring& value)
+{
+    m_buffer.push_back(' ');
+    if (!prefix.empty())
+    {
+        m_buffer += prefix;
+        m_buffer.push_back(':');
+    }
+    m_buffer += name;
+    appendAscii(m_buffer, "=\"");
+    AppendEscapedXmlText(m_buffer, value);
+    m_buffer.push_back('"');
+}
+
+void CSyGeneratorBase::SetAttributeL(const zvstring& name, const zvstring& value)
+{
+    SetAttributeL(zvstring(), name, value);
+}
+
+void CSyGeneratorBase::SetNamespaceL(const zvstring& prefix, const zvstring& uri)
+{
+    appendAscii(m_buffer, " xmlns");
+    if (!prefix.empty())
+    {
+        m_buffer.push_back(':');
+        m_buffer += prefix;
+    }
+    appendAscii(m_buffer, "=\"");
+    m_buffer += uri;
+    m_buffer.push_back('"');
+}
+
+void CSyGeneratorBase::SetNamespaceL(const zvstring& uri)
+{
+    SetNamespaceL(zvstring(), uri);
+}
+
+void CSyGeneratorBase::FinishElementDeclarationIfNeeded()
+{
+    if (!m_pendingDeclaration)
+        return;
+    if (!m_elements.empty() && !m_elements.back().name.empty())
+        m_buffer.push_back('>');
+    else
+    {
+        appendAscii(m_buffer, "/>");
+        if (!m_elements.empty())
+            m_elements.pop_back();
+    }
+    // Cleared first: should the handler throw, the same tag is not written
+    // again by a later call.
+    m_pendingDeclaration = false;
+    Flush(false);
+}
+
+void CSyGeneratorBase::CharactersL(const zvstring& text)
+{
+    FinishElementDeclarationIfNeeded();
+    if (text.empty())
+        return;
+    AppendEscapedXmlText(GetBufferL(-1), text);
+    Flush(true);
+}
+
+void CSyGeneratorBase::EndElementL()
+{
+    FinishElementDeclarationIfNeeded();
+    if (m_elements.empty())
+        throw CsException(1004);
+    TXMLElement element = m_elements.back();
+    m_elements.pop_back();
+    zvstring& b = GetBufferL(-1);
+    appendAscii(b, "</");
+    if (!element.prefix.empty())
+    {
+        b += element.prefix;
+        b.push_back(':');
+    }
+    b += element.name;
+    b.push_back('>');
+    Flush(false);
+}
+
+void CSyGeneratorBase::EndFragmentL()
+{
+    FinishElementDeclarationIfNeeded();
+    while (!m_elements.empty())
+        EndElementL();
+}
+
+void CSyGeneratorBase::EndDocumentL()
+{
+    EndFragmentL();
+}
+
+CSyGenerator::~CSyGenerator()
+{
+}
+
+void CSyGenerator::ConstructL(int bufferSize)
+{
+    BaseConstructL(bufferSize);
+}
+
+CSyGenerator* CSyGenerator::NewL(MSyOutputHandler& handler, int bufferSize)
+{
+    ChAutoPtr<CSyGenerator> self(new CSyGenerator(handler));
+    self->ConstructL(bufferSize);
+    return self.releaseValue();
+}
+
+} // namespace ORX

@@ -1,0 +1,112 @@
+#pragma once
+#include "foundation/engine/zvstring.h"
+
+#include <cstdint>
+
+namespace ORX { namespace OfficeOpenXML {
+
+// Converts between an enumeration value and its schema text through the
+// type's table: null-terminated wide literals, the position being the value.
+// Texts compare exactly, unit by unit (case-sensitive, no trimming).
+// Text not in the table, or a value whose entry is the null end or lies
+// beyond it, throws CsException 1.
+int32_t EnumValueFromText(const wchar_t* const* table, const ORX::zvstring& text);
+ORX::zvstring EnumTextFromValue(const wchar_t* const* table, int32_t value);
+
+template <class E>
+class STTypeDescriptorConverterHelper
+{
+public:
+    static E convertFromDescriptor(const wchar_t* const* table, const ORX::zvstring& text)
+    {
+        return static_cast<E>(EnumValueFromText(table, text));
+    }
+    static ORX::zvstring convertToDescriptor(const wchar_t* const* table, E value)
+    {
+        return EnumTextFromValue(table, static_cast<int32_t>(value));
+    }
+};
+
+// The table of an enumerated simple type, found from its enumeration: a
+// binding specialises it for ST_<Type>::Values with
+//   static const wchar_t* const* Strings() { return ST_<Type>::Strings; }
+template <class E>
+struct STTypeStrings;
+
+// Converts attribute text to the typed value a builder's setter takes and
+// back. The primary template serves enumerations through their table.
+template <class T>
+class DescriptorConverter
+{
+public:
+    static T convertFromDescriptor(const ORX::zvstring& text)
+    {
+        return STTypeDescriptorConverterHelper<T>::convertFromDescriptor(STTypeStrings<T>::Strings(), text);
+    }
+    static ORX::zvstring convertToDescriptor(T value)
+    {
+        return STTypeDescriptorConverterHelper<T>::convertToDescriptor(STTypeStrings<T>::Strings(), value);
+    }
+};
+
+// "0", "false", "off" and "1", "true", "on", exactly; anything else throws
+// CsException 1. Written as "1" or "0".
+template <>
+class DescriptorConverter<bool>
+{
+public:
+    static bool convertFromDescriptor(const ORX::zvstring& text);
+    static ORX::zvstring convertToDescriptor(bool value);
+};
+
+// The numeric converters read the number at the start of the text and ignore
+// what follows ("12pt" gives 12). Text with no number there, or a number out
+// of range, gives 0; they throw nothing.
+template <>
+class DescriptorConverter<int>
+{
+public:
+    static int convertFromDescriptor(const ORX::zvstring& text);
+    static ORX::zvstring convertToDescriptor(int value);  // "%d"
+};
+
+template <>
+class DescriptorConverter<unsigned int>
+{
+public:
+    static unsigned int convertFromDescriptor(const ORX::zvstring& text);
+    static ORX::zvstring convertToDescriptor(unsigned int value);  // "%u"
+};
+
+template <>
+class DescriptorConverter<double>
+{
+public:
+    static double convertFromDescriptor(const ORX::zvstring& text);
+    static ORX::zvstring convertToDescriptor(double value);  // "%f"
+};
+
+template <>
+class DescriptorConverter<ORX::zvstring>
+{
+public:
+    static ORX::zvstring convertFromDescriptor(const ORX::zvstring& text) { return text; }
+    static ORX::zvstring convertToDescriptor(const ORX::zvstring& value) { return value; }
+};
+
+template <class T>
+class HexDescriptorConverter;
+
+// Hexadecimal numbers: read in either case, optionally after 0x; written in
+// upper case as "%04X" up to 0xFFFF, else "%08X".
+template <>
+class HexDescriptorConverter<unsigned int>
+{
+public:
+    static unsigned int convertFromDescriptor(const ORX::zvstring& text);
+    static ORX::zvstring convertToDescriptor(unsigned int value);
+    // Zero-filled to at least width digits ("%0<width>X").
+    static ORX::zvstring convertToDescriptorWithPadding(unsigned int value, unsigned int width);
+};
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,143 @@
+#pragma once
+#include "foundation/engine/zvstring.h"
+#include "foundation/xml/XmlName.h"
+
+#include <cstdint>
+#include "foundation/base/ChAutoPtr.h"
+#include <utility>
+#include <vector>
+
+namespace ORX { namespace OfficeOpenXML {
+
+class XmlNode;
+class ParsingState;
+
+// The attributes of one element, in the order the XML parser reports them.
+// Namespace declarations are consumed by the parser and never appear here.
+typedef std::pair<XmlName, ORX::zvstring> Attribute;
+typedef std::vector<Attribute> AttributeList;
+
+// Base of every builder: the object that receives what the parsing states
+// read. Generated builder interfaces add attribute setters and child-builder
+// factories after these operations.
+class Builder
+{
+public:
+    virtual ~Builder() {}
+    // A node to record the element into instead of parsing it; null: parse.
+    virtual XmlNode* GetOpaqueOverride() { return nullptr; }
+    virtual void FinishAttributes() {}
+    virtual void InitializeElement(const XmlName& /*name*/) {}
+    virtual void FinishChildren(const XmlName& /*name*/) {}
+    virtual void Contents(const ORX::zvstring& /*text*/) {}
+};
+
+// Keeps the stack of parsing states and hands every event to its top.
+class ParsingHandler
+{
+public:
+    explicit ParsingHandler(ParsingState* current) : m_current(current) {}
+    // Deletes every state still on the stack, root included; each state's
+    // destructor makes its parent current.
+    ~ParsingHandler();
+
+    void StartElement(const XmlName& name, const AttributeList& attributes);
+    void EndElement(const XmlName& name);
+    void CharacterData(const ORX::zvstring& text);
+
+    ParsingState* GetState() const { return m_current; }
+    void SetState(ParsingState* state) { m_current = state; }
+
+private:
+    ParsingHandler(const ParsingHandler&) = delete;
+    ParsingHandler& operator=(const ParsingHandler&) = delete;
+
+    ParsingState* m_current;
+};
+
+// Base of every parsing state. A state is pushed when it is constructed with a
+// handler (it becomes current) and popped when it is destroyed (its parent
+// becomes current). States of elements delete themselves at their end tag.
+class ParsingState
+{
+public:
+    ParsingState(ParsingHandler* handler, ParsingState* parent);
+    virtual ~ParsingState();
+
+    virtual void Initialize(const XmlName& name, const AttributeList& attributes) = 0;
+    virtual void StartElement(const XmlName& name, const AttributeList& attributes) = 0;
+    virtual void EndElement(const XmlName& name) = 0;
+    virtual void CharacterData(const ORX::zvstring& text) = 0;
+    // Installs the handler; with one, this state becomes current.
+    virtual void SetParser(ParsingHandler* handler);
+
+    ParsingHandler* GetHandler() const { return m_handler; }
+    ParsingState* GetParent() const { return m_parent; }
+
+    // Pushes a state that swallows the element and everything inside it.
+    ParsingState* createSkipState();
+    void changeToSkipState(const XmlName& name, const AttributeList& attributes);
+    // Pushes a state that records the element into the node; it owns the
+    // builder (which may be null).
+    ParsingState* changeToOpaqueState(XmlNode& node, Builder* builder);
+
+    // Pushes the state of a child element: a skip state when there is no
+    // builder, a recording state when the builder asks for one, else a new
+    // State owning the builder; then initialises the pushed state. The builder
+    // is deleted if no state could take it.
+    template <class iBuilder, class State>
+    static void changeState(iBuilder* builder, ParsingState& parent,
+                            const XmlName& name, const AttributeList& attributes)
+    {
+        ParsingState* pushed = nullptr;
+        if (!builder)
+            pushed = parent.createSkipState();
+        else
+        {
+            ChAutoPtr<iBuilder> held(builder);
+            if (XmlNode* node = held->GetOpaqueOverride())
+                pushed = parent.changeToOpaqueState(*node, held.releaseValue());
+            else
+            {
+                State* state = State::NewL(parent.GetHandler(), &parent);
+                state->SetBuilder(held.releaseValue());
+                pushed = state;
+            }
+        }
+        pushed->Initialize(name, attributes);
+    }
+
+    // The first attribute with this local-name code (prefix and namespace are
+    // not compared), or the end of the list.
+    static AttributeList::const_iterator GetAttributeIter(const AttributeList& attributes,
+                                                          unsigned int local);
+    // The first attribute whose prefix and local-name codes both match.
+    static AttributeList::const_iterator GetAttributeIter(const AttributeList& attributes,
+                                                          unsigned int prefix, unsigned int local);
+
+protected:
+    ParsingHandler* m_handler;
+    ParsingState* m_parent;
+
+private:
+    ParsingState(const ParsingState&) = delete;
+    ParsingState& operator=(const ParsingState&) = delete;
+};
+
+// Swallows an element: counts the elements opened inside it and deletes
+// itself at the end tag of the element it was pushed for.
+class SkipState : public ParsingState
+{
+public:
+    SkipState(ParsingHandler* handler, ParsingState* parent) : ParsingState(handler, parent), m_depth(0) {}
+
+    void Initialize(const XmlName& name, const AttributeList& attributes) override;
+    void StartElement(const XmlName& name, const AttributeList& attributes) override;
+    void EndElement(const XmlName& name) override;
+    void CharacterData(const ORX::zvstring& text) override;
+
+private:
+    int32_t m_depth;
+};
+
+} } // namespace ORX::OfficeOpenXML

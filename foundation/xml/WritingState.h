@@ -1,0 +1,114 @@
+#pragma once
+#include "foundation/engine/ObjectOrNothing.h"
+#include "foundation/engine/zvstring.h"
+
+#include <set>
+#include <utility>
+
+namespace ORX { namespace OfficeOpenXML {
+
+class ExtendedSyOutputHandler;
+class XmlNode;
+
+// An extra namespace declaration: zero-terminated prefix and URI.
+typedef std::pair<const unsigned short*, const unsigned short*> NamespaceDecl;
+
+// The base of every element writer. A writer writes one element: its start tag
+// only once the element has something to write (an attribute, text, a started
+// child) or is forced, the namespace declarations that are not yet in force,
+// its content, and its end tag. Missing ancestors are started first through
+// the parent links. Writers are local objects of their exact type: there is
+// no virtual destructor, and deleting one through this base is not allowed.
+class WritingState
+{
+public:
+    // Writes the element's attributes and content.
+    virtual void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                         bool declareNamespaces) = 0;
+    // The next extra declaration, or nothing; the base gives nothing.
+    virtual ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl();
+    // Writes the start tag with its declarations (once), after every ancestor
+    // that is still missing.
+    virtual void StartElement(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                              bool declareNamespaces);
+    // True starts the element even when it has nothing to write.
+    virtual bool ForceStart();
+    // A recorded element to write instead of the writer's own content.
+    virtual const XmlNode* GetOpaqueOverride();
+
+    void SetParent(WritingState* parent, const ORX::zvstring* parentName, bool parentDeclare);
+    void SetOverride(WritingState* writer);
+
+    // Writes one element under the given name.
+    void Write(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces);
+    // Writes a whole document with this writer as the top-level container:
+    // the declaration, the root element (written by DoWrite), the end.
+    void Write(ExtendedSyOutputHandler& handler);
+    // The recorded node when there is one, else DoWrite.
+    void TryDoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces);
+
+    static void WriteChild(ExtendedSyOutputHandler& handler, WritingState* parent,
+                           const ORX::zvstring& parentName, bool parentDeclare, WritingState& child,
+                           const ORX::zvstring& childName, bool childDeclare);
+
+    bool IsStarted() const { return m_started; }
+
+protected:
+    WritingState(bool hasPrefix, unsigned int prefixCode, unsigned int namespaceCode);
+    ~WritingState();
+    WritingState(const WritingState&) = default;
+    WritingState& operator=(const WritingState&) = default;
+
+private:
+    void WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode& node,
+                       const ORX::zvstring& name, bool declareNamespaces);
+
+    bool m_hasPrefix;
+    unsigned int m_prefixCode;
+    unsigned int m_namespaceCode;
+    bool m_started;
+    WritingState* m_override;
+    WritingState* m_parent;
+    const ORX::zvstring* m_parentName;
+    bool m_parentDeclare;
+    std::set<ORX::zvstring> m_declaredPrefixes;
+    unsigned int m_defaultNamespaceCode;
+};
+
+// The base of the generated choice classes: remembers the writer under which
+// the chosen member is written, so that it can start that writer.
+class ChoiceBase
+{
+public:
+    ChoiceBase() : m_parent(nullptr), m_parentName(nullptr), m_parentDeclare(false) {}
+
+    void SetParent(WritingState* parent, const ORX::zvstring* parentName, bool parentDeclare)
+    {
+        m_parent = parent;
+        m_parentName = parentName;
+        m_parentDeclare = parentDeclare;
+    }
+
+    void WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
+                    const ORX::zvstring& childName, bool childDeclare) const;
+
+private:
+    WritingState* m_parent;
+    const ORX::zvstring* m_parentName;
+    bool m_parentDeclare;
+};
+
+// The base of every data-source interface that the filters implement.
+class GeneratorBase
+{
+public:
+    virtual const XmlNode* GetOpaqueOverride() { return nullptr; }
+    virtual ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl()
+    {
+        return ORX::ObjectOrNothing<NamespaceDecl>();
+    }
+    virtual bool ForceStart() { return false; }
+    virtual ~GeneratorBase() {}
+};
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,107 @@
+#pragma once
+#include "foundation/engine/zvstring.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace ORX { namespace minizip { class ZipInputStream; } }
+
+namespace ORX { namespace OfficeOpenXML {
+
+class ParsingHandler;
+class ParsingState;
+
+// Where the bytes of an XML part come from (a zip member, memory).
+class XmlByteSource
+{
+public:
+    virtual ~XmlByteSource() {}
+    // Reads up to count bytes into the buffer; returns how many, 0 at the end.
+    // A read error throws.
+    virtual int32_t ReadBytes(unsigned char* buffer, unsigned int count) = 0;
+};
+
+// Bytes held in memory by the caller, who keeps them alive while they are read.
+class XmlMemorySource : public XmlByteSource
+{
+public:
+    XmlMemorySource(const void* data, std::size_t size)
+        : m_data(static_cast<const unsigned char*>(data)), m_size(data ? size : 0), m_position(0) {}
+    int32_t ReadBytes(unsigned char* buffer, unsigned int count) override;
+
+private:
+    const unsigned char* m_data;
+    std::size_t m_size;
+    std::size_t m_position;
+};
+
+// The decompressed bytes of a zip member; owns the member stream.
+class XmlZipMemberSource : public XmlByteSource
+{
+public:
+    explicit XmlZipMemberSource(ORX::minizip::ZipInputStream* stream) : m_stream(stream) {}
+    ~XmlZipMemberSource() override;
+    int32_t ReadBytes(unsigned char* buffer, unsigned int count) override;
+
+private:
+    XmlZipMemberSource(const XmlZipMemberSource&) = delete;
+    XmlZipMemberSource& operator=(const XmlZipMemberSource&) = delete;
+    ORX::minizip::ZipInputStream* m_stream;
+};
+
+// Reads one XML part into calls on a stack of parsing states. The XML parser
+// (Expat, 16-bit characters, namespace triplets) reports every element start,
+// end and piece of text; the root state receives the document element and
+// pushes the states of its children. Use once: construct with the root state,
+// open the part, Parse, destroy.
+class XmlBaseParser
+{
+public:
+    // Takes the root state, which it deletes when it dies unless Parse has
+    // handed it to the state stack (which deletes it at the end of Parse).
+    explicit XmlBaseParser(ParsingState* root);
+    ~XmlBaseParser();
+
+    // The zip member stream of the part to read; owned by the parser from now on.
+    void openDoc(ORX::minizip::ZipInputStream* stream);
+    // The part to read from any source; owned by the parser from now on.
+    void openSource(XmlByteSource* source);
+
+    // Parses the whole part: 4,096-byte buffers read straight into the XML
+    // parser. Not well-formed, truncated or empty XML throws CsException 1;
+    // failures of the source, the states or the builders pass out unchanged.
+    // Every state still on the stack is deleted, with its builder, on every way
+    // out. Returns at once when no part was opened.
+    void Parse();
+
+    // Handlers of the XML parser's events (names and text in UTF-16 units).
+    void startElementHandler(const unsigned short* name, const unsigned short** attributes);
+    void endElementHandler(const unsigned short* name);
+    void characterDataHandler(const unsigned short* text, int length);
+
+    // Elements nested deeper than this make the part fail with CsException 1,
+    // so that recorded trees and the code that walks them stay shallow enough
+    // for the stack.
+    static const int32_t kMaxElementDepth = 1024;
+
+private:
+    XmlBaseParser(const XmlBaseParser&) = delete;
+    XmlBaseParser& operator=(const XmlBaseParser&) = delete;
+
+    friend struct XmlParserCallbacks;
+
+    XmlByteSource* m_source;
+    ParsingState* m_root;
+    ORX::zvstring m_attributeValue;
+    ORX::zvstring m_characters;
+    ParsingHandler* m_handler;
+    // The Expat parser while Parse runs, the element depth, and a failure
+    // raised inside an event, kept until Expat has returned so that no
+    // exception crosses the C library.
+    void* m_expat;
+    int32_t m_depth;
+    std::exception_ptr m_failure;
+};
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,120 @@
+// zelvane cfb-extract FILE STREAMPATH OUT: copies one stream of a compound
+// file to OUT. OUT is written beside itself and renamed into place only when
+// complete, so a failure leaves any existing OUT as it was.
+#include "formats/storage/StructuredStorage.h"
+#include "tools/zelvane/CfbPath.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Opens the stream named by `names` below the root storage.
+int openByPath(_RootStorage* root, const std::vector<std::wstring>& names, _Stream** out)
+{
+    _Storage* storage = nullptr;
+    int rc = getStorageFromRoot(root, &storage);
+    for (size_t i = 0; rc == SSTG_OK && i + 1 < names.size(); ++i)
+        rc = openStorage(storage, names[i].c_str(), &storage);
+    if (rc == SSTG_OK)
+        rc = openStream(storage, names.back().c_str(), out);
+    return rc; // what was opened closes with the root
+}
+
+// Copies the stream into a new file beside `dest` and renames it over `dest`.
+bool writeBeside(_Stream* stream, const std::string& dest, int& streamRc)
+{
+    const size_t slash = dest.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dest.substr(0, slash));
+    std::string tmp = dir + "/.zelvane-extract-XXXXXX";
+    int fd = mkstemp(&tmp[0]);
+    if (fd < 0)
+        return false;
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    FILE* f = ok ? fdopen(fd, "wb") : nullptr;
+    if (!f)
+    {
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    std::vector<uint8_t> buf(64 * 1024);
+    streamRc = SSTG_OK;
+    while (ok)
+    {
+        uint32_t n = static_cast<uint32_t>(buf.size());
+        int rc = streamRead(stream, buf.data(), &n);
+        if (n && std::fwrite(buf.data(), 1, n, f) != n)
+            ok = false;
+        if (rc == SSTG_ERROR_END_OF_STREAM)
+            break;
+        if (rc != SSTG_OK)
+        {
+            streamRc = rc;
+            ok = false;
+        }
+    }
+    if (std::fflush(f) != 0 || std::ferror(f) || fsync(fileno(f)) != 0)
+        ok = false;
+    if (std::fclose(f) != 0)
+        ok = false;
+    if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        unlink(tmp.c_str());
+    return ok;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        return zelvane::fail("usage: zelvane cfb-extract FILE STREAMPATH OUT");
+    const std::string& path = args[0];
+    const std::string& streamPath = args[1];
+    const std::string& dest = args[2];
+    std::vector<std::wstring> names;
+    if (!zelvane::cfbPathFromText(streamPath, names))
+        return zelvane::fail(path + ": no such stream: " + streamPath);
+
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return zelvane::fail(path + ": cannot open");
+    _RootStorage* root = nullptr;
+    int rc = openStructuredStorageInStream(f, STG_READ, &root);
+    if (rc != SSTG_OK)
+    {
+        std::fclose(f);
+        return zelvane::fail(path + ": " + ssrwErrorText(rc));
+    }
+    _Stream* stream = nullptr;
+    rc = openByPath(root, names, &stream);
+    std::string error;
+    if (rc == SSTG_ERROR_CHILD_NOT_FOUND || rc == SSTG_ERROR_NOT_STORAGE)
+        error = path + ": no such stream: " + streamPath;
+    else if (rc == SSTG_ERROR_NOT_STREAM)
+        error = path + ": not a stream: " + streamPath;
+    else if (rc != SSTG_OK)
+        error = path + ": " + ssrwErrorText(rc);
+    else
+    {
+        int streamRc = SSTG_OK;
+        if (!writeBeside(stream, dest, streamRc))
+            error = streamRc != SSTG_OK ? path + ": " + ssrwErrorText(streamRc) : dest + ": cannot write";
+    }
+    closeStructuredStorage(&root);
+    std::fclose(f);
+    if (!error.empty())
+        return zelvane::fail(error);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"cfb-extract", "FILE STREAMPATH OUT", "copy one stream of a compound file to OUT", run});
+
+} // namespace
