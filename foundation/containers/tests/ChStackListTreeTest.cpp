@@ -7,22 +7,9 @@
 #include "foundation/containers/ChList.h"
 #include "foundation/containers/ChStack.h"
 #include "foundation/containers/tests/Tracked.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
-
-template <class F>
-int32_t codeOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 std::vector<int> stackContents(const ChStack<int>& s)
 {

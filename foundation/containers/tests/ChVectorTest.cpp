@@ -9,6 +9,7 @@
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/containers/ChVector.h"
 #include "foundation/containers/tests/Tracked.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ std::vector<int> contents(const ChVector<int>& v)
     for (uint32_t i = 0; i < v.m_count; ++i)
         out.push_back(v[i]);
     return out;
-}
-
-template <class F>
-int32_t codeOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
 }
 
 } // namespace

@@ -14,24 +14,11 @@
 #include "foundation/containers/ChMap.h"
 #include "foundation/containers/ChStack.h"
 #include "foundation/containers/ChVector.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
 
 const int kSteps = 10000;
-
-template <class F>
-int32_t codeOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -6,24 +6,11 @@
 #include "foundation/containers/CsHeapVector.h"
 #include "foundation/containers/FixedSizeArray.h"
 #include "foundation/containers/tests/Tracked.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 using Log = std::vector<std::string>;
 
 namespace {
-
-template <class F>
-int32_t codeOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 std::vector<std::string> names(const CsSimpleHeapVector<Logged>& v)
 {

@@ -1,6 +1,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,6 @@ namespace {
 zvstring zv(const std::string& utf8)
 {
     return ORX::FromUtf8(utf8);
-}
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
 }
 
 std::string slurp(const std::string& path)

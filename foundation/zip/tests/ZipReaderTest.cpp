@@ -2,6 +2,7 @@
 #include "foundation/zip/ZipListing.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +51,6 @@ std::string pythonRead(const std::string& archive, const std::string& name)
                            archive, name}, &status);
     EXPECT_EQ(status, 0) << name;
     return out;
-}
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
 }
 
 TEST(ZipNameHash, KnownVectors)

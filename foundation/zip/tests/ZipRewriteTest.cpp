@@ -3,6 +3,7 @@
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/ZipRewrite.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,6 @@ using namespace ORX::minizip;
 using namespace ziptest;
 
 namespace {
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 std::vector<std::string> namesIn(const std::string& archive)
 {
