@@ -81,7 +81,6 @@ void MsXmlArchive::WriteFile(const zvstring& fullPath, const void* data, int siz
         return;
     if (size < 0)
         throw CsException(1004);
-    CheckWorkingPath(fullPath);
     ensurePathExists(fullPath);
     BinaryBaseWriter(fullPath).Write(data, size);
     UpdateTempFile(fullPath);

@@ -57,8 +57,9 @@ public:
     // DeleteFileByType by relationship id.
     bool DeleteFileById(const zvstring& id, MsoxRelationshipList& list, const zvstring& basePath);
 
-    // Creates the folder of the file at `fullPath` (with missing parents)
-    // unless it is the working folder itself or exists already.
+    // Checks `fullPath` (CheckWorkingPath), then creates the folder of the
+    // file (with missing parents) unless it is the working folder itself or
+    // exists already.
     void ensurePathExists(const zvstring& fullPath) const;
 
     // "rId" followed by the number in decimal.
@@ -73,8 +74,7 @@ public:
         std::unique_ptr<Generator> holder(generator);
         Writer writer(holder.get()); // the writer owns the generator from here on
         holder.release();
-        CheckWorkingPath(fullPath);
-        ensurePathExists(fullPath);
+        ensurePathExists(fullPath); // checks the path before anything is made
         XmlBaseWriter(fullPath).Write(writer);
         UpdateTempFile(fullPath);
     }
