@@ -1,0 +1,8 @@
+#include "formats/officeart/EshDeletedPspl.h"
+
+#include "formats/officeart/EshVisitObject.h"
+
+bool EshDeletedPspl::accept(EshVisitor& visitor)
+{
+    return visitObject(*this, visitor);
+}

@@ -1,0 +1,8 @@
+#include "formats/officeart/EshDg.h"
+
+#include "formats/officeart/EshVisitObject.h"
+
+bool EshDg::accept(EshVisitor& visitor)
+{
+    return visitObject(*this, visitor);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "formats/officeart/EshObject.h"
+
+// The patriarch: the top group of a drawing.
+// A semantic object built from a group of records. Its content (property
+// tables, shape record, bounds and property groups) comes with the drawing
+// object model; until then it carries its type id (and shape id) only.
+class EshPatriarch : public EshObject
+{
+public:
+    enum : uint16_t { Type = 5 };
+
+    EshPatriarch() : EshObject(Type), m_shapeID(0) {}
+
+    uint32_t getShapeID() const { return m_shapeID; }
+    void setShapeID(uint32_t id) { m_shapeID = id; }
+
+    bool accept(EshVisitor& visitor) override;
+
+private:
+    uint32_t m_shapeID;
+};

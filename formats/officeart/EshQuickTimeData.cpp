@@ -1,0 +1,8 @@
+#include "formats/officeart/EshQuickTimeData.h"
+
+#include "formats/officeart/EshVisitObject.h"
+
+bool EshQuickTimeData::accept(EshVisitor& visitor)
+{
+    return visitObject(*this, visitor);
+}

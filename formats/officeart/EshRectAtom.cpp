@@ -1,0 +1,8 @@
+#include "formats/officeart/EshRectAtom.h"
+
+#include "formats/officeart/EshVisitObject.h"
+
+bool EshRectAtom::accept(EshVisitor& visitor)
+{
+    return visitObject(*this, visitor);
+}

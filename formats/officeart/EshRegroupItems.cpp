@@ -1,0 +1,8 @@
+#include "formats/officeart/EshRegroupItems.h"
+
+#include "formats/officeart/EshVisitObject.h"
+
+bool EshRegroupItems::accept(EshVisitor& visitor)
+{
+    return visitObject(*this, visitor);
+}
