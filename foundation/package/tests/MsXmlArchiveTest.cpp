@@ -5,6 +5,7 @@
 #include "foundation/package/PackageCommands.h"
 #include "foundation/package/tests/PackageTestSupport.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,6 @@ using ziptest::zv;
 namespace {
 
 const char* const kExtProps = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 std::string utf8(const zvstring& s)
 {

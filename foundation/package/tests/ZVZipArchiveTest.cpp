@@ -5,6 +5,7 @@
 #include "foundation/package/tests/PackageTestSupport.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@ using ORX::OfficeOpenXML::ZVZipArchive;
 using ziptest::zv;
 
 namespace {
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 std::string readAll(ORX::minizip::ZipInputStream* in)
 {
