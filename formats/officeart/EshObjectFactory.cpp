@@ -4,6 +4,7 @@
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshObjectFactoryTables.h"
+#include "formats/officeart/EshOpt.h"
 #include "foundation/base/CsException.h"
 
 // Rows with a null maker and a class named in the comment are made by that
@@ -12,7 +13,7 @@ const EshAtomMaker EshFactoryTables::s_listedAtoms[] = {
     {0xF006, nullptr}, // EshDgg
     {0xF007, nullptr}, // EshBSE
     {0xF008, nullptr}, // EshDg
-    {0xF00B, nullptr}, // EshOpt of type 0xF00B
+    {0xF00B, &EshOpt::make}, // EshOpt of type 0xF00B
     {0xF00E, nullptr}, // no object
     {0xF012, nullptr}, // EshConnectorRule
     {0xF013, nullptr}, // EshAlignRule
@@ -30,7 +31,7 @@ const EshAtomMaker EshFactoryTables::s_listedAtoms[] = {
     {0xF11E, nullptr}, // EshSplitMenuColors
     {0xF120, nullptr}, // no object
     {0xF121, nullptr}, // EshQuickTimeData
-    {0xF122, nullptr}, // EshOpt of type 0xF122
+    {0xF122, &EshOpt::make}, // EshOpt of type 0xF122
 };
 const uint32_t EshFactoryTables::s_listedAtomCount = sizeof(s_listedAtoms) / sizeof(s_listedAtoms[0]);
 
