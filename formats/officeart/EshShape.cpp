@@ -3,18 +3,6 @@
 #include "formats/officeart/EshShapeLib.h"
 #include "formats/officeart/EshVisitObject.h"
 
-namespace {
-
-enum : int16_t
-{
-    LineType = 20,
-    PictureFrameType = 75,
-    HostControlType = 201,
-    TextBoxType = 202,
-};
-
-} // namespace
-
 EshShape::EshShape()
     : EshShapeBase(Type), m_properties(EshShapeProperties::Kind, &m_data), m_locks(EshShapeLocks::Kind, &m_data),
       m_imageData(EshShapeImageData::Kind, &m_data), m_textPath(EshTextPath::Kind, &m_data),
@@ -33,28 +21,29 @@ bool EshShape::accept(EshVisitor& visitor)
 bool EshShape::isCallout() const
 {
     const int16_t type = m_properties.getShapeType();
-    return (type >= 41 && type <= 52) || (type >= 178 && type <= 181);
+    return (type >= EshShapeType_firstCallout && type <= EshShapeType_lastCallout) ||
+           (type >= EshShapeType_firstBorderCallout && type <= EshShapeType_lastBorderCallout);
 }
 
 bool EshShape::isHostControl() const
 {
-    return m_properties.getShapeType() == HostControlType;
+    return m_properties.getShapeType() == EshShapeType_hostControl;
 }
 
 bool EshShape::isPictureFrame() const
 {
-    return m_properties.getShapeType() == PictureFrameType;
+    return m_properties.getShapeType() == EshShapeType_pictureFrame;
 }
 
 bool EshShape::isLine() const
 {
-    return m_properties.getShapeType() == LineType;
+    return m_properties.getShapeType() == EshShapeType_line;
 }
 
 bool EshShape::isWordArt() const
 {
     const int16_t type = m_properties.getShapeType();
-    return type >= 136 && type <= 175;
+    return type >= EshShapeType_firstTextEffect && type <= EshShapeType_lastTextEffect;
 }
 
 bool EshShape::hasFillOn() const
@@ -65,7 +54,7 @@ bool EshShape::hasFillOn() const
     const int16_t type = m_properties.getShapeType();
     const bool libraryDefault = EshShapeLib::isFillOn(static_cast<uint16_t>(type), EshFill::getDefaultOn());
     // The library keeps a text box unfilled; without entries it is filled.
-    return type == TextBoxType ? !libraryDefault : libraryDefault;
+    return type == EshShapeType_textBox ? !libraryDefault : libraryDefault;
 }
 
 bool EshShape::hasStrokeOn() const
@@ -76,7 +65,7 @@ bool EshShape::hasStrokeOn() const
     const int16_t type = m_properties.getShapeType();
     const bool libraryDefault = EshShapeLib::isStrokeOn(static_cast<uint16_t>(type), EshStroke::getDefaultOn());
     // The library strokes a text box; without entries it has no line.
-    return type == TextBoxType ? !libraryDefault : libraryDefault;
+    return type == EshShapeType_textBox ? !libraryDefault : libraryDefault;
 }
 
 bool EshShape::hasShadowOn() const

@@ -3,7 +3,7 @@
 
 #include "formats/officeart/EshBackgroundProperties.h"
 #include "formats/officeart/EshContentProperties.h"
-#include "formats/officeart/EshShapeLib.h"
+#include "formats/officeart/EshShapeType.h"
 
 // A shape's own properties: its type (the shape record's instance), the
 // adjust values and geometry rectangle, its master, the black-and-white
