@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "foundation/base/CsString.h"
 
 namespace {
@@ -573,4 +576,11 @@ TEST(EshPropertyGroup, KindsAndCopyOfTheOwnersContent)
     EshFill fa(EshFill::Kind, &a), fb(EshFill::Kind, &b);
     fa.copy(fb);
     EXPECT_EQ(fa.getFillType(), 4);
+}
+
+TEST(EshPropertyGroup, EveryIdMatchesThePublishedPropertyList)
+{
+    const std::string command = std::string(ZV_PYTHON) + " " + ZV_SOURCE_DIR +
+                                "/formats/officeart/tests/check_property_ids.py";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "see the lines printed above";
 }
