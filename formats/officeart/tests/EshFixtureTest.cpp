@@ -9,9 +9,11 @@
 #include "formats/officeart/EshDgg.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshParseRecords.h"
+#include "formats/officeart/EshRecordWriterVisitor.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/tests/EshTestBytes.h"
+#include "formats/officeart/tests/GrowingStream.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/ByteOrder.h"
@@ -242,6 +244,14 @@ std::string recordJson(EshRecord* record, const EshHeader& h)
     {
         const std::string b = blipJson(*a);
         o << ", " << b.substr(1, b.size() - 2);
+    }
+    if (record && record->isAtom())
+    {
+        // The record as the record writer writes it back.
+        GrowingStream stream;
+        EshRecordWriterVisitor writer(&stream);
+        writer.writeAtom(static_cast<EshAtom&>(*record));
+        o << ", \"written\": \"" << hex(stream.m_bytes.data(), static_cast<uint32_t>(stream.m_bytes.size())) << "\"";
     }
     o << "}";
     return o.str();

@@ -154,7 +154,7 @@ def ppt_records(path):
 
     walk(0, len(data))
     pictures = ole.openstream("Pictures").read() if ole.exists("Pictures") else b""
-    return out, pictures
+    return out, pictures, data
 
 
 def xls_drawing_group(path):
@@ -172,7 +172,7 @@ def xls_drawing_group(path):
         p += 4 + length
     out = []
     walk_officeart(block, 0, len(block), out)
-    return out
+    return out, block
 
 
 def source_png(path):
@@ -209,10 +209,11 @@ def main():
     hash_data(dump)
     problems = []
     if document.endswith(".ppt"):
-        records, pictures = ppt_records(document)
+        records, pictures, data = ppt_records(document)
     else:
-        records, pictures = xls_drawing_group(document), b""
+        (records, data), pictures = xls_drawing_group(document), b""
     dumped = {r["offset"]: r for r in dump["records"]}
+    written_back = [0]
     for r in records:
         if r["type"] < 0xF000:
             continue
@@ -222,12 +223,23 @@ def main():
             continue
         compare(r, dumped[r["offset"]], where, problems)
         if "written" in dumped[r["offset"]]:
-            if r["type"] == 0xF007 and r.get("blip"):
-                pass  # size and delay offset are recomputed when the entry holds its picture
-            else:
-                raw = open_bytes(document, r)
-                if dumped[r["offset"]]["written"] != raw.hex():
-                    problems.append(where + ": written back differently")
+            raw = bytearray(data[r["offset"]:r["offset"] + 8 + r["len"]])
+            back = bytearray.fromhex(dumped[r["offset"]]["written"])
+            if r["type"] == 0xF007 and r.get("blip") and len(back) >= 40:
+                # Size and delay offset are recomputed when the entry holds
+                # its picture.
+                back[28:32] = raw[28:32]
+                back[36:40] = raw[36:40]
+            if r["type"] in (0xF00B, 0xF122):
+                # A property table is written in its canonical form: entries
+                # by ascending id, complex ones flagged 0xC000, flags entries
+                # without use bits left out. It must hold the same properties.
+                v, inst = back[0] & 0xF, (back[0] | back[1] << 8) >> 4
+                if decode_opt(bytes(back[8:]), v, inst) != r["props"]:
+                    problems.append(where + ": written back with other properties")
+            elif back != raw:
+                problems.append(where + ": written back as %s, read as %s" % (back.hex(), raw.hex()))
+            written_back[0] += 1
     if len(dumped) != len([r for r in records if r["type"] >= 0xF000]):
         problems.append("the dump holds %d records, the file %d" % (len(dumped), len(records)))
 
@@ -248,19 +260,10 @@ def main():
 
     for p in problems:
         print(p)
-    print("%d records compared, %d problems" % (len(records), len(problems)))
+    if not written_back[0]:
+        problems.append("no record written back")
+    print("%d records compared, %d written back, %d problems" % (len(records), written_back[0], len(problems)))
     sys.exit(1 if problems else 0)
-
-
-_streams = {}
-
-
-def open_bytes(document, record):
-    if document not in _streams:
-        ole = olefile.OleFileIO(document)
-        _streams[document] = ole.openstream("PowerPoint Document").read() if document.endswith(".ppt") else None
-    data = _streams[document]
-    return data[record["offset"]:record["offset"] + 8 + record["len"]]
 
 
 if __name__ == "__main__":

@@ -125,9 +125,11 @@ def synthetic_records():
                  u32(0, 8, 0, 0, 2, 0) + u32(0, 0xFFFFFF, 0, 0))
     complex_string = "Shape\0".encode("utf-16-le")
     vertices = struct.pack("<HHH", 2, 2, 8) + u32(0, 0, 100, 100)
-    opt = record(3, 4, 0xF00B, struct.pack("<HI", 0x0004, 90 << 16) + struct.pack("<HI", 0x0181, 0x08000001) +
-                 struct.pack("<HI", 0xC380, len(complex_string)) + struct.pack("<HI", 0x8145, len(vertices)) +
-                 complex_string + vertices)
+    # Entries in ascending id order, complex ones flagged 0xC000, as the
+    # record writer writes them.
+    opt = record(3, 4, 0xF00B, struct.pack("<HI", 0x0004, 90 << 16) + struct.pack("<HI", 0xC145, len(vertices)) +
+                 struct.pack("<HI", 0x0181, 0x08000001) + struct.pack("<HI", 0xC380, len(complex_string)) +
+                 vertices + complex_string)
     atoms = [
         record(0, 0, 0xF006, u32(2050, 2, 3, 1, 1, 3)),
         record(0, 1, 0xF008, u32(2, 1025)),
