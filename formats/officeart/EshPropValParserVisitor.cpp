@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "formats/officeart/EshPropVal.h"
+#include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOOStream.h"
+#include "foundation/base/ChAutoPtr.h"
 
 namespace {
 
@@ -395,4 +397,16 @@ bool EshPropValParserVisitor::visit(EshTablePropVal<EshHandle>& value)
 bool EshPropValParserVisitor::visit(EshHyperlink&)
 {
     return true;
+}
+
+EshPropVal* EshParsePropValBlock(uint16_t id, const unsigned char* data, uint32_t size, uint32_t length)
+{
+    ChAutoPtr<EshPropVal> value(EshPropValFactory::createPropVal(id));
+    // The memory stream only reads from the buffer.
+    void* buffer = const_cast<unsigned char*>(data);
+    SsrwOOMemStream stream(&buffer, size);
+    EshPropValParserVisitor parser(&stream);
+    parser.setRemainingLength(length);
+    value->accept(&parser);
+    return value.releaseValue();
 }

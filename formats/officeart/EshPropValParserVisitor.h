@@ -3,6 +3,7 @@
 
 #include "formats/officeart/EshPropValVisitor.h"
 
+class EshPropVal;
 class SsrwOOStream;
 
 // Reads the byte block of a complex property into a value made by
@@ -49,3 +50,9 @@ private:
     uint32_t m_remainingLength;
     uint16_t m_elementSizeInStream;
 };
+
+// Reads the complex value of property id from a block of bytes: a new value
+// of the class the id calls for (EshPropValFactory), filled from at most
+// length bytes of data (size bytes there). Owned by the caller. The entry
+// point of the fuzz target.
+EshPropVal* EshParsePropValBlock(uint16_t id, const unsigned char* data, uint32_t size, uint32_t length);
