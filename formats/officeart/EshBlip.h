@@ -6,8 +6,9 @@
 #include "foundation/geometry/CsPoint.h"
 #include "foundation/geometry/CsRect.h"
 
-// Picture types of the blip store.
-enum EshBlipTypeEnums
+// Picture types of the blip store. The underlying type is fixed so that any
+// byte read from a file is a valid value.
+enum EshBlipTypeEnums : uint32_t
 {
     EshBlipType_error = 0,
     EshBlipType_unknown = 1,
@@ -20,7 +21,7 @@ enum EshBlipTypeEnums
 };
 
 // What a blip store entry's picture is used for.
-enum EshBlipUsageEnums
+enum EshBlipUsageEnums : uint32_t
 {
     EshBlipUsage_default = 0,
     EshBlipUsage_texture = 1,

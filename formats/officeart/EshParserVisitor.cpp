@@ -13,6 +13,9 @@
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshDgg.h"
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshPropValParserVisitor.h"
 #include "formats/officeart/EshQuickTimeData.h"
 #include "formats/officeart/EshRawAtom.h"
 #include "formats/officeart/EshRectAtom.h"
@@ -24,6 +27,7 @@
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "foundation/base/ChLog.h"
 
 namespace {
@@ -804,6 +808,169 @@ bool EshParserVisitor::visit(EshMetafileBlip& atom)
                 readMetafileBlock(atom.getSecondary());
         }
     }
+    endRead(atom);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Property tables
+
+const EshBlipFlags& EshParserVisitor::decodeBlipFlags(uint32_t value)
+{
+    m_blipFlags = EshBlipFlags::decode(value);
+    return m_blipFlags;
+}
+
+const EshFillMethod& EshParserVisitor::decodeFillMethod(uint32_t value)
+{
+    m_fillMethod = EshFillMethod::decode(value);
+    return m_fillMethod;
+}
+
+const EshTableProperties& EshParserVisitor::decodeTableProperties(uint32_t value)
+{
+    m_tableProperties = EshTableProperties::decode(value);
+    return m_tableProperties;
+}
+
+uint64_t EshParserVisitor::readComplexProperty(EshOpt& opt, uint32_t id, bool blipId, uint64_t start,
+                                               uint32_t length, EshPropValParserVisitor& values)
+{
+    const uint64_t next = start + length;
+    if (start > m_end || length > m_end - start)
+    {
+        // The value's bytes are not in the record: nothing is stored, and
+        // the complex data after it cannot be placed either.
+        m_mismatch = true;
+        return next;
+    }
+    seekTo(start);
+    switch (EshOpt::getPropertyType(id))
+    {
+    case EshOpt::Complex:
+    {
+        if (length == 0)
+        {
+            opt.takeComplexProperty(id, nullptr);
+            return next;
+        }
+        ChAutoPtr<EshPropVal> value(EshPropValFactory::createPropVal(static_cast<uint16_t>(id)));
+        values.setRemainingLength(length);
+        value.getValue()->accept(&values);
+        opt.takeComplexProperty(id, value.releaseValue());
+        // The value's own format tells where it ends.
+        return m_stream->getPos();
+    }
+    case EshOpt::String:
+    {
+        // length / 2 units, the last one being the terminator; a single byte
+        // gives an empty string.
+        ChAutoPtr<CsString> text(new CsString());
+        const uint32_t units = length / 2u;
+        if (units > 1)
+        {
+            text.getValue()->setCount(units - 1);
+            for (uint32_t i = 0; i + 1 < units; ++i)
+                text.getValue()->m_pBuffer[i] = m_stream->readLEword();
+        }
+        opt.takeStringProperty(id, text.releaseValue());
+        return next;
+    }
+    case EshOpt::Blip:
+        if (length == 0)
+            opt.setBlipProperty(id, 0);
+        else
+            ChLog(s_embeddedBlipMessage, ChLogAreaDrawing, ChLogLevelError);
+        return next;
+    case EshOpt::Generic:
+    {
+        ChAutoPtr<EshOpt::GenericValue> generic(new EshOpt::GenericValue(blipId, true, 0));
+        if (length != 0)
+        {
+            unsigned char* bytes = new unsigned char[length];
+            uint32_t n = length;
+            m_stream->read(bytes, &n);
+            generic.getValue()->m_data.init(n, bytes);
+            delete[] bytes;
+        }
+        opt.takeGenericProperty(id, generic.releaseValue());
+        return next;
+    }
+    default:
+        // A typed simple property flagged complex: its bytes are skipped.
+        return next;
+    }
+}
+
+bool EshParserVisitor::visit(EshOpt& atom)
+{
+    beginRead(atom);
+    const uint32_t entrySize = atom.getVersion() <= 2 ? 8u : 6u;
+    const int32_t length = atom.getDataLength();
+    const uint32_t fits = length > 0 ? static_cast<uint32_t>(length) / entrySize : 0u;
+    const int16_t instance = atom.getInstance();
+    uint32_t count = instance >= 0 && static_cast<uint32_t>(instance) < fits ? static_cast<uint32_t>(instance) : fits;
+    count = fitCount(count, entrySize);
+
+    const uint64_t table = m_stream->getPos();
+    uint64_t complex = table + static_cast<uint64_t>(entrySize) * count;
+    EshPropValParserVisitor values(m_stream);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        seekTo(table + static_cast<uint64_t>(entrySize) * i);
+        const uint16_t op = m_stream->readLEword();
+        if (entrySize == 8)
+            m_stream->readLEword();
+        const uint32_t value = m_stream->readLEdword();
+        const uint32_t id = op & 0x3FFFu;
+        const bool blipId = (op & 0x4000u) != 0;
+        const bool isComplex = (op & 0x8000u) != 0;
+
+        if ((id & 0x3Fu) == 0x3Fu)
+        {
+            // A flags entry: bit j is property id - j when its use bit 16 + j is set.
+            for (uint32_t j = 0; j < 16; ++j)
+                if (value & (1u << (16 + j)))
+                    atom.setBoolProperty(id - j, ((value >> j) & 1u) != 0);
+            continue;
+        }
+        if (isComplex)
+        {
+            complex = readComplexProperty(atom, id, blipId, complex, value, values);
+            continue;
+        }
+        switch (EshOpt::getPropertyType(id))
+        {
+        case EshOpt::Generic:
+            atom.takeGenericProperty(id, new EshOpt::GenericValue(blipId, false, value));
+            break;
+        case EshOpt::Long:
+            atom.setLongProperty(id, static_cast<int32_t>(value));
+            break;
+        case EshOpt::FixedPoint:
+            atom.setFixedPointProperty(id, static_cast<int32_t>(value));
+            break;
+        case EshOpt::Color:
+            atom.setColorProperty(id, decodeColor(value));
+            break;
+        case EshOpt::BlipFlags:
+            atom.setBlipFlagsProperty(id, decodeBlipFlags(value));
+            break;
+        case EshOpt::FillMethod:
+            atom.setFillMethodProperty(id, decodeFillMethod(value));
+            break;
+        case EshOpt::TableProperties:
+            atom.setTablePropertiesProperty(id, decodeTableProperties(value));
+            break;
+        case EshOpt::Blip:
+            atom.setBlipProperty(id, value);
+            break;
+        default:
+            // Boolean, string and complex types carry no simple value.
+            break;
+        }
+    }
+    seekTo(statedEnd(atom));
     endRead(atom);
     return true;
 }

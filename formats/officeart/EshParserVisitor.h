@@ -3,6 +3,7 @@
 
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshOptValues.h"
 #include "formats/officeart/EshVisitor.h"
 #include "foundation/base/ChAutoPtr.h"
 
@@ -50,6 +51,10 @@ public:
     // Decodes a 32-bit colour reference into a scratch colour, valid until the
     // next call.
     const EshColor& decodeColor(uint32_t value);
+    // The same for the other operand encodings of property tables.
+    const EshBlipFlags& decodeBlipFlags(uint32_t value);
+    const EshFillMethod& decodeFillMethod(uint32_t value);
+    const EshTableProperties& decodeTableProperties(uint32_t value);
 
     bool accept(EshVisitorVisitor& visitorVisitor) override;
 
@@ -68,6 +73,7 @@ public:
     bool visit(EshDeletedPspl& atom) override;
     bool visit(EshDg& atom) override;
     bool visit(EshDgg& atom) override;
+    bool visit(EshOpt& atom) override;
     bool visit(EshRectAtom& atom) override;
     bool visit(EshRegroupItems& atom) override;
     bool visit(EshSelection& atom) override;
@@ -108,9 +114,16 @@ private:
     // Whether a picture record that lies wholly before entryEnd starts at pos.
     bool blipStartsAt(uint64_t pos, uint64_t entryEnd);
     void readEmbeddedBlip(EshBSE& entry);
+    // One complex property value of length bytes at start; answers where the
+    // complex data goes on.
+    uint64_t readComplexProperty(EshOpt& opt, uint32_t id, bool blipId, uint64_t start, uint32_t length,
+                                 class EshPropValParserVisitor& values);
 
     ChAutoPtr<EshClientDataModelVisitor> m_client;
     SsrwOOStream* m_stream;
+    EshBlipFlags m_blipFlags;
+    EshFillMethod m_fillMethod;
+    EshTableProperties m_tableProperties;
     EshColor m_color;
     const EshObjectFactory& m_factory;
     // Where the payload of the record being read ends: its stated end, cut
