@@ -44,8 +44,6 @@ RESTORE, LIGHTEN_LESS, LIGHTEN, DARKEN_LESS, DARKEN = 14, 15, 16, 17, 18
 SHADE = {'lightenLess': LIGHTEN_LESS, 'lighten': LIGHTEN, 'darkenLess': DARKEN_LESS, 'darken': DARKEN}
 COMMAND_NAMES = {'line': LINE, 'curve': CURVE, 'quadx': QUADX, 'quady': QUADY, 'move': MOVE,
                  'nofill': NOFILL, 'noline': NOLINE, 'end': END, 'close': CLOSE}
-# Values each library command reads per repetition.
-COMMAND_VALUES = {LINE: 2, CURVE: 6, QUADX: 2, QUADY: 2, ARCTO: 8, CWARCTO: 8, MOVE: 2}
 
 ARG_ZERO, ARG_ADJUST, ARG_GUIDE, ARG_RIGHT, ARG_BOTTOM = 255, 100, 110, 200, 201
 POOL_SIZE = 97
@@ -547,8 +545,8 @@ class ShapeCompiler:
             conv_rules = [tuple(part.split('=', 1)) for part in self.conv.split(';')]
             conv_rules = [(n.strip(), f.split()) for n, f in conv_rules]
             legacy_defaults = self.solve_conversion(conv_rules, av_defaults)
-            for name in fixed_adjusts:
-                raise ShapeError('adjust %s cannot be stored' % name)
+            if any(encode_adjust(v) is None for v in legacy_defaults.values()):
+                raise ShapeError('a stored adjust value cannot hold its default')
         self.legacy_defaults = legacy_defaults
         self.angles = {}
         prog = Program(self.pool, legacy_defaults)
@@ -893,8 +891,8 @@ def compile_shape(node, conv, pool, limo, fold_size=False):
     while True:
         comp = ShapeCompiler(node, conv, pool, fold_size)
         prog = comp.compile(fixed_adjusts)
-        bad = [comp.av[i][0] for i, v in comp.legacy_defaults.items()
-               if encode_adjust(v) is None and comp.av[i][0] not in fixed_adjusts]
+        bad = [] if conv else [comp.av[i][0] for i, v in comp.legacy_defaults.items()
+                               if encode_adjust(v) is None and comp.av[i][0] not in fixed_adjusts]
         if not bad:
             break
         fixed_adjusts.update(bad)
