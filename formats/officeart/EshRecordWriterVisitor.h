@@ -35,6 +35,29 @@ public:
     // The property table body: fixed entries, then the complex data. Sets
     // the table's instance to the number of entries.
     bool visit(EshOpt& opt) override;
+    // The bodies of the other atoms (written field for field as they are
+    // read); the record instance of the regroup list and of the two colour
+    // lists becomes their element count, and a blip store entry that holds
+    // its picture gets that record's size and offset patched in.
+    bool visit(EshAlignRule& atom) override;
+    bool visit(EshArcRule& atom) override;
+    bool visit(EshBitmapBlip& atom) override;
+    bool visit(EshDibBlip& atom) override;
+    bool visit(EshMetafileBlip& atom) override;
+    bool visit(EshBSE& atom) override;
+    bool visit(EshCalloutRule& atom) override;
+    bool visit(EshColorMRU& atom) override;
+    bool visit(EshConnectorRule& atom) override;
+    bool visit(EshDeletedPspl& atom) override;
+    bool visit(EshDg& atom) override;
+    bool visit(EshDgg& atom) override;
+    bool visit(EshRectAtom& atom) override;
+    bool visit(EshRegroupItems& atom) override;
+    bool visit(EshSelection& atom) override;
+    bool visit(EshSp& atom) override;
+    bool visit(EshSplitMenuColors& atom) override;
+    bool visit(EshRawAtom& atom) override;
+    bool visit(EshQuickTimeData& atom) override;
 
     // Writes the 8 header bytes at the header's offset.
     void writeHeader(const EshHeader& header);
@@ -71,6 +94,12 @@ protected:
     void writeOptFlagsEntry(uint32_t block, uint16_t useMask, uint16_t values);
 
 private:
+    void put8(uint32_t value);
+    void put16(uint32_t value);
+    void put32(uint32_t value);
+    void writeColorList(class EshColorListAtom& atom);
+    void writeMetafileBlock(const class EshMetafileBlipInfo& info);
+
     EshRecordWriterVisitor(const EshRecordWriterVisitor&) = delete;
     EshRecordWriterVisitor& operator=(const EshRecordWriterVisitor&) = delete;
 
