@@ -920,7 +920,7 @@ def compile_shape(node, conv, pool, limo, leaders_first, fold_size=False):
 # Rows written out in full
 
 
-def fixed_row(spec):
+def fixed_row(entry):
     def value(tok):
         return -int(tok[1:]) - 1 if tok.startswith('G') else int(tok)
 
@@ -934,19 +934,19 @@ def fixed_row(spec):
         return ('c', int(tok))
 
     formulas = []
-    for part in spec.get('guides', '').split('|'):
+    for part in entry.get('guides', '').split('|'):
         if part.strip():
             f = part.split()
             formulas.append((int(f[0]),) + tuple(arg(t) for t in f[1:]))
     commands = []
-    for tok in spec.get('commands', '').split():
+    for tok in entry.get('commands', '').split():
         name, _, n = tok.partition('*')
         commands.append((COMMAND_NAMES[name], int(n or 1)))
     return {
-        'formulas': formulas, 'vertices': [value(t) for t in spec.get('vertices', '').split()],
+        'formulas': formulas, 'vertices': [value(t) for t in entry.get('vertices', '').split()],
         'commands': commands,
-        'textbox': [value(t) for t in spec['textbox'].split()] if 'textbox' in spec else None,
-        'adjust': [int(t) for t in spec.get('adjust', '').split()],
+        'textbox': [value(t) for t in entry['textbox'].split()] if 'textbox' in entry else None,
+        'adjust': [int(t) for t in entry.get('adjust', '').split()],
         'constants': set(a[1] for f in formulas for a in f[1:] if a[0] == 'c' and a[1]),
         'fixed_adjusts': [],
     }
