@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/officeart/EshGeometryProperties.h"
+#include "formats/officeart/EshShapeLib.h"
 #include "foundation/engine/FileHelpers.h"
 
 // LibreOffice draws the preset shape samples of data/shape_samples.ppt (made
@@ -198,9 +200,65 @@ std::string findSoffice()
 struct Cell
 {
     std::string name;
-    uint32_t column;
-    uint32_t row;
+    uint32_t column = 0;
+    uint32_t row = 0;
+    int type = 0;
+    std::vector<int32_t> adjust; // as written into the .ppt
 };
+
+struct Layout
+{
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    std::vector<Cell> cells;
+};
+
+Layout readLayout()
+{
+    Layout layout;
+    std::ifstream in(kData + "shape_samples.txt");
+    std::string line, word;
+    if (std::getline(in, line))
+    {
+        std::istringstream first(line);
+        if (!(first >> word >> layout.columns >> layout.rows) || word != "grid")
+            layout.columns = layout.rows = 0;
+    }
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        Cell c;
+        if (!(fields >> c.name >> c.column >> c.row >> c.type))
+            continue;
+        for (int32_t v; fields >> v;)
+            c.adjust.push_back(v);
+        layout.cells.push_back(c);
+    }
+    return layout;
+}
+
+// The .ppt holds the adjust values of the outline plots: the library's
+// defaults, the first one at 4/5 in the changed cells. A change of the
+// defaults calls for make_shape_samples.py to be run again.
+TEST(EshShapeLib, TheDrawnSamplesHoldTheLibraryAdjustValues)
+{
+    const Layout layout = readLayout();
+    ASSERT_FALSE(layout.cells.empty());
+    for (const Cell& c : layout.cells)
+    {
+        EshGeometryProperties g;
+        ASSERT_TRUE(EshShapeLib::cloneShapeProperties(static_cast<uint16_t>(c.type), g)) << c.name;
+        std::vector<int32_t> expected;
+        for (unsigned i = 0; i < 10; ++i)
+            expected.push_back(g.getAdjustValue(i));
+        const std::string suffix = "-changed";
+        if (c.name.size() > suffix.size() && c.name.compare(c.name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            expected[0] = expected[0] * 4 / 5;
+        std::vector<int32_t> written = c.adjust;
+        written.resize(10, 0);
+        EXPECT_EQ(expected, written) << c.name;
+    }
+}
 
 TEST(EshShapeLib, LibreOfficeDrawingsOfTheSamplesAreKeptForReview)
 {
@@ -208,14 +266,10 @@ TEST(EshShapeLib, LibreOfficeDrawingsOfTheSamplesAreKeptForReview)
     if (soffice.empty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
 
-    std::ifstream layout(kData + "shape_samples.txt");
-    std::string word;
-    uint32_t columns = 0, rows = 0;
-    ASSERT_TRUE(layout >> word >> columns >> rows && word == "grid" && columns && rows);
-    std::vector<Cell> cells;
-    for (Cell c; layout >> c.name >> c.column >> c.row;)
-        cells.push_back(c);
-    ASSERT_FALSE(cells.empty());
+    const Layout layout = readLayout();
+    const uint32_t columns = layout.columns, rows = layout.rows;
+    const std::vector<Cell>& cells = layout.cells;
+    ASSERT_TRUE(columns && rows && !cells.empty());
 
     // One run for the whole slide, in a fresh profile of our own.
     const std::string work = ORX::TemporaryFolder() + "/shape-samples";

@@ -24,7 +24,10 @@ the .ppt (most of its size) whatever its thumbnail setting; it is left there.
 
 shape_samples.txt tells the test how to cut the slide's PNG into cells:
     grid COLUMNS ROWS
-    NAME COLUMN ROW           (NAME as the outline plots: 002-roundRect, 002-roundRect-changed)
+    NAME COLUMN ROW TYPE ADJUST...
+NAME is that of the outline plot (002-roundRect, 002-roundRect-changed); the
+adjust values are those written, so that the test can tell when they no
+longer are the library's.
 """
 import os
 import shutil
@@ -142,7 +145,8 @@ def fodp(grid):
 def layout(grid):
     rows = (len(grid) + COLUMNS - 1) // COLUMNS
     lines = ["grid %d %d" % (COLUMNS, rows)]
-    lines += ["%s %d %d" % (name, i % COLUMNS, i // COLUMNS) for i, (name, _, _, _) in enumerate(grid)]
+    lines += [" ".join(str(v) for v in [name, i % COLUMNS, i // COLUMNS, t] + adjust)
+              for i, (name, t, _, adjust) in enumerate(grid)]
     return "\n".join(lines) + "\n"
 
 
