@@ -57,7 +57,7 @@ SAMPLES = [
     (61, "rectangular-callout", [6300, 24300], False),
     (65, "paper", [18000], False),
     (74, "heart", [], False),
-    (96, "smiley", [1005], False),
+    (96, "smiley", [17520], False),
     (97, "vertical-scroll", [2700], True),
     (114, "flowchart-document", [], False),
     (132, "flowchart-magnetic-disk", [], False),
