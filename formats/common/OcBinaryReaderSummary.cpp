@@ -139,6 +139,10 @@ void OcBinaryReader::parseDateTimeProp(SsrwOOPropertyStreamType streamType, uint
         return;
     int32_t seconds = 0;
     std::memcpy(&seconds, p.value, sizeof seconds);
+    // A stored zero time (how writers leave a time unset) comes back as 0;
+    // it stays unset instead of becoming 1970-01-01.
+    if (seconds == 0)
+        return;
     ChWindowsTimeFromTime_t(seconds, &time);
 }
 
