@@ -197,9 +197,10 @@ void OcBinaryReader::readMacroStorage(OcMacros::OcStorage* node, SsrwOOStorage* 
         if (info.getType() == 0)
         {
             std::unique_ptr<SsrwOOStorage> storage(source->openStorage(name));
-            OcMacros::OcStorage* child = new OcMacros::OcStorage();
-            copyName(info, child->m_name);
-            node->m_children.push_back(child);
+            std::unique_ptr<OcMacros::OcStorage> owned(new OcMacros::OcStorage());
+            copyName(info, owned->m_name);
+            node->m_children.push_back(owned.get());
+            OcMacros::OcStorage* child = owned.release();
             readMacroStorage(child, storage.get());
             storage->close(true);
         }
@@ -222,9 +223,10 @@ void OcBinaryReader::readMacroStorage(OcMacros::OcStorage* node, SsrwOOStorage* 
                 if (got < want)
                     break;
             }
-            OcMacros::OcStream* child = new OcMacros::OcStream();
-            copyName(info, child->m_name);
-            node->m_children.push_back(child);
+            std::unique_ptr<OcMacros::OcStream> owned(new OcMacros::OcStream());
+            copyName(info, owned->m_name);
+            node->m_children.push_back(owned.get());
+            OcMacros::OcStream* child = owned.release();
             if (!bytes.empty())
                 child->m_data.copyBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
             stream->close(true);

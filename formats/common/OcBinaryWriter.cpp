@@ -139,16 +139,22 @@ void OcBinaryWriter::copyStorage(SsrwOOStorage& to, SsrwOOStorage& from)
             Closing<SsrwOOStorage> old(from.openStorage(name));
             copyStorage(*created, *old);
             std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
-            oldInfo->getCLSID(&clsid);
-            created->setClass(&clsid);
+            if (oldInfo)
+            {
+                oldInfo->getCLSID(&clsid);
+                created->setClass(&clsid);
+            }
             created.closeNow();
             old.closeNow();
         }
     }
     std::unique_ptr<SsrwOOStgInfo> fromInfo(from.getInfo());
-    _SsrwOO_GUID clsid;
-    fromInfo->getCLSID(&clsid);
-    to.setClass(&clsid);
+    if (fromInfo)
+    {
+        _SsrwOO_GUID clsid;
+        fromInfo->getCLSID(&clsid);
+        to.setClass(&clsid);
+    }
 }
 
 void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryReader& source)
