@@ -9,7 +9,9 @@
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -19,7 +21,14 @@ struct DocumentProperty
 {
     explicit DocumentProperty(SsrwOORootStorage& root) : m_root(root) {}
     ~DocumentProperty() { m_root.freeDocumentProperty(&value); }
-    void get(SsrwOOPropertyStreamType type, uint32_t id) { m_root.getDocumentProperty(type, id, &tag, &value); }
+    // The value of the property when it has one of the given layouts; a value
+    // of any other type is treated as absent (its block has another size).
+    void get(SsrwOOPropertyStreamType type, uint32_t id, std::initializer_list<SsrwOOTypeTag> accepted)
+    {
+        m_root.getDocumentProperty(type, id, &tag, &value);
+        if (value && std::find(accepted.begin(), accepted.end(), tag) == accepted.end())
+            m_root.freeDocumentProperty(&value);
+    }
     const unsigned char* bytes() const { return static_cast<const unsigned char*>(value); }
 
     SsrwOORootStorage& m_root;
@@ -120,21 +129,21 @@ void OcBinaryReader::getPropertyValue(SsrwOOPropertyStreamType streamType, int32
 uint16_t OcBinaryReader::parseChUINT2Prop(SsrwOOPropertyStreamType streamType, uint32_t id)
 {
     DocumentProperty p(rootOf(*this));
-    p.get(streamType, id);
+    p.get(streamType, id, {SSRW_TAG_SHORT, SSRW_TAG_BOOLEAN, SSRW_TAG_LONG});
     return p.value ? CsLeReadUnsignedShort(p.bytes()) : 0;
 }
 
 bool OcBinaryReader::parseBoolProp(SsrwOOPropertyStreamType streamType, uint32_t id)
 {
     DocumentProperty p(rootOf(*this));
-    p.get(streamType, id);
+    p.get(streamType, id, {SSRW_TAG_BOOLEAN, SSRW_TAG_SHORT});
     return p.value && CsLeReadUnsignedShort(p.bytes()) != 0;
 }
 
 void OcBinaryReader::parseDateTimeProp(SsrwOOPropertyStreamType streamType, uint32_t id, tagChWinTime& time)
 {
     DocumentProperty p(rootOf(*this));
-    p.get(streamType, id);
+    p.get(streamType, id, {SSRW_TAG_TIME});
     if (!p.value)
         return;
     int32_t seconds = 0;
@@ -149,7 +158,7 @@ void OcBinaryReader::parseDateTimeProp(SsrwOOPropertyStreamType streamType, uint
 void OcBinaryReader::parseStringProp(SsrwOOPropertyStreamType streamType, uint32_t id, OcText& text)
 {
     DocumentProperty p(rootOf(*this));
-    p.get(streamType, id);
+    p.get(streamType, id, {SSRW_TAG_STRING});
     if (!p.value)
         return;
     const uint32_t n = static_cast<uint32_t>(std::strlen(static_cast<const char*>(p.value)));
@@ -162,7 +171,7 @@ void OcBinaryReader::parseBLOBProp(SsrwOOPropertyStreamType streamType, uint32_t
     try
     {
         DocumentProperty p(rootOf(*this));
-        p.get(streamType, id);
+        p.get(streamType, id, {SSRW_TAG_BLOB});
         if (!p.value)
             return;
         // The block is the blob's size in native order, then its bytes.
@@ -183,7 +192,7 @@ void OcBinaryReader::parseBLOBProp(SsrwOOPropertyStreamType streamType, uint32_t
 void OcBinaryReader::parseClipboardProp(SsrwOOPropertyStreamType streamType, uint32_t id, OcBinaryData& data)
 {
     DocumentProperty p(rootOf(*this));
-    p.get(streamType, id);
+    p.get(streamType, id, {SSRW_TAG_CLIPBOARD});
     if (!p.value)
         return;
     const uint32_t s = CsLeReadUnsignedLong(p.bytes());
@@ -333,7 +342,8 @@ void OcBinaryReader::readCustomProperties(OcCustomProperties& p)
         try
         {
             open.set->getPropertyValue(1, codePage);
-            p.m_codePage = codePage.getSInt2Value();
+            if (codePage.getType() == VT_I2)
+                p.m_codePage = codePage.getSInt2Value();
         }
         catch (const CsException& e)
         {
