@@ -41,6 +41,11 @@ int readAll(_Stream* stream, SsrwWalkVisitor* visitor)
 
 } // namespace
 
+void SsrwWalkVisitor::entryInfo(const std::vector<const wchar_t*>& path, const _StgInfo& info)
+{
+    entry(path, info.type == 1, info.size);
+}
+
 int walkStructuredStorage(_RootStorage* root, SsrwWalkVisitor* visitor)
 {
     if (!root || !visitor)
@@ -81,7 +86,7 @@ int walkStructuredStorage(_RootStorage* root, SsrwWalkVisitor* visitor)
         }
         path.push_back(info.sName);
         const bool isStream = info.type == 1;
-        visitor->entry(path, isStream, info.size);
+        visitor->entryInfo(path, info);
         if (isStream)
         {
             _Stream* stream = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct _RootStorage;
+struct _StgInfo;
 
 class SsrwWalkVisitor
 {
@@ -16,6 +17,9 @@ public:
     // An entry below the root. `path` holds the names from the root down to
     // the entry, each zero-terminated; the pointers live until the call returns.
     virtual void entry(const std::vector<const wchar_t*>& path, bool isStream, uint64_t size) = 0;
+    // The same with everything known of the entry (class id, state bits);
+    // by default it calls entry().
+    virtual void entryInfo(const std::vector<const wchar_t*>& path, const _StgInfo& info);
     // The bytes of the stream just announced, in order, in one or more pieces.
     virtual void data(const uint8_t* bytes, size_t count) = 0;
 };

@@ -162,6 +162,7 @@ int tocRead(_RootStorage* root, _TOC** out)
     }
     toc->aTOC = block + 1;
     toc->cEntries = count;
+    toc->capacity = count;
     toc->sectorSize = sectorSize;
 
     _Directory* nil = &toc->aTOC[-1];

@@ -9,22 +9,6 @@ namespace {
 
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-void rootFree(_RootStorage* root)
-{
-    if (!root)
-        return;
-    if (root->rootStorage)
-        storageDestroy(root->rootStorage);
-    tocFree(&root->pTOC);
-    fatDestroy(&root->fat);
-    fatDestroy(&root->smallFat);
-    std::free(root->directoryChain);
-    std::free(root->xfatSectors);
-    std::free(root->sectorBuf);
-    std::free(root->pHeader);
-    std::free(root);
-}
-
 // Reads n bytes at offset into buf; false on a failed seek or a short read.
 bool readAt(_SsrwInputSource* src, uint64_t offset, void* buf, size_t n)
 {
@@ -226,6 +210,23 @@ int openCommon(_SsrwInputSource* src, uint32_t mode, bool ownsSource, _RootStora
 
 } // namespace
 
+void rootFree(_RootStorage* root)
+{
+    if (!root)
+        return;
+    if (root->rootStorage)
+        storageDestroy(root->rootStorage);
+    tocFree(&root->pTOC);
+    fatDestroy(&root->fat);
+    fatDestroy(&root->smallFat);
+    std::free(root->directoryChain);
+    std::free(root->xfatSectors);
+    std::free(root->miniStreamChain);
+    std::free(root->sectorBuf);
+    std::free(root->pHeader);
+    std::free(root);
+}
+
 void headerInit(_Header* h)
 {
     std::memset(h, 0, sizeof *h);
@@ -347,22 +348,5 @@ int structuredStorageGetSectorSize(_RootStorage* root, uint32_t* out)
     if (!root || !out)
         return SSTG_ERROR_ILLEGAL_CALL;
     *out = rootSectorSize(root);
-    return SSTG_OK;
-}
-
-int closeStructuredStorage(_RootStorage** ioRoot)
-{
-    SSRW_ASSERT(ioRoot && *ioRoot);
-    if (!ioRoot || !*ioRoot)
-        return SSTG_ERROR_ILLEGAL_CALL;
-    _RootStorage* root = *ioRoot;
-    _SsrwInputSource* src = root->pIS;
-    bool owns = root->ownsInputSource;
-    rootFree(root);
-    if (owns)
-        SsrwFclose(src);
-    else
-        SsrwDisconnect(src);
-    *ioRoot = nullptr;
     return SSTG_OK;
 }

@@ -1,4 +1,5 @@
 // Storage objects and the list of children each keeps open.
+#include "formats/storage/PropertySet.h"
 #include "formats/storage/StructuredStorageInternal.h"
 
 #include <cstdlib>
@@ -62,6 +63,7 @@ void storageDestroy(_Storage* storage)
         else
             storageDestroy(static_cast<_Storage*>(pointer));
     }
+    documentPropertiesFree(storage);
     std::free(storage);
 }
 
@@ -92,6 +94,31 @@ int openStorage(_Storage* parent, const wchar_t* name, _Storage** out)
     return SSTG_OK;
 }
 
+int storageCloseChildren(_Storage* storage)
+{
+    int rc = SSTG_OK;
+    while (storage->openChildren.head)
+    {
+        _OpenListItem* last = storage->openChildren.head;
+        while (last->next)
+            last = last->next;
+        int r = SSTG_OK;
+        if (last->kind == 1)
+        {
+            _Stream* stream = static_cast<_Stream*>(last->pointer);
+            r = closeStream(&stream);
+        }
+        else
+        {
+            _Storage* child = static_cast<_Storage*>(last->pointer);
+            r = closeStorage(&child);
+        }
+        if (rc == SSTG_OK)
+            rc = r;
+    }
+    return rc;
+}
+
 int closeStorage(_Storage** io)
 {
     SSRW_ASSERT(io && *io);
@@ -100,10 +127,18 @@ int closeStorage(_Storage** io)
     _Storage* s = *io;
     if (!s->parent)
         return SSTG_ERROR_ILLEGAL_CALL; // the root storage closes with its file
+    // Property sets are written, then children are finished (written streams
+    // cut, small ones moved into the mini stream) before the storage goes.
+    int rc = documentPropertiesWrite(s);
+    const int closed = storageCloseChildren(s);
+    if (rc == SSTG_OK)
+        rc = closed;
+    if (STG_CANWRITE(s->mode))
+        tocGetEntry(s->pRoot->pTOC, s->index)->modificationTime = 0;
     openListRemove(&s->parent->openChildren, 0, s);
     storageDestroy(s);
     *io = nullptr;
-    return SSTG_OK;
+    return rc;
 }
 
 int getStorageInfo(_Storage* storage, _StgInfo** out)

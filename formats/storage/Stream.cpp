@@ -108,19 +108,19 @@ int streamConstruct(_RootStorage* root, int32_t index, _Storage* parent, uint32_
 
     if (!d->pSharedBlock)
     {
+        // A new block decides afresh whether the chain is in the mini stream;
+        // a shared one keeps what its first object found (or wrote).
         _StreamSharedBlock* blk = static_cast<_StreamSharedBlock*>(safeCalloc(1, sizeof(_StreamSharedBlock)));
         if (!blk)
         {
             std::free(s);
             return SSTG_ERROR_MEMORY;
         }
+        blk->ullSize = d->size;
         d->pSharedBlock = blk;
     }
     s->pS = d->pSharedBlock;
     ++s->pS->refCount;
-    if (!s->pS->pulSectorChain)
-        s->pS->ullSize = d->size;
-    s->pS->miniDecided = false;
 
     int rc = SSTG_OK;
     if (STG_CANWRITE(mode))
@@ -131,8 +131,8 @@ int streamConstruct(_RootStorage* root, int32_t index, _Storage* parent, uint32_
     }
     if (rc == SSTG_OK && STG_CANREAD(mode) && !chainLoaded(s->pS))
         rc = loadChain(s);
-    if (rc == SSTG_OK && STG_CANREAD(mode) && streamShouldBeMini(s) && !s->pS->pMiniStream)
-        rc = streamConstruct(root, 0, nullptr, mode, &s->pS->pMiniStream);
+    if (rc == SSTG_OK && STG_CANREAD(mode) && s->pS->ullSize != 0 && streamShouldBeMini(s) && !s->pS->pMiniStream)
+        rc = streamConstruct(root, 0, nullptr, STG_READ, &s->pS->pMiniStream);
     if (rc != SSTG_OK)
     {
         streamDestroy(s);
@@ -166,6 +166,14 @@ int openStream(_Storage* storage, const wchar_t* name, _Stream** out)
     if (rc != SSTG_OK)
         return rc;
     rc = openListAppend(&storage->openChildren, 1, s);
+    // A small stream opened for writing leaves the mini stream at once, so
+    // that it can be written in regular sectors.
+    if (rc == SSTG_OK && STG_CANWRITE(s->mode))
+    {
+        rc = streamUpgradeMiniToRegular(s);
+        if (rc != SSTG_OK)
+            openListRemove(&storage->openChildren, 1, s);
+    }
     if (rc != SSTG_OK)
     {
         streamDestroy(s);
@@ -181,11 +189,12 @@ int closeStream(_Stream** io)
     if (!io || !*io)
         return SSTG_ERROR_ILLEGAL_CALL;
     _Stream* s = *io;
+    const int rc = STG_CANWRITE(s->mode) ? streamFinish(s) : SSTG_OK;
     if (s->parent)
         openListRemove(&s->parent->openChildren, 1, s);
     streamDestroy(s);
     *io = nullptr;
-    return SSTG_OK;
+    return rc;
 }
 
 int getStreamInfo(_Stream* stream, _StgInfo** out)
@@ -215,6 +224,13 @@ int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
         return SSTG_ERROR_ILLEGAL_CALL;
     if (*ioCount == 0)
         return SSTG_OK;
+    // Bytes still in the write buffer go to the file first.
+    int flushed = streamFlushToDisk(stream);
+    if (flushed != SSTG_OK)
+    {
+        *ioCount = 0;
+        return flushed;
+    }
     _RootStorage* root = stream->pRoot;
     _StreamSharedBlock* blk = stream->pS;
     const uint64_t size = blk->ullSize;
@@ -228,6 +244,15 @@ int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
     const bool mini = streamShouldBeMini(stream);
     const uint32_t unit = mini ? rootMiniSectorSize(root) : rootSectorSize(root);
     uint8_t* tmp = nullptr;
+    if (mini && !blk->pMiniStream)
+    {
+        int rc = streamConstruct(root, 0, nullptr, STG_READ, &blk->pMiniStream);
+        if (rc != SSTG_OK)
+        {
+            *ioCount = 0;
+            return rc;
+        }
+    }
     if (mini)
     {
         tmp = static_cast<uint8_t*>(safeMalloc(unit));
@@ -300,6 +325,10 @@ int streamSeek64(_Stream* stream, int64_t offset, uint32_t origin)
     case STG_END: base = stream->pS->ullSize; break;
     default: return SSTG_ERROR_ILLEGAL_CALL;
     }
+    // A sector held in the write buffer is written before the position moves.
+    const int flushed = streamFlushToDisk(stream);
+    if (flushed != SSTG_OK)
+        return flushed;
     uint64_t pos;
     if (offset < 0)
     {

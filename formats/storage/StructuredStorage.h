@@ -116,6 +116,42 @@ int readLEwchar(_Stream* stream, wchar_t* out);
 // Reads UTF-16 units until *ioCount units or a zero unit (stored and counted).
 int readLEwstring(_Stream* stream, int* ioCount, wchar_t* out);
 
+// Creating a compound file on a new, empty FILE* opened for reading and
+// writing ("w+b"): mode STG_WRITE or STG_READWRITE; sector size 0 (512),
+// 512 or 4096. Nothing is valid on disk until closeStructuredStorage
+// succeeds; whoever saves a document writes it beside the destination and
+// renames it over the destination only then.
+int createStructuredStorageInStreamEx(FILE* file, uint32_t mode, _RootStorage** out, uint32_t sectorSize);
+int createStructuredStorageInStream(FILE* file, uint32_t mode, _RootStorage** out);
+
+// Storages and streams of a writable file; names of 1 to 31 characters,
+// unique among their siblings (2 otherwise).
+int createStorage(_Storage* parent, const wchar_t* name, _Storage** out);
+int createStream(_Storage* parent, const wchar_t* name, _Stream** out);
+// createStream, streamWrite and closeStream in one call.
+int flushStream(_Storage* storage, const wchar_t* name, const void* data, uint32_t* ioCount);
+// Writes at the position (zero-filling from the end first when the position
+// is past it); *ioCount becomes the number of bytes taken.
+int streamWrite(_Stream* stream, const void* data, uint32_t* ioCount);
+// Sets the size: growing adds zeros, shrinking gives sectors back.
+int streamResize(_Stream* stream, uint64_t size);
+int storageSetClass(_Storage* storage, const _SsrwOO_GUID* clsid);
+int streamSetClass(_Stream* stream, const _SsrwOO_GUID* clsid);
+// A writable stream that this object wrote or resized is cut at its position
+// when it is closed; small streams move into the mini stream then.
+
+// Typed little-endian writes.
+int writeLEshort(_Stream* stream, int16_t v);
+int writeLEword(_Stream* stream, uint16_t v);
+int writeLElong(_Stream* stream, int32_t v);
+int writeLEdword(_Stream* stream, uint32_t v);
+int writeLEfloat(_Stream* stream, float v);
+int writeLEdouble(_Stream* stream, double v);
+int writeLEwchar(_Stream* stream, wchar_t c); // one UTF-16 unit, truncated
+// Writes *ioCount units, or with *ioCount 0 the string and its terminator;
+// *ioCount becomes the number of units written.
+int writeLEwstring(_Stream* stream, const wchar_t* s, int* ioCount);
+
 // FILETIME (100 ns ticks since 1601) <-> seconds since 1970; 0 maps to 0.
 int32_t time_tFromWinFileTime(uint64_t fileTime);
 uint64_t WinFileTimeFromTime_t(int32_t t);

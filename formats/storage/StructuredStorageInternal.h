@@ -122,6 +122,10 @@ struct _Header
     uint32_t numDifatSectors;
 };
 void headerInit(_Header* h);
+// A sector shift other than 9 sets major version 4; a mini shift not below
+// the new shift becomes shift / 2.
+void headerSetSectorShift(_Header* h, uint16_t shift);
+void headerEncode(const _Header* h, uint8_t* bytes); // the 76 header bytes
 // Decodes the 76 header bytes; checks signature and byte order (3).
 int headerDecode(const uint8_t* bytes, _Header* h);
 
@@ -167,6 +171,7 @@ struct _TOC
     _Directory* aTOC;
     uint32_t cEntries;
     uint32_t sectorSize;
+    uint32_t capacity;    // records allocated after the nil entry
 };
 
 struct _StreamSharedBlock
@@ -214,6 +219,7 @@ struct _Stream
     int64_t bufferedSector;   // -1 none
     uint32_t mode;
     _StreamSharedBlock* pS;
+    bool written;             // this object wrote or resized: closing cuts at the position
 };
 
 struct _RootStorage
@@ -236,10 +242,17 @@ struct _RootStorage
     uint32_t xfatSectorCount;
     bool dirty;
     uint64_t fileSize;         // bytes in the source when opened
+    uint32_t* miniStreamChain; // the root entry's chain, loaded at the first mini-sector write
+    uint32_t miniStreamChainLen;
+    uint32_t miniStreamChainAlloc;
+    bool miniStreamChainLoaded;
 };
 
 inline uint32_t rootSectorSize(const _RootStorage* r) { return 1u << r->pHeader->sectorShift; }
 inline uint32_t rootMiniSectorSize(const _RootStorage* r) { return 1u << r->pHeader->miniSectorShift; }
+
+// Frees the root and everything it holds, writing nothing.
+void rootFree(_RootStorage* root);
 
 // Reads sector n into the root's one-sector cache; *out points at its bytes.
 int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out);
@@ -272,3 +285,50 @@ void streamDestroy(_Stream* stream);
 bool streamShouldBeMini(_Stream* stream);
 int openListAppend(_OpenList* list, int kind, void* pointer);
 void openListRemove(_OpenList* list, int kind, void* pointer);
+
+// Writing (files being created or opened read-write).
+constexpr uint32_t SSRW_MAX_SECTOR = 0xFF000000u;   // highest data sector handed out
+constexpr uint64_t SSRW_V4_OFFSET = 0x7FFF0000u;    // writes above this need major version 4
+
+// Marks the file modified; the first time, the metadata sectors of an opened
+// file go back to the free list. 6 when the file cannot be written.
+int rootStorageSetDirty(_RootStorage* root);
+// Writes one sector's bytes at (n + 1) * sector size; 4 on a failed seek,
+// position check or short write. Keeps the one-sector cache consistent.
+int rootStorageRewriteSector(_RootStorage* root, uint32_t n, const uint8_t* data);
+// Takes a free sector (lowest first, else appended), writes `data` there and
+// hands its number out; the caller sets its FAT entry.
+int rootStorageWriteSector(_RootStorage* root, const uint8_t* data, bool allowLarge, uint32_t* out);
+// Writes bytes at a file offset (4 on failure), raising the major version
+// when the offset needs it.
+int rootStorageWriteAt(_RootStorage* root, uint64_t offset, const void* data, size_t n);
+// Writes one mini sector's bytes into the mini stream and hands out its number.
+int rootStorageWriteMiniSector(_RootStorage* root, const uint8_t* data, uint32_t* out);
+
+int fatEnsureLength(_Fat* fat, uint64_t entries);
+int fatSetEntry(_Fat* fat, uint32_t index, uint32_t value);
+int fatTerminateChain(_Fat* fat, uint32_t index);
+int fatUpdate(_Fat* fat, uint32_t previous, uint32_t next);
+int fatNextFreeSector(_Fat* fat, bool allowLarge, uint32_t* out);
+// Gives the listed sectors back to the free list (the list is sorted in place).
+int fatAddFreeSectors(_Fat* fat, uint32_t* sectors, uint32_t count);
+void fatTrimFreeSectorsAtEnd(_Fat* fat);
+void fatMarkFreeChain(_Fat* fat);
+int fatWriteMiniFat(_RootStorage* root);
+int fatWriteFatAndXFat(_RootStorage* root);
+
+int tocAddEntry(_TOC* toc, _RootStorage* root, int32_t* outIndex);
+void tocInvalidateEntry(_TOC* toc, int32_t index);
+void directoryInitEntry(_Directory* d, const wchar_t* name, int32_t type);
+int directoryInsertChild(_TOC* toc, int32_t parent, int32_t child);
+void directoryEntryWrite(const _Directory* d, uint8_t* p);
+int tocWrite(_RootStorage* root);
+
+// Closes every open child of a storage, last opened first, finishing
+// writable streams and storages; returns the first failure.
+int storageCloseChildren(_Storage* storage);
+int streamFlushToDisk(_Stream* stream);
+int streamResizeInternal(_Stream* stream, uint64_t size);
+int streamUpgradeMiniToRegular(_Stream* stream);
+// Finishes a writable stream before it is freed (cut, size, mini stream).
+int streamFinish(_Stream* stream);

@@ -3,13 +3,10 @@
 // complete, so a failure leaves any existing OUT as it was.
 #include "formats/storage/StructuredStorage.h"
 #include "tools/zelvane/CfbPath.h"
+#include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,50 +23,25 @@ int openByPath(_RootStorage* root, const std::vector<std::wstring>& names, _Stre
     return rc; // what was opened closes with the root
 }
 
-// Copies the stream into a new file beside `dest` and renames it over `dest`.
-bool writeBeside(_Stream* stream, const std::string& dest, int& streamRc)
+// Copies the stream's bytes to `f`; a read failure is kept in `streamRc`.
+bool copyStream(_Stream* stream, FILE* f, int& streamRc)
 {
-    const size_t slash = dest.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dest.substr(0, slash));
-    std::string tmp = dir + "/.zelvane-extract-XXXXXX";
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0)
-        return false;
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    FILE* f = ok ? fdopen(fd, "wb") : nullptr;
-    if (!f)
-    {
-        close(fd);
-        unlink(tmp.c_str());
-        return false;
-    }
     std::vector<uint8_t> buf(64 * 1024);
     streamRc = SSTG_OK;
-    while (ok)
+    for (;;)
     {
         uint32_t n = static_cast<uint32_t>(buf.size());
         int rc = streamRead(stream, buf.data(), &n);
         if (n && std::fwrite(buf.data(), 1, n, f) != n)
-            ok = false;
+            return false;
         if (rc == SSTG_ERROR_END_OF_STREAM)
-            break;
+            return true;
         if (rc != SSTG_OK)
         {
             streamRc = rc;
-            ok = false;
+            return false;
         }
     }
-    if (std::fflush(f) != 0 || std::ferror(f) || fsync(fileno(f)) != 0)
-        ok = false;
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
 }
 
 int run(const std::vector<std::string>& args)
@@ -105,7 +77,7 @@ int run(const std::vector<std::string>& args)
     else
     {
         int streamRc = SSTG_OK;
-        if (!writeBeside(stream, dest, streamRc))
+        if (!zelvane::saveBeside(dest, [&](FILE* out) { return copyStream(stream, out, streamRc); }))
             error = streamRc != SSTG_OK ? path + ": " + ssrwErrorText(streamRc) : dest + ": cannot write";
     }
     closeStructuredStorage(&root);

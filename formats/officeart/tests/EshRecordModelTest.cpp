@@ -13,21 +13,9 @@
 #include <string>
 
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
-
-int32_t codeOf(void (*f)())
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 // A root that counts the child accessors it is asked.
 class CountingRoot : public EshRoot

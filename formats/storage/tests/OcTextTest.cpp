@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
 
 CharacterEncodingEnums enc(int32_t value)
 {
     return static_cast<CharacterEncodingEnums>(value);
-}
-
-int32_t codeOf(void (*f)())
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
 }
 
 void setBytes(OcText& text, int32_t encoding, const char* bytes)

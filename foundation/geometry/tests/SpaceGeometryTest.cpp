@@ -11,6 +11,7 @@
 #include "foundation/geometry/CsPlanarPolygon.h"
 #include "foundation/geometry/CsPlane.h"
 #include "foundation/geometry/CsPoint3D.h"
+#include "foundation/base/tests/ExceptionCode.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ CsPlanarPolygon<double> polygon(std::initializer_list<P3> vertices)
     for (const P3& v : vertices)
         poly.push_back(v);
     return poly;
-}
-
-template <class F>
-int32_t codeOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
 }
 
 } // namespace

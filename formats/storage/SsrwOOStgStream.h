@@ -1,0 +1,56 @@
+#pragma once
+// A stream inside a compound file, made by SsrwOOStorage and owning the
+// library stream it wraps. It carries the decrypting state of the stream.
+#include "formats/storage/SsrwOOStream.h"
+
+struct _Stream;
+
+class SsrwOOStgStream : public SsrwOOStream
+{
+public:
+    explicit SsrwOOStgStream(_Stream* stream);
+    ~SsrwOOStgStream() override;
+    SsrwOOStgStream(const SsrwOOStgStream&) = delete;
+    SsrwOOStgStream& operator=(const SsrwOOStgStream&) = delete;
+
+    // The string and byte-block helpers of the base stay visible.
+    using SsrwOOStream::read;
+    using SsrwOOStream::write;
+
+    void seek(int32_t offset, SsrwOOSeekPos origin) override;
+    uint32_t getPos() override;
+    void read(void* buffer, uint32_t* ioCount) override;
+    uint8_t readByte() override;
+    int16_t readLEshort() override;
+    uint16_t readLEword() override;
+    int32_t readLElong() override;
+    uint32_t readLEdword() override;
+    float readLEfloat() override;
+    double readLEdouble() override;
+    unsigned short readLEwchar() override;
+    void readLEwstring(int32_t* ioCount, unsigned short* out) override;
+    void readString(int32_t* ioCount, char* out) override;
+    // Seeks to the end first, so that a partly filled last sector of a stream
+    // being written reaches the file.
+    void close(bool ignoreErrors) override;
+    void setClass(const _SsrwOO_GUID* clsid) override;
+    SsrwOOStgInfo* getInfo() override;
+    uint32_t getBytesAvailableToRead() override;
+    void write(const void* buffer, uint32_t* ioCount) override;
+    void writeByte(unsigned char value) override;
+    void writeLEshort(int16_t value) override;
+    void writeLEword(uint16_t value) override;
+    void writeLElong(int32_t value) override;
+    void writeLEdword(uint32_t value) override;
+    void writeLEfloat(float value) override;
+    void writeLEdouble(double value) override;
+    void writeLEwchar(unsigned short value) override;
+    void writeLEwstring(const unsigned short* text, int32_t* ioCount) override;
+
+private:
+    _Stream* held(); // the library stream, or 6 thrown once closed
+
+    wchar_t* m_pScratch; // used within one wide-string call
+    _Stream* m_pStream;  // null once closed
+    SsrwOOCrypt::StreamDecryptor m_decryptor;
+};

@@ -1,0 +1,140 @@
+#include "foundation/package/MsXmlArchive.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/FileHelpers.h"
+#include "foundation/package/PackageParts.h"
+#include "foundation/package/Relationships_Generator.h"
+#include "foundation/package/Relationships_Writer.h"
+#include "foundation/package/Types_Generator.h"
+#include "foundation/package/Types_Writer.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/zip/ZipReader.h"
+
+#include <memory>
+#include <string>
+
+namespace ORX {
+namespace OfficeOpenXML {
+
+namespace {
+
+// Wraps a member stream for the parser; the stream is freed on every way out.
+XmlByteSource* memberSource(minizip::ZipInputStream* stream)
+{
+    std::unique_ptr<minizip::ZipInputStream> holder(stream);
+    XmlByteSource* source = new XmlZipMemberSource(holder.get());
+    holder.release();
+    return source;
+}
+
+} // namespace
+
+MsXmlArchive::MsXmlArchive()
+{
+}
+
+MsXmlArchive::~MsXmlArchive()
+{
+}
+
+void MsXmlArchive::InitReading(FILE* stream)
+{
+    ZVZipArchive::InitReading(stream);
+    ReadRelsFile(zvstring(L"_rels/.rels"), m_packageRelationships);
+    ReadContentTypesFile();
+}
+
+void MsXmlArchive::ReadRelsFile(const zvstring& partPath, MsoxRelationshipList& list)
+{
+    minizip::ZipInputStream* stream = getReaderStream(partPath, false);
+    if (!stream)
+        return;
+    ReadRelationshipsPart(memberSource(stream), list);
+}
+
+void MsXmlArchive::ReadContentTypesFile()
+{
+    // A package without the part reads nothing and keeps the tables as they are.
+    minizip::ZipInputStream* stream = getReaderStream(zvstring(L"[Content_Types].xml"), false);
+    if (!stream)
+        return;
+    ReadContentTypesPart(memberSource(stream), m_contentTypes);
+}
+
+void MsXmlArchive::WriteRelsFile(const zvstring& fullPath, const MsoxRelationshipList& list)
+{
+    if (list.empty())
+        return;
+    WriteXmlFile<OOXml::Rels::Relationships_Writer, OOXml::Rels::Relationships_Generator>(
+        fullPath, new OOXml::Rels::Relationships_Generator(&list));
+}
+
+void MsXmlArchive::WriteContentTypesFile()
+{
+    WriteXmlFile<OOXml::ContentType::Types_Writer, OOXml::Types_Generator>(
+        m_workingFolder + zvstring(L"[Content_Types].xml"), new OOXml::Types_Generator(&m_contentTypes));
+}
+
+void MsXmlArchive::WriteFile(const zvstring& fullPath, const void* data, int size)
+{
+    if (size == 0)
+        return;
+    if (size < 0)
+        throw CsException(1004);
+    ensurePathExists(fullPath);
+    BinaryBaseWriter(fullPath).Write(data, size);
+    UpdateTempFile(fullPath);
+}
+
+bool MsXmlArchive::DeleteFileById(const zvstring& id, MsoxRelationshipList& list, const zvstring& basePath)
+{
+    const zvstring* target = list.getTargetFromId(id);
+    if (!target)
+        return false;
+    // Only ever compared with member names: the text is recorded as it is.
+    DeleteFromTempFile(basePath + *target);
+    list.deleteById(id);
+    return true;
+}
+
+bool MsXmlArchive::DeleteFileByType(const zvstring& type, MsoxRelationshipList& list, const zvstring& basePath)
+{
+    const zvstring* target = list.getTargetFromType(type);
+    if (!target)
+        return false;
+    DeleteFromTempFile(basePath + *target);
+    list.deleteByType(type);
+    return true;
+}
+
+bool MsXmlArchive::InsertOverride(const zvstring& partName, const zvstring& contentType)
+{
+    return m_contentTypes.InsertOverride(partName, contentType);
+}
+
+bool MsXmlArchive::DeleteOverrideByPartName(const zvstring& contentType)
+{
+    return m_contentTypes.DeleteOverrideByPartName(contentType);
+}
+
+bool MsXmlArchive::DeleteOverrideByContentType(const zvstring& partName)
+{
+    return m_contentTypes.DeleteOverrideByContentType(partName);
+}
+
+void MsXmlArchive::ensurePathExists(const zvstring& fullPath) const
+{
+    CheckWorkingPath(fullPath);
+    const zvstring folder = fullPath.substr(0, fullPath.rfind('/') + 1);
+    if (folder != m_workingFolder && !FolderExists(folder))
+        CreateFolder(folder, true);
+}
+
+zvstring MsXmlArchive::convertIdToString(int id)
+{
+    const std::string digits = "rId" + std::to_string(id);
+    return zvstring(digits.begin(), digits.end());
+}
+
+} // namespace OfficeOpenXML
+} // namespace ORX

@@ -1,0 +1,46 @@
+#include "tools/zelvane/SaveBeside.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/engine/FileHelpers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelvane {
+
+bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
+{
+    std::string tmp;
+    FILE* f = nullptr;
+    try
+    {
+        f = ORX::CreateFileBeside(dest, tmp);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+    struct stat st;
+    mode_t mode;
+    if (::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fileno(f), mode) == 0;
+    ok = ok && write(f);
+    ok = std::fflush(f) == 0 && ok;
+    ok = !std::ferror(f) && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace zelvane
