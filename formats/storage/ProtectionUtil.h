@@ -33,6 +33,46 @@ public:
     // are not rejected (see the .cpp). No terminating zero. Returns 0.
     static int Base64Decode(const unsigned char* in, int n, unsigned char* out);
 
+    // The password [MS-OFFCRYPTO] fixes for packages encrypted without a
+    // password of the user's: a constant of the file format, used only when
+    // the caller's password is empty.
+    static const char16_t kDefaultPackagePassword[];
+
+    // True when file is a compound file whose root holds both
+    // "EncryptionInfo" and "EncryptedPackage". Not a compound file: false.
+    // The file stays open and the caller's, rewound to its start.
+    static bool CheckIf2007EncryptedL(FILE* file);
+
+    // Checks the password against an encrypted package and decrypts it into
+    // a new file in the process's private temporary folder, already
+    // unlinked, which replaces *file (the old one is closed). Results:
+    //  1  Standard Encryption (AES-128, SHA-1), password right, *file replaced;
+    //  0  the RC4 variant with the password right (*file replaced), or not a
+    //     compound file, or an encryption not handled here (*file untouched);
+    // -1  the RC4 password is wrong, or the password is empty and the default
+    //     password does not fit;
+    // -2  the password is wrong; -46 a key size other than 128 bits.
+    // Throws -46 for a compound file without both streams, 1006 when the
+    // temporary file cannot be made, -4 for a short write, 15 or 19 for
+    // streams shorter than they say. On every failure *file is untouched.
+    static int CheckIf2007EncryptedL(FILE** file, const ORX::zvstring& password, EEncFileType type);
+
+    // Standard Encryption key derivation and password check: 1 and the
+    // 16-byte key in keyOut when the password fits, -2 when it does not, -46
+    // when keyBits is not 128. 20 bytes of the decrypted hash are compared.
+    static int Validate2007HashL(const ORX::zvstring& password, const unsigned char* salt,
+                                 const unsigned char* encryptedVerifier, const unsigned char* encryptedVerifierHash,
+                                 int verifierHashSize, int keyBits, unsigned char* keyOut);
+
+    // Decrypt the package stream (LE64 size, then the encrypted bytes) into a
+    // new temporary file that replaces *file: AES-128 in 16-byte blocks each
+    // decrypted alone, or RC4 in 512-byte blocks keyed by block number. The
+    // whole last block is written. A stream shorter than its stated size
+    // throws 15 before anything is written.
+    static void DecryptPackageL(FILE** file, SsrwOOStream* package, const unsigned char* key);
+    static void DecryptPackageRC4L(FILE** file, SsrwOOStream* package, const unsigned char* keyMaterial,
+                                   EEncFileType type);
+
     // The password verifier of the binary formats (its low 16 bits) and the
     // matching XOR obfuscation key (its high 16 bits); 0 for an empty
     // password. At most 15 characters are used, each as one byte: its low
