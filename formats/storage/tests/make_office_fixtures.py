@@ -5,7 +5,6 @@ source.fods, through python3-uno and a headless soffice:
 
   rc4.doc        source.fodt saved as "MS Word 97" with password "Zelvane-RC4"
   rc4.xls        source.fods saved as "MS Excel 97" with password "Zelvane-RC4"
-  encrypted.docx source.fodt saved as "MS Word 2007 XML" with password "Password1234_"
   sheets.xls     source.fods saved as "MS Excel 97" without a file password,
                  sheet "First" protected with "abc" and sheet "Second" with
                  "Sheet-Pass_15ch"
@@ -13,7 +12,10 @@ source.fods, through python3-uno and a headless soffice:
 Run once by hand (python3-uno and LibreOffice installed):
   /usr/bin/python3 make_office_fixtures.py
 The outputs are committed; LibreOffice picks random salts, so a new run gives
-other bytes with the same meaning.
+other bytes with the same meaning. (LibreOffice 7.4 driven this way did not
+write a password-protected .docx: a "Password" argument hangs the export and
+"EncryptionData" fails it; encrypted packages are made by
+make_encrypted_packages.py instead.)
 """
 import os
 import shutil
@@ -22,7 +24,7 @@ import tempfile
 import time
 
 import uno
-from com.sun.star.beans import NamedValue, PropertyValue
+from com.sun.star.beans import PropertyValue
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "office")
@@ -59,13 +61,7 @@ def load(desktop, name):
 
 def store(doc, name, filter_name, password=None):
     args = [prop("FilterName", filter_name), prop("Overwrite", True)]
-    if password is not None and "2007" in filter_name:
-        # The open-XML export takes its password as encryption data.
-        nv = NamedValue()
-        nv.Name = "OOXPassword"
-        nv.Value = password
-        args.append(prop("EncryptionData", uno.Any("[]com.sun.star.beans.NamedValue", (nv,))))
-    elif password is not None:
+    if password is not None:
         args.append(prop("Password", password))
     doc.storeToURL(uno.systemPathToFileUrl(os.path.join(DATA, name)), tuple(args))
 
@@ -76,7 +72,6 @@ def main():
     try:
         doc = load(desktop, "source.fodt")
         store(doc, "rc4.doc", "MS Word 97", "Zelvane-RC4")
-        store(doc, "encrypted.docx", "MS Word 2007 XML", "Password1234_")
         doc.close(True)
 
         doc = load(desktop, "source.fods")
