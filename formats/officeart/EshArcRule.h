@@ -3,9 +3,7 @@
 
 #include "formats/officeart/EshAtom.h"
 
-// An arc rule: the shape an arc rule applies to.
-// The record's fields and body come with the record's reader and writer;
-// until then it carries its header only.
+// An arc rule: the shape the rule applies to. Body: rule id, shape id.
 class EshArcRule : public EshAtom
 {
 public:
@@ -16,4 +14,13 @@ public:
     explicit EshArcRule(const EshHeader& header) : EshAtom(header) {}
 
     bool accept(EshVisitor& visitor) override;
+
+    uint32_t getRuleId() const { return m_ruleId; }
+    void setRuleId(uint32_t id) { m_ruleId = id; }
+    uint32_t getShapeId() const { return m_shapeId; }
+    void setShapeId(uint32_t id) { m_shapeId = id; }
+
+private:
+    uint32_t m_ruleId = 0;
+    uint32_t m_shapeId = 0;
 };

@@ -4,8 +4,7 @@
 #include "formats/officeart/EshAtom.h"
 
 // The drawing record of one drawing; the drawing id is the record instance.
-// The record's fields and body come with the record's reader and writer;
-// until then it carries its header only.
+// Body: shape count, last shape id.
 class EshDg : public EshAtom
 {
 public:
@@ -16,4 +15,13 @@ public:
     explicit EshDg(const EshHeader& header) : EshAtom(header) {}
 
     bool accept(EshVisitor& visitor) override;
+
+    uint32_t getShapeCount() const { return m_shapeCount; }
+    void setShapeCount(uint32_t count) { m_shapeCount = count; }
+    uint32_t getLastShapeId() const { return m_lastShapeId; }
+    void setLastShapeId(uint32_t id) { m_lastShapeId = id; }
+
+private:
+    uint32_t m_shapeCount = 0;
+    uint32_t m_lastShapeId = 0;
 };

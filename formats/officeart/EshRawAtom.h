@@ -2,10 +2,10 @@
 #include <cstdint>
 
 #include "formats/officeart/EshAtom.h"
+#include "formats/storage/OcBinaryData.h"
 
-// An atom of a type the factory does not list, kept as uninterpreted bytes.
-// The record's fields and body come with the record's reader and writer;
-// until then it carries its header only.
+// An atom of a type the factory does not list, kept as its uninterpreted body
+// bytes so that it writes back byte for byte.
 class EshRawAtom : public EshAtom
 {
 public:
@@ -13,4 +13,10 @@ public:
     explicit EshRawAtom(const EshHeader& header) : EshAtom(header) {}
 
     bool accept(EshVisitor& visitor) override;
+
+    OcBinaryData& getData() { return m_data; }
+    const OcBinaryData& getData() const { return m_data; }
+
+private:
+    OcBinaryData m_data;
 };

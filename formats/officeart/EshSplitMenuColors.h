@@ -1,19 +1,17 @@
 #pragma once
 #include <cstdint>
 
-#include "formats/officeart/EshAtom.h"
+#include "formats/officeart/EshColorMRU.h"
 
-// The colours of the split menus.
-// The record's fields and body come with the record's reader and writer;
-// until then it carries its header only.
-class EshSplitMenuColors : public EshAtom
+// The colours of the split menus (the same body as the recent colours).
+class EshSplitMenuColors : public EshColorListAtom
 {
 public:
     enum : uint16_t { RecordType = 0xF11E };
     enum : uint8_t { DefaultVersion = 0 };
 
-    EshSplitMenuColors() : EshAtom(RecordType, DefaultVersion) {}
-    explicit EshSplitMenuColors(const EshHeader& header) : EshAtom(header) {}
+    EshSplitMenuColors() : EshColorListAtom(RecordType, DefaultVersion) {}
+    explicit EshSplitMenuColors(const EshHeader& header) : EshColorListAtom(header) {}
 
     bool accept(EshVisitor& visitor) override;
 };
