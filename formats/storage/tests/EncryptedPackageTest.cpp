@@ -1,6 +1,6 @@
 // Encrypted open-XML packages written by make_encrypted_packages.py from the
-// published steps and assembled by gsf; decryptions compared with
-// msoffcrypto-tool's.
+// published steps and assembled by gsf (committed under data/packages);
+// decryptions compared with msoffcrypto-tool's, committed beside them.
 #include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/tests/CryptoTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
@@ -30,18 +30,10 @@ struct Expectation
     uint64_t size;
 };
 
-const std::string& fixtureDir()
+// Committed outputs of make_encrypted_packages.py.
+std::string fixtureDir()
 {
-    static const std::string dir = [] {
-        std::string d = std::string(::testing::TempDir()) + "zv-encpkg-" + std::to_string(getpid());
-        const std::string cmd = ZV_PYTHON " '" ZV_SOURCE_DIR "/formats/storage/tests/make_encrypted_packages.py' '" + d + "'";
-        if (std::system(cmd.c_str()) != 0)
-            ADD_FAILURE() << "fixture script failed: " << cmd;
-        return d;
-    }();
-    static const bool cleanup = (std::atexit([] { std::system(("rm -rf '" + dir + "'").c_str()); }), true);
-    (void)cleanup;
-    return dir;
+    return ZV_SOURCE_DIR "/formats/storage/tests/data/packages";
 }
 
 std::map<std::string, Expectation> manifest()

@@ -9,7 +9,11 @@ is listed in OUTDIR/manifest.txt as "<file> <expected result> <stated size>".
 For the Standard Encryption cases msoffcrypto-tool's decryption is written
 beside them as <file>.msoff (an independent decryption to compare with).
 
-Run with Debian's /usr/bin/python3: make_encrypted_packages.py OUTDIR
+The outputs are committed under data/packages/ (the default OUTDIR), so the
+tests need neither python3-cryptography nor msoffcrypto-tool; the random
+parts come from a seeded generator, so a new run writes the same content
+(gsf's time stamps aside).
+Run with Debian's /usr/bin/python3: make_encrypted_packages.py [OUTDIR]
 """
 import hashlib
 import io
@@ -23,7 +27,8 @@ import zipfile
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
-out = sys.argv[1]
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
+                                                           "packages")
 os.makedirs(out, exist_ok=True)
 rng = random.Random(20240602)
 
@@ -35,8 +40,8 @@ def rand(n):
 def small_zip():
     b = io.BytesIO()
     with zipfile.ZipFile(b, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="urn:t"/>')
-        z.writestr("word/document.xml", "<w:document xmlns:w=\"urn:w\">" + "text " * 200 + "</w:document>")
+        z.writestr(zipfile.ZipInfo("[Content_Types].xml", (2024, 1, 1, 0, 0, 0)), '<?xml version="1.0"?><Types xmlns="urn:t"/>')
+        z.writestr(zipfile.ZipInfo("word/document.xml", (2024, 1, 1, 0, 0, 0)), "<w:document xmlns:w=\"urn:w\">" + "text " * 200 + "</w:document>")
     return b.getvalue()
 
 
