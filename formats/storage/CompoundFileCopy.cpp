@@ -12,7 +12,7 @@ namespace {
 class Copier : public SsrwWalkVisitor
 {
 public:
-    explicit Copier(_Storage* outRoot) { m_storages.push_back(outRoot); }
+    Copier(_Storage* outRoot, SsrwCopyFilter* filter) : m_filter(filter) { m_storages.push_back(outRoot); }
 
     void entry(const std::vector<const wchar_t*>&, bool, uint64_t) override {}
 
@@ -29,6 +29,15 @@ public:
             rc = createStream(parent, info.sName, &m_stream);
             if (rc == SSTG_OK)
                 rc = streamSetClass(m_stream, &info.clsid);
+            m_replaced = false;
+            if (rc == SSTG_OK && m_filter)
+            {
+                if (const std::vector<uint8_t>* bytes = m_filter->replacement(path))
+                {
+                    write(bytes->data(), bytes->size());
+                    m_replaced = true;
+                }
+            }
         }
         else
         {
@@ -43,6 +52,12 @@ public:
     }
 
     void data(const uint8_t* bytes, size_t count) override
+    {
+        if (!m_replaced)
+            write(bytes, count);
+    }
+
+    void write(const uint8_t* bytes, size_t count)
     {
         while (rc == SSTG_OK && m_stream && count)
         {
@@ -79,11 +94,13 @@ public:
 private:
     std::vector<_Storage*> m_storages; // the output root, then one per level
     _Stream* m_stream = nullptr;
+    SsrwCopyFilter* m_filter;
+    bool m_replaced = false; // the open stream got the filter's bytes
 };
 
 } // namespace
 
-int copyStructuredStorage(_RootStorage* in, _RootStorage* out, bool* outFailed)
+int copyStructuredStorage(_RootStorage* in, _RootStorage* out, bool* outFailed, SsrwCopyFilter* filter)
 {
     *outFailed = false;
     _Storage* inRoot = nullptr;
@@ -106,7 +123,7 @@ int copyStructuredStorage(_RootStorage* in, _RootStorage* out, bool* outFailed)
         *outFailed = true;
         return rc;
     }
-    Copier copier(outRoot);
+    Copier copier(outRoot, filter);
     rc = walkStructuredStorage(in, &copier);
     copier.closeOpen(1);
     if (copier.rc != SSTG_OK)

@@ -5,6 +5,7 @@
 #include "foundation/base/CsException.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,7 @@ _Stream* SsrwOOStgStream::held()
 void SsrwOOStgStream::seek(int32_t offset, SsrwOOSeekPos origin)
 {
     check(streamSeek(held(), offset, origin));
+    m_decryptor.Seeked(offset, static_cast<SsrwOOCrypt::SeekOrigin>(origin));
 }
 
 uint32_t SsrwOOStgStream::getPos()
@@ -48,94 +50,128 @@ uint32_t SsrwOOStgStream::getPos()
     return pos;
 }
 
+void SsrwOOStgStream::SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
+                             unsigned int keyBits)
+{
+    m_decryptor.SetKey(key, method, hashAlgorithm, keyBits);
+}
+
+void SsrwOOStgStream::MarkEncrypted(int32_t start, int32_t end, int32_t offset)
+{
+    m_decryptor.MarkEncrypted(start, end, offset);
+}
+
+void SsrwOOStgStream::decrypt(void* bytes, uint32_t n)
+{
+    if (m_decryptor.Method() == SsrwOOCrypt::kEncryptionNone || n == 0)
+        return;
+    m_decryptor.Decrypt(static_cast<unsigned char*>(bytes), static_cast<int32_t>(n), static_cast<int32_t>(getPos()));
+}
+
+int SsrwOOStgStream::readField(uint8_t* bytes, uint32_t n)
+{
+    _Stream* stream = held();
+    uint32_t left = 0;
+    int rc = streamGetBytesAvailableToRead(stream, &left);
+    if (rc != SSTG_OK)
+        return rc;
+    if (left < n)
+        return SSTG_ERROR_END_OF_STREAM;
+    uint32_t count = n;
+    rc = streamRead(stream, bytes, &count);
+    if (rc == SSTG_OK && count != n)
+        rc = SSTG_ERROR_END_OF_STREAM;
+    if (rc == SSTG_OK)
+        decrypt(bytes, n);
+    return rc;
+}
+
 void SsrwOOStgStream::read(void* buffer, uint32_t* ioCount)
 {
-    check(streamRead(held(), buffer, ioCount));
+    int rc = streamRead(held(), buffer, ioCount);
+    // What was read is decrypted even when the read then failed, so the
+    // decryptor's position stays in step with the stream.
+    if (buffer && ioCount)
+        decrypt(buffer, *ioCount);
+    check(rc);
 }
 
 uint8_t SsrwOOStgStream::readByte()
 {
     uint8_t b = 0;
-    uint32_t count = 1;
-    check(streamRead(held(), &b, &count));
-    if (count != 1)
-        throw CsException(SSTG_ERROR_END_OF_STREAM);
+    check(readField(&b, 1));
     return b;
 }
 
 int16_t SsrwOOStgStream::readLEshort()
 {
-    int16_t v = 0;
-    check(::readLEshort(held(), &v));
-    return v;
+    return static_cast<int16_t>(readLEword());
 }
 
 uint16_t SsrwOOStgStream::readLEword()
 {
-    uint16_t v = 0;
-    check(::readLEword(held(), &v));
-    return v;
+    uint8_t b[2];
+    check(readField(b, 2));
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
 int32_t SsrwOOStgStream::readLElong()
 {
-    int32_t v = 0;
-    check(::readLElong(held(), &v));
-    return v;
+    return static_cast<int32_t>(readLEdword());
 }
 
 uint32_t SsrwOOStgStream::readLEdword()
 {
-    uint32_t v = 0;
-    check(::readLEdword(held(), &v));
-    return v;
+    uint8_t b[4];
+    check(readField(b, 4));
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
 float SsrwOOStgStream::readLEfloat()
 {
-    float v = 0;
-    check(::readLEfloat(held(), &v));
+    const uint32_t bits = readLEdword();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
     return v;
 }
 
 double SsrwOOStgStream::readLEdouble()
 {
-    double v = 0;
-    check(::readLEdouble(held(), &v));
+    uint8_t b[8];
+    check(readField(b, 8));
+    uint64_t bits = 0;
+    for (int k = 7; k >= 0; --k)
+        bits = bits << 8 | b[k];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
     return v;
 }
 
 unsigned short SsrwOOStgStream::readLEwchar()
 {
-    wchar_t c = 0;
-    check(::readLEwchar(held(), &c));
-    return static_cast<unsigned short>(c);
+    return readLEword();
 }
 
 void SsrwOOStgStream::readLEwstring(int32_t* ioCount, unsigned short* out)
 {
     if (!ioCount || !out || *ioCount < 0)
         throw CsException(SSTG_ERROR_ILLEGAL_CALL);
-    _Stream* stream = held();
-    if (!m_pScratch)
-        m_pScratch = static_cast<wchar_t*>(std::malloc(kScratchUnits * sizeof(wchar_t)));
-    if (!m_pScratch)
-        throw CsException(SSTG_ERROR_MEMORY);
+    held();
     const int32_t limit = *ioCount;
     int32_t stored = 0;
     int rc = SSTG_OK;
+    // Unit by unit, each decrypted as it is read.
     while (stored < limit)
     {
-        int chunk = limit - stored < kScratchUnits ? limit - stored : kScratchUnits;
-        const int asked = chunk;
-        rc = ::readLEwstring(stream, &chunk, m_pScratch);
-        for (int i = 0; i < chunk; ++i)
-            out[stored++] = static_cast<unsigned short>(m_pScratch[i]);
-        if (rc != SSTG_OK || chunk < asked || (chunk != 0 && m_pScratch[chunk - 1] == 0))
+        uint8_t b[2];
+        rc = readField(b, 2);
+        if (rc != SSTG_OK)
+            break;
+        const unsigned short c = static_cast<unsigned short>(b[0] | b[1] << 8);
+        out[stored++] = c;
+        if (c == 0)
             break;
     }
-    std::free(m_pScratch);
-    m_pScratch = nullptr;
     out[stored] = 0;
     *ioCount = stored;
     check(rc);

@@ -36,6 +36,11 @@ public:
     void setClass(const _SsrwOO_GUID* clsid) override;
     SsrwOOStgInfo* getInfo() override;
     uint32_t getBytesAvailableToRead() override;
+    // Every read after SetKey decrypts what it returns (see StreamDecryptor);
+    // a seek is followed by the decryptor.
+    void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
+                unsigned int keyBits = 128) override;
+    void MarkEncrypted(int32_t start, int32_t end, int32_t offset) override;
     void write(const void* buffer, uint32_t* ioCount) override;
     void writeByte(unsigned char value) override;
     void writeLEshort(int16_t value) override;
@@ -49,6 +54,9 @@ public:
 
 private:
     _Stream* held(); // the library stream, or 6 thrown once closed
+    // Reads exactly n bytes (fewer left: 15, nothing read) and decrypts them.
+    int readField(uint8_t* bytes, uint32_t n);
+    void decrypt(void* bytes, uint32_t n);
 
     wchar_t* m_pScratch; // used within one wide-string call
     _Stream* m_pStream;  // null once closed

@@ -1,5 +1,6 @@
 #include "formats/storage/SsrwOOStream.h"
 
+#include "formats/storage/RC4Keys.h"
 #include "formats/storage/SsrwOOMemStream.h"
 #include "foundation/base/ChWideText.h"
 #include "foundation/base/CsData.h"
@@ -8,9 +9,31 @@
 
 SsrwOOStream::~SsrwOOStream() {}
 
-void SsrwOOStream::SetKey(unsigned char*, EEncryptionMethod, unsigned int) {}
+void SsrwOOStream::SetKey(unsigned char*, EEncryptionMethod, unsigned int, unsigned int) {}
 
 void SsrwOOStream::MarkEncrypted(int32_t, int32_t, int32_t) {}
+
+int SsrwOOStream::GenerateRC4key(unsigned char* outKey16, unsigned char* keyMaterial, unsigned int block,
+                                 unsigned int hashAlgorithm, unsigned int keyBits)
+{
+    return SsrwOOCrypt::GenerateRC4key(outKey16, keyMaterial, block, hashAlgorithm, keyBits);
+}
+
+int SsrwOOStream::VerifyRC4pwd(unsigned char* salt16, unsigned char* encryptedVerifier16,
+                               unsigned char* encryptedVerifierHash16, unsigned short* password, int passwordLength,
+                               unsigned char* outKeyMaterial5)
+{
+    return SsrwOOCrypt::VerifyRC4pwd(salt16, encryptedVerifier16, encryptedVerifierHash16, password, passwordLength,
+                                     outKeyMaterial5);
+}
+
+int SsrwOOStream::VerifyRC4_SHApwd(unsigned char* salt16, unsigned char* encryptedVerifier16,
+                                   unsigned char* encryptedVerifierHash20, unsigned short* password,
+                                   int passwordLength, unsigned char* outKeyMaterial20, unsigned int keyBits)
+{
+    return SsrwOOCrypt::VerifyRC4_SHApwd(salt16, encryptedVerifier16, encryptedVerifierHash20, password,
+                                         passwordLength, outKeyMaterial20, keyBits);
+}
 
 SsrwOOStream* SsrwOOStream::openMemStreamForReading(void** ppBuf, uint32_t size)
 {

@@ -41,9 +41,25 @@ public:
     // A new description of the stream owned by the caller, or null.
     virtual SsrwOOStgInfo* getInfo() = 0;
     virtual uint32_t getBytesAvailableToRead() = 0;
-    // Decryption of what is read; a plain stream ignores both.
-    virtual void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm);
+    // Decryption of what is read; a plain stream ignores both. keyBits is
+    // the CryptoAPI key size of the document's encryption header (0 means 40).
+    virtual void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
+                        unsigned int keyBits = 128);
     virtual void MarkEncrypted(int32_t start, int32_t end, int32_t offset);
+
+    // Key derivation and password checks of RC4 and RC4 CryptoAPI
+    // (see SsrwOOCrypt in RC4Keys.h). GenerateRC4key returns the number of
+    // key bytes to give ArC4 (0 for a refused key size); the verifiers
+    // decrypt their verifier buffers in place and return 0 when the
+    // password is right, 1 otherwise.
+    static int GenerateRC4key(unsigned char* outKey16, unsigned char* keyMaterial, unsigned int block,
+                              unsigned int hashAlgorithm, unsigned int keyBits = 128);
+    static int VerifyRC4pwd(unsigned char* salt16, unsigned char* encryptedVerifier16,
+                            unsigned char* encryptedVerifierHash16, unsigned short* password, int passwordLength,
+                            unsigned char* outKeyMaterial5);
+    static int VerifyRC4_SHApwd(unsigned char* salt16, unsigned char* encryptedVerifier16,
+                                unsigned char* encryptedVerifierHash20, unsigned short* password,
+                                int passwordLength, unsigned char* outKeyMaterial20, unsigned int keyBits = 128);
     virtual void write(const void* buffer, uint32_t* ioCount) = 0;
     virtual void writeByte(unsigned char value) = 0;
     virtual void writeLEshort(int16_t value) = 0;

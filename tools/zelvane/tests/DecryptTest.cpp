@@ -1,0 +1,183 @@
+// zelvane decrypt over LibreOffice-made RC4 documents (compared with
+// msoffcrypto-tool and, where soffice is installed, by converting to text),
+// packages made by make_encrypted_packages.py, and damaged headers.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+const std::string kStorageTests = ZV_SOURCE_DIR "/formats/storage/tests/";
+const std::string kOffice = kStorageTests + "data/office/";
+const std::string kHere = ZV_SOURCE_DIR "/tools/zelvane/tests/";
+
+const std::string& workDir()
+{
+    static const std::string dir = [] {
+        std::string d = std::string(::testing::TempDir()) + "zv-decrypt-" + std::to_string(getpid());
+        runProgram("/bin/mkdir", {"-p", d});
+        return d;
+    }();
+    static const bool cleanup = (std::atexit([] { runProgram("/bin/rm", {"-rf", dir}); }), true);
+    (void)cleanup;
+    return dir;
+}
+
+// Committed outputs of formats/storage/tests/make_encrypted_packages.py.
+std::string packages()
+{
+    return kStorageTests + "data/packages";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool HaveSoffice()
+{
+    return Exists("/usr/bin/soffice");
+}
+
+// Converts a document with soffice into `ext` and returns the text.
+std::string Convert(const std::string& file, const std::string& ext, const std::string& tag)
+{
+    const std::string dir = workDir() + "/convert-" + tag;
+    HostResult r = runProgram("/usr/bin/soffice", {"-env:UserInstallation=file://" + workDir() + "/profile", "--headless",
+                                                   "--convert-to", ext, "--outdir", dir, file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string base = file.substr(file.rfind('/') + 1);
+    base = base.substr(0, base.rfind('.'));
+    return ReadFile(dir + "/" + base + "." + ext.substr(0, ext.find(':')));
+}
+
+} // namespace
+
+TEST(Decrypt, LibreOfficeRc4DocumentsMatchMsoffcryptoAndOpen)
+{
+    struct Case
+    {
+        const char* file;
+        const char* source;
+        const char* convertTo;
+        const char* skip; // bytes of the Word table stream that hold the encryption header
+    } cases[] = {{"rc4.doc", "source.fodt", "txt:Text", "52"}, {"rc4.xls", "source.fods", "csv", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string ours = workDir() + "/ours-" + c.file, theirs = workDir() + "/theirs-" + c.file;
+        HostResult r = runHost({"decrypt", kOffice + c.file, ours, "--password", "Zelvane-RC4"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "") << "nothing printed, the password least of all";
+        // msoffcrypto-tool is an independent check where it is installed.
+        if (Exists("/usr/bin/msoffcrypto-tool")) {
+            r = runProgram("/usr/bin/msoffcrypto-tool", {"-p", "Zelvane-RC4", kOffice + c.file, theirs});
+            ASSERT_EQ(r.status, 0) << r.err;
+            r = runProgram(ZV_PYTHON, {kHere + "compare_decrypted.py", ours, theirs, c.skip});
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        }
+
+        r = runHost({"decrypt", kOffice + c.file, workDir() + "/wrong", "--password", "Zelvane-RC5"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("wrong password"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Zelvane-RC5"), std::string::npos);
+        EXPECT_FALSE(Exists(workDir() + "/wrong"));
+
+        if (!HaveSoffice())
+            continue;
+        const std::string ext = c.convertTo;
+        EXPECT_EQ(Convert(ours, ext, std::string("ours-") + c.file), Convert(kOffice + c.source, ext, std::string("src-") + c.file));
+    }
+}
+
+TEST(Decrypt, RefusalsAndDamagedHeaders)
+{
+    const std::string damaged = workDir() + "/damaged";
+    HostResult made = runProgram(ZV_PYTHON, {kHere + "make_damaged_encrypted.py", damaged});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{kOffice + "rc4.doc"}, "a password is needed"},
+        {{kOffice + "sheets.xls", "--password", "abc"}, "not password-protected"},
+        {{packages() + "/plain.zip", "--password", "abc"}, "not a password-protected document"},
+        {{packages() + "/nostreams.doc", "--password", "abc"}, "not a Word document"},
+    };
+    std::ifstream in(damaged + "/manifest.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        cases.push_back({{damaged + "/" + line.substr(0, space), "--password", "Zelvane-RC4"}, line.substr(space + 1)});
+    }
+    ASSERT_GT(cases.size(), 8u);
+    const std::string out = workDir() + "/refused";
+    for (auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> all = {"decrypt", args[0], out};
+        all.insert(all.end(), args.begin() + 1, args.end());
+        HostResult r = runHost(all);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line";
+        EXPECT_FALSE(Exists(out));
+    }
+}
+
+TEST(Decrypt, EncryptedPackages)
+{
+    const std::string plain = ReadFile(packages() + "/plain.zip");
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> password;
+        const char* message; // null: decrypted
+    } cases[] = {
+        {"standard.docx", {"--password", "Password1234_"}, nullptr},
+        {"default.docx", {}, nullptr},
+        {"rc4variant.docx", {"--password", "Zelvane-RC4"}, nullptr},
+        {"standard.docx", {"--password", "Password1234"}, "wrong password"},
+        {"standard.docx", {}, "wrong password"},
+        {"agile.docx", {"--password", "x"}, "unsupported encryption"},
+        {"aes256.docx", {"--password", "Password1234_"}, "unsupported encryption"},
+        {"cryptoapi.docx", {"--password", "Password1234_"}, "unsupported encryption"},
+        {"short-package.docx", {"--password", "Password1234_"}, "ends too early"},
+        {"truncated-verifier.docx", {"--password", "Password1234_"}, "ends too early"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = workDir() + "/pkg-" + c.file + ".zip";
+        // An older OUT stays as it was when decryption fails.
+        std::ofstream(out) << "old";
+        std::vector<std::string> args = {"decrypt", packages() + "/" + c.file, out};
+        args.insert(args.end(), c.password.begin(), c.password.end());
+        HostResult r = runHost(args);
+        if (c.message) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(ReadFile(out), "old");
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string got = ReadFile(out);
+        ASSERT_GE(got.size(), plain.size());
+        EXPECT_EQ(got.substr(0, plain.size()), plain);
+        const std::string independent = ReadFile(packages() + "/" + c.file + ".msoff");
+        if (!independent.empty())
+            EXPECT_EQ(got.substr(0, independent.size()), independent);
+        r = runProgram(ZV_PYTHON, {"-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", out});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
