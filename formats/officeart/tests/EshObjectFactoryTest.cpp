@@ -1,7 +1,12 @@
 #include "formats/officeart/EshObjectFactory.h"
 
+#include "formats/officeart/EshBackground.h"
 #include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshGroup.h"
 #include "formats/officeart/EshObjectFactoryTables.h"
+#include "formats/officeart/EshPatriarch.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshShapeDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +87,37 @@ TEST(EshObjectFactory, AnAtomWithTheContainerVersionThrows7000)
 TEST(EshObjectFactory, SemanticTypesNeverBecomeRecords)
 {
     EshObjectFactory factory;
-    // Even with the container version; the semantic objects themselves are
-    // made once the drawing object model is there.
+    // Even with the container version: the drawing objects for 4, 5, 6, 7
+    // and 12 (a group initialised), nothing for the other semantic ids.
     for (uint16_t type = 2; type <= 28; ++type)
         for (uint8_t version : {uint8_t(0), uint8_t(15)})
         {
             std::unique_ptr<EshObject> object(factory.createObject(type, version));
-            EXPECT_EQ(object, nullptr) << type;
+            switch (type)
+            {
+            case 4:
+                EXPECT_NE(dynamic_cast<EshShapeDefaults*>(object.get()), nullptr);
+                break;
+            case 5:
+                EXPECT_NE(dynamic_cast<EshPatriarch*>(object.get()), nullptr);
+                break;
+            case 6:
+                ASSERT_NE(dynamic_cast<EshGroup*>(object.get()), nullptr);
+                EXPECT_NE(static_cast<EshGroup*>(object.get())->getGroupRecord(), nullptr);
+                break;
+            case 7:
+                EXPECT_NE(dynamic_cast<EshShape*>(object.get()), nullptr);
+                break;
+            case 12:
+                EXPECT_NE(dynamic_cast<EshBackground*>(object.get()), nullptr);
+                break;
+            default:
+                EXPECT_EQ(object, nullptr) << type;
+                continue;
+            }
+            ASSERT_NE(object, nullptr) << type;
+            EXPECT_EQ(object->getType(), type);
+            EXPECT_FALSE(object->isEscher());
         }
     std::set<uint16_t> semantic;
     for (uint32_t i = 0; i < EshFactoryTables::s_semanticObjectCount; ++i)

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+
+#include "formats/officeart/EshPropertyGroup.h"
+
+struct EshGradientStop;
+template <class T>
+class EshTablePropVal;
+
+// How a shape's interior is painted.
+class EshFill : public EshPropertyGroup
+{
+public:
+    enum : uint16_t { Kind = 20 };
+    enum : PID
+    {
+        FillTypeId = 0x180,         // fillType
+        ColorId = 0x181,            // fillColor
+        OpacityId = 0x182,          // fillOpacity
+        Color2Id = 0x183,           // fillBackColor
+        Opacity2Id = 0x184,         // fillBackOpacity
+        BlipId = 0x186,             // fillBlip
+        AngleId = 0x18B,            // fillAngle
+        FocusId = 0x18C,            // fillFocus
+        FocusRightId = 0x18F,       // fillToRight
+        FocusBottomId = 0x190,      // fillToBottom
+        ColorsId = 0x197,           // fillShadeColors
+        OnId = 0x1BF - 4,           // fFilled
+        DetectMouseClickId = 0x1BF - 0, // fNoFillHitTest
+    };
+
+    EshFill(uint16_t kind, EshOpt* table) : EshPropertyGroup(kind, table) {}
+    EshFill(uint16_t kind, EshContentData* owner) : EshPropertyGroup(kind, owner) {}
+
+    ESH_IS(FillType) ESH_GET_LONG(FillType) ESH_SET_LONG(FillType) ESH_UNSET(FillType)
+    static int32_t getDefaultType() { return 0; }
+    // The fill type when present, else 0.
+    int32_t getTheFillType() const { return isFillTypeSet() ? getFillType() : 0; }
+
+    ESH_IS(Color) ESH_GET_COLOR(Color) ESH_SET_COLOR(Color) ESH_UNSET(Color)
+    static void getDefaultColor(EshColor& out); // white
+
+    // Opacities are limited to at most 0xFFFF (1.0).
+    ESH_IS(Opacity) int32_t getOpacity() const;
+    ESH_SET_FIXED(Opacity) ESH_UNSET(Opacity)
+    ESH_IS(Color2) ESH_GET_COLOR(Color2) ESH_SET_COLOR(Color2) ESH_UNSET(Color2)
+    ESH_IS(Opacity2) int32_t getOpacity2() const;
+    ESH_SET_FIXED(Opacity2) ESH_UNSET(Opacity2)
+
+    // The low 16 bits of the blip index.
+    ESH_IS(Blip) uint16_t getBlip() const;
+    ESH_SET_BLIP(Blip)
+
+    ESH_IS(Angle) ESH_GET_LONG(Angle) ESH_SET_FIXED(Angle)
+    static int32_t getDefaultAngle() { return 0; }
+    ESH_IS(Focus) ESH_GET_LONG(Focus) ESH_SET_LONG(Focus)
+    static int32_t getDefaultFocus() { return 0; }
+    ESH_IS(FocusRight) ESH_GET_LONG(FocusRight)
+    static int32_t getDefaultFocusRight() { return 0; }
+    ESH_IS(FocusBottom) ESH_GET_LONG(FocusBottom)
+    static int32_t getDefaultFocusBottom() { return 0; }
+
+    // The gradient colours; null when absent. takeColors owns the value and
+    // frees what was stored before.
+    ESH_IS(Colors) EshTablePropVal<EshGradientStop>* getColors() const;
+    void takeColors(EshTablePropVal<EshGradientStop>* colors);
+
+    ESH_IS(On) ESH_GET_BOOL(On) ESH_SET_BOOL(On) ESH_UNSET(On)
+    static bool getDefaultOn() { return true; }
+
+    ESH_SET_BOOL(DetectMouseClick)
+};

@@ -1,0 +1,4 @@
+#include "formats/officeart/EshTextPath.h"
+
+// The table belongs to the group's owner.
+EshTextPath::~EshTextPath() {}
