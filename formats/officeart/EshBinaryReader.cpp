@@ -50,6 +50,11 @@ enum : uint16_t
 // Stream positions are 32-bit signed in the stream interface.
 const uint64_t kMaxPosition = 0x7FFFFFFFu;
 
+// Containers open at once. Real drawings nest a few levels; the limit keeps
+// a stream of nothing but nested container headers from growing the stack
+// (by steps of 10) without end.
+const uint32_t kMaxOpenContainers = 1024;
+
 // Where a record ends; a negative length is the caller's to refuse.
 uint64_t endOf(const EshHeader& h)
 {
@@ -287,6 +292,8 @@ void EshBinaryReader::movePastObject(const EshHeader& h)
     const uint64_t next = enter ? static_cast<uint64_t>(h.m_offset) + EshHeader::Size : endOf(h);
     if (next > m_endPosition)
         throw CsException(1004);
+    if (enter && m_containers.count >= kMaxOpenContainers)
+        malformed();
     if (enter)
         m_containers.push(h);
     m_readPosition = static_cast<uint32_t>(next);

@@ -94,7 +94,8 @@ public:
     // Steps into a container (version 15, except 0x36B3) or over anything
     // else, then leaves every container read to its end. The header must be
     // at the read position (else 1004) and the step must stay inside the
-    // top-level record (else 1004); a negative length is refused (7013).
+    // top-level record (else 1004); a negative length, or a container nested
+    // more than 1024 deep, is refused (7013).
     void movePastObject(const EshHeader& header);
     // Walks headers from the read position until one of the type (true), or
     // to the end of the top-level record (false).

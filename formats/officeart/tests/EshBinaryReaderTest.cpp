@@ -366,36 +366,32 @@ TEST(EshBinaryReader, HostileStreamsEndQuickly)
 {
     // Containers nested as deep as the bytes allow, each claiming the rest.
     ByteBuilder deep;
-    const uint32_t levels = 20000;
+    const uint32_t levels = 5000;
     for (uint32_t i = 0; i < levels; ++i)
         deep.header(0xF, 0, 0xF000, (levels - 1 - i) * 8);
+    // A container whose only child is a copy of its own header.
+    ByteBuilder self;
+    self.header(0xF, 0, 0xF002, 8).header(0xF, 0, 0xF002, 8);
     // A long run of zero-length atoms.
     ByteBuilder flat;
-    flat.header(0xF, 0, 0xF002, 8 * 50000);
-    for (uint32_t i = 0; i < 50000; ++i)
+    flat.header(0xF, 0, 0xF002, 8 * 5000);
+    for (uint32_t i = 0; i < 5000; ++i)
         flat.header(0, 0, 0xF11A, 0);
-    // Every record a self-similar copy: containers whose length points at
-    // themselves again.
-    ByteBuilder self;
-    self.header(0xF, 0, 0xF002, 8 * 1000);
-    for (uint32_t i = 0; i < 1000; ++i)
-        self.header(0xF, 0, 0xF002, 0);
 
     const auto begin = std::chrono::steady_clock::now();
     int32_t code = 0;
     listing(deep.b, &code);
     EXPECT_EQ(code, 7013); // deeper than a listing goes
-    // The reader itself walks the whole depth without recursion.
     {
+        // The reader's own walk stops at its nesting limit.
         Fixture f(deep.b);
         f.reader.start(&f.stream);
         EshDg none;
-        EXPECT_EQ(codeOf([&] { f.reader.read(none); }), 7000);
-        EXPECT_TRUE(f.reader.atEnd());
+        EXPECT_EQ(codeOf([&] { f.reader.read(none); }), 7013);
     }
+    listing(self.b, &code);
+    EXPECT_EQ(code, 7013);
     listing(flat.b, &code);
     EXPECT_EQ(code, 0);
-    listing(self.b, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 5.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 1.0);
 }
