@@ -268,7 +268,9 @@ WRITER_FLAGS = (1 << 0) | (1 << 1) | (1 << 4) | (1 << 5) | (1 << 8) | (1 << 9) |
 
 def check_rewrite(inp, outp):
     """The writer leaves out regroup items (0xF118), deleted-shape lists
-    (0xF11D) in shapes and empty property tables; it writes property tables
+    (0xF11D) in shapes and empty property tables; the record writer
+    recomputes size and delay offset of a blip store entry holding its
+    picture; it writes property tables
     in its own canonical entry order, without properties whose id has no
     type, and a background's table with the line off and the background
     flag on; it sets the shape flags it derives (WRITER_FLAGS)."""
@@ -299,6 +301,12 @@ def check_rewrite(inp, outp):
             sy, fy = struct.unpack_from("<II", y[4])
             if sx != sy or (fx & ~WRITER_FLAGS) != (fy & ~WRITER_FLAGS) or x[3] != y[3] and x[3] != 0:
                 problems.append("record %d: shape record %d/%x written as %d/%x" % (i, sx, fx, sy, fy))
+        elif x[1] == 0xF007 and len(x[4]) == len(y[4]) and len(x[4]) >= 36:
+            # An entry holding its picture gets size and delay offset
+            # recomputed by the record writer.
+            masked = lambda b: b[:20] + b[24:28] + b[32:]
+            if masked(x[4]) != masked(y[4]):
+                problems.append("record %d: blip store entry written with another body" % i)
         elif x[4] is not None and x[4] != y[4] or x[3] != y[3]:
             problems.append("record %d: %04X written with another body" % (i, x[1]))
         i += 1
