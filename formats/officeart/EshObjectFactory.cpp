@@ -6,8 +6,8 @@
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshObjectFactoryTables.h"
 #include "formats/officeart/EshOpt.h"
-#include "foundation/base/CsException.h"
 #include "formats/officeart/EshSemanticMakers.h"
+#include "foundation/base/CsException.h"
 
 // Rows with a null maker and a class named in the comment are made by that
 // class once it is built; rows marked "no object" stay null on purpose.
@@ -52,11 +52,11 @@ EshAtom* (*const EshFactoryTables::s_rawAtomMaker)(uint16_t, uint8_t) = makeRawA
 
 // Semantic type ids the factory makes; every other id of 2 to 28 gives null.
 const EshSemanticMaker EshFactoryTables::s_semanticObjects[] = {
-    {4, EshMakeShapeDefaults},  // EshShapeDefaults
-    {5, EshMakePatriarch},  // EshPatriarch
-    {6, EshMakeGroup},  // EshGroup, initialised after construction
-    {7, EshMakeShape},  // EshShape
-    {12, EshMakeBackground}, // EshBackground
+    {4, EshMakeShapeDefaults}, // EshShapeDefaults
+    {5, EshMakePatriarch},     // EshPatriarch
+    {6, EshMakeGroup},         // EshGroup, initialised after construction
+    {7, EshMakeShape},         // EshShape
+    {12, EshMakeBackground},   // EshBackground
 };
 const uint32_t EshFactoryTables::s_semanticObjectCount =
     sizeof(s_semanticObjects) / sizeof(s_semanticObjects[0]);

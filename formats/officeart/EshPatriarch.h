@@ -3,10 +3,8 @@
 
 #include "formats/officeart/EshObject.h"
 
-// The patriarch: the top group of a drawing.
-// A semantic object built from a group of records. Its content (property
-// tables, shape record, bounds and property groups) comes with the drawing
-// object model; until then it carries its type id (and shape id) only.
+// The patriarch: the top group of a drawing. It carries the shape id of the
+// drawing's top group record and nothing else.
 class EshPatriarch : public EshObject
 {
 public:
