@@ -102,7 +102,7 @@ EshAtom* EshObjectFactory::createAtom(uint16_t type, uint8_t version) const
     if (const EshAtomMaker* row =
             EshFindAtomMaker(EshFactoryTables::s_unlistedAtoms, EshFactoryTables::s_unlistedAtomCount, type))
         return row->make ? row->make(type, version) : nullptr;
-    return EshFactoryTables::s_rawAtomMaker ? EshFactoryTables::s_rawAtomMaker(type, version) : nullptr;
+    return EshFactoryTables::s_rawAtomMaker(type, version);
 }
 
 EshObject* EshObjectFactory::createSemanticObject(uint16_t type) const

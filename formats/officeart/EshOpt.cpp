@@ -143,63 +143,97 @@ void EshOpt::store(PID id, const Value& value)
     it->second = value;
 }
 
-void EshOpt::setProperty(PID id, PType, const Value& value)
+void EshOpt::setProperty(PID id, PType type, const Value& value)
 {
+    // A value of another kind than the id's own would later be freed as the
+    // wrong type (or a number freed as a pointer), so it is not stored.
+    const PType own = getPropertyType(id);
+    if ((ownsValue(own) || ownsValue(type)) && type != own)
+        return;
+    store(id, value);
+}
+
+void EshOpt::storePlain(PID id, const Value& value)
+{
+    // Ids whose entries own a pointer never take a plain number.
+    if (ownsValue(getPropertyType(id)))
+        return;
     store(id, value);
 }
 
 void EshOpt::setBoolProperty(PID id, bool value)
 {
-    store(id, Value::of(value));
+    storePlain(id, Value::of(value));
 }
 
 void EshOpt::setLongProperty(PID id, int32_t value)
 {
-    store(id, Value::of(value));
+    storePlain(id, Value::of(value));
 }
 
 void EshOpt::setFixedPointProperty(PID id, int32_t value)
 {
-    store(id, Value::of(value));
+    storePlain(id, Value::of(value));
 }
 
 void EshOpt::setColorProperty(PID id, const EshColor& color)
 {
-    store(id, Value::of(color.getData()));
+    storePlain(id, Value::of(color.getData()));
 }
 
 void EshOpt::setBlipFlagsProperty(PID id, const EshBlipFlags& flags)
 {
-    store(id, Value::of(flags));
+    storePlain(id, Value::of(flags));
 }
 
 void EshOpt::setFillMethodProperty(PID id, const EshFillMethod& method)
 {
-    store(id, Value::of(method));
+    storePlain(id, Value::of(method));
 }
 
 void EshOpt::setTablePropertiesProperty(PID id, const EshTableProperties& properties)
 {
-    store(id, Value::of(properties));
+    storePlain(id, Value::of(properties));
 }
 
 void EshOpt::setBlipProperty(PID id, uint32_t index)
 {
-    store(id, Value::of(index));
+    storePlain(id, Value::of(index));
 }
 
 void EshOpt::takeStringProperty(PID id, CsString* value)
 {
+    // The table owns what it is given; a value for an id of another kind is
+    // freed at once rather than kept under a type it would be freed as.
+    if (getPropertyType(id) != String)
+    {
+        delete value;
+        return;
+    }
     store(id, Value::of(value));
 }
 
 void EshOpt::takeComplexProperty(PID id, EshPropVal* value)
 {
+    // The table owns what it is given; a value for an id of another kind is
+    // freed at once rather than kept under a type it would be freed as.
+    if (getPropertyType(id) != Complex)
+    {
+        delete value;
+        return;
+    }
     store(id, Value::of(value));
 }
 
 void EshOpt::takeGenericProperty(PID id, GenericValue* value)
 {
+    // The table owns what it is given; a value for an id of another kind is
+    // freed at once rather than kept under a type it would be freed as.
+    if (getPropertyType(id) != Generic)
+    {
+        delete value;
+        return;
+    }
     store(id, Value::of(value));
 }
 

@@ -173,6 +173,7 @@ private:
     // A copy of value for an entry of id (owned values copied, generic null).
     static Value copyOf(PID id, const Value& value);
     void store(PID id, const Value& value);
+    void storePlain(PID id, const Value& value);
 
     Entries m_entries;
     mutable EshColor m_scratchColor;

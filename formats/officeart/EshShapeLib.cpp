@@ -3,6 +3,8 @@
 #include "formats/officeart/EshGeometryProperties.h"
 #include "formats/officeart/EshPropVal.h"
 
+static_assert(sizeof(EshShapeLib::Shape) == 16, "a library row is 16 bytes");
+
 namespace
 {
 // Library command codes to path command types.

@@ -44,8 +44,6 @@ RESTORE, LIGHTEN_LESS, LIGHTEN, DARKEN_LESS, DARKEN = 14, 15, 16, 17, 18
 SHADE = {'lightenLess': LIGHTEN_LESS, 'lighten': LIGHTEN, 'darkenLess': DARKEN_LESS, 'darken': DARKEN}
 COMMAND_NAMES = {'line': LINE, 'curve': CURVE, 'quadx': QUADX, 'quady': QUADY, 'move': MOVE,
                  'nofill': NOFILL, 'noline': NOLINE, 'end': END, 'close': CLOSE}
-# Values each library command reads per repetition.
-COMMAND_VALUES = {LINE: 2, CURVE: 6, QUADX: 2, QUADY: 2, ARCTO: 8, CWARCTO: 8, MOVE: 2}
 
 ARG_ZERO, ARG_ADJUST, ARG_GUIDE, ARG_RIGHT, ARG_BOTTOM = 255, 100, 110, 200, 201
 POOL_SIZE = 97
@@ -133,7 +131,7 @@ def fold(op, a, b, c):
 
 def read_legacy(path):
     types, fixed = [], {}
-    flags = {'stroked-only': set(), 'neither': set(), 'limo': set()}
+    flags = {'stroked-only': set(), 'neither': set(), 'limo': set(), 'leaders-first': set()}
     for raw in open(path, encoding='utf-8'):
         line = raw.split('#', 1)[0].strip()
         if not line:
@@ -547,8 +545,8 @@ class ShapeCompiler:
             conv_rules = [tuple(part.split('=', 1)) for part in self.conv.split(';')]
             conv_rules = [(n.strip(), f.split()) for n, f in conv_rules]
             legacy_defaults = self.solve_conversion(conv_rules, av_defaults)
-            for name in fixed_adjusts:
-                raise ShapeError('adjust %s cannot be stored' % name)
+            if any(encode_adjust(v) is None for v in legacy_defaults.values()):
+                raise ShapeError('a stored adjust value cannot hold its default')
         self.legacy_defaults = legacy_defaults
         self.angles = {}
         prog = Program(self.pool, legacy_defaults)
@@ -711,7 +709,7 @@ class ShapeCompiler:
         return defaults
 
     # -- paths ----------------------------------------------------------------
-    def build(self, limo):
+    def build(self, limo, leaders_first=False):
         """Vertices, commands and text box of the paths. Coordinates are
         worked out in the path's own units (a path may have its own w and h)
         and brought into the shape's space as they become vertices. Numbers
@@ -724,7 +722,10 @@ class ShapeCompiler:
         def coord(t):
             return ('f', float(t)) if is_number(t) else self.resolve(t, self.env, None)
 
-        for path in self.paths():
+        paths = self.paths()
+        if leaders_first:
+            paths.sort(key=lambda p: p.get('fill') != 'none')
+        for path in paths:
             pw, ph = path.get('w'), path.get('h')
             pw = None if pw is None else int(pw)
             ph = None if ph is None else int(ph)
@@ -885,7 +886,7 @@ class ShapeCompiler:
         return v
 
 
-def compile_shape(node, conv, pool, limo, fold_size=False):
+def compile_shape(node, conv, pool, limo, leaders_first, fold_size=False):
     """One preset. Adjust values whose default cannot be stored are fixed at
     their default; a shape without a limo point whose guides do not fit the
     argument bytes is compiled again with w and h fixed at 21600."""
@@ -893,18 +894,18 @@ def compile_shape(node, conv, pool, limo, fold_size=False):
     while True:
         comp = ShapeCompiler(node, conv, pool, fold_size)
         prog = comp.compile(fixed_adjusts)
-        bad = [comp.av[i][0] for i, v in comp.legacy_defaults.items()
-               if encode_adjust(v) is None and comp.av[i][0] not in fixed_adjusts]
+        bad = [] if conv else [comp.av[i][0] for i, v in comp.legacy_defaults.items()
+                               if encode_adjust(v) is None and comp.av[i][0] not in fixed_adjusts]
         if not bad:
             break
         fixed_adjusts.update(bad)
-    vertices, commands, textbox = comp.build(limo)
+    vertices, commands, textbox = comp.build(limo, leaders_first)
     try:
         prog.finalize([vertices, textbox])
     except ShapeError:
         if limo or fold_size:
             raise
-        return compile_shape(node, conv, pool, limo, True)
+        return compile_shape(node, conv, pool, limo, leaders_first, True)
     count = max(comp.legacy_defaults) + 1 if comp.legacy_defaults else 0
     adjust = [encode_adjust(comp.legacy_defaults.get(i, 0)) for i in range(count)]
     return {
@@ -919,7 +920,7 @@ def compile_shape(node, conv, pool, limo, fold_size=False):
 # Rows written out in full
 
 
-def fixed_row(spec):
+def fixed_row(entry):
     def value(tok):
         return -int(tok[1:]) - 1 if tok.startswith('G') else int(tok)
 
@@ -933,19 +934,19 @@ def fixed_row(spec):
         return ('c', int(tok))
 
     formulas = []
-    for part in spec.get('guides', '').split('|'):
+    for part in entry.get('guides', '').split('|'):
         if part.strip():
             f = part.split()
             formulas.append((int(f[0]),) + tuple(arg(t) for t in f[1:]))
     commands = []
-    for tok in spec.get('commands', '').split():
+    for tok in entry.get('commands', '').split():
         name, _, n = tok.partition('*')
         commands.append((COMMAND_NAMES[name], int(n or 1)))
     return {
-        'formulas': formulas, 'vertices': [value(t) for t in spec.get('vertices', '').split()],
+        'formulas': formulas, 'vertices': [value(t) for t in entry.get('vertices', '').split()],
         'commands': commands,
-        'textbox': [value(t) for t in spec['textbox'].split()] if 'textbox' in spec else None,
-        'adjust': [int(t) for t in spec.get('adjust', '').split()],
+        'textbox': [value(t) for t in entry['textbox'].split()] if 'textbox' in entry else None,
+        'adjust': [int(t) for t in entry.get('adjust', '').split()],
         'constants': set(a[1] for f in formulas for a in f[1:] if a[0] == 'c' and a[1]),
         'fixed_adjusts': [],
     }
@@ -1020,7 +1021,8 @@ def main(argv):
                 else:
                     if preset not in presets:
                         raise ShapeError('no preset ' + preset)
-                    rows[t] = compile_shape(presets[preset], conv, pool, t in flags['limo'])
+                    rows[t] = compile_shape(presets[preset], conv, pool, t in flags['limo'],
+                                            t in flags['leaders-first'])
                     rows[t]['preset'] = preset
             except (ShapeError, RecursionError) as e:
                 problems[t] = str(e)
@@ -1034,6 +1036,7 @@ def main(argv):
             usage[c] = usage.get(c, 0) + 1
     for c in (1, 2, 3, 4, 5, 6, 8, 10, 16, 64, 90, 256, 1024):   # building blocks of other constants
         usage[c] = usage.get(c, 0) + 1000
+    # Argument bytes 0 to 96 name the pool; 97 to 99 are never written.
     pool = sorted(sorted(usage, key=lambda c: (-usage[c], c))[:POOL_SIZE])
     rows, problems = compile_all(set(pool))
     pool_index = {c: i for i, c in enumerate(pool)}

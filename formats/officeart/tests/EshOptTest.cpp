@@ -243,3 +243,41 @@ TEST(EshOpt, TheFactoryMakesBothPropertyTables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EshOpt, ValuesOfAnotherKindThanTheIdsAreNotKept)
+{
+    Tracked::s_live = 0;
+    {
+        EshOpt opt;
+        // A number given to ids whose entries own a pointer is ignored, so it
+        // is never freed as one when the table dies.
+        opt.setLongProperty(0x005, 7);
+        opt.setColorProperty(kGtext, EshColor());
+        opt.setBoolProperty(kVertices, true);
+        EXPECT_FALSE(opt.isPropertySet(0x005));
+        EXPECT_FALSE(opt.isPropertySet(kGtext));
+        EXPECT_FALSE(opt.isPropertySet(kVertices));
+        EshOpt::Value number = EshOpt::Value::of(int32_t(3));
+        opt.setProperty(kUntyped, EshOpt::Long, number);
+        EXPECT_FALSE(opt.isPropertySet(kUntyped));
+
+        // Owned values given for an id of another kind are freed at once.
+        opt.takeComplexProperty(kGtext, new Tracked(1));
+        opt.takeStringProperty(kVertices, text("x"));
+        opt.takeGenericProperty(kVertices, new EshOpt::GenericValue(false, false, 1));
+        EXPECT_EQ(Tracked::s_live, 0);
+        EXPECT_FALSE(opt.isPropertySet(kGtext));
+        EXPECT_FALSE(opt.isPropertySet(kVertices));
+
+        // The matching kinds still go in.
+        opt.setLongProperty(0x000, 5);
+        opt.takeComplexProperty(kVertices, new Tracked(2));
+        EXPECT_EQ(opt.getProperty(0x000, EshOpt::Long)->getLong(), 5);
+        EXPECT_EQ(Tracked::s_live, 1);
+    }
+    EXPECT_EQ(Tracked::s_live, 0);
+}
+
+} // namespace

@@ -301,6 +301,33 @@ TEST(EshShapeLib, DecodesValuesAndFormulaArguments)
     }
 }
 
+// Line callouts give their leader lines (and accent bar) first and the box
+// last, one sub-path each, so that leaving out the first one (two with an
+// accent bar, more than 11 commands) leaves the box.
+TEST(EshShapeLib, CalloutsDrawTheirLeadersFirst)
+{
+    const std::set<int> accent = {44, 45, 46, 50, 51, 52, 179, 181};
+    for (int t : {41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 178, 179, 180, 181})
+    {
+        EshGeometryProperties g;
+        ASSERT_TRUE(EshShapeLib::cloneShapeProperties(static_cast<uint16_t>(t), g));
+        const std::vector<Cmd> commands = commandsOf(g.getSegments());
+        std::vector<std::vector<Cmd>> subPaths(1);
+        for (const Cmd& c : commands)
+        {
+            subPaths.back().push_back(c);
+            if (c.type == kEnd)
+                subPaths.emplace_back();
+        }
+        subPaths.pop_back();
+        const size_t leaders = accent.count(t) ? 2 : 1;
+        EXPECT_EQ(accent.count(t) == 1, commands.size() > 11) << "type " << t;
+        ASSERT_EQ(leaders + 1, subPaths.size()) << "type " << t;
+        for (size_t i = 0; i < subPaths.size(); ++i)
+            EXPECT_EQ(i < leaders, subPaths[i][0].type == EshPathCommand_noFill) << "type " << t << " " << i;
+    }
+}
+
 // Every row lies inside the tables, its commands read exactly its vertex
 // values, and every guide it names exists (formulas only name earlier ones).
 TEST(EshShapeLib, EveryRowIsConsistent)
@@ -353,9 +380,13 @@ TEST(EshShapeLib, EveryRowIsConsistent)
             for (const EshFormulaArgument& a : f.m_args)
             {
                 if (a.m_kind == EshFormulaArgument_guide)
+                {
                     EXPECT_LT(a.m_value, i) << "type " << t << " formula " << i;
+                }
                 if (a.m_kind == EshFormulaArgument_adjust)
+                {
                     EXPECT_LT(a.m_value, 10);
+                }
             }
         }
     }

@@ -78,16 +78,16 @@ def check_header(name, data, flags):
         problem(name, '%d FAT sectors without DIFAT' % n_fat)
 
 
-def check_olefile(name, path, spec):
+def check_olefile(name, path, expected):
     ole = olefile.OleFileIO(path, raise_defects=olefile.DEFECT_INCORRECT)
     seen = {}
     for entry in ole.listdir(streams=True, storages=True):
         seen['/'.join(entry)] = entry
-    if set(seen) != set(spec['entries']):
-        problem(name, 'olefile lists %s, expected %s' % (sorted(seen), sorted(spec['entries'])))
-    if ole.root.clsid != spec['root']:
-        problem(name, 'root class %r, expected %r' % (ole.root.clsid, spec['root']))
-    for path_text, (kind, size, crc, clsid) in spec['entries'].items():
+    if set(seen) != set(expected['entries']):
+        problem(name, 'olefile lists %s, expected %s' % (sorted(seen), sorted(expected['entries'])))
+    if ole.root.clsid != expected['root']:
+        problem(name, 'root class %r, expected %r' % (ole.root.clsid, expected['root']))
+    for path_text, (kind, size, crc, clsid) in expected['entries'].items():
         entry = seen.get(path_text)
         if entry is None:
             continue
@@ -104,12 +104,12 @@ def check_olefile(name, path, spec):
         direntry = ole.direntries[ole._find(entry)]
         if direntry.is_minifat != (0 < size < 4096):
             problem(name, '%s: mini stream %r for size %d' % (path_text, direntry.is_minifat, size))
-    if 'big' in spec['flags'] and ole.num_difat_sectors < 1:
+    if 'big' in expected['flags'] and ole.num_difat_sectors < 1:
         problem(name, 'olefile reports no DIFAT sector')
     ole.close()
 
 
-def check_gsf(name, path, spec):
+def check_gsf(name, path, expected):
     listing = subprocess.run(['gsf', 'list', path], capture_output=True, text=True)
     if listing.returncode != 0:
         problem(name, 'gsf list failed: %s' % listing.stderr.strip())
@@ -119,10 +119,10 @@ def check_gsf(name, path, spec):
         fields = line.split(None, 2)
         if len(fields) == 3 and fields[2] != '*root*':
             sizes[fields[2]] = (fields[0], int(fields[1]))
-    want = {p: ('d' if k == 'storage' else 'f', s) for p, (k, s, _c, _i) in spec['entries'].items()}
+    want = {p: ('d' if k == 'storage' else 'f', s) for p, (k, s, _c, _i) in expected['entries'].items()}
     if sizes != want:
         problem(name, 'gsf list gives %r, expected %r' % (sizes, want))
-    for path_text, (kind, size, crc, _clsid) in spec['entries'].items():
+    for path_text, (kind, size, crc, _clsid) in expected['entries'].items():
         if kind != 'stream':
             continue
         cat = subprocess.run(['gsf', 'cat', path, path_text], capture_output=True)
@@ -134,17 +134,17 @@ def main():
     manifest = sys.argv[1]
     folder = os.path.dirname(os.path.abspath(manifest))
     have_gsf = shutil.which('gsf') is not None
-    for spec in read_manifest(manifest):
-        path = os.path.join(folder, spec['name'])
+    for expected in read_manifest(manifest):
+        path = os.path.join(folder, expected['name'])
         with open(path, 'rb') as f:
             data = f.read()
-        check_header(spec['name'], data, spec['flags'])
+        check_header(expected['name'], data, expected['flags'])
         try:
-            check_olefile(spec['name'], path, spec)
+            check_olefile(expected['name'], path, expected)
         except Exception as e:  # a defect raised by olefile
-            problem(spec['name'], 'olefile: %s' % e)
+            problem(expected['name'], 'olefile: %s' % e)
         if have_gsf:
-            check_gsf(spec['name'], path, spec)
+            check_gsf(expected['name'], path, expected)
     for p in problems:
         print(p)
     sys.exit(1 if problems else 0)

@@ -1,0 +1,273 @@
+#include "formats/common/OcBinaryWriter.h"
+
+#include "formats/common/OcBinaryReader.h"
+#include "formats/common/OcRecordWriter.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgInfo.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOStorage.h"
+#include "foundation/base/ChWideText.h"
+#include "foundation/base/CsException.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const uint32_t kCopyPiece = 4000;
+
+// Closes (errors ignored) and deletes on every way out.
+template <class T>
+struct Closing
+{
+    explicit Closing(T* p) : p(p) {}
+    ~Closing()
+    {
+        if (p)
+        {
+            p->close(true);
+            delete p;
+        }
+    }
+    // Closes with errors reported, then deletes.
+    void closeNow()
+    {
+        T* q = p;
+        p = nullptr;
+        std::unique_ptr<T> owner(q);
+        q->close(false);
+    }
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+    T* p;
+};
+
+} // namespace
+
+OcBinaryWriter::~OcBinaryWriter()
+{
+    freeScratch();
+    delete[] m_pChildren;
+}
+
+SsrwOORootStorage* OcBinaryWriter::getRootStorage()
+{
+    return nullptr;
+}
+
+SsrwOORootStorage& OcBinaryWriter::root()
+{
+    SsrwOORootStorage* r = getRootStorage();
+    if (!r)
+        throw CsException(1004);
+    return *r;
+}
+
+void OcBinaryWriter::freeScratch()
+{
+    delete[] m_pScratch;
+    m_pScratch = nullptr;
+}
+
+void OcBinaryWriter::copyStream(SsrwOOStream& to, SsrwOOStream& from, uint32_t n)
+{
+    if (n == 0)
+        return;
+    freeScratch();
+    m_pScratch = new unsigned char[kCopyPiece];
+    try
+    {
+        uint32_t left = n;
+        while (left > kCopyPiece)
+        {
+            uint32_t count = kCopyPiece;
+            from.read(m_pScratch, &count);
+            to.write(m_pScratch, &count);
+            left -= kCopyPiece;
+        }
+        uint32_t count = left;
+        from.read(m_pScratch, &count);
+        to.write(m_pScratch, &count);
+    }
+    catch (...)
+    {
+        freeScratch();
+        throw;
+    }
+    freeScratch();
+}
+
+void OcBinaryWriter::copyStorage(SsrwOOStorage& to, SsrwOOStorage& from)
+{
+    // The children of this level; the caller's array is put back afterwards.
+    struct Level
+    {
+        explicit Level(SsrwOOStgInfo*& field) : field(field), saved(field) { field = nullptr; }
+        ~Level()
+        {
+            delete[] field;
+            field = saved;
+        }
+        SsrwOOStgInfo*& field;
+        SsrwOOStgInfo* saved;
+    } level(m_pChildren);
+
+    int count = 0;
+    from.getChildrenInfo(&m_pChildren, &count);
+    for (int i = 0; i < count; ++i)
+    {
+        SsrwOOStgInfo& info = m_pChildren[i];
+        const unsigned short* name = info.getWcsName();
+        _SsrwOO_GUID clsid;
+        if (info.getType() == 1)
+        {
+            Closing<SsrwOOStgStream> created(to.createStream(name));
+            Closing<SsrwOOStgStream> old(from.openStream(name));
+            copyStream(*created, *old, old->getBytesAvailableToRead());
+            std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
+            if (oldInfo)
+            {
+                oldInfo->getCLSID(&clsid);
+                created->setClass(&clsid);
+            }
+            created.closeNow();
+            old.closeNow();
+        }
+        else
+        {
+            Closing<SsrwOOStorage> created(to.createStorage(name));
+            Closing<SsrwOOStorage> old(from.openStorage(name));
+            copyStorage(*created, *old);
+            std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
+            if (oldInfo)
+            {
+                oldInfo->getCLSID(&clsid);
+                created->setClass(&clsid);
+            }
+            created.closeNow();
+            old.closeNow();
+        }
+    }
+    std::unique_ptr<SsrwOOStgInfo> fromInfo(from.getInfo());
+    if (fromInfo)
+    {
+        _SsrwOO_GUID clsid;
+        fromInfo->getCLSID(&clsid);
+        to.setClass(&clsid);
+    }
+}
+
+void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryReader& source)
+{
+    SsrwOORootStorage* from = source.getRootStorage();
+    if (!from)
+        return;
+    SsrwOORootStorage& to = root();
+    SsrwOOStgInfo* infos = nullptr;
+    int count = 0;
+    from->getChildrenInfo(&infos, &count);
+    std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+    for (int i = 0; i < count; ++i)
+    {
+        SsrwOOStgInfo& info = infos[i];
+        const unsigned short* name = info.getWcsName();
+        bool kept = false;
+        for (const unsigned short* const* k = keep; k && *k && !kept; ++k)
+            kept = _ChWcscmp(name, *k) == 0;
+        if (kept)
+            continue;
+        if (info.getType() != 0)
+        {
+            Closing<SsrwOOStgStream> created(to.createStream(name));
+            Closing<SsrwOOStgStream> old(from->openStream(name));
+            copyStream(*created, *old, info.getSize());
+            created.closeNow();
+            old.closeNow();
+        }
+        else
+        {
+            Closing<SsrwOOStorage> created(to.createStorage(name));
+            Closing<SsrwOOStorage> old(from->openStorage(name));
+            copyStorage(*created, *old);
+            created.closeNow();
+            old.closeNow();
+        }
+    }
+}
+
+void OcBinaryWriter::copySummaryStreams(SsrwOORootStorage& to, SsrwOORootStorage& from)
+{
+    SsrwOOStgInfo* infos = nullptr;
+    int count = 0;
+    from.getChildrenInfo(&infos, &count);
+    std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+    for (int i = 0; i < count; ++i)
+    {
+        SsrwOOStgInfo& info = infos[i];
+        if (info.getType() != 1)
+            continue;
+        const char* name = info.getName();
+        if (!name[0] || (std::strcmp(name + 1, "SummaryInformation") != 0 &&
+                         std::strcmp(name + 1, "DocumentSummaryInformation") != 0))
+            continue;
+        Closing<SsrwOOStgStream> created(to.createStream(name));
+        Closing<SsrwOOStgStream> old(from.openStream(name));
+        copyStream(*created, *old, old->getBytesAvailableToRead());
+        std::unique_ptr<SsrwOOStgInfo> oldInfo(old->getInfo());
+        if (oldInfo)
+        {
+            _SsrwOO_GUID clsid;
+            oldInfo->getCLSID(&clsid);
+            created->setClass(&clsid);
+        }
+        old.closeNow();
+        created.closeNow();
+    }
+}
+
+// ---- Macro storages ----------------------------------------------------------
+
+void OcBinaryWriter::writeMacrosBinary(const OcMacros& m, SsrwOOStorage* target)
+{
+    if (!m.m_pRoot)
+        return;
+    writeMacroStorage(m.m_pRoot, target);
+}
+
+void OcBinaryWriter::writeMacroStorage(const OcMacros::OcStorage* node, SsrwOOStorage* target)
+{
+    if (!node || !target)
+        throw CsException(1004);
+    static const unsigned short kEmpty[1] = {0};
+    for (uint32_t i = 0; i < node->m_children.m_count; ++i)
+    {
+        const OcMacros::OcStorageOrStream* child = node->m_children.m_vector[i];
+        if (!child)
+            continue;
+        const unsigned short* name = child->m_name.m_ulCount ? child->m_name.m_pBuffer : kEmpty;
+        if (child->getType() == 0)
+        {
+            Closing<SsrwOOStorage> created(target->createStorage(name));
+            writeMacroStorage(static_cast<const OcMacros::OcStorage*>(child), created.p);
+            created.closeNow();
+        }
+        else if (child->getType() == 1)
+        {
+            const OcBinaryData& data = static_cast<const OcMacros::OcStream*>(child)->m_data;
+            static const unsigned char kNothing[1] = {0};
+            uint32_t n = data.m_length;
+            target->createWholeStream(name, n ? data.m_pBuffer : kNothing, &n);
+            if (n != data.m_length)
+                throw CsException(1);
+        }
+    }
+}
+
+// ---- Mail envelope -----------------------------------------------------------
+
+void OcBinaryWriter::writeMsoEnvelope(const OcMsoEnvelope& envelope, SsrwOOStream* stream)
+{
+    if (!stream)
+        throw CsException(1004);
+    OcRecordWriter().write(envelope, *stream);
+}

@@ -1,0 +1,3 @@
+#include "formats/common/OcMark.h"
+
+OcMark::~OcMark() {}

@@ -1,0 +1,406 @@
+// Summary information, hyperlinks and custom properties written into new
+// compound files and read back through the reader base; code pages, the
+// hyperlink blob's layout and damaged blobs; files without a document
+// summary stream.
+#include "formats/common/OcBinaryReader.h"
+#include "formats/common/OcCustomProperties.h"
+#include "formats/common/OcSummary.h"
+#include "formats/common/tests/CommonTestSupport.h"
+#include "formats/storage/SsrwOOPropertyStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/ByteOrder.h"
+#include "foundation/base/tests/ExceptionCode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void setText(OcText& t, const char* s, CharacterEncodingEnums encoding = CharacterEncoding_cp1252Ansi)
+{
+    const uint32_t n = static_cast<uint32_t>(std::strlen(s));
+    t.copyBuffer(reinterpret_cast<const unsigned char*>(s), n + 1);
+    t.m_length = n;
+    t.m_encoding = encoding;
+}
+
+std::string textOf(const OcText& t)
+{
+    return std::string(reinterpret_cast<const char*>(t.m_pBuffer), t.m_length);
+}
+
+std::string unitsOf(const CsString& s)
+{
+    std::string out;
+    for (uint32_t i = 0; i < s.m_ulCount; ++i)
+        out += static_cast<char>(s.m_pBuffer[i]);
+    return out;
+}
+
+OcHyperlink* link(int32_t a, int32_t b, int32_t c, int32_t d, const char* first, const char* second)
+{
+    OcHyperlink* l = new OcHyperlink();
+    l->m_firstI4 = a;
+    l->m_secondI4 = b;
+    l->m_thirdI4 = c;
+    l->m_fourthI4 = d;
+    l->m_firstString.append(first);
+    l->m_secondString.append(second);
+    return l;
+}
+
+// A file written by the writer base: `write` runs between start and finish.
+std::vector<unsigned char> writeFileWith(const std::function<void(TestWriter&)>& write)
+{
+    TempFile file;
+    TestWriter writer;
+    writer.start(file.f);
+    write(writer);
+    writer.finish();
+    return file.bytes();
+}
+
+// The full summary used by the round trip and the independent checks.
+void fillSummary(OcSummary& s)
+{
+    setText(s.m_title, "Quarterly Report");
+    setText(s.m_author, "Ada Lovelace");
+    setText(s.m_company, "Zelvane Test Works");
+    setText(s.m_keywords, "sales north");
+    setText(s.m_appName, "Zelvane");
+    ChWindowsTimeFromTime_t(1614834367, &s.m_created); // 2021-03-04T05:06:07Z
+    ChWindowsTimeFromTime_t(1614900000, &s.m_lastSaved);
+    s.m_linksDirty = true;
+    s.m_hyperlinks.push_back(link(1, 2, 3, 4, "abc", "wxyz"));
+    s.m_hyperlinks.push_back(link(-5, 6, 7, 8, "", "ab"));
+    setText(s.m_hyperlinkBase, "http://base/", CharacterEncoding_cp1252Ansi);
+    static const unsigned char thumb[] = {3, 0, 0, 0, 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+    s.m_thumbnail.copyBuffer(thumb, sizeof thumb);
+}
+
+TEST(Summary, RoundTripKeepsEveryField)
+{
+    const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        fillSummary(s);
+        w.writeSummaryBinary(s);
+    });
+    TestReader in(bytes);
+    OcSummary s;
+    in.reader.readSummary(s);
+    EXPECT_EQ(textOf(s.m_title), "Quarterly Report");
+    EXPECT_EQ(textOf(s.m_author), "Ada Lovelace");
+    EXPECT_EQ(textOf(s.m_company), "Zelvane Test Works");
+    EXPECT_EQ(textOf(s.m_appName), "Zelvane");
+    EXPECT_EQ(s.m_subject.m_length, 0u);
+    EXPECT_EQ(s.m_title.m_encoding, 1252);
+    EXPECT_EQ(s.m_company.m_encoding, 1252);
+    int32_t t = 0;
+    ChTime_tFromWindowsTime(&s.m_created, &t);
+    EXPECT_EQ(t, 1614834367);
+    ChTime_tFromWindowsTime(&s.m_lastSaved, &t);
+    EXPECT_EQ(t, 1614900000);
+    EXPECT_EQ(s.m_lastPrinted.dwLowDateTime | s.m_lastPrinted.dwHighDateTime, 0u);
+    EXPECT_TRUE(s.m_linksDirty);
+    EXPECT_FALSE(s.m_scale);
+    ASSERT_EQ(s.m_hyperlinkBase.m_encoding, CharacterEncoding_utf16);
+    ASSERT_EQ(s.m_hyperlinkBase.m_length, 12u);
+    EXPECT_EQ(s.m_hyperlinkBase.getCharacter(11), '/');
+    ASSERT_EQ(s.m_hyperlinks.m_count, 2u);
+    const OcHyperlink& a = *s.m_hyperlinks.m_vector[0];
+    EXPECT_EQ(a.m_firstI4, 1);
+    EXPECT_EQ(a.m_fourthI4, 4);
+    EXPECT_EQ(unitsOf(a.m_firstString), "abc");
+    EXPECT_EQ(unitsOf(a.m_secondString), "wxyz");
+    const OcHyperlink& b = *s.m_hyperlinks.m_vector[1];
+    EXPECT_EQ(b.m_firstI4, -5);
+    EXPECT_EQ(b.m_firstString.m_ulCount, 0u);
+    EXPECT_EQ(unitsOf(b.m_secondString), "ab");
+    ASSERT_EQ(s.m_thumbnail.m_length, 11u);
+    EXPECT_EQ(s.m_thumbnail.m_pBuffer[0], 3);
+    EXPECT_EQ(std::memcmp(s.m_thumbnail.m_pBuffer + 4, "picture", 7), 0);
+
+    // A second read replaces the hyperlinks instead of adding to them.
+    in.reader.readSummary(s);
+    EXPECT_EQ(s.m_hyperlinks.m_count, 2u);
+}
+
+TEST(Summary, BooleansAreWrittenAsAllOnesAndReadAsNonZero)
+{
+    const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {
+        w.writeBoolProp(DOC_SUMMARY_INFO, 11, true);
+        w.writeBoolProp(DOC_SUMMARY_INFO, 16, false);
+    });
+    TestReader in(bytes);
+    SsrwOORootStorage& root = *in.reader.getRootStorage();
+    SsrwOOTypeTag tag;
+    void* value = nullptr;
+    root.getDocumentProperty(DOC_SUMMARY_INFO, 11, &tag, &value);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(CsLeReadUnsignedShort(static_cast<unsigned char*>(value)), 0xFFFF);
+    root.freeDocumentProperty(&value);
+    EXPECT_TRUE(in.reader.parseBoolProp(DOC_SUMMARY_INFO, 11));
+    EXPECT_FALSE(in.reader.parseBoolProp(DOC_SUMMARY_INFO, 16));
+    EXPECT_FALSE(in.reader.parseBoolProp(DOC_SUMMARY_INFO, 12)); // absent
+}
+
+TEST(Summary, CodePagesOfBothSets)
+{
+    struct Case
+    {
+        int16_t summary;   // 0: not written
+        int16_t document;  // 0: not written
+        int32_t summaryEncoding;
+        int32_t documentEncoding;
+    } cases[] = {
+        {0, 0, 1252, 1252},
+        {1234, static_cast<int16_t>(65001), 1234, 65001},
+        {1251, 1234, 1251, 1252},
+        {1252, static_cast<int16_t>(65000), 1252, 65000},
+        {1250, 1361, 1250, 1361},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        const std::vector<unsigned char> bytes = writeFileWith([&c](TestWriter& w) {
+            if (c.summary)
+                w.writeShortProp(SUMMARY_INFO, 1, c.summary);
+            if (c.document)
+                w.writeShortProp(DOC_SUMMARY_INFO, 1, c.document);
+            OcText t;
+            setText(t, "x");
+            w.writeStringProp(SUMMARY_INFO, 2, t);
+            w.writeStringProp(DOC_SUMMARY_INFO, 15, t);
+        });
+        TestReader in(bytes);
+        OcSummary s;
+        in.reader.readSummary(s);
+        EXPECT_EQ(s.m_title.m_encoding, c.summaryEncoding);
+        EXPECT_EQ(s.m_author.m_encoding, c.summaryEncoding);
+        EXPECT_EQ(s.m_company.m_encoding, c.documentEncoding);
+        EXPECT_EQ(s.m_manager.m_encoding, c.documentEncoding);
+    }
+}
+
+TEST(Summary, StringsAreWrittenWithTheTitlesCodePage)
+{
+    const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        setText(s.m_title, "T", CharacterEncoding_cp1251Russian);
+        setText(s.m_company, "C", CharacterEncoding_cp1250EasternEuropean);
+        w.writeSummaryBinary(s);
+    });
+    TestReader in(bytes);
+    EXPECT_EQ(in.reader.parseChUINT2Prop(SUMMARY_INFO, 1), 1251);
+    EXPECT_EQ(in.reader.parseChUINT2Prop(DOC_SUMMARY_INFO, 1), 1251);
+
+    // A title without an encoding gives 1252 rather than code page 0.
+    const std::vector<unsigned char> none = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        w.writeSummaryBinary(s);
+    });
+    TestReader plain(none);
+    EXPECT_EQ(plain.reader.parseChUINT2Prop(SUMMARY_INFO, 1), 1252);
+    EXPECT_EQ(plain.reader.parseChUINT2Prop(DOC_SUMMARY_INFO, 1), 1252);
+}
+
+// The blob of id 4097 as written, checked byte by byte.
+TEST(Summary, HyperlinkBlobLayout)
+{
+    OcSummary one;
+    one.m_hyperlinks.push_back(link(1, 2, 3, 4, "abc", "wxyz"));
+    EXPECT_EQ(OcBinaryWriter::getHyperlinksSizeInStream(one) + 4, 72u);
+    CsString empty, two;
+    two.append("ab");
+    EXPECT_EQ(OcBinaryWriter::getStringPropValueSizeInsideHyperlink(empty) + 4, 12u);
+    EXPECT_EQ(OcBinaryWriter::getStringPropValueSizeInsideHyperlink(two), 12u);
+
+    const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        s.m_hyperlinks.push_back(link(1, 2, 3, -4, "abc", ""));
+        w.writeSummaryBinary(s);
+        OcSummary none;
+        w.writeHyperlinksProp(none); // nothing: no hyperlinks
+    });
+    TestReader in(bytes);
+    SsrwOOPropVariant v;
+    in.reader.getPropertyValue(USER_PROPERTIES, 4097, v);
+    ASSERT_EQ(v.getType(), VT_BLOB);
+    const std::vector<unsigned char> blob(v.getBlobValueData(), v.getBlobValueData() + v.getBlobValueSize());
+    std::vector<unsigned char> expected = {6, 0, 0, 0};
+    auto u32 = [&expected](uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(static_cast<unsigned char>(x >> (8 * i)));
+    };
+    for (int32_t x : {1, 2, 3, -4})
+    {
+        u32(3);
+        u32(static_cast<uint32_t>(x));
+    }
+    u32(31);
+    u32(4);
+    for (char c : std::string("abc"))
+        expected.insert(expected.end(), {static_cast<unsigned char>(c), 0});
+    expected.insert(expected.end(), {0, 0});
+    u32(31);
+    u32(1);
+    expected.insert(expected.end(), {0, 0, 0, 0});
+    EXPECT_EQ(blob, expected);
+
+    // The writer skips empty texts, unset times and an absent hyperlink list.
+    SsrwOOPropVariant base;
+    in.reader.getPropertyValue(USER_PROPERTIES, 4096, base);
+    EXPECT_EQ(base.getType(), VT_EMPTY);
+    SsrwOOTypeTag tag;
+    void* value = nullptr;
+    in.reader.getRootStorage()->getDocumentProperty(SUMMARY_INFO, 12, &tag, &value);
+    EXPECT_EQ(value, nullptr);
+}
+
+// Damaged blobs never read past their end; whole links before the fault stay.
+TEST(Summary, DamagedHyperlinkBlobs)
+{
+    std::vector<unsigned char> good;
+    {
+        auto u32 = [&good](uint32_t x) {
+            for (int i = 0; i < 4; ++i)
+                good.push_back(static_cast<unsigned char>(x >> (8 * i)));
+        };
+        u32(12);
+        for (int l = 0; l < 2; ++l)
+        {
+            for (int i = 0; i < 4; ++i)
+                u32(3), u32(10 * l + i);
+            u32(31), u32(3), good.insert(good.end(), {'q', 0, 'r', 0, 0, 0, 0, 0}); // padded
+            u32(31), u32(1), good.insert(good.end(), {0, 0, 0, 0});
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        uint32_t links;
+    } cases[] = {
+        {"whole", [](std::vector<unsigned char>&) {}, 2},
+        {"count beyond the blob", [](std::vector<unsigned char>& b) { b[0] = 0xFF, b[1] = 0xFF, b[2] = 0xFF, b[3] = 0xFF; }, 2},
+        {"count of one link", [](std::vector<unsigned char>& b) { b[0] = 6; }, 1},
+        {"second link cut", [](std::vector<unsigned char>& b) { b.resize(b.size() - 5); }, 1},
+        {"string count beyond the blob", [](std::vector<unsigned char>& b) { b[4 + 32 + 4 + 3] = 0x40; }, 0},
+        {"string count 0", [](std::vector<unsigned char>& b) { b[4 + 32 + 4] = 0; }, 0},
+        {"only the count", [](std::vector<unsigned char>& b) { b.resize(4); }, 0},
+        {"shorter than a count", [](std::vector<unsigned char>& b) { b.resize(3); }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> blob = good;
+        c.damage(blob);
+        // An exact-size copy lets the sanitizer see any read past the end.
+        std::unique_ptr<unsigned char[]> exact(new unsigned char[blob.size()]);
+        std::memcpy(exact.get(), blob.data(), blob.size());
+        OcSummary s;
+        OcBinaryReader::parseHyperlinkBlob(exact.get(), static_cast<uint32_t>(blob.size()), s.m_hyperlinks);
+        ASSERT_EQ(s.m_hyperlinks.m_count, c.links);
+        if (c.links)
+        {
+            EXPECT_EQ(s.m_hyperlinks.m_vector[0]->m_fourthI4, 3);
+            EXPECT_EQ(unitsOf(s.m_hyperlinks.m_vector[0]->m_firstString), "qr");
+        }
+    }
+}
+
+TEST(Summary, CustomPropertiesRoundTrip)
+{
+    const std::vector<unsigned char> bytes = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        s.m_hyperlinks.push_back(link(1, 2, 3, 4, "t", "l"));
+        setText(s.m_hyperlinkBase, "b");
+        w.writeSummaryBinary(s);
+        OcCustomProperties p;
+        p.m_codePage = 1252;
+        const char* names[] = {"Project", "Reviewed", "Count"};
+        for (int i = 0; i < 3; ++i)
+        {
+            OcCustomProperty* q = new OcCustomProperty();
+            q->setName(reinterpret_cast<const unsigned char*>(names[i]));
+            if (i == 0)
+                q->m_value.setStringValue("Atlas");
+            else if (i == 1)
+                q->m_value.setBoolValue(true);
+            else
+                q->m_value.setSInt4Value(-7);
+            p.m_properties.push_back(q);
+        }
+        w.writeCustomPropertiesBinary(p);
+    });
+    TestReader in(bytes);
+    OcCustomProperties p;
+    in.reader.readCustomProperties(p);
+    EXPECT_EQ(p.m_codePage, 1252);
+    // The hyperlink list and base are not listed as custom properties.
+    ASSERT_EQ(p.m_properties.m_count, 3u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(p.m_properties.m_vector[0]->getName()), "Project");
+    EXPECT_STREQ(p.m_properties.m_vector[0]->m_value.value().pszVal, "Atlas");
+    EXPECT_EQ(p.m_properties.m_vector[1]->m_value.getType(), VT_BOOL);
+    EXPECT_EQ(p.m_properties.m_vector[2]->m_value.value().lVal, -7);
+
+    // Ids 2, 3 and 4 in list order.
+    std::unique_ptr<SsrwOOPropertyStorage> set(in.reader.getRootStorage()->openPropertyStorage(
+        SsrwOOPropertyStorage::getFMTIDForStreamType(USER_PROPERTIES)));
+    SsrwOOPropVariant v;
+    set->getPropertyValue(3, v);
+    EXPECT_EQ(v.getType(), VT_BOOL);
+    set->getPropertyValue(4, v);
+    EXPECT_EQ(v.value().lVal, -7);
+    set->close();
+}
+
+// A compound file with a summary stream but no document summary stream
+// loads: no hyperlinks, no custom properties, the thumbnail still read.
+TEST(Summary, FileWithoutDocumentSummaryStream)
+{
+    // Write a summary, then copy only its summary stream into a new file.
+    const std::vector<unsigned char> full = writeFileWith([](TestWriter& w) {
+        OcSummary s;
+        fillSummary(s);
+        w.writeSummaryBinary(s);
+    });
+    TestReader source(full);
+    TempFile file;
+    {
+        SsrwOORootStorage to;
+        to.createInStream(file.f);
+        std::unique_ptr<SsrwOOStgStream> from(source.reader.getRootStorage()->openStream("\005SummaryInformation"));
+        std::unique_ptr<SsrwOOStgStream> copy(to.createStream("\005SummaryInformation"));
+        TestWriter w;
+        w.copyStream(*copy, *from, from->getBytesAvailableToRead());
+        copy->close(false);
+        from->close(false);
+        uint32_t n = 3;
+        to.createWholeStream(u16(u"Other"), "abc", &n);
+        to.close(false);
+    }
+    TestReader in(file.bytes());
+    OcSummary s;
+    in.reader.readSummary(s);
+    EXPECT_EQ(textOf(s.m_title), "Quarterly Report");
+    EXPECT_EQ(s.m_company.m_length, 0u);
+    EXPECT_EQ(s.m_hyperlinks.m_count, 0u);
+    EXPECT_EQ(s.m_hyperlinkBase.m_length, 0u);
+    EXPECT_EQ(s.m_thumbnail.m_length, 11u);
+    OcCustomProperties p;
+    p.m_codePage = 99;
+    in.reader.readCustomProperties(p);
+    EXPECT_EQ(p.m_codePage, 99);
+    EXPECT_EQ(p.m_properties.m_count, 0u);
+    // Asked for directly, the absent set is still an error.
+    SsrwOOPropVariant v;
+    EXPECT_EQ(codeOf([&] { in.reader.getPropertyValue(USER_PROPERTIES, 4097, v); }), 13);
+}
+
+} // namespace

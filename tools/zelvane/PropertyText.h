@@ -1,0 +1,18 @@
+#pragma once
+// Text of document properties for the host's listings.
+#include <cstdint>
+#include <string>
+
+namespace zelvane {
+
+// 8-bit text of a code page as one line of UTF-8: 1252 and 65001 are
+// decoded, ASCII kept; control characters, '\\' and bytes that cannot be
+// decoded appear as \xHH.
+std::string decodeText(const std::string& bytes, int codePage);
+// A FILETIME (100 ns ticks since 1601) as YYYY-MM-DDTHH:MM:SSZ.
+std::string isoTime(uint64_t fileTime);
+// UTF-16 units as one line of UTF-8; control characters, '\\' and unpaired
+// surrogates appear as \uHHHH.
+std::string utf16Text(const unsigned short* units, uint32_t count);
+
+} // namespace zelvane

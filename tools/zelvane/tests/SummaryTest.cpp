@@ -1,0 +1,66 @@
+// zelvane summary: custom properties of a LibreOffice document, a gsf-made
+// file with a hyperlink list and one without a document summary stream
+// (both built by a Python script from struct-packed property sets), and bad
+// input.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string kTests = ZV_SOURCE_DIR "/formats/common/tests";
+
+std::string scratch()
+{
+    const std::string dir = std::string(::testing::TempDir()) + "zv-summary-" + std::to_string(getpid());
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    return dir;
+}
+
+TEST(SummaryVerb, CustomPropertiesOfALibreOfficeDocument)
+{
+    const HostResult r = runHost({"summary", kTests + "/data/custom.doc"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "title: Custom Values\nrevNum: 0\ncustom: Budget = 1250\ncustom: Department = Research\n");
+}
+
+TEST(SummaryVerb, FilesMadeByGsf)
+{
+    const std::string dir = scratch();
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "/make_summary_files.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const HostResult full = runHost({"summary", dir + "/full.cfb"});
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(full.out, "title: Made with gsf\nauthor: Grace Hopper\ncompany: Zelvane Test Works\n"
+                        "hyperlinkBase: http://base/\n"
+                        "hyperlink: 1 2 3 4 \"abc\" \"wxyz\"\nhyperlink: 5 6 7 8 \"\" \"ab\"\n"
+                        "thumbnail: 3 13\ncustom: Project = Atlas\ncustom: Count = 42\n");
+
+    // No "\x05DocumentSummaryInformation": the summary still loads.
+    const HostResult partial = runHost({"summary", dir + "/no_docsummary.cfb"});
+    EXPECT_EQ(partial.status, 0) << partial.err;
+    EXPECT_EQ(partial.out, "title: Made with gsf\nauthor: Grace Hopper\nthumbnail: 3 13\n");
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(SummaryVerb, BadInputIsOneLineAndStatusTwo)
+{
+    const std::string missing = scratch() + "/missing.doc";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"summary"},
+                                                  std::vector<std::string>{"summary", missing},
+                                                  std::vector<std::string>{"summary", kTests + "/data/custom.fodt"}})
+    {
+        const HostResult r = runHost(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+} // namespace
