@@ -1,0 +1,236 @@
+// zelvane officeart FILE: the OfficeArt record trees of a .ppt or .xls as the
+// OfficeArt reader walks them, one line per record: indentation by depth,
+// offset, record type, version, instance and length; a record the reader
+// turns into a drawing object adds its kind, a shape container its shape
+// type and shape id.
+//
+// In a .ppt the drawings are the OfficeArt containers inside the
+// "PowerPoint Document" stream: 0xF000 inside record 0x040B and 0xF002 inside
+// 0x040C, found by walking the 8-byte record headers the two formats share.
+// In an .xls they are the bodies of the drawing-group records (0x00EB) and of
+// each substream's drawing records (0x00EC), each with the CONTINUE records
+// that follow it, joined into one block per substream.
+#include "formats/officeart/EshDrawingListing.h"
+#include "formats/officeart/EshHeader.h"
+#include "formats/officeart/EshObjectFactory.h"
+#include "formats/storage/SsrwOOMemStream.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/ByteOrder.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+// A document structure the walk cannot follow.
+struct Damaged
+{
+    std::string what;
+};
+
+bool readStream(SsrwOORootStorage& root, const char* name, Bytes& out)
+{
+    std::vector<unsigned short> wide(name, name + std::strlen(name) + 1);
+    if (!root.hasChild(wide.data()))
+        return false;
+    std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
+    out.resize(s->getBytesAvailableToRead());
+    uint32_t n = static_cast<uint32_t>(out.size());
+    if (n)
+        s->read(out.data(), &n);
+    out.resize(n);
+    s->close(true);
+    return true;
+}
+
+void listLine(const EshListedRecord& r, std::string& out)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%*s%u %04X v%u i%u len %d", static_cast<int>(2 * r.depth), "",
+                  r.header.m_offset, r.header.m_recordType, r.header.m_version,
+                  static_cast<uint16_t>(r.header.m_instance) & 0xFFFu, r.header.m_dataLength);
+    out += buf;
+    if (r.kind)
+        out += " kind " + std::to_string(r.kind);
+    if (r.hasShape)
+        out += " shape-type " + std::to_string(r.shapeType) + " shape-id " + std::to_string(r.shapeId);
+    out += '\n';
+}
+
+// Lists the drawing whose top-level record starts at offset.
+void listDrawing(const Bytes& bytes, uint32_t offset, std::string& out)
+{
+    void* buffer = const_cast<unsigned char*>(bytes.data());
+    SsrwOOMemStream stream(&buffer, static_cast<uint32_t>(bytes.size()));
+    stream.seek(static_cast<int32_t>(offset), STG_START);
+    EshObjectFactory factory;
+    EshListDrawing(stream, factory, [&](const EshListedRecord& r) { listLine(r, out); });
+}
+
+// Walks the PowerPoint records of [start, end) and lists the OfficeArt
+// containers inside the two drawing holders.
+void walkPowerPoint(const Bytes& doc, std::string& out)
+{
+    struct Range
+    {
+        uint64_t position;
+        uint64_t end;
+    };
+    std::vector<Range> ranges{{0, doc.size()}};
+    while (!ranges.empty())
+    {
+        Range& range = ranges.back();
+        if (range.end - range.position < EshHeader::Size)
+        {
+            ranges.pop_back();
+            continue;
+        }
+        EshHeader h;
+        h.readBytes(doc.data() + range.position);
+        h.m_offset = static_cast<uint32_t>(range.position);
+        const uint64_t body = range.position + EshHeader::Size;
+        const uint64_t end = body + static_cast<uint32_t>(h.m_dataLength);
+        if (h.m_dataLength < 0 || end > range.end)
+            throw Damaged{"damaged PowerPoint record at " + std::to_string(range.position)};
+        range.position = end;
+        const uint16_t wanted = h.m_recordType == 0x040B ? 0xF000 : h.m_recordType == 0x040C ? 0xF002 : 0;
+        if (wanted)
+        {
+            // The OfficeArt records directly inside the holder.
+            for (uint64_t p = body; end - p >= EshHeader::Size;)
+            {
+                EshHeader inner;
+                inner.readBytes(doc.data() + p);
+                const uint64_t next = p + EshHeader::Size + static_cast<uint32_t>(inner.m_dataLength);
+                if (inner.m_dataLength < 0 || next > end)
+                    throw Damaged{"damaged PowerPoint record at " + std::to_string(p)};
+                if (inner.m_recordType == wanted)
+                {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "drawing in \"PowerPoint Document\" record %04X at %u\n",
+                                  h.m_recordType, h.m_offset);
+                    out += buf;
+                    listDrawing(doc, static_cast<uint32_t>(p), out);
+                }
+                p = next;
+            }
+        }
+        else if (h.m_version == EshHeader::ContainerVersion)
+        {
+            if (ranges.size() >= 64)
+                throw Damaged{"PowerPoint records nested too deep at " + std::to_string(h.m_offset)};
+            ranges.push_back({body, end});
+        }
+    }
+}
+
+// Joins the OfficeArt blocks of a workbook stream and lists them: the
+// drawing group of the globals first, then each substream's drawing.
+void walkWorkbook(const Bytes& book, std::string& out)
+{
+    struct Block
+    {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<Block> blocks;
+    std::vector<size_t> open; // indexes of the blocks of the open substreams
+    Block group{"drawing group", {}};
+    uint32_t substreams = 0;
+    uint16_t previous = 0; // the record a CONTINUE would continue
+    for (size_t p = 0; book.size() - p >= 4;)
+    {
+        const uint16_t id = CsLeReadUnsignedShort(book.data() + p);
+        const uint16_t length = CsLeReadUnsignedShort(book.data() + p + 2);
+        if (book.size() - p - 4 < length)
+            throw Damaged{"damaged workbook record at " + std::to_string(p)};
+        const unsigned char* body = book.data() + p + 4;
+        const bool continues = id == 0x003C && (previous == 0x00EB || previous == 0x00EC);
+        if (id == 0x0809)
+        {
+            blocks.push_back({substreams == 0 ? std::string("globals") : "substream " + std::to_string(substreams), {}});
+            open.push_back(blocks.size() - 1);
+            ++substreams;
+        }
+        else if (id == 0x000A && !open.empty())
+            open.pop_back();
+        else if (id == 0x00EB || (continues && previous == 0x00EB))
+            group.bytes.insert(group.bytes.end(), body, body + length);
+        else if ((id == 0x00EC || continues) && !open.empty())
+            blocks[open.back()].bytes.insert(blocks[open.back()].bytes.end(), body, body + length);
+        if (!continues)
+            previous = id;
+        p += 4 + static_cast<size_t>(length);
+    }
+    std::vector<const Block*> order{&group};
+    for (const Block& b : blocks)
+        order.push_back(&b);
+    for (const Block* b : order)
+    {
+        // Each top-level record of the block, one after another.
+        for (uint64_t p = 0; b->bytes.size() - p >= EshHeader::Size;)
+        {
+            out += "drawing in \"Workbook\" " + b->name + " at " + std::to_string(p) + "\n";
+            listDrawing(b->bytes, static_cast<uint32_t>(p), out);
+            EshHeader h;
+            h.readBytes(b->bytes.data() + p);
+            p += EshHeader::Size + static_cast<uint32_t>(h.m_dataLength);
+        }
+    }
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return zelvane::fail("usage: zelvane officeart FILE");
+    const std::string& path = args[0];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return zelvane::fail(path + ": cannot open");
+    std::string out;
+    std::string error;
+    SsrwOORootStorage root;
+    try
+    {
+        root.openInStream(f, STG_READ);
+        Bytes bytes;
+        if (readStream(root, "PowerPoint Document", bytes))
+            walkPowerPoint(bytes, out);
+        else if (readStream(root, "Workbook", bytes))
+            walkWorkbook(bytes, out);
+        else
+            error = path + ": neither a .ppt nor an .xls file";
+    }
+    catch (const CsException& e)
+    {
+        error = path + ": bad OfficeArt drawing or compound file (error " + std::to_string(e.m_code) + ")";
+    }
+    catch (const Damaged& d)
+    {
+        error = path + ": " + d.what;
+    }
+    try
+    {
+        root.close(true);
+    }
+    catch (const CsException&)
+    {
+    }
+    std::fclose(f);
+    if (!error.empty())
+        return zelvane::fail(error);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
+}
+
+zelvane::VerbRegistrar reg({"officeart", "FILE", "list the OfficeArt drawings of a .ppt or .xls file", run});
+
+} // namespace
