@@ -388,14 +388,19 @@ bool EshParserVisitor::visit(EshSelection& atom)
     {
         atom.setSelectionKind(kind);
         atom.setFocusShapeId(focus);
-        count = fitCount(count, 4);
-        atom.getShapeIds().m_count = 0;
-        atom.getShapeIds().reserve(count);
-        for (uint32_t i = 0; i < count; ++i)
-            atom.getShapeIds().push_back(m_stream->readLEdword());
+        readDwordList(atom.getShapeIds(), count);
     }
     endRead(atom);
     return true;
+}
+
+void EshParserVisitor::readDwordList(ChVector<uint32_t>& list, uint32_t count)
+{
+    count = fitCount(count, 4);
+    list.m_count = 0;
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        list.push_back(m_stream->readLEdword());
 }
 
 void EshParserVisitor::readColorList(EshColorListAtom& atom)
@@ -452,11 +457,7 @@ bool EshParserVisitor::visit(EshAlignRule& atom)
     {
         atom.setRuleId(rule);
         atom.setFlagWord(flags);
-        count = fitCount(count, 4);
-        atom.getProxies().m_count = 0;
-        atom.getProxies().reserve(count);
-        for (uint32_t i = 0; i < count; ++i)
-            atom.getProxies().push_back(m_stream->readLEdword());
+        readDwordList(atom.getProxies(), count);
     }
     endRead(atom);
     return true;

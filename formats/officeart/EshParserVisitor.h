@@ -6,6 +6,7 @@
 #include "formats/officeart/EshOptValues.h"
 #include "formats/officeart/EshVisitor.h"
 #include "foundation/base/ChAutoPtr.h"
+#include "foundation/containers/ChVector.h"
 
 class EshHeader;
 class EshRecord;
@@ -108,6 +109,8 @@ private:
     // number it holds (the record marked).
     uint32_t fitCount(uint64_t count, uint32_t size);
     void readColorList(class EshColorListAtom& atom);
+    // Replaces list with count little-endian words, cut to what the record holds.
+    void readDwordList(ChVector<uint32_t>& list, uint32_t count);
     void readBitmapBody(EshBlip& blip, EshBlip::Info& info, uint8_t& tag);
     bool readMetafileBlock(EshMetafileBlipInfo& info);
     void parseDibHeader(EshDibBlipInfo& info);
