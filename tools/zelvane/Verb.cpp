@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace zelvane {
 
@@ -38,6 +39,24 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "zelvane: %s\n", message.c_str());
     return kExitFailure;
+}
+
+FILE* openInput(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f)
+    {
+        fail(path + ": cannot open");
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        std::fclose(f);
+        fail(path + ": cannot read");
+        return nullptr;
+    }
+    return f;
 }
 
 } // namespace zelvane

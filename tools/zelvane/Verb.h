@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ std::vector<Verb> allVerbs();
 
 // Prints "zelvane: <message>" on stderr and returns the error exit status 2.
 int fail(const std::string& message);
+
+// Opens an input file for reading. A file that cannot be opened prints
+// "PATH: cannot open", one that is not a regular file (a folder, a device)
+// "PATH: cannot read"; both return null, and the verb returns kExitFailure.
+FILE* openInput(const std::string& path);
 
 // Exit status for a usage error or a failure.
 constexpr int kExitFailure = 2;

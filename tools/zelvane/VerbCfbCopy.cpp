@@ -17,9 +17,9 @@ int run(const std::vector<std::string>& args)
         return zelvane::fail("usage: zelvane cfb-copy IN OUT");
     const std::string& path = args[0];
     const std::string& dest = args[1];
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
+        return zelvane::kExitFailure;
     _RootStorage* in = nullptr;
     int rc = openStructuredStorageInStream(f, STG_READ, &in);
     if (rc != SSTG_OK)

@@ -55,9 +55,9 @@ int run(const std::vector<std::string>& args)
     if (!zelvane::cfbPathFromText(streamPath, names))
         return zelvane::fail(path + ": no such stream: " + streamPath);
 
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
+        return zelvane::kExitFailure;
     _RootStorage* root = nullptr;
     int rc = openStructuredStorageInStream(f, STG_READ, &root);
     if (rc != SSTG_OK)

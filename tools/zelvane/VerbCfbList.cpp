@@ -62,9 +62,9 @@ int run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane cfb-list FILE");
     const std::string& path = args[0];
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
+        return zelvane::kExitFailure;
     Lister lister;
     int rc = walkStructuredStorageInStream(f, &lister);
     std::fclose(f);

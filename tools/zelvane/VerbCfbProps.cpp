@@ -107,9 +107,9 @@ int run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane cfb-props FILE");
     const std::string& path = args[0];
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
+        return zelvane::kExitFailure;
     Collector collector;
     const int rc = listPropertySetsInStream(f, &collector);
     std::fclose(f);

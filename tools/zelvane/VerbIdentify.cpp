@@ -11,9 +11,9 @@ int run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane identify FILE");
     const std::string& path = args[0];
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
+        return zelvane::kExitFailure;
     unsigned char head[512];
     size_t n = std::fread(head, 1, sizeof head, f);
     bool bad = std::ferror(f) != 0;

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
@@ -17,15 +16,9 @@ int run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane package FILE");
     const std::string& path = args[0];
-    FILE* f = std::fopen(path.c_str(), "rbe");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
-    struct stat st;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        std::fclose(f);
-        return zelvane::fail(path + ": cannot read");
-    }
+        return zelvane::kExitFailure;
     std::string listing;
     std::string error;
     try

@@ -21,15 +21,9 @@ int run(const std::vector<std::string>& args)
         return zelvane::fail("usage: zelvane repack IN OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
-    FILE* source = std::fopen(in.c_str(), "rbe");
+    FILE* source = zelvane::openInput(in);
     if (!source)
-        return zelvane::fail(in + ": cannot open");
-    struct stat st;
-    if (::fstat(fileno(source), &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        std::fclose(source);
-        return zelvane::fail(in + ": cannot read");
-    }
+        return zelvane::kExitFailure;
 
     std::string newPath;
     FILE* dest = nullptr;

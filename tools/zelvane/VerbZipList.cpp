@@ -7,7 +7,6 @@
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -16,15 +15,9 @@ int run(const std::vector<std::string>& args)
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane zip-list FILE");
     const std::string& path = args[0];
-    FILE* f = std::fopen(path.c_str(), "rbe");
+    FILE* f = zelvane::openInput(path);
     if (!f)
-        return zelvane::fail(path + ": cannot open");
-    struct stat st;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        std::fclose(f);
-        return zelvane::fail(path + ": cannot read");
-    }
+        return zelvane::kExitFailure;
     std::vector<ORX::minizip::ZipListEntry> entries;
     std::string damaged;
     int code = 0;
