@@ -1,6 +1,11 @@
 #include "formats/common/OcBinaryReader.h"
 
 #include "formats/common/OcMark.h"
+#include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshBinaryReader.h"
+#include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshObjectFactory.h"
+#include "formats/officeart/EshRoot.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
@@ -8,19 +13,6 @@
 
 #include <memory>
 #include <vector>
-
-// The OfficeArt record reader comes with the OfficeArt binary reader; until
-// it is part of the build, the operations that need it throw 1003.
-#if __has_include("formats/officeart/EshBinaryReader.h")
-#include "formats/officeart/EshBSE.h"
-#include "formats/officeart/EshBinaryReader.h"
-#include "formats/officeart/EshBlip.h"
-#include "formats/officeart/EshObjectFactory.h"
-#include "formats/officeart/EshRoot.h"
-#define OC_HAVE_ESH_READER 1
-#else
-#define OC_HAVE_ESH_READER 0
-#endif
 
 OcBinaryReader::~OcBinaryReader() {}
 
@@ -32,12 +24,10 @@ const unsigned short* OcBinaryReader::getDualStorageName()
 EshBinaryReader* OcBinaryReader::eshReader() const
 {
     EshBinaryReader* reader = const_cast<OcBinaryReader*>(this)->getEshReader();
-    if (!reader || !OC_HAVE_ESH_READER)
+    if (!reader)
         throw CsException(1003);
     return reader;
 }
-
-#if OC_HAVE_ESH_READER
 
 void OcBinaryReader::mark(OcMark* mark) const
 {
@@ -73,13 +63,41 @@ void OcBinaryReader::read(EshObject& object)
     eshReader()->read(object);
 }
 
+namespace {
+
+// The picture records a blip store entry may take: EMF, WMF, PICT, JPEG,
+// PNG and DIB, as records (not containers).
+bool isPictureRecord(const EshHeader& header)
+{
+    return header.m_recordType >= EshBlip::Emf && header.m_recordType <= EshBlip::Dib &&
+           header.m_version != EshHeader::ContainerVersion;
+}
+
+// Only the three picture classes: a format's factory could make something
+// else for these types.
+bool isPictureObject(EshObject* object)
+{
+    return dynamic_cast<EshBitmapBlip*>(object) || dynamic_cast<EshDibBlip*>(object) ||
+           dynamic_cast<EshMetafileBlip*>(object);
+}
+
+} // namespace
+
 void OcBinaryReader::loadBlip(EshBSE& bse, SsrwOOStream* delayStream)
 {
-    if (bse.getRef() == 0 || bse.getFoDelay() == 0xFFFFFFFFu)
+    const uint32_t delay = bse.getFoDelay();
+    if (bse.getRef() == 0 || delay == 0xFFFFFFFFu)
         return;
-    if (!delayStream)
-        throw CsException(1004);
-    delayStream->seek(static_cast<int32_t>(bse.getFoDelay()), STG_START);
+    // An entry that holds its picture already keeps it: its delay offset, if
+    // any, points into the stream it was read from, not into this one.
+    if (bse.getBlip())
+        return;
+    // No delay stream, or an offset no stream position can reach: the
+    // picture is not there and only this picture is lost.
+    if (!delayStream || delay > 0x7FFFFFFFu)
+        return;
+    delayStream->seek(static_cast<int32_t>(delay), STG_START);
+
     EshObjectFactory* factory = getEshObjectFactory();
     std::unique_ptr<EshBinaryReader> reader(new EshBinaryReader());
     reader->setObjectFactory(factory);
@@ -89,72 +107,30 @@ void OcBinaryReader::loadBlip(EshBSE& bse, SsrwOOStream* delayStream)
     }
     catch (const CsException& e)
     {
-        // Too little data or no OfficeArt record there: this picture only is lost.
+        // Too little data or no OfficeArt record there (past the stream's
+        // end, too short for its length, not an OfficeArt type).
         if (e.m_code == 7009)
             return;
         throw;
     }
+    // Only a picture record is taken from the delay stream; anything else
+    // leaves the entry unchanged, before it is read as a drawing record.
+    if (!isPictureRecord(reader->getNextHeader()))
+        return;
     EshRoot root;
     reader->read(root);
-    if (root.getNumChildren() == 0 || !factory)
+    if (root.getNumChildren() == 0)
         return;
-    // Only a picture record is taken from the delay stream.
-    const uint16_t type = root.getChildType(0);
-    if (type < 0xF01A || type > 0xF01F)
-        return;
-    std::unique_ptr<EshObject> object(factory->createObject(type, root.getChildVersion(0) & 0xFF));
-    EshBlip* blip = dynamic_cast<EshBlip*>(object.get());
-    if (!blip)
+    const EshObjectFactory plain;
+    const EshObjectFactory& make = factory ? *factory : plain;
+    std::unique_ptr<EshObject> object(make.createObject(root.getChildType(0), root.getChildVersion(0)));
+    if (!isPictureObject(object.get()))
         return;
     reader->read(*object);
-    object.release();
-    bse.takeBlip(blip);
+    bse.takeBlip(static_cast<EshBlip*>(object.release()));
     bse.setFoDelay(0xFFFFFFFFu);
     reader->finish();
 }
-
-#else
-
-void OcBinaryReader::mark(OcMark* mark) const
-{
-    if (!mark)
-        throw CsException(1004);
-    eshReader();
-}
-
-void OcBinaryReader::seek(const OcMark* mark)
-{
-    if (!mark)
-        throw CsException(1004);
-    eshReader();
-}
-
-void OcBinaryReader::seek(const EshContainer&, uint32_t)
-{
-    eshReader();
-}
-
-void OcBinaryReader::seek(const EshRoot&, uint32_t)
-{
-    eshReader();
-}
-
-void OcBinaryReader::read(EshRoot&)
-{
-    eshReader();
-}
-
-void OcBinaryReader::read(EshObject&)
-{
-    eshReader();
-}
-
-void OcBinaryReader::loadBlip(EshBSE&, SsrwOOStream*)
-{
-    throw CsException(1003);
-}
-
-#endif
 
 // ---- Macro storages ----------------------------------------------------------
 

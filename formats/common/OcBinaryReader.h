@@ -60,9 +60,11 @@ public:
     void readSmartTags(OcSmartTags&) {}
 
     // Loads the picture a blip store entry keeps at its delay offset in
-    // delayStream. Nothing without references or without a delay offset;
-    // a place that holds no picture record leaves the entry unchanged. After
-    // a load the delay offset is 0xFFFFFFFF.
+    // delayStream. Nothing without references, without a delay offset
+    // (0xFFFFFFFF) or when the entry holds its picture already. No stream,
+    // an offset past its end, or a place that holds no picture record (EMF,
+    // WMF, PICT, JPEG, PNG or DIB) leaves the entry unchanged: only that
+    // picture is lost. After a load the delay offset is 0xFFFFFFFF.
     void loadBlip(EshBSE& bse, SsrwOOStream* delayStream);
 
     // ---- Summary information and custom properties ----
