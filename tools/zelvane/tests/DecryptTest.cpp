@@ -176,7 +176,9 @@ TEST(Decrypt, EncryptedPackages)
         EXPECT_EQ(got.substr(0, plain.size()), plain);
         const std::string independent = ReadFile(packages() + "/" + c.file + ".msoff");
         if (!independent.empty())
+        {
             EXPECT_EQ(got.substr(0, independent.size()), independent);
+        }
         r = runProgram(ZV_PYTHON, {"-c", "import sys, zipfile; sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)", out});
         EXPECT_EQ(r.status, 0) << r.err;
     }
