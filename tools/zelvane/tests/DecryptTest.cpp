@@ -1,4 +1,5 @@
-// zelvane decrypt over LibreOffice-made RC4 documents (compared with
+// zelvane decrypt over RC4 documents made by LibreOffice and RC4 CryptoAPI
+// documents made by make_cryptoapi_fixtures.py (compared with the source,
 // msoffcrypto-tool and, where soffice is installed, by converting to text),
 // packages made by make_encrypted_packages.py, and damaged headers.
 #include "tools/zelvane/tests/RunHost.h"
@@ -69,33 +70,52 @@ std::string Convert(const std::string& file, const std::string& ext, const std::
 
 } // namespace
 
-TEST(Decrypt, LibreOfficeRc4DocumentsMatchMsoffcryptoAndOpen)
+TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
 {
+    // rc4.*: RC4 with MD5, written by LibreOffice from source.fod*.
+    // cryptoapi-*: RC4 CryptoAPI with 40- and 128-bit keys, written by
+    // make_cryptoapi_fixtures.py from the unprotected tiny.doc and tiny.xls.
     struct Case
     {
         const char* file;
+        const char* password;
         const char* source;
         const char* convertTo;
-        const char* skip; // bytes of the Word table stream that hold the encryption header
-    } cases[] = {{"rc4.doc", "source.fodt", "txt:Text", "52"}, {"rc4.xls", "source.fods", "csv", "0"}};
+        const char* skip;    // bytes of the Word table stream that hold the encryption header
+        bool checkSource;    // compared stream by stream with the source's layout
+    } cases[] = {
+        {"rc4.doc", "Zelvane-RC4", "source.fodt", "txt:Text", "52", false},
+        {"rc4.xls", "Zelvane-RC4", "source.fods", "csv", "0", false},
+        {"cryptoapi-40.doc", "Zelvane-CryptoAPI", "../tiny.doc", "txt:Text", "190", true},
+        {"cryptoapi-128.doc", "Zelvane-CryptoAPI", "../tiny.doc", "txt:Text", "198", true},
+        {"cryptoapi-40.xls", "Zelvane-CryptoAPI", "../tiny.xls", "csv", "0", true},
+        {"cryptoapi-128.xls", "Zelvane-CryptoAPI", "../tiny.xls", "csv", "0", true},
+    };
+    const bool haveOlefile = runProgram(ZV_PYTHON, {"-c", "import olefile"}).status == 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string ours = workDir() + "/ours-" + c.file, theirs = workDir() + "/theirs-" + c.file;
-        HostResult r = runHost({"decrypt", kOffice + c.file, ours, "--password", "Zelvane-RC4"});
+        HostResult r = runHost({"decrypt", kOffice + c.file, ours, "--password", c.password});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "") << "nothing printed, the password least of all";
+        // Every decrypted region equals the unprotected source.
+        if (c.checkSource && haveOlefile) {
+            r = runProgram(ZV_PYTHON, {kStorageTests + "make_cryptoapi_fixtures.py", "--check", ours, kOffice + c.source});
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        }
         // msoffcrypto-tool is an independent check where it is installed.
         if (Exists("/usr/bin/msoffcrypto-tool")) {
-            r = runProgram("/usr/bin/msoffcrypto-tool", {"-p", "Zelvane-RC4", kOffice + c.file, theirs});
+            r = runProgram("/usr/bin/msoffcrypto-tool", {"-p", c.password, kOffice + c.file, theirs});
             ASSERT_EQ(r.status, 0) << r.err;
             r = runProgram(ZV_PYTHON, {kHere + "compare_decrypted.py", ours, theirs, c.skip});
             EXPECT_EQ(r.status, 0) << r.out << r.err;
         }
 
-        r = runHost({"decrypt", kOffice + c.file, workDir() + "/wrong", "--password", "Zelvane-RC5"});
+        const std::string wrong = std::string(c.password) + "!";
+        r = runHost({"decrypt", kOffice + c.file, workDir() + "/wrong", "--password", wrong});
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("wrong password"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Zelvane-RC5"), std::string::npos);
+        EXPECT_EQ(r.err.find(wrong), std::string::npos);
         EXPECT_FALSE(Exists(workDir() + "/wrong"));
 
         if (!HaveSoffice())
