@@ -157,6 +157,9 @@ TEST(EncryptedPackage, PasswordsAndDefaultPassword)
         {"rc4variant.docx", "zelvane-RC4", -1, false},
         {"rc4variant.docx", "", -1, false},   // no default for the RC4 variant
         {"aes256.docx", "", -46, false},
+        // Written by LibreOffice with Standard Encryption (version 3.2).
+        {"../office/encrypted.docx", "Zelvane-OOXML", 1, true},
+        {"../office/encrypted.docx", "Zelvane-OOXMl", -2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " '" + c.password + "'");

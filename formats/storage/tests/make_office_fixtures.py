@@ -8,23 +8,31 @@ source.fods, through python3-uno and a headless soffice:
   sheets.xls     source.fods saved as "MS Excel 97" without a file password,
                  sheet "First" protected with "abc" and sheet "Second" with
                  "Sheet-Pass_15ch"
+  encrypted.docx source.fodt saved as "MS Word 2007 XML" with password
+                 "Zelvane-OOXML"; encrypted.docx.msoff beside it is
+                 msoffcrypto-tool's decryption of it
 
-Run once by hand (python3-uno and LibreOffice installed):
-  /usr/bin/python3 make_office_fixtures.py
+Run by hand (python3-uno and LibreOffice installed; python3-msoffcrypto-tool
+for encrypted.docx), for all of them or only the ones named:
+  /usr/bin/python3 make_office_fixtures.py [NAME...]
 The outputs are committed; LibreOffice picks random salts, so a new run gives
-other bytes with the same meaning. (LibreOffice 7.4 driven this way did not
-write a password-protected .docx: a "Password" argument hangs the export and
-"EncryptionData" fails it; encrypted packages are made by
-make_encrypted_packages.py instead.)
+other bytes with the same meaning.
+
+LibreOffice 7.4 encrypts an OOXML document only when the store arguments
+carry "EncryptionData" typed as a sequence of NamedValue holding
+"OOXPassword" and "CryptoType" "Standard" (Standard Encryption, AES-128):
+with "OOXPassword" alone or "CryptoType" "Agile" the store fails with a
+write error, and a plain "Password" argument writes an unencrypted package.
 """
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 import uno
-from com.sun.star.beans import PropertyValue
+from com.sun.star.beans import NamedValue, PropertyValue
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data", "office")
@@ -66,20 +74,48 @@ def store(doc, name, filter_name, password=None):
     doc.storeToURL(uno.systemPathToFileUrl(os.path.join(DATA, name)), tuple(args))
 
 
+def encrypt_ooxml(doc, name, password):
+    def named(n, v):
+        p = NamedValue()
+        p.Name = n
+        p.Value = v
+        return p
+
+    data = uno.Any("[]com.sun.star.beans.NamedValue", (named("OOXPassword", password), named("CryptoType", "Standard")))
+    args = (prop("FilterName", "MS Word 2007 XML"), prop("Overwrite", True), prop("EncryptionData", data))
+    # uno.invoke keeps the typed sequence that a plain call would turn into []any.
+    uno.invoke(doc, "storeToURL", (uno.systemPathToFileUrl(os.path.join(DATA, name)), args))
+
+
+def msoffcrypto_decrypt(name, password):
+    import msoffcrypto
+    with open(os.path.join(DATA, name), "rb") as f:
+        office = msoffcrypto.OfficeFile(f)
+        office.load_key(password=password, verify_password=True)
+        with open(os.path.join(DATA, name + ".msoff"), "wb") as out:
+            office.decrypt(out)
+
+
 def main():
+    wanted = set(sys.argv[1:]) or {"rc4.doc", "rc4.xls", "sheets.xls", "encrypted.docx"}
     profile = tempfile.mkdtemp(prefix="zvlo")
     proc, desktop = connect(profile)
     try:
         doc = load(desktop, "source.fodt")
-        store(doc, "rc4.doc", "MS Word 97", "Zelvane-RC4")
+        if "rc4.doc" in wanted:
+            store(doc, "rc4.doc", "MS Word 97", "Zelvane-RC4")
+        if "encrypted.docx" in wanted:
+            encrypt_ooxml(doc, "encrypted.docx", "Zelvane-OOXML")
         doc.close(True)
 
         doc = load(desktop, "source.fods")
-        store(doc, "rc4.xls", "MS Excel 97", "Zelvane-RC4")
+        if "rc4.xls" in wanted:
+            store(doc, "rc4.xls", "MS Excel 97", "Zelvane-RC4")
         sheets = doc.getSheets()
         sheets.getByName("First").protect("abc")
         sheets.getByName("Second").protect("Sheet-Pass_15ch")
-        store(doc, "sheets.xls", "MS Excel 97")
+        if "sheets.xls" in wanted:
+            store(doc, "sheets.xls", "MS Excel 97")
         doc.close(True)
     finally:
         try:
@@ -88,6 +124,8 @@ def main():
             pass
         proc.wait(timeout=30)
         shutil.rmtree(profile, ignore_errors=True)
+    if "encrypted.docx" in wanted:
+        msoffcrypto_decrypt("encrypted.docx", "Zelvane-OOXML")
 
 
 if __name__ == "__main__":

@@ -203,3 +203,43 @@ TEST(Decrypt, EncryptedPackages)
         EXPECT_EQ(r.status, 0) << r.err;
     }
 }
+
+// A .docx encrypted by LibreOffice (make_office_fixtures.py). Its
+// "EncryptionInfo" version, read with olefile, decides what to expect:
+// Standard Encryption (3.2 or 4.2) is decrypted to msoffcrypto-tool's bytes
+// and opens as the source does; agile (4.4) is refused.
+TEST(Decrypt, LibreOfficeEncryptedPackage)
+{
+    const std::string file = kOffice + "encrypted.docx";
+    HostResult version = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import olefile, struct, sys\n"
+                    "info = olefile.OleFileIO(sys.argv[1]).openstream('EncryptionInfo').read(4)\n"
+                    "print('%d.%d' % struct.unpack('<HH', info), end='')",
+                    file});
+    if (version.status != 0)
+        GTEST_SKIP() << "python3-olefile is not installed";
+    SCOPED_TRACE(version.out);
+    const std::string out = workDir() + "/lo.docx";
+    HostResult r = runHost({"decrypt", file, out, "--password", "Zelvane-OOXML"});
+    if (version.out == "4.4") {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("unsupported encryption"), std::string::npos) << r.err;
+        return;
+    }
+    ASSERT_TRUE(version.out == "3.2" || version.out == "4.2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string got = ReadFile(out), independent = ReadFile(file + ".msoff");
+    ASSERT_FALSE(independent.empty());
+    ASSERT_GE(got.size(), independent.size());
+    EXPECT_EQ(got.substr(0, independent.size()), independent);
+
+    r = runHost({"decrypt", file, workDir() + "/lo-wrong.docx", "--password", "Zelvane-OOXMl"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("wrong password"), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists(workDir() + "/lo-wrong.docx"));
+
+    if (HaveSoffice()) {
+        EXPECT_EQ(Convert(out, "txt:Text", "lo-docx"), Convert(kOffice + "source.fodt", "txt:Text", "lo-src"));
+    }
+}
