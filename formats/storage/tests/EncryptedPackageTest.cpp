@@ -133,7 +133,9 @@ TEST(EncryptedPackage, ResultsOfEveryFixture)
         EXPECT_EQ(Bytes(o.bytes.begin(), o.bytes.begin() + long(e.size)), Bytes(plain.begin(), plain.begin() + long(e.size)));
         const Bytes independent = ReadFile(fixtureDir() + "/" + name + ".msoff");
         if (!independent.empty())
+        {
             EXPECT_EQ(Bytes(o.bytes.begin(), o.bytes.begin() + long(independent.size())), independent);
+        }
     }
     // Decrypted files are unlinked once open and nothing of a failure stays.
     EXPECT_EQ(TemporaryEntries(), before);
