@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,8 +68,8 @@ void middle(Bytes& r)
 // offset is not 0.
 void parseBytes(OcMsoEnvelope& e, const std::vector<unsigned char>& record, uint32_t size)
 {
-    std::vector<unsigned char> stream(2, 0xEE);
-    stream.insert(stream.end(), record.begin(), record.end());
+    std::vector<unsigned char> stream(2 + record.size(), 0xEE);
+    std::copy(record.begin(), record.end(), stream.begin() + 2);
     void* buf = stream.data();
     std::unique_ptr<SsrwOOStream> s(SsrwOOStream::openMemStreamForReading(&buf, static_cast<uint32_t>(stream.size())));
     OcParser().parse(e, s.get(), 2, size);
