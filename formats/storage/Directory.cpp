@@ -284,6 +284,24 @@ int directoryFillInfo(_RootStorage* root, const _Directory* d, _StgInfo* info)
     return SSTG_OK;
 }
 
+int directoryNewInfo(_RootStorage* root, int32_t index, _StgInfo** out)
+{
+    const _Directory* d = root && root->pTOC ? tocGetEntry(root->pTOC, index) : nullptr;
+    if (!d || index < 0)
+        return SSTG_ERROR_ILLEGAL_CALL;
+    _StgInfo* info = static_cast<_StgInfo*>(safeCalloc(1, sizeof(_StgInfo)));
+    if (!info)
+        return SSTG_ERROR_MEMORY;
+    const int rc = directoryFillInfo(root, d, info);
+    if (rc != SSTG_OK)
+    {
+        std::free(info);
+        return rc;
+    }
+    *out = info;
+    return SSTG_OK;
+}
+
 int getChildrenInfo(_Storage* storage, _StgInfo** outArray, int* outCount)
 {
     SSRW_ASSERT(storage && outArray && outCount);

@@ -146,18 +146,5 @@ int getStorageInfo(_Storage* storage, _StgInfo** out)
     SSRW_ASSERT(storage && out);
     if (!storage || !out)
         return SSTG_ERROR_ILLEGAL_CALL;
-    const _Directory* d = tocGetEntry(storage->pRoot->pTOC, storage->index);
-    if (!d || storage->index < 0)
-        return SSTG_ERROR_ILLEGAL_CALL;
-    _StgInfo* info = static_cast<_StgInfo*>(safeCalloc(1, sizeof(_StgInfo)));
-    if (!info)
-        return SSTG_ERROR_MEMORY;
-    int rc = directoryFillInfo(storage->pRoot, d, info);
-    if (rc != SSTG_OK)
-    {
-        std::free(info);
-        return rc;
-    }
-    *out = info;
-    return SSTG_OK;
+    return directoryNewInfo(storage->pRoot, storage->index, out);
 }

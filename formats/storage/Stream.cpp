@@ -202,19 +202,11 @@ int getStreamInfo(_Stream* stream, _StgInfo** out)
     SSRW_ASSERT(stream && out);
     if (!stream || !out)
         return SSTG_ERROR_ILLEGAL_CALL;
-    const _Directory* d = tocGetEntry(stream->pRoot->pTOC, stream->index);
-    _StgInfo* info = static_cast<_StgInfo*>(safeCalloc(1, sizeof(_StgInfo)));
-    if (!info)
-        return SSTG_ERROR_MEMORY;
-    int rc = directoryFillInfo(stream->pRoot, d, info);
-    if (rc != SSTG_OK)
-    {
-        std::free(info);
-        return rc;
-    }
-    info->size = stream->pS->ullSize;
-    *out = info;
-    return SSTG_OK;
+    const int rc = directoryNewInfo(stream->pRoot, stream->index, out);
+    // The open stream's size is current even before it is written back.
+    if (rc == SSTG_OK)
+        (*out)->size = stream->pS->ullSize;
+    return rc;
 }
 
 int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)

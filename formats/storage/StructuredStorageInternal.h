@@ -276,6 +276,8 @@ int compareNames(const wchar_t* a, const wchar_t* b);
 int directoryFindChild(_RootStorage* root, int32_t parent, const wchar_t* name, int32_t* outIndex);
 int legacyDirectoryFindChild(_RootStorage* root, int32_t parent, const wchar_t* name, int32_t* outIndex);
 int directoryFillInfo(_RootStorage* root, const _Directory* d, _StgInfo* info);
+// A new info record for directory entry index (freed with freeInfo).
+int directoryNewInfo(_RootStorage* root, int32_t index, _StgInfo** out);
 
 // Objects.
 int storageConstruct(_RootStorage* root, int32_t index, _Storage* parent, uint32_t mode, _Storage** out);
