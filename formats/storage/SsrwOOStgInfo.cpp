@@ -81,3 +81,19 @@ void SsrwOOStgInfo::getCLSID(_SsrwOO_GUID* out) const
     if (out)
         *out = m_info.clsid;
 }
+
+SsrwOOStgInfo* SsrwOOStgInfo::adopt(_StgInfo* info)
+{
+    SsrwOOStgInfo* result = nullptr;
+    try
+    {
+        result = new SsrwOOStgInfo(info);
+    }
+    catch (...)
+    {
+        freeInfo(&info, 1);
+        throw;
+    }
+    freeInfo(&info, 1);
+    return result;
+}

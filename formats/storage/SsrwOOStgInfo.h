@@ -15,6 +15,10 @@ public:
     SsrwOOStgInfo& operator=(const _StgInfo& info);
     virtual ~SsrwOOStgInfo();
 
+    // A new description copied from one record of the library, which is freed
+    // (with freeInfo) whether or not the copy is made.
+    static SsrwOOStgInfo* adopt(_StgInfo* info);
+
     // 1 for a stream, 0 for a storage or the root.
     int32_t getType() const;
     // The low 32 bits of the size.

@@ -216,18 +216,7 @@ SsrwOOStgInfo* SsrwOOStgStream::getInfo()
 {
     _StgInfo* info = nullptr;
     check(getStreamInfo(held(), &info));
-    SsrwOOStgInfo* result = nullptr;
-    try
-    {
-        result = new SsrwOOStgInfo(info);
-    }
-    catch (...)
-    {
-        freeInfo(&info, 1);
-        throw;
-    }
-    freeInfo(&info, 1);
-    return result;
+    return SsrwOOStgInfo::adopt(info);
 }
 
 uint32_t SsrwOOStgStream::getBytesAvailableToRead()

@@ -223,18 +223,7 @@ SsrwOOStgInfo* SsrwOOStorage::getInfo()
 {
     _StgInfo* info = nullptr;
     check(getStorageInfo(held(), &info));
-    SsrwOOStgInfo* result = nullptr;
-    try
-    {
-        result = new SsrwOOStgInfo(info);
-    }
-    catch (...)
-    {
-        freeInfo(&info, 1);
-        throw;
-    }
-    freeInfo(&info, 1);
-    return result;
+    return SsrwOOStgInfo::adopt(info);
 }
 
 void SsrwOOStorage::setClass(const _SsrwOO_GUID* clsid)
