@@ -217,6 +217,24 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data)
     return ok;
 }
 
+bool AddFileFromDisk(zipFile archive, const std::string& path, const std::string& newname)
+{
+    if (!archive)
+        return false;
+    std::vector<uint8_t> data;
+    if (!ReadWholeFile(path, data))
+        return false;
+    return AddMember(archive, newname, FileDate(path), data.data(), data.size());
+}
+
+bool AddBytes(zipFile archive, const std::string& name, const std::vector<uint8_t>& data)
+{
+    if (!archive)
+        return false;
+    const tm_zip date = {};
+    return AddMember(archive, name, date, data.data(), data.size());
+}
+
 } // namespace MiniZipSupport
 
 #include <ctime>

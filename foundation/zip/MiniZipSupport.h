@@ -48,6 +48,12 @@ bool AddMember(zipFile archive, const std::string& name, const tm_zip& date, con
 // The whole content of a regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
+// The writing half shared by MiniZipWrapper and MiniZipWriter: a file on disk
+// added under newname with its modification date, and bytes added under name
+// with no date. Both give false when there is no archive or the add fails.
+bool AddFileFromDisk(zipFile archive, const std::string& path, const std::string& newname);
+bool AddBytes(zipFile archive, const std::string& name, const std::vector<uint8_t>& data);
+
 } // namespace MiniZipSupport
 
 #include <optional>

@@ -21,20 +21,12 @@ MiniZipWriter::~MiniZipWriter()
 
 bool MiniZipWriter::addFileToZip(const std::string& path, const std::string& newname)
 {
-    if (!m_zf)
-        return false;
-    std::vector<uint8_t> data;
-    if (!MiniZipSupport::ReadWholeFile(path, data))
-        return false;
-    return MiniZipSupport::AddMember(m_zf, newname, MiniZipSupport::FileDate(path), data.data(), data.size());
+    return MiniZipSupport::AddFileFromDisk(m_zf, path, newname);
 }
 
 bool MiniZipWriter::addFile(const std::string& name, const std::vector<uint8_t>& data)
 {
-    if (!m_zf)
-        return false;
-    const tm_zip date = {};
-    return MiniZipSupport::AddMember(m_zf, name, date, data.data(), data.size());
+    return MiniZipSupport::AddBytes(m_zf, name, data);
 }
 
 bool MiniZipWriter::closeZipFile2()
