@@ -3,18 +3,19 @@
 the repository root; `gsf` from libgsf-bin is needed for the compound files):
 mso_envelope/default and /full, hyperlink_blob/two_links, and
 oc_summary/full.cfb and /no_docsummary.cfb."""
-import importlib.util
+import importlib
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + '.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The scripts beside this one are imported as modules of their own.
+    if HERE not in sys.path:
+        sys.path.insert(0, HERE)
+    return importlib.import_module(name)
 
 
 def u16(s):
