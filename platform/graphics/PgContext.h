@@ -35,7 +35,7 @@ public:
     Pattern(const Pattern&) = delete;
     Pattern& operator=(const Pattern&) = delete;
 
-    static const int kMaxPatternCell = 4096;
+    static constexpr int kMaxPatternCell = 4096;
 
     Rect m_cell;
     cairo_surface_t* m_surface;
