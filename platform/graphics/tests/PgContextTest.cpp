@@ -17,6 +17,9 @@
 
 using namespace pg;
 
+// Fonts come from the pinned folders only, before any test asks for one.
+static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
+
 namespace {
 
 const Rgba kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 128 / 255.0, 0, 1}, kBlack{0, 0, 0, 1},
