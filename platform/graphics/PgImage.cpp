@@ -239,6 +239,13 @@ ImageRef Image::fromJpeg(const unsigned char* data, size_t length)
     return ImageRef(new Image(s));
 }
 
+ImageRef Image::fromData(const unsigned char* data, size_t length)
+{
+    if (data && isPng(data, length))
+        return fromPng(data, length);
+    return fromJpeg(data, length);
+}
+
 ImageRef Image::subImage(const Rect& r) const
 {
     double x0 = std::max(0.0, std::floor(r.x)), y0 = std::max(0.0, std::floor(r.y));

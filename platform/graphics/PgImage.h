@@ -26,6 +26,8 @@ public:
     // any pixel memory is taken).
     static ImageRef fromPng(const unsigned char* data, size_t length);
     static ImageRef fromJpeg(const unsigned char* data, size_t length);
+    // The one entry for picture bytes of either kind, told by signature.
+    static ImageRef fromData(const unsigned char* data, size_t length);
     // Reads width and height from a PNG or JPEG header; false otherwise.
     static bool peekSize(const unsigned char* data, size_t length, int& width, int& height);
     // The part of the image inside r (pixels, from the top-left); null when

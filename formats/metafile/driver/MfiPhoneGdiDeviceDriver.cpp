@@ -95,12 +95,6 @@ ArcGeometry arcOf(int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_
     return a;
 }
 
-pg::ImageRef decodeAny(const unsigned char* data, uint32_t length)
-{
-    pg::ImageRef img = pg::Image::fromPng(data, length);
-    return img ? img : pg::Image::fromJpeg(data, length);
-}
-
 } // namespace
 
 MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
@@ -717,7 +711,7 @@ MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char*,
                                                            const MfGdiPalette&, bool,
                                                            MfGdiRasterBitmap::Orientation orientation, bool)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, decodeAny(bits, bitsLength));
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(bits, bitsLength));
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDDBitmap(int32_t width, int32_t height, int32_t, int32_t,
@@ -736,7 +730,7 @@ MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateJPEGBitmap(const unsigned char
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePNGBitmap(const unsigned char* data, uint32_t length,
                                                             MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, decodeAny(data, length));
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(data, length));
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateMFBitmap(const unsigned char*, uint32_t, uint32_t, uint32_t,
