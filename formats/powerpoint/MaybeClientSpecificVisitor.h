@@ -57,3 +57,10 @@ public:
     }
 };
 
+
+// The accept of a record class with an operation of its own.
+#define PPT_RECORD_ACCEPT(Class)                                                                                      \
+    bool Class::accept(EshVisitor& visitor)                                                                           \
+    {                                                                                                                 \
+        return MaybeClientSpecificVisitor<PptDataModelVisitor>::visitObject(*this, visitor);                          \
+    }

@@ -10,7 +10,4 @@ PptContainer::PptContainer(const EshHeader& header) : EshContainer(header), m_ha
 {
 }
 
-bool PptCommentContainer::accept(EshVisitor& visitor)
-{
-    return MaybeClientSpecificVisitor<PptDataModelVisitor>::visitObject(*this, visitor);
-}
+PPT_RECORD_ACCEPT(PptCommentContainer)

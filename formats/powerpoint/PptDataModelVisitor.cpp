@@ -3,7 +3,10 @@
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptAtom.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptCharFormatAtom.h"
 #include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptGeometryAtoms.h"
 
 #include <type_traits>
 
