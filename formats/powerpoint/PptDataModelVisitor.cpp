@@ -3,9 +3,17 @@
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptAtom.h"
+#include "formats/powerpoint/PptBPTMsoEnvelopeAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptBinaryTagBlipAtom.h"
+#include "formats/powerpoint/PptBookmarkAtoms.h"
+#include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCharFormatAtom.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptCorePictAtom.h"
+#include "formats/powerpoint/PptCurrentUserAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptGeometryAtoms.h"
 
 #include <type_traits>
