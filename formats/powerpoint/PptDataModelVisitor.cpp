@@ -13,8 +13,17 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptCorePictAtom.h"
 #include "formats/powerpoint/PptCurrentUserAtom.h"
+#include "formats/powerpoint/PptDocRoutingSlip.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptEmFormatAtom.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptFontEmbedDataAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptGeometryAtoms.h"
+#include "formats/powerpoint/PptHeadersFootersAtom.h"
+#include "formats/powerpoint/PptInt4ArrayAtom.h"
+#include "formats/powerpoint/PptMasterBulletStyleAtom.h"
 
 #include <type_traits>
 
