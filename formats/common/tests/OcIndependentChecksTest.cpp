@@ -5,6 +5,7 @@
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcSummary.h"
 #include "formats/common/tests/CommonTestSupport.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/base/WinTime.h"
 
 #include <gtest/gtest.h>
@@ -42,23 +43,10 @@ void writeAt(const std::string& path, F&& write)
     std::fclose(f);
 }
 
-bool haveSoffice()
-{
-    int status = 0;
-    runCommand("command -v soffice >/dev/null 2>&1", &status);
-    return status == 0;
-}
-
 // LibreOffice's rendering of a document: text, csv or the pdf's page count.
 std::string rendered(const std::string& dir, const std::string& path, const std::string& format)
 {
-    int status = 0;
-    const std::string out = dir + "/" + format;
-    runCommand("mkdir -p '" + out + "' && soffice --headless --norestore '-env:UserInstallation=file://" + dir +
-                   "/profile' --convert-to " + format + " --outdir '" + out + "' '" + path + "' >/dev/null 2>&1",
-               &status);
-    const std::string base = path.substr(path.rfind('/') + 1);
-    std::string converted = readFile(out + "/" + base.substr(0, base.rfind('.')) + "." + format);
+    const std::string converted = readFile(zvtest::convertWithLibreOffice(path, format, dir + "/" + format));
     if (format != "pdf")
         return converted;
     // Page objects: "/Type", optional blanks, "/Page" not followed by "s".
@@ -77,7 +65,7 @@ std::string rendered(const std::string& dir, const std::string& path, const std:
 TEST(IndependentChecks, CopyUninterestingOfLibreOfficeDocuments)
 {
     const std::string dir = scratchDir("copy");
-    const bool soffice = haveSoffice();
+    ZV_REQUIRE_TOOL("soffice");
     const struct
     {
         const char* name;
@@ -94,15 +82,11 @@ TEST(IndependentChecks, CopyUninterestingOfLibreOfficeDocuments)
         int status = 0;
         const std::string problems = runCommand(kChecker + " copy '" + original + "' '" + copy + "'", &status);
         EXPECT_EQ(status, 0) << problems;
-        if (!soffice)
-            continue;
         const std::string a = rendered(dir, original, file.format);
         EXPECT_FALSE(a.empty());
         EXPECT_NE(a, "0 pages");
         EXPECT_EQ(rendered(dir, copy, file.format), a);
     }
-    if (!soffice)
-        GTEST_SKIP() << "soffice is not installed: renderings not compared";
 }
 
 // gsf's listing without the time column: kind, size and name.

@@ -14,6 +14,7 @@
 
 #include "formats/officeart/EshGeometryProperties.h"
 #include "formats/officeart/EshShapeLib.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/FileHelpers.h"
 
 // LibreOffice draws the preset shape samples of data/shape_samples.ppt (made
@@ -184,19 +185,6 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return static_cast<bool>(out.flush());
 }
 
-std::string findSoffice()
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-    {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/soffice";
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
 struct Cell
 {
     std::string name;
@@ -262,26 +250,23 @@ TEST(EshShapeLib, TheDrawnSamplesHoldTheLibraryAdjustValues)
 
 TEST(EshShapeLib, LibreOfficeDrawingsOfTheSamplesAreKeptForReview)
 {
-    const std::string soffice = findSoffice();
-    if (soffice.empty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ZV_REQUIRE_TOOL("soffice");
 
     const Layout layout = readLayout();
     const uint32_t columns = layout.columns, rows = layout.rows;
     const std::vector<Cell>& cells = layout.cells;
     ASSERT_TRUE(columns && rows && !cells.empty());
 
-    // One run for the whole slide, in a fresh profile of our own.
-    const std::string work = ORX::TemporaryFolder() + "/shape-samples";
-    std::filesystem::create_directories(work);
+    // One run for the whole slide.
+    const std::string work = zvtest::makeTempDir("shape-samples");
+    ASSERT_FALSE(work.empty());
     const std::string size = "{\"PixelWidth\":{\"type\":\"long\",\"value\":\"" +
                              std::to_string(columns * kCellPixels) +
                              "\"},\"PixelHeight\":{\"type\":\"long\",\"value\":\"" +
                              std::to_string(rows * kCellPixels) + "\"}}";
-    const std::string command = "'" + soffice + "' --headless -env:UserInstallation=file://" + work +
-                                "/profile --convert-to 'png:impress_png_Export:" + size + "' --outdir '" + work +
-                                "' '" + kData + "shape_samples.ppt' > '" + work + "/soffice.log' 2>&1";
-    ASSERT_EQ(0, std::system(command.c_str())) << "see " << work << "/soffice.log";
+    ASSERT_FALSE(zvtest::convertWithLibreOffice(kData + "shape_samples.ppt", "png:impress_png_Export:" + size, work)
+                     .empty())
+        << "see " << work << "/soffice.log";
 
     const std::vector<uint8_t> slideFile = readFile(work + "/shape_samples.png");
     Image slide;

@@ -11,10 +11,13 @@ Run: /usr/bin/python3 make_drawing_shapes.py   (needs soffice and python3-olefil
 """
 import os
 import shutil
-import subprocess
+import sys
 import tempfile
 
 import olefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -23,8 +26,7 @@ def main():
     source = os.path.join(HERE, "data", "drawing_shapes.fodp")
     work = tempfile.mkdtemp()
     try:
-        subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + os.path.join(work, "profile"),
-                        "--convert-to", "ppt", "--outdir", work, source], check=True, timeout=300)
+        zvtools.convert(source, "ppt", work)
         ppt = olefile.OleFileIO(os.path.join(work, "drawing_shapes.ppt"))
         data = ppt.openstream("PowerPoint Document").read()
         ppt.close()

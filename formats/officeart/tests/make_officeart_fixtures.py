@@ -15,10 +15,11 @@ Usage: make_officeart_fixtures.py OUTDIR [--convert] [--seeds DIR]
 import base64
 import os
 import struct
-import subprocess
 import sys
-import tempfile
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 
 def png_bytes(width=16, height=12):
@@ -99,14 +100,7 @@ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 
 
 def convert(src, kind, outdir):
-    with tempfile.TemporaryDirectory() as profile:
-        os.makedirs(os.path.join(profile, "user"))
-        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
-            f.write(NO_THUMBNAIL)
-        subprocess.run(
-            ["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to", kind,
-             "--outdir", outdir, src],
-            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    zvtools.convert(src, kind, outdir, registry=NO_THUMBNAIL)
 
 
 def record(version, instance, rtype, body):

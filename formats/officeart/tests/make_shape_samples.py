@@ -30,11 +30,11 @@ adjust values are those written, so that the test can tell when they no
 longer are the library's.
 """
 import os
-import shutil
 import struct
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
@@ -189,13 +189,7 @@ def check_ppt(path, grid):
 
 
 def convert(source, outdir):
-    work = tempfile.mkdtemp()
-    try:
-        subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + os.path.join(work, "profile"),
-                        "--convert-to", "ppt", "--outdir", outdir, source],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    finally:
-        shutil.rmtree(work)
+    zvtools.convert(source, "ppt", outdir)
 
 
 def main(argv):

@@ -3,6 +3,7 @@
 // (check_written_cfb.py: python3-olefile, a struct check of the header, gsf).
 #include "formats/storage/CompoundFileWalk.h"
 #include "formats/storage/StructuredStorageInternal.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -470,8 +471,7 @@ TEST(CfbWrite, WrittenFilesReadBackAndPassIndependentReaders)
     EXPECT_GT(big.root->pHeader->numFatSectors, 109u);
     EXPECT_GE(big.root->pHeader->numDifatSectors, 1u);
 
-    if (std::system(ZV_PYTHON " -c 'import olefile' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-olefile is not installed";
+    ZV_REQUIRE_TOOL("python3-olefile");
     const std::string cmd = ZV_PYTHON " '" ZV_SOURCE_DIR "/formats/storage/tests/check_written_cfb.py' '" + dir +
                             "/manifest.txt' > '" + dir + "/problems.txt' 2>&1";
     const int status = std::system(cmd.c_str());

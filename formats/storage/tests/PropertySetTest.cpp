@@ -6,6 +6,7 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/tests/ExceptionCode.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,6 @@ std::string run(const std::string& command)
 std::string checker(const std::string& args)
 {
     return run(ZV_PYTHON " '" ZV_SOURCE_DIR "/formats/storage/tests/olefile_props.py' " + args);
-}
-
-bool haveCheckers()
-{
-    return std::system(ZV_PYTHON " -c 'import olefile' 2>/dev/null") == 0 && access("/usr/bin/gsf", X_OK) == 0;
 }
 
 // ---- Building property streams ----------------------------------------------
@@ -375,8 +371,8 @@ TEST(PropertySets, NewFileThroughBothPathsIsWrittenAtClose)
                         {"", "1:2:"}, {"Colour", "2:30:Blue"}, {"Ratio", "3:5:"}, {"_PID_LINKBASE", "4:65:"}}));
     root.close(false);
 
-    if (!haveCheckers())
-        GTEST_SKIP() << "python3-olefile or gsf not installed";
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("gsf");
     const std::string meta = checker("metadata '" + path + "'");
     for (const char* line : {"title\tb'Zelvane title'\n", "author\tb'Grace Hopper'\n", "keywords\tb'alpha, beta'\n",
                              "create_time\tdatetime.datetime(2020, 9, 13, 12, 26, 40)\n", "num_words\t321\n",
@@ -438,8 +434,8 @@ TEST(PropertySets, LibreOfficeSetsCopiedIntoANewFileKeepTheirMetadata)
     EXPECT_EQ(listing(path), listing(source));
     EXPECT_NE(listing(source).find("3 3 Project 30 Atlas\n"), std::string::npos);
 
-    if (!haveCheckers())
-        GTEST_SKIP() << "python3-olefile or gsf not installed";
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("gsf");
     const std::string metaSource = checker("metadata '" + source + "'");
     EXPECT_NE(metaSource.find("title\tb'Quarterly Report'\n"), std::string::npos) << metaSource;
     EXPECT_EQ(checker("metadata '" + path + "'"), metaSource);

@@ -32,6 +32,8 @@ import tempfile
 import time
 
 import uno
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 from com.sun.star.beans import NamedValue, PropertyValue
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,9 +49,7 @@ def prop(name, value):
 
 def connect(profile):
     pipe = "zvfixtures%d" % os.getpid()
-    proc = subprocess.Popen(["soffice", "--headless", "--invisible", "--norestore",
-                             "-env:UserInstallation=file://" + profile,
-                             "--accept=pipe,name=%s;urp;" % pipe])
+    proc = subprocess.Popen(zvtools.soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe])
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     for _ in range(100):

@@ -3,6 +3,7 @@
 // checked with cfb-list, python3-olefile, gsf and, where installed,
 // LibreOffice converting copy and original alike.
 #include "formats/storage/StructuredStorage.h"
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -90,11 +91,6 @@ int pdfPages(const std::string& pdf)
     return pages;
 }
 
-bool haveOlefile()
-{
-    return runProgram(ZV_PYTHON, {"-c", "import olefile"}).status == 0;
-}
-
 struct Fixtures
 {
     std::string dir;
@@ -141,16 +137,14 @@ void copyAndCompare(const std::string& in, const std::string& out)
     EXPECT_EQ(b.status, 0) << b.err;
     EXPECT_FALSE(a.out.empty());
     EXPECT_EQ(sortedLines(b.out), sortedLines(a.out)) << in;
-    if (haveOlefile())
-    {
-        HostResult ole = runProgram(ZV_PYTHON, {kStorageTests + "olefile_list.py", out});
-        EXPECT_EQ(ole.status, 0) << ole.err;
-        EXPECT_EQ(sortedLines(ole.out), sortedLines(a.out)) << in;
-    }
+    HostResult ole = runProgram(ZV_PYTHON, {kStorageTests + "olefile_list.py", out});
+    EXPECT_EQ(ole.status, 0) << ole.err;
+    EXPECT_EQ(sortedLines(ole.out), sortedLines(a.out)) << in;
 }
 
 TEST(CfbCopy, CopiesEveryEntryOfIndependentlyWrittenFiles)
 {
+    ZV_REQUIRE_TOOL("python3-olefile");
     const std::string out = makeDir("copies");
     ASSERT_GE(fixtures().wellFormed.size(), 5u);
     for (const std::string& file : fixtures().wellFormed)
@@ -204,6 +198,8 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
 
 TEST(CfbOffice, ListingsAgreeWithOlefileAndGsf)
 {
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("gsf");
     for (const char* file : kOffice)
     {
         const std::string path = kStorageTests + "data/" + file;
@@ -211,13 +207,9 @@ TEST(CfbOffice, ListingsAgreeWithOlefileAndGsf)
         ASSERT_EQ(ours.status, 0) << ours.err;
         // Small streams in the mini stream and regular ones alike.
         EXPECT_NE(ours.out.find("stream\t20\t"), std::string::npos) << ours.out;
-        if (haveOlefile())
-        {
-            HostResult ole = runProgram(ZV_PYTHON, {kStorageTests + "olefile_list.py", path});
-            EXPECT_EQ(ole.status, 0) << ole.err;
-            EXPECT_EQ(sortedLines(ole.out), sortedLines(ours.out)) << file;
-        }
-        if (access("/usr/bin/gsf", X_OK) == 0)
+        HostResult ole = runProgram(ZV_PYTHON, {kStorageTests + "olefile_list.py", path});
+        EXPECT_EQ(ole.status, 0) << ole.err;
+        EXPECT_EQ(sortedLines(ole.out), sortedLines(ours.out)) << file;
         {
             // gsf prints "f SIZE NAME" with names unescaped; compare sizes by name.
             std::map<std::string, std::string> sizes;
@@ -252,15 +244,14 @@ TEST(CfbOffice, ListingsAgreeWithOlefileAndGsf)
 
 // What LibreOffice makes of a file: the text of a .doc, the CSV of a .xls,
 // the page count of a .ppt's PDF.
-std::string converted(const std::string& dir, const std::string& name, const std::string& profile)
+std::string converted(const std::string& dir, const std::string& name)
 {
     const std::string ext = name.substr(name.rfind('.') + 1);
     const std::string to = ext == "doc" ? "txt" : ext == "xls" ? "csv" : "pdf";
     const std::string outDir = dir + "/" + name + ".out";
-    HostResult r = runProgram("/usr/bin/soffice", {"-env:UserInstallation=file://" + profile, "--headless",
-                                                   "--convert-to", to, "--outdir", outDir, dir + "/" + name});
-    EXPECT_EQ(r.status, 0) << r.err;
-    const std::string result = readText(outDir + "/" + name.substr(0, name.rfind('.')) + "." + to);
+    const std::string out = zvtest::convertWithLibreOffice(dir + "/" + name, to, outDir);
+    EXPECT_FALSE(out.empty()) << "see " << outDir << "/soffice.log";
+    const std::string result = readText(out);
     if (to != "pdf")
         return result;
     return "pages " + std::to_string(pdfPages(result));
@@ -268,18 +259,16 @@ std::string converted(const std::string& dir, const std::string& name, const std
 
 TEST(CfbOffice, LibreOfficeReadsTheCopiesLikeTheOriginals)
 {
-    if (access("/usr/bin/soffice", X_OK) != 0)
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ZV_REQUIRE_TOOL("soffice");
     const std::string dir = makeDir("office");
-    const std::string profile = dir + "/profile";
     for (const char* file : kOffice)
     {
         runProgram("/bin/mkdir", {"-p", dir + "/original", dir + "/copy"});
         runProgram("/bin/cp", {kStorageTests + "data/" + file, dir + "/original/"});
         HostResult copy = runHost({"cfb-copy", kStorageTests + "data/" + file, dir + "/copy/" + file});
         ASSERT_EQ(copy.status, 0) << copy.err;
-        const std::string a = converted(dir + "/original", file, profile);
-        const std::string b = converted(dir + "/copy", file, profile);
+        const std::string a = converted(dir + "/original", file);
+        const std::string b = converted(dir + "/copy", file);
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_NE(a, "pages 0") << file;
         EXPECT_EQ(b, a) << file;

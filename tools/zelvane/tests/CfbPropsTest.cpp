@@ -2,6 +2,7 @@
 // python3-olefile and gsf), a file without property streams, and bad input.
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ TEST(CfbProps, LibreOfficeFileAgreesWithOlefileAndGsf)
                              "summary\t4\t-\t30\tAda Lovelace\n", "summary\t12\t-\t64\t2021-03-04T05:06:07Z\n",
                              "user\t2\tCompany\t30\tZelvane Test Works\n", "user\t4\tReviewed\t5\t42\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
-    if (runProgram(ZV_PYTHON, {"-c", "import olefile"}).status != 0 || access("/usr/bin/gsf", X_OK) != 0)
-        GTEST_SKIP() << "python3-olefile or gsf not installed";
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("gsf");
     const std::string listing = tempPath("listing");
     std::ofstream(listing) << r.out;
     HostResult check = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/storage/tests/olefile_props.py", "check", kDoc, listing});

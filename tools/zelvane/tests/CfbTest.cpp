@@ -1,6 +1,7 @@
 // zelvane cfb-list and cfb-extract over compound files written by
 // formats/storage/tests/make_cfb.py, and, where python3-olefile and gsf are
 // installed, against those independent readers and writers.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -100,15 +101,6 @@ std::vector<std::string> sortedLines(const std::string& text)
     return lines;
 }
 
-bool haveOlefile()
-{
-    return runProgram(ZV_PYTHON, {"-c", "import olefile"}).status == 0;
-}
-
-bool haveGsf()
-{
-    return access("/usr/bin/gsf", X_OK) == 0;
-}
 
 TEST(CfbList, ListsEveryEntryDepthFirstWithHashes)
 {
@@ -219,8 +211,7 @@ TEST(CfbExtract, EightMegabyteStreamThroughTheDifat)
 
 TEST(CfbIndependent, OlefileListsTheSameEntries)
 {
-    if (!haveOlefile())
-        GTEST_SKIP() << "python3-olefile is not installed";
+    ZV_REQUIRE_TOOL("python3-olefile");
     for (const auto& [file, expected] : fixtures().listings)
     {
         HostResult ole = runProgram(ZV_PYTHON, {std::string(kScriptDir) + "olefile_list.py", fixtures().dir + "/" + file});
@@ -231,8 +222,7 @@ TEST(CfbIndependent, OlefileListsTheSameEntries)
 
 TEST(CfbIndependent, GsfWrittenFileWithDifat)
 {
-    if (!haveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ZV_REQUIRE_TOOL("gsf");
     const std::string dir = makeDir("gsf");
     removeAtExit(dir);
     // An 8 MiB deterministic payload and a small one, packed by gsf.

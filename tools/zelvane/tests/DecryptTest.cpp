@@ -1,7 +1,8 @@
 // zelvane decrypt over RC4 documents made by LibreOffice and RC4 CryptoAPI
 // documents made by make_cryptoapi_fixtures.py (compared with the source,
-// msoffcrypto-tool and, where soffice is installed, by converting to text),
+// msoffcrypto-tool and LibreOffice's conversion to text),
 // packages made by make_encrypted_packages.py, and damaged headers.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -51,21 +52,13 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool HaveSoffice()
-{
-    return Exists("/usr/bin/soffice");
-}
-
 // Converts a document with soffice into `ext` and returns the text.
 std::string Convert(const std::string& file, const std::string& ext, const std::string& tag)
 {
     const std::string dir = workDir() + "/convert-" + tag;
-    HostResult r = runProgram("/usr/bin/soffice", {"-env:UserInstallation=file://" + workDir() + "/profile", "--headless",
-                                                   "--convert-to", ext, "--outdir", dir, file});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string base = file.substr(file.rfind('/') + 1);
-    base = base.substr(0, base.rfind('.'));
-    return ReadFile(dir + "/" + base + "." + ext.substr(0, ext.find(':')));
+    const std::string out = zvtest::convertWithLibreOffice(file, ext, dir);
+    EXPECT_FALSE(out.empty()) << "see " << dir << "/soffice.log";
+    return ReadFile(out);
 }
 
 } // namespace
@@ -91,7 +84,9 @@ TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
         {"cryptoapi-40.xls", "Zelvane-CryptoAPI", "../tiny.xls", "csv", "0", true},
         {"cryptoapi-128.xls", "Zelvane-CryptoAPI", "../tiny.xls", "csv", "0", true},
     };
-    const bool haveOlefile = runProgram(ZV_PYTHON, {"-c", "import olefile"}).status == 0;
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("msoffcrypto-tool");
+    ZV_REQUIRE_TOOL("soffice");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string ours = workDir() + "/ours-" + c.file, theirs = workDir() + "/theirs-" + c.file;
@@ -99,12 +94,12 @@ TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "") << "nothing printed, the password least of all";
         // Every decrypted region equals the unprotected source.
-        if (c.checkSource && haveOlefile) {
+        if (c.checkSource) {
             r = runProgram(ZV_PYTHON, {kStorageTests + "make_cryptoapi_fixtures.py", "--check", ours, kOffice + c.source});
             EXPECT_EQ(r.status, 0) << r.out << r.err;
         }
-        // msoffcrypto-tool is an independent check where it is installed.
-        if (Exists("/usr/bin/msoffcrypto-tool")) {
+        // msoffcrypto-tool decrypts independently.
+        {
             r = runProgram("/usr/bin/msoffcrypto-tool", {"-p", c.password, kOffice + c.file, theirs});
             ASSERT_EQ(r.status, 0) << r.err;
             r = runProgram(ZV_PYTHON, {kHere + "compare_decrypted.py", ours, theirs, c.skip});
@@ -118,8 +113,6 @@ TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
         EXPECT_EQ(r.err.find(wrong), std::string::npos);
         EXPECT_FALSE(Exists(workDir() + "/wrong"));
 
-        if (!HaveSoffice())
-            continue;
         const std::string ext = c.convertTo;
         EXPECT_EQ(Convert(ours, ext, std::string("ours-") + c.file), Convert(kOffice + c.source, ext, std::string("src-") + c.file));
     }
@@ -210,6 +203,8 @@ TEST(Decrypt, EncryptedPackages)
 // and opens as the source does; agile (4.4) is refused.
 TEST(Decrypt, LibreOfficeEncryptedPackage)
 {
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
     const std::string file = kOffice + "encrypted.docx";
     HostResult version = runProgram(
         ZV_PYTHON, {"-c",
@@ -217,8 +212,7 @@ TEST(Decrypt, LibreOfficeEncryptedPackage)
                     "info = olefile.OleFileIO(sys.argv[1]).openstream('EncryptionInfo').read(4)\n"
                     "print('%d.%d' % struct.unpack('<HH', info), end='')",
                     file});
-    if (version.status != 0)
-        GTEST_SKIP() << "python3-olefile is not installed";
+    ASSERT_EQ(version.status, 0) << version.err;
     SCOPED_TRACE(version.out);
     const std::string out = workDir() + "/lo.docx";
     HostResult r = runHost({"decrypt", file, out, "--password", "Zelvane-OOXML"});
@@ -239,7 +233,5 @@ TEST(Decrypt, LibreOfficeEncryptedPackage)
     EXPECT_NE(r.err.find("wrong password"), std::string::npos) << r.err;
     EXPECT_FALSE(Exists(workDir() + "/lo-wrong.docx"));
 
-    if (HaveSoffice()) {
-        EXPECT_EQ(Convert(out, "txt:Text", "lo-docx"), Convert(kOffice + "source.fodt", "txt:Text", "lo-src"));
-    }
+    EXPECT_EQ(Convert(out, "txt:Text", "lo-docx"), Convert(kOffice + "source.fodt", "txt:Text", "lo-src"));
 }

@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -139,20 +140,13 @@ TEST(RepackVerb, LibreOfficeDocumentRepacksToTheSameTables)
 
 TEST(RepackVerb, LibreOfficeOpensTheResult)
 {
-    const char* candidates[] = {"/usr/bin/soffice", "/usr/local/bin/soffice"};
-    std::string soffice;
-    for (const char* c : candidates)
-        if (::access(c, X_OK) == 0)
-            soffice = c;
-    if (soffice.empty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ZV_REQUIRE_TOOL("soffice");
     Scratch s;
     const std::string out = s.path + "/out.docx";
     ASSERT_EQ(runHost({"repack", source(kTests + "data/small.docx"), out}).status, 0);
-    HostResult r = runProgram("/usr/bin/env", {"HOME=" + s.path, soffice, "--headless", "--convert-to",
-                                               "pdf", "--outdir", s.path, out});
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(readFile(s.path + "/out.pdf").compare(0, 5, "%PDF-"), 0) << r.out << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", s.path + "/pdf");
+    EXPECT_FALSE(pdf.empty()) << "see " << s.path << "/pdf/soffice.log";
+    EXPECT_EQ(readFile(pdf).compare(0, 5, "%PDF-"), 0);
 }
 
 TEST(RepackVerb, ConcurrentRepacksShareNothingAndLeaveNothing)

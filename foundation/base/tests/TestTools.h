@@ -1,0 +1,193 @@
+#pragma once
+// Test support shared by every test executable: checking that an outside tool
+// (LibreOffice, python3 modules, gsf, antiword ...) is there, a private
+// temporary folder per test, and the one way tests run LibreOffice.
+//
+// A check that compares with an outside tool must never pass silently because
+// the tool is missing: on a developer's machine the test skips with a message
+// naming the tool; under continuous integration (CI=true) it fails instead.
+// tools/setup installs every tool named here.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zvtest
+{
+
+inline bool underCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+inline bool isExecutable(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// Runs argv (no shell) with stdout and stderr sent to logPath ("" discards
+// them), killed after timeoutSeconds. Returns the exit status, 124 on time
+// out, -1 when it could not be started or did not exit normally.
+inline int runCommand(const std::vector<std::string>& argv, const std::string& logPath = "",
+                      int timeoutSeconds = 600, const std::string& workDir = "")
+{
+    if (argv.empty())
+        return -1;
+    pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+    {
+        ::setpgid(0, 0);
+        int fd = ::open(logPath.empty() ? "/dev/null" : logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0)
+        {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::close(fd);
+        }
+        if (!workDir.empty() && ::chdir(workDir.c_str()) != 0)
+            ::_exit(127);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    int status = 0;
+    for (int waited = 0;; ++waited)
+    {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (waited >= timeoutSeconds * 20)
+        {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return 124;
+        }
+        ::usleep(50000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A tool is a program name looked up on PATH (or an absolute path), or
+// "python3-<module>" for a module of Debian's /usr/bin/python3.
+inline bool haveTool(const std::string& tool)
+{
+    if (tool.rfind("python3-", 0) == 0)
+    {
+        std::string module = tool.substr(8);
+        if (module == "msoffcrypto-tool") // the one package whose module has another name
+            module = "msoffcrypto";
+        return runCommand({"/usr/bin/python3", "-c", "import " + module}) == 0;
+    }
+    if (tool.find('/') != std::string::npos)
+        return isExecutable(tool);
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size())
+    {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (isExecutable((dir.empty() ? "." : dir) + "/" + tool))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+inline std::string missingToolMessage(const std::string& tool)
+{
+    return tool + " is not installed (tools/setup installs it)";
+}
+
+// A private folder (mode 0700) under $TMPDIR or /tmp, for one test's files.
+// It is left behind so that a failing test's outputs and logs can be read.
+inline std::string makeTempDir(const std::string& stem = "zvtest")
+{
+    const char* env = std::getenv("TMPDIR");
+    std::string base = (env && env[0] == '/') ? env : "/tmp";
+    std::string pattern = base + "/" + stem + "-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) == nullptr)
+        return std::string();
+    return std::string(buf.data());
+}
+
+// Runs LibreOffice headless with a private profile of its own (so tests that
+// run in parallel never share one), --norestore, and a time limit. The log
+// goes to workDir/soffice.log. Returns the exit status (124: timed out).
+inline int runLibreOffice(const std::vector<std::string>& args, const std::string& workDir,
+                          int timeoutSeconds = 300)
+{
+    std::string profile = makeTempDir("zvtest-lo-profile");
+    if (profile.empty())
+        return -1;
+    std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + profile, "--headless",
+                                     "--norestore", "--nolockcheck"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // HOME too, so nothing is written to the user's own configuration.
+    std::vector<std::string> envArgv = {"env", "HOME=" + profile};
+    envArgv.insert(envArgv.end(), argv.begin(), argv.end());
+    int status = runCommand(envArgv, workDir + "/soffice.log", timeoutSeconds, workDir);
+    runCommand({"rm", "-rf", profile});
+    return status;
+}
+
+// Converts a copy of input (so no lock file ever appears beside a committed
+// fixture) with LibreOffice's --convert-to filter into outDir. Returns the
+// path of the converted file, or "" on failure (outDir/soffice.log tells why).
+inline std::string convertWithLibreOffice(const std::string& input, const std::string& filter,
+                                          const std::string& outDir, int timeoutSeconds = 300)
+{
+    std::string work = makeTempDir("zvtest-lo-in");
+    if (work.empty())
+        return std::string();
+    std::string name = input.substr(input.find_last_of('/') + 1);
+    std::string copy = work + "/" + name;
+    if (runCommand({"cp", input, copy}) != 0)
+        return std::string();
+    ::mkdir(outDir.c_str(), 0700);
+    int status = runLibreOffice({"--convert-to", filter, "--outdir", outDir, copy}, outDir, timeoutSeconds);
+    runCommand({"rm", "-rf", work});
+    std::string extension = filter.substr(0, filter.find(':'));
+    std::string stem = name.substr(0, name.find_last_of('.'));
+    std::string out = outDir + "/" + stem + "." + extension;
+    if (status != 0 || ::access(out.c_str(), R_OK) != 0)
+        return std::string();
+    return out;
+}
+
+} // namespace zvtest
+
+// In a test body: stops the test when the tool is missing: a skip on a
+// developer's machine, a failure naming the tool under CI=true.
+#define ZV_REQUIRE_TOOL(tool)                                                  \
+    do                                                                         \
+    {                                                                          \
+        if (!::zvtest::haveTool(tool))                                         \
+        {                                                                      \
+            if (::zvtest::underCi())                                           \
+                FAIL() << ::zvtest::missingToolMessage(tool);                  \
+            else                                                               \
+                GTEST_SKIP() << ::zvtest::missingToolMessage(tool);            \
+        }                                                                      \
+    } while (0)
