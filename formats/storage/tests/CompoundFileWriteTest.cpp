@@ -155,7 +155,8 @@ TEST(CfbWrite, FragmentedAndBackwardChainsReadLikeOlefile)
     // Two streams written in turns get interleaved chains; a third takes up,
     // part way through, the sectors a cut stream gave back below it, so its
     // chain jumps backwards.
-    const std::string dir = tempDir("fragmented");
+    const std::string dir = zvtest::makeTempDir("cfb-fragmented");
+    ASSERT_FALSE(dir.empty());
     const std::string path = dir + "/fragmented.cfb";
     std::map<std::wstring, Bytes> expected{{L"A", {}}, {L"B", {}}, {L"Back", {}}};
     {
@@ -205,12 +206,8 @@ TEST(CfbWrite, FragmentedAndBackwardChainsReadLikeOlefile)
         backwards = backwards || chainBack[i] < chainBack[i - 1];
     EXPECT_TRUE(backwards);
 
-    const bool haveOlefile = std::system(ZV_PYTHON " -c 'import olefile' 2>/dev/null") == 0;
-    if (!haveOlefile && std::getenv("CI") && std::string(std::getenv("CI")) == "true")
-        ADD_FAILURE() << "python3-olefile is not installed";
     for (const auto& [name, bytes] : expected)
     {
-        const std::string narrow(name.begin(), name.end());
         // Through a FILE*, in pieces that start and end inside sectors and
         // span several runs.
         for (uint32_t piece : {37u, 512u, 5000u, 1u << 20})
@@ -230,16 +227,19 @@ TEST(CfbWrite, FragmentedAndBackwardChainsReadLikeOlefile)
                 n = piece;
             }
             got.insert(got.end(), buf.begin(), buf.begin() + n);
-            EXPECT_EQ(got, bytes) << narrow << " in pieces of " << piece;
+            EXPECT_EQ(got, bytes) << std::string(name.begin(), name.end()) << " in pieces of " << piece;
             closeStructuredStorage(&root);
             std::fclose(f);
         }
-        if (!haveOlefile)
-            continue;
+    }
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const auto& [name, bytes] : expected)
+    {
+        const std::string narrow(name.begin(), name.end());
         const std::string out = dir + "/" + narrow + ".olefile";
-        const std::string cmd = ZV_PYTHON " '" ZV_SOURCE_DIR "/formats/storage/tests/olefile_extract.py' '" + path +
-                                "' '" + narrow + "' '" + out + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_EQ(zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/formats/storage/tests/olefile_extract.py", path,
+                                      narrow, out}),
+                  0);
         EXPECT_EQ(readPath(out), bytes) << narrow;
     }
     std::system(("rm -rf '" + dir + "'").c_str());

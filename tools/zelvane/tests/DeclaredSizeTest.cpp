@@ -1,29 +1,14 @@
 // Verbs that read whole streams, over files whose stream declares more than
 // it holds (made by make_cfb.py --lying): each is refused quickly with the
 // compound-file layer's corrupt-FAT error, never sized by the declaration.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace {
 
 const std::string kMakeCfb = ZV_SOURCE_DIR "/formats/storage/tests/make_cfb.py";
-
-const std::string& workDir()
-{
-    static const std::string dir = [] {
-        std::string d = std::string(::testing::TempDir()) + "zv-declared-size-" + std::to_string(getpid());
-        runProgram("/bin/mkdir", {"-p", d});
-        return d;
-    }();
-    static const bool cleanup = (std::atexit([] { runProgram("/bin/rm", {"-rf", dir}); }), true);
-    (void)cleanup;
-    return dir;
-}
 
 TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
 {
@@ -40,9 +25,11 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
         {"officeart", "Workbook", "(error 8)"},
         {"summary", "\x05SummaryInformation", "(error 8)"},
     };
+    const std::string work = zvtest::makeTempDir("zv-declared-size");
+    ASSERT_FALSE(work.empty());
     for (const Case& c : cases)
     {
-        const std::string dir = workDir() + "/" + c.verb + "-" + std::to_string(&c - cases);
+        const std::string dir = work + "/" + std::to_string(&c - cases);
         runProgram("/bin/mkdir", {"-p", dir});
         HostResult made = runProgram(ZV_PYTHON, {kMakeCfb, "--lying", dir, c.stream});
         ASSERT_EQ(made.status, 0) << made.err;
@@ -60,6 +47,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_LT(r.peakKb, 64 * 1024);
         }
     }
+    runProgram("/bin/rm", {"-rf", work});
 }
 
 } // namespace
