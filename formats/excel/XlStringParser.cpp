@@ -39,7 +39,7 @@ void readExactly(SsrwOOStream& stream, unsigned char* out, uint32_t n)
 
 // Reads the header of the record a string continues into; it must be
 // CONTINUE.
-uint32_t crossInto(SsrwOOStream& stream, XlString& out)
+uint32_t crossInto(SsrwOOStream& stream, XlString& out, long& recordEnd)
 {
     int16_t type = 0;
     const uint32_t length = XlReadContinuationHeader(stream, type);
@@ -48,6 +48,7 @@ uint32_t crossInto(SsrwOOStream& stream, XlString& out)
         out.reset();
         throw CsException(3003);
     }
+    recordEnd = static_cast<long>(stream.getPos()) + static_cast<long>(length);
     return length;
 }
 
@@ -98,6 +99,7 @@ long XlStringParser::parseSize(SsrwOOStream& stream, long recordEnd)
 long XlStringParser::parse(SsrwOOStream& stream, long count, unsigned char flags, long recordEnd, XlString& out)
 {
     out.reset();
+    m_recordEnd = recordEnd;
     if (count < 0)
         throw CsException(3002);
     const uint32_t start = stream.getPos();
@@ -181,7 +183,7 @@ long XlStringParser::parse(SsrwOOStream& stream, long count, unsigned char flags
             break;
         // An odd byte left before a 16-bit continuation is not a character.
         skip(stream, static_cast<uint32_t>(left));
-        const uint32_t length = crossInto(stream, out);
+        const uint32_t length = crossInto(stream, out, m_recordEnd);
         if (length < 1)
             throw CsException(3002);
         const unsigned char again = stream.readByte();
@@ -226,7 +228,7 @@ long XlStringParser::parse(SsrwOOStream& stream, long count, unsigned char flags
         if (!runsLeft)
             break;
         skip(stream, static_cast<uint32_t>(left));
-        left = crossInto(stream, out);
+        left = crossInto(stream, out, m_recordEnd);
     }
 
     // The extended block continues byte-wise.
@@ -245,7 +247,7 @@ long XlStringParser::parse(SsrwOOStream& stream, long count, unsigned char flags
             left -= take;
             if (got == extLength)
                 break;
-            left = crossInto(stream, out);
+            left = crossInto(stream, out, m_recordEnd);
         }
         if (m_store)
             out.setExtendedText(ext.release(), extLength);

@@ -13,7 +13,7 @@ class XlString;
 class XlStringParser
 {
 public:
-    XlStringParser() : m_store(true) {}
+    XlStringParser() : m_store(true), m_recordEnd(0) {}
 
     void setStore(bool store) { m_store = store; }
     bool getStore() const { return m_store; }
@@ -29,8 +29,13 @@ public:
     // The stream bytes of the string (16-bit count form) at the position.
     long parseSize(SsrwOOStream& stream, long recordEnd);
 
+    // Where the body of the record the last parse ended in ends (the one
+    // given, or that of the last CONTINUE crossed).
+    long getRecordEnd() const { return m_recordEnd; }
+
 private:
     bool m_store;
+    long m_recordEnd;
 };
 
 // Reads the next record header inside a string or a joined body: clears the
