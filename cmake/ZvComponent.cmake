@@ -1,14 +1,18 @@
-# zv_component(NAME <lib> DIRS <folder>... [DEPS <lib>...] [LIBS <external>...])
+# zv_component(NAME <lib> DIRS <folder>... [DEPS <lib>...] [LIBS <external>...]
+#              [TESTS_PER_DIR] [TEST_DEPS <lib>...])
 #
 # Builds one static library from the *.cpp and *.c files of the given folders
 # (relative to the calling CMakeLists.txt) and one GoogleTest executable,
 # <lib>_tests, from the files in each folder's tests/ sub-folder, registered
-# with CTest. A folder may add its own rules (generated sources, extra link
+# with CTest. With TESTS_PER_DIR each folder gets its own executable,
+# <lib>_<folder>_tests, instead (a library whose folders are large enough that
+# one test binary per folder keeps test builds and runs apart). TEST_DEPS are
+# linked into the test executables only (test-support libraries). A folder may add its own rules (generated sources, extra link
 # libraries) in a file named component.cmake, which is included with
 # ZV_TARGET set to the library target and ZV_TEST_TARGET to the test target
 # (empty when the component has no tests yet).
 function(zv_component)
-  cmake_parse_arguments(ZV "" "NAME" "DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ZV "TESTS_PER_DIR" "NAME" "DIRS;DEPS;LIBS;TEST_DEPS" ${ARGN})
   set(sources "")
   set(test_sources "")
   foreach(dir IN LISTS ZV_DIRS)
@@ -17,6 +21,7 @@ function(zv_component)
     list(APPEND sources ${dir_sources})
     file(GLOB dir_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/*.cpp)
     list(APPEND test_sources ${dir_tests})
+    set(tests_of_${dir} ${dir_tests})
   endforeach()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${ZV_NAME}_empty.cpp)
@@ -30,25 +35,46 @@ function(zv_component)
 
   set(ZV_TARGET ${ZV_NAME})
   set(ZV_TEST_TARGET "")
-  if(test_sources)
+  if(ZV_TESTS_PER_DIR)
+    foreach(dir IN LISTS ZV_DIRS)
+      if(tests_of_${dir})
+        string(REPLACE "/" "_" dir_id ${dir})
+        zv_add_test_executable(${ZV_NAME}_${dir_id}_tests "${tests_of_${dir}}")
+      endif()
+    endforeach()
+  elseif(test_sources)
     set(ZV_TEST_TARGET ${ZV_NAME}_tests)
-    add_executable(${ZV_TEST_TARGET} ${test_sources})
-    target_link_libraries(${ZV_TEST_TARGET} PRIVATE ${ZV_NAME} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${ZV_TEST_TARGET} PRIVATE
-      ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      ZV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-      ZV_PYTHON="/usr/bin/python3")
-    add_test(NAME ${ZV_TEST_TARGET} COMMAND ${ZV_TEST_TARGET}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    zv_test_environment(${ZV_TEST_TARGET})
+    zv_add_test_executable(${ZV_TEST_TARGET} "${test_sources}")
   endif()
 
   foreach(dir IN LISTS ZV_DIRS)
+    if(ZV_TESTS_PER_DIR)
+      # A folder's component.cmake sees its own test executable.
+      set(ZV_TEST_TARGET "")
+      if(tests_of_${dir})
+        string(REPLACE "/" "_" dir_id ${dir})
+        set(ZV_TEST_TARGET ${ZV_NAME}_${dir_id}_tests)
+      endif()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
       include(${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
     endif()
   endforeach()
 endfunction()
+
+# One GoogleTest executable of a component, registered with CTest (used by
+# zv_component; reads ZV_NAME and ZV_TEST_DEPS of the caller).
+macro(zv_add_test_executable test_target test_files)
+  add_executable(${test_target} ${test_files})
+  target_link_libraries(${test_target} PRIVATE ${ZV_TEST_DEPS} ${ZV_NAME} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${test_target} PRIVATE
+    ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ZV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    ZV_PYTHON="/usr/bin/python3")
+  add_test(NAME ${test_target} COMMAND ${test_target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  zv_test_environment(${test_target})
+endmacro()
 
 # Sanitizer settings every test runs with: any report fails the test.
 function(zv_test_environment test)

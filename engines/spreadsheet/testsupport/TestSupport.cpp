@@ -1,0 +1,1 @@
+// Test support shared by the spreadsheet engine's test executables.

@@ -1,0 +1,212 @@
+#include "engines/spreadsheet/workbook/CSpreadSheet.h"
+
+#include "engines/spreadsheet/workbook/TB_Charts.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+// Above this many stored cells a row is probed position by position rather
+// than by scanning every cell.
+const size_t kRowScanLimit = 255;
+
+} // namespace
+
+CSpreadSheet* CSpreadSheet::NewL(CWorkbook& workbook, SheetType type)
+{
+    return new CSpreadSheet(workbook, type);
+}
+
+CSpreadSheet::CSpreadSheet(CWorkbook& workbook, SheetType type)
+    : m_workbook(workbook), m_sheetType(type), m_numRows(0), m_numCols(0), m_topLeftCell(0, 0),
+      m_activeCell(0, 0), m_presentationModified(false), m_defaultColumnWidth(720), m_defaultRowHeight(240),
+      m_maxRow(0), m_maxCol(0), m_numCopiedRows(0), m_numCopiedCols(0), m_clipboardDataOffset(-1, -1),
+      m_undefinedRowsHidden(false), m_selections{nullptr, nullptr, nullptr, nullptr}, m_opaqueFilterData(nullptr),
+      m_sheetSelected(false), m_charts(nullptr)
+{
+}
+
+CSpreadSheet::~CSpreadSheet()
+{
+    delete m_opaqueFilterData;
+    release();
+    delete m_charts;
+}
+
+bool CSpreadSheet::IsCellEmpty(int row, int col) const
+{
+    CheckCellPosition(row, col);
+    return m_cells.find(TCell::MakeKey(row, col)) == m_cells.end();
+}
+
+bool CSpreadSheet::GetCellCopy(TCell& cell) const
+{
+    const auto it = m_cells.find(cell.key);
+    if (it == m_cells.end())
+        return false;
+    cell = it->second;
+    return true;
+}
+
+void CSpreadSheet::ResetL(int rows, int cols)
+{
+    m_columns.Clear();
+    release();
+    m_numRows = rows;
+    m_numCols = cols;
+}
+
+void CSpreadSheet::release()
+{
+    try
+    {
+        m_numRows = 0;
+        m_numCols = 0;
+        m_maxRow = 0;
+        m_maxCol = 0;
+        m_topLeftCell = TCellRef(0, 0);
+        for (TSelection*& selection : m_selections)
+        {
+            delete selection;
+            selection = nullptr;
+        }
+        m_cells.clear();
+    }
+    catch (...)
+    {
+    }
+}
+
+void CSpreadSheet::SetCellL(const TCell& cell)
+{
+    // A key made outside TCell's constructor could name no cell of the sheet.
+    if (cell.key < 0 || cell.key > TCell::MakeKey(kMaxRow, kMaxCol))
+        throw CsException(22545);
+    if (cell.IsEmptyRecord())
+    {
+        ClearCellL(cell);
+        return;
+    }
+    m_cells.insert_or_assign(cell.key, cell);
+    if (cell.Row() > m_maxRow)
+        m_maxRow = cell.Row();
+    if (cell.Col() > m_maxCol)
+        m_maxCol = cell.Col();
+}
+
+void CSpreadSheet::ClearCellL(const TCell& cell)
+{
+    const auto it = m_cells.find(cell.key);
+    if (it == m_cells.end())
+        return;
+    m_cells.erase(it);
+
+    const int row = cell.Row();
+    if (row == m_maxRow && !RowHasContent(row))
+    {
+        // No row above maxRow holds a cell, so the highest remaining key
+        // carries the new highest row.
+        m_maxRow = m_cells.empty() ? 0 : m_cells.rbegin()->second.Row();
+    }
+    const int col = cell.Col();
+    if (col == m_maxCol && !ColumnHasContent(col))
+    {
+        // The highest column still holding a cell; 0 when none.
+        int highest = 0;
+        for (const auto& entry : m_cells)
+            if (entry.second.Col() > highest)
+                highest = entry.second.Col();
+        m_maxCol = highest;
+    }
+}
+
+bool CSpreadSheet::RowHasContent(int row) const
+{
+    if (m_cells.size() <= kRowScanLimit)
+    {
+        for (const auto& entry : m_cells)
+            if (entry.second.Row() == row)
+                return true;
+        return false;
+    }
+    if (row < 0 || row > kMaxRow)
+        return false;
+    for (int col = 0; col <= kMaxCol; ++col)
+        if (!IsCellEmpty(row, col))
+            return true;
+    return false;
+}
+
+bool CSpreadSheet::ColumnHasContent(int col) const
+{
+    for (const auto& entry : m_cells)
+        if (entry.second.Col() == col)
+            return true;
+    return false;
+}
+
+void CSpreadSheet::SetActiveCellAndMarkPresDirty(const TCellRef& ref)
+{
+    if (ref == m_activeCell)
+        return;
+    m_activeCell = ref;
+    m_presentationModified = true;
+}
+
+TCellRef CSpreadSheet::GetFreezePanePosition() const
+{
+    TCellRef pos(m_freezePane.ySplit, m_freezePane.xSplit);
+    if (m_freezePane.ySplit >= 0)
+        pos.row += m_topLeftCell.row;
+    if (m_freezePane.xSplit >= 0)
+        pos.col += m_topLeftCell.col;
+    return pos;
+}
+
+TSelection* CSpreadSheet::GetSelection(TPane::TPaneType type) const
+{
+    if (type < 0 || type > 3)
+        return nullptr;
+    return m_selections[type];
+}
+
+void CSpreadSheet::SetSelection(TPane::TPaneType type, TSelection* selection)
+{
+    if (type < 0 || type > 3)
+    {
+        // Nothing is stored; the sheet was handed the selection all the same.
+        delete selection;
+        return;
+    }
+    if (m_selections[type] != selection)
+        delete m_selections[type];
+    m_selections[type] = selection;
+}
+
+TB_Charts& CSpreadSheet::Charts()
+{
+    if (!m_charts)
+        m_charts = new TB_Charts();
+    return *m_charts;
+}
+
+OpaqueFilterData* CSpreadSheet::GetOpaqueFilterData(int id)
+{
+    return m_opaqueFilterData && m_opaqueFilterData->id == id ? m_opaqueFilterData : nullptr;
+}
+
+const OpaqueFilterData* CSpreadSheet::GetOpaqueFilterData(int id) const
+{
+    return m_opaqueFilterData && m_opaqueFilterData->id == id ? m_opaqueFilterData : nullptr;
+}
+
+void CSpreadSheet::SetOpaqueFilterData(OpaqueFilterData* data)
+{
+    if (data != m_opaqueFilterData)
+        delete m_opaqueFilterData;
+    m_opaqueFilterData = data;
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,93 @@
+#pragma once
+#include <map>
+
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "engines/spreadsheet/workbook/SparseRunCollection.h"
+
+class CsString;
+
+namespace ORX {
+namespace TB_Engine {
+
+class CWorkbook;
+class TB_Charts;
+
+typedef SparseRunCollection<TRowColInfo> TRowColRuns;
+
+// One sheet of a workbook: its stored cells (keyed by TCell::key, ordered row
+// by row), its row and column runs and its view state.
+class ISpreadSheet
+{
+public:
+    enum SheetType
+    {
+        EWorksheet = 0,
+        EChartSheet = 1
+    };
+    typedef std::map<int, TCell> CellMap;
+    typedef CellMap::iterator iterator;
+    typedef CellMap::const_iterator const_iterator;
+
+    virtual ~ISpreadSheet() {}
+
+    virtual int GetNumRows() const = 0;
+    virtual int GetNumCols() const = 0;
+    virtual CWorkbook& Workbook() = 0;
+    virtual const CWorkbook& Workbook() const = 0;
+    virtual const CsString& Name() const = 0;
+    virtual int DefaultColumnWidth() const = 0;
+    virtual int DefaultRowHeight() const = 0;
+    virtual TRowColRuns& Columns() = 0;
+    virtual const TRowColRuns& Columns() const = 0;
+    virtual TRowColRuns& Rows() = 0;
+    virtual const TRowColRuns& Rows() const = 0;
+    virtual bool UndefinedRowsHidden() const = 0;
+    virtual void SetUndefinedRowsHidden(bool hidden) = 0;
+    virtual bool IsCellEmpty(int row, int col) const = 0;
+    virtual bool GetCellCopy(TCell& cell) const = 0;
+    virtual void ResetL(int rows, int cols) = 0;
+    virtual void SetNameL(const CsString& name) = 0;
+    virtual void SetDefaultColumnWidth(int width) = 0;
+    virtual void SetDefaultRowHeight(int height) = 0;
+    virtual void SetCellL(const TCell& cell) = 0;
+    virtual void ClearCellL(const TCell& cell) = 0;
+    virtual int GetNumNonEmptyRows() const = 0;
+    virtual int GetNumNonEmptyCols() const = 0;
+    virtual TCellRef GetTopLeftCell() const = 0;
+    virtual void SetTopLeftCell(const TCellRef& ref) = 0;
+    virtual void SetActiveCell(const TCellRef& ref) = 0;
+    virtual void SetActiveCellAndMarkPresDirty(const TCellRef& ref) = 0;
+    virtual TCellRef GetActiveCell() const = 0;
+    virtual bool IsPresentationModified() const = 0;
+    virtual void SetNumCopiedRows(int n) = 0;
+    virtual void SetNumCopiedCols(int n) = 0;
+    virtual void SetClipboardDataOffset(const TCellRef& ref) = 0;
+    virtual int GetNumCopiedRows() const = 0;
+    virtual int GetNumCopiedCols() const = 0;
+    virtual TCellRef GetClipboardDataOffset() const = 0;
+    virtual iterator begin() = 0;
+    virtual iterator end() = 0;
+    virtual const_iterator begin() const = 0;
+    virtual const_iterator end() const = 0;
+    virtual int GetCellCount() const = 0;
+    virtual TCellRef GetFreezePanePosition() const = 0;
+    virtual TPane GetFreezePane() const = 0;
+    virtual void SetFreezePane(const TPane& pane) = 0;
+    virtual TSelection* GetSelection(TPane::TPaneType type) const = 0;
+    virtual void SetSelection(TPane::TPaneType type, TSelection* selection) = 0;
+    virtual SheetType GetSheetType() const = 0;
+    virtual void SetSheetType(SheetType type) = 0;
+    virtual TB_Charts& Charts() = 0;
+    virtual OpaqueFilterData* GetOpaqueFilterData(int id) = 0;
+    virtual const OpaqueFilterData* GetOpaqueFilterData(int id) const = 0;
+    virtual void SetOpaqueFilterData(OpaqueFilterData* data) = 0;
+    virtual bool CanInsertRow() const = 0;
+    virtual bool CanInsertColumn() const = 0;
+    virtual bool IsSheetSelected() const = 0;
+    virtual void SetSheetSelected(bool selected) = 0;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+// Policy of a SimpleTable that leaves the copies GetL hands out as stored.
+template <class T>
+struct NoGetLPolicy
+{
+    static void Apply(T&) {}
+};
+
+// Values stored by value; the index of a value is its position. Equal values
+// are stored once: AddL returns the first equal entry.
+template <class T, class GetLPolicy>
+class SimpleTable
+{
+public:
+    int AddL(const T& value)
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i] == value)
+                return static_cast<int>(i);
+        m_items.push_back(value);
+        return static_cast<int>(m_items.size() - 1);
+    }
+
+    // A copy of the entry with the policy applied; 22541 outside the table.
+    void GetL(int index, T& out) const
+    {
+        out = GetLForOutput(index);
+        GetLPolicy::Apply(out);
+    }
+
+    // The stored entry itself, without the policy (for file writers).
+    const T& GetLForOutput(int index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+            throw CsException(22541);
+        return m_items[static_cast<size_t>(index)];
+    }
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    void Reset() { m_items.clear(); }
+
+private:
+    std::vector<T> m_items;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

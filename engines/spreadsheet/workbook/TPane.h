@@ -1,0 +1,59 @@
+#pragma once
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/containers/ChVector.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+// Frozen or split panes of a sheet. -1 in a field means "none".
+struct TPane
+{
+    enum TPaneType
+    {
+        ENone = -1,
+        ETopLeft = 0,
+        ETopRight = 1,
+        EBottomLeft = 2,
+        EBottomRight = 3
+    };
+
+    TPane() : paneType(ENone), ySplit(-1), xSplit(-1), splitType(-1), topRow(-1), leftCol(-1) {}
+
+    bool operator==(const TPane& o) const
+    {
+        return paneType == o.paneType && ySplit == o.ySplit && xSplit == o.xSplit && splitType == o.splitType &&
+               topRow == o.topRow && leftCol == o.leftCol;
+    }
+
+    TPaneType paneType; // the active pane
+    int ySplit;         // frozen rows
+    int xSplit;         // frozen columns
+    int splitType;      // 0 none, 1 columns frozen, 2 rows frozen, 3 both
+    int topRow;         // first row shown in the lower pane
+    int leftCol;        // first column shown in the right pane
+};
+
+// The selection of one pane: its active cell and the selected blocks.
+class TSelection
+{
+public:
+    TSelection() : ranges(10) {}
+    explicit TSelection(const TCellRef& active) : activeCell(active), ranges(10) {}
+
+    TCellRef activeCell;
+    ChVector<TCellRange> ranges;
+};
+
+// Data a file filter keeps with a sheet or workbook to write the file back;
+// id names the filter that stored it.
+class OpaqueFilterData
+{
+public:
+    explicit OpaqueFilterData(int filterId) : id(filterId) {}
+    virtual ~OpaqueFilterData() {}
+
+    int id;
+};
+
+} // namespace TB_Engine
+} // namespace ORX
