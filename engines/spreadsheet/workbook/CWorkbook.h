@@ -1,4 +1,5 @@
 #pragma once
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
@@ -9,6 +10,7 @@ namespace TB_Engine {
 
 typedef RTObjectTableImpl<unsigned int> TColorTable;
 typedef RPointerTableImpl<CsString, CsString, true> TFontNameTable;
+typedef RPointerTableImpl<ExcelContentFormat, CsString, false> TFormatTable;
 typedef RPointerTableImpl<CsString, CsString, false> TStyleNameTable;
 typedef RTObjectTableImpl<TCellStyle> TStyleTable;
 
@@ -27,6 +29,9 @@ public:
     virtual const TColorTable& ColorTable() const { return m_colorTable; }
     virtual TFontNameTable& FontNameTable() { return m_fontNameTable; }
     virtual const TFontNameTable& FontNameTable() const { return m_fontNameTable; }
+    // Number formats; a format's position is its index in cell formats.
+    virtual TFormatTable& FormatTable() { return m_formatTable; }
+    virtual const TFormatTable& FormatTable() const { return m_formatTable; }
     virtual TStyleNameTable& StyleNameTable() { return m_styleNameTable; }
     virtual const TStyleNameTable& StyleNameTable() const { return m_styleNameTable; }
     virtual TStyleTable& StyleTable() { return m_styleTable; }
@@ -40,6 +45,7 @@ public:
 private:
     TColorTable m_colorTable;
     TFontNameTable m_fontNameTable;
+    TFormatTable m_formatTable;
     TStyleNameTable m_styleNameTable;
     TStyleTable m_styleTable;
     TB_StringTable m_stringTable;

@@ -1,0 +1,498 @@
+#include "engines/spreadsheet/formula/LocaleText.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/fmtable.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/numfmt.h>
+#include <unicode/parsepos.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+unsigned short g_decimalOverride = 0;
+unsigned short g_groupingOverride = 0;
+
+const char16_t* units(const unsigned short* p)
+{
+    return reinterpret_cast<const char16_t*>(p);
+}
+
+int32_t clampLength(unsigned n)
+{
+    return n > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+// A read-only view of UTF-16 units (null with length 0 is the empty text).
+icu::UnicodeString view(const unsigned short* p, unsigned n)
+{
+    if (!p || n == 0)
+        return icu::UnicodeString();
+    return icu::UnicodeString(false, units(p), clampLength(n));
+}
+
+enum SetKind
+{
+    ESpace,
+    EDigit,
+    EAlpha,
+    EAlphaNum
+};
+
+// The predefined sets; they do not depend on the locale.
+const icu::UnicodeSet& predefined(SetKind kind)
+{
+    static const char* const patterns[] = {
+        "[[:Z:][\\u0009-\\u000D\\u0085]]",
+        "[:Nd:]",
+        "[[:L:][:M:]]",
+        "[[:L:][:M:][:N:]]",
+    };
+    struct Sets
+    {
+        Sets()
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                UErrorCode status = U_ZERO_ERROR;
+                sets[i].applyPattern(icu::UnicodeString(patterns[i], -1, US_INV), status);
+                sets[i].freeze();
+            }
+        }
+        icu::UnicodeSet sets[4];
+    };
+    static const Sets all;
+    return all.sets[kind];
+}
+
+// Case folding of the default locale (Turkic languages keep dotted and
+// dotless i apart).
+uint32_t foldOptions()
+{
+    const char* language = icu::Locale::getDefault().getLanguage();
+    return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0 ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
+                                                                                 : U_FOLD_CASE_DEFAULT;
+}
+
+const icu::Normalizer2* nfd()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+const icu::Normalizer2* nfkd()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+icu::UnicodeString canonical(const icu::UnicodeString& s)
+{
+    const icu::Normalizer2* n = nfd();
+    if (!n)
+        return s;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out = n->normalize(s, status);
+    return U_SUCCESS(status) ? out : s;
+}
+
+// The text with case, accents and full-width/half-width forms taken out:
+// wide and narrow forms replaced by their decomposition, canonical
+// decomposition, non-spacing marks dropped, full case folding.
+icu::UnicodeString foldedForComparison(const unsigned short* p, unsigned n)
+{
+    const icu::UnicodeString source = view(p, n);
+    const icu::Normalizer2* compat = nfkd();
+    icu::UnicodeString widened;
+    for (int32_t i = 0; i < source.length();)
+    {
+        const UChar32 c = source.char32At(i);
+        const int type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
+        icu::UnicodeString decomposition;
+        if ((type == U_DT_WIDE || type == U_DT_NARROW) && compat && compat->getDecomposition(c, decomposition))
+            widened.append(decomposition);
+        else
+            widened.append(c);
+        i += U16_LENGTH(c);
+    }
+    const icu::UnicodeString decomposed = canonical(widened);
+    icu::UnicodeString bare;
+    for (int32_t i = 0; i < decomposed.length();)
+    {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK)
+            bare.append(c);
+        i += U16_LENGTH(c);
+    }
+    return bare.foldCase(U_FOLD_CASE_DEFAULT);
+}
+
+int sign(int v)
+{
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
+
+// A decimal-style formatter of the default locale with the separator
+// override applied and halves rounded away from zero; null when the locale
+// gives none.
+std::unique_ptr<icu::DecimalFormat> decimalFormat()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createInstance(icu::Locale::getDefault(), UNUM_DECIMAL, status));
+    if (U_FAILURE(status) || !format)
+        return nullptr;
+    std::unique_ptr<icu::DecimalFormat> decimal(dynamic_cast<icu::DecimalFormat*>(format.get()));
+    if (!decimal)
+        return nullptr;
+    format.release();
+    if (g_decimalOverride || g_groupingOverride)
+    {
+        icu::DecimalFormatSymbols symbols(*decimal->getDecimalFormatSymbols());
+        if (g_decimalOverride)
+        {
+            const icu::UnicodeString s(static_cast<char16_t>(g_decimalOverride));
+            symbols.setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, s);
+            symbols.setSymbol(icu::DecimalFormatSymbols::kMonetarySeparatorSymbol, s);
+        }
+        if (g_groupingOverride)
+        {
+            const icu::UnicodeString s(static_cast<char16_t>(g_groupingOverride));
+            symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, s);
+            symbols.setSymbol(icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol, s);
+        }
+        decimal->setDecimalFormatSymbols(symbols);
+    }
+    decimal->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    return decimal;
+}
+
+void appendUnits(CsString& text, const icu::UnicodeString& s)
+{
+    if (s.length() > 0)
+        text.append(reinterpret_cast<const unsigned short*>(s.getBuffer()), static_cast<uint32_t>(s.length()));
+}
+
+// Reads a number from the start of the text; false when none is there.
+bool parseNumber(const CsString& text, bool integerOnly, icu::Formattable& value, int& readCount)
+{
+    readCount = 0;
+    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
+    if (!format)
+        return false;
+    format->setParseIntegerOnly(integerOnly);
+    const icu::UnicodeString source = view(text.m_pBuffer, text.m_ulCount);
+    icu::ParsePosition position(0);
+    format->parse(source, value, position);
+    if (position.getIndex() <= 0)
+        return false;
+    readCount = position.getIndex();
+    return true;
+}
+
+unsigned short firstUnit(const icu::UnicodeString& s, unsigned short fallback)
+{
+    return s.length() > 0 ? static_cast<unsigned short>(s.charAt(0)) : fallback;
+}
+
+icu::DecimalFormatSymbols localeSymbols(UErrorCode& status)
+{
+    return icu::DecimalFormatSymbols(icu::Locale::getDefault(), status);
+}
+
+// Whether a unit of folded text continues the character before it.
+bool isCombining(const icu::UnicodeString& s, int32_t at)
+{
+    if (at <= 0 || at >= s.length())
+        return false;
+    return (U_GET_GC_MASK(s.char32At(at)) & U_GC_M_MASK) != 0;
+}
+
+} // namespace
+
+bool IsSpace(unsigned short c)
+{
+    return predefined(ESpace).contains(c);
+}
+
+bool IsDigit(unsigned short c)
+{
+    return predefined(EDigit).contains(c);
+}
+
+bool IsAlpha(unsigned short c)
+{
+    return predefined(EAlpha).contains(c);
+}
+
+bool IsAlphaNum(unsigned short c)
+{
+    return predefined(EAlphaNum).contains(c);
+}
+
+unsigned short ToUpper(unsigned short c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned short>(c - 'a' + 'A') : c;
+}
+
+unsigned short ToLower(unsigned short c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c - 'A' + 'a') : c;
+}
+
+void LowerCase(CsString& text)
+{
+    unsigned short* p = text.m_pBuffer;
+    const uint32_t n = text.m_ulCount;
+    for (uint32_t i = 0; i < n;)
+    {
+        UChar32 c = p[i];
+        uint32_t length = 1;
+        if (U16_IS_LEAD(c) && i + 1 < n && U16_IS_TRAIL(p[i + 1]))
+        {
+            c = U16_GET_SUPPLEMENTARY(c, p[i + 1]);
+            length = 2;
+        }
+        const UChar32 lower = u_tolower(c);
+        if (static_cast<uint32_t>(U16_LENGTH(lower)) == length)
+        {
+            if (length == 1)
+            {
+                p[i] = static_cast<unsigned short>(lower);
+            }
+            else
+            {
+                p[i] = U16_LEAD(lower);
+                p[i + 1] = U16_TRAIL(lower);
+            }
+        }
+        i += length;
+    }
+}
+
+int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB)
+{
+    return sign(foldedForComparison(a, lengthA).compare(foldedForComparison(b, lengthB)));
+}
+
+int CompareText(bool caseSensitive, const unsigned short* a, unsigned lengthA, const unsigned short* b,
+                unsigned lengthB)
+{
+    if (caseSensitive)
+        return sign(view(a, lengthA).compare(view(b, lengthB)));
+    icu::UnicodeString first = view(a, lengthA);
+    icu::UnicodeString second = view(b, lengthB);
+    return sign(first.foldCase(U_FOLD_CASE_DEFAULT).compare(second.foldCase(U_FOLD_CASE_DEFAULT)));
+}
+
+bool SearchText(const unsigned short* text, unsigned length, const unsigned short* pattern, unsigned patternLength,
+                TextRange& result)
+{
+    if (!text || !pattern || patternLength == 0 || patternLength > length)
+        return false;
+    for (unsigned start = 0; start + patternLength <= length; ++start)
+    {
+        if (std::memcmp(text + start, pattern, patternLength * sizeof(unsigned short)) == 0)
+        {
+            result = TextRange(start, start + patternLength);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LooseSearchText(const unsigned short* text, unsigned length, const unsigned short* pattern,
+                     unsigned patternLength, TextRange& result)
+{
+    const uint32_t options = foldOptions();
+    icu::UnicodeString folded;
+    // For each unit of the folded text, the original character it came from.
+    std::vector<unsigned> from, to;
+    const icu::UnicodeString source = view(text, length);
+    for (int32_t i = 0; i < source.length();)
+    {
+        const UChar32 c = source.char32At(i);
+        const int32_t n = U16_LENGTH(c);
+        icu::UnicodeString piece = canonical(icu::UnicodeString(c)).foldCase(options);
+        for (int32_t k = 0; k < piece.length(); ++k)
+        {
+            from.push_back(static_cast<unsigned>(i));
+            to.push_back(static_cast<unsigned>(i + n));
+        }
+        folded.append(piece);
+        i += n;
+    }
+    const icu::UnicodeString needle = canonical(view(pattern, patternLength)).foldCase(options);
+    const int32_t m = needle.length();
+    if (m == 0 || m > folded.length())
+        return false;
+    for (int32_t start = 0; start + m <= folded.length(); ++start)
+    {
+        // A match neither starts nor ends inside a base character and its
+        // marks, so accents still count.
+        if (folded.compare(start, m, needle) != 0 || isCombining(folded, start) || isCombining(folded, start + m))
+            continue;
+        result = TextRange(from[static_cast<size_t>(start)], to[static_cast<size_t>(start + m - 1)]);
+        return true;
+    }
+    return false;
+}
+
+double ParseDouble(const CsString& text, int& readCount)
+{
+    icu::Formattable value;
+    if (!parseNumber(text, false, value, readCount))
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const double d = value.getDouble(status);
+    if (U_FAILURE(status))
+    {
+        readCount = 0;
+        return 0;
+    }
+    return d;
+}
+
+int ParseInt(const CsString& text, int& readCount)
+{
+    icu::Formattable value;
+    if (!parseNumber(text, true, value, readCount))
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const double d = value.getDouble(status);
+    // A number that no int holds is no int.
+    if (U_FAILURE(status) || !(d >= INT_MIN && d <= INT_MAX))
+    {
+        readCount = 0;
+        return 0;
+    }
+    return static_cast<int>(d);
+}
+
+void AppendNum(CsString& text, double value)
+{
+    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
+    if (!format)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    format->applyPattern(icu::UnicodeString("#0.###############", -1, US_INV), status);
+    format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    if (U_FAILURE(status))
+        return;
+    icu::UnicodeString out;
+    format->format(value == 0 ? 0.0 : value, out);
+    // A negative value that rounds to zero is written 0 as well.
+    if (out.length() > 1)
+    {
+        bool allZero = true;
+        const icu::UnicodeString zero = format->getDecimalFormatSymbols()->getConstSymbol(
+            icu::DecimalFormatSymbols::kZeroDigitSymbol);
+        for (int32_t i = 1; i < out.length() && allZero; ++i)
+            allZero = zero.length() > 0 && out.charAt(i) == zero.charAt(0);
+        if (allZero && !u_isdigit(out.char32At(0)))
+            out.remove(0, 1);
+    }
+    appendUnits(text, out);
+}
+
+void AppendNum(CsString& text, int value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%i", value);
+    text.append(buffer);
+}
+
+void AppendNum(CsString& text, long long value)
+{
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%lld", value);
+    text.append(buffer);
+}
+
+int DateFormat()
+{
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, icu::Locale::getDefault()));
+    const icu::SimpleDateFormat* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
+    if (!simple)
+        return 2;
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    if (pattern == icu::UnicodeString("yyyy/mm/dd", -1, US_INV))
+        return 1;
+    if (pattern == icu::UnicodeString("dd/mm/yyyy", -1, US_INV))
+        return 0;
+    return 2;
+}
+
+unsigned short DecimalSeparator()
+{
+    if (g_decimalOverride)
+        return g_decimalOverride;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
+    return U_FAILURE(status) ? '.'
+                             : firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
+}
+
+unsigned short ThousandsSeparator()
+{
+    if (g_groupingOverride)
+        return g_groupingOverride;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
+    return U_FAILURE(status)
+               ? ','
+               : firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
+}
+
+void SetSeparatorOverride(unsigned short decimal, unsigned short grouping)
+{
+    g_decimalOverride = decimal;
+    g_groupingOverride = grouping;
+}
+
+void GetSeparatorOverride(unsigned short& decimal, unsigned short& grouping)
+{
+    decimal = g_decimalOverride;
+    grouping = g_groupingOverride;
+}
+
+void SetDefaultLocale(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(name), status);
+}
+
+std::string DefaultLocaleName()
+{
+    return icu::Locale::getDefault().getName();
+}
+
+void SetDefaultTimeZone(const char* id)
+{
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(icu::UnicodeString(id, -1, US_INV)));
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <utility>
+
+class CsString;
+
+// Locale-aware character classes, comparison, search and number text of the
+// spreadsheet engine. Everything follows the process's default locale (set by
+// the application or the host through SetDefaultLocale), never the
+// environment's. Nothing locale-dependent is cached between calls.
+namespace ORX {
+namespace TB_Engine {
+
+// Character classes of one UTF-16 unit.
+bool IsSpace(unsigned short c);    // Z* and U+0009-U+000D, U+0085
+bool IsDigit(unsigned short c);    // Nd
+bool IsAlpha(unsigned short c);    // L* and M*
+bool IsAlphaNum(unsigned short c); // L*, M* and N*
+
+// ASCII letters only; every other unit comes back unchanged.
+unsigned short ToUpper(unsigned short c);
+unsigned short ToLower(unsigned short c);
+// Lower-cases in place, code point by code point; the length never changes.
+void LowerCase(CsString& text);
+
+// -1, 0 or 1, ignoring case, accents and full-width/half-width forms; not
+// localized.
+int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB);
+// -1, 0 or 1: full case folding when caseSensitive is false, else plain
+// code-unit order.
+int CompareText(bool caseSensitive, const unsigned short* a, unsigned lengthA, const unsigned short* b,
+                unsigned lengthB);
+
+typedef std::pair<unsigned, unsigned> TextRange;
+// First exact occurrence: result = (start, start + pattern length).
+bool SearchText(const unsigned short* text, unsigned length, const unsigned short* pattern, unsigned patternLength,
+                TextRange& result);
+// First occurrence ignoring case and matching canonical equivalents (not
+// accents); the end is the start plus the length of the text matched.
+bool LooseSearchText(const unsigned short* text, unsigned length, const unsigned short* pattern,
+                     unsigned patternLength, TextRange& result);
+
+// A number read from the start of the text in the locale's decimal style;
+// readCount is the number of units read, 0 (and the result 0) on failure.
+double ParseDouble(const CsString& text, int& readCount);
+int ParseInt(const CsString& text, int& readCount);
+
+// "#0.###############" in the locale: no grouping, at most 15 decimals, no
+// exponent, halves rounded away from zero; negative zero is written 0.
+void AppendNum(CsString& text, double value);
+void AppendNum(CsString& text, int value);       // plain decimal
+void AppendNum(CsString& text, long long value); // plain decimal
+
+// The order of the locale's short date pattern: 1 for "yyyy/mm/dd", 0 for
+// "dd/mm/yyyy", 2 for anything else.
+int DateFormat();
+
+// First unit of the locale's decimal and grouping separators (or of the
+// override below).
+unsigned short DecimalSeparator();
+unsigned short ThousandsSeparator();
+
+// Replaces the locale's decimal and grouping separators in every number
+// formatter and parser here; 0 keeps the locale's own. Reset with (0, 0).
+void SetSeparatorOverride(unsigned short decimal, unsigned short grouping);
+void GetSeparatorOverride(unsigned short& decimal, unsigned short& grouping);
+
+// The default locale (an ICU locale name such as "en_US" or "de_DE") and
+// time zone ("Etc/UTC") of the process.
+void SetDefaultLocale(const char* name);
+std::string DefaultLocaleName();
+void SetDefaultTimeZone(const char* id);
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/testsupport/LocalePinning.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+ORX::zvstring u(const char* utf8)
+{
+    return ORX::FromUtf8(utf8);
+}
+
+CsString cs(const char* utf8)
+{
+    const ORX::zvstring s = u(utf8);
+    CsString out;
+    out.append(s.data(), static_cast<uint32_t>(s.size()));
+    return out;
+}
+
+std::string utf8(const CsString& s)
+{
+    return ORX::ToUtf8(s.m_pBuffer, s.m_ulCount);
+}
+
+int folded(const char* a, const char* b)
+{
+    const ORX::zvstring x = u(a), y = u(b);
+    return CompareStringsFolded(x.data(), static_cast<unsigned>(x.size()), y.data(), static_cast<unsigned>(y.size()));
+}
+
+std::string appended(double v)
+{
+    CsString s;
+    AppendNum(s, v);
+    return utf8(s);
+}
+
+} // namespace
+
+TEST(LocaleText, PinnedByTheTestEnvironment)
+{
+    EXPECT_EQ("en_US", DefaultLocaleName());
+    EXPECT_EQ('.', DecimalSeparator());
+    EXPECT_EQ(',', ThousandsSeparator());
+}
+
+TEST(LocaleText, CharacterClasses)
+{
+    struct Case
+    {
+        unsigned short c;
+        bool space, digit, alpha, alphaNum;
+    } cases[] = {
+        {' ', true, false, false, false},
+        {0x09, true, false, false, false},
+        {0x0D, true, false, false, false},
+        {0x85, true, false, false, false},
+        {0xA0, true, false, false, false},
+        {0x3000, true, false, false, false},
+        {0x2028, true, false, false, false},
+        {'7', false, true, false, true},
+        {0x0663, false, true, false, true}, // Arabic-Indic three
+        {0x00B2, false, false, false, true}, // superscript two: No
+        {0x2164, false, false, false, true}, // Roman numeral five: Nl
+        {'a', false, false, true, true},
+        {0xE9, false, false, true, true},    // é
+        {0x0416, false, false, true, true},  // Cyrillic Zhe
+        {0x4E2D, false, false, true, true},  // CJK
+        {0x0301, false, false, true, true},  // combining acute: Mn
+        {'_', false, false, false, false},
+        {0xD800, false, false, false, false}, // a lone surrogate
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.space, IsSpace(c.c)) << std::hex << c.c;
+        EXPECT_EQ(c.digit, IsDigit(c.c)) << std::hex << c.c;
+        EXPECT_EQ(c.alpha, IsAlpha(c.c)) << std::hex << c.c;
+        EXPECT_EQ(c.alphaNum, IsAlphaNum(c.c)) << std::hex << c.c;
+    }
+}
+
+// The four sets against Python's unicodedata categories on every BMP code
+// point both databases assign.
+TEST(LocaleText, CharacterClassesAgreeWithPython)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const PythonOutput r = runPythonScript("engines/spreadsheet/formula/tests/unicode_categories.py", "");
+    ASSERT_EQ(0, r.status);
+    std::istringstream lines(r.out);
+    std::string version;
+    std::getline(lines, version);
+    int compared = 0;
+    unsigned cp;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        char category[3] = {0, 0, 0};
+        ASSERT_EQ(2, std::sscanf(line.c_str(), "%X %2s", &cp, category)) << line;
+        const unsigned short c = static_cast<unsigned short>(cp);
+        const char major = category[0];
+        const bool space = major == 'Z' || (cp >= 0x09 && cp <= 0x0D) || cp == 0x85;
+        EXPECT_EQ(space, IsSpace(c)) << line;
+        EXPECT_EQ(std::string(category) == "Nd", IsDigit(c)) << line;
+        EXPECT_EQ(major == 'L' || major == 'M', IsAlpha(c)) << line;
+        EXPECT_EQ(major == 'L' || major == 'M' || major == 'N', IsAlphaNum(c)) << line;
+        ++compared;
+    }
+    EXPECT_GT(compared, 50000) << "Unicode " << version;
+}
+
+TEST(LocaleText, CaseMapping)
+{
+    EXPECT_EQ('A', ToUpper('a'));
+    EXPECT_EQ('z', ToLower('Z'));
+    EXPECT_EQ(0xE9, ToUpper(0xE9)); // only ASCII letters change
+    EXPECT_EQ(0x0416, ToLower(0x0416));
+    EXPECT_EQ('1', ToUpper('1'));
+
+    CsString s = cs("ÄBC İ Ж \xF0\x90\x90\x80"); // the last is DESERET CAPITAL LONG I
+    const uint32_t before = s.m_ulCount;
+    LowerCase(s);
+    EXPECT_EQ(before, s.m_ulCount);
+    EXPECT_EQ("äbc i ж \xF0\x90\x90\xA8", utf8(s));
+    CsString lone;
+    lone.append(static_cast<unsigned short>(0xDC00));
+    lone.append(static_cast<unsigned short>('A'));
+    LowerCase(lone);
+    EXPECT_EQ(0xDC00, lone.m_pBuffer[0]);
+    EXPECT_EQ('a', lone.m_pBuffer[1]);
+}
+
+TEST(LocaleText, FoldedComparison)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {"sum", "SUM", 0},
+        {"résumé", "resume", 0},
+        {"Ａ", "A", 0},
+        {"ｱ", "ア", 0},
+        {"straße", "STRASSE", 0},
+        {"\xC3\x85", "A\xCC\x8A", 0}, // Å as one and as two code points
+        {"abc", "abd", -1},
+        {"abd", "abc", 1},
+        {"ab", "abc", -1},
+        {"", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, folded(c.a, c.b)) << c.a << " " << c.b;
+}
+
+// Equality of the folded comparison against Python's NFKD without
+// non-spacing marks, case-folded, on word pairs.
+TEST(LocaleText, FoldedEqualityAgreesWithPython)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const char* pairs[][2] = {
+        {"sum", "SUM"},        {"résumé", "RESUME"},  {"résumé", "resumes"}, {"ＳＵＭ", "sum"},
+        {"ｶﾀｶﾅ", "カタカナ"},    {"straße", "STRASSE"}, {"ß", "SS"},           {"\xC3\x85", "A\xCC\x8A"},
+        {"Ångström", "angstrom"}, {"naïve", "NAIVE"}, {"abc", "abd"},         {"Ｘ１", "x1"},
+        {"cafe", "café"},      {"ÆON", "aeon"},       {"Σίσυφος", "ΣΊΣΥΦΟΣ"}, {"ﾊﾟ", "パ"},
+    };
+    std::vector<std::string> input;
+    for (const auto& p : pairs)
+        input.push_back(std::string(p[0]) + "\t" + p[1]);
+    const std::vector<std::string> equal =
+        zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/fold_words.py", input);
+    ASSERT_EQ(input.size(), equal.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        EXPECT_EQ(equal[i] == "1", folded(pairs[i][0], pairs[i][1]) == 0) << input[i];
+}
+
+TEST(LocaleText, CompareText)
+{
+    struct Case
+    {
+        bool caseSensitive;
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {false, "true", "TRUE", 0}, {true, "true", "TRUE", 1}, {true, "TRUE", "TRUE", 0},
+        {false, "straße", "STRASSE", 0}, {false, "a", "b", -1}, {true, "B", "a", -1},
+        {false, "TRUEX", "TRUE", 1}, {false, "é", "É", 0}, {false, "é", "e", 1},
+    };
+    for (const Case& c : cases)
+    {
+        const ORX::zvstring a = u(c.a), b = u(c.b);
+        EXPECT_EQ(c.result, CompareText(c.caseSensitive, a.data(), static_cast<unsigned>(a.size()), b.data(),
+                                        static_cast<unsigned>(b.size())))
+            << c.a << " " << c.b;
+    }
+}
+
+TEST(LocaleText, Search)
+{
+    struct Case
+    {
+        bool loose;
+        const char* text;
+        const char* pattern;
+        bool found;
+        unsigned start, end;
+    } cases[] = {
+        {false, "xabcx", "abc", true, 1, 4},
+        {false, "xabcx", "ABC", false, 0, 0},
+        {false, "abc", "abcd", false, 0, 0},
+        {false, "abc", "", false, 0, 0},
+        {true, "xabcx", "ABC", true, 1, 4},
+        {true, "Xe\xCC\x81z", "é", true, 1, 3},       // canonical equivalent, longer in the text
+        {true, "x\xC3\xA9z", "E\xCC\x81", true, 1, 2}, // and shorter
+        {true, "café", "cafe", false, 0, 0},           // accents still count
+        {true, "cafe\xCC\x81", "cafe", false, 0, 0},
+        {true, "STRASSE", "straße", true, 0, 7},
+        {true, "abc", "", false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const ORX::zvstring t = u(c.text), p = u(c.pattern);
+        TextRange r(99, 99);
+        const bool found = c.loose ? LooseSearchText(t.data(), static_cast<unsigned>(t.size()), p.data(),
+                                                     static_cast<unsigned>(p.size()), r)
+                                   : SearchText(t.data(), static_cast<unsigned>(t.size()), p.data(),
+                                                static_cast<unsigned>(p.size()), r);
+        EXPECT_EQ(c.found, found) << c.text << " / " << c.pattern;
+        if (c.found)
+            EXPECT_EQ(TextRange(c.start, c.end), r) << c.text << " / " << c.pattern;
+        else
+            EXPECT_EQ(TextRange(99, 99), r) << "left as it was";
+    }
+}
+
+TEST(LocaleText, ParseNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+        int count;
+    } doubles[] = {
+        {"12.5x", 12.5, 4}, {"x12", 0, 0}, {"", 0, 0}, {"-3", -3, 2}, {"1,234.5", 1234.5, 7}, {"0.25", 0.25, 4},
+        {".5", 0.5, 2},
+    };
+    for (const Case& c : doubles)
+    {
+        int count = -1;
+        EXPECT_EQ(c.value, ParseDouble(cs(c.text), count)) << c.text;
+        EXPECT_EQ(c.count, count) << c.text;
+    }
+    struct IntCase
+    {
+        const char* text;
+        int value;
+        int count;
+    } ints[] = {
+        {"007", 7, 3}, {"12.5", 12, 2}, {"-42abc", -42, 3}, {"abc", 0, 0}, {"99999999999", 0, 0},
+    };
+    for (const IntCase& c : ints)
+    {
+        int count = -1;
+        EXPECT_EQ(c.value, ParseInt(cs(c.text), count)) << c.text;
+        EXPECT_EQ(c.count, count) << c.text;
+    }
+}
+
+TEST(LocaleText, AppendNumbers)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1 + 0.2, "0.3"},
+        {1234567.5, "1234567.5"},
+        {-2, "-2"},
+        {1e20, "100000000000000000000"},
+        {-0.0, "0"},
+        {-1e-20, "0"},
+        {0.5, "0.5"},
+        {2.5e-15, "0.000000000000003"}, // halves away from zero (half-even would give ...2)
+        {-2.5e-15, "-0.000000000000003"},
+        {1.0 / 3, "0.333333333333333"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, appended(c.value)) << c.value;
+    CsString s;
+    s.append("n=");
+    AppendNum(s, -17);
+    AppendNum(s, static_cast<long long>(-9000000000LL));
+    AppendNum(s, INT32_MIN);
+    EXPECT_EQ("n=-17-9000000000-2147483648", utf8(s));
+}
+
+TEST(LocaleText, OtherLocales)
+{
+    for (const char* name : {"en_US", "en_GB", "de_DE", "ja_JP"})
+    {
+        zvsheet::ScopedLocale locale(name);
+        EXPECT_EQ(2, DateFormat()) << name;
+    }
+    {
+        zvsheet::ScopedLocale german("de_DE");
+        EXPECT_EQ(',', DecimalSeparator());
+        EXPECT_EQ('.', ThousandsSeparator());
+        int count = 0;
+        EXPECT_EQ(1.5, ParseDouble(cs("1,5"), count));
+        EXPECT_EQ(3, count);
+        EXPECT_EQ("1,5", appended(1.5));
+    }
+    EXPECT_EQ("en_US", DefaultLocaleName());
+    {
+        zvsheet::ScopedSeparators separators(0, 0x20);
+        EXPECT_EQ(0x20, ThousandsSeparator());
+        EXPECT_EQ('.', DecimalSeparator());
+        int count = 0;
+        EXPECT_EQ(1234567.0, ParseDouble(cs("1 234 567"), count));
+        EXPECT_EQ(9, count);
+    }
+    {
+        zvsheet::ScopedSeparators separators(',', '.');
+        EXPECT_EQ("2,25", appended(2.25));
+    }
+    EXPECT_EQ(',', ThousandsSeparator());
+}
+
+TEST(LocaleText, MalformedTextGivesDefinedResults)
+{
+    const unsigned short lone[] = {0xD800, 'a', 0xDC00};
+    const unsigned short pair[] = {0xD800, 0xDC00};
+    const unsigned short a[] = {'a'};
+    EXPECT_EQ(0, CompareStringsFolded(lone, 3, lone, 3));
+    EXPECT_NE(0, CompareStringsFolded(lone, 3, a, 1));
+    EXPECT_EQ(0, CompareText(false, lone, 3, lone, 3));
+    EXPECT_EQ(0, CompareStringsFolded(nullptr, 0, nullptr, 0));
+    TextRange r(0, 0);
+    EXPECT_TRUE(LooseSearchText(lone, 3, a, 1, r));
+    EXPECT_EQ(TextRange(1, 2), r);
+    EXPECT_FALSE(LooseSearchText(lone, 3, pair, 2, r));
+    EXPECT_TRUE(LooseSearchText(lone, 3, lone + 2, 1, r));
+    EXPECT_EQ(TextRange(2, 3), r);
+    EXPECT_FALSE(SearchText(nullptr, 0, a, 1, r));
+    EXPECT_FALSE(LooseSearchText(nullptr, 0, nullptr, 0, r));
+    CsString empty;
+    int count = 5;
+    EXPECT_EQ(0, ParseDouble(empty, count));
+    EXPECT_EQ(0, count);
+}
