@@ -35,7 +35,8 @@ uint32_t premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 bool isPng(const unsigned char* d, size_t n)
 {
-    return n >= 24 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0;
+    // The signature and the whole header chunk (length, type, 13 bytes).
+    return n >= 33 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0;
 }
 
 uint32_t be32(const unsigned char* p)
@@ -135,6 +136,27 @@ bool decodeJpeg(const unsigned char* data, size_t length, cairo_surface_t* s, un
     return true;
 }
 
+// Whether the data can hold an image of this size at all: deflate packs at
+// most 1,032 bytes into one, and a JPEG scan spends at least a bit on every
+// 8 x 8 block. A file whose header claims more pixels than its bytes can
+// carry is refused before the pixel memory is taken.
+bool plausiblePng(const unsigned char* d, size_t n, int w, int h)
+{
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int depth = d[24], type = d[25];
+    const int ch = type <= 6 ? channels[type] : 0;
+    if (ch == 0 || depth == 0)
+        return false;
+    const uint64_t rowBytes = 1 + (uint64_t(w) * ch * depth + 7) / 8;
+    return uint64_t(n) * 1032 >= rowBytes * uint64_t(h);
+}
+
+bool plausibleJpeg(size_t n, int w, int h)
+{
+    const uint64_t blocks = uint64_t((w + 7) / 8) * uint64_t((h + 7) / 8);
+    return uint64_t(n) * 8 >= blocks;
+}
+
 } // namespace
 
 Image::Image(cairo_surface_t* surface)
@@ -177,7 +199,7 @@ ImageRef Image::fromPng(const unsigned char* data, size_t length)
 {
     int w = 0, h = 0;
     if (!data || !isPng(data, length) || !peekSize(data, length, w, h) || w < 1 || h < 1 || w > kMaxImageSide ||
-        h > kMaxImageSide)
+        h > kMaxImageSide || !plausiblePng(data, length, w, h))
         return nullptr;
     png_image img;
     std::memset(&img, 0, sizeof img);
@@ -224,7 +246,8 @@ ImageRef Image::fromPng(const unsigned char* data, size_t length)
 ImageRef Image::fromJpeg(const unsigned char* data, size_t length)
 {
     int w = 0, h = 0;
-    if (!data || !jpegSize(data, length, w, h) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide)
+    if (!data || !jpegSize(data, length, w, h) || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
+        !plausibleJpeg(length, w, h))
         return nullptr;
     cairo_surface_t* s = newSurface(w, h);
     if (!s)

@@ -95,6 +95,46 @@ ArcGeometry arcOf(int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_
     return a;
 }
 
+// Whether pixel (c, r) of an 8 x 8 hatch cell is on; r counts up from the
+// cell's bottom in base space, so the diagonals lean as on a y-down page.
+bool hatchPixel(int32_t hatch, int c, int r)
+{
+    switch (hatch)
+    {
+    case MfGdiBrush::HS_HORIZONTAL:
+        return r == 0;
+    case MfGdiBrush::HS_VERTICAL:
+        return c == 0;
+    case MfGdiBrush::HS_FDIAGONAL:
+        return c == 7 - r;
+    case MfGdiBrush::HS_BDIAGONAL:
+        return c == r;
+    case MfGdiBrush::HS_CROSS:
+        return r == 0 || c == 0;
+    case MfGdiBrush::HS_DIAGCROSS:
+        return c == 7 - r || c == r;
+    default:
+        return false;
+    }
+}
+
+pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, const CsColour& ground)
+{
+    return pg::Pattern::create({0, 0, 8, 8}, [=](pg::Context& cell) {
+        cell.setShouldAntialias(false);
+        if (opaque)
+        {
+            cell.setFillColor(rgba(ground));
+            cell.fillRect({0, 0, 8, 8});
+        }
+        cell.setFillColor(rgba(colour));
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (hatchPixel(hatch, c, r))
+                    cell.fillRect({double(c), double(r), 1, 1});
+    });
+}
+
 } // namespace
 
 MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
@@ -148,7 +188,7 @@ bool MfiPhoneGdiDeviceDriver::ApplyContext(MfGdiDeviceContext& dc)
     if (!ApplyTransform(dc))
         return false;
     ApplyPen(dc.m_pen);
-    ApplyBrush(dc.m_brush);
+    ApplyBrush(dc, dc.m_brush);
     return true;
 }
 
@@ -169,13 +209,17 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
     m_context->setLineDash(0, p ? dashesOf(p->GetStyle()) : std::vector<double>());
 }
 
-void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiBrush* brush)
+void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush)
 {
     const iPhoneBrush* b = dynamic_cast<const iPhoneBrush*>(brush);
     if (!b)
         return;
     switch (b->getStyle())
     {
+    case MfGdiBrush::BS_HATCHED:
+        m_context->setFillPattern(hatchPattern(b->getHatch(), b->getColor(), dc.m_bkMode == MfGdiDeviceContext::OPAQUE,
+                                               dc.m_bkColour));
+        break;
     case MfGdiBrush::BS_NULL:
         m_context->setFillColor({1, 1, 1, 0});
         break;
@@ -782,4 +826,145 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool)
         return;
     m_emitted = true;
     count = 0;
+}
+
+void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
+{
+    const bool fill = dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL;
+    const bool stroke = dc.m_pen && !dc.m_pen->isNull();
+    if (fill || stroke)
+        m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
+}
+
+void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                  int32_t ys, int32_t xe, int32_t ye)
+{
+    m_emitted = true;
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    iPhonePath p;
+    p.Begin(dc);
+    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
+    p.AddLineTo(a.cx, a.cy);
+    p.ClosePath();
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc) && p.getCGPath())
+    {
+        m_context->addPath(*p.getCGPath());
+        FillThenOutline(dc);
+    }
+    m_context->beginPath();
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::Chord(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                    int32_t ys, int32_t xe, int32_t ye)
+{
+    m_emitted = true;
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    iPhonePath p;
+    p.Begin(dc);
+    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
+    p.ClosePath();
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc) && p.getCGPath())
+    {
+        m_context->addPath(*p.getCGPath());
+        FillThenOutline(dc);
+    }
+    m_context->beginPath();
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                     int32_t x2, int32_t y2, int32_t x3, int32_t y3)
+{
+    m_emitted = true;
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        open->MoveTo(x0, y0);
+        open->AddBezierTo(x1, y1, x2, y2, x3, y3);
+        return;
+    }
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc))
+    {
+        m_context->moveTo(x0, y0);
+        m_context->curveTo(x1, y1, x2, y2, x3, y3);
+        m_context->strokePath();
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::AngleArc(MfGdiDeviceContext& dc, int32_t cx, int32_t cy, uint32_t radius, double start,
+                                       double sweep, CsPoint<double>& current)
+{
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return;
+    const double k = 3.141592653589793 / 180;
+    const double r = radius;
+    // Counter-clockwise on a y-down page: y goes up as the angle grows.
+    const double a0 = -start * k, a1 = -(start + sweep) * k;
+    const bool clockwise = sweep > 0;
+    const pg::Point end{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        if (open->IsEmpty())
+            open->MoveTo(current[0], current[1]);
+        open->AddLineTo(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        open->AddArc(cx, cy, r, r, a0, a1, clockwise);
+    }
+    else
+    {
+        m_emitted = true;
+        iPhonePath p;
+        p.Begin(dc);
+        p.MoveTo(current[0], current[1]);
+        p.AddLineTo(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        if (r > 0)
+            p.AddArc(cx, cy, r, r, a0, a1, clockwise);
+        p.End(dc);
+        StrokeAndFillPath(dc, p, true, false);
+    }
+    current = CsPoint<double>(end.x, end.y);
+}
+
+void MfiPhoneGdiDeviceDriver::PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)
+{
+    const uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    if (rop != kPatCopy && rop != kBlackness && rop != kWhiteness)
+        return;
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyTransform(dc))
+    {
+        const pg::Rect box{std::min(double(x), double(x) + w), std::min(double(y), double(y) + h), std::fabs(double(w)),
+                           std::fabs(double(h))};
+        if (rop == kPatCopy)
+        {
+            if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
+            {
+                ApplyBrush(dc, dc.m_brush);
+                m_context->fillRect(box);
+            }
+        }
+        else
+        {
+            m_context->setFillColor(rop == kBlackness ? pg::Rgba{0, 0, 0, 1} : pg::Rgba{1, 1, 1, 1});
+            m_context->fillRect(box);
+        }
+    }
+    m_context->restore();
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateHatchBrush(const CsColour& colour, MfGdiBrush::HATCHSTYLE style)
+{
+    iPhoneBrush* b = new iPhoneBrush;
+    b->setStyle(MfGdiBrush::BS_HATCHED);
+    b->setColor(colour);
+    b->setHatch(style);
+    return b;
 }

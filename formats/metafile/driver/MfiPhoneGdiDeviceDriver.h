@@ -50,11 +50,12 @@ public:
     void EndFlow(uint32_t& count, bool flag) override;
     void Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
              int32_t ye) override;
-    void Pie(MfGdiDeviceContext&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void Chord(MfGdiDeviceContext&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-               int32_t) override
-    {
-    }
+    // Closed through the centre, filled then outlined.
+    void Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
+             int32_t ye) override;
+    // Closed by its chord, filled then outlined.
+    void Chord(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys,
+               int32_t xe, int32_t ye) override;
     void ArcTo(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys,
                int32_t xe, int32_t ye, CsPoint<double>* current) override;
     void Polyline(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points) override;
@@ -70,17 +71,21 @@ public:
     void ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b) override;
     void BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
                   int32_t y3) override;
-    void Bezier(MfGdiDeviceContext&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                int32_t) override
-    {
-    }
+    // One cubic segment, stroked.
+    void Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                int32_t x3, int32_t y3) override;
     void RoundRect(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, double rx,
                    double ry) override;
-    void AngleArc(MfGdiDeviceContext&, int32_t, int32_t, uint32_t, double, double, CsPoint<double>&) override {}
+    // A line to the arc's start, then the arc (degrees, counter-clockwise on
+    // the page for a positive sweep); the end point is written back.
+    void AngleArc(MfGdiDeviceContext& dc, int32_t cx, int32_t cy, uint32_t radius, double start, double sweep,
+                  CsPoint<double>& current) override;
     void Comment(const CsString&) override {}
     void Description(const CsString&) override {}
     void StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill) override;
-    void PatBlt(MfGdiDeviceContext&, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    // PATCOPY fills with the brush, BLACKNESS and WHITENESS with black and
+    // white; other raster operations draw nothing.
+    void PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop) override;
     void BitBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, const MfGdiRasterBitmap& bitmap,
                 int32_t sx, int32_t sy, uint32_t rop, const CsMatrix2D<double>& m, uint32_t bk) override;
     void StretchBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -105,7 +110,9 @@ public:
                           const CsPoint<int32_t>&, const CsColour&, const CsColour&, const CsColour&) override
     {
     }
-    MfGdiBrush* CreateHatchBrush(const CsColour&, MfGdiBrush::HATCHSTYLE) override { return nullptr; }
+    // A pattern of 8 x 8 cells: hatch lines in the colour, on a ground that is
+    // transparent, or the background colour in opaque background mode.
+    MfGdiBrush* CreateHatchBrush(const CsColour& colour, MfGdiBrush::HATCHSTYLE style) override;
     MfGdiBrush* CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap, bool flag) override;
     MfGdiBrush* CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap, bool flag,
                                    CsMatrix2D<double>& transform, int32_t, int32_t, int32_t, int32_t) override;
@@ -178,7 +185,9 @@ private:
     bool ApplyContext(MfGdiDeviceContext& dc);
     bool ApplyTransform(MfGdiDeviceContext& dc);
     void ApplyPen(const MfGdiPen* pen);
-    void ApplyBrush(const MfGdiBrush* brush);
+    void ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush);
+    // Fills and outlines the context's current platform path as ellipse does.
+    void FillThenOutline(MfGdiDeviceContext& dc);
     void ApplyClipRegion(MfGdiDeviceContext& dc);
     void DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points, bool closed);
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;

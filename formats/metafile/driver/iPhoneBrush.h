@@ -47,6 +47,9 @@ public:
     void setGradientTransform(const CsMatrix2D<double>& m) { m_gradientTransform = m; }
     const CsMatrix2D<double>& getGradientTransform() const { return m_gradientTransform; }
     const std::shared_ptr<TextureData>& getTextureData() const { return m_texture; }
+    // The hatch of a hatched brush (style 2), -1 for none.
+    void setHatch(int32_t hatch) { m_hatch = hatch; }
+    int32_t getHatch() const { return m_hatch; }
 
 private:
     BRUSHSTYLE m_style;
@@ -55,4 +58,5 @@ private:
     pg::GradientRef m_gradient;
     CsRect<double> m_gradientRect;
     CsMatrix2D<double> m_gradientTransform;
+    int32_t m_hatch = -1;
 };

@@ -160,6 +160,14 @@ TEST(PgImage, DecodersAndLimits)
     EXPECT_EQ(w, 16);
     const unsigned char huge[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x50, 0x00, 0x50, 0x00, 0x03};
     EXPECT_FALSE(Image::fromJpeg(huge, sizeof huge));
+    // Headers claiming more pixels than the bytes could carry are refused
+    // before any pixel memory is taken.
+    const unsigned char bigJpeg[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03};
+    EXPECT_FALSE(Image::fromJpeg(bigJpeg, sizeof bigJpeg));
+    std::vector<unsigned char> bigPng = png;
+    bigPng[16] = 0, bigPng[17] = 0, bigPng[18] = 0x40, bigPng[19] = 0x00; // 16384 wide
+    bigPng[20] = 0, bigPng[21] = 0, bigPng[22] = 0x40, bigPng[23] = 0x00; // 16384 high
+    EXPECT_FALSE(Image::fromPng(bigPng.data(), bigPng.size()));
     EXPECT_FALSE(Image::fromJpeg(nullptr, 10));
 }
 
