@@ -835,6 +835,7 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
     if (!m_flow)
         return;
     m_emitted = true;
+    pg::pushContext(m_context);
     m_context->save();
     if (ApplyTransform(m_flow->GetContext()))
     {
@@ -842,6 +843,7 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
         m_flow->EndFlow(*m_context, count, flag);
     }
     m_context->restore();
+    pg::popContext();
 }
 
 void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
