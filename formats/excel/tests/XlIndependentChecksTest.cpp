@@ -207,6 +207,49 @@ TEST(XlIndependentChecks, FactoryTableAgainstXlrdRecordIds)
         EXPECT_EQ(revision.at(table[i].id), table[i].className);
 }
 
+// Bits the writers drop on purpose, as masks over a record's bytes (header
+// included) from a first position; the length stays.
+struct DroppedBits
+{
+    uint16_t id;
+    size_t first;
+    std::vector<unsigned> masks;
+};
+const DroppedBits kDroppedBits[] = {
+    {0x0809, 12, {0x7F, 0x01, 0x00, 0x00}}, // BOF: history flags
+    {0x0081, 4, {0xF1, 0xC5}},              // WSBOOL: unlisted options
+    {0x007D, 12, {0x07, 0x17, 0x00, 0x00}}, // COLINFO: unlisted options, trailing word
+    {0x00A1, 14, {0xFF, 0x00}},             // SETUP: option bits 8-15
+    {0x004D, 4, {0x01, 0x00}},              // PLS: bits above the environment
+    {0x023E, 18, {0x00, 0x00, 0x00, 0x00}}, // WINDOW2: reserved bytes
+    {0x005E, 4, {0x00, 0x00}},              // UNCALCED: its value
+};
+
+const DroppedBits* droppedBitsOf(uint16_t id)
+{
+    for (const DroppedBits& d : kDroppedBits)
+        if (d.id == id)
+            return &d;
+    return nullptr;
+}
+
+// A BOUNDSHEET of the older layout comes back in the BIFF8 one: the same
+// fields and count, then an option byte and the name in 8-bit or 16-bit
+// characters.
+bool isBiff8FormOf(const Bytes& source, const Bytes& written)
+{
+    if (source.size() < 11 || written.size() < 12 || !std::equal(source.begin() + 4, source.begin() + 11, written.begin() + 4))
+        return false;
+    const size_t count = source[10];
+    const size_t width = written[11] == 1 ? 2 : 1;
+    if (source.size() != 11 + count || written[11] > 1 || written.size() != 12 + width * count)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (written[12 + width * i] != source[11 + i] || (width == 2 && written[13 + 2 * i] != 0))
+            return false;
+    return true;
+}
+
 TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -216,37 +259,51 @@ TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
         ASSERT_FALSE(source.empty()) << f.file;
         SsrwOOVectorStream in(source);
         Bytes written;
-        std::vector<size_t> flagBytes; // positions where a BOF's masked bits may differ
+        // The stream as the writers should give it back: the source with the
+        // records whose layout changes on purpose in their written form.
+        Bytes expected;
+        std::vector<size_t> flagBytes; // positions where dropped bits may differ
         size_t last = 0;
         const XlWalkResult r = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
             written.insert(written.end(), rec.written.begin(), rec.written.end());
             last = rec.offset + rec.source.size();
+            const size_t at = expected.size();
             if (rec.outcome == XlWalkedRecord::kSame)
+            {
+                expected.insert(expected.end(), rec.source.begin(), rec.source.end());
                 return;
-            // Only a BOF may differ, and only in the flag bits its writer
-            // masks.
-            ASSERT_EQ(0x0809, rec.id) << f.file << " at " << rec.offset;
+            }
+            if (rec.id == 0x0085 && f.biffCode == 8)
+            {
+                EXPECT_TRUE(isBiff8FormOf(rec.source, rec.written)) << f.file << " at " << rec.offset;
+                expected.insert(expected.end(), rec.written.begin(), rec.written.end());
+                return;
+            }
+            expected.insert(expected.end(), rec.source.begin(), rec.source.end());
+            // Otherwise a record may differ only in the bits its writer drops.
+            const DroppedBits* d = droppedBitsOf(rec.id);
+            ASSERT_NE(nullptr, d) << f.file << " record " << std::hex << rec.id << " at " << std::dec << rec.offset;
             ASSERT_EQ(rec.source.size(), rec.written.size());
             for (size_t i = 0; i < rec.source.size(); ++i)
             {
-                const unsigned mask = i == 12 ? 0x7F : i == 13 ? 0x01 : i < 16 && i > 13 ? 0x00 : 0xFF;
+                const unsigned mask = i >= d->first && i - d->first < d->masks.size() ? d->masks[i - d->first] : 0xFF;
                 EXPECT_EQ(rec.source[i] & mask, rec.written[i]) << f.file << " byte " << i;
                 if (mask != 0xFF)
-                    flagBytes.push_back(rec.offset + i);
+                    flagBytes.push_back(at + i);
             }
         });
         EXPECT_EQ(XlWalkResult::kDone, r.status) << f.file << " code " << r.code << " at " << r.offset;
-        // The stream written back record by record is the stream itself up
-        // to the masked bits (and any padding after the last record).
-        ASSERT_EQ(last, written.size()) << f.file;
+        // The stream written back record by record is the expected stream up
+        // to the dropped bits (and any padding after the last record).
+        ASSERT_EQ(expected.size(), written.size()) << f.file;
         for (size_t i = 0; i < written.size(); ++i)
         {
-            if (written[i] != source[i])
+            if (written[i] != expected[i])
             {
                 EXPECT_NE(flagBytes.end(), std::find(flagBytes.begin(), flagBytes.end(), i)) << f.file << " " << i;
             }
         }
-        for (size_t i = written.size(); i < source.size(); ++i)
+        for (size_t i = last; i < source.size(); ++i)
             EXPECT_EQ(0, source[i]) << f.file << " trailing byte " << i;
         SCOPED_TRACE(f.file);
     }
