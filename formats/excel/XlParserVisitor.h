@@ -87,6 +87,25 @@ public:
     bool visit(XlRef& ref) override;
     bool visit(XlSec& sec) override;
 
+    // Cells, formulas and rows.
+    bool visit(XlBlank& record) override;
+    bool visit(XlMulBlank& record) override;
+    bool visit(XlRk& record) override;
+    bool visit(XlMulRk& record) override;
+    bool visit(XlNumberFP& record) override;
+    bool visit(XlBoolErr& record) override;
+    bool visit(XlLabel& record) override;
+    bool visit(XlRString& record) override;
+    bool visit(XlFormula& record) override;
+    bool visit(XlShrFmla& record) override;
+    bool visit(XlArray& record) override;
+    bool visit(XlTable& record) override;
+    bool visit(XlFmlaString& record) override;
+    bool visit(XlRow& record) override;
+    bool visit(XlDbCell& record) override;
+    bool visit(XlIndex& record) override;
+    bool visit(XlDimensions& record) override;
+
     // Sheet settings: calculation, columns, page setup, merged cells, the
     // sheet list, views and protection.
     bool visit(XlCalcMode& record) override;
@@ -147,6 +166,12 @@ public:
     bool visit(XlRangeProtection& record) override;
 
 protected:
+    // 3002 when the record's body is shorter than n bytes.
+    void requireLength(const XlRecord& record, unsigned long n) const;
+    // Reads the token bytes that follow the fixed fields (joined across
+    // CONTINUE records) into the record's setter; returns their count.
+    template <class R>
+    void readTokens(R& record);
     // Bodies of one value; a body too short for it throws 3002.
     void readFlag(XlFlagRecord& record);
     void readWord(XlWordRecord& record, bool isSigned);

@@ -1,6 +1,8 @@
 #include "formats/excel/XlRecordFactory.h"
 
 #include "formats/excel/XlBof.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlFormula.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
@@ -11,6 +13,8 @@
 #include "formats/excel/XlWorkbookRecords.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -263,6 +267,23 @@ const BuiltClass kBuilt[] = {
     {"XlBof", &make<XlBof>},
     {"XlEof", &make<XlEof>},
     {"XlContinue", &make<XlContinue>},
+    {"XlBlank", &make<XlBlank>},
+    {"XlMulBlank", &make<XlMulBlank>},
+    {"XlRk", &make<XlRk>},
+    {"XlMulRk", &make<XlMulRk>},
+    {"XlNumberFP", &make<XlNumberFP>},
+    {"XlBoolErr", &make<XlBoolErr>},
+    {"XlLabel", &make<XlLabel>},
+    {"XlRString", &make<XlRString>},
+    {"XlFormula", &make<XlFormula>},
+    {"XlShrFmla", &make<XlShrFmla>},
+    {"XlArray", &make<XlArray>},
+    {"XlTable", &make<XlTable>},
+    {"XlFmlaString", &make<XlFmlaString>},
+    {"XlRow", &make<XlRow>},
+    {"XlDbCell", &make<XlDbCell>},
+    {"XlIndex", &make<XlIndex>},
+    {"XlDimensions", &make<XlDimensions>},
     // Sheet settings.
     {"XlCalcMode", &make<XlCalcMode>},
     {"XlCalcCount", &make<XlCalcCount>},

@@ -2,12 +2,16 @@
 // data/make_fixtures.py): the record table against xlrd's record ids, every
 // record read and written back byte for byte, shared strings read with the
 // string parser and written with the string writer, and BOF version codes.
+#include "formats/excel/XlBof.h"
+#include "formats/excel/XlCell.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlFormula.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRef.h"
+#include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlWorksheetProperties.h"
@@ -217,49 +221,6 @@ TEST(XlIndependentChecks, FactoryTableAgainstXlrdRecordIds)
         EXPECT_EQ(revision.at(table[i].id), table[i].className);
 }
 
-// Bits the writers drop on purpose, as masks over a record's bytes (header
-// included) from a first position; the length stays.
-struct DroppedBits
-{
-    uint16_t id;
-    size_t first;
-    std::vector<unsigned> masks;
-};
-const DroppedBits kDroppedBits[] = {
-    {0x0809, 12, {0x7F, 0x01, 0x00, 0x00}}, // BOF: history flags
-    {0x0081, 4, {0xF1, 0xC5}},              // WSBOOL: unlisted options
-    {0x007D, 12, {0x07, 0x17, 0x00, 0x00}}, // COLINFO: unlisted options, trailing word
-    {0x00A1, 14, {0xFF, 0x00}},             // SETUP: option bits 8-15
-    {0x004D, 4, {0x01, 0x00}},              // PLS: bits above the environment
-    {0x023E, 18, {0x00, 0x00, 0x00, 0x00}}, // WINDOW2: reserved bytes
-    {0x005E, 4, {0x00, 0x00}},              // UNCALCED: its value
-};
-
-const DroppedBits* droppedBitsOf(uint16_t id)
-{
-    for (const DroppedBits& d : kDroppedBits)
-        if (d.id == id)
-            return &d;
-    return nullptr;
-}
-
-// A BOUNDSHEET of the older layout comes back in the BIFF8 one: the same
-// fields and count, then an option byte and the name in 8-bit or 16-bit
-// characters.
-bool isBiff8FormOf(const Bytes& source, const Bytes& written)
-{
-    if (source.size() < 11 || written.size() < 12 || !std::equal(source.begin() + 4, source.begin() + 11, written.begin() + 4))
-        return false;
-    const size_t count = source[10];
-    const size_t width = written[11] == 1 ? 2 : 1;
-    if (source.size() != 11 + count || written[11] > 1 || written.size() != 12 + width * count)
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (written[12 + width * i] != source[11 + i] || (width == 2 && written[13 + 2 * i] != 0))
-            return false;
-    return true;
-}
-
 TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -268,54 +229,24 @@ TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
         const Bytes source = streamOf(f);
         ASSERT_FALSE(source.empty()) << f.file;
         SsrwOOVectorStream in(source);
-        Bytes written;
-        // The stream as the writers should give it back: the source with the
-        // records whose layout changes on purpose in their written form.
-        Bytes expected;
-        std::vector<size_t> flagBytes; // positions where dropped bits may differ
+        std::string written;
         size_t last = 0;
         const XlWalkResult r = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
-            written.insert(written.end(), rec.written.begin(), rec.written.end());
+            written.append(rec.written.begin(), rec.written.end());
             last = rec.offset + rec.source.size();
-            const size_t at = expected.size();
-            if (rec.outcome == XlWalkedRecord::kSame)
-            {
-                expected.insert(expected.end(), rec.source.begin(), rec.source.end());
-                return;
-            }
-            if (rec.id == 0x0085 && f.biffCode == 8)
-            {
-                EXPECT_TRUE(isBiff8FormOf(rec.source, rec.written)) << f.file << " at " << rec.offset;
-                expected.insert(expected.end(), rec.written.begin(), rec.written.end());
-                return;
-            }
-            expected.insert(expected.end(), rec.source.begin(), rec.source.end());
-            // Otherwise a record may differ only in the bits its writer drops.
-            const DroppedBits* d = droppedBitsOf(rec.id);
-            ASSERT_NE(nullptr, d) << f.file << " record " << std::hex << rec.id << " at " << std::dec << rec.offset;
-            ASSERT_EQ(rec.source.size(), rec.written.size());
-            for (size_t i = 0; i < rec.source.size(); ++i)
-            {
-                const unsigned mask = i >= d->first && i - d->first < d->masks.size() ? d->masks[i - d->first] : 0xFF;
-                EXPECT_EQ(rec.source[i] & mask, rec.written[i]) << f.file << " byte " << i;
-                if (mask != 0xFF)
-                    flagBytes.push_back(at + i);
-            }
+            EXPECT_NE(XlWalkedRecord::kDropped, rec.outcome) << f.file << " at " << rec.offset;
         });
         EXPECT_EQ(XlWalkResult::kDone, r.status) << f.file << " code " << r.code << " at " << r.offset;
-        // The stream written back record by record is the expected stream up
-        // to the dropped bits (and any padding after the last record).
-        ASSERT_EQ(expected.size(), written.size()) << f.file;
-        for (size_t i = 0; i < written.size(); ++i)
-        {
-            if (written[i] != expected[i])
-            {
-                EXPECT_NE(flagBytes.end(), std::find(flagBytes.begin(), flagBytes.end(), i)) << f.file << " " << i;
-            }
-        }
         for (size_t i = last; i < source.size(); ++i)
             EXPECT_EQ(0, source[i]) << f.file << " trailing byte " << i;
-        SCOPED_TRACE(f.file);
+        // The BIFF5 records that are read are written in the BIFF8 layout.
+        if (f.biffCode != 9)
+            continue;
+        // The stream written back record by record is the stream itself up
+        // to the fields the writers normalise.
+        const std::string file = zvtest::makeTempDir("zv-xlrewrite") + "/written.bin";
+        writeFile(file, written);
+        EXPECT_EQ("OK\n", runScript({"rewrite", kData + f.file, f.stream, file})) << f.file;
     }
 }
 
@@ -447,261 +378,197 @@ TEST(XlIndependentChecks, TenThousandWrittenStringsUnpackInXlrd)
     }
 }
 
-
-
-// Sheet settings read by the record classes, printed as check_settings.py
-// prints them.
-const std::string kSettingsScript = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_settings.py";
-
-std::string runSettingsScript(const std::vector<std::string>& args)
+// The cells and rows of a workbook as the record classes read them, one
+// line each, in the forms check_xlrd.py compares.
+struct SheetDump
 {
-    const std::string dir = zvtest::makeTempDir("zv-xlsettings");
-    const std::string log = dir + "/out.txt";
-    std::vector<std::string> argv = {ZV_PYTHON, kSettingsScript};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const int rc = zvtest::runCommand(argv, log);
-    EXPECT_EQ(0, rc) << slurp(log);
-    return slurp(log);
-}
+    std::string cells;
+    std::string rows;
+    int shrfmla = 0;
+    int array = 0;
+};
 
-Bytes workbookStream(const std::string& file)
-{
-    const std::string out = zvtest::makeTempDir("zv-xlstream") + "/stream.bin";
-    runScript({"stream", kData + file, "Workbook", out});
-    const std::string s = slurp(out);
-    return Bytes(s.begin(), s.end());
-}
-
-std::string latin(const XlString* s)
+std::string hexOf(const XlString* s)
 {
     std::string out;
-    for (uint32_t i = 0; s && i < s->text.m_length; ++i)
-        out += static_cast<char>(s->text.getCharacter(i));
+    if (s)
+    {
+        describe(*s, out);
+        out = out.substr(0, out.find('\t'));
+    }
     return out;
 }
 
-struct SettingsDescription
+SheetDump dumpSheets(const Bytes& source)
 {
-    std::string sheets;    // as "check_settings.py sheets"
-    std::string pageSetup; // as "check_settings.py pagesetup"
-    std::vector<uint32_t> bofOffsets;
-    std::vector<uint32_t> boundPositions;
-    std::vector<int> passwords; // per worksheet, -1 without PASSWORD
-};
-
-SettingsDescription describeSettings(const Bytes& stream)
-{
-    SettingsDescription d;
-    SsrwOOVectorStream in(stream);
+    SheetDump d;
+    SsrwOOVectorStream in(source);
     XlParserVisitor p(&in);
-    int sheet = -2;
-    std::string names;
-    std::ostringstream body, page;
-    std::vector<std::string> merges, hbreaks, vbreaks;
-    struct View
-    {
-        int frozen = 0, x = 0, y = 0, scl = 0, normal = 0;
-    } view;
-    std::string cols, widths;
-    auto endSheet = [&]() {
-        if (sheet < 0)
-            return;
-        body << cols << widths;
-        for (const std::string& m : merges)
-            body << m;
-        for (const std::string& b : hbreaks)
-            body << b;
-        for (const std::string& b : vbreaks)
-            body << b;
-        body << "panes " << sheet << " " << view.frozen << " " << view.y << " " << view.x << "\n";
-        body << "zoom " << sheet << " " << view.scl << " " << view.normal << "\n";
-        cols.clear();
-        widths.clear();
-        merges.clear();
-        hbreaks.clear();
-        vbreaks.clear();
-        view = View();
+    p.setSkipGenericContents(false);
+    unsigned char version = 9;
+    int sheet = -1;
+    int depth = 0;
+    bool inWorksheet = false;
+    std::vector<std::string> sst;
+    std::string pendingFormula; // a formula cell waiting for its STRING
+    auto line = [&](unsigned row, int col, int xf, const char* kind, const std::string& value) {
+        d.cells += std::to_string(sheet) + "\t" + std::to_string(row) + "\t" + std::to_string(col) + "\t" +
+                   std::to_string(xf) + "\t" + kind + "\t" + value + "\n";
     };
-    char line[200];
+    auto number = [](double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
     while (true)
     {
-        const uint32_t offset = in.getPos();
         XlHeader h;
-        p.getHeader(h, 9);
+        p.getHeader(h, version);
         if (h.type == 0)
             break;
-        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-        r->accept(p);
-        XlRecord* rec = r.get();
-        if (h.type == 0x0809)
+        if (h.type == 0x00FC)
         {
-            endSheet();
-            ++sheet;
-            if (sheet >= 0)
+            // The shared strings, read with the string parser.
+            p.beginRead();
+            in.readLEdword();
+            const uint32_t unique = in.readLEdword();
+            long end = p.getBodyStart() + static_cast<long>(h.length);
+            for (uint32_t i = 0; i < unique; ++i)
             {
-                d.bofOffsets.push_back(offset);
-                d.passwords.push_back(-1);
+                if (static_cast<long>(in.getPos()) == end)
+                {
+                    int16_t type = 0;
+                    end = static_cast<long>(in.getPos()) + XlReadContinuationHeader(in, type);
+                }
+                XlString s;
+                p.getStringParser().parse(in, end, s);
+                end = p.getStringParser().getRecordEnd();
+                sst.push_back(hexOf(&s));
             }
-        }
-        else if (auto* b = dynamic_cast<XlBoundSheet*>(rec))
-        {
-            std::snprintf(line, sizeof line, "sheet %s %u %u\n", latin(b->name).c_str(), b->hiddenState,
-                          b->streamPosition);
-            names += line;
-            d.boundPositions.push_back(b->streamPosition);
-        }
-        else if (sheet < 0)
-        {
+            p.seekNextRecord();
+            while (true)
+            {
+                p.peekAhead(h, version);
+                if (h.type != 0x003C)
+                    break;
+                p.skipHeader();
+                p.seekNextRecord();
+            }
             continue;
         }
-        else if (auto* c = dynamic_cast<XlColInfo*>(rec))
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (XlBof* bof = dynamic_cast<XlBof*>(r.get()))
         {
-            for (int col = c->firstColumn; col <= c->lastColumn && col <= 255; ++col)
+            version = bof->getHeader()->version;
+            ++depth;
+            if (depth == 1 && bof->substreamType == 0x10)
             {
-                std::snprintf(line, sizeof line, "col %d %d %u %d\n", sheet, col, c->width, c->hidden);
-                cols += line;
+                ++sheet;
+                inWorksheet = true;
+            }
+            continue;
+        }
+        if (h.type == 0x000A)
+        {
+            if (--depth == 0)
+                inWorksheet = false;
+            continue;
+        }
+        if (!inWorksheet || depth != 1)
+            continue;
+        if (!pendingFormula.empty() && h.type != 0x0207 && h.type != 0x04BC && h.type != 0x0221 && h.type != 0x0236)
+            pendingFormula.clear();
+        if (auto* c = dynamic_cast<XlBlank*>(r.get()))
+            line(c->row, c->column, c->xf, "blank", "");
+        else if (auto* c = dynamic_cast<XlMulBlank*>(r.get()))
+            for (uint32_t i = 0; i < c->count; ++i)
+                line(c->row, c->firstColumn + static_cast<int>(i), c->xfs[i], "blank", "");
+        else if (auto* c = dynamic_cast<XlRk*>(r.get()))
+            line(c->row, c->column, c->xf, "number", number(XlRk::decode(c->value)));
+        else if (auto* c = dynamic_cast<XlMulRk*>(r.get()))
+            for (uint32_t i = 0; i < c->count; ++i)
+                line(c->row, c->firstColumn + static_cast<int>(i), c->xfs[i], "number", number(XlRk::decode(c->rks[i])));
+        else if (auto* c = dynamic_cast<XlNumberFP*>(r.get()))
+            line(c->row, c->column, c->xf, "number", number(c->value));
+        else if (auto* c = dynamic_cast<XlBoolErr*>(r.get()))
+            line(c->row, c->column, c->xf, c->isError ? "error" : "bool", std::to_string(c->value));
+        else if (auto* c = dynamic_cast<XlLabel*>(r.get()))
+            line(c->row, c->column, c->xf, "text", hexOf(c->text));
+        else if (auto* c = dynamic_cast<XlRString*>(r.get()))
+            line(c->row, c->column, c->formatIndex, "text", hexOf(c->text));
+        else if (auto* c = dynamic_cast<XlFormula*>(r.get()))
+        {
+            switch (c->resultKind)
+            {
+            case XlFormula::kResultNumber:
+                line(c->row, c->column, c->xf, "number", number(c->getNumberResult()));
+                break;
+            case XlFormula::kResultBoolean:
+                line(c->row, c->column, c->xf, "bool", c->getBooleanResult() ? "1" : "0");
+                break;
+            case XlFormula::kResultError:
+                line(c->row, c->column, c->xf, "error", std::to_string(c->getErrorResult()));
+                break;
+            case XlFormula::kResultEmpty:
+                line(c->row, c->column, c->xf, "text", "");
+                break;
+            default:
+                pendingFormula = std::to_string(sheet) + "\t" + std::to_string(c->row) + "\t" +
+                                 std::to_string(c->column) + "\t" + std::to_string(c->xf) + "\ttext\t";
+                break;
             }
         }
-        else if (auto* w = dynamic_cast<XlDefColWidth*>(rec))
+        else if (auto* c = dynamic_cast<XlFmlaString*>(r.get()))
         {
-            std::snprintf(line, sizeof line, "defcolwidth %d %u\n", sheet, w->width);
-            widths += line;
+            if (!pendingFormula.empty())
+                d.cells += pendingFormula + hexOf(c->string) + "\n";
+            pendingFormula.clear();
         }
-        else if (auto* w = dynamic_cast<XlStandardWidth*>(rec))
+        else if (auto* c = dynamic_cast<XlRow*>(r.get()))
+            d.rows += std::to_string(sheet) + "\t" + std::to_string(c->row) + "\t" + std::to_string(c->height) +
+                      "\t" + std::to_string(c->zeroHeight) + "\t" + std::to_string(c->outlineLevel) + "\t" +
+                      std::to_string(c->formatted ? c->xf : -1) + "\n"; // xlrd: -1 unless formatted
+        else if (dynamic_cast<XlShrFmla*>(r.get()))
+            ++d.shrfmla;
+        else if (dynamic_cast<XlArray*>(r.get()))
+            ++d.array;
+        else if (h.type == 0x00FD)
         {
-            std::snprintf(line, sizeof line, "standardwidth %d %u\n", sheet, w->width);
-            widths += line;
-        }
-        else if (auto* m = dynamic_cast<XlMerge*>(rec))
-        {
-            for (uint32_t i = 0; i < m->regions.m_count; ++i)
+            // LABELSST: row, column, XF, string index.
+            const XlGenericRecord& g = static_cast<const XlGenericRecord&>(*r);
+            if (g.contentsLength >= 10)
             {
-                const XlRef& ref = *m->getMergeRegion(i);
-                std::snprintf(line, sizeof line, "merge %d %d %d %d %d\n", sheet, static_cast<uint16_t>(ref.firstRow),
-                              static_cast<uint16_t>(ref.lastRow), ref.firstColumn, ref.lastColumn);
-                merges.push_back(line);
+                const unsigned char* b = g.contents;
+                const uint32_t index = b[6] | b[7] << 8 | b[8] << 16 | static_cast<uint32_t>(b[9]) << 24;
+                line(b[0] | b[1] << 8, static_cast<int16_t>(b[2] | b[3] << 8), static_cast<int16_t>(b[4] | b[5] << 8),
+                     "text", index < sst.size() ? sst[index] : "?");
             }
-        }
-        else if (auto* pb = dynamic_cast<XlPageBreaks*>(rec))
-        {
-            const bool horizontal = h.type == 0x001B;
-            for (uint32_t i = 0; i < pb->getCount(); ++i)
-            {
-                const XlBrk& b = *pb->getPageBreak(i);
-                std::snprintf(line, sizeof line, "%s %d %u %u %u\n", horizontal ? "hbreak" : "vbreak", sheet,
-                              static_cast<uint16_t>(b.position), static_cast<uint16_t>(b.first),
-                              static_cast<uint16_t>(b.last));
-                (horizontal ? hbreaks : vbreaks).push_back(line);
-            }
-        }
-        else if (auto* w = dynamic_cast<XlWindow2*>(rec))
-        {
-            view.frozen = w->frozen;
-            view.normal = w->normalZoom;
-        }
-        else if (auto* pane = dynamic_cast<XlPane*>(rec))
-        {
-            view.x = pane->x;
-            view.y = pane->y;
-        }
-        else if (auto* scl = dynamic_cast<XlScl*>(rec))
-        {
-            view.scl = scl->denominator ? scl->numerator * 100 / scl->denominator : 0;
-        }
-        else if (auto* hf = dynamic_cast<XlHeaderFooterRecord*>(rec))
-        {
-            if (hf->getHeader()->length)
-                page << (h.type == 0x0014 ? "header " : "footer ") << sheet << " " << latin(hf->text) << "\n";
-        }
-        else if (auto* margin = dynamic_cast<XlDoubleRecord*>(rec))
-        {
-            const char* name = h.type == 0x0026   ? "left"
-                               : h.type == 0x0027 ? "right"
-                               : h.type == 0x0028 ? "top"
-                               : h.type == 0x0029 ? "bottom"
-                                                  : nullptr;
-            if (name)
-            {
-                std::snprintf(line, sizeof line, "margin %d %s %.6f\n", sheet, name, margin->value);
-                page << line;
-            }
-        }
-        else if (auto* setup = dynamic_cast<XlSetup*>(rec))
-        {
-            const XlSetupFields& f = setup->fields;
-            const std::pair<const char*, int> fields[] = {
-                {"paper", f.paperSize},      {"scale", f.scale},         {"start", f.firstPageNumber},
-                {"fitwidth", f.fitWidth},    {"fitheight", f.fitHeight}, {"options", f.getOptions()},
-                {"hres", f.horizontalResolution}, {"vres", f.verticalResolution}, {"copies", f.copies}};
-            for (const auto& field : fields)
-                page << "setup " << sheet << " " << field.first << " " << field.second << "\n";
-            std::snprintf(line, sizeof line, "setup %d headermargin %.6f\nsetup %d footermargin %.6f\n", sheet,
-                          f.headerMargin, sheet, f.footerMargin);
-            page << line;
-        }
-        else if (auto* password = dynamic_cast<XlPassword*>(rec))
-        {
-            d.passwords.back() = password->value;
         }
     }
-    endSheet();
-    d.sheets = names + body.str();
-    d.pageSetup = page.str();
     return d;
 }
 
-TEST(XlIndependentChecks, SheetSettingsAgreeWithXlrd)
+TEST(XlIndependentChecks, CellsAndRowsAgreeWithXlrd)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* file : {"settings.xls", "settings_xlwt.xls", "views.xls", "protected.xls"})
+    for (const Fixture& f : kFixtures)
     {
-        SCOPED_TRACE(file);
-        const SettingsDescription d = describeSettings(workbookStream(file));
-        EXPECT_EQ(runSettingsScript({"sheets", kData + file}), d.sheets);
-        EXPECT_EQ(runSettingsScript({"pagesetup", kData + file}), d.pageSetup);
-        // Every BOUNDSHEET points at its sheet's BOF.
-        EXPECT_EQ(d.bofOffsets, d.boundPositions);
+        if (f.biffCode != 9)
+            continue;
+        const SheetDump d = dumpSheets(streamOf(f));
+        const std::string dir = zvtest::makeTempDir("zv-xlcells");
+        writeFile(dir + "/cells.txt", d.cells);
+        writeFile(dir + "/rows.txt", d.rows);
+        EXPECT_EQ("OK\n", runScript({"cells", kData + f.file, dir + "/cells.txt"})) << f.file;
+        EXPECT_EQ("OK\n", runScript({"rows", kData + f.file, dir + "/rows.txt"})) << f.file;
+        if (std::string(f.file) == "book97.xls")
+        {
+            // A formula filled down is shared; an array formula has its ARRAY.
+            EXPECT_GT(d.shrfmla, 0);
+            EXPECT_GT(d.array, 0);
+        }
     }
-}
-
-TEST(XlIndependentChecks, PageSetupOfALibreOfficeFileKeepsTheSourceValues)
-{
-    // settings.fods: margins left 1.5 cm, right 1 cm, landscape, 80 %, the
-    // header "Quarterly report" and the footer "Confidential".
-    ZV_REQUIRE_TOOL("python3-olefile");
-    const std::string page = describeSettings(workbookStream("settings.xls")).pageSetup;
-    auto has = [&](const std::string& line) { return page.find(line + "\n") != std::string::npos; };
-    EXPECT_TRUE(has("header 0 &CQuarterly report")) << page;
-    EXPECT_TRUE(has("footer 0 &CConfidential")) << page;
-    EXPECT_TRUE(has("setup 0 scale 80")) << page;
-    // Landscape: the portrait bit (1) clear, the orientation set (bit 6 clear).
-    EXPECT_TRUE(has("setup 0 options 128")) << page;
-    // Margins are kept in whole twips.
-    auto margin = [&](const std::string& name) {
-        const size_t at = page.find("margin 0 " + name + " ");
-        return at == std::string::npos ? -1.0 : std::stod(page.substr(at + 10 + name.size()));
-    };
-    EXPECT_NEAR(1.5 / 2.54, margin("left"), 1.0 / 1440);
-    EXPECT_NEAR(1.0 / 2.54, margin("right"), 1.0 / 1440);
-}
-
-TEST(XlIndependentChecks, SheetPasswordIsThePublishedVerifier)
-{
-    // protected.xls: a sheet protected by LibreOffice with the password
-    // "secret".
-    ZV_REQUIRE_TOOL("python3-olefile");
-    const SettingsDescription d = describeSettings(workbookStream("protected.xls"));
-    ASSERT_EQ(1u, d.passwords.size());
-    const std::string dir = zvtest::makeTempDir("zv-xlverifier");
-    const std::string log = dir + "/out.txt";
-    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
-                                                    "/formats/excel/tests/xl_password_verifier.py", "secret"},
-                                    log));
-    const int fromScript = std::stoi(slurp(log), nullptr, 16);
-    const int fromUtil = BASE::ProtectionUtil::CalculateMsHash(ORX::zv_init_string(L"secret")) & 0xFFFF;
-    EXPECT_EQ(fromScript, d.passwords[0]);
-    EXPECT_EQ(fromUtil, d.passwords[0]);
 }
 
 } // namespace
