@@ -53,6 +53,11 @@ const Fixture kFixtures[] = {
     {"xlwt.xls", "Workbook", 9},
     {"gnumeric.xls", "Workbook", 9},
     {"biff5.xls", "Book", 8},
+    // Sheet settings (data/make_settings_fixtures.py).
+    {"settings.xls", "Workbook", 9},
+    {"settings_xlwt.xls", "Workbook", 9},
+    {"views.xls", "Workbook", 9},
+    {"protected.xls", "Workbook", 9},
 };
 
 std::string slurp(const std::string& path)

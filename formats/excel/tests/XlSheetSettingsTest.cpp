@@ -4,6 +4,7 @@
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
@@ -423,6 +424,42 @@ TEST(XlSheetSettings, DefaultsOfTheSettingsObjects)
 
     EXPECT_EQ(record(0x0867, join({le16s({0x0867, 0, 0, 0, 0, 0, 2}), bytesOf({1}), le16s({0xFFFF, 0xFFFF, 0x4400, 0})})),
               writeOne(*std::make_unique<XlSheetProtection>()));
+}
+
+TEST(XlSheetSettings, ObjectFactoryMakesTheSettingsObjects)
+{
+    XlObjectFactory f;
+    const struct
+    {
+        XlObjectEnum kind;
+        std::function<bool(XlObject*)> isRight;
+    } kinds[] = {
+        {kXlCalculationProperties, [](XlObject* o) { return dynamic_cast<XlCalculationProperties*>(o) != nullptr; }},
+        {kXlCellTableInfo, [](XlObject* o) { return dynamic_cast<XlCellTableInfo*>(o) != nullptr; }},
+        {kXlColumnTable, [](XlObject* o) { return dynamic_cast<XlColumnTable*>(o) != nullptr; }},
+        {kXlDocumentProtection, [](XlObject* o) { return dynamic_cast<XlDocumentProtection*>(o) != nullptr; }},
+        {kXlFileProtection, [](XlObject* o) { return dynamic_cast<XlFileProtection*>(o) != nullptr; }},
+        {kXlMergeTable, [](XlObject* o) { return dynamic_cast<XlMergeTable*>(o) != nullptr; }},
+        {kXlPageProperties, [](XlObject* o) { return dynamic_cast<XlPageProperties*>(o) != nullptr; }},
+        {kXlRangeProtectionTable, [](XlObject* o) { return dynamic_cast<XlRangeProtectionTable*>(o) != nullptr; }},
+        {kXlSheetInfo, [](XlObject* o) { return dynamic_cast<XlSheetInfo*>(o) != nullptr; }},
+        {kXlSheetInfoTable,
+         [](XlObject* o) {
+             auto* t = dynamic_cast<XlSheetInfoTable*>(o);
+             return t && t->records.count() == 0;
+         }},
+        {kXlSheetPresentation, [](XlObject* o) { return dynamic_cast<XlSheetPresentation*>(o) != nullptr; }},
+        {kXlSheetPresentationTable,
+         [](XlObject* o) { return dynamic_cast<XlSheetPresentationTable*>(o) != nullptr; }},
+        {kXlSubstreamProperties, [](XlObject* o) { return dynamic_cast<XlSubstreamProperties*>(o) != nullptr; }},
+        {kXlWorksheetProperties, [](XlObject* o) { return dynamic_cast<XlWorksheetProperties*>(o) != nullptr; }},
+        {kXlWorksheetProtection, [](XlObject* o) { return dynamic_cast<XlWorksheetProtection*>(o) != nullptr; }},
+    };
+    for (const auto& k : kinds)
+    {
+        std::unique_ptr<XlObject> o(f.createObject(k.kind));
+        EXPECT_TRUE(k.isRight(o.get())) << k.kind;
+    }
 }
 
 TEST(XlSheetSettings, SheetListDefaultsAndLookups)
