@@ -122,7 +122,7 @@ void findInWorkbook(const Bytes& book, EshDocumentDrawings& out)
     for (const auto& b : order)
     {
         const Bytes& bytes = *b.first;
-        for (uint64_t p = 0; bytes.size() - p >= EshHeader::Size;)
+        for (uint64_t p = 0; p <= bytes.size() && bytes.size() - p >= EshHeader::Size;)
         {
             EshDocumentDrawings::Drawing d;
             d.bytes = b.first;

@@ -12,6 +12,7 @@
 #include "formats/officeart/EshFill.h"
 #include "formats/officeart/EshGroup.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/render/EshGdiObjectFactory.h"
 #include "formats/officeart/render/EshRenderVisitor.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
@@ -93,7 +94,7 @@ private:
 
 EshRenderer::EshRenderer(EshObjectProvider& provider)
     : m_provider(provider), m_driver(nullptr), m_colorScheme(nullptr), m_objects(10), m_contexts(10),
-      m_frame(0, 0, 0, 0), m_viewBounds(0, 0, 0, 0), m_nullBrush(nullptr), m_nullPen(nullptr),
+      m_frame(0, 0, 0, 0), m_viewBounds(0, 0, 0, 0), m_defaultLinecap(nullptr), m_nullBrush(nullptr), m_nullPen(nullptr),
       m_backgroundFill(nullptr), m_backgroundData(nullptr), m_groupNesting(0)
 {
 }
@@ -104,6 +105,7 @@ EshRenderer::~EshRenderer()
         popContext();
     delete m_nullBrush;
     delete m_nullPen;
+    delete m_defaultLinecap;
     delete m_colorScheme;
     delete m_backgroundFill;
     delete m_backgroundData;
@@ -136,10 +138,12 @@ int32_t EshRenderer::convertUnits(EshUnitEnums kind, int32_t value)
 
 void EshRenderer::spawnShapeRenderer(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc)
 {
+    if (!m_defaultLinecap)
+        m_defaultLinecap = EshGdiObjectFactory::makeLinecap(0, 1, 1, 10);
     if (!m_nullPen)
-        m_nullPen = driver.CreatePen();
+        m_nullPen = EshGdiObjectFactory::makeNullPen(driver);
     if (!m_nullBrush)
-        m_nullBrush = driver.CreateNullBrush();
+        m_nullBrush = EshGdiObjectFactory::makeNullBrush(driver);
     std::unique_ptr<EshRendererContext> bottom(new EshRendererContext(true));
     m_contexts.push(bottom.get());
     EshRendererContext* ctx = bottom.release();

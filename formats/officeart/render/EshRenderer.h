@@ -10,6 +10,7 @@ class EshBackground;
 class EshColorScheme;
 class EshContentData;
 class EshFill;
+class EshGdiLinecap;
 class EshGroup;
 class EshHostColorScheme;
 class EshObject;
@@ -101,6 +102,7 @@ public:
     EshObjectProvider& getObjectProvider() const { return m_provider; }
     MfGdiIDeviceDriver* getDriver() const { return m_driver; }
     const EshFill* getBackgroundFill() const { return m_backgroundFill; }
+    EshGdiLinecap* getDefaultLinecap() const { return m_defaultLinecap; }
     uint32_t getContextDepth() const { return m_contexts.count; }
     EshRendererContext& topContext() { return *m_contexts.top(); }
 
@@ -119,6 +121,7 @@ protected:
     ChStack<EshRendererContext*> m_contexts;
     CsRect<int32_t> m_frame;
     CsRect<int32_t> m_viewBounds;
+    EshGdiLinecap* m_defaultLinecap;
     MfGdiBrush* m_nullBrush;
     MfGdiPen* m_nullPen;
     EshFill* m_backgroundFill;

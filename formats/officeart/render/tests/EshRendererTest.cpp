@@ -273,7 +273,7 @@ TEST(EshRenderer, WalkCases)
                           "D 500 500 600 550 3\n"
                           "E 10 20 30 40 2\n");
     // Nothing drawn: only the renderer's null pen and brush were made.
-    EXPECT_EQ(device.driver.joined(), "CreatePen\nCreateNullBrush\n");
+    EXPECT_EQ(device.driver.joined(), "CreatePen 5 0 #FF000000 {}\nCreateNullBrush\n");
     EXPECT_EQ(renderer.getContextDepth(), 0u);
 
     // The visitor gives each kind its render; every other object walks on.
