@@ -76,10 +76,14 @@ void XlEshBinaryWriter::finish()
 {
     if (m_open.count != 0)
         throw CsException(7011);
+    // The base's start finishes first, before this writer's drawing stream
+    // is in use: the stream is completed only when writing stops.
+    const bool writing = isStarted();
     EshBinaryWriter::finish();
-    if (m_drawing)
+    if (writing && m_drawing)
         m_drawing->finish();
-    m_workbook = nullptr;
+    if (writing)
+        m_workbook = nullptr;
 }
 
 void XlEshBinaryWriter::reset()
