@@ -166,9 +166,10 @@ bool XlParserVisitor::visit(XlHdrFooterDrawing& record)
             filled += length - kHfPrefix;
             if (static_cast<long>(s.getPos()) >= end)
                 break;
-            s.readLEshort();
-            length = s.readLEword();
+            int16_t type = 0;
+            length = XlReadContinuationHeader(s, type);
         }
+        s.MarkEncrypted(0, 0, 0);
         record.setDrawing(out.release(), static_cast<unsigned long>(total));
     }
     h.length = static_cast<uint32_t>(end - start);
@@ -345,9 +346,10 @@ bool XlParserVisitor::visit(XlNote& record)
         record.objectId = s.readLEword();
         std::unique_ptr<XlString> author(new XlString());
         m_strings.parse(s, end, *author);
-        if (m_strings.getRecordEnd() != end)
-            throw CsException(3002);
         record.setAuthor(author.release());
+        // An author continued in CONTINUE records: the record spans them.
+        if (m_strings.getRecordEnd() != end)
+            h.length = static_cast<uint32_t>(m_strings.getRecordEnd() - start);
         endRead(record);
         return true;
     }
