@@ -459,4 +459,39 @@ TEST(XlEshBinaryWriter, ContainerHeaderAcrossAContinuation)
     EXPECT_EQ(30, b[8226] | (b[8227] << 8));
 }
 
+// A generic visitor sees the client records as plain atoms; the typed
+// overloads reach them only through the spreadsheet's own visitors.
+TEST(XlEshClientRecords, GenericVisitorsSeeAtoms)
+{
+    class Counter : public EshSemanticVisitor
+    {
+    public:
+        using EshSemanticVisitor::visit;
+        bool visit(EshAtom&) override { return ++atoms, true; }
+        int atoms = 0;
+    } counter;
+    class Typed : public XlEshDataModelVisitor
+    {
+    public:
+        using XlEshDataModelVisitor::visit;
+        bool visit(EshAtom&) override { return ++atoms, true; }
+        bool visit(XlEshClientAnchor&) override { return ++anchors, true; }
+        int atoms = 0;
+        int anchors = 0;
+    } typed;
+    XlEshClientAnchor anchor;
+    XlEshClientData data;
+    XlEshClientTextBox textBox;
+    for (EshAtom* a : std::initializer_list<EshAtom*>{&anchor, &data, &textBox})
+    {
+        a->accept(counter);
+        a->accept(typed);
+        typed.visitClientRecord(*a);
+    }
+    EXPECT_EQ(3, counter.atoms);
+    EXPECT_EQ(5, typed.atoms);
+    EXPECT_EQ(1, typed.anchors);
+    EXPECT_EQ(18, anchor.getDataLength());
+}
+
 } // namespace
