@@ -2,7 +2,7 @@
 
 #include "formats/excel/XlEshBinaryReader.h"
 #include "formats/excel/XlEshRecords.h"
-#include "formats/officeart/EshObjectFactory.h"
+#include "formats/excel/XlObjectFactory.h"
 #include "formats/officeart/EshDrawingListing.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
@@ -77,7 +77,7 @@ int32_t XlListDrawings(SsrwOOStream& workbook, const std::function<void(const Xl
     try
     {
         const std::vector<Found> drawings = findDrawings(workbook);
-        EshObjectFactory factory(false);
+        XlEshObjectFactory factory;
         XlEshBinaryReader reader;
         reader.setObjectFactory(&factory);
         for (const Found& d : drawings)

@@ -3,7 +3,11 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlFormula.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -265,6 +269,23 @@ const BuiltClass kBuilt[] = {
     {"XlTxo", &make<XlTxo>},
     {"XlNote", &make<XlNote>},
     {"XlCoordList", &make<XlCoordList>},
+    {"XlBlank", &make<XlBlank>},
+    {"XlMulBlank", &make<XlMulBlank>},
+    {"XlRk", &make<XlRk>},
+    {"XlMulRk", &make<XlMulRk>},
+    {"XlNumberFP", &make<XlNumberFP>},
+    {"XlBoolErr", &make<XlBoolErr>},
+    {"XlLabel", &make<XlLabel>},
+    {"XlRString", &make<XlRString>},
+    {"XlFormula", &make<XlFormula>},
+    {"XlShrFmla", &make<XlShrFmla>},
+    {"XlArray", &make<XlArray>},
+    {"XlTable", &make<XlTable>},
+    {"XlFmlaString", &make<XlFmlaString>},
+    {"XlRow", &make<XlRow>},
+    {"XlDbCell", &make<XlDbCell>},
+    {"XlIndex", &make<XlIndex>},
+    {"XlDimensions", &make<XlDimensions>},
 };
 
 Maker findMaker(const char* className)
