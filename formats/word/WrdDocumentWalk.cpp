@@ -219,7 +219,7 @@ void walkWordDocument(FILE* file, WrdDocumentWalk& walk)
 {
     WrdParser parser;
     walk.stage = "FIB";
-    const int opened = parser.openDoc(file, nullptr);
+    const int opened = parser.openDoc(file, static_cast<const unsigned short*>(nullptr));
     walkOpened(parser, opened, walk);
 }
 
