@@ -11,12 +11,16 @@
 #include "formats/word/WrdText.h"
 #include "formats/word/tests/WordTestSupport.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace wordtest;
 
@@ -199,6 +203,52 @@ TEST(WordReader, Marks)
     EXPECT_EQ(wordMark->pictureDataLeft, -1); // restored from the fresh mark
     EXPECT_EQ(thrown([&] { reader.mark(nullptr); }), 1004);
     EXPECT_EQ(thrown([&] { reader.seek(static_cast<const OcMark*>(nullptr)); }), 1004);
+}
+
+} // namespace
+
+namespace {
+
+// Damaged encryption headers made by make_damaged_protected.py each end with
+// their code, quickly.
+TEST(WordReader, DamagedEncryptionHeaders)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-word-protected");
+    std::string log;
+    ASSERT_EQ(capture({ZV_PYTHON, ZV_SOURCE_DIR "/formats/word/tests/make_damaged_protected.py", dir}, log), 0)
+        << log;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name;
+        int code = 0;
+        in >> name >> code;
+        File file(dir + "/" + name + ".doc");
+        ASSERT_NE(file.f, nullptr) << name;
+        WrdBinaryReader reader;
+        const auto started = std::chrono::steady_clock::now();
+        const char16_t password[] = u"Zelvane-CryptoAPI";
+        EXPECT_EQ(thrown([&] { reader.start(file.f, reinterpret_cast<const unsigned short*>(password)); }), code)
+            << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << name;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 5);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Passwords longer than the XOR obfuscation takes, and longer than RC4 takes.
+TEST(WordReader, LongPasswords)
+{
+    std::string password(300, 'x');
+    File file(kOffice + "rc4.doc");
+    WrdBinaryReader reader;
+    EXPECT_EQ(reader.start(file.f, reinterpret_cast<const unsigned char*>(password.c_str())), -2);
+    std::u16string wide(300, u'x');
+    File again(kOffice + "rc4.doc");
+    EXPECT_EQ(reader.start(again.f, reinterpret_cast<const unsigned short*>(wide.c_str())), -2);
 }
 
 } // namespace
