@@ -2,6 +2,7 @@
 
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshContainer.h"
+#include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptBPTMsoEnvelopeAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
@@ -13,8 +14,21 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptCorePictAtom.h"
 #include "formats/powerpoint/PptCurrentUserAtom.h"
+#include "formats/powerpoint/PptDocRoutingSlip.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptEmFormatAtom.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptExOleObjStg.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptFontEmbedDataAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptGeometryAtoms.h"
+#include "formats/powerpoint/PptHeadersFootersAtom.h"
+#include "formats/powerpoint/PptInt4ArrayAtom.h"
+#include "formats/powerpoint/PptMacCharStyle.h"
+#include "formats/powerpoint/PptMasterBulletStyleAtom.h"
+#include "formats/powerpoint/PptTimingAtoms.h"
 
 #include <type_traits>
 

@@ -5,6 +5,7 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/StreamRest.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdParser.h"
 #include "foundation/base/CsException.h"
@@ -32,17 +33,6 @@ uint32_t le32(const uint8_t* p)
 const unsigned short* u16(const char16_t* s)
 {
     return reinterpret_cast<const unsigned short*>(s);
-}
-
-// Every byte of a stream, read as stored.
-std::vector<uint8_t> readAll(SsrwOOStgStream& s)
-{
-    std::vector<uint8_t> bytes(s.getBytesAvailableToRead());
-    uint32_t n = uint32_t(bytes.size());
-    if (n)
-        s.read(bytes.data(), &n);
-    bytes.resize(n);
-    return bytes;
 }
 
 // Key material of a checked password, wiped when it goes.
@@ -91,16 +81,8 @@ BinaryDecryptResult withStatus(BinaryDecryptStatus status)
 // Every byte of one of the parser's streams, read through its decryption.
 std::vector<uint8_t> readParserStream(SsrwOOStream& s)
 {
-    std::unique_ptr<SsrwOOStgInfo> info(s.getInfo());
-    const uint32_t size = info ? info->getSize() : 0;
-    std::vector<uint8_t> bytes(size);
     s.seek(0, STG_START);
-    uint32_t n = size;
-    if (n)
-        s.read(bytes.data(), &n);
-    if (n != size)
-        throw CsException(SSTG_ERROR_END_OF_STREAM);
-    return bytes;
+    return SsrwReadRest(s);
 }
 
 // The Word parser checks the password and keys its streams (RC4, RC4
@@ -171,7 +153,7 @@ BinaryDecryptResult decryptExcel(SsrwOORootStorage& root, const ORX::zvstring& p
     std::vector<uint8_t> raw;
     {
         std::unique_ptr<SsrwOOStgStream> s(root.openStream("Workbook"));
-        raw = readAll(*s);
+        raw = SsrwReadRest(*s);
     }
     // Find FILEPASS among the records of the workbook globals.
     size_t pos = 0, filePass = SIZE_MAX;

@@ -126,7 +126,8 @@ TEST(PptPayloadRecords, PayloadsAreOwnedAndCopied)
     const PptBinaryDataAtom empty(0x0FB8, 0);
     target = empty;
     EXPECT_EQ(target.getBinaryData(), nullptr);
-    target = target;
+    PptBinaryDataAtom& same = target;
+    target = same;
     EXPECT_EQ(target.getBinaryData(), nullptr);
 }
 
