@@ -63,7 +63,7 @@ void keyStream(SsrwOOStgStream& s, const Rc4Header& h, KeyMaterial& key, SsrwOOC
     s.SetKey(key.bytes, method, h.cryptoApi ? SsrwOOCrypt::kHashAlgSHA1 : 0, h.keyBits);
 }
 
-BinaryDecryptResult damaged(const char* what)
+BinaryDecryptResult damaged(const std::string& what)
 {
     BinaryDecryptResult r;
     r.status = BinaryDecryptStatus::Damaged;
@@ -105,6 +105,9 @@ BinaryDecryptResult decryptWord(FILE* file, const ORX::zvstring& password)
         case 8006:
             return withStatus(BinaryDecryptStatus::Unsupported);
         default:
+            // Errors of the compound file keep their code in the message.
+            if (e.m_code > 0 && e.m_code < 100)
+                return damaged("damaged compound file (error " + std::to_string(e.m_code) + ")");
             return damaged(parser.getFib().fEncrypted ? "damaged encryption header" : "damaged file information block");
         }
     }
