@@ -6,6 +6,7 @@
 // points into; damaged data throws 2001.
 #include "formats/common/OcParser.h"
 #include "formats/storage/SsrwOORootStorage.h"
+#include "formats/word/WrdBaseParser.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class WrdSectionDescriptorTable;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
 
-class WrdParser : public OcParser
+class WrdParser : public WrdBaseParser, public OcParser
 {
 public:
     WrdParser();
