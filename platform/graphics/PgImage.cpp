@@ -35,7 +35,8 @@ uint32_t premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 bool isPng(const unsigned char* d, size_t n)
 {
-    return n >= 24 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0;
+    // The signature and the whole header chunk (length, type, 13 bytes).
+    return n >= 33 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0;
 }
 
 uint32_t be32(const unsigned char* p)
