@@ -7,8 +7,11 @@
 #include <ctime>
 
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/TB_Time.h"
 
 namespace {
+
+constexpr int64_t kPinnedNow = 1773576000;
 
 class PinnedLocaleEnvironment : public ::testing::Environment
 {
@@ -20,6 +23,8 @@ public:
         ::tzset();
         ORX::TB_Engine::SetDefaultTimeZone("Etc/UTC");
         ORX::TB_Engine::SetSeparatorOverride(0, 0);
+        // "Now" is 2026-03-15 12:00:00 UTC.
+        ORX::TB_Engine::TB_Time::SetClockForTesting(true, kPinnedNow, 0);
     }
 };
 
