@@ -1,0 +1,371 @@
+#include "formats/excel/XlParserVisitor.h"
+
+#include "formats/excel/XlBof.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRef.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "foundation/base/CsException.h"
+
+namespace {
+
+constexpr int16_t kContinue = 0x003C;
+constexpr int16_t kFrtWrapper = 0x0851;
+constexpr int16_t kStartObject = 0x0854;
+
+// Bodies that stay in clear in an encrypted workbook.
+bool keptInClear(int16_t type)
+{
+    switch (static_cast<uint16_t>(type))
+    {
+    case 0x0009:
+    case 0x0209:
+    case 0x0409:
+    case 0x0809: // BOF
+    case 0x002F: // FILEPASS
+    case 0x00E1: // INTERFACEHDR
+    case 0x0138: // RRDHEAD
+    case 0x0194: // USREXCL
+    case 0x0195: // FILELOCK
+    case 0x0196: // RRDINFO
+        return true;
+    default:
+        return false;
+    }
+}
+
+void seekTo(SsrwOOStream& s, long pos)
+{
+    s.seek(static_cast<int32_t>(pos), STG_START);
+}
+
+} // namespace
+
+XlParserVisitor::XlParserVisitor(SsrwOOStream* stream)
+    : m_stream(stream), m_skipGeneric(true), m_bodyStart(-1), m_headerPos(-1), m_nextPos(-1), m_dataOffset(4),
+      m_insideFrt(false), m_currentType(0), m_physicalType(0), m_physicalLength(0), m_startObject{0, 0}
+{
+}
+
+XlParserVisitor::~XlParserVisitor() {}
+
+SsrwOOStream* XlParserVisitor::setStream(SsrwOOStream* stream)
+{
+    SsrwOOStream* old = m_stream;
+    m_stream = stream;
+    return old;
+}
+
+void XlParserVisitor::getHeader(XlHeader& header, unsigned char version)
+{
+    SsrwOOStream& s = *m_stream;
+    m_headerPos = static_cast<long>(s.getPos());
+    m_dataOffset = 4;
+    m_insideFrt = false;
+    const uint32_t available = s.getBytesAvailableToRead();
+    if (available == 0)
+    {
+        m_nextPos = m_headerPos;
+        m_physicalType = 0;
+        m_physicalLength = 0;
+        m_currentType = 0;
+        header.type = 0;
+        header.length = 0;
+        return;
+    }
+    if (available < 4)
+        throw CsException(3002);
+    const int16_t type = s.readLEshort();
+    const uint32_t length = s.readLEword();
+    m_physicalType = type;
+    m_physicalLength = length;
+    m_nextPos = m_headerPos + 4 + static_cast<long>(length);
+    if (type == 0)
+    {
+        m_currentType = 0;
+        header.type = 0;
+        header.length = 0;
+        return;
+    }
+    if (available - 4 < length)
+        throw CsException(3002);
+    int16_t presentedType = type;
+    uint32_t presentedLength = length;
+    if (type == kStartObject)
+    {
+        if (length >= 12)
+        {
+            s.readLEdword();
+            m_startObject[0] = s.readLEdword();
+            m_startObject[1] = s.readLEdword();
+        }
+        else
+        {
+            m_startObject[0] = m_startObject[1] = 0;
+        }
+        seekTo(s, m_headerPos + 4);
+    }
+    else if (type == kFrtWrapper)
+    {
+        // A future-record header, then a whole record inside the body.
+        if (length < 8)
+            throw CsException(3002);
+        m_insideFrt = true;
+        s.seek(4, STG_CUR);
+        presentedType = s.readLEshort();
+        presentedLength = s.readLEword();
+        if (presentedLength > length - 8)
+            throw CsException(3002);
+        m_dataOffset += 8;
+    }
+    m_currentType = presentedType;
+    header.type = presentedType;
+    header.length = presentedLength;
+    header.version = version;
+}
+
+void XlParserVisitor::skipAhead(XlHeader& header, unsigned char version)
+{
+    seekNextRecord();
+    getHeader(header, version);
+}
+
+void XlParserVisitor::peekAhead(XlHeader& header, unsigned char version)
+{
+    getHeader(header, version);
+    if (header.type != 0)
+        m_stream->seek(-static_cast<int32_t>(m_dataOffset), STG_CUR);
+    else
+        seekTo(*m_stream, m_headerPos);
+}
+
+void XlParserVisitor::skipHeader()
+{
+    m_stream->seek(static_cast<int32_t>(m_insideFrt ? 12 : 4), STG_CUR);
+}
+
+void XlParserVisitor::getNextUniqueHeader(XlHeader& header)
+{
+    SsrwOOStream& s = *m_stream;
+    const int16_t same = header.type;
+    const unsigned char version = header.version;
+    // Each pass consumes a header, so the walk ends at the stream's end.
+    while (true)
+    {
+        if (s.getBytesAvailableToRead() == 0)
+            throw CsException(3002);
+        XlHeader next;
+        getHeader(next, version);
+        if (next.type != same)
+        {
+            header = next;
+            seekTo(s, m_headerPos);
+            return;
+        }
+        seekTo(s, m_nextPos);
+    }
+}
+
+void XlParserVisitor::seekNextRecord()
+{
+    if (m_nextPos >= 0)
+        seekTo(*m_stream, m_nextPos);
+}
+
+void XlParserVisitor::seekCurrentRecord()
+{
+    if (m_insideFrt)
+        seekTo(*m_stream, m_headerPos);
+    else
+        m_stream->seek(-4, STG_CUR);
+}
+
+void XlParserVisitor::beginRead()
+{
+    m_bodyStart = static_cast<long>(m_stream->getPos());
+    if (keptInClear(m_currentType))
+        m_stream->MarkEncrypted(0, 0, 0);
+    else
+        m_stream->MarkEncrypted(static_cast<int32_t>(m_bodyStart), static_cast<int32_t>(m_nextPos), 0);
+}
+
+void XlParserVisitor::endRead(XlRecord& record)
+{
+    if (m_insideFrt)
+        seekTo(*m_stream, m_nextPos);
+    else
+        seekTo(*m_stream, m_bodyStart + static_cast<long>(record.getHeader()->length));
+    m_bodyStart = -1;
+}
+
+long XlParserVisitor::bodyLeft() const
+{
+    return m_nextPos - static_cast<long>(m_stream->getPos());
+}
+
+long XlParserVisitor::recordEnd(const XlRecord& record) const
+{
+    return m_bodyStart + static_cast<long>(record.getHeader()->length);
+}
+
+long XlParserVisitor::getDataAndContinues(unsigned long& length, std::unique_ptr<unsigned char[]>& out,
+                                          short continuationType)
+{
+    SsrwOOStream& s = *m_stream;
+    const long start = static_cast<long>(s.getPos());
+    auto continues = [continuationType](int16_t t) { return t == kContinue || t == continuationType; };
+
+    // Sizing pass: every body must lie inside the stream.
+    uint64_t total = 0;
+    uint32_t current = static_cast<uint32_t>(length);
+    while (true)
+    {
+        if (s.getBytesAvailableToRead() < current)
+            throw CsException(3002);
+        s.seek(static_cast<int32_t>(current), STG_CUR);
+        total += current;
+        if (s.getBytesAvailableToRead() < 4)
+            throw CsException(3002);
+        const int16_t type = s.readLEshort();
+        const uint32_t next = s.readLEword();
+        if (!continues(type))
+            break;
+        current = next;
+    }
+
+    // Reading pass, each body marked for deciphering.
+    out.reset(new unsigned char[total ? total : 1]);
+    seekTo(s, start);
+    s.MarkEncrypted(static_cast<int32_t>(start), static_cast<int32_t>(start + static_cast<long>(length)), 0);
+    uint64_t filled = 0;
+    current = static_cast<uint32_t>(length);
+    while (true)
+    {
+        uint32_t n = current;
+        if (n)
+            s.read(out.get() + filled, &n);
+        if (n != current)
+            throw CsException(3002);
+        filled += n;
+        int16_t type = 0;
+        const uint32_t next = XlReadContinuationHeader(s, type);
+        if (!continues(type))
+            break;
+        current = next;
+    }
+    s.MarkEncrypted(0, 0, 0);
+    s.seek(-4, STG_CUR);
+    length = static_cast<unsigned long>(filled);
+    return static_cast<long>(s.getPos());
+}
+
+void XlParserVisitor::readConstantUInt2(unsigned short)
+{
+    m_stream->readLEword();
+}
+
+void XlParserVisitor::readConstantUInt4(unsigned long)
+{
+    m_stream->readLEdword();
+}
+
+bool XlParserVisitor::visit(XlGenericRecord& record)
+{
+    beginRead();
+    if (!m_skipGeneric)
+    {
+        const uint32_t n = record.getHeader()->length;
+        std::unique_ptr<unsigned char[]> body(n ? new unsigned char[n] : nullptr);
+        uint32_t got = n;
+        if (n)
+            m_stream->read(body.get(), &got);
+        if (got != n)
+            throw CsException(3002);
+        record.takeContents(body.release(), n);
+    }
+    endRead(record);
+    return true;
+}
+
+bool XlParserVisitor::visit(XlContinue& record)
+{
+    beginRead();
+    const uint32_t n = record.getHeader()->length;
+    std::unique_ptr<unsigned char[]> body(n ? new unsigned char[n] : nullptr);
+    uint32_t got = n;
+    if (n)
+        m_stream->read(body.get(), &got);
+    if (got != n || n > 0xFFFF)
+        throw CsException(3002);
+    record.takeContent(body.release(), static_cast<unsigned short>(n));
+    endRead(record);
+    return true;
+}
+
+bool XlParserVisitor::visit(XlBof& record)
+{
+    beginRead();
+    const unsigned char code = record.verifyExcelVersion();
+    const long end = recordEnd(record);
+    SsrwOOStream& s = *m_stream;
+    // Fields the body does not reach read as 0.
+    auto word = [&]() -> uint16_t { return end - static_cast<long>(s.getPos()) >= 2 ? s.readLEword() : 0; };
+    auto dword = [&]() -> uint32_t { return end - static_cast<long>(s.getPos()) >= 4 ? s.readLEdword() : 0; };
+    record.biffVersion = word();
+    record.substreamType = word();
+    record.build = code != 0 ? word() : 0;
+    record.year = code >= 5 ? word() : 0;
+    if (code >= 5 && code != 8)
+    {
+        record.historyFlags = dword();
+        record.lowestVersion = dword();
+    }
+    else
+    {
+        record.historyFlags = 0;
+        record.lowestVersion = 0;
+    }
+    endRead(record);
+    return true;
+}
+
+bool XlParserVisitor::visit(XlEof& record)
+{
+    beginRead();
+    endRead(record);
+    return true;
+}
+
+bool XlParserVisitor::visit(XlRef& ref)
+{
+    SsrwOOStream& s = *m_stream;
+    ref.firstRow = s.readLEshort();
+    ref.lastRow = s.readLEshort();
+    if (ref.byteColumns)
+    {
+        ref.firstColumn = s.readByte();
+        ref.lastColumn = s.readByte();
+    }
+    else
+    {
+        ref.firstColumn = s.readLEshort();
+        ref.lastColumn = s.readLEshort();
+    }
+    return true;
+}
+
+bool XlParserVisitor::visit(XlSec& sec)
+{
+    SsrwOOStream& s = *m_stream;
+    sec.version = s.readByte();
+    sec.kind = s.readByte();
+    sec.mode = s.readLEshort();
+    sec.modificationDate = s.readLElong();
+    sec.sectionId = s.readLElong();
+    sec.referenceConstant = s.readLElong();
+    sec.alias = s.readLElong();
+    sec.subPart = s.readLElong();
+    sec.nextSection = s.readLElong();
+    sec.controlBlock = s.readLElong();
+    sec.referenceNumber = s.readLElong();
+    return true;
+}

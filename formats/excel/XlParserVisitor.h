@@ -1,0 +1,105 @@
+#pragma once
+// Reads record bodies from a workbook stream into record objects. The
+// reader reads a header with getHeader, makes the record with the factory
+// and lets it accept this visitor; every visit brackets its reads with
+// beginRead and endRead, so the stream always lands on the next header
+// whatever the visit consumed. Every body read is marked as the stream's
+// deciphering region; headers never are.
+#include <cstdint>
+#include <memory>
+
+#include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlStringParser.h"
+
+class SsrwOOStream;
+class XlHeader;
+class XlRecord;
+
+class XlParserVisitor : public XlDataModelVisitor
+{
+public:
+    explicit XlParserVisitor(SsrwOOStream* stream);
+    ~XlParserVisitor() override;
+
+    using XlDataModelVisitor::visit;
+
+    // Swaps the stream and returns the previous one.
+    SsrwOOStream* setStream(SsrwOOStream* stream);
+    SsrwOOStream* getStream() const { return m_stream; }
+    XlStringParser& getStringParser() { return m_strings; }
+
+    // When on (after construction), a generic record's body is skipped;
+    // readers that keep unknown records turn it off.
+    void setSkipGenericContents(bool skip) { m_skipGeneric = skip; }
+
+    // Reads the next header and leaves the stream at the presented record's
+    // first body byte. FRTWRAPPER presents its inner record; STARTOBJECT
+    // keeps its two words. A type of 0, or the end of the stream, is
+    // presented as type 0 and length 0 with the version unchanged (end of
+    // data). A header cut short or a body past the end throws 3002.
+    void getHeader(XlHeader& header, unsigned char version);
+    void skipAhead(XlHeader& header, unsigned char version);
+    void peekAhead(XlHeader& header, unsigned char version);
+    void skipHeader();
+    // With the stream at a header and header holding the type just read,
+    // skips every record of that type and stops at the first other header,
+    // leaving the stream before it and header holding it. The end of the
+    // stream throws 3002.
+    void getNextUniqueHeader(XlHeader& header);
+    void seekNextRecord();
+    void seekCurrentRecord();
+    long getRecordDataOffset() const { return m_dataOffset; }
+
+    void beginRead();
+    void endRead(XlRecord& record);
+
+    // Joins the body at the current position with the CONTINUE records (or
+    // records of continuationType) that follow into one buffer handed to
+    // out; length holds the first body's length on entry and the joined
+    // size on return. Returns the position of the first header that does
+    // not continue, where the stream is left.
+    long getDataAndContinues(unsigned long& length, std::unique_ptr<unsigned char[]>& out,
+                             short continuationType = -1);
+
+    void readConstantUInt2(unsigned short value);
+    void readConstantUInt4(unsigned long value);
+
+    // Positions of the current record.
+    long getHeaderPosition() const { return m_headerPos; }
+    long getNextRecordPosition() const { return m_nextPos; }
+    long getBodyStart() const { return m_bodyStart; }
+    // The physical header at the header position (FRTWRAPPER itself).
+    int16_t getPhysicalType() const { return m_physicalType; }
+    uint32_t getPhysicalLength() const { return m_physicalLength; }
+    bool isInsideFrtWrapper() const { return m_insideFrt; }
+    uint32_t getStartObjectKind() const { return m_startObject[0]; }
+    uint32_t getStartObjectInstance() const { return m_startObject[1]; }
+
+    bool visit(XlGenericRecord& record) override;
+    bool visit(XlContinue& record) override;
+    bool visit(XlBof& record) override;
+    bool visit(XlEof& record) override;
+    bool visit(XlRef& ref) override;
+    bool visit(XlSec& sec) override;
+
+protected:
+    // Bytes of the current body from the stream position on.
+    long bodyLeft() const;
+    // Position where the current body ends by the record's own length.
+    long recordEnd(const XlRecord& record) const;
+
+    SsrwOOStream* m_stream;
+    XlStringParser m_strings;
+
+private:
+    bool m_skipGeneric;
+    long m_bodyStart;
+    long m_headerPos;
+    long m_nextPos;
+    long m_dataOffset;
+    bool m_insideFrt;
+    int16_t m_currentType;
+    int16_t m_physicalType;
+    uint32_t m_physicalLength;
+    uint32_t m_startObject[2];
+};

@@ -1,0 +1,96 @@
+#include "formats/excel/XlRecordWalk.h"
+
+#include "formats/excel/XlBof.h"
+#include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlWriterVisitor.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/base/CsException.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int16_t kFilePass = 0x002F;
+
+bool isBof(int16_t type)
+{
+    const uint16_t t = static_cast<uint16_t>(type);
+    return t == 0x0009 || t == 0x0209 || t == 0x0409 || t == 0x0809;
+}
+
+} // namespace
+
+XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewrite,
+                           const std::function<void(const XlWalkedRecord&)>& each)
+{
+    XlWalkResult result;
+    XlParserVisitor parser(&stream);
+    parser.setSkipGenericContents(false);
+    unsigned char version = 9;
+    uint32_t offset = 0;
+    try
+    {
+        stream.seek(0, STG_START);
+        while (true)
+        {
+            offset = stream.getPos();
+            XlHeader header;
+            parser.getHeader(header, version);
+            if (header.type == 0)
+                break;
+            XlWalkedRecord line;
+            line.offset = offset;
+            line.id = static_cast<uint16_t>(parser.getPhysicalType());
+            line.className = XlRecordFactory::createdClassName(header.type, kind);
+            line.length = parser.getPhysicalLength();
+            if (!rewrite)
+            {
+                parser.seekNextRecord();
+                each(line);
+                continue;
+            }
+            if (header.type == kFilePass)
+            {
+                result.status = XlWalkResult::kEncrypted;
+                result.offset = offset;
+                return result;
+            }
+            std::unique_ptr<XlRecord> record(XlRecordFactory::createRecord(header, kind));
+            record->accept(parser);
+            const uint32_t next = stream.getPos();
+            if (isBof(header.type) && kind != 2)
+                version = record->getHeader()->version;
+            line.length = next - offset - 4;
+
+            // The source bytes as they stand in the stream.
+            stream.seek(static_cast<int32_t>(offset), STG_START);
+            line.source.resize(next - offset);
+            uint32_t n = static_cast<uint32_t>(line.source.size());
+            stream.read(line.source.data(), &n);
+            stream.seek(static_cast<int32_t>(next), STG_START);
+            line.source.resize(n);
+
+            SsrwOOVectorStream out;
+            XlWriterVisitor writer(&out);
+            record->accept(writer);
+            line.written = out.takeBytes();
+            if (line.written.empty())
+                line.outcome = XlWalkedRecord::kDropped;
+            else if (line.written == line.source)
+                line.outcome = XlWalkedRecord::kSame;
+            else
+                line.outcome = XlWalkedRecord::kChanged;
+            each(line);
+        }
+    }
+    catch (const CsException& e)
+    {
+        result.status = XlWalkResult::kDamaged;
+        result.code = e.m_code;
+        result.offset = offset;
+    }
+    return result;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Writes record objects as records. Every visit brackets its writes with
+// beginWrite, which writes the id and the declared length, and endWrite,
+// which patches the length when the body came out otherwise. Bodies that
+// outgrow a record continue in CONTINUE records (8224 body bytes each).
+#include <cstdint>
+
+#include "formats/excel/XlDataModelVisitor.h"
+
+class SsrwOOStream;
+class XlHeader;
+class XlRecord;
+class XlString;
+
+class XlWriterVisitor : public XlDataModelVisitor
+{
+public:
+    // How a string's character count is stored before its flags.
+    enum XLBiffStringHdrType
+    {
+        kCount16 = 1,
+        kCount8 = 2,
+        kNoCount = 3
+    };
+
+    static constexpr unsigned long kMaxBody = 8224;
+
+    explicit XlWriterVisitor(SsrwOOStream* stream);
+    ~XlWriterVisitor() override;
+
+    using XlDataModelVisitor::visit;
+
+    SsrwOOStream* setStream(SsrwOOStream* stream);
+    SsrwOOStream* getStream() const { return m_stream; }
+
+    // Writes the record's id and the low 16 bits of its declared length; a
+    // type of 0 throws 15.
+    void beginWrite(const XlRecord& record);
+    void endWrite();
+    // Writes a bare header; a type of 0 throws 15.
+    void visit(XlHeader& header, unsigned char version);
+
+    // limit is the absolute position where room in the current record ends.
+    // When count bytes do not fit, the record is closed and a CONTINUE
+    // begun; limit then moves to its end.
+    void checkContinue(unsigned long count, unsigned long* limit);
+    // Writes firstPart bytes into the current record (whose header the
+    // caller wrote with the exact length), the rest in CONTINUE records
+    // with exact lengths.
+    void writeDataAndContinues(const unsigned char* data, unsigned long total, unsigned long firstPart);
+    // The end of room of the current record by its declared length.
+    unsigned long getRecordLimit() const;
+
+    // Writes a string in the given header form. Returns the header position
+    // of the last CONTINUE begun while writing, or 0.
+    unsigned long writeBiffString(const XlString* s, unsigned long* limit, XLBiffStringHdrType form);
+    unsigned long writeBiffString(const XlString* s, unsigned long* limit);
+    // Writes characters, runs and extended block of a string whose count and
+    // flags the caller wrote.
+    unsigned long writeBiffString(const XlString* s, unsigned long count, unsigned char flags,
+                                  unsigned long* limit);
+
+    bool visit(XlGenericRecord& record) override;
+    bool visit(XlContinue& record) override;
+    bool visit(XlBof& record) override;
+    bool visit(XlEof& record) override;
+    bool visit(XlRef& ref) override;
+    bool visit(XlSec& sec) override;
+
+protected:
+    SsrwOOStream* m_stream;
+
+private:
+    void writeBytes(const void* data, unsigned long n);
+
+    long m_headerPos;
+    unsigned long m_declared;
+    bool m_open;
+};

@@ -1,0 +1,383 @@
+// Checks against xlrd and olefile over committed workbooks (made by
+// data/make_fixtures.py): the record table against xlrd's record ids, every
+// record read and written back byte for byte, shared strings read with the
+// string parser and written with the string writer, and BOF version codes.
+#include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordWalk.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlWriterVisitor.h"
+#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/base/tests/TestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+using namespace xltest;
+
+namespace {
+
+const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/";
+const std::string kScript = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_xlrd.py";
+
+struct Fixture
+{
+    const char* file;
+    const char* stream;
+    int biffCode; // version code of the globals BOF
+};
+const Fixture kFixtures[] = {
+    {"book97.xls", "Workbook", 9},
+    {"xlwt.xls", "Workbook", 9},
+    {"gnumeric.xls", "Workbook", 9},
+    {"biff5.xls", "Book", 8},
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Runs the check script; its output (stdout and stderr) is returned.
+std::string runScript(const std::vector<std::string>& args)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlcheck");
+    const std::string log = dir + "/out.txt";
+    std::vector<std::string> argv = {ZV_PYTHON, kScript};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const int rc = zvtest::runCommand(argv, log);
+    EXPECT_EQ(0, rc) << slurp(log);
+    return slurp(log);
+}
+
+Bytes streamOf(const Fixture& f)
+{
+    const std::string out = zvtest::makeTempDir("zv-xlstream") + "/stream.bin";
+    runScript({"stream", kData + f.file, f.stream, out});
+    const std::string s = slurp(out);
+    return Bytes(s.begin(), s.end());
+}
+
+// One line per string: its UTF-16LE bytes in hex, a tab, its runs.
+void describe(const XlString& s, std::string& out)
+{
+    char hex[8];
+    for (uint32_t i = 0; i < s.text.m_length; ++i)
+    {
+        const unsigned u = s.text.getCharacter(i);
+        std::snprintf(hex, sizeof hex, "%02x%02x", u & 0xFF, u >> 8);
+        out += hex;
+    }
+    out += '\t';
+    for (uint32_t r = 0; r < s.getRunCount(); ++r)
+    {
+        if (r)
+            out += ',';
+        out += std::to_string(s.runs[r][0]) + ":" + std::to_string(s.runs[r][1]);
+    }
+    out += '\n';
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+TEST(XlIndependentChecks, FactoryTableAgainstXlrdRecordIds)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    // The class each id is bound to; xlrd ids outside this list stay generic.
+    static const std::map<unsigned, std::string> bound = {
+        {0x0004, "XlLabel"},     {0x0006, "XlFormula"},      {0x0007, "XlFmlaString"},  {0x0009, "XlBof"},
+        {0x000A, "XlEof"},       {0x000E, "XlPrecision"},    {0x0012, "XlProtect"},     {0x0016, "XlExternCount"},
+        {0x0017, "XlExternSheet"}, {0x0018, "XlName"},       {0x001C, "XlNote"},        {0x0022, "Xl1904"},
+        {0x0023, "XlExternName"}, {0x0025, "XlDefaultRowHeight"}, {0x002F, "XlFilePass"}, {0x0031, "XlFont"},
+        {0x003C, "XlContinue"},  {0x003D, "XlWindow1"},      {0x003E, "XlWindow2"},     {0x0042, "XlCodePage"},
+        {0x0055, "XlDefColWidth"}, {0x005C, "XlWriteAccess"}, {0x005D, "XlObjBiff8"},   {0x007D, "XlColInfo"},
+        {0x0080, "XlGuts"},      {0x0081, "XlWsBool"},       {0x0082, "XlGridSet"},     {0x0083, "XlHCenter"},
+        {0x0084, "XlVCenter"},   {0x0085, "XlBoundSheet"},   {0x008C, "XlCountry"},     {0x0092, "XlPalette"},
+        {0x0099, "XlStandardWidth"}, {0x00A0, "XlScl"},      {0x00A1, "XlSetup"},       {0x00BD, "XlMulRk"},
+        {0x00BE, "XlMulBlank"},  {0x00D6, "XlRString"},      {0x00D7, "XlDbCell"},      {0x00E0, "XlXf"},
+        {0x00E5, "XlMerge"},     {0x00EB, "XlMsoDrawingGroup"}, {0x00EC, "XlMsoDrawing"}, {0x00ED, "XlMsoDrawingSelection"},
+        {0x00FC, "XlSst"},       {0x00FD, "XlLabelSst"},     {0x00FF, "XlExtSst"},      {0x01AE, "XlSupBook"},
+        {0x01B6, "XlTxo"},       {0x01B8, "XlHLink"},        {0x0200, "XlDimensions"},  {0x0201, "XlBlank"},
+        {0x0203, "XlNumberFP"},  {0x0204, "XlLabel"},        {0x0205, "XlBoolErr"},     {0x0207, "XlFmlaString"},
+        {0x0208, "XlRow"},       {0x0209, "XlBof"},          {0x020B, "XlIndex"},       {0x0221, "XlArray"},
+        {0x0223, "XlExternName"}, {0x0225, "XlDefaultRowHeight"}, {0x0231, "XlFont"},  {0x0236, "XlTable"},
+        {0x023E, "XlWindow2"},   {0x027E, "XlRk"},           {0x0293, "XlStyle"},       {0x0406, "XlFormula"},
+        {0x0409, "XlBof"},       {0x041E, "XlFormat"},       {0x0443, "XlXf"},          {0x04BC, "XlShrFmla"},
+        {0x0800, "XlHLinkToolTip"}, {0x0809, "XlBof"},       {0x0867, "XlSheetProtection"}, {0x0868, "XlRangeProtection"},
+        {0x0019, "XlWindowProtect"}, {0x0013, "XlPassword"}, {0x0040, "XlBackup"},      {0x0063, "XlObjProtect"},
+        {0x01B0, "XlCondFmt"},   {0x01B1, "XlCf"},           {0x01BE, "XlDV"},          {0x01B2, "XlDVal"},
+        {0x00DD, "XlScenProtect"}, {0x0014, "XlHdr"},        {0x0015, "XlFooter"},      {0x0026, "XlLeftMargin"},
+        {0x0027, "XlRightMargin"}, {0x0028, "XlTopMargin"},  {0x0029, "XlBottomMargin"}, {0x002A, "XlPrintHeaders"},
+        {0x002B, "XlPrintGridlines"}, {0x001A, "XlVerticalPageBreaks"}, {0x001B, "XlHorizPageBreaks"},
+        {0x0041, "XlPane"},      {0x001D, "XlSelection"},    {0x0862, "XlSheetTab"},    {0x0866, "XlHdrFooterDrawing"},
+        {0x0160, "XlUsesElfs"},  {0x01AF, "XlProt4Rev"},     {0x01BC, "XlProt4RevPass"}, {0x013D, "XlTabId"},
+        {0x005B, "XlFileSharing"}, {0x01A5, "XlFileSharing2"}, {0x0059, "XlXct"},       {0x005A, "XlCrn"},
+        {0x01BA, "XlCodeName"},  {0x01C0, "XlExcel9"},       {0x00E1, "XlInterfaceHdr"}, {0x00E2, "XlInterfaceEnd"},
+        {0x00C1, "XlMms"},       {0x0161, "XlDsf"},          {0x00DA, "XlBookBool"},    {0x008D, "XlHideObj"},
+        {0x01B7, "XlRefreshAll"}, {0x009C, "XlFnGroupCount"}, {0x00EA, "XlTabIdConf"},  {0x00EF, "XlRubi"},
+        {0x000C, "XlCalcCount"}, {0x000D, "XlCalcMode"},     {0x000F, "XlRefMode"},     {0x0010, "XlDelta"},
+        {0x0011, "XlIteration"}, {0x005F, "XlSaveRecalc"},   {0x01C1, "XlRecalcID"},    {0x005E, "XlUnCalced"},
+        {0x0060, "XlTemplate"},  {0x0086, "XlWriteProt"},    {0x0087, "XlAddIn"},       {0x007F, "XlImData"},
+        {0x00E9, "XlImData"},    {0x0033, "XlPrintSize"},    {0x004D, "XlPls"},         {0x0050, "XlDCon"},
+        {0x0051, "XlDConRef"},   {0x0052, "XlDConName"},     {0x0088, "XlEdg"},         {0x0089, "XlPub"},
+        {0x0090, "XlSort"},      {0x0091, "XlSub"},          {0x0096, "XlSound"},       {0x0098, "XlLpr"},
+        {0x009A, "XlFnGroupName"}, {0x009B, "XlFilterMode"}, {0x009D, "XlAutoFilterInfo"}, {0x009E, "XlAutoFilter"},
+        {0x00A9, "XlCoordList"}, {0x00AB, "XlGcw"},          {0x00AE, "XlScenMan"},     {0x00AF, "XlScenario"},
+        {0x00B0, "XlSxView"},    {0x00B1, "XlSxVd"},         {0x00B2, "XlSxVi"},        {0x00B4, "XlSxIVd"},
+        {0x00B5, "XlSxLi"},      {0x00B8, "XlDocRoute"},     {0x00B9, "XlRecipName"},   {0x00C2, "XlAddMenu"},
+        {0x00C3, "XlDelMenu"},   {0x00C5, "XlSxDI"},         {0x00C6, "XlSxDB"},        {0x00CD, "XlSxString"},
+        {0x00D0, "XlSxTbl"},     {0x00D1, "XlSxTbRgiItm"},   {0x00D2, "XlSxTbPg"},      {0x00D3, "XlObjProj"},
+        {0x00D5, "XlSxIDStm"},   {0x00DB, "XlParamQry"},     {0x00DC, "XlSxExt"},       {0x00DE, "XlOleSize"},
+        {0x00E3, "XlSxVs"},      {0x00F0, "XlSxRule"},       {0x00F1, "XlSxEx"},        {0x00F2, "XlSxFilt"},
+        {0x00F6, "XlSxName"},    {0x00F7, "XlSxSelect"},     {0x00F8, "XlSxPair"},      {0x00F9, "XlSxFmla"},
+        {0x00FB, "XlSxFormat"},  {0x0100, "XlSxVdEx"},       {0x0103, "XlSxFormula"},   {0x0122, "XlSxDBEx"},
+        {0x015F, "XlLabelRanges"}, {0x0162, "XlModify"},     {0x01A9, "XlUserBView"},   {0x01AA, "XlUsersViewBegin"},
+        {0x01AB, "XlUsersViewEnd"}, {0x01AD, "XlQsi"},       {0x01B5, "XlDConBin"},     {0x01BB, "XlSxFDBType"},
+        {0x0872, "XlList"},
+    };
+    // Every bound id has its class in the factory's table, and the table
+    // binds nothing else.
+    unsigned n = 0;
+    const XlRecordFactoryEntry* table = XlRecordFactory::mainTable(&n);
+    EXPECT_EQ(bound.size(), n);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        auto it = bound.find(table[i].id);
+        ASSERT_NE(bound.end(), it) << std::hex << table[i].id;
+        EXPECT_EQ(it->second, table[i].className) << std::hex << table[i].id;
+    }
+    // xlrd's ids: a bound id makes its class when the class is switched on,
+    // a generic record otherwise; an id the table does not bind is generic.
+    std::istringstream lines(runScript({"ids"}));
+    std::string name;
+    unsigned id = 0;
+    unsigned seen = 0;
+    while (lines >> name >> id)
+    {
+        ++seen;
+        const short sid = static_cast<short>(id);
+        auto it = bound.find(id);
+        const char* tableClass = XlRecordFactory::tableClassName(sid);
+        if (it == bound.end())
+        {
+            EXPECT_EQ(nullptr, tableClass) << name;
+            EXPECT_STREQ("XlGenericRecord", XlRecordFactory::createdClassName(sid)) << name;
+            continue;
+        }
+        ASSERT_NE(nullptr, tableClass) << name;
+        EXPECT_EQ(it->second, tableClass) << name;
+        EXPECT_STREQ(XlRecordFactory::isSwitchedOn(sid) ? tableClass : "XlGenericRecord",
+                     XlRecordFactory::createdClassName(sid))
+            << name;
+    }
+    EXPECT_GT(seen, 90u);
+    for (unsigned chart = 0x1000; chart <= 0x10FF; ++chart)
+        EXPECT_EQ(nullptr, XlRecordFactory::tableClassName(static_cast<short>(chart)));
+    for (unsigned high = 0x8000; high <= 0xFFFF; high += 0x111)
+        EXPECT_STREQ("XlGenericRecord", XlRecordFactory::createdClassName(static_cast<short>(high)));
+
+    static const std::map<unsigned, std::string> revision = {
+        {0x001C, "XlRevisionNote"}, {0x0136, "XlRevisionVersionNumber"}, {0x0137, "XlRevisionInsertDelete"},
+        {0x0138, "XlRevisionHeader"}, {0x013B, "XlRevisionChangeCell"}, {0x013D, "XlRevisionTabId"},
+        {0x013E, "XlRevisionRenameSheet"}, {0x013F, "XlRevisionSort"}, {0x0140, "XlRevisionMove"},
+        {0x0141, "XlRevisionCopy"}, {0x014A, "XlRevisionFormat"}, {0x014B, "XlRevisionAutoFmt"},
+        {0x014C, "XlRevisionDeleteShape"}, {0x014D, "XlRevisionInsertShape"}, {0x014E, "XlRevisionMoveBegin"},
+        {0x014F, "XlRevisionMoveEnd"}, {0x0150, "XlRevisionInsertDeleteBegin"}, {0x0151, "XlRevisionInsertDeleteEnd"},
+        {0x0152, "XlRevisionConflict"}, {0x0153, "XlRevisionDefineName"}, {0x0194, "XlRevisionExclusive"},
+        {0x0195, "XlRevisionFileLock"}, {0x0196, "XlRevisionInfo"}, {0x01AC, "XlRevisionUserView"},
+    };
+    table = XlRecordFactory::revisionTable(&n);
+    EXPECT_EQ(revision.size(), n);
+    for (unsigned i = 0; i < n; ++i)
+        EXPECT_EQ(revision.at(table[i].id), table[i].className);
+}
+
+TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const Fixture& f : kFixtures)
+    {
+        const Bytes source = streamOf(f);
+        ASSERT_FALSE(source.empty()) << f.file;
+        SsrwOOVectorStream in(source);
+        Bytes written;
+        std::vector<size_t> flagBytes; // positions where a BOF's masked bits may differ
+        size_t last = 0;
+        const XlWalkResult r = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
+            written.insert(written.end(), rec.written.begin(), rec.written.end());
+            last = rec.offset + rec.source.size();
+            if (rec.outcome == XlWalkedRecord::kSame)
+                return;
+            // Only a BOF may differ, and only in the flag bits its writer
+            // masks.
+            ASSERT_EQ(0x0809, rec.id) << f.file << " at " << rec.offset;
+            ASSERT_EQ(rec.source.size(), rec.written.size());
+            for (size_t i = 0; i < rec.source.size(); ++i)
+            {
+                const unsigned mask = i == 12 ? 0x7F : i == 13 ? 0x01 : i < 16 && i > 13 ? 0x00 : 0xFF;
+                EXPECT_EQ(rec.source[i] & mask, rec.written[i]) << f.file << " byte " << i;
+                if (mask != 0xFF)
+                    flagBytes.push_back(rec.offset + i);
+            }
+        });
+        EXPECT_EQ(XlWalkResult::kDone, r.status) << f.file << " code " << r.code << " at " << r.offset;
+        // The stream written back record by record is the stream itself up
+        // to the masked bits (and any padding after the last record).
+        ASSERT_EQ(last, written.size()) << f.file;
+        for (size_t i = 0; i < written.size(); ++i)
+        {
+            if (written[i] != source[i])
+            {
+                EXPECT_NE(flagBytes.end(), std::find(flagBytes.begin(), flagBytes.end(), i)) << f.file << " " << i;
+            }
+        }
+        for (size_t i = written.size(); i < source.size(); ++i)
+            EXPECT_EQ(0, source[i]) << f.file << " trailing byte " << i;
+        SCOPED_TRACE(f.file);
+    }
+}
+
+TEST(XlIndependentChecks, BofVersionCodesAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const Fixture& f : kFixtures)
+    {
+        const std::string biff = runScript({"biff", kData + f.file});
+        const int xlrdVersion = std::stoi(biff);
+        const Bytes source = streamOf(f);
+        SsrwOOVectorStream in(source);
+        XlParserVisitor p(&in);
+        XlHeader h;
+        p.getHeader(h, 0);
+        std::unique_ptr<XlRecord> bof(XlRecordFactory::createRecord(h));
+        bof->accept(p);
+        const int code = bof->getHeader()->version;
+        EXPECT_EQ(f.biffCode, code) << f.file;
+        EXPECT_EQ(code == 9 ? 80 : code == 8 ? (xlrdVersion == 70 ? 70 : 50) : -1, xlrdVersion) << f.file;
+        EXPECT_EQ(code == 9 ? 16 : 8, static_cast<int>(bof->getHeader()->length)) << f.file;
+    }
+}
+
+TEST(XlIndependentChecks, SharedStringsParseAsXlrdReadsThem)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const Fixture& f = kFixtures[0];
+    const Bytes source = streamOf(f);
+    SsrwOOVectorStream in(source);
+    XlParserVisitor p(&in);
+    XlHeader h;
+    do
+    {
+        p.skipAhead(h, 9);
+        ASSERT_NE(0, h.type);
+    } while (h.type != 0x00FC);
+    p.beginRead();
+    in.readLEdword();
+    const uint32_t unique = in.readLEdword();
+    long end = p.getBodyStart() + static_cast<long>(h.length);
+    std::string described;
+    XlStringParser& parser = p.getStringParser();
+    unsigned crossings = 0;
+    for (uint32_t i = 0; i < unique; ++i)
+    {
+        if (static_cast<long>(in.getPos()) == end)
+        {
+            int16_t type = 0;
+            end = static_cast<long>(in.getPos()) + XlReadContinuationHeader(in, type);
+            ASSERT_EQ(0x3C, type);
+        }
+        XlString s;
+        parser.parse(in, end, s);
+        if (parser.getRecordEnd() != end)
+            ++crossings;
+        end = parser.getRecordEnd();
+        describe(s, described);
+    }
+    EXPECT_GT(crossings, 0u); // the fixture has strings that cross a CONTINUE
+    const std::string file = zvtest::makeTempDir("zv-xlsst") + "/strings.txt";
+    writeFile(file, described);
+    EXPECT_EQ("OK\n", runScript({"sst", kData + f.file, file}));
+}
+
+TEST(XlIndependentChecks, TenThousandWrittenStringsUnpackInXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    std::mt19937 rng(29);
+    const unsigned count = 10000;
+    std::vector<std::unique_ptr<XlString>> strings;
+    std::string expected;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        std::unique_ptr<XlString> s(new XlString());
+        const unsigned kind = rng() % 4;
+        const size_t length = (i % 997 == 0) ? 9000 + rng() % 3000 : rng() % 40;
+        std::u16string t;
+        for (size_t k = 0; k < length; ++k)
+            t += kind == 1 ? static_cast<char16_t>(0x100 + rng() % 0x2000) : static_cast<char16_t>('a' + rng() % 26);
+        if (kind == 1)
+        {
+            unsigned short* u = new unsigned short[t.size() + 1];
+            for (size_t k = 0; k < t.size(); ++k)
+                u[k] = t[k];
+            u[t.size()] = 0;
+            s->takeString(reinterpret_cast<unsigned char*>(u), 2 * (t.size() + 1), t.size(),
+                          static_cast<CharacterEncodingEnums>(1));
+        }
+        else
+        {
+            std::string n(t.begin(), t.end());
+            s->setString(n.c_str());
+        }
+        if (kind == 2 && length)
+            for (unsigned r = 0; r < 1 + rng() % 3; ++r)
+                s->appendRun(static_cast<unsigned short>(r * length / 3), static_cast<unsigned short>(r + 5));
+        if (kind == 3)
+        {
+            const uint32_t n = 4 + rng() % 30;
+            s->setExtendedText(new unsigned char[n](), n);
+        }
+        describe(*s, expected);
+        strings.push_back(std::move(s));
+    }
+    SsrwOOVectorStream out;
+    XlWriterVisitor w(&out);
+    XlGenericRecord sst(0x00FC, 8, 9);
+    sst.getHeader()->type = 0x00FC;
+    w.beginWrite(sst);
+    out.writeLEdword(count);
+    out.writeLEdword(count);
+    unsigned long limit = out.getPos() - 12 + 4 + XlWriterVisitor::kMaxBody;
+    for (const auto& s : strings)
+        w.writeBiffString(s.get(), &limit);
+    w.endWrite();
+    const std::string dir = zvtest::makeTempDir("zv-xlunpack");
+    writeFile(dir + "/records.bin", std::string(out.bytes().begin(), out.bytes().end()));
+    writeFile(dir + "/expected.txt", expected);
+    EXPECT_EQ("OK\n", runScript({"unpack", dir + "/records.bin", std::to_string(count), dir + "/expected.txt"}));
+
+    // Every record keeps within the limit.
+    const Bytes& b = out.bytes();
+    for (size_t pos = 0; pos + 4 <= b.size();)
+    {
+        const unsigned len = b[pos + 2] | b[pos + 3] << 8;
+        EXPECT_LE(len, 8224u);
+        pos += 4 + len;
+    }
+}
+
+} // namespace
