@@ -1,7 +1,12 @@
 #include "formats/excel/XlRecordFactory.h"
 
 #include "formats/excel/XlBof.h"
+#include "formats/excel/XlDocumentPresentation.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRubi.h"
+#include "formats/excel/XlSupBook.h"
 
 #include <algorithm>
 #include <cstring>
@@ -254,6 +259,36 @@ const BuiltClass kBuilt[] = {
     {"XlBof", &make<XlBof>},
     {"XlEof", &make<XlEof>},
     {"XlContinue", &make<XlContinue>},
+    // Workbook globals.
+    {"XlName", &make<XlName>},
+    {"XlSupBook", &make<XlSupBook>},
+    {"XlExternSheet", &make<XlExternSheet>},
+    {"XlExternName", &make<XlExternName>},
+    {"XlXct", &make<XlXct>},
+    {"XlCrn", &make<XlCrn>},
+    {"XlExternCount", &make<XlExternCount>},
+    {"XlCodePage", &make<XlCodePage>},
+    {"Xl1904", &make<Xl1904>},
+    {"XlCountry", &make<XlCountry>},
+    {"XlDsf", &make<XlDsf>},
+    {"XlTabId", &make<XlTabId>},
+    {"XlTabIdConf", &make<XlTabIdConf>},
+    {"XlWriteAccess", &make<XlWriteAccess>},
+    {"XlFileSharing", &make<XlFileSharing>},
+    {"XlFileSharing2", &make<XlFileSharing2>},
+    {"XlInterfaceHdr", &make<XlInterfaceHdr>},
+    {"XlMms", &make<XlMms>},
+    {"XlInterfaceEnd", &make<XlInterfaceEnd>},
+    {"XlExcel9", &make<XlExcel9>},
+    {"XlUsesElfs", &make<XlUsesElfs>},
+    {"XlBookBool", &make<XlBookBool>},
+    {"XlHideObj", &make<XlHideObj>},
+    {"XlBackup", &make<XlBackup>},
+    {"XlRefreshAll", &make<XlRefreshAll>},
+    {"XlFnGroupCount", &make<XlFnGroupCount>},
+    {"XlCodeName", &make<XlCodeName>},
+    {"XlWindow1", &make<XlWindow1>},
+    {"XlRubi", &make<XlRubi>},
 };
 
 Maker findMaker(const char* className)

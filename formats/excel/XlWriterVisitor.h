@@ -67,6 +67,41 @@ public:
     bool visit(XlRef& ref) override;
     bool visit(XlSec& sec) override;
 
+    // Workbook globals: names, external references, settings, windows and
+    // phonetic settings.
+    bool visit(XlName& record) override;
+    bool visit(XlSupBook& record) override;
+    bool visit(XlExternSheet& record) override;
+    bool visit(XlExternName& record) override;
+    bool visit(XlXct& record) override;
+    bool visit(XlCrn& record) override;
+    bool visit(XlExternCount& record) override;
+    bool visit(XlOper& value) override;
+    bool visit(XlCodePage& record) override;
+    bool visit(Xl1904& record) override;
+    bool visit(XlCountry& record) override;
+    bool visit(XlDsf& record) override;
+    bool visit(XlTabId& record) override;
+    bool visit(XlTabIdConf& record) override;
+    bool visit(XlWriteAccess& record) override;
+    bool visit(XlFileSharing& record) override;
+    bool visit(XlFileSharing2& record) override;
+    bool visit(XlInterfaceHdr& record) override;
+    bool visit(XlMms& record) override;
+    bool visit(XlInterfaceEnd& record) override;
+    bool visit(XlExcel9& record) override;
+    bool visit(XlUsesElfs& record) override;
+    bool visit(XlBookBool& record) override;
+    bool visit(XlHideObj& record) override;
+    bool visit(XlBackup& record) override;
+    bool visit(XlRefreshAll& record) override;
+    bool visit(XlFnGroupCount& record) override;
+    bool visit(XlCodeName& record) override;
+    bool visit(XlWindow1& record) override;
+    bool visit(XlRubi& record) override;
+    // A value written with room up to limit (continuing when it runs out).
+    bool visit(XlOper& value, unsigned long* limit);
+
 protected:
     SsrwOOStream* m_stream;
 
