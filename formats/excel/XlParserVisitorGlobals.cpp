@@ -183,15 +183,21 @@ bool XlParserVisitor::visit(XlName& r)
                 throw CsException(3002);
             r.setFormula(bytes.release(), static_cast<short>(n));
         }
-        void (XlName::*setters[4])(XlString*) = {&XlName::setCustomMenu, &XlName::setDescription,
-                                                 &XlName::setHelpTopic, &XlName::setStatusText};
+        // Custom menu, description, help topic and status text, in order.
         long textEnd = end;
         for (int i = 0; i < 4; ++i)
         {
             if (!lengths[i])
                 continue;
-            (r.*setters[i])(version == 9 ? counted(s, m_strings, textEnd, lengths[i])
-                                         : rawText(s, textEnd, lengths[i]));
+            XlString* t = version == 9 ? counted(s, m_strings, textEnd, lengths[i]) : rawText(s, textEnd, lengths[i]);
+            if (i == 0)
+                r.setCustomMenu(t);
+            else if (i == 1)
+                r.setDescription(t);
+            else if (i == 2)
+                r.setHelpTopic(t);
+            else
+                r.setStatusText(t);
             textEnd = m_strings.getRecordEnd() > textEnd ? m_strings.getRecordEnd() : textEnd;
         }
     }
