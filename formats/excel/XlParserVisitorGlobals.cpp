@@ -527,8 +527,9 @@ bool XlParserVisitor::visit(XlFileSharing2& r)
 bool XlParserVisitor::visit(XlInterfaceHdr& r)
 {
     beginRead();
-    need(*m_stream, recordEnd(r), 2);
-    r.codePage = m_stream->readLEword();
+    // Older files write the record without a body.
+    if (r.getHeader()->length >= 2)
+        r.codePage = m_stream->readLEword();
     endRead(r);
     return true;
 }

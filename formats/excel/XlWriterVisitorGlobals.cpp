@@ -359,7 +359,9 @@ bool XlWriterVisitor::visit(XlFileSharing2& r)
 bool XlWriterVisitor::visit(XlInterfaceHdr& r)
 {
     beginWrite(r);
-    m_stream->writeLEword(r.codePage);
+    // A record read without a body is written without one.
+    if (r.getHeader()->length != 0)
+        m_stream->writeLEword(r.codePage);
     endWrite();
     return true;
 }
