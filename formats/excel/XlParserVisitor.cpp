@@ -6,6 +6,9 @@
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr int16_t kContinue = 0x003C;
@@ -211,41 +214,23 @@ long XlParserVisitor::getDataAndContinues(unsigned long& length, std::unique_ptr
                                           short continuationType)
 {
     SsrwOOStream& s = *m_stream;
-    const long start = static_cast<long>(s.getPos());
     auto continues = [continuationType](int16_t t) { return t == kContinue || t == continuationType; };
-
-    // Sizing pass: every body must lie inside the stream.
-    uint64_t total = 0;
+    // The first part is read under the mark its record's reading set; each
+    // continuation's body is marked as its header is read. Nothing is
+    // allocated beyond the bytes actually there.
+    std::vector<unsigned char> joined;
     uint32_t current = static_cast<uint32_t>(length);
     while (true)
     {
         if (s.getBytesAvailableToRead() < current)
             throw CsException(3002);
-        s.seek(static_cast<int32_t>(current), STG_CUR);
-        total += current;
-        if (s.getBytesAvailableToRead() < 4)
-            throw CsException(3002);
-        const int16_t type = s.readLEshort();
-        const uint32_t next = s.readLEword();
-        if (!continues(type))
-            break;
-        current = next;
-    }
-
-    // Reading pass, each body marked for deciphering.
-    out.reset(new unsigned char[total ? total : 1]);
-    seekTo(s, start);
-    s.MarkEncrypted(static_cast<int32_t>(start), static_cast<int32_t>(start + static_cast<long>(length)), 0);
-    uint64_t filled = 0;
-    current = static_cast<uint32_t>(length);
-    while (true)
-    {
+        const size_t at = joined.size();
+        joined.resize(at + current);
         uint32_t n = current;
         if (n)
-            s.read(out.get() + filled, &n);
+            s.read(joined.data() + at, &n);
         if (n != current)
             throw CsException(3002);
-        filled += n;
         int16_t type = 0;
         const uint32_t next = XlReadContinuationHeader(s, type);
         if (!continues(type))
@@ -254,8 +239,17 @@ long XlParserVisitor::getDataAndContinues(unsigned long& length, std::unique_ptr
     }
     s.MarkEncrypted(0, 0, 0);
     s.seek(-4, STG_CUR);
-    length = static_cast<unsigned long>(filled);
+    out.reset(new unsigned char[joined.empty() ? 1 : joined.size()]);
+    if (!joined.empty())
+        std::memcpy(out.get(), joined.data(), joined.size());
+    length = static_cast<unsigned long>(joined.size());
     return static_cast<long>(s.getPos());
+}
+
+void XlParserVisitor::requireLength(const XlRecord& record, unsigned long n) const
+{
+    if (record.getHeader()->length < n)
+        throw CsException(3002);
 }
 
 void XlParserVisitor::readConstantUInt2(unsigned short)

@@ -82,6 +82,25 @@ public:
     bool visit(XlRef& ref) override;
     bool visit(XlSec& sec) override;
 
+    // Cells, formulas and rows.
+    bool visit(XlBlank& record) override;
+    bool visit(XlMulBlank& record) override;
+    bool visit(XlRk& record) override;
+    bool visit(XlMulRk& record) override;
+    bool visit(XlNumberFP& record) override;
+    bool visit(XlBoolErr& record) override;
+    bool visit(XlLabel& record) override;
+    bool visit(XlRString& record) override;
+    bool visit(XlFormula& record) override;
+    bool visit(XlShrFmla& record) override;
+    bool visit(XlArray& record) override;
+    bool visit(XlTable& record) override;
+    bool visit(XlFmlaString& record) override;
+    bool visit(XlRow& record) override;
+    bool visit(XlDbCell& record) override;
+    bool visit(XlIndex& record) override;
+    bool visit(XlDimensions& record) override;
+
     // Workbook globals: names, external references, settings, windows and
     // phonetic settings.
     bool visit(XlName& record) override;
@@ -116,6 +135,12 @@ public:
     bool visit(XlRubi& record) override;
 
 protected:
+    // 3002 when the record's body is shorter than n bytes.
+    void requireLength(const XlRecord& record, unsigned long n) const;
+    // Reads the token bytes that follow the fixed fields (joined across
+    // CONTINUE records) into the record's setter; returns their count.
+    template <class R>
+    void readTokens(R& record);
     // Bytes of the current body from the stream position on.
     long bodyLeft() const;
     // Position where the current body ends by the record's own length.

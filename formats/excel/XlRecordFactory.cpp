@@ -1,11 +1,15 @@
 #include "formats/excel/XlRecordFactory.h"
 
 #include "formats/excel/XlBof.h"
+#include "formats/excel/XlCell.h"
 #include "formats/excel/XlDocumentPresentation.h"
 #include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFormula.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
+#include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
 
 #include <algorithm>
@@ -259,6 +263,23 @@ const BuiltClass kBuilt[] = {
     {"XlBof", &make<XlBof>},
     {"XlEof", &make<XlEof>},
     {"XlContinue", &make<XlContinue>},
+    {"XlBlank", &make<XlBlank>},
+    {"XlMulBlank", &make<XlMulBlank>},
+    {"XlRk", &make<XlRk>},
+    {"XlMulRk", &make<XlMulRk>},
+    {"XlNumberFP", &make<XlNumberFP>},
+    {"XlBoolErr", &make<XlBoolErr>},
+    {"XlLabel", &make<XlLabel>},
+    {"XlRString", &make<XlRString>},
+    {"XlFormula", &make<XlFormula>},
+    {"XlShrFmla", &make<XlShrFmla>},
+    {"XlArray", &make<XlArray>},
+    {"XlTable", &make<XlTable>},
+    {"XlFmlaString", &make<XlFmlaString>},
+    {"XlRow", &make<XlRow>},
+    {"XlDbCell", &make<XlDbCell>},
+    {"XlIndex", &make<XlIndex>},
+    {"XlDimensions", &make<XlDimensions>},
     // Workbook globals.
     {"XlName", &make<XlName>},
     {"XlSupBook", &make<XlSupBook>},

@@ -67,6 +67,25 @@ public:
     bool visit(XlRef& ref) override;
     bool visit(XlSec& sec) override;
 
+    // Cells, formulas and rows.
+    bool visit(XlBlank& record) override;
+    bool visit(XlMulBlank& record) override;
+    bool visit(XlRk& record) override;
+    bool visit(XlMulRk& record) override;
+    bool visit(XlNumberFP& record) override;
+    bool visit(XlBoolErr& record) override;
+    bool visit(XlLabel& record) override;
+    bool visit(XlRString& record) override;
+    bool visit(XlFormula& record) override;
+    bool visit(XlShrFmla& record) override;
+    bool visit(XlArray& record) override;
+    bool visit(XlTable& record) override;
+    bool visit(XlFmlaString& record) override;
+    bool visit(XlRow& record) override;
+    bool visit(XlDbCell& record) override;
+    bool visit(XlIndex& record) override;
+    bool visit(XlDimensions& record) override;
+
     // Workbook globals: names, external references, settings, windows and
     // phonetic settings.
     bool visit(XlName& record) override;
@@ -103,6 +122,8 @@ public:
     bool visit(XlOper& value, unsigned long* limit);
 
 protected:
+    // Writes a header whose length is exact (no patching follows).
+    void writeOwnHeader(int16_t type, unsigned long length);
     SsrwOOStream* m_stream;
 
 private:

@@ -10,7 +10,7 @@ class MfGdiPalette : public MfGdiObject
 {
 public:
     // A palette index is 16 bits in both metafile formats.
-    static const int64_t kMaxEntries = 65536;
+    static constexpr int64_t kMaxEntries = 65536;
 
     MfGdiPalette();
     MfGdiPalette(const MfGdiPalette& other);

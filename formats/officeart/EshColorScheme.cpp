@@ -74,7 +74,10 @@ const CsColour& EshColorScheme::getHostSchemeColor(uint16_t index) const
 {
     if (!m_host)
         throw CsException(7014);
-    return m_host->getSchemeColor(index);
+    const CsColour* colour = m_host->getSchemeColor(index);
+    if (!colour)
+        throw CsException(1005);
+    return *colour;
 }
 
 CsColour EshColorScheme::getSystemSchemeColor(EshSystemColorIndexEnums index) const

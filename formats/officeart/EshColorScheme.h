@@ -11,7 +11,8 @@
 class EshHostColorScheme : public ChAutoPointable
 {
 public:
-    virtual const CsColour& getSchemeColor(uint16_t index) const = 0;
+    // The colour at this index, or null when the scheme has none there.
+    virtual const CsColour* getSchemeColor(uint16_t index) const = 0;
     // A new copy owned by the caller.
     virtual EshHostColorScheme* clone() const = 0;
 };
@@ -43,7 +44,8 @@ public:
     const EshHostColorScheme* getHostScheme() const { return m_host; }
     const EshSystemColorScheme* getSystemScheme() const { return m_system; }
 
-    // CsException 7014 when no host scheme is set.
+    // CsException 7014 when no host scheme is set, 1005 when the host scheme
+    // has no colour at the index (an index from a file may be anything).
     const CsColour& getHostSchemeColor(uint16_t index) const;
     // CsException 7014 when no system scheme is set.
     CsColour getSystemSchemeColor(EshSystemColorIndexEnums index) const;

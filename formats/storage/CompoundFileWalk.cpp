@@ -16,14 +16,17 @@ struct Frame
 
 int readAll(_Stream* stream, SsrwWalkVisitor* visitor)
 {
-    const uint32_t kChunk = 64 * 1024;
-    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(kChunk));
+    // Up to 1 MB at a time (one call per run of sectors); the size was
+    // checked against the file when the stream was opened.
+    const uint64_t size = stream->pS->ullSize;
+    const uint32_t chunk = size < (1u << 20) ? (size ? static_cast<uint32_t>(size) : 1u) : 1u << 20;
+    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(chunk));
     if (!buf)
         return SSTG_ERROR_MEMORY;
     int rc = SSTG_OK;
     for (;;)
     {
-        uint32_t n = kChunk;
+        uint32_t n = chunk;
         rc = streamRead(stream, buf, &n);
         if (n)
             visitor->data(buf, n);

@@ -7,6 +7,8 @@
 
 // Values above this are never links (the top of the range is reserved).
 static constexpr uint32_t kMaxLinkValue = 0xFFFFFFEFu;
+// The most bytes of a table read with one call.
+static constexpr uint32_t kReadBufferBytes = 64 * 1024;
 
 _Fat* fatCreate(_RootStorage* root, uint16_t unitSize)
 {
@@ -56,15 +58,27 @@ int fatRead(_Fat* fat)
     uint32_t freeTailAtLastUsed = kNone;
     uint32_t largest = 0;
     uint32_t index = 0;
-    for (uint32_t s = 0; s < fat->ulNumSectors; ++s)
+    // The table's sectors are read in runs of consecutive sectors, up to a
+    // bounded buffer's worth at a time.
+    const uint32_t maxRun = kReadBufferBytes / sectorSize;
+    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(static_cast<size_t>(maxRun) * sectorSize));
+    if (!buf)
+        return SSTG_ERROR_MEMORY;
+    for (uint32_t s = 0; s < fat->ulNumSectors;)
     {
-        const uint8_t* bytes = nullptr;
-        int rc = rootStorageReadSector(root, fat->alFatSectors[s], &bytes);
+        const uint32_t left = fat->ulNumSectors - s;
+        const uint32_t k = sectorRunLength(fat->alFatSectors + s, left < maxRun ? left : maxRun);
+        int rc = rootStorageReadRun(root, fat->alFatSectors[s], k, buf);
         if (rc != SSTG_OK)
-            return rc;
-        for (uint32_t k = 0; k < perSector; ++k, ++index)
         {
-            uint32_t v = leReadUnsignedLong(bytes + 4 * k);
+            std::free(buf);
+            return rc;
+        }
+        s += k;
+        const uint32_t entries = k * perSector;
+        for (uint32_t e = 0; e < entries; ++e, ++index)
+        {
+            uint32_t v = leReadUnsignedLong(buf + 4 * e);
             if (v == SSRW_FREESECT)
             {
                 if (prevFree == kNone)
@@ -84,6 +98,7 @@ int fatRead(_Fat* fat)
             }
         }
     }
+    std::free(buf);
 
     const uint32_t lastUsedForCheck = lastUsed == kNone ? END_OF_CHAIN : lastUsed;
     if (largest > lastUsedForCheck)

@@ -168,14 +168,31 @@ void fatMarkFreeChain(_Fat* fat)
 
 namespace {
 
-// Writes `count` table entries from `entries` into the sector `n`, padding
-// with FREESECT.
-int writeTableSector(_RootStorage* root, uint32_t n, const uint32_t* entries, uint32_t count, uint8_t* buf)
+// The most bytes of a table written with one call.
+constexpr uint32_t kWriteBufferBytes = 64 * 1024;
+
+// Writes `count` table entries into the `sectors` consecutive sectors from
+// `first`, padding the last with FREESECT, a bounded buffer's worth per call.
+int writeTable(_RootStorage* root, uint32_t first, uint32_t sectors, const uint32_t* entries, uint64_t count)
 {
-    const uint32_t per = rootSectorSize(root) / 4;
-    for (uint32_t k = 0; k < per; ++k)
-        leWriteUnsignedLong(k < count ? entries[k] : SSRW_FREESECT, buf + 4 * k);
-    return rootStorageRewriteSector(root, n, buf);
+    const uint32_t sectorSize = rootSectorSize(root);
+    const uint32_t per = sectorSize / 4;
+    const uint32_t maxRun = kWriteBufferBytes / sectorSize;
+    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(static_cast<size_t>(maxRun) * sectorSize));
+    if (!buf)
+        return SSTG_ERROR_MEMORY;
+    int rc = SSTG_OK;
+    for (uint32_t k = 0; k < sectors && rc == SSTG_OK;)
+    {
+        const uint32_t run = sectors - k < maxRun ? sectors - k : maxRun;
+        const uint64_t base = static_cast<uint64_t>(k) * per;
+        for (uint64_t e = 0; e < static_cast<uint64_t>(run) * per; ++e)
+            leWriteUnsignedLong(base + e < count ? entries[base + e] : SSRW_FREESECT, buf + 4 * e);
+        rc = rootStorageRewriteRun(root, first + k, run, buf);
+        k += run;
+    }
+    std::free(buf);
+    return rc;
 }
 
 } // namespace
@@ -199,19 +216,9 @@ int fatWriteMiniFat(_RootStorage* root)
     const uint32_t start = fat->ulFatLength;
     if (static_cast<uint64_t>(start) + d - 1 > SSRW_MAX_SECTOR)
         return SSTG_ERROR_ILLEGAL_ACCESS;
-    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(sectorSize));
-    if (!buf)
-        return SSTG_ERROR_MEMORY;
-    int rc = SSTG_OK;
+    int rc = writeTable(root, start, d, mini->alFat, mini->ulFatLength);
     for (uint32_t k = 0; k < d && rc == SSTG_OK; ++k)
-    {
-        const uint32_t first = k * per;
-        const uint32_t count = std::min(per, mini->ulFatLength - first);
-        rc = writeTableSector(root, start + k, mini->alFat + first, count, buf);
-        if (rc == SSTG_OK)
-            rc = fatSetEntry(fat, start + k, k + 1 < d ? start + k + 1 : END_OF_CHAIN);
-    }
-    std::free(buf);
+        rc = fatSetEntry(fat, start + k, k + 1 < d ? start + k + 1 : END_OF_CHAIN);
     if (rc != SSTG_OK)
         return rc;
     h->firstMiniFatSector = start;
@@ -251,15 +258,10 @@ int fatWriteFatAndXFat(_RootStorage* root)
     if (rc != SSTG_OK)
         return rc;
 
-    uint8_t* buf = static_cast<uint8_t*>(safeMalloc(sectorSize));
+    rc = writeTable(root, fatStart, static_cast<uint32_t>(f), fat->alFat, fat->ulFatLength);
+    uint8_t* buf = rc == SSTG_OK ? static_cast<uint8_t*>(safeMalloc(sectorSize)) : nullptr;
     if (!buf)
-        return SSTG_ERROR_MEMORY;
-    for (uint64_t k = 0; k < f && rc == SSTG_OK; ++k)
-    {
-        const uint64_t first = k * per;
-        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(per, fat->ulFatLength - first));
-        rc = writeTableSector(root, static_cast<uint32_t>(fatStart + k), fat->alFat + first, count, buf);
-    }
+        return rc != SSTG_OK ? rc : SSTG_ERROR_MEMORY;
     // DIFAT sector j: FAT sector numbers 109 + j * (per - 1) onwards, then
     // the next DIFAT sector, END_OF_CHAIN in the last one.
     for (uint64_t j = 0; j < x && rc == SSTG_OK; ++j)

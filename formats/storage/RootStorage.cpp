@@ -10,12 +10,10 @@ namespace {
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 // Reads n bytes at offset into buf; false on a failed seek or a short read.
-bool readAt(_SsrwInputSource* src, uint64_t offset, void* buf, size_t n)
+bool readAt(_RootStorage* root, uint64_t offset, void* buf, size_t n)
 {
-    if (SsrwFseek(src, static_cast<int64_t>(offset), SEEK_SET) != 0 ||
-        SsrwFtell(src) != static_cast<int64_t>(offset))
-        return false;
-    return SsrwFread(buf, 1, n, src) == n;
+    size_t got = 0;
+    return rootStorageReadAt(root, offset, buf, n, &got) == SSTG_OK && got == n;
 }
 
 // Walks the DIFAT for the FAT sector numbers after the first 109. Each DIFAT
@@ -98,7 +96,7 @@ int openCommon(_SsrwInputSource* src, uint32_t mode, bool ownsSource, _RootStora
     root->fileSize = static_cast<uint64_t>(end);
 
     uint8_t head[SSRW_HEADER_BLOCK];
-    if (!readAt(src, 0, head, sizeof head))
+    if (!readAt(root, 0, head, sizeof head))
         return failWith(SSTG_ERROR_FILEIO);
     rc = headerDecode(head, header);
     if (rc != SSTG_OK)
@@ -146,7 +144,7 @@ int openCommon(_SsrwInputSource* src, uint32_t mode, bool ownsSource, _RootStora
     if (inHeader != 0)
     {
         uint8_t list[HEADER_FAT_SECTORS * 4];
-        if (!readAt(src, SSRW_HEADER_BLOCK, list, inHeader * 4))
+        if (!readAt(root, SSRW_HEADER_BLOCK, list, inHeader * 4))
             return failWith(SSTG_ERROR_FILEIO);
         for (uint32_t i = 0; i < inHeader; ++i)
             fat->alFatSectors[i] = leReadUnsignedLong(list + 4 * i);
@@ -267,6 +265,33 @@ int headerDecode(const uint8_t* b, _Header* h)
     return SSTG_OK;
 }
 
+int rootStoragePosition(_RootStorage* root, uint64_t offset, int io)
+{
+    if (offset > static_cast<uint64_t>(INT64_MAX))
+        return SSTG_ERROR_FILEIO;
+    _SsrwInputSource* src = root->pIS;
+    const int64_t at = static_cast<int64_t>(offset);
+    if (root->lastIo == io && SsrwFtell(src) == at)
+        return SSTG_OK;
+    root->lastIo = kIoNone;
+    if (SsrwFseek(src, at, SEEK_SET) != 0 || SsrwFtell(src) != at)
+        return SSTG_ERROR_FILEIO;
+    root->lastIo = io;
+    return SSTG_OK;
+}
+
+int rootStorageReadAt(_RootStorage* root, uint64_t offset, void* buf, size_t n, size_t* got)
+{
+    *got = 0;
+    int rc = rootStoragePosition(root, offset, kIoRead);
+    if (rc != SSTG_OK)
+        return rc;
+    *got = SsrwFread(buf, 1, n, root->pIS);
+    if (*got != n)
+        root->lastIo = kIoNone; // the next transfer seeks afresh
+    return SSTG_OK;
+}
+
 int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out)
 {
     const uint32_t sectorSize = rootSectorSize(root);
@@ -278,14 +303,8 @@ int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out)
     }
     root->cachedSector = SSRW_FREESECT;
     const uint64_t offset = (static_cast<uint64_t>(n) + 1) * sectorSize;
-    if (SsrwFseek(root->pIS, static_cast<int64_t>(offset), SEEK_SET) != 0 ||
-        SsrwFtell(root->pIS) != static_cast<int64_t>(offset))
-    {
-        root->status = SSTG_ERROR_FILEIO;
-        return root->status;
-    }
-    size_t got = SsrwFread(root->sectorBuf, 1, sectorSize, root->pIS);
-    if (got == 0)
+    size_t got = 0;
+    if (rootStorageReadAt(root, offset, root->sectorBuf, sectorSize, &got) != SSTG_OK || got == 0)
     {
         root->status = SSTG_ERROR_FILEIO;
         return root->status;
@@ -297,6 +316,41 @@ int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out)
     root->status = SSTG_OK;
     *out = root->sectorBuf;
     return SSTG_OK;
+}
+
+int rootStorageReadRun(_RootStorage* root, uint32_t first, uint32_t count, uint8_t* out)
+{
+    const uint32_t sectorSize = rootSectorSize(root);
+    const size_t n = static_cast<size_t>(count) * sectorSize;
+    size_t got = 0;
+    int rc = rootStorageReadAt(root, (static_cast<uint64_t>(first) + 1) * sectorSize, out, n, &got);
+    if (rc != SSTG_OK)
+    {
+        root->status = rc;
+        return rc;
+    }
+    // The end of the file came first: the sectors not wholly read go
+    // through the cache, which finishes a partial one and refuses a missing one.
+    for (uint32_t k = static_cast<uint32_t>(got / sectorSize); k < count; ++k)
+    {
+        const uint8_t* bytes = nullptr;
+        rc = rootStorageReadSector(root, first + k, &bytes);
+        if (rc != SSTG_OK)
+            return rc;
+        std::memcpy(out + static_cast<size_t>(k) * sectorSize, bytes, sectorSize);
+    }
+    root->status = SSTG_OK;
+    return SSTG_OK;
+}
+
+uint32_t sectorRunLength(const uint32_t* list, uint32_t count)
+{
+    if (count == 0)
+        return 0;
+    uint32_t k = 1;
+    while (k < count && list[k - 1] != UINT32_MAX && list[k] == list[k - 1] + 1)
+        ++k;
+    return k;
 }
 
 int openStructuredStorageInStream(FILE* file, uint32_t mode, _RootStorage** out)

@@ -39,13 +39,16 @@ void headerEncode(const _Header* h, uint8_t* b)
 
 int rootStorageWriteAt(_RootStorage* root, uint64_t offset, const void* data, size_t n)
 {
-    if (offset > static_cast<uint64_t>(INT64_MAX))
-        return SSTG_ERROR_FILEIO;
-    if (SsrwFseek(root->pIS, static_cast<int64_t>(offset), SEEK_SET) != 0 ||
-        SsrwFtell(root->pIS) != static_cast<int64_t>(offset))
-        return SSTG_ERROR_FILEIO;
+    int rc = rootStoragePosition(root, offset, kIoWrite);
+    if (rc != SSTG_OK)
+        return rc;
     if (n != 0 && SsrwFwrite(data, 1, n, root->pIS) != n)
+    {
+        root->lastIo = kIoNone;
         return SSTG_ERROR_FILEIO;
+    }
+    if (offset + n > root->fileSize)
+        root->fileSize = offset + n;
     if (offset > SSRW_V4_OFFSET)
         root->pHeader->majorVersion = 4;
     return SSTG_OK;
@@ -53,10 +56,23 @@ int rootStorageWriteAt(_RootStorage* root, uint64_t offset, const void* data, si
 
 int rootStorageRewriteSector(_RootStorage* root, uint32_t n, const uint8_t* data)
 {
+    return rootStorageRewriteRun(root, n, 1, data);
+}
+
+int rootStorageRewriteRun(_RootStorage* root, uint32_t first, uint32_t count, const uint8_t* data)
+{
+    if (count == 0)
+        return SSTG_OK;
     const uint32_t sectorSize = rootSectorSize(root);
-    if (root->cachedSector == n)
+    if (root->cachedSector >= first && root->cachedSector - first < count)
         root->cachedSector = SSRW_FREESECT;
-    return rootStorageWriteAt(root, (static_cast<uint64_t>(n) + 1) * sectorSize, data, sectorSize);
+    const uint64_t offset = (static_cast<uint64_t>(first) + 1) * sectorSize;
+    const size_t n = static_cast<size_t>(count) * sectorSize;
+    int rc = rootStorageWriteAt(root, offset, data, n);
+    // Every sector of the run is checked for the version's offset limit.
+    if (rc == SSTG_OK && offset + n - sectorSize > SSRW_V4_OFFSET)
+        root->pHeader->majorVersion = 4;
+    return rc;
 }
 
 int rootStorageWriteSector(_RootStorage* root, const uint8_t* data, bool allowLarge, uint32_t* out)

@@ -24,8 +24,12 @@ void releaseSharedBlock(_Stream* stream)
     std::free(blk);
 }
 
-// Loads the sector chain of a stream's shared block and checks that it covers
-// the stream's size: a shorter chain would read sector 0 in place of data.
+// Loads the sector chain of a stream's shared block and checks the declared
+// size against it: the chain must cover the size (a shorter one would read
+// sector 0 in place of data), hold no sector twice (a loop would repeat
+// bytes without end), and the size must fit in the file, or for a small
+// stream in the mini stream. After this the size can be trusted to bound
+// what a reader allocates.
 int loadChain(_Stream* stream)
 {
     _RootStorage* root = stream->pRoot;
@@ -34,8 +38,10 @@ int loadChain(_Stream* stream)
     const bool mini = streamShouldBeMini(stream);
     const uint64_t unit = mini ? rootMiniSectorSize(root) : rootSectorSize(root);
     _Fat* fat = mini ? root->smallFat : root->fat;
-    const uint64_t needed = (blk->ullSize + unit - 1) / unit;
-    if (needed > fat->ulFatLength || (needed != 0 && d->startSector >= fat->ulFatLength))
+    const uint64_t size = blk->ullSize;
+    const uint64_t needed = size / unit + (size % unit != 0);
+    const uint64_t room = mini ? root->pTOC->aTOC[0].size : root->fileSize;
+    if (size > room || needed > fat->ulFatLength || (needed != 0 && d->startSector >= fat->ulFatLength))
         return SSTG_ERROR_CORRUPT_FAT;
     uint32_t length = static_cast<uint32_t>(needed);
     uint32_t found = 0;
@@ -48,21 +54,36 @@ int loadChain(_Stream* stream)
         std::free(chain);
         return SSTG_ERROR_CORRUPT_FAT;
     }
-    if (mini)
+    // One bit per table entry marks the sectors met.
+    uint8_t* seen = length ? static_cast<uint8_t*>(safeCalloc(fat->ulFatLength / 8 + 1, 1)) : nullptr;
+    if (length && !seen)
     {
+        std::free(chain);
+        return SSTG_ERROR_MEMORY;
+    }
+    rc = SSTG_OK;
+    for (uint32_t i = 0; i < length && rc == SSTG_OK; ++i)
+    {
+        const uint32_t n = chain[i];
+        const uint8_t bit = static_cast<uint8_t>(1u << (n & 7));
+        if (seen[n >> 3] & bit)
+            rc = SSTG_ERROR_CORRUPT_FAT;
+        seen[n >> 3] |= bit;
         // Every mini sector must lie inside the mini stream (the root's data).
-        const uint64_t miniStreamSize = root->pTOC->aTOC[0].size;
-        for (uint32_t i = 0; i < length; ++i)
+        if (mini)
         {
-            uint64_t want = blk->ullSize - static_cast<uint64_t>(i) * unit;
+            uint64_t want = size - static_cast<uint64_t>(i) * unit;
             if (want > unit)
                 want = unit;
-            if (static_cast<uint64_t>(chain[i]) * unit + want > miniStreamSize)
-            {
-                std::free(chain);
-                return SSTG_ERROR_CORRUPT_FAT;
-            }
+            if (static_cast<uint64_t>(n) * unit + want > room)
+                rc = SSTG_ERROR_CORRUPT_FAT;
         }
+    }
+    std::free(seen);
+    if (rc != SSTG_OK)
+    {
+        std::free(chain);
+        return rc;
     }
     blk->pulSectorChain = chain;
     blk->ulSectorChainLen = length;
@@ -235,7 +256,6 @@ int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
     const uint64_t want = *ioCount < size - pos ? *ioCount : size - pos;
     const bool mini = streamShouldBeMini(stream);
     const uint32_t unit = mini ? rootMiniSectorSize(root) : rootSectorSize(root);
-    uint8_t* tmp = nullptr;
     if (mini && !blk->pMiniStream)
     {
         int rc = streamConstruct(root, 0, nullptr, STG_READ, &blk->pMiniStream);
@@ -245,16 +265,9 @@ int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
             return rc;
         }
     }
-    if (mini)
-    {
-        tmp = static_cast<uint8_t*>(safeMalloc(unit));
-        if (!tmp)
-        {
-            *ioCount = 0;
-            return SSTG_ERROR_MEMORY;
-        }
-    }
 
+    // The request is served in runs of consecutive sectors, each with one
+    // read; a regular sector only partly wanted goes through the cache.
     uint8_t* dst = static_cast<uint8_t*>(buf);
     uint64_t copied = 0;
     int rc = SSTG_OK;
@@ -262,43 +275,58 @@ int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
     {
         const uint64_t sector = pos / unit;
         const uint32_t offset = static_cast<uint32_t>(pos % unit);
-        uint32_t n = unit - offset;
-        if (n > want - copied)
-            n = static_cast<uint32_t>(want - copied);
         if (sector >= blk->ulSectorChainLen)
         {
             rc = SSTG_ERROR_CORRUPT_FAT;
             break;
         }
-        const uint32_t number = blk->pulSectorChain[sector];
-        if (!mini)
+        const uint64_t left = want - copied;
+        const uint32_t* run = blk->pulSectorChain + sector;
+        const uint32_t inChain = blk->ulSectorChainLen - static_cast<uint32_t>(sector);
+        uint32_t n;
+        if (!mini && offset == 0 && left >= unit)
+        {
+            const uint64_t whole = left / unit;
+            const uint32_t k = sectorRunLength(run, whole < inChain ? static_cast<uint32_t>(whole) : inChain);
+            rc = rootStorageReadRun(root, run[0], k, dst + copied);
+            if (rc != SSTG_OK)
+                break;
+            n = k * unit;
+        }
+        else if (!mini)
         {
             const uint8_t* bytes = nullptr;
-            if (rootStorageReadSector(root, number, &bytes) != SSTG_OK)
+            if (rootStorageReadSector(root, run[0], &bytes) != SSTG_OK)
             {
                 rc = root->status;
                 break;
             }
+            n = unit - offset;
+            if (n > left)
+                n = static_cast<uint32_t>(left);
             std::memcpy(dst + copied, bytes + offset, n);
         }
         else
         {
-            rc = streamSeek64(blk->pMiniStream, static_cast<int64_t>(static_cast<uint64_t>(number) * unit), STG_START);
+            // Consecutive mini sectors are one read of the mini stream.
+            const uint64_t span = (left + offset + unit - 1) / unit;
+            const uint32_t k = sectorRunLength(run, span < inChain ? static_cast<uint32_t>(span) : inChain);
+            const uint64_t avail = static_cast<uint64_t>(k) * unit - offset;
+            n = static_cast<uint32_t>(avail < left ? avail : left);
+            rc = streamSeek64(blk->pMiniStream, static_cast<int64_t>(static_cast<uint64_t>(run[0]) * unit + offset),
+                              STG_START);
             if (rc != SSTG_OK)
                 break;
-            uint32_t got = unit;
-            std::memset(tmp, 0, unit);
-            rc = streamRead(blk->pMiniStream, tmp, &got);
-            if (rc == SSTG_OK && got < offset + n)
+            uint32_t got = n;
+            rc = streamRead(blk->pMiniStream, dst + copied, &got);
+            if (rc == SSTG_OK && got < n)
                 rc = SSTG_ERROR_CORRUPT_FAT;
             if (rc != SSTG_OK)
                 break;
-            std::memcpy(dst + copied, tmp + offset, n);
         }
         copied += n;
         pos += n;
     }
-    std::free(tmp);
     *ioCount = static_cast<uint32_t>(copied);
     stream->ullSeekPointer = pos;
     return rc;

@@ -85,6 +85,69 @@ int cutChain(_Stream* stream, uint32_t keep)
     return rc;
 }
 
+// Writes whole sectors from stream sector s on: over the chain's own
+// sectors while it has them, then into sectors taken and linked at its end.
+// Each run of consecutive sectors is one write. *ioSectors is the number
+// asked; it becomes the number written (fewer when a run is cut short by
+// the next sector not following, the caller comes back for the rest).
+int writeRun(_Stream* stream, uint32_t s, const uint8_t* data, uint32_t* ioSectors)
+{
+    _RootStorage* root = stream->pRoot;
+    _StreamSharedBlock* blk = stream->pS;
+    const uint32_t want = *ioSectors;
+    *ioSectors = 0;
+    if (s < blk->ulSectorChainLen)
+    {
+        const uint32_t inChain = blk->ulSectorChainLen - s;
+        const uint32_t k = sectorRunLength(blk->pulSectorChain + s, want < inChain ? want : inChain);
+        int rc = rootStorageRewriteRun(root, blk->pulSectorChain[s], k, data);
+        if (rc == SSTG_OK)
+            *ioSectors = k;
+        return rc;
+    }
+    if (s != blk->ulSectorChainLen)
+        return SSTG_ERROR_ILLEGAL_CALL; // the chain grows at its end only
+    // Take and link sectors while they follow one another, as the buffer's
+    // flush would one at a time; then write them with one call.
+    const uint32_t oldLen = blk->ulSectorChainLen;
+    int rc = SSTG_OK;
+    uint32_t k = 0;
+    while (k < want && rc == SSTG_OK)
+    {
+        const uint32_t next = root->fat->ulFreeStartSector != END_OF_CHAIN ? root->fat->ulFreeStartSector
+                                                                            : root->fat->ulFatLength;
+        if (k != 0 && next != blk->pulSectorChain[oldLen + k - 1] + 1)
+            break;
+        uint32_t n = 0;
+        rc = fatNextFreeSector(root->fat, false, &n);
+        if (rc != SSTG_OK)
+            break;
+        if (blk->ulSectorChainLen == 0)
+        {
+            tocGetEntry(root->pTOC, stream->index)->startSector = n;
+            rc = fatTerminateChain(root->fat, n);
+        }
+        else
+            rc = fatUpdate(root->fat, blk->pulSectorChain[blk->ulSectorChainLen - 1], n);
+        if (rc == SSTG_OK)
+            rc = chainAppend(blk, n);
+        else if (n < root->fat->ulFatLength)
+            fatAddFreeSectors(root->fat, &n, 1);
+        if (rc == SSTG_OK)
+            ++k;
+    }
+    if (k != 0 && rc == SSTG_OK)
+        rc = rootStorageRewriteRun(root, blk->pulSectorChain[oldLen], k, data);
+    if (rc != SSTG_OK)
+    {
+        // What this run took goes back; the chain ends where it did.
+        cutChain(stream, oldLen);
+        return rc;
+    }
+    *ioSectors = k;
+    return SSTG_OK;
+}
+
 // Writes at the position without the caller checks; sets the file dirty.
 int writeBytes(_Stream* stream, const uint8_t* data, uint32_t* ioCount)
 {
@@ -116,6 +179,21 @@ int writeBytes(_Stream* stream, const uint8_t* data, uint32_t* ioCount)
     {
         const uint32_t s = static_cast<uint32_t>(pos / sectorSize);
         const uint32_t offset = static_cast<uint32_t>(pos % sectorSize);
+        if (offset == 0 && count - taken >= sectorSize)
+        {
+            // Whole sectors go to the file in runs, past the buffer.
+            uint32_t n = (count - taken) / sectorSize;
+            rc = streamFlushToDisk(stream);
+            if (rc == SSTG_OK)
+                rc = writeRun(stream, s, data + taken, &n);
+            if (rc != SSTG_OK)
+                break;
+            taken += n * sectorSize;
+            pos += static_cast<uint64_t>(n) * sectorSize;
+            if (pos > blk->ullSize)
+                blk->ullSize = pos;
+            continue;
+        }
         if (stream->bufferedSector != static_cast<int64_t>(s))
         {
             rc = streamFlushToDisk(stream);

@@ -241,7 +241,8 @@ struct _RootStorage
     uint32_t* xfatSectors;
     uint32_t xfatSectorCount;
     bool dirty;
-    uint64_t fileSize;         // bytes in the source when opened
+    uint64_t fileSize;         // bytes in the source: at open, raised by every write past it
+    int lastIo;                // the source's last transfer (kIoNone, kIoRead, kIoWrite)
     uint32_t* miniStreamChain; // the root entry's chain, loaded at the first mini-sector write
     uint32_t miniStreamChainLen;
     uint32_t miniStreamChainAlloc;
@@ -256,6 +257,25 @@ void rootFree(_RootStorage* root);
 
 // Reads sector n into the root's one-sector cache; *out points at its bytes.
 int rootStorageReadSector(_RootStorage* root, uint32_t n, const uint8_t** out);
+
+// Transfers through the input source.
+enum : int { kIoNone = 0, kIoRead = 1, kIoWrite = 2 };
+// Moves the source to `offset` for a transfer of kind `io` (4 when it cannot
+// get there). No seek is made when the source is there already and its last
+// transfer was of the same kind (stdio wants one between a read and a write).
+int rootStoragePosition(_RootStorage* root, uint64_t offset, int io);
+// Reads up to n bytes at offset; *got is what arrived.
+int rootStorageReadAt(_RootStorage* root, uint64_t offset, void* buf, size_t n, size_t* got);
+// Reads `count` consecutive sectors from `first` into out with one call. A
+// sector cut short by the end of the file is finished with zeros and a
+// sector wholly past it gives 4, as sector by sector through the cache.
+int rootStorageReadRun(_RootStorage* root, uint32_t first, uint32_t count, uint8_t* out);
+// Writes `count` sectors' bytes over consecutive sectors from `first` with
+// one call (4 on failure), keeping the one-sector cache consistent.
+int rootStorageRewriteRun(_RootStorage* root, uint32_t first, uint32_t count, const uint8_t* data);
+// How many of the first `count` numbers in `list` follow one another (at
+// least 1 when count is not 0).
+uint32_t sectorRunLength(const uint32_t* list, uint32_t count);
 
 // FAT tables.
 _Fat* fatCreate(_RootStorage* root, uint16_t unitSize);

@@ -4,6 +4,7 @@
 #include "formats/storage/SecureWipe.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/StreamRest.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
 
@@ -28,17 +29,6 @@ uint32_t le32(const uint8_t* p)
 const unsigned short* u16(const char16_t* s)
 {
     return reinterpret_cast<const unsigned short*>(s);
-}
-
-// Every byte of a stream, read as stored.
-std::vector<uint8_t> readAll(SsrwOOStgStream& s)
-{
-    std::vector<uint8_t> bytes(s.getBytesAvailableToRead());
-    uint32_t n = uint32_t(bytes.size());
-    if (n)
-        s.read(bytes.data(), &n);
-    bytes.resize(n);
-    return bytes;
 }
 
 // Key material of a checked password, wiped when it goes.
@@ -184,7 +174,7 @@ BinaryDecryptResult decryptExcel(SsrwOORootStorage& root, const ORX::zvstring& p
     std::vector<uint8_t> raw;
     {
         std::unique_ptr<SsrwOOStgStream> s(root.openStream("Workbook"));
-        raw = readAll(*s);
+        raw = SsrwReadRest(*s);
     }
     // Find FILEPASS among the records of the workbook globals.
     size_t pos = 0, filePass = SIZE_MAX;

@@ -26,7 +26,7 @@ int openByPath(_RootStorage* root, const std::vector<std::wstring>& names, _Stre
 // Copies the stream's bytes to `f`; a read failure is kept in `streamRc`.
 bool copyStream(_Stream* stream, FILE* f, int& streamRc)
 {
-    std::vector<uint8_t> buf(64 * 1024);
+    std::vector<uint8_t> buf(1 << 20); // one call per run of up to 2048 sectors
     streamRc = SSTG_OK;
     for (;;)
     {

@@ -16,6 +16,7 @@
 #include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/StreamRest.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
@@ -42,11 +43,7 @@ bool readStream(SsrwOORootStorage& root, const char* name, Bytes& out)
     if (!root.hasChild(wide.data()))
         return false;
     std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
-    out.resize(s->getBytesAvailableToRead());
-    uint32_t n = static_cast<uint32_t>(out.size());
-    if (n)
-        s->read(out.data(), &n);
-    out.resize(n);
+    out = SsrwReadRest(*s);
     s->close(true);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
+#include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRef.h"
@@ -607,6 +608,38 @@ TEST(XlGlobals, MalformedBodiesEndWithTheirCodes)
         const Bytes bytes = join({record(c.id, c.body), record(0x000A, {})});
         EXPECT_EQ(c.code, codeOf([&] { readOne(bytes, c.version); })) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(XlGlobals, ObjectFactoryMakesTheGlobalsTables)
+{
+    XlObjectFactory f;
+    std::unique_ptr<XlObject> o(f.createObject(kXlDocumentProperties));
+    ASSERT_NE(nullptr, dynamic_cast<XlDocumentProperties*>(o.get()));
+    EXPECT_EQ(nullptr, static_cast<XlDocumentProperties*>(o.get())->tabIdTable);
+    o.reset(f.createObject(kXlDocumentInfo));
+    EXPECT_EQ(7902, dynamic_cast<XlDocumentInfo&>(*o).build);
+    o.reset(f.createObject(kXlDocumentPresentation));
+    EXPECT_EQ(600, dynamic_cast<XlDocumentPresentation&>(*o).tabRatio);
+    o.reset(f.createObject(kXlDocumentPresentationTable));
+    EXPECT_EQ(0u, dynamic_cast<XlDocumentPresentationTable&>(*o).size());
+    o.reset(f.createObject(kXlInterfaceTable));
+    EXPECT_EQ(0u, dynamic_cast<XlInterfaceTable&>(*o).records.count());
+    o.reset(f.createObject(kXlLink));
+    EXPECT_EQ(1, dynamic_cast<XlLink&>(*o).keepOperands);
+    o.reset(f.createObject(kXlLinkLookupTable));
+    EXPECT_EQ(1, dynamic_cast<XlLinkLookupTable&>(*o).ownsEntries);
+    o.reset(f.createObject(kXlLinkOperandTable));
+    EXPECT_EQ(0u, dynamic_cast<XlLinkOperandTable&>(*o).baseIndex);
+    o.reset(f.createObject(kXlLinkTable));
+    EXPECT_EQ(0u, dynamic_cast<XlLinkTable&>(*o).getLinkCount());
+    o.reset(f.createObject(kXlNameTable));
+    EXPECT_EQ(0u, dynamic_cast<XlNameTable&>(*o).size());
+    o.reset(f.createObject(kXlPhoneticTable));
+    EXPECT_EQ(3, dynamic_cast<XlPhoneticTable&>(*o).phoneticType);
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 // data/make_fixtures.py): the record table against xlrd's record ids, every
 // record read and written back byte for byte, shared strings read with the
 // string parser and written with the string writer, and BOF version codes.
+#include "formats/excel/XlBof.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlFormula.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRow.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRecordWalk.h"
@@ -215,61 +219,31 @@ TEST(XlIndependentChecks, EveryRecordWritesBackAsRead)
         const Bytes source = streamOf(f);
         ASSERT_FALSE(source.empty()) << f.file;
         SsrwOOVectorStream in(source);
-        Bytes written;
-        std::vector<size_t> flagBytes; // positions where a BOF's masked bits may differ
+        std::string written;
         size_t last = 0;
         const XlWalkResult r = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
-            written.insert(written.end(), rec.written.begin(), rec.written.end());
+            written.append(rec.written.begin(), rec.written.end());
             last = rec.offset + rec.source.size();
-            if (rec.outcome == XlWalkedRecord::kSame)
-                return;
-            if (rec.id == 0x005C)
-            {
-                // A last-user name stored without its count comes back as a
-                // counted name padded to the same length.
-                ASSERT_EQ(rec.source.size(), rec.written.size()) << f.file;
-                for (size_t i = 0; i < rec.source.size(); ++i)
-                    flagBytes.push_back(rec.offset + i);
-                return;
-            }
-            // Otherwise only a BOF may differ, and only in the flag bits its
-            // writer masks.
-            ASSERT_EQ(0x0809, rec.id) << f.file << " at " << rec.offset;
-            ASSERT_EQ(rec.source.size(), rec.written.size());
-            for (size_t i = 0; i < rec.source.size(); ++i)
-            {
-                const unsigned mask = i == 12 ? 0x7F : i == 13 ? 0x01 : i < 16 && i > 13 ? 0x00 : 0xFF;
-                EXPECT_EQ(rec.source[i] & mask, rec.written[i]) << f.file << " byte " << i;
-                if (mask != 0xFF)
-                    flagBytes.push_back(rec.offset + i);
-            }
+            EXPECT_NE(XlWalkedRecord::kDropped, rec.outcome) << f.file << " at " << rec.offset;
         });
-        if (f.biffCode == 9)
-        {
-            EXPECT_EQ(XlWalkResult::kDone, r.status) << f.file << " code " << r.code << " at " << r.offset;
-        }
-        else
+        if (f.biffCode != 9)
         {
             // The external sheet table of an older stream has no layout the
-            // model reads: the walk ends there.
+            // model reads: the walk ends there. The BIFF5 records read
+            // before it are written in the BIFF8 layout.
             EXPECT_EQ(XlWalkResult::kDamaged, r.status) << f.file;
             EXPECT_EQ(8003, r.code) << f.file;
             EXPECT_EQ(0x0017, source[r.offset] | (source[r.offset + 1] << 8)) << f.file;
             continue;
         }
-        // The stream written back record by record is the stream itself up
-        // to the masked bits (and any padding after the last record).
-        ASSERT_EQ(last, written.size()) << f.file;
-        for (size_t i = 0; i < written.size(); ++i)
-        {
-            if (written[i] != source[i])
-            {
-                EXPECT_NE(flagBytes.end(), std::find(flagBytes.begin(), flagBytes.end(), i)) << f.file << " " << i;
-            }
-        }
-        for (size_t i = written.size(); i < source.size(); ++i)
+        EXPECT_EQ(XlWalkResult::kDone, r.status) << f.file << " code " << r.code << " at " << r.offset;
+        for (size_t i = last; i < source.size(); ++i)
             EXPECT_EQ(0, source[i]) << f.file << " trailing byte " << i;
-        SCOPED_TRACE(f.file);
+        // The stream written back record by record is the stream itself up
+        // to the fields the writers normalise.
+        const std::string file = zvtest::makeTempDir("zv-xlrewrite") + "/written.bin";
+        writeFile(file, written);
+        EXPECT_EQ("OK\n", runScript({"rewrite", kData + f.file, f.stream, file})) << f.file;
     }
 }
 
@@ -398,6 +372,199 @@ TEST(XlIndependentChecks, TenThousandWrittenStringsUnpackInXlrd)
         const unsigned len = b[pos + 2] | b[pos + 3] << 8;
         EXPECT_LE(len, 8224u);
         pos += 4 + len;
+    }
+}
+
+// The cells and rows of a workbook as the record classes read them, one
+// line each, in the forms check_xlrd.py compares.
+struct SheetDump
+{
+    std::string cells;
+    std::string rows;
+    int shrfmla = 0;
+    int array = 0;
+};
+
+std::string hexOf(const XlString* s)
+{
+    std::string out;
+    if (s)
+    {
+        describe(*s, out);
+        out = out.substr(0, out.find('\t'));
+    }
+    return out;
+}
+
+SheetDump dumpSheets(const Bytes& source)
+{
+    SheetDump d;
+    SsrwOOVectorStream in(source);
+    XlParserVisitor p(&in);
+    p.setSkipGenericContents(false);
+    unsigned char version = 9;
+    int sheet = -1;
+    int depth = 0;
+    bool inWorksheet = false;
+    std::vector<std::string> sst;
+    std::string pendingFormula; // a formula cell waiting for its STRING
+    auto line = [&](unsigned row, int col, int xf, const char* kind, const std::string& value) {
+        d.cells += std::to_string(sheet) + "\t" + std::to_string(row) + "\t" + std::to_string(col) + "\t" +
+                   std::to_string(xf) + "\t" + kind + "\t" + value + "\n";
+    };
+    auto number = [](double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, version);
+        if (h.type == 0)
+            break;
+        if (h.type == 0x00FC)
+        {
+            // The shared strings, read with the string parser.
+            p.beginRead();
+            in.readLEdword();
+            const uint32_t unique = in.readLEdword();
+            long end = p.getBodyStart() + static_cast<long>(h.length);
+            for (uint32_t i = 0; i < unique; ++i)
+            {
+                if (static_cast<long>(in.getPos()) == end)
+                {
+                    int16_t type = 0;
+                    end = static_cast<long>(in.getPos()) + XlReadContinuationHeader(in, type);
+                }
+                XlString s;
+                p.getStringParser().parse(in, end, s);
+                end = p.getStringParser().getRecordEnd();
+                sst.push_back(hexOf(&s));
+            }
+            p.seekNextRecord();
+            while (true)
+            {
+                p.peekAhead(h, version);
+                if (h.type != 0x003C)
+                    break;
+                p.skipHeader();
+                p.seekNextRecord();
+            }
+            continue;
+        }
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (XlBof* bof = dynamic_cast<XlBof*>(r.get()))
+        {
+            version = bof->getHeader()->version;
+            ++depth;
+            if (depth == 1 && bof->substreamType == 0x10)
+            {
+                ++sheet;
+                inWorksheet = true;
+            }
+            continue;
+        }
+        if (h.type == 0x000A)
+        {
+            if (--depth == 0)
+                inWorksheet = false;
+            continue;
+        }
+        if (!inWorksheet || depth != 1)
+            continue;
+        if (!pendingFormula.empty() && h.type != 0x0207 && h.type != 0x04BC && h.type != 0x0221 && h.type != 0x0236)
+            pendingFormula.clear();
+        if (auto* c = dynamic_cast<XlBlank*>(r.get()))
+            line(c->row, c->column, c->xf, "blank", "");
+        else if (auto* c = dynamic_cast<XlMulBlank*>(r.get()))
+            for (uint32_t i = 0; i < c->count; ++i)
+                line(c->row, c->firstColumn + static_cast<int>(i), c->xfs[i], "blank", "");
+        else if (auto* c = dynamic_cast<XlRk*>(r.get()))
+            line(c->row, c->column, c->xf, "number", number(XlRk::decode(c->value)));
+        else if (auto* c = dynamic_cast<XlMulRk*>(r.get()))
+            for (uint32_t i = 0; i < c->count; ++i)
+                line(c->row, c->firstColumn + static_cast<int>(i), c->xfs[i], "number", number(XlRk::decode(c->rks[i])));
+        else if (auto* c = dynamic_cast<XlNumberFP*>(r.get()))
+            line(c->row, c->column, c->xf, "number", number(c->value));
+        else if (auto* c = dynamic_cast<XlBoolErr*>(r.get()))
+            line(c->row, c->column, c->xf, c->isError ? "error" : "bool", std::to_string(c->value));
+        else if (auto* c = dynamic_cast<XlLabel*>(r.get()))
+            line(c->row, c->column, c->xf, "text", hexOf(c->text));
+        else if (auto* c = dynamic_cast<XlRString*>(r.get()))
+            line(c->row, c->column, c->formatIndex, "text", hexOf(c->text));
+        else if (auto* c = dynamic_cast<XlFormula*>(r.get()))
+        {
+            switch (c->resultKind)
+            {
+            case XlFormula::kResultNumber:
+                line(c->row, c->column, c->xf, "number", number(c->getNumberResult()));
+                break;
+            case XlFormula::kResultBoolean:
+                line(c->row, c->column, c->xf, "bool", c->getBooleanResult() ? "1" : "0");
+                break;
+            case XlFormula::kResultError:
+                line(c->row, c->column, c->xf, "error", std::to_string(c->getErrorResult()));
+                break;
+            case XlFormula::kResultEmpty:
+                line(c->row, c->column, c->xf, "text", "");
+                break;
+            default:
+                pendingFormula = std::to_string(sheet) + "\t" + std::to_string(c->row) + "\t" +
+                                 std::to_string(c->column) + "\t" + std::to_string(c->xf) + "\ttext\t";
+                break;
+            }
+        }
+        else if (auto* c = dynamic_cast<XlFmlaString*>(r.get()))
+        {
+            if (!pendingFormula.empty())
+                d.cells += pendingFormula + hexOf(c->string) + "\n";
+            pendingFormula.clear();
+        }
+        else if (auto* c = dynamic_cast<XlRow*>(r.get()))
+            d.rows += std::to_string(sheet) + "\t" + std::to_string(c->row) + "\t" + std::to_string(c->height) +
+                      "\t" + std::to_string(c->zeroHeight) + "\t" + std::to_string(c->outlineLevel) + "\t" +
+                      std::to_string(c->formatted ? c->xf : -1) + "\n"; // xlrd: -1 unless formatted
+        else if (dynamic_cast<XlShrFmla*>(r.get()))
+            ++d.shrfmla;
+        else if (dynamic_cast<XlArray*>(r.get()))
+            ++d.array;
+        else if (h.type == 0x00FD)
+        {
+            // LABELSST: row, column, XF, string index.
+            const XlGenericRecord& g = static_cast<const XlGenericRecord&>(*r);
+            if (g.contentsLength >= 10)
+            {
+                const unsigned char* b = g.contents;
+                const uint32_t index = b[6] | b[7] << 8 | b[8] << 16 | static_cast<uint32_t>(b[9]) << 24;
+                line(b[0] | b[1] << 8, static_cast<int16_t>(b[2] | b[3] << 8), static_cast<int16_t>(b[4] | b[5] << 8),
+                     "text", index < sst.size() ? sst[index] : "?");
+            }
+        }
+    }
+    return d;
+}
+
+TEST(XlIndependentChecks, CellsAndRowsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const Fixture& f : kFixtures)
+    {
+        if (f.biffCode != 9)
+            continue;
+        const SheetDump d = dumpSheets(streamOf(f));
+        const std::string dir = zvtest::makeTempDir("zv-xlcells");
+        writeFile(dir + "/cells.txt", d.cells);
+        writeFile(dir + "/rows.txt", d.rows);
+        EXPECT_EQ("OK\n", runScript({"cells", kData + f.file, dir + "/cells.txt"})) << f.file;
+        EXPECT_EQ("OK\n", runScript({"rows", kData + f.file, dir + "/rows.txt"})) << f.file;
+        if (std::string(f.file) == "book97.xls")
+        {
+            // A formula filled down is shared; an array formula has its ARRAY.
+            EXPECT_GT(d.shrfmla, 0);
+            EXPECT_GT(d.array, 0);
+        }
     }
 }
 

@@ -6,10 +6,23 @@
   stream FILE NAME OUT      the stream NAME as olefile extracts it, written to OUT
   sst FILE STRINGS          compares STRINGS (one line per string: UTF-16LE hex, TAB, runs as
                             char:font,...) with xlrd's shared strings and their runs; prints OK
+  rk OUT N                  N random 32-bit RK values and known examples with xlrd.sheet.unpack_RK of
+                            each, as little-endian (uint32, double) pairs in OUT
+  cells FILE DUMP           compares DUMP (sheet, row, column, XF, kind, value per line) with xlrd's
+                            cell_type, value and xf_index; prints OK
+  rows FILE DUMP            compares DUMP (sheet, row, height, hidden, outline level, XF per line) with
+                            xlrd's rowinfo_map; prints OK
+  rewrite FILE STREAM WRITTEN
+                            walks the stream as olefile extracts it and WRITTEN (the stream written back
+                            record by record) side by side; records may differ only in the bytes the
+                            writers normalise (BOF flags, ROW, FORMULA, SHRFMLA, INDEX, DIMENSIONS,
+                            WRITEACCESS without a count, BOOKBOOL, WINDOW1, NAME and EXTERNNAME
+                            option bits); prints OK
   unpack RECORDS COUNT EXPECTED
                             unpacks the SST and CONTINUE bodies of the record file RECORDS with
                             xlrd.book.unpack_SST_table and compares with EXPECTED (as for sst); prints OK
 """
+import random
 import struct
 import sys
 
@@ -17,6 +30,7 @@ import olefile
 import xlrd
 import xlrd.biffh
 import xlrd.book
+import xlrd.sheet
 
 
 def read_expected(path):
@@ -40,6 +54,66 @@ def compare(expected, strings, runmap):
         if runs != [tuple(r) for r in runmap.get(i, [])]:
             bad.append('runs of string %d differ: %r %r' % (i, runs, runmap.get(i)))
     print('OK' if not bad else '\n'.join(bad[:20]))
+
+
+def walk(data):
+    pos = 0
+    while pos + 4 <= len(data):
+        rtype, length = struct.unpack_from('<HH', data, pos)
+        if rtype == 0:
+            return
+        yield rtype, data[pos + 4:pos + 4 + length]
+        pos += 4 + length
+
+
+def normalised(rtype, body):
+    """The body as the writers give it back."""
+    b = bytearray(body)
+    if rtype == 0x0809 and len(b) == 16:
+        struct.pack_into('<I', b, 8, struct.unpack_from('<I', b, 8)[0] & 0x17F)
+    elif rtype == 0x0208 and len(b) == 16:
+        b[8:12] = b'\0\0\0\0'
+        b[12] &= 0xF7  # option word: bits 3 and 9-15 are not kept, bit 8 is always set
+        b[13] = 0x01
+        b[15] &= 0x7F
+    elif rtype == 0x0006 and len(b) >= 22:
+        options = struct.unpack_from('<H', b, 14)[0] & 0x2B
+        struct.pack_into('<HI', b, 14, options, 0)
+    elif rtype == 0x04BC and len(b) >= 10:
+        b[6:8] = b'\0\0'
+    elif rtype == 0x020B and len(b) >= 16:
+        b[12:16] = b'\0\0\0\0'
+    elif rtype == 0x005C and len(b) >= 3 and struct.unpack_from('<H', b, 0)[0] > 112:
+        # A last-user name without its count comes back counted, padded
+        text = bytes(b).rstrip(b' ')
+        b = bytearray((struct.pack('<HB', len(text), 0) + text)[:len(body)].ljust(len(body), b' '))
+    elif rtype == 0x00DA and len(b) == 2:
+        b[0] &= 0x0D
+        b[1] = 0
+    elif rtype == 0x003D and len(b) == 18:
+        b[8] &= 0x3B
+        b[9] = 0
+    elif rtype == 0x0018 and len(b) >= 2:
+        b[1] &= 0x1F
+    elif rtype == 0x0023 and len(b) >= 2:
+        b[1] &= 0x7F
+    elif rtype == 0x0200 and len(b) == 14:
+        first_row, row_limit, first_col, col_limit = struct.unpack_from('<iiHH', b, 0)
+        struct.pack_into('<iiHHH', b, 0, first_row, max(row_limit, first_row + 1), first_col,
+                         max(col_limit, first_col + 1), 0)
+    return bytes(b)
+
+
+def compare_rewrite(source, written):
+    a = list(walk(source))
+    b = list(walk(written))
+    if len(a) != len(b):
+        return 'record count %d != %d' % (len(a), len(b))
+    bad = []
+    for i, ((ta, ba), (tb, bb)) in enumerate(zip(a, b)):
+        if ta != tb or normalised(ta, ba) != bb:
+            bad.append('record %d (0x%04X) differs' % (i, ta))
+    return 'OK' if not bad else '\n'.join(bad[:20])
 
 
 def main():
@@ -70,6 +144,57 @@ def main():
             pos += 4 + length
         strings, runmap = xlrd.book.unpack_SST_table(datatab, int(sys.argv[3]))
         compare(read_expected(sys.argv[4]), strings, runmap)
+    elif cmd == 'rk':
+        rng = random.Random(30)
+        values = [2, 0x3FF00000, 0x3FF00001, 0xFFFFFFFE, 0x327, 0x00800007]
+        values += [rng.getrandbits(32) for _ in range(int(sys.argv[3]))]
+        with open(sys.argv[2], 'wb') as f:
+            for v in values:
+                f.write(struct.pack('<Id', v, xlrd.sheet.unpack_RK(struct.pack('<I', v))))
+    elif cmd == 'cells':
+        book = xlrd.open_workbook(sys.argv[2], formatting_info=True)
+        kinds = {'number': (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE), 'text': (xlrd.XL_CELL_TEXT,),
+                 'bool': (xlrd.XL_CELL_BOOLEAN,), 'error': (xlrd.XL_CELL_ERROR,), 'blank': (xlrd.XL_CELL_BLANK,)}
+        bad = []
+        count = 0
+        for line in open(sys.argv[3], encoding='ascii'):
+            sheet, row, col, xf, kind, value = line.rstrip('\n').split('\t')
+            sh = book.sheet_by_index(int(sheet))
+            cell = sh.cell(int(row), int(col))
+            count += 1
+            if kind == 'number':
+                want = float(value)
+            elif kind == 'text':
+                want = bytes.fromhex(value).decode('utf-16-le')
+            elif kind in ('bool', 'error'):
+                want = int(value)
+            else:
+                want = ''
+            if cell.ctype not in kinds[kind] or cell.value != want or cell.xf_index != int(xf):
+                bad.append('%s: xlrd %r %r xf %r' % (line.strip(), cell.ctype, cell.value, cell.xf_index))
+        total = sum(1 for sh in book.sheets() for r in range(sh.nrows) for c in range(sh.ncols)
+                    if sh.cell_type(r, c) != xlrd.XL_CELL_EMPTY)
+        if total != count:
+            bad.append('xlrd has %d cells, the dump %d' % (total, count))
+        print('OK' if not bad else '\n'.join(bad[:20]))
+    elif cmd == 'rows':
+        book = xlrd.open_workbook(sys.argv[2], formatting_info=True)
+        bad = []
+        count = 0
+        for line in open(sys.argv[3], encoding='ascii'):
+            sheet, row, height, hidden, level, xf = (int(v) for v in line.split('\t'))
+            info = book.sheet_by_index(sheet).rowinfo_map.get(row)
+            count += 1
+            got = (info.height, int(info.hidden), info.outline_level, info.xf_index) if info else None
+            if got != (height, hidden, level, xf):
+                bad.append('%s: xlrd %r' % (line.strip(), got))
+        total = sum(len(sh.rowinfo_map) for sh in book.sheets())
+        if total != count:
+            bad.append('xlrd has %d rows, the dump %d' % (total, count))
+        print('OK' if not bad else '\n'.join(bad[:20]))
+    elif cmd == 'rewrite':
+        print(compare_rewrite(olefile.OleFileIO(sys.argv[2]).openstream(sys.argv[3]).read(),
+                              open(sys.argv[4], 'rb').read()))
     else:
         sys.exit('unknown command ' + cmd)
 

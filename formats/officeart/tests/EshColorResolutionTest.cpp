@@ -26,10 +26,10 @@ CsColour argb(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
 class TestHostScheme : public EshHostColorScheme
 {
 public:
-    const CsColour& getSchemeColor(uint16_t index) const override
+    const CsColour* getSchemeColor(uint16_t index) const override
     {
         m_colour = argb(200, index, uint16_t(10 * index), uint16_t(20 * index));
-        return m_colour;
+        return &m_colour;
     }
     EshHostColorScheme* clone() const override
     {

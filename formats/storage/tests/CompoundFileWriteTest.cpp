@@ -138,6 +138,113 @@ struct Opened
     }
 };
 
+// The chain of a stream of an opened file, as the FAT links it.
+std::vector<uint32_t> chainOf(Opened& o, const wchar_t* name)
+{
+    const _Directory& d = o.entry(name);
+    uint32_t len = 0xFFFFFFFFu;
+    uint32_t* chain = nullptr;
+    EXPECT_EQ(fatGetChain(o.root->fat, d.startSector, &len, &chain), SSTG_OK);
+    std::vector<uint32_t> out(chain, chain + len);
+    std::free(chain);
+    return out;
+}
+
+TEST(CfbWrite, FragmentedAndBackwardChainsReadLikeOlefile)
+{
+    // Two streams written in turns get interleaved chains; a third takes up,
+    // part way through, the sectors a cut stream gave back below it, so its
+    // chain jumps backwards.
+    const std::string dir = zvtest::makeTempDir("cfb-fragmented");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/fragmented.cfb";
+    std::map<std::wstring, Bytes> expected{{L"A", {}}, {L"B", {}}, {L"Back", {}}};
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        _RootStorage* root = nullptr;
+        ASSERT_EQ(createStructuredStorageInStream(f, STG_WRITE, &root), SSTG_OK);
+        _Storage* top = nullptr;
+        getStorageFromRoot(root, &top);
+        _Stream* a = nullptr;
+        _Stream* b = nullptr;
+        _Stream* filler = nullptr;
+        _Stream* back = nullptr;
+        ASSERT_EQ(createStream(top, L"A", &a), SSTG_OK);
+        ASSERT_EQ(createStream(top, L"B", &b), SSTG_OK);
+        // Odd pieces leave part-filled sectors in the buffers between turns.
+        for (uint32_t turn = 0; turn < 24; ++turn)
+        {
+            for (_Stream* s : {a, b})
+            {
+                const Bytes piece = pattern(turn * 2 + (s == b), 700 + 300 * (turn % 5));
+                Bytes& to = expected[s == a ? L"A" : L"B"];
+                to.insert(to.end(), piece.begin(), piece.end());
+                ASSERT_EQ(writeAll(s, piece), SSTG_OK);
+            }
+        }
+        ASSERT_EQ(createStream(top, L"Filler", &filler), SSTG_OK);
+        ASSERT_EQ(writeAll(filler, pattern(50, 16 * 512)), SSTG_OK);
+        ASSERT_EQ(createStream(top, L"Back", &back), SSTG_OK);
+        const Bytes first = pattern(51, 6 * 512 + 100), second = pattern(52, 40 * 512 + 7);
+        ASSERT_EQ(writeAll(back, first), SSTG_OK);
+        ASSERT_EQ(streamResize(filler, 0), SSTG_OK);
+        ASSERT_EQ(writeAll(back, second), SSTG_OK);
+        expected[L"Back"] = first;
+        expected[L"Back"].insert(expected[L"Back"].end(), second.begin(), second.end());
+        for (_Stream** s : {&a, &b, &filler, &back})
+            ASSERT_EQ(closeStream(s), SSTG_OK);
+        ASSERT_EQ(closeStructuredStorage(&root), SSTG_OK);
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+
+    Opened o(readPath(path));
+    const std::vector<uint32_t> chainA = chainOf(o, L"A"), chainBack = chainOf(o, L"Back");
+    EXPECT_GT(chainA.size(), sectorRunLength(chainA.data(), static_cast<uint32_t>(chainA.size())) + 8);
+    bool backwards = false;
+    for (size_t i = 1; i < chainBack.size(); ++i)
+        backwards = backwards || chainBack[i] < chainBack[i - 1];
+    EXPECT_TRUE(backwards);
+
+    for (const auto& [name, bytes] : expected)
+    {
+        // Through a FILE*, in pieces that start and end inside sectors and
+        // span several runs.
+        for (uint32_t piece : {37u, 512u, 5000u, 1u << 20})
+        {
+            FILE* f = std::fopen(path.c_str(), "rb");
+            _RootStorage* root = nullptr;
+            ASSERT_EQ(openStructuredStorageInStream(f, STG_READ, &root), SSTG_OK);
+            _Storage* top = nullptr;
+            getStorageFromRoot(root, &top);
+            _Stream* s = nullptr;
+            ASSERT_EQ(openStream(top, name.c_str(), &s), SSTG_OK);
+            Bytes got, buf(piece);
+            uint32_t n = piece;
+            while (streamRead(s, buf.data(), &n) == SSTG_OK)
+            {
+                got.insert(got.end(), buf.begin(), buf.begin() + n);
+                n = piece;
+            }
+            got.insert(got.end(), buf.begin(), buf.begin() + n);
+            EXPECT_EQ(got, bytes) << std::string(name.begin(), name.end()) << " in pieces of " << piece;
+            closeStructuredStorage(&root);
+            std::fclose(f);
+        }
+    }
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const auto& [name, bytes] : expected)
+    {
+        const std::string narrow(name.begin(), name.end());
+        const std::string out = dir + "/" + narrow + ".olefile";
+        ASSERT_EQ(zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/formats/storage/tests/olefile_extract.py", path,
+                                      narrow, out}),
+                  0);
+        EXPECT_EQ(readPath(out), bytes) << narrow;
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(CfbWrite, OneTenByteStreamGivesTheSmallestLayout)
 {
     NewFile file;

@@ -238,6 +238,34 @@ TEST(StructuredStorage, MalformedFilesEndWithTheirCode)
     }
 }
 
+TEST(StructuredStorage, DeclaredSizesAreCheckedWhenAStreamOpens)
+{
+    // A size past what the chain holds (without wrapping around 64 bits),
+    // a looping mini chain, a chain through FAT entries past the end of the
+    // file, and the decrypt target's find (a size of 2**64 - 1 and no chain).
+    struct Case { std::string path; const wchar_t* stream; };
+    const Case cases[] = {
+        {fixtureDir() + "/lying_regular.cfb", L"Data"},
+        {fixtureDir() + "/lying_mini.cfb", L"Data"},
+        {fixtureDir() + "/lying_past_end.cfb", L"Data"},
+        {ZV_SOURCE_DIR "/fuzz/regressions/decrypt/decrypt-declared-stream-size.bin", L"Workbook"},
+    };
+    for (const Case& c : cases)
+    {
+        FILE* f = std::fopen(c.path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.path;
+        _RootStorage* root = nullptr;
+        ASSERT_EQ(openStructuredStorageInStream(f, STG_READ, &root), 0) << c.path;
+        _Storage* top = nullptr;
+        ASSERT_EQ(getStorageFromRoot(root, &top), 0);
+        _Stream* s = nullptr;
+        EXPECT_EQ(openStream(top, c.stream, &s), SSTG_ERROR_CORRUPT_FAT) << c.path;
+        EXPECT_EQ(s, nullptr);
+        closeStructuredStorage(&root);
+        std::fclose(f);
+    }
+}
+
 TEST(StructuredStorage, FailedOpenLeavesTheFileOpen)
 {
     FILE* f = std::fopen((fixtureDir() + "/signature.cfb").c_str(), "rb");

@@ -8,6 +8,9 @@ form binary search trees.
     make_cfb.py OUTDIR            fixtures, malformed variants and manifest.txt
     make_cfb.py --big OUTDIR      big.cfb: an 8 MiB stream, FAT read through the DIFAT
     make_cfb.py --seeds OUTDIR    a few small files for the fuzz target
+    make_cfb.py --lying OUTDIR NAME   files whose stream NAME declares more than
+                                  it holds: lying-regular.cfb, lying-mini.cfb,
+                                  lying-past-end.cfb
 
 manifest.txt lists for each fixture the lines `zelvane cfb-list` must print
 (computed here from what was written) and for each malformed variant the
@@ -323,6 +326,45 @@ def fixtures():
     return main, v4, difat, lookup, trimmed
 
 
+def lying(name):
+    """Files in which stream `name` declares a size it cannot hold, with the
+    reading result each must end with (8: corrupt FAT):
+    - regular: a 5000-byte stream whose entry says 2**64 - 1, read as 8 bytes
+      since the header says major version 4 (its sectors stay 512 bytes);
+    - mini: a 1000-byte small stream whose mini chain loops back to its start,
+      saying it holds 8192 bytes, kept in the mini stream by a header cutoff
+      of 0xFFFFFFFF;
+    - past-end: a stream whose chain goes on through FAT entries past the end
+      of the file, with a size that covers that chain, more than the file."""
+    out = []
+    regular = Cfb([stream(name, payload('lying', 5000)), stream('Other', payload('other', 100))])
+    n = regular.find(name)
+    out.append(('regular', patched(regular.bytes, (26, struct.pack('<H', 4)),
+                                   (regular.entry_offset(n.index) + 120, b'\xff' * 8)), 8))
+
+    mini = Cfb([stream(name, payload('lying', 1000)), stream('Other', payload('other', 100))])
+    n = mini.find(name)
+    count = (len(n.data) + MINI - 1) // MINI
+    minifat = (mini.minifat_start + 1) * mini.ss
+    out.append(('mini', patched(mini.bytes, (56, u32(0xFFFFFFFF)),
+                                (minifat + 4 * (n.start + count - 1), u32(n.start)),
+                                (minifat + 4 * (mini.ss // 4 - 1), u32(ENDOFCHAIN)),
+                                (mini.entry_offset(n.index) + 120, u32(8192))), 8))
+
+    past = Cfb([stream(name, payload('lying', 5000)), stream('Other', payload('other', 100))])
+    n = past.find(name)
+    count = (len(n.data) + past.ss - 1) // past.ss
+    total = len(past.bytes) // past.ss - 1
+    last = past.ss // 4 * past.n_fat - 1
+    edits = [(past.fat_entry_offset(n.start + count - 1), u32(total))]
+    edits += [(past.fat_entry_offset(s), u32(s + 1 if s < last else ENDOFCHAIN)) for s in range(total, last + 1)]
+    size = (count + last + 1 - total) * past.ss
+    assert size > len(past.bytes)
+    edits.append((past.entry_offset(n.index) + 120, u32(size)))
+    out.append(('past-end', patched(past.bytes, *edits), 8))
+    return out
+
+
 def write(outdir, name, data):
     with open(os.path.join(outdir, name), 'wb') as f:
         f.write(data)
@@ -374,6 +416,7 @@ def main_fixtures(outdir):
                                (72, u32(2))), 8),
         ('difat_count_zero', patched(difat.bytes, (72, u32(0))), 8),
     ]
+    bad += [('lying_' + kind.replace('-', '_'), data, code) for kind, data, code in lying('Data')]
     for name, data, code in bad:
         write(outdir, name + '.cfb', data)
         manifest['malformed'].append({'file': name + '.cfb', 'code': code})
@@ -413,6 +456,9 @@ if __name__ == '__main__':
         main_big(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == '--seeds':
         main_seeds(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == '--lying':
+        for kind, data, _ in lying(sys.argv[3]):
+            write(sys.argv[2], 'lying-%s.cfb' % kind, data)
     elif len(sys.argv) == 2:
         main_fixtures(sys.argv[1])
     else:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,8 +54,15 @@ HostResult runProgram(const std::string& program, const std::vector<std::string>
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
     {
         int ws = 0;
-        if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws))
-            r.status = WEXITSTATUS(ws);
+        struct rusage usage = {};
+        if (wait4(pid, &ws, 0, &usage) == pid)
+        {
+            if (WIFEXITED(ws))
+                r.status = WEXITSTATUS(ws);
+            r.peakKb = usage.ru_maxrss;
+            r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
     r.out = slurp(outFd);

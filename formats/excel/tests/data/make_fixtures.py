@@ -123,9 +123,9 @@ def fods():
 </office:automatic-styles>
 <office:body><office:spreadsheet>
 <table:table table:name="Strings">%s<table:table-column table:number-columns-repeated="3"/>%s</table:table>
-<table:table table:name="Numbers"><table:table-column table:number-columns-repeated="3"/>%s%s</table:table>
+<table:table table:name="Numbers"><table:table-column table:number-columns-repeated="3"/>%s</table:table>
 </office:spreadsheet></office:body></office:document>
-''' % (image, chart, ''.join(rows), ''.join(nums) + outlined)
+''' % (image + chart, ''.join(rows), ''.join(nums) + outlined)
 
 
 def make_xlwt(path):

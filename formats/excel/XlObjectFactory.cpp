@@ -1,0 +1,76 @@
+#include "formats/excel/XlObjectFactory.h"
+
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentPresentation.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
+#include "foundation/base/ChLog.h"
+
+#include <memory>
+
+XlObjectFactory::~XlObjectFactory()
+{
+    delete m_esh;
+}
+
+EshObjectFactory* XlObjectFactory::getEshObjectFactory()
+{
+    if (!m_esh)
+        m_esh = new XlEshObjectFactory();
+    return m_esh;
+}
+
+XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
+{
+    switch (kind)
+    {
+    case kXlBinaryData:
+        return new XlBinaryData();
+    case kXlCell:
+        return new XlCell();
+    case kXlCellRow:
+    {
+        std::unique_ptr<XlCellRow> row(new XlCellRow());
+        row->init();
+        return row.release();
+    }
+    case kXlFormulaInfo:
+        return new XlFormulaInfo();
+    case kXlRowBlock:
+        return new XlRowBlock();
+    case kXlRowProperties:
+        return new XlRowProperties();
+    case kXlDocumentInfo:
+        return new XlDocumentInfo();
+    case kXlDocumentProperties:
+        return new XlDocumentProperties();
+    case kXlDocumentPresentation:
+        return new XlDocumentPresentation();
+    case kXlDocumentPresentationTable:
+        return new XlDocumentPresentationTable();
+    case kXlInterfaceTable:
+        return new XlInterfaceTable();
+    case kXlLink:
+        return new XlLink();
+    case kXlLinkLookupTable:
+        return new XlLinkLookupTable();
+    case kXlLinkOperandTable:
+        return new XlLinkOperandTable();
+    case kXlLinkTable:
+        return new XlLinkTable();
+    case kXlNameTable:
+        return new XlNameTable();
+    case kXlPhoneticTable:
+        return new XlPhoneticTable();
+    default:
+        // Kinds whose classes are not built yet, 51 and anything past 57.
+        ChLogFunction("Unknown object type passed to XlObjectFactory\n", ChLogAreaExcel, ChLogLevelError, __FILE__,
+                      __LINE__);
+        return nullptr;
+    }
+}

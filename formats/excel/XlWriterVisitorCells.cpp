@@ -1,0 +1,272 @@
+// Writing cell, formula and row records.
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlRef.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlWriterVisitor.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "foundation/base/CsException.h"
+
+#include <algorithm>
+
+void XlWriterVisitor::writeOwnHeader(int16_t type, unsigned long length)
+{
+    m_stream->writeLEshort(type);
+    m_stream->writeLEword(static_cast<uint16_t>(length));
+}
+
+bool XlWriterVisitor::visit(XlBlank& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.column);
+    m_stream->writeLEshort(r.xf);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlMulBlank& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.firstColumn);
+    for (uint32_t i = 0; r.xfs && i < r.count; ++i)
+        m_stream->writeLEshort(r.xfs[i]);
+    m_stream->writeLEshort(r.lastColumn);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlRk& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.column);
+    m_stream->writeLEshort(r.xf);
+    m_stream->writeLElong(r.value);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlMulRk& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.firstColumn);
+    for (uint32_t i = 0; r.xfs && r.rks && i < r.count; ++i)
+    {
+        m_stream->writeLEshort(r.xfs[i]);
+        m_stream->writeLElong(r.rks[i]);
+    }
+    m_stream->writeLEshort(r.lastColumn);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlNumberFP& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.column);
+    m_stream->writeLEshort(r.xf);
+    m_stream->writeLEdouble(r.value);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlBoolErr& r)
+{
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.column);
+    m_stream->writeLEshort(r.xf);
+    m_stream->writeByte(r.value);
+    m_stream->writeByte(r.isError ? 1 : 0);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlLabel& r)
+{
+    XlHeader& h = *r.getHeader();
+    h.type = 0x0204;
+    h.length = r.getPersistLength();
+    beginWrite(r);
+    m_stream->writeLEword(r.row);
+    m_stream->writeLEshort(r.column);
+    m_stream->writeLEshort(r.xf);
+    if (r.text)
+    {
+        unsigned long limit = getRecordLimit();
+        writeBiffString(r.text, &limit);
+    }
+    else
+    {
+        m_stream->writeLEword(0);
+    }
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlRString&)
+{
+    // Rich strings of the older layout are not written back.
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlFormula& r)
+{
+    const unsigned long length = r.getPersistLength();
+    const unsigned long first = std::min(length, kMaxBody);
+    r.getHeader()->length = static_cast<uint32_t>(length);
+    writeOwnHeader(0x0006, first);
+    SsrwOOStream& s = *m_stream;
+    s.writeLEword(r.row);
+    s.writeLEshort(r.column);
+    s.writeLEshort(r.xf);
+    s.writeLEdword(static_cast<uint32_t>(r.result));
+    s.writeLEdword(static_cast<uint32_t>(r.result >> 32));
+    s.writeLEword(static_cast<uint16_t>((r.alwaysCalc ? 1 : 0) | (r.calcOnLoad ? 2 : 0) | (r.shared ? 8 : 0) |
+                                        (r.clearErrors ? 0x20 : 0)));
+    s.writeLEdword(0);
+    s.writeLEshort(r.cce);
+    writeDataAndContinues(r.tokens, r.tokens ? r.tokenLength : 0, first - XlFormula::kFixedLength);
+    return true;
+}
+
+namespace {
+
+// A range to write: the record's own, or an unset one of the short form.
+XlRef shortRange(const XlRef* held)
+{
+    XlRef r(true);
+    if (held)
+    {
+        r = *held;
+        r.byteColumns = true;
+    }
+    return r;
+}
+
+} // namespace
+
+bool XlWriterVisitor::visit(XlShrFmla& r)
+{
+    const unsigned long length = r.getPersistLength();
+    const unsigned long first = std::min(length, kMaxBody);
+    r.getHeader()->length = static_cast<uint32_t>(length);
+    writeOwnHeader(0x04BC, first);
+    XlRef area = shortRange(r.area);
+    visit(area);
+    m_stream->writeLEword(0); // reserved byte and use count
+    m_stream->writeLEshort(r.cce);
+    writeDataAndContinues(r.tokens, r.tokens ? r.tokenLength : 0, first - XlShrFmla::kFixedLength);
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlArray& r)
+{
+    const unsigned long length = r.getPersistLength();
+    const unsigned long first = std::min(length, kMaxBody);
+    r.getHeader()->length = static_cast<uint32_t>(length);
+    writeOwnHeader(0x0221, first);
+    XlRef range = shortRange(r.range);
+    visit(range);
+    m_stream->writeLEword(static_cast<uint16_t>((r.alwaysCalc ? 1 : 0) | (r.calcOnLoad ? 2 : 0)));
+    m_stream->writeLEdword(0);
+    m_stream->writeLEshort(r.cce);
+    writeDataAndContinues(r.tokens, r.tokens ? r.tokenLength : 0, first - XlArray::kFixedLength);
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlTable& r)
+{
+    r.getHeader()->length = 16;
+    beginWrite(r);
+    XlRef range = shortRange(r.range);
+    visit(range);
+    m_stream->writeLEword(static_cast<uint16_t>((r.alwaysCalc ? 1 : 0) | (r.calcOnLoad ? 2 : 0) |
+                                                (r.rowInput ? 4 : 0) | (r.twoInputs ? 8 : 0)));
+    m_stream->writeLEshort(r.rowInputRow);
+    m_stream->writeLEshort(r.columnInputRow);
+    m_stream->writeLEshort(r.rowInputColumn);
+    m_stream->writeLEshort(r.columnInputColumn);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlFmlaString& r)
+{
+    const unsigned long first = std::min(r.getPersistLength(), kMaxBody);
+    m_headerPos = static_cast<long>(m_stream->getPos());
+    writeOwnHeader(0x0207, first);
+    m_declared = first;
+    m_open = true;
+    if (r.string)
+    {
+        unsigned long limit = static_cast<unsigned long>(m_headerPos) + 4 + first;
+        writeBiffString(r.string, &limit);
+    }
+    else
+    {
+        m_stream->writeLEword(0);
+    }
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlRow& r)
+{
+    beginWrite(r);
+    SsrwOOStream& s = *m_stream;
+    s.writeLEword(r.row);
+    s.writeLEshort(r.firstColumn);
+    s.writeLEshort(r.columnLimit);
+    s.writeLEword(static_cast<uint16_t>((r.height & 0x7FFF) | (r.defaultHeight ? 0x8000 : 0)));
+    s.writeLEword(0);
+    s.writeLEword(0);
+    s.writeLEword(static_cast<uint16_t>((r.outlineLevel & 7) | (r.collapsed ? 0x10 : 0) | (r.zeroHeight ? 0x20 : 0) |
+                                        (r.customHeight ? 0x40 : 0) | (r.formatted ? 0x80 : 0) | 0x100));
+    s.writeLEword(static_cast<uint16_t>((r.xf & 0x0FFF) | (r.thickTop ? 0x1000 : 0) | (r.thickBottom ? 0x2000 : 0) |
+                                        (r.phonetic ? 0x4000 : 0)));
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlDbCell& r)
+{
+    beginWrite(r);
+    m_stream->writeLEdword(r.firstRowOffset);
+    for (uint16_t i = 0; r.offsets && i < r.count; ++i)
+        m_stream->writeLEword(r.offsets[i]);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlIndex& r)
+{
+    beginWrite(r);
+    SsrwOOStream& s = *m_stream;
+    s.writeLEdword(0);
+    s.writeLElong(r.firstRow);
+    s.writeLElong(r.rowLimit);
+    s.writeLEdword(0);
+    for (uint32_t i = 0; i < r.count; ++i)
+        s.writeLEdword(r.offsets ? r.offsets[i] : 0);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlDimensions& r)
+{
+    beginWrite(r);
+    SsrwOOStream& s = *m_stream;
+    s.writeLElong(r.firstRow);
+    s.writeLElong(r.rowLimit);
+    s.writeLEword(r.firstColumn);
+    s.writeLEword(r.columnLimit);
+    s.writeLEword(0);
+    endWrite();
+    return true;
+}

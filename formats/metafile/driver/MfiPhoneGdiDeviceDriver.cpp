@@ -1,0 +1,970 @@
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+
+#include <cmath>
+
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/iPhoneBitmap.h"
+#include "formats/metafile/driver/iPhoneBrush.h"
+#include "formats/metafile/driver/iPhoneFont.h"
+#include "formats/metafile/driver/iPhonePath.h"
+#include "formats/metafile/driver/iPhonePen.h"
+#include "formats/metafile/driver/iPhoneRegion.h"
+#include "formats/metafile/driver/iPhoneTextRun.h"
+#include "foundation/base/ChLog.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
+
+namespace {
+
+pg::Affine affineOf(const CsMatrix2D<double>& m)
+{
+    return {m.m00, m.m10, m.m01, m.m11, m.m02, m.m12};
+}
+
+bool drawable(const pg::Affine& m)
+{
+    const double det = m.a * m.d - m.b * m.c;
+    return std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && std::isfinite(det) && det != 0;
+}
+
+pg::Rgba rgba(const CsColour& c)
+{
+    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, (c.alpha & 0xFF) / 255.0};
+}
+
+// Dash lengths by the pen's line style, in user units.
+std::vector<double> dashesOf(uint32_t style)
+{
+    switch (style & MfGdiPen::PS_STYLE_MASK)
+    {
+    case 1:
+        return {80, 20};
+    case 2:
+        return {20, 20};
+    case 3:
+        return {80, 20, 20, 20};
+    case 4:
+        return {80, 20, 20, 20, 20, 20};
+    case 9:
+        return {20, 20};
+    case 10:
+        return {120, 20};
+    case 11:
+        return {160, 20};
+    case 12:
+        return {120, 20, 20, 20};
+    case 13:
+        return {160, 20, 20, 20};
+    case 14:
+        return {160, 20, 20, 20, 20, 20};
+    default:
+        return {};
+    }
+}
+
+// Coordinates from a file may be far outside any surface; the layer's
+// fixed-point arithmetic needs them kept within a sane range.
+const double kFar = 1e7;
+
+pg::Rect clampRect(const pg::Rect& r)
+{
+    const double x0 = std::max(-kFar, r.x), y0 = std::max(-kFar, r.y);
+    const double x1 = std::min(kFar, r.x + r.w), y1 = std::min(kFar, r.y + r.h);
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+void warn(const char* message)
+{
+    ChLogFunction(message, ChLogAreaDrawing, ChLogLevelWarning, __FILE__, __LINE__);
+}
+
+struct ArcGeometry
+{
+    double cx, cy, rx, ry, start, end;
+};
+
+ArcGeometry arcOf(int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe, int32_t ye)
+{
+    ArcGeometry a;
+    a.rx = (double(r) - l) * 0.5;
+    a.ry = (double(b) - t) * 0.5;
+    a.cx = l + a.rx;
+    a.cy = t + a.ry;
+    a.start = std::atan2((ys - a.cy) * a.rx, (xs - a.cx) * a.ry);
+    a.end = std::atan2((ye - a.cy) * a.rx, (xe - a.cx) * a.ry);
+    return a;
+}
+
+// Whether pixel (c, r) of an 8 x 8 hatch cell is on; r counts up from the
+// cell's bottom in base space, so the diagonals lean as on a y-down page.
+bool hatchPixel(int32_t hatch, int c, int r)
+{
+    switch (hatch)
+    {
+    case MfGdiBrush::HS_HORIZONTAL:
+        return r == 0;
+    case MfGdiBrush::HS_VERTICAL:
+        return c == 0;
+    case MfGdiBrush::HS_FDIAGONAL:
+        return c == 7 - r;
+    case MfGdiBrush::HS_BDIAGONAL:
+        return c == r;
+    case MfGdiBrush::HS_CROSS:
+        return r == 0 || c == 0;
+    case MfGdiBrush::HS_DIAGCROSS:
+        return c == 7 - r || c == r;
+    default:
+        return false;
+    }
+}
+
+pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, const CsColour& ground)
+{
+    return pg::Pattern::create({0, 0, 8, 8}, [=](pg::Context& cell) {
+        cell.setShouldAntialias(false);
+        if (opaque)
+        {
+            cell.setFillColor(rgba(ground));
+            cell.fillRect({0, 0, 8, 8});
+        }
+        cell.setFillColor(rgba(colour));
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (hatchPixel(hatch, c, r))
+                    cell.fillRect({double(c), double(r), 1, 1});
+    });
+}
+
+} // namespace
+
+MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
+                                                 std::unique_ptr<pg::Context> owned)
+    : m_context(context), m_ownedContext(std::move(owned)), m_size(size), m_viewBox(0, 0, 0, 0), m_emitted(false),
+      m_flowStarted(false)
+{
+}
+
+MfiPhoneGdiDeviceDriver::~MfiPhoneGdiDeviceDriver() {}
+
+MfiPhoneGdiDeviceDriver* MfiPhoneGdiDeviceDriver::CreateDependentDriver(const CsSize<double>& size,
+                                                                       pg::Context& context)
+{
+    return new MfiPhoneGdiDeviceDriver(size, &context, nullptr);
+}
+
+MfiPhoneGdiDeviceDriver* MfiPhoneGdiDeviceDriver::CreateBitmapDriver(const CsSize<double>& size)
+{
+    if (!std::isfinite(size[0]) || !std::isfinite(size[1]) || size[0] < 0 || size[1] < 0 || size[0] > 1e9 ||
+        size[1] > 1e9)
+        return nullptr;
+    int64_t w = static_cast<int64_t>(size[0] + 1.0);
+    int64_t h = static_cast<int64_t>(size[1] + 1.0);
+    if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxBitmapPixels)
+    {
+        const float s = std::sqrt(static_cast<float>(double(kMaxBitmapPixels) / (double(w) * double(h))));
+        h = static_cast<int64_t>(s * h);
+        w = static_cast<int64_t>(s * w);
+    }
+    if (w < 1 || h < 1 || w > 32767 || h > 32767)
+        return nullptr;
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(w), int(h));
+    if (!c)
+        return nullptr;
+    pg::Context* raw = c.get();
+    return new MfiPhoneGdiDeviceDriver(size, raw, std::move(c));
+}
+
+bool MfiPhoneGdiDeviceDriver::ApplyTransform(MfGdiDeviceContext& dc)
+{
+    const pg::Affine m = affineOf(dc.m_transform.GetTransformMatrix());
+    if (!drawable(m))
+        return false;
+    m_context->concatCTM(m);
+    return true;
+}
+
+bool MfiPhoneGdiDeviceDriver::ApplyContext(MfGdiDeviceContext& dc)
+{
+    if (!ApplyTransform(dc))
+        return false;
+    ApplyPen(dc.m_pen);
+    ApplyBrush(dc, dc.m_brush);
+    return true;
+}
+
+void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
+{
+    m_context->setLineJoin(pg::LineJoin::Miter);
+    const iPhonePen* p = dynamic_cast<const iPhonePen*>(pen);
+    if (!p || p->isNull())
+    {
+        m_context->setStrokeColor({0, 0, 0, 0});
+        m_context->setLineWidth(0);
+    }
+    else
+    {
+        m_context->setStrokeColor(rgba(p->GetColor()));
+        m_context->setLineWidth(p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth())));
+    }
+    m_context->setLineDash(0, p ? dashesOf(p->GetStyle()) : std::vector<double>());
+}
+
+void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush)
+{
+    const iPhoneBrush* b = dynamic_cast<const iPhoneBrush*>(brush);
+    if (!b)
+        return;
+    switch (b->getStyle())
+    {
+    case MfGdiBrush::BS_HATCHED:
+        m_context->setFillPattern(hatchPattern(b->getHatch(), b->getColor(), dc.m_bkMode == MfGdiDeviceContext::OPAQUE,
+                                               dc.m_bkColour));
+        break;
+    case MfGdiBrush::BS_NULL:
+        m_context->setFillColor({1, 1, 1, 0});
+        break;
+    case MfGdiBrush::BS_PATTERN:
+        if (b->getTextureData())
+        {
+            if (b->getTextureData()->getColorRef())
+                m_context->setFillPattern(b->getTextureData()->getColorRef());
+            else
+                m_context->setFillColor({0, 0, 0, 0}); // a cell that could not be made fills nothing
+        }
+        break;
+    default:
+        m_context->setFillColor(rgba(b->getColor()));
+        break;
+    }
+}
+
+void MfiPhoneGdiDeviceDriver::ApplyClipRegion(MfGdiDeviceContext& dc)
+{
+    iPhoneRegion* region = dynamic_cast<iPhoneRegion*>(dc.m_clipRegion);
+    if (!region)
+        return;
+    m_appliedClip.reset(static_cast<iPhoneRegion*>(region->clone()));
+    region->SetModified(false);
+    if (region->IsInfinite())
+        return;
+    m_context->beginPath();
+    for (const pg::Rect& r : m_appliedClip->Rects().Rects())
+        m_context->addRect(clampRect(r));
+    m_context->closePath();
+    m_context->clip();
+}
+
+iPhonePath* MfiPhoneGdiDeviceDriver::OpenPath(MfGdiDeviceContext& dc) const
+{
+    iPhonePath* p = dynamic_cast<iPhonePath*>(dc.m_path);
+    return p && p->IsOpen() ? p : nullptr;
+}
+
+void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePath& path, bool stroke, bool fill)
+{
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (!ApplyContext(dc))
+    {
+        m_context->restore();
+        return;
+    }
+    ApplyClipRegion(dc);
+    if ((!stroke && !fill) || !path.getCGPath())
+    {
+        m_context->restore();
+        return;
+    }
+    m_context->beginPath();
+    m_context->addPath(*path.getCGPath());
+    const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+    if (fill && brush && brush->getGradient())
+    {
+        m_context->clip();
+        const CsRect<double>& g = brush->getGradientRect();
+        const double cx = g[0] + (g[2] - g[0]) * 0.5;
+        m_context->drawLinearGradient(*brush->getGradient(), {cx, g[1]}, {cx, g[3]}, true, true);
+        if (stroke)
+        {
+            m_context->addPath(*path.getCGPath());
+            m_context->strokePath();
+        }
+    }
+    else if (stroke && fill)
+        m_context->drawPath(pg::DrawMode::EoFillStroke);
+    else if (stroke)
+        m_context->drawPath(pg::DrawMode::Stroke);
+    else
+        m_context->drawPath(pg::DrawMode::EoFill);
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill)
+{
+    iPhonePath* p = dynamic_cast<iPhonePath*>(dc.m_path);
+    if (p)
+        StrokeAndFillPath(dc, *p, stroke, fill);
+    else
+        m_emitted = true;
+}
+
+void MfiPhoneGdiDeviceDriver::DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points,
+                                             bool closed)
+{
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        open->AddPoly(points);
+        return;
+    }
+    iPhonePath temp;
+    temp.Begin(dc);
+    for (uint32_t i = 0; i < points.m_count; ++i)
+    {
+        if (i == 0)
+            temp.MoveTo(points.m_vector[0][0], points.m_vector[0][1]);
+        else
+            temp.AddLineTo(points.m_vector[i][0], points.m_vector[i][1]);
+    }
+    if (closed)
+        temp.ClosePath();
+    temp.End(dc);
+    StrokeAndFillPath(dc, temp, true, closed);
+}
+
+void MfiPhoneGdiDeviceDriver::Polyline(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points)
+{
+    m_emitted = true;
+    DrawPolyAsPath(dc, points, false);
+}
+
+void MfiPhoneGdiDeviceDriver::PolyPolyline(MfGdiDeviceContext& dc,
+                                           const ChVector<ChVector<CsPoint<double> > >& lines)
+{
+    m_emitted = true;
+    for (uint32_t i = 0; i < lines.m_count; ++i)
+        Polyline(dc, lines.m_vector[i]);
+}
+
+void MfiPhoneGdiDeviceDriver::Polygon(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points)
+{
+    m_emitted = true;
+    DrawPolyAsPath(dc, points, true);
+}
+
+void MfiPhoneGdiDeviceDriver::PolyPolygon(MfGdiDeviceContext& dc,
+                                          const ChVector<ChVector<CsPoint<double> > >& polygons)
+{
+    m_emitted = true;
+    ChVector<CsPoint<double> > all;
+    for (uint32_t i = 0; i < polygons.m_count; ++i)
+    {
+        const ChVector<CsPoint<double> >& poly = polygons.m_vector[i];
+        if (poly.m_count == 0)
+            continue;
+        for (uint32_t k = 0; k < poly.m_count; ++k)
+            all.push_back(poly.m_vector[k]);
+        all.push_back(poly.m_vector[0]);
+        if (i > 0 && polygons.m_vector[0].m_count > 0)
+            all.push_back(polygons.m_vector[0].m_vector[0]);
+    }
+    // Fill the whole set even-odd without outline, then outline each polygon.
+    MfGdiPen* kept = dc.m_pen ? dc.m_pen->clone() : nullptr;
+    dc.TakePen(CreatePen(MfGdiPen::PS_NULL, 0, CsColour(0x000000u), ChVector<double>()));
+    Polygon(dc, all);
+    dc.TakePen(kept);
+    for (uint32_t i = 0; i < polygons.m_count; ++i)
+    {
+        const ChVector<CsPoint<double> >& poly = polygons.m_vector[i];
+        if (poly.m_count == 0)
+            continue;
+        ChVector<CsPoint<double> > outline(poly);
+        outline.push_back(poly.m_vector[0]);
+        Polyline(dc, outline);
+    }
+}
+
+void MfiPhoneGdiDeviceDriver::MoveTo(MfGdiDeviceContext& dc, double x, double y)
+{
+    if (iPhonePath* open = OpenPath(dc))
+        open->MoveTo(x, y);
+    else
+    {
+        const pg::Point p = affineOf(dc.m_transform.GetTransformMatrix()).apply({x, y});
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            m_context->moveTo(p.x, p.y);
+    }
+    dc.m_currentPosition = CsPoint<double>(x, y);
+}
+
+void MfiPhoneGdiDeviceDriver::LineTo(MfGdiDeviceContext& dc, double x, double y)
+{
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        if (open->IsEmpty())
+            open->MoveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+        open->AddLineTo(x, y);
+    }
+    else
+    {
+        m_context->save();
+        m_context->beginPath();
+        if (ApplyContext(dc))
+        {
+            m_context->moveTo(dc.m_currentPosition[0], dc.m_currentPosition[1]);
+            m_context->lineTo(x, y);
+            m_context->strokePath();
+        }
+        m_context->restore();
+    }
+    dc.m_currentPosition = CsPoint<double>(x, y);
+}
+
+void MfiPhoneGdiDeviceDriver::CloseCurrentPath(MfGdiDeviceContext& dc, bool, CsPoint<double>& start)
+{
+    iPhonePath* open = OpenPath(dc);
+    if (!open)
+        return;
+    open->ClosePath();
+    pg::Point p;
+    if (open->CurrentPoint(p))
+        start = CsPoint<double>(p.x, p.y);
+}
+
+void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc))
+    {
+        const pg::Rect box{double(std::min(l, r)), double(std::min(t, b)), std::fabs(double(r) - l),
+                           std::fabs(double(b) - t)};
+        const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+        if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
+        {
+            if (brush && brush->getGradient())
+            {
+                m_context->save();
+                m_context->clipToRect(box);
+                const pg::Affine g = affineOf(brush->getGradientTransform());
+                if (drawable(g))
+                {
+                    m_context->concatCTM(g);
+                    m_context->drawLinearGradient(*brush->getGradient(), {box.x, box.y + box.h * 0.5},
+                                                  {box.x + box.w, box.y + box.h * 0.5}, true, true);
+                }
+                m_context->restore();
+            }
+            else
+                m_context->fillRect(box);
+        }
+        if (dc.m_pen && !dc.m_pen->isNull())
+            m_context->strokeRect(box);
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc))
+    {
+        const pg::Rect box{double(std::min(l, r)), double(std::min(t, b)), std::fabs(double(r) - l),
+                           std::fabs(double(b) - t)};
+        if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
+            m_context->fillEllipseInRect(box);
+        if (dc.m_pen && !dc.m_pen->isNull())
+            m_context->strokeEllipseInRect(box);
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::RoundRect(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b,
+                                        double rx, double ry)
+{
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc))
+    {
+        if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry))
+            m_context->addRect({double(l), double(t), double(r) - l, double(b) - t});
+        else
+        {
+            m_context->save();
+            m_context->translateCTM(l, t);
+            m_context->scaleCTM(rx, ry);
+            const double w = (double(r) - l) / rx, h = (double(b) - t) / ry;
+            m_context->moveTo(w, h / 2);
+            m_context->addArcToPoint(w, h, w / 2, h, 1);
+            m_context->addArcToPoint(0, h, 0, h / 2, 1);
+            m_context->addArcToPoint(0, 0, w / 2, 0, 1);
+            m_context->addArcToPoint(w, 0, w, h / 2, 1);
+            m_context->closePath();
+            m_context->restore();
+        }
+        const bool fill = dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL;
+        const bool stroke = dc.m_pen && !dc.m_pen->isNull();
+        if (fill || stroke)
+            m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke
+                                : fill         ? pg::DrawMode::Fill
+                                               : pg::DrawMode::Stroke);
+    }
+    m_context->beginPath();
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                  int32_t ys, int32_t xe, int32_t ye)
+{
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
+        return;
+    }
+    iPhonePath temp;
+    temp.Begin(dc);
+    temp.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
+    temp.End(dc);
+    StrokeAndFillPath(dc, temp, true, false);
+}
+
+void MfiPhoneGdiDeviceDriver::ArcTo(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                    int32_t ys, int32_t xe, int32_t ye, CsPoint<double>* current)
+{
+    iPhonePath* open = OpenPath(dc);
+    if (!open)
+        return; // nothing to join to: the figure is not drawn and the point stays
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    const bool clockwise = dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE;
+    open->AddLineTo(xs, ys);
+    open->AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, clockwise);
+    pg::Point p;
+    if (current && open->CurrentPoint(p))
+        *current = CsPoint<double>(p.x, p.y);
+}
+
+void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                       int32_t x3, int32_t y3)
+{
+    m_emitted = true;
+    if (iPhonePath* open = OpenPath(dc))
+        open->AddBezierTo(x1, y1, x2, y2, x3, y3);
+}
+
+void MfiPhoneGdiDeviceDriver::BitBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
+                                     const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, uint32_t rop,
+                                     const CsMatrix2D<double>& m, uint32_t bk)
+{
+    StretchBlt(dc, x, y, w, h, bitmap, sx, sy, w, h, rop, m, bk);
+}
+
+void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
+                                         const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw,
+                                         int32_t sh, uint32_t, const CsMatrix2D<double>&, uint32_t)
+{
+    m_emitted = true;
+    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
+    if (!b || !b->GetImage())
+        return;
+    pg::ImageRef image = b->GetImage();
+    if (sx != 0 || sy != 0 || sw < bitmap.GetWidth() || sh < bitmap.GetHeight())
+    {
+        image = image->subImage({double(sx), double(sy), double(sw), double(sh)});
+        if (!image)
+            return;
+    }
+    m_context->save();
+    if (ApplyContext(dc))
+    {
+        m_context->scaleCTM(1, -1);
+        m_context->translateCTM(0, -(2.0 * y + h));
+        m_context->drawImage({double(x), double(y), double(w), double(h)}, image.get());
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::SetViewBox(MfGdiDeviceContext& dc, double x1, double y1, double x2, double y2)
+{
+    double sx = m_size[0] / (x2 - x1), sy = m_size[1] / (y2 - y1);
+    if (std::fabs(sx) > std::fabs(sy))
+        sx = sx * sy > 0 ? sy : -sy;
+    else
+        sy = sx * sy > 0 ? sx : -sx;
+    m_viewBox = CsRect<double>(x1, y1, x2, y2);
+    // A view box without extent gives no usable scale: the transform stays.
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(-x1 * sx) || !std::isfinite(-y1 * sy))
+        return;
+    dc.m_transform.SetScreenTransform(CsMatrix2D<double>(sx, 0, 0, sy, -x1 * sx, -y1 * sy));
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap,
+                                                        bool flag)
+{
+    CsMatrix2D<double> identity;
+    return CreateTextureBrush(dc, bitmap, flag, identity, 0, 0, 0, 0);
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap,
+                                                        bool, CsMatrix2D<double>& T, int32_t, int32_t, int32_t,
+                                                        int32_t)
+{
+    const CsMatrix2D<double>& M = dc.m_transform.GetTransformMatrix();
+    const float x0 = static_cast<float>(m_drawingOrigin.x + M.m00 * T.m02);
+    const float y0 = static_cast<float>(m_drawingOrigin.y + M.m11 * T.m12);
+    const float w = static_cast<float>(M.m00 * (bitmap.GetWidth() * T.m00));
+    const float h = static_cast<float>(M.m11 * (bitmap.GetHeight() * T.m11));
+    dc.m_brushOrigin = CsPoint<double>(x0, y0);
+    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
+    pg::ImageRef image = b ? b->GetImage() : nullptr;
+    // A cell given with a negative size covers the same area.
+    const pg::Rect cell{w < 0 ? double(x0) + w : double(x0), h < 0 ? double(y0) + h : double(y0),
+                        std::fabs(double(w)), std::fabs(double(h))};
+    std::shared_ptr<iPhoneBrush::TextureData> data(new iPhoneBrush::TextureData(image, cell));
+    if (image)
+        data->setColorRef(pg::Pattern::create(cell, [image, cell](pg::Context& c) {
+            c.save();
+            c.scaleCTM(1, -1);
+            c.translateCTM(0, -(2 * cell.y + cell.h));
+            c.drawImage(cell, image.get());
+            c.restore();
+        }));
+    return new iPhoneBrush(data);
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContext&, const CsRect<double>& extent,
+                                                               const CsColour& start, const CsColour& end,
+                                                               MfGdiBrush::WRAPMODE, const CsMatrix2D<double>& m,
+                                                               bool, const ChVector<CsColour>&,
+                                                               const ChVector<double>&, const ChVector<double>&,
+                                                               const ChVector<double>&)
+{
+    iPhoneBrush* b = new iPhoneBrush;
+    b->setStyle(MfGdiBrush::BS_SOLID);
+    b->setColor(start);
+    b->setGradient(std::make_shared<pg::Gradient>(rgba(start), rgba(end)));
+    b->setGradientRect(extent);
+    b->setGradientTransform(m);
+    return b;
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
+    MfGdiDeviceContext&, const ChVector<CsPoint<double> >&, const CsColour& centreColour, const CsPoint<double>&,
+    const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>&,
+    const ChVector<double>&, const ChVector<double>&, const ChVector<double>&, double, double)
+{
+    warn("path gradient brush drawn in its centre colour");
+    return CreateSolidBrush(centreColour);
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
+    MfGdiDeviceContext&, const MfGdiSvg1Path&, const CsColour&, const CsPoint<double>&, const ChVector<CsColour>&,
+    MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>&, const ChVector<double>&,
+    const ChVector<double>&, const ChVector<double>&, double, double)
+{
+    warn("path gradient brush bounded by a path is not drawn");
+    return nullptr;
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateSolidBrush(const CsColour& colour)
+{
+    iPhoneBrush* b = new iPhoneBrush;
+    b->setStyle(MfGdiBrush::BS_SOLID);
+    b->setColor(colour);
+    return b;
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateNullBrush()
+{
+    return new iPhoneBrush;
+}
+
+MfGdiPen* MfiPhoneGdiDeviceDriver::CreatePen()
+{
+    return new iPhonePen;
+}
+
+MfGdiPen* MfiPhoneGdiDeviceDriver::CreatePen(uint32_t style, int32_t width, const CsColour& colour,
+                                             const ChVector<double>& dashes)
+{
+    iPhonePen* p = new iPhonePen;
+    p->SetStyle(style);
+    p->SetLineWidth(width);
+    p->SetColor(colour);
+    p->SetUserStyleArray(dashes);
+    return p;
+}
+
+MfGdiFont* MfiPhoneGdiDeviceDriver::CreateFont(int32_t height, int32_t width, int32_t escapement,
+                                               int32_t orientation, int32_t weight, bool italic, bool underline,
+                                               bool strikeOut, CharSetEnums charSet,
+                                               MfGdiFont::OUT_PRECISION outPrecision, unsigned char clipPrecision,
+                                               MfGdiFont::QUALITY quality, MfGdiFont::PITCH pitch,
+                                               MfGdiFont::FAMILY family, const CsString& faceName,
+                                               const CsString& fullName, const CsString& style, uint32_t version,
+                                               uint32_t styleSize, uint32_t match, uint32_t reserved,
+                                               uint32_t vendorId, uint32_t culture)
+{
+    iPhoneFont* f = new iPhoneFont;
+    // The magnitude: INT32_MIN has none in 32 bits and becomes INT32_MAX.
+    const int32_t h = height == INT32_MIN ? INT32_MAX : (height < 0 ? -height : height);
+    f->init(h, width, escapement, orientation, weight, italic, underline, strikeOut, charSet, outPrecision,
+            clipPrecision, quality, pitch, family, faceName, fullName, style, version, styleSize, match, reserved,
+            vendorId, culture);
+    return f;
+}
+
+MfGdiFont* MfiPhoneGdiDeviceDriver::CreateFont(MfGdiFont::STOCK_FONT stock)
+{
+    iPhoneFont* f = new iPhoneFont;
+    f->init(stock);
+    return f;
+}
+
+MfGdiPath* MfiPhoneGdiDeviceDriver::CreatePath()
+{
+    return new iPhonePath;
+}
+
+MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion()
+{
+    iPhoneRegion* r = new iPhoneRegion(this);
+    r->SetInfinite();
+    return r;
+}
+
+MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext& dc, const ChVector<CsRect<double> >& rects)
+{
+    iPhoneRegion* r = new iPhoneRegion(this);
+    r->Init(dc, rects);
+    return r;
+}
+
+MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext&, const MfGdiPath&)
+{
+    return new iPhoneRegion(this);
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char*, uint32_t, const unsigned char* bits,
+                                                           uint32_t bitsLength, MfGdiRasterBitmap::DIBColourUsage,
+                                                           const MfGdiPalette&, bool,
+                                                           MfGdiRasterBitmap::Orientation orientation, bool)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(bits, bitsLength));
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDDBitmap(int32_t width, int32_t height, int32_t, int32_t,
+                                                           const unsigned char*, uint32_t, const MfGdiPalette&,
+                                                           MfGdiRasterBitmap::Orientation orientation)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_RGB, orientation, pg::Image::blank(width, height));
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateJPEGBitmap(const unsigned char* data, uint32_t length,
+                                                             MfGdiRasterBitmap::Orientation orientation)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_JPEG, orientation, pg::Image::fromJpeg(data, length));
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePNGBitmap(const unsigned char* data, uint32_t length,
+                                                            MfGdiRasterBitmap::Orientation orientation)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(data, length));
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateMFBitmap(const unsigned char*, uint32_t, uint32_t, uint32_t,
+                                                           uint32_t, MfGdiRasterBitmap::Orientation orientation)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_METAFILE, orientation, nullptr);
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePICTBitmap(const unsigned char*, uint32_t, uint32_t, uint32_t,
+                                                             uint32_t, MfGdiRasterBitmap::Orientation orientation)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PICT, orientation, nullptr);
+}
+
+MfGdiCharacterRun* MfiPhoneGdiDeviceDriver::CreateCharacterRun(uint32_t count,
+                                                               const MfGdiCharacterRun::CHARACTER_FORMAT& format)
+{
+    return new iPhoneCharacterRun(this, count, format);
+}
+
+MfGdiParagraphRun* MfiPhoneGdiDeviceDriver::CreateParagraphRun(uint32_t count,
+                                                               const MfGdiParagraphRun::PARAGRAPH_FORMAT& format)
+{
+    return new iPhoneParagraphRun(this, count, format);
+}
+
+void MfiPhoneGdiDeviceDriver::StartFlow(MfGdiDeviceContext&, const ChVector<CsRect<int32_t> >&,
+                                        const ChVector<MfGdiParagraphRun::enVerticalAlignment>&,
+                                        const ChVector<MfGdiCharacterRun*>&, const ChVector<MfGdiParagraphRun*>&)
+{
+    m_flowStarted = true;
+}
+
+void MfiPhoneGdiDeviceDriver::Flow(const CsString&)
+{
+    if (m_flowStarted)
+        m_emitted = true;
+}
+
+void MfiPhoneGdiDeviceDriver::EndFlow()
+{
+    uint32_t count = 0;
+    EndFlow(count, false);
+}
+
+void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool)
+{
+    if (!m_flowStarted)
+        return;
+    m_emitted = true;
+    count = 0;
+}
+
+void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
+{
+    const bool fill = dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL;
+    const bool stroke = dc.m_pen && !dc.m_pen->isNull();
+    if (fill || stroke)
+        m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
+}
+
+void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                  int32_t ys, int32_t xe, int32_t ye)
+{
+    m_emitted = true;
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    iPhonePath p;
+    p.Begin(dc);
+    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
+    p.AddLineTo(a.cx, a.cy);
+    p.ClosePath();
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc) && p.getCGPath())
+    {
+        m_context->addPath(*p.getCGPath());
+        FillThenOutline(dc);
+    }
+    m_context->beginPath();
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::Chord(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                    int32_t ys, int32_t xe, int32_t ye)
+{
+    m_emitted = true;
+    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
+    iPhonePath p;
+    p.Begin(dc);
+    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
+    p.ClosePath();
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc) && p.getCGPath())
+    {
+        m_context->addPath(*p.getCGPath());
+        FillThenOutline(dc);
+    }
+    m_context->beginPath();
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                     int32_t x2, int32_t y2, int32_t x3, int32_t y3)
+{
+    m_emitted = true;
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        open->MoveTo(x0, y0);
+        open->AddBezierTo(x1, y1, x2, y2, x3, y3);
+        return;
+    }
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyContext(dc))
+    {
+        m_context->moveTo(x0, y0);
+        m_context->curveTo(x1, y1, x2, y2, x3, y3);
+        m_context->strokePath();
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::AngleArc(MfGdiDeviceContext& dc, int32_t cx, int32_t cy, uint32_t radius, double start,
+                                       double sweep, CsPoint<double>& current)
+{
+    if (!std::isfinite(start) || !std::isfinite(sweep))
+        return;
+    const double k = 3.141592653589793 / 180;
+    const double r = radius;
+    // Counter-clockwise on a y-down page: y goes up as the angle grows.
+    const double a0 = -start * k, a1 = -(start + sweep) * k;
+    const bool clockwise = sweep > 0;
+    const pg::Point end{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+    if (iPhonePath* open = OpenPath(dc))
+    {
+        if (open->IsEmpty())
+            open->MoveTo(current[0], current[1]);
+        open->AddLineTo(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        open->AddArc(cx, cy, r, r, a0, a1, clockwise);
+    }
+    else
+    {
+        m_emitted = true;
+        iPhonePath p;
+        p.Begin(dc);
+        p.MoveTo(current[0], current[1]);
+        p.AddLineTo(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        if (r > 0)
+            p.AddArc(cx, cy, r, r, a0, a1, clockwise);
+        p.End(dc);
+        StrokeAndFillPath(dc, p, true, false);
+    }
+    current = CsPoint<double>(end.x, end.y);
+}
+
+void MfiPhoneGdiDeviceDriver::PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)
+{
+    const uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    if (rop != kPatCopy && rop != kBlackness && rop != kWhiteness)
+        return;
+    m_emitted = true;
+    m_context->save();
+    m_context->beginPath();
+    if (ApplyTransform(dc))
+    {
+        const pg::Rect box{std::min(double(x), double(x) + w), std::min(double(y), double(y) + h), std::fabs(double(w)),
+                           std::fabs(double(h))};
+        if (rop == kPatCopy)
+        {
+            if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
+            {
+                ApplyBrush(dc, dc.m_brush);
+                m_context->fillRect(box);
+            }
+        }
+        else
+        {
+            m_context->setFillColor(rop == kBlackness ? pg::Rgba{0, 0, 0, 1} : pg::Rgba{1, 1, 1, 1});
+            m_context->fillRect(box);
+        }
+    }
+    m_context->restore();
+}
+
+MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateHatchBrush(const CsColour& colour, MfGdiBrush::HATCHSTYLE style)
+{
+    iPhoneBrush* b = new iPhoneBrush;
+    b->setStyle(MfGdiBrush::BS_HATCHED);
+    b->setColor(colour);
+    b->setHatch(style);
+    return b;
+}

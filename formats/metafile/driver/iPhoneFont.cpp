@@ -1,0 +1,165 @@
+#include "formats/metafile/driver/iPhoneFont.h"
+
+#include <cmath>
+#include <cwctype>
+
+#include "platform/graphics/PgFont.h"
+
+namespace {
+
+bool startsWith(const CsString& s, const char* prefix)
+{
+    uint32_t i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= s.m_ulCount || s.m_pBuffer[i] != static_cast<unsigned char>(prefix[i]))
+            return false;
+    return true;
+}
+
+bool isSpace(unsigned short c)
+{
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+} // namespace
+
+iPhoneFont::iPhoneFont(const iPhoneFont& other) : MfGdiFont(other), m_count(0), m_widthSum(0)
+{
+    choose();
+}
+
+std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool italic)
+{
+    const bool bold = weight > 500;
+    std::string name;
+    int group = 3;
+    if (startsWith(face, "Arial"))
+        name = "Arial", group = 0;
+    else if (startsWith(face, "Courier"))
+        name = "CourierNewPS", group = 1;
+    else if (startsWith(face, "Georgia"))
+        name = "Georgia", group = 2;
+    else if (startsWith(face, "Times New Roman"))
+        name = "TimesNewRomanPS", group = 4;
+    else if (startsWith(face, "Trebuchet"))
+        name = italic && bold ? "Trebuchet" : "TrebuchetMS", group = 5;
+    else if (startsWith(face, "Verdana"))
+        name = "Verdana", group = 6;
+    else
+        name = "Helvetica", group = 3;
+    if (bold)
+        name += "-Bold";
+    if (italic)
+    {
+        if (!bold)
+            name += "-";
+        name += group == 3 ? "Oblique" : "Italic";
+    }
+    if (group == 0 || group == 1 || group == 4)
+        name += "MT";
+    return name;
+}
+
+void iPhoneFont::choose()
+{
+    m_font.reset();
+    m_platformName = MapFaceName(m_faceName, m_weight, m_italic);
+    // The magnitude: stock fonts and metafiles give negative heights.
+    m_font = pg::Font::byName(m_platformName, static_cast<float>(std::fabs(double(m_height))));
+}
+
+void iPhoneFont::init(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
+                      bool italic, bool underline, bool strikeOut, CharSetEnums charSet, OUT_PRECISION outPrecision,
+                      unsigned char clipPrecision, QUALITY quality, PITCH pitch, FAMILY family,
+                      const CsString& faceName, const CsString& fullName, const CsString& style, uint32_t version,
+                      uint32_t styleSize, uint32_t match, uint32_t reserved, uint32_t vendorId, uint32_t culture)
+{
+    MfGdiFont::init(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                    outPrecision, clipPrecision, quality, pitch, family, faceName, fullName, style, version,
+                    styleSize, match, reserved, vendorId, culture);
+    choose();
+}
+
+void iPhoneFont::init(STOCK_FONT stock)
+{
+    MfGdiFont::init(stock);
+    choose();
+}
+
+void iPhoneFont::init(int32_t height, bool bold, bool italic, bool underline, bool strikeOut,
+                      const CsString& faceName)
+{
+    init(height, 0, 0, 0, bold ? 501 : 0, italic, underline, strikeOut, CharSet_ansi, OUT_DEFAULT_PRECIS, 0,
+         DEFAULT_QUALITY, DEFAULT_PITCH, FF_DONTCARE, faceName, CsString(), CsString(), 0, 0, 0, 0, 0, 0);
+}
+
+int32_t iPhoneFont::GetAscent() const
+{
+    return m_font ? static_cast<int32_t>(m_font->ascender()) : 0;
+}
+
+int32_t iPhoneFont::GetHeight() const
+{
+    return m_font ? static_cast<int32_t>(m_font->ascender() + std::fabs(m_font->descender())) : 0;
+}
+
+CsSize<float> iPhoneFont::MeasureText(const unsigned short* text, uint32_t count) const
+{
+    if (!m_font || !text || count == 0)
+        return CsSize<float>(0, 0);
+    const float w = static_cast<float>(m_font->measure(text, count));
+    return CsSize<float>(w, static_cast<float>(m_font->ascender() - m_font->descender()));
+}
+
+uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float width, float& remaining,
+                               bool breakAnywhere)
+{
+    auto measure = [&](uint32_t n) { return n ? MeasureText(text, n)[0] : 0.0f; };
+    if (m_count == 0)
+    {
+        const unsigned short t = 't', w = 'w', e = 'e';
+        float sum = 0;
+        sum = static_cast<float>(sum + 0.22 * MeasureText(&t, 1)[0]);
+        sum = static_cast<float>(sum + 0.05 * MeasureText(&w, 1)[0]);
+        sum = static_cast<float>(sum + 0.73 * MeasureText(&e, 1)[0]);
+        m_widthSum = sum == 0 ? 1.0f : sum;
+        m_count = 1;
+    }
+    const double guess = static_cast<double>(m_count) / m_widthSum * width;
+    int64_t n = std::isfinite(guess) && guess > 0 ? static_cast<int64_t>(std::min(guess, 4294967295.0)) : 0;
+    if (n > static_cast<int64_t>(count))
+        n = count;
+    float wide = measure(uint32_t(n));
+    while (wide < width && n < static_cast<int64_t>(count))
+        wide = measure(uint32_t(++n));
+    bool removedSpace = false;
+    bool removedAny = false;
+    while (wide > width && n > 0)
+    {
+        removedSpace = isSpace(text[n - 1]);
+        removedAny = true;
+        wide = measure(uint32_t(--n));
+    }
+    if (removedAny && removedSpace)
+        ++n;
+    if (n != static_cast<int64_t>(count))
+    {
+        int64_t p = n;
+        for (; p >= 1; --p)
+            if ((p < static_cast<int64_t>(count) && isSpace(text[p])) || isSpace(text[p - 1]))
+                break;
+        if (p >= 1)
+            n = p;
+        else if (!breakAnywhere)
+            n = 0;
+    }
+    m_count += static_cast<uint32_t>(n);
+    m_widthSum += wide;
+    if (static_cast<int32_t>(m_count) < 0 || m_widthSum > 2147483648.0f)
+    {
+        m_count >>= 1;
+        m_widthSum /= 2;
+    }
+    remaining = width - wide;
+    return static_cast<uint32_t>(n);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "formats/metafile/MfGdiFont.h"
+#include "foundation/geometry/CsSize.h"
+#include "platform/graphics/PgTypes.h"
+
+// A font of the platform driver: the GDI values, the platform face chosen
+// from them and a running estimate of the character width for line breaking.
+class iPhoneFont : public MfGdiFont
+{
+public:
+    iPhoneFont() : m_count(0), m_widthSum(0) {}
+    iPhoneFont(const iPhoneFont& other);
+    iPhoneFont& operator=(const iPhoneFont&) = delete;
+
+    using MfGdiFont::init;
+    // Each GDI form chooses the platform face again.
+    void init(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight, bool italic,
+              bool underline, bool strikeOut, CharSetEnums charSet, OUT_PRECISION outPrecision,
+              unsigned char clipPrecision, QUALITY quality, PITCH pitch, FAMILY family, const CsString& faceName,
+              const CsString& fullName, const CsString& style, uint32_t version, uint32_t styleSize, uint32_t match,
+              uint32_t reserved, uint32_t vendorId, uint32_t culture);
+    void init(STOCK_FONT stock);
+    // Weight 501 when bold, else 0.
+    void init(int32_t height, bool bold, bool italic, bool underline, bool strikeOut, const CsString& faceName);
+
+    int32_t GetAscent() const override;
+    MfGdiFont* clone() const override { return new iPhoneFont(*this); }
+
+    const pg::FontRef& getUIFont() const { return m_font; }
+    // The PostScript name chosen from the face name, weight and slant.
+    const std::string& PlatformFaceName() const { return m_platformName; }
+    // Ascender plus the magnitude of the descender, truncated.
+    int32_t GetHeight() const;
+    CsSize<float> MeasureText(const unsigned short* text, uint32_t count) const;
+    // How many of the first characters fit into width, breaking after white
+    // space; remaining receives width less the width measured.
+    uint32_t TextCount(const unsigned short* text, uint32_t count, float width, float& remaining, bool breakAnywhere);
+
+    // The PostScript name for a GDI face name, weight and slant.
+    static std::string MapFaceName(const CsString& face, int32_t weight, bool italic);
+
+private:
+    void choose();
+
+    pg::FontRef m_font;
+    std::string m_platformName;
+    uint32_t m_count;
+    float m_widthSum;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers of the driver tests: a bitmap driver with a device context drawing
+// y-down in pixels, pixel reads and PNG output.
+#include <memory>
+#include <string>
+
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "platform/graphics/PgContext.h"
+
+namespace drivertest {
+
+struct Canvas
+{
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> driver;
+    MfGdiDeviceContext dc;
+
+    Canvas(int w, int h) : driver(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w - 1, h - 1)))
+    {
+        dc.Init(*driver);
+        // Logical units are pixels from the top-left corner.
+        dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, h));
+    }
+    // 0xAARRGGBB, premultiplied.
+    uint32_t at(int x, int y) { return driver->GetContext()->pixel(x, y); }
+    void pen(uint32_t style, int32_t width, uint32_t rgb)
+    {
+        dc.TakePen(driver->CreatePen(style, width, CsColour(rgb), ChVector<double>()));
+    }
+    void brush(uint32_t rgb) { dc.TakeBrush(driver->CreateSolidBrush(CsColour(rgb))); }
+};
+
+// Renders a bitmap driver's pixels into a PNG (transparent pixels kept).
+inline bool renderToPng(MfiPhoneGdiDeviceDriver& driver, const std::string& path)
+{
+    return driver.GetContext() && driver.GetContext()->savePng(path);
+}
+
+} // namespace drivertest

@@ -1,0 +1,342 @@
+// The platform drawing driver: sizes, pens, fills, blits, transforms and
+// brushes, checked at chosen pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "formats/metafile/driver/iPhoneBitmap.h"
+#include "formats/metafile/driver/iPhoneBrush.h"
+#include "formats/metafile/driver/iPhonePath.h"
+#include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/graphics/PgImage.h"
+
+using drivertest::Canvas;
+
+// Fonts come from the pinned folders only, before any test asks for one.
+static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
+
+namespace {
+
+const uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0x000000, kGreen = 0x00FF00;
+
+ChVector<CsPoint<double> > pts(std::initializer_list<CsPoint<double> > v)
+{
+    ChVector<CsPoint<double> > r;
+    for (const CsPoint<double>& p : v)
+        r.push_back(p);
+    return r;
+}
+
+// A 4 x 2 image: left half red, right half blue, as an iPhoneBitmap.
+MfGdiRasterBitmap* twoColourBitmap()
+{
+    unsigned char px[4 * 2 * 4];
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint32_t v = x < 2 ? 0xFFFF0000u : 0xFF0000FFu;
+            std::memcpy(px + (y * 4 + x) * 4, &v, 4);
+        }
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(),
+                            pg::Image::fromArgb32(px, 4, 2, 16));
+}
+
+} // namespace
+
+TEST(MfiPhoneGdiDeviceDriver, BitmapSizes)
+{
+    struct Case
+    {
+        double w, h;
+        int pw, ph;
+    } cases[] = {{100, 50, 101, 51}, {3000, 2000, 2508, 1672}, {0, 0, 1, 1}, {2047, 2047, 2048, 2048}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> d(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(c.w, c.h)));
+        ASSERT_TRUE(d) << c.w;
+        EXPECT_EQ(d->GetContext()->width(), c.pw) << c.w;
+        EXPECT_EQ(d->GetContext()->height(), c.ph) << c.w;
+        EXPECT_EQ(d->GetSize()[0], c.w);
+        EXPECT_LE(uint64_t(d->GetContext()->stride()) * d->GetContext()->height(), 4194304u * 4);
+        EXPECT_EQ(d->GetContext()->pixel(0, 0), 0u);
+        EXPECT_FALSE(d->EmittedGraphics());
+    }
+    for (double bad : {-1.0, double(NAN), double(INFINITY), 1e300})
+        EXPECT_FALSE(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(bad, 10))) << bad;
+}
+
+TEST(MfiPhoneGdiDeviceDriver, DashPatternOfAThinPen)
+{
+    Canvas c(260, 10);
+    c.pen(MfGdiPen::PS_DASHDOT, 0, kBlack);
+    c.driver->Polyline(c.dc, pts({{0, 5}, {260, 5}}));
+    // Width 1 on row 4 or 5; 80 on, 20 off, 20 on, 20 off.
+    auto ink = [&](int x) { return (c.at(x, 4) | c.at(x, 5)) >> 24 != 0; };
+    for (int x : {2, 40, 78, 102, 118, 142, 178, 182, 218})
+        EXPECT_TRUE(ink(x)) << x;
+    for (int x : {82, 98, 122, 138, 222, 238})
+        EXPECT_FALSE(ink(x)) << x;
+    EXPECT_EQ(c.at(40, 1), 0u);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, NestedSquaresMakeARing)
+{
+    Canvas c(64, 64);
+    c.brush(kRed);
+    c.pen(MfGdiPen::PS_SOLID, 2, kBlue);
+    ChVector<ChVector<CsPoint<double> > > squares;
+    squares.push_back(pts({{8, 8}, {56, 8}, {56, 56}, {8, 56}}));
+    squares.push_back(pts({{24, 24}, {40, 24}, {40, 40}, {24, 40}}));
+    c.driver->PolyPolygon(c.dc, squares);
+    EXPECT_EQ(c.at(16, 32), 0xFFFF0000u); // ring
+    EXPECT_EQ(c.at(32, 32), 0u);          // hole
+    EXPECT_EQ(c.at(8, 32), 0xFF0000FFu);  // outer outline
+    EXPECT_EQ(c.at(24, 32), 0xFF0000FFu); // inner outline
+    // No outline along the segment joining the two squares.
+    EXPECT_EQ(c.at(16, 16), 0xFFFF0000u);
+    EXPECT_TRUE(c.driver->EmittedGraphics());
+}
+
+TEST(MfiPhoneGdiDeviceDriver, RectanglesEllipsesAndRoundRects)
+{
+    struct Case
+    {
+        const char* name;
+        void (*draw)(Canvas&);
+        int x, y;
+        uint32_t expected;
+    } cases[] = {
+        {"swapped corners", [](Canvas& c) { c.driver->Rectangle(c.dc, 50, 40, 10, 10); }, 30, 25, 0xFFFF0000u},
+        {"swapped corners: outside", [](Canvas& c) { c.driver->Rectangle(c.dc, 50, 40, 10, 10); }, 55, 25, 0u},
+        {"round rect without radius is square", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 50, 0, 8); },
+         11, 11, 0xFFFF0000u},
+        {"round rect cuts its corner", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 50, 12, 12); }, 11, 11,
+         0u},
+        {"round rect fills its middle", [](Canvas& c) { c.driver->RoundRect(c.dc, 10, 10, 50, 50, 12, 12); }, 30,
+         12, 0xFFFF0000u},
+        {"ellipse inside", [](Canvas& c) { c.driver->ellipse(c.dc, 50, 50, 10, 10); }, 30, 30, 0xFFFF0000u},
+        {"ellipse corner", [](Canvas& c) { c.driver->ellipse(c.dc, 10, 10, 50, 50); }, 12, 12, 0u},
+        {"null brush fills nothing",
+         [](Canvas& c) {
+             c.dc.TakeBrush(c.driver->CreateNullBrush());
+             c.driver->Rectangle(c.dc, 10, 10, 50, 50);
+         },
+         30, 30, 0u},
+    };
+    for (const auto& k : cases)
+    {
+        Canvas c(64, 64);
+        c.brush(kRed);
+        k.draw(c);
+        EXPECT_EQ(c.at(k.x, k.y), k.expected) << k.name;
+    }
+}
+
+TEST(MfiPhoneGdiDeviceDriver, EmittedGraphicsFlag)
+{
+    Canvas c(16, 16);
+    c.brush(kRed);
+    c.driver->MoveTo(c.dc, 1, 1);
+    c.driver->LineTo(c.dc, 5, 5);
+    CsPoint<double> start(0, 0);
+    c.driver->CloseCurrentPath(c.dc, true, start);
+    c.driver->SetViewBox(c.dc, 0, 0, 16, 16);
+    EXPECT_FALSE(c.driver->EmittedGraphics());
+    c.driver->Rectangle(c.dc, 1, 1, 4, 4);
+    EXPECT_TRUE(c.driver->EmittedGraphics());
+    c.driver->Done(c.dc);
+    EXPECT_FALSE(c.driver->EmittedGraphics());
+    // A blit of a bitmap without image still counts.
+    iPhoneBitmap none(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(), nullptr);
+    c.driver->BitBlt(c.dc, 0, 0, 4, 4, none, 0, 0, 0xCC0020, CsMatrix2D<double>(), 0);
+    EXPECT_TRUE(c.driver->EmittedGraphics());
+    // Flow without a started flow does nothing.
+    c.driver->Done(c.dc);
+    c.driver->Flow(CsString());
+    uint32_t count = 7;
+    c.driver->EndFlow(count, false);
+    EXPECT_FALSE(c.driver->EmittedGraphics());
+    EXPECT_EQ(count, 7u);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, ViewBoxKeepsTheSmallerScale)
+{
+    struct Case
+    {
+        double l, t, r, b, sx, sy, tx, ty;
+    } cases[] = {
+        {0, 0, 200, 100, 2, 2, 0, 0},
+        {0, 0, 100, 400, 1, 1, 0, 0},
+        {10, 0, 210, -100, 2, -2, -20, 0},
+        {0, 0, -200, 800, -0.5, 0.5, 0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> d(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(400, 400)));
+        MfGdiDeviceContext dc;
+        dc.Init(*d);
+        d->SetViewBox(dc, k.l, k.t, k.r, k.b);
+        const CsMatrix2D<double>& m = dc.m_transform.m_screen;
+        EXPECT_EQ(m.m00, k.sx) << k.r;
+        EXPECT_EQ(m.m11, k.sy) << k.r;
+        EXPECT_EQ(m.m02, k.tx) << k.r;
+        EXPECT_EQ(m.m12, k.ty) << k.r;
+        EXPECT_EQ(d->GetViewBox()[2], k.r);
+    }
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> d(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(400, 400)));
+    MfGdiDeviceContext dc;
+    dc.Init(*d);
+    d->SetViewBox(dc, 5, 5, 5, 5); // no extent: the transform stays
+    EXPECT_EQ(dc.m_transform.m_screen.m00, 1);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, BlitsDrawTheSourceUnchanged)
+{
+    std::unique_ptr<MfGdiRasterBitmap> bmp(twoColourBitmap());
+    for (uint32_t rop : {0x00CC0020u, 0x00550009u, 0x00000042u, 0x00FF0062u})
+    {
+        Canvas c(8, 4);
+        c.driver->BitBlt(c.dc, 0, 0, 4, 2, *bmp, 0, 0, rop, CsMatrix2D<double>(), 0);
+        EXPECT_EQ(c.at(0, 0), 0xFFFF0000u) << rop;
+        EXPECT_EQ(c.at(3, 1), 0xFF0000FFu) << rop;
+        EXPECT_EQ(c.at(5, 0), 0u) << rop;
+    }
+    // Stretched, whole source then a sub-image offset by two pixels.
+    Canvas c(8, 4);
+    c.driver->StretchBlt(c.dc, 0, 0, 8, 2, *bmp, 0, 0, 4, 2, 0xCC0020, CsMatrix2D<double>(), 0);
+    EXPECT_EQ(c.at(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(c.at(6, 1), 0xFF0000FFu);
+    c.driver->StretchBlt(c.dc, 0, 2, 8, 2, *bmp, 2, 0, 2, 2, 0xCC0020, CsMatrix2D<double>(), 0);
+    EXPECT_EQ(c.at(1, 3), 0xFF0000FFu);
+    EXPECT_EQ(c.at(6, 2), 0xFF0000FFu);
+}
+
+TEST(MfiPhoneGdiDeviceDriver, TextureBrushCellsFollowTheOrigin)
+{
+    std::unique_ptr<MfGdiRasterBitmap> bmp(twoColourBitmap());
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> d(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(63, 63)));
+    d->m_drawingOrigin = {20, 40};
+    MfGdiDeviceContext dc;
+    dc.Init(*d);
+    dc.m_transform.SetWorldTransform(CsMatrix2D<double>(2, 0, 0, 2, 0, 0));
+    MfGdiBrush* brush = d->CreateTextureBrush(dc, *bmp, true);
+    ASSERT_TRUE(brush);
+    EXPECT_EQ(brush->getStyle(), MfGdiBrush::BS_PATTERN);
+    const iPhoneBrush::TextureData& t = *static_cast<iPhoneBrush*>(brush)->getTextureData();
+    EXPECT_EQ(t.getImageRect().x, 20);
+    EXPECT_EQ(t.getImageRect().y, 40);
+    EXPECT_EQ(t.getImageRect().w, 8);
+    EXPECT_EQ(t.getImageRect().h, 4);
+    EXPECT_TRUE(t.getColorRef());
+    EXPECT_EQ(dc.m_brushOrigin[0], 20);
+    EXPECT_EQ(dc.m_brushOrigin[1], 40);
+
+    // Filled: cells of 8 x 4 from (20, 40) in the base space (y up from the
+    // bottom-left): red on the left half of each cell, blue on the right.
+    dc.TakeBrush(brush);
+    dc.m_transform.SetWorldTransform(CsMatrix2D<double>());
+    d->Rectangle(dc, 0, 0, 64, 64);
+    pg::Context& ctx = *d->GetContext();
+    EXPECT_EQ(ctx.pixel(21, 63 - 41), 0xFFFF0000u);
+    EXPECT_EQ(ctx.pixel(26, 63 - 41), 0xFF0000FFu);
+    EXPECT_EQ(ctx.pixel(29, 63 - 41), 0xFFFF0000u);
+    EXPECT_EQ(ctx.pixel(13, 63 - 41), 0xFFFF0000u);
+
+    // A cell too large to tile fills nothing.
+    dc.m_transform.SetWorldTransform(CsMatrix2D<double>(5000, 0, 0, 5000, 0, 0));
+    MfGdiBrush* huge = d->CreateTextureBrush(dc, *bmp, true);
+    EXPECT_FALSE(static_cast<iPhoneBrush*>(huge)->getTextureData()->getColorRef());
+    delete huge;
+}
+
+TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)
+{
+    // A region made from a path is empty: clipped path drawing shows nothing.
+    {
+        Canvas c(32, 32);
+        c.brush(kRed);
+        iPhonePath path;
+        MfGdiRegion* r = c.driver->CreateRegion(c.dc, path);
+        c.dc.SetClipRegion(*r);
+        delete r;
+        c.driver->Polygon(c.dc, pts({{0, 0}, {32, 0}, {32, 32}, {0, 32}}));
+        EXPECT_EQ(c.at(16, 16), 0u);
+        // Rectangles ignore the clip region.
+        c.driver->Rectangle(c.dc, 0, 0, 8, 8);
+        EXPECT_EQ(c.at(4, 4), 0xFFFF0000u);
+    }
+    // A rectangle region clips path drawing.
+    {
+        Canvas c(32, 32);
+        c.brush(kGreen);
+        ChVector<CsRect<double> > rs;
+        rs.push_back(CsRect<double>(0, 0, 16, 32));
+        MfGdiRegion* r = c.driver->CreateRegion(c.dc, rs);
+        c.dc.SetClipRegion(*r);
+        delete r;
+        c.driver->Polygon(c.dc, pts({{0, 0}, {32, 0}, {32, 32}, {0, 32}}));
+        EXPECT_EQ(c.at(8, 16), 0xFF00FF00u);
+        EXPECT_EQ(c.at(24, 16), 0u);
+    }
+    // Gradient brushes: paths shade top to bottom of the gradient rectangle,
+    // rectangles left to right.
+    {
+        Canvas c(64, 64);
+        c.dc.TakeBrush(c.driver->CreateLinearGradientBrush(
+            c.dc, CsRect<double>(0, 0, 64, 64), CsColour(kRed), CsColour(kBlue), MfGdiBrush::WRAP_TILE,
+            CsMatrix2D<double>(), false, ChVector<CsColour>(), ChVector<double>(), ChVector<double>(),
+            ChVector<double>()));
+        c.driver->Polygon(c.dc, pts({{0, 0}, {64, 0}, {64, 64}, {0, 64}}));
+        const uint32_t top = c.at(32, 2), bottom = c.at(32, 61);
+        EXPECT_GT((top >> 16) & 0xFF, 200u);
+        EXPECT_GT(bottom & 0xFF, 200u);
+        EXPECT_EQ(c.at(2, 32), c.at(61, 32));
+        c.driver->Rectangle(c.dc, 0, 0, 64, 64);
+        EXPECT_GT((c.at(2, 32) >> 16) & 0xFF, 200u);
+        EXPECT_GT(c.at(61, 32) & 0xFF, 200u);
+    }
+}
+
+TEST(MfiPhoneGdiDeviceDriver, PathsArcsAndCurrentPositions)
+{
+    Canvas c(64, 64);
+    c.brush(kRed);
+    c.pen(MfGdiPen::PS_SOLID, 1, kBlack);
+    c.dc.m_path->Begin(c.dc);
+    c.driver->MoveTo(c.dc, 10, 10);
+    c.driver->LineTo(c.dc, 50, 10);
+    c.driver->BezierTo(c.dc, 50, 30, 50, 30, 50, 50);
+    CsPoint<double> end(0, 0);
+    c.driver->ArcTo(c.dc, 10, 30, 50, 70, 50, 50, 10, 50, &end);
+    EXPECT_NEAR(end[0], 10, 1e-6);
+    EXPECT_NEAR(end[1], 50, 1e-6);
+    CsPoint<double> start(-1, -1);
+    c.driver->CloseCurrentPath(c.dc, true, start);
+    EXPECT_EQ(start[0], 10);
+    EXPECT_EQ(start[1], 10);
+    EXPECT_EQ(c.at(30, 30), 0u); // nothing drawn while the path is open
+    c.dc.m_path->End(c.dc);
+    c.driver->StrokeAndFillPath(c.dc, true, true);
+    // The arc runs counter-clockwise on the y-down page: over the top of its
+    // circle, so the half disc below it stays empty.
+    EXPECT_EQ(c.at(30, 20), 0xFFFF0000u);
+    EXPECT_EQ(c.at(30, 45), 0u);
+    EXPECT_EQ(c.at(30, 60), 0u);
+    EXPECT_EQ(c.dc.m_currentPosition[0], 50);
+
+    // ArcTo without an open path leaves the point unchanged.
+    c.dc.m_path->Abort(c.dc);
+    CsPoint<double> unchanged(3, 4);
+    c.driver->ArcTo(c.dc, 0, 0, 10, 10, 10, 5, 0, 5, &unchanged);
+    EXPECT_EQ(unchanged[0], 3);
+
+    // Arc outside a path strokes: the top half of a circle, counter-clockwise
+    // in the context's default direction from (60, 32) to (4, 32).
+    Canvas a(64, 64);
+    a.pen(MfGdiPen::PS_SOLID, 2, kBlack);
+    a.driver->Arc(a.dc, 4, 4, 60, 60, 60, 32, 4, 32);
+    EXPECT_NE(a.at(32, 4) >> 24, 0u);
+    EXPECT_EQ(a.at(32, 59) >> 24, 0u);
+}

@@ -1,0 +1,61 @@
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+
+#include "formats/powerpoint/MaybeClientSpecificVisitor.h"
+#include "formats/powerpoint/PptCharRun.h"
+
+PptStyleTextPropertyAtom::PptStyleTextPropertyAtom() : PptAtom(RecordType, 0), m_textLength(0), m_charRuns(10)
+{
+}
+
+PptStyleTextPropertyAtom::PptStyleTextPropertyAtom(uint16_t type, uint8_t version)
+    : PptAtom(type, version), m_textLength(0), m_charRuns(10)
+{
+}
+
+PptStyleTextPropertyAtom::PptStyleTextPropertyAtom(const EshHeader& header)
+    : PptAtom(header), m_textLength(0), m_charRuns(10)
+{
+}
+
+PptStyleTextPropertyAtom::~PptStyleTextPropertyAtom()
+{
+    removeCharRuns();
+}
+
+PPT_RECORD_ACCEPT(PptStyleTextPropertyAtom)
+
+PptStyleTextPropertyAtom& PptStyleTextPropertyAtom::operator=(const PptStyleTextPropertyAtom& other)
+{
+    // Assigned to itself the runs would be deleted before they are copied.
+    if (this == &other)
+        return *this;
+    removeCharRuns();
+    PptAtom::operator=(other);
+    for (uint32_t i = 0; i < other.m_charRuns.m_count; ++i)
+        addCharRun(*other.m_charRuns.at(i));
+    return *this;
+}
+
+void PptStyleTextPropertyAtom::addCharRun(const PptCharRun& run)
+{
+    PptCharRun* copy = new PptCharRun();
+    *copy = run;
+    try
+    {
+        m_charRuns.push_back(copy);
+    }
+    catch (...)
+    {
+        delete copy;
+        throw;
+    }
+}
+
+void PptStyleTextPropertyAtom::removeCharRuns()
+{
+    for (uint32_t i = 0; i < m_charRuns.m_count; ++i)
+        delete m_charRuns.at(i);
+    m_charRuns.m_count = 0;
+}
+
+PPT_RECORD_ACCEPT(PptBaseTextPropertyAtom)

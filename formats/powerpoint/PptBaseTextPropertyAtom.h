@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "formats/powerpoint/PptAtom.h"
+#include "foundation/containers/ChVector.h"
+
+class PptCharRun;
+
+// The formatting runs of a text block (type 4001). It owns its runs; the
+// text length (set by the reader from the text record before the body is
+// read) says how many characters the runs describe.
+class PptStyleTextPropertyAtom : public PptAtom
+{
+public:
+    enum : uint16_t { RecordType = 0x0FA1 };
+
+    PptStyleTextPropertyAtom();
+    explicit PptStyleTextPropertyAtom(const EshHeader& header);
+    ~PptStyleTextPropertyAtom() override;
+
+    bool accept(EshVisitor& visitor) override;
+
+    // The header, persist id and deep copies of the runs; the text length
+    // stays.
+    virtual PptStyleTextPropertyAtom& operator=(const PptStyleTextPropertyAtom& other);
+
+    // Appends a copy of the run.
+    void addCharRun(const PptCharRun& run);
+    uint32_t getCharRunCount() const { return m_charRuns.m_count; }
+    // CsException 1005 past the end.
+    PptCharRun& getCharRun(uint32_t index) { return *m_charRuns.at(index); }
+    const PptCharRun& getCharRun(uint32_t index) const { return *m_charRuns.at(index); }
+    void removeCharRuns();
+
+    uint16_t m_textLength;
+
+protected:
+    PptStyleTextPropertyAtom(uint16_t type, uint8_t version);
+    PptStyleTextPropertyAtom(const PptStyleTextPropertyAtom&) = delete;
+
+private:
+    ChVector<PptCharRun*> m_charRuns;
+};
+
+// The master text property record (type 4002): the same runs, read and
+// written in the master-text form.
+class PptBaseTextPropertyAtom : public PptStyleTextPropertyAtom
+{
+public:
+    enum : uint16_t { RecordType = 0x0FA2 };
+
+    PptBaseTextPropertyAtom() : PptStyleTextPropertyAtom(RecordType, 0) {}
+    explicit PptBaseTextPropertyAtom(const EshHeader& header) : PptStyleTextPropertyAtom(header) {}
+
+    bool accept(EshVisitor& visitor) override;
+
+    using PptStyleTextPropertyAtom::operator=;
+};

@@ -1,0 +1,92 @@
+#include "formats/powerpoint/PptCharProperty.h"
+
+PptCharProperty::PptCharProperty()
+{
+    reset();
+}
+
+PptCharProperty& PptCharProperty::operator=(const PptCharProperty& other)
+{
+    m_styleMask = other.m_styleMask;
+    m_attributeMask = other.m_attributeMask;
+    m_style = other.m_style;
+    m_symbolFont = other.m_symbolFont;
+    m_ansiFont = other.m_ansiFont;
+    m_eastAsianFont = other.m_eastAsianFont;
+    m_font = other.m_font;
+    m_size = other.m_size;
+    m_colour = other.m_colour;
+    m_position = other.m_position;
+    return *this;
+}
+
+void PptCharProperty::reset()
+{
+    m_styleMask = 0;
+    m_attributeMask = 0;
+    m_style = 0;
+    m_symbolFont = 0;
+    m_ansiFont = 0;
+    m_eastAsianFont = 0;
+    m_font = 0;
+    m_size = 0;
+    m_colour.m_colour.red = 0;
+    m_colour.m_colour.green = 0;
+    m_colour.m_colour.blue = 0;
+    m_colour.m_index = PptColor::Undefined;
+    m_position = 0;
+}
+
+void PptCharProperty::apply(const PptCharProperty& src)
+{
+    const uint16_t defined = src.m_attributeMask;
+    uint16_t mask = m_attributeMask;
+    if (defined & SymbolFontDefined)
+    {
+        m_symbolFont = src.m_symbolFont;
+        mask |= SymbolFontDefined | EastAsianFontDefined;
+    }
+    if (defined & AnsiFontDefined)
+    {
+        m_ansiFont = src.m_ansiFont;
+        mask |= AnsiFontDefined;
+    }
+    if (defined & EastAsianFontDefined)
+    {
+        m_eastAsianFont = src.m_eastAsianFont;
+        mask |= EastAsianFontDefined;
+    }
+    if (defined & FontDefined)
+    {
+        m_font = src.m_font;
+        if (!(defined & SymbolFontDefined))
+            mask &= static_cast<uint16_t>(~(SymbolFontDefined | EastAsianFontDefined));
+        if (!(defined & AnsiFontDefined))
+            mask &= static_cast<uint16_t>(~AnsiFontDefined);
+        if (!(defined & EastAsianFontDefined))
+            mask &= static_cast<uint16_t>(~EastAsianFontDefined);
+        mask |= FontDefined;
+    }
+    if (defined & SizeDefined)
+    {
+        m_size = src.m_size;
+        mask |= SizeDefined;
+    }
+    if (defined & ColourDefined)
+    {
+        m_colour = src.m_colour;
+        mask |= ColourDefined;
+    }
+    if (defined & PositionDefined)
+    {
+        m_position = src.m_position;
+        mask |= PositionDefined;
+    }
+    m_attributeMask = mask;
+
+    static const uint16_t order[] = {Bold,      Italic,   Underline,      Shadowed,           Extended,
+                                     Condensed, Embossed, ResetNumbering, EnablingNumbering1, EnablingNumbering2};
+    for (uint16_t bit : order)
+        if (src.m_styleMask & bit)
+            setStyle(bit, (src.m_style & bit) != 0);
+}

@@ -1,0 +1,68 @@
+#include "formats/powerpoint/PptRecordTree.h"
+
+#include <cstdio>
+
+std::string PptRecordTree::Result::message() const
+{
+    switch (status)
+    {
+    case Status::RunsPast:
+        return "record at offset " + std::to_string(offset) + " runs past its container";
+    case Status::NestedTooDeep:
+        return "nested too deep at offset " + std::to_string(offset);
+    case Status::Complete:
+        break;
+    }
+    return std::string();
+}
+
+PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t size,
+                                          const std::function<void(const Entry&)>& onRecord)
+{
+    // The ends of the open containers, innermost last; the stream is the
+    // outermost range.
+    uint32_t ends[MaxDepth + 1];
+    uint32_t depth = 0;
+    ends[0] = size;
+    uint32_t p = 0;
+    for (;;)
+    {
+        // Close every container whose children are complete.
+        while (p == ends[depth] && depth > 0)
+            --depth;
+        if (p == ends[depth])
+            return Result{Status::Complete, 0};
+        if (ends[depth] - p < EshHeader::Size)
+            return Result{Status::RunsPast, p};
+        Entry entry;
+        entry.depth = depth;
+        entry.header.readBytes(data + p);
+        entry.header.m_offset = p;
+        const int32_t length = entry.header.m_dataLength;
+        const uint32_t body = p + EshHeader::Size;
+        if (length < 0 || static_cast<uint32_t>(length) > ends[depth] - body)
+            return Result{Status::RunsPast, p};
+        const uint32_t end = body + static_cast<uint32_t>(length);
+        const bool container = entry.header.m_version == EshHeader::ContainerVersion;
+        if (container && depth == MaxDepth)
+            return Result{Status::NestedTooDeep, p};
+        onRecord(entry);
+        if (container)
+        {
+            ends[++depth] = end;
+            p = body;
+        }
+        else
+            p = end;
+    }
+}
+
+std::string PptRecordTree::line(const Entry& entry)
+{
+    const EshHeader& h = entry.header;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%u 0x%04X %u %u %d", h.m_offset, h.m_recordType,
+                  static_cast<unsigned>(static_cast<uint16_t>(h.m_instance)), static_cast<unsigned>(h.m_version),
+                  h.m_dataLength);
+    return std::string(2 * entry.depth, ' ') + buf;
+}

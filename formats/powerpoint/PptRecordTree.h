@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "formats/officeart/EshHeader.h"
+
+// The record tree of a "PowerPoint Document" stream, walked from its 8-byte
+// record headers alone: a record of version 15 is a container whose body is
+// its children, any other record is an atom. Nothing is allocated by a length
+// from the stream: the walk keeps offsets into the bytes it is given.
+class PptRecordTree
+{
+public:
+    enum : uint32_t { MaxDepth = 64 };
+
+    struct Entry
+    {
+        uint32_t depth;   // 0 for a record at the top of the stream
+        EshHeader header; // as read, with the record's stream offset
+    };
+
+    enum class Status
+    {
+        Complete,
+        RunsPast,     // a header or body crosses the end of its container or of the stream
+        NestedTooDeep // more than MaxDepth containers inside one another
+    };
+
+    struct Result
+    {
+        Status status;
+        uint32_t offset; // the record at fault
+        // "record at offset N runs past its container", "nested too deep at
+        // offset N"; empty when complete.
+        std::string message() const;
+    };
+
+    // Calls onRecord for every record in stream order (a container before its
+    // children) and stops at the first record that does not fit.
+    static Result walk(const unsigned char* data, uint32_t size, const std::function<void(const Entry&)>& onRecord);
+
+    // One line of the listing: two spaces per depth, offset, type as 0xTTTT,
+    // instance, version and body length, without a line end.
+    static std::string line(const Entry& entry);
+};

@@ -1,0 +1,3 @@
+#include "formats/word/WrdObject.h"
+
+WrdObject::~WrdObject() {}

@@ -1,0 +1,48 @@
+#include "formats/word/WrdObjectFactory.h"
+
+#include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdStory.h"
+#include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/ChLog.h"
+
+WrdObjectFactory::WrdObjectFactory() : m_pEshObjectFactory(nullptr) {}
+
+WrdObjectFactory::~WrdObjectFactory()
+{
+    delete m_pEshObjectFactory;
+    m_pEshObjectFactory = nullptr;
+}
+
+void WrdObjectFactory::takeEshObjectFactory(EshObjectFactory* factory)
+{
+    if (factory == m_pEshObjectFactory)
+        return;
+    delete m_pEshObjectFactory;
+    m_pEshObjectFactory = factory;
+}
+
+WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
+{
+    switch (static_cast<uint32_t>(kind)) {
+    case eWrdCPTable:
+        return new WrdCPTable();
+    case eWrdCPTableHeaders:
+        return new WrdCPTableHeaders();
+    case eWrdStory:
+        return new WrdStory();
+    case eWrdStoryTable:
+        return new WrdStoryTable(eMainText);
+    case eWrdText:
+        return new WrdText();
+    case eWrdTextRun:
+        return new WrdTextRun(eMainText, 0);
+    default:
+        // Kinds outside 0-75, and kinds whose classes this library does not
+        // have yet, are refused alike.
+        ChLog("Unknown object type passed to WrdObjectFactory\n", ChLogAreaWord, ChLogLevelError);
+        return nullptr;
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Decodes the structures of an open .doc compound file: the streams, the file
+// information block, the complex part, bin tables, formatted disk pages, CP
+// tables, section descriptors and text-box story descriptors. Every length,
+// offset and count taken from the file is checked against the stream it
+// points into; damaged data throws 2001.
+#include "formats/common/OcParser.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/word/WrdFileInformationBlock.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class CsString;
+class SsrwOOStgInfo;
+class SsrwOOStream;
+class WrdBinTable;
+class WrdClxGrpprls;
+class WrdCPTable;
+class WrdFormattedDiskPage;
+class WrdObjectFactory;
+class WrdPieceTable;
+class WrdRdrText;
+class WrdSectionDescriptor;
+class WrdSectionDescriptorTable;
+class WrdTextBoxStory;
+class WrdTextBoxStoryTable;
+
+class WrdParser : public OcParser
+{
+public:
+    WrdParser();
+    ~WrdParser() override;
+
+    // Both return init(): 0 opened, -1 encrypted without a password, -2 wrong
+    // password.
+    int openDoc(FILE* file, const unsigned char* password);
+    int openInBuf(const unsigned char* buffer, uint32_t length);
+    int init();
+    // Releases the streams and the storage; never throws.
+    void closeDoc();
+    void createFactories();
+
+    int parse(WrdFileInformationBlock& fib, SsrwOOStream* table0, SsrwOOStream* table1);
+    void parse(WrdRdrText& text);
+    void parse(WrdRdrText& text, uint32_t offset);
+    void parse(WrdClxGrpprls& list, uint32_t& offset);
+    void parse(WrdPieceTable& table);
+    void parse(WrdBinTable& table, FCLCBIndexEnums entry);
+    void parse(WrdFormattedDiskPage& page);
+    void parse(WrdCPTable& table, FCLCBIndexEnums entry);
+    void parse(WrdSectionDescriptorTable& table);
+    void parse(WrdSectionDescriptor& descriptor);
+    void parse(WrdTextBoxStoryTable& table, TextTypeEnums story);
+    void parse(WrdTextBoxStory& descriptor);
+    // A document CP to a story and a story CP; with moveEnd a CP equal to a
+    // story's end moves into the next story. 1005 past the last story.
+    void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
+    void parseString(SsrwOOStream* stream, uint32_t count, CsString& out);
+
+    // Positions the "WordDocument" stream at a formatted disk page: 2001 when
+    // the page does not lie inside the stream.
+    void seekToPage(uint32_t page);
+
+    const WrdFileInformationBlock& getFib() const { return m_fib; }
+    WrdFileInformationBlock& getFib() { return m_fib; }
+    VersionEnums getVersion() const { return m_version; }
+    SsrwOOStream* getWordDocumentStream() const { return m_pWordDocument; }
+    SsrwOOStream* getTableStream() const { return m_pTable; }
+    SsrwOOStream* getDataStream() const { return m_pData; }
+    uint32_t getWordDocumentSize() const { return m_wordDocumentSize; }
+    uint32_t getTableSize() const { return m_tableSize; }
+    SsrwOORootStorage& getRootStorage() { return m_root; }
+    WrdObjectFactory* getObjectFactory() const { return m_pFactory; }
+    const WrdClxGrpprls* getClxGrpprls() const { return m_pClxGrpprls; }
+    int getEncryption() const { return m_encryption; }
+    bool isOpen() const { return m_root.isOpen(); }
+
+    // The version an nProduct value stands for, or -1.
+    static VersionEnums versionFromProduct(uint16_t nProduct, VersionEnums previous);
+
+private:
+    WrdParser(const WrdParser&) = delete;
+    WrdParser& operator=(const WrdParser&) = delete;
+
+    // The pair of an entry when it is present: 2001 when it does not lie
+    // inside the table stream; false when absent.
+    bool tableEntry(FCLCBIndexEnums entry, uint32_t& fc, uint32_t& lcb) const;
+    static uint32_t streamSize(SsrwOOStream* stream);
+    // Checks the password and prepares the keys of an encrypted document:
+    // 0 when the streams can be read, -1 or -2 otherwise.
+    int keyFromPassword(WrdFileInformationBlock& fib, SsrwOOStream* table0, SsrwOOStream* table1);
+    void releaseStreams();
+
+    const unsigned char* m_pPassword;
+    int m_encryption;
+    unsigned char m_key[20];
+    uint32_t m_rc4Variant;
+    uint32_t m_rc4KeyBits;
+    int m_entryCount;
+    SsrwOOStgInfo* m_pEntries;
+    FILE* m_pFile;
+    SsrwOORootStorage m_root;
+    SsrwOOStream* m_pWordDocument;
+    SsrwOOStream* m_pData;
+    SsrwOOStream* m_pTable;
+    VersionEnums m_version;
+    WrdFileInformationBlock m_fib;
+    WrdClxGrpprls* m_pClxGrpprls;
+    WrdObjectFactory* m_pFactory;
+    unsigned char* m_pGrpprlBuffer;
+    const unsigned char* m_pImage;
+    uint32_t m_imageLength;
+    uint32_t m_wordDocumentSize;
+    uint32_t m_tableSize;
+    uint32_t m_clxEnd; // the end of the complex part while it is read
+};

@@ -1,0 +1,6 @@
+#include "formats/word/WrdParser.h"
+
+int WrdParser::keyFromPassword(WrdFileInformationBlock&, SsrwOOStream*, SsrwOOStream*)
+{
+    return -1;
+}

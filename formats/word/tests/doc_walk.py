@@ -1,0 +1,216 @@
+#!/usr/bin/python3
+"""An independent walker of Word 97-2003 documents, written from the
+published .doc layout with olefile and struct. It prints what
+`zelvane doc-fib` prints (header, story lengths, non-empty pairs, pieces,
+bin tables, formatted disk page runs, sections, text-box stories), or with
+--text one line per story: `story NAME COUNT HEX` with the story's text as
+UTF-16LE hex (8-bit pieces read as Windows-1252).
+
+    doc_walk.py FILE            the structure
+    doc_walk.py --text FILE     the story text
+"""
+import struct
+import sys
+
+import olefile
+
+NAMES = ["main", "footnotes", "headers", "macro", "annotations", "endnotes", "textboxes", "headertextboxes"]
+
+
+def u16(b, o):
+    return struct.unpack_from("<H", b, o)[0]
+
+
+def u32(b, o):
+    return struct.unpack_from("<I", b, o)[0]
+
+
+def i32(b, o):
+    return struct.unpack_from("<i", b, o)[0]
+
+
+def version(nproduct):
+    if nproduct >= 0x6000:
+        return 11
+    if nproduct >= 0x4000:
+        return 10
+    if 0x2000 <= nproduct <= 0x2FFF:
+        return 9
+    if 5 <= nproduct <= 0x9FF:
+        return 8
+    return -1
+
+
+def cp1252(data):
+    out = []
+    for b in data:
+        if 0x80 <= b < 0xA0:
+            try:
+                out.append(bytes([b]).decode("cp1252"))
+            except UnicodeDecodeError:
+                out.append(chr(b))
+        else:
+            out.append(chr(b))
+    return "".join(out)
+
+
+class Doc:
+    def __init__(self, path):
+        ole = olefile.OleFileIO(path)
+        self.wd = ole.openstream("WordDocument").read()
+        wd = self.wd
+        self.ident, self.nfib, self.nproduct, self.lid, self.pnnext, self.flags, self.nfibback = \
+            struct.unpack_from("<HHHHhHH", wd, 0)
+        self.lkey = i32(wd, 14)
+        self.envr = wd[18]
+        self.flags2 = wd[19]
+        self.fcmin = i32(wd, 24)
+        self.fcmac = i32(wd, 28)
+        self.csw = u16(wd, 32)
+        pos = 34 + 2 * self.csw
+        self.cslw = u16(wd, pos)
+        self.longs = struct.unpack_from("<%di" % self.cslw, wd, pos + 2)
+        pos += 2 + 4 * self.cslw
+        self.cb = u16(wd, pos)
+        self.pairs = [struct.unpack_from("<iI", wd, pos + 2 + 8 * i) for i in range(self.cb)]
+        which = (self.flags >> 9) & 1
+        self.table = ole.openstream("1Table" if which else "0Table").read()
+        ole.close()
+
+    def pair(self, i):
+        return self.pairs[i] if i < len(self.pairs) else (0, 0)
+
+    def ccp(self, k):
+        return self.longs[3 + k]
+
+    def pieces(self):
+        fc, lcb = self.pair(33)
+        t = self.table
+        pos = fc
+        while t[pos] == 1:
+            pos += 3 + u16(t, pos + 1)
+        assert t[pos] == 2
+        lcb = u32(t, pos + 1)
+        n = (lcb + 8) // 12
+        cps = [u32(t, pos + 5 + 4 * i) for i in range(n)]
+        out = []
+        base = pos + 5 + 4 * n
+        for i in range(n - 1):
+            flags, raw, prm = struct.unpack_from("<HIH", t, base + 8 * i)
+            if raw & 0x40000000:
+                out.append((cps[i], cps[i + 1], (raw & ~0x40000000) // 2, False, prm))
+            else:
+                out.append((cps[i], cps[i + 1], raw, True, prm))
+        return out
+
+    def bins(self, index):
+        fc, lcb = self.pair(index)
+        if lcb == 0:
+            return []
+        n = (lcb - 4) // 8
+        bounds = [u32(self.table, fc + 4 * i) for i in range(n + 1)]
+        pages = [u32(self.table, fc + 4 * (n + 1) + 4 * i) & 0x3FFFFF for i in range(n)]
+        return [(bounds[i], bounds[i + 1], pages[i]) for i in range(n)]
+
+
+def structure(d):
+    f = d.flags
+    lines = ["wIdent 0x%04X nFib %d nProduct 0x%04X version %d lid 0x%04X envr %d"
+             % (d.ident, d.nfib, d.nproduct, version(d.nproduct), d.lid, d.envr)]
+    if f & 0x100:
+        lines.append("encrypted")
+        return lines
+    bit = lambda v, n: (v >> n) & 1
+    lines.append("flags fDot %d fGlsy %d fComplex %d fHasPic %d cQuickSaves %d fEncrypted %d fWhichTblStm %d "
+                 "fReadOnlyRecommended %d fWriteReservation %d fExtChar %d fLoadOverride %d fFarEast %d "
+                 "fObfuscated %d fMac %d fEmptySpecial %d fLoadOverridePage %d fFutureSavedUndo %d fWord97Saved %d"
+                 % (bit(f, 0), bit(f, 1), bit(f, 2), bit(f, 3), (f >> 4) & 15, bit(f, 8), bit(f, 9), bit(f, 10),
+                    bit(f, 11), bit(f, 12), bit(f, 13), bit(f, 14), bit(f, 15), bit(d.flags2, 0),
+                    bit(d.flags2, 1), bit(d.flags2, 2), bit(d.flags2, 3), bit(d.flags2, 4)))
+    lines.append("lKey %d fcMin %d fcMac %d csw %d cslw %d cbRgFcLcb %d"
+                 % (d.lkey, d.fcmin, d.fcmac, d.csw, d.cslw, d.cb))
+    lines.append("stories " + " ".join("%s %d" % (NAMES[k], d.ccp(k)) for k in range(8)))
+    for i, (fc, lcb) in enumerate(d.pairs):
+        if lcb:
+            lines.append("pair %d fc %d lcb %d" % (i, fc, lcb))
+    for i, (a, b, fc, uni, prm) in enumerate(d.pieces()):
+        lines.append("piece %d cp %d-%d fc %d %s prm 0x%04X" % (i, a, b, fc, "utf16" if uni else "8bit", prm))
+    chpx, papx = d.bins(12), d.bins(13)
+    for kind, table in (("chpx", chpx), ("papx", papx)):
+        for i, (a, b, page) in enumerate(table):
+            lines.append("bte %s %d fc %d-%d page %d" % (kind, i, a, b, page))
+    for kind, table in (("chpx", chpx), ("papx", papx)):
+        for _, _, page in table:
+            p = d.wd[page * 512:page * 512 + 512]
+            n = p[511]
+            for r in range(n):
+                a, b = u32(p, 4 * r), u32(p, 4 * r + 4)
+                if kind == "chpx":
+                    off = 2 * p[4 * (n + 1) + r]
+                    g = p[off + 1:off + 1 + p[off]] if off else b""
+                else:
+                    off = 2 * p[4 * (n + 1) + 13 * r]
+                    if not off:
+                        g = b""
+                    elif p[off]:
+                        g = p[off + 1:off + 1 + 2 * p[off]]
+                    else:
+                        g = p[off + 2:off + 2 + 2 * p[off + 1]]
+                lines.append("run %s page %d fc %d-%d grpprl %s" % (kind, page, a, b, g.hex()))
+    fc, lcb = d.pair(6)
+    if lcb:
+        n = (lcb - 4) // 16
+        for i in range(n):
+            cp = i32(d.table, fc + 4 * i)
+            sed = fc + 4 * (n + 1) + 12 * i
+            lines.append("section %d cp %d fcSepx %d fcMpr %d" % (i, cp, i32(d.table, sed + 2), i32(d.table, sed + 8)))
+    for story, index in ((6, 56), (7, 58)):
+        fc, lcb = d.pair(index)
+        if not lcb:
+            continue
+        n = (lcb - 4) // 26
+        for i in range(n):
+            o = fc + 4 * (n + 1) + 22 * i
+            a = i32(d.table, o)
+            reusable = u16(d.table, o + 8) == 1
+            if reusable:
+                lines.append("textbox %s %d reusable next %d" % (NAMES[story], i, a))
+            else:
+                lines.append("textbox %s %d boxes %d shape %d" % (NAMES[story], i, a, i32(d.table, o + 14)))
+    return lines
+
+
+def text(d):
+    pieces = d.pieces()
+    lines = []
+    start = 0
+    for k in range(8):
+        count = d.ccp(k)
+        chars = []
+        for cp in range(start, start + count):
+            for a, b, fc, uni, _ in pieces:
+                if a <= cp < b:
+                    if uni:
+                        o = fc + 2 * (cp - a)
+                        chars.append(d.wd[o:o + 2].decode("utf-16-le", "surrogatepass"))
+                    else:
+                        chars.append(cp1252(d.wd[fc + cp - a:fc + cp - a + 1]))
+                    break
+        start += count
+        if count:
+            lines.append("story %s %d %s" % (NAMES[k], count,
+                                             "".join(chars).encode("utf-16-le", "surrogatepass").hex()))
+    return lines
+
+
+def main():
+    args = sys.argv[1:]
+    mode_text = args and args[0] == "--text"
+    if mode_text:
+        args = args[1:]
+    d = Doc(args[0])
+    print("\n".join(text(d) if mode_text else structure(d)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Writes the flat OpenDocument sources of the Word fixtures and converts
+them to .doc with LibreOffice (through the project's one runner):
+
+    make_word_fixtures.py [OUTDIR]     (default: the data folder beside this script)
+
+text.fodt: several pages of paragraphs with mixed character and paragraph
+formatting, ASCII and "é€ Ω" text, enough runs for several formatted disk
+pages of each kind.
+stories.fodt: footnote, endnote, header, footer, comment, text box and two
+sections (a second page style starts the second one).
+
+The .doc files are made by `soffice --headless --convert-to doc`.
+"""
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+HEAD = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:dc="http://purl.org/dc/elements/1.1/"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+"""
+
+TEXT_STYLES = """<office:automatic-styles>
+ <style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+ <style:style style:name="U" style:family="text"><style:text-properties style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>
+ <style:style style:name="R" style:family="text"><style:text-properties fo:color="#c00000" fo:font-size="14pt"/></style:style>
+ <style:style style:name="PC" style:family="paragraph"><style:paragraph-properties fo:text-align="center"/></style:style>
+ <style:style style:name="PR" style:family="paragraph"><style:paragraph-properties fo:text-align="end" fo:margin-left="1cm"/></style:style>
+ <style:style style:name="PJ" style:family="paragraph"><style:paragraph-properties fo:text-align="justify" fo:margin-top="0.2cm" fo:margin-bottom="0.3cm"/></style:style>
+ <style:style style:name="PI" style:family="paragraph"><style:paragraph-properties fo:text-indent="0.5cm" fo:line-height="150%"/></style:style>
+</office:automatic-styles>
+"""
+
+WORDS = ("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november oscar papa "
+         "quebec romeo sierra tango uniform victor whiskey xray yankee zulu").split()
+
+
+def text_fodt():
+    paras = []
+    pstyles = ["PC", "PR", "PJ", "PI", None]
+    cstyles = ["B", "I", "U", "R"]
+    for i in range(240):
+        parts = []
+        for j in range(6):
+            w = " ".join(WORDS[(i * 7 + j * 3 + k) % len(WORDS)] for k in range(4))
+            if (i + j) % 3 == 0:
+                parts.append('<text:span text:style-name="%s">%s </text:span>' % (cstyles[(i + j) % 4], w))
+            else:
+                parts.append(w + " ")
+        if i % 5 == 0:
+            parts.append("caf\u00e9 \u20ac5 \u03a9 ")
+        ps = pstyles[i % len(pstyles)]
+        attr = ' text:style-name="%s"' % ps if ps else ""
+        paras.append("<text:p%s>%d. %s</text:p>" % (attr, i, "".join(parts)))
+    return (HEAD + TEXT_STYLES + "<office:body><office:text>\n" + "\n".join(paras) +
+            "\n</office:text></office:body></office:document>\n")
+
+
+def stories_fodt():
+    styles = """<office:styles/>
+<office:automatic-styles>
+ <style:style style:name="P2" style:family="paragraph" style:master-page-name="Second"/>
+ <style:style style:name="fr1" style:family="graphic"/>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:header-style/><style:footer-style/></style:page-layout>
+ <style:page-layout style:name="pm2"><style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape"/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="pm1">
+  <style:header><text:p>Header text</text:p></style:header>
+  <style:footer><text:p>Footer text</text:p></style:footer>
+ </style:master-page>
+ <style:master-page style:name="Second" style:page-layout-name="pm2"/>
+</office:master-styles>
+"""
+    body = """<office:body><office:text>
+<text:p>Main text with a footnote<text:note text:id="ftn1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>Footnote text</text:p></text:note-body></text:note> and an endnote<text:note text:id="edn1" text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>Endnote text</text:p></text:note-body></text:note>.</text:p>
+<text:p>A comment here<office:annotation><dc:creator>Zelvane</dc:creator><dc:date>2024-01-02T03:04:05</dc:date><text:p>Comment text</text:p></office:annotation> ends.</text:p>
+<text:p>A text box follows.<draw:frame draw:style-name="fr1" draw:name="Box1" text:anchor-type="paragraph" svg:width="5cm" svg:height="2cm" svg:x="1cm" svg:y="1cm" draw:z-index="0"><draw:text-box><text:p>Text box text</text:p></draw:text-box></draw:frame></text:p>
+<text:p text:style-name="P2">Second section, café €.</text:p>
+</office:text></office:body></office:document>
+"""
+    return HEAD + styles + body
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
+    os.makedirs(out, exist_ok=True)
+    for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt())):
+        path = os.path.join(out, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(content)
+        made = zvtools.convert(path, "doc", out)
+        print(made)
+
+
+if __name__ == "__main__":
+    main()

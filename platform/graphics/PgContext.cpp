@@ -1,0 +1,598 @@
+#include "platform/graphics/PgContext.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/graphics/PgFontImpl.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/graphics/PgPath.h"
+
+namespace pg {
+
+namespace {
+
+cairo_matrix_t toCairo(const Affine& m)
+{
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+Affine fromCairo(const cairo_matrix_t& c)
+{
+    return {c.xx, c.yx, c.xy, c.yy, c.x0, c.y0};
+}
+
+bool finite(const Rect& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+// The matrix of a fresh context: from base space (y up) to pixels.
+cairo_matrix_t baseMatrix(int height)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 1, 0, 0, -1, 0, height);
+    return m;
+}
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                              : CAIRO_STATUS_WRITE_ERROR;
+}
+
+} // namespace
+
+PatternRef Pattern::create(const Rect& cell, const Draw& draw)
+{
+    if (!finite(cell) || !(cell.w > 0) || !(cell.h > 0) || cell.w > kMaxPatternCell || cell.h > kMaxPatternCell)
+        return nullptr;
+    const int w = std::max(1, int(std::ceil(cell.w))), h = std::max(1, int(std::ceil(cell.h)));
+    std::unique_ptr<Context> c = Context::createBitmap(w, h);
+    if (!c)
+        return nullptr;
+    // Base space of the cell's context: the cell, y up, scaled onto w x h.
+    c->scaleCTM(w / cell.w, h / cell.h);
+    c->translateCTM(-cell.x, -cell.y);
+    if (draw)
+        draw(*c);
+    c->flush();
+    std::shared_ptr<Pattern> p(new Pattern);
+    p->m_cell = cell;
+    p->m_surface = cairo_surface_reference(c->m_surface);
+    return p;
+}
+
+Pattern::~Pattern()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+std::unique_ptr<Context> Context::createBitmap(int width, int height)
+{
+    if (width < 1 || height < 1 || width > 32767 || height > 32767)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    std::unique_ptr<Context> c(new Context);
+    c->m_surface = s;
+    c->m_cr = cairo_create(s);
+    c->m_width = width;
+    c->m_height = height;
+    c->m_states.push_back(State());
+    const cairo_matrix_t m = baseMatrix(height);
+    cairo_set_matrix(c->m_cr, &m);
+    cairo_set_line_width(c->m_cr, 1.0);
+    cairo_set_line_join(c->m_cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_cap(c->m_cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_miter_limit(c->m_cr, 10.0);
+    return c;
+}
+
+Context::~Context()
+{
+    if (m_cr)
+        cairo_destroy(m_cr);
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+int Context::stride() const
+{
+    return cairo_image_surface_get_stride(m_surface);
+}
+
+unsigned char* Context::data()
+{
+    return cairo_image_surface_get_data(m_surface);
+}
+
+void Context::flush()
+{
+    cairo_surface_flush(m_surface);
+}
+
+void Context::markDirty()
+{
+    cairo_surface_mark_dirty(m_surface);
+}
+
+uint32_t Context::pixel(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    flush();
+    return reinterpret_cast<const uint32_t*>(data() + size_t(y) * stride())[x];
+}
+
+ImageRef Context::snapshot()
+{
+    flush();
+    return Image::fromArgb32(data(), m_width, m_height, stride());
+}
+
+void Context::save()
+{
+    cairo_save(m_cr);
+    m_states.push_back(m_states.back());
+}
+
+void Context::restore()
+{
+    // An unbalanced restore is ignored, as cairo would fail the context.
+    if (m_states.size() < 2)
+        return;
+    cairo_restore(m_cr);
+    m_states.pop_back();
+}
+
+void Context::concatCTM(const Affine& m)
+{
+    const cairo_matrix_t c = toCairo(m);
+    // A singular matrix would put cairo into an error state for good.
+    if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) || std::fabs(m.a * m.d - m.b * m.c) < 1e-300)
+        return;
+    cairo_transform(m_cr, &c);
+}
+
+void Context::scaleCTM(double sx, double sy)
+{
+    concatCTM(Affine::scaling(sx, sy));
+}
+
+void Context::translateCTM(double tx, double ty)
+{
+    concatCTM(Affine::translation(tx, ty));
+}
+
+Affine Context::getCTM() const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    // Relative to base space, as the drawing code sees it.
+    cairo_matrix_t base = baseMatrix(m_height);
+    cairo_matrix_invert(&base);
+    cairo_matrix_t r;
+    cairo_matrix_multiply(&r, &m, &base);
+    return fromCairo(r);
+}
+
+void Context::setLineWidth(double w)
+{
+    if (std::isfinite(w) && w >= 0)
+        cairo_set_line_width(m_cr, w);
+}
+
+void Context::setLineJoin(LineJoin j)
+{
+    cairo_set_line_join(m_cr, j == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                              : j == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                     : CAIRO_LINE_JOIN_MITER);
+}
+
+void Context::setLineCap(LineCap c)
+{
+    cairo_set_line_cap(m_cr, c == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                             : c == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                    : CAIRO_LINE_CAP_BUTT);
+}
+
+void Context::setLineDash(double phase, const std::vector<double>& lengths)
+{
+    for (double l : lengths)
+        if (!std::isfinite(l) || l < 0)
+            return;
+    cairo_set_dash(m_cr, lengths.empty() ? nullptr : lengths.data(), int(lengths.size()), phase);
+    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+}
+
+void Context::setStrokeColor(const Rgba& c)
+{
+    m_states.back().stroke = c;
+}
+
+void Context::setFillColor(const Rgba& c)
+{
+    m_states.back().fill = c;
+    m_states.back().pattern.reset();
+}
+
+void Context::setFillPattern(const PatternRef& p)
+{
+    if (p)
+        m_states.back().pattern = p;
+}
+
+void Context::setShouldAntialias(bool on)
+{
+    cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Context::applyStroke()
+{
+    const Rgba& c = m_states.back().stroke;
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
+}
+
+void Context::applyFill()
+{
+    const State& s = m_states.back();
+    if (!s.pattern)
+    {
+        cairo_set_source_rgba(m_cr, s.fill.r, s.fill.g, s.fill.b, s.fill.a);
+        return;
+    }
+    // The cell is fixed in base space, whatever the current transform:
+    // pattern matrix = cell pixels <- base <- pixels <- user.
+    const Pattern& p = *s.pattern;
+    const int w = cairo_image_surface_get_width(p.m_surface), h = cairo_image_surface_get_height(p.m_surface);
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(m_cr, &userToDevice);
+    cairo_matrix_t deviceToBase = baseMatrix(m_height);
+    cairo_matrix_invert(&deviceToBase);
+    cairo_matrix_t baseToCell;
+    // Cell pixel = ((bx - x) * w / cw, h - (by - y) * h / ch).
+    cairo_matrix_init(&baseToCell, w / p.m_cell.w, 0, 0, -h / p.m_cell.h, -p.m_cell.x * w / p.m_cell.w,
+                      h + p.m_cell.y * h / p.m_cell.h);
+    cairo_matrix_t userToBase, userToCell;
+    cairo_matrix_multiply(&userToBase, &userToDevice, &deviceToBase);
+    cairo_matrix_multiply(&userToCell, &userToBase, &baseToCell);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(p.m_surface);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_matrix(pat, &userToCell);
+    cairo_set_source(m_cr, pat);
+    cairo_pattern_destroy(pat);
+}
+
+void Context::beginPath()
+{
+    cairo_new_path(m_cr);
+}
+
+void Context::moveTo(double x, double y)
+{
+    cairo_move_to(m_cr, x, y);
+}
+
+void Context::lineTo(double x, double y)
+{
+    if (cairo_has_current_point(m_cr))
+        cairo_line_to(m_cr, x, y);
+}
+
+void Context::curveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (cairo_has_current_point(m_cr))
+        cairo_curve_to(m_cr, x1, y1, x2, y2, x3, y3);
+}
+
+void Context::addArc(double cx, double cy, double r, double start, double end, bool clockwise)
+{
+    Path p;
+    Point cur;
+    const bool joined = currentPoint(cur);
+    if (joined)
+        p.moveTo(cur.x, cur.y);
+    p.addArc(cx, cy, r, start, end, clockwise);
+    if (joined)
+    {
+        // Everything after the move that only restates the current point.
+        Path rest;
+        const auto& e = p.elements();
+        for (size_t i = 1; i < e.size(); ++i)
+        {
+            if (e[i].op == Path::Op::Line)
+                cairo_line_to(m_cr, e[i].p[0].x, e[i].p[0].y);
+            else if (e[i].op == Path::Op::Curve)
+                cairo_curve_to(m_cr, e[i].p[0].x, e[i].p[0].y, e[i].p[1].x, e[i].p[1].y, e[i].p[2].x, e[i].p[2].y);
+        }
+        return;
+    }
+    addPath(p);
+}
+
+void Context::addArcToPoint(double x1, double y1, double x2, double y2, double r)
+{
+    Point p0;
+    if (!currentPoint(p0))
+    {
+        moveTo(x1, y1);
+        return;
+    }
+    const double ax = p0.x - x1, ay = p0.y - y1, bx = x2 - x1, by = y2 - y1;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (la == 0 || lb == 0 || r <= 0 || std::fabs(cross) < 1e-12 * la * lb || !std::isfinite(r))
+    {
+        lineTo(x1, y1);
+        return;
+    }
+    const double cosA = (ax * bx + ay * by) / (la * lb);
+    const double half = std::acos(std::max(-1.0, std::min(1.0, cosA))) / 2;
+    const double t = r / std::tan(half);
+    const double ux = ax / la, uy = ay / la, vx = bx / lb, vy = by / lb;
+    const double t1x = x1 + ux * t, t1y = y1 + uy * t, t2x = x1 + vx * t, t2y = y1 + vy * t;
+    // The centre lies on the bisector, r / sin(half) from the corner.
+    const double bxn = ux + vx, byn = uy + vy, bl = std::hypot(bxn, byn);
+    const double d = r / std::sin(half);
+    const double cx = x1 + bxn / bl * d, cy = y1 + byn / bl * d;
+    const double a0 = std::atan2(t1y - cy, t1x - cx), a1 = std::atan2(t2y - cy, t2x - cx);
+    lineTo(t1x, t1y);
+    // The short way round from the first tangent point to the second.
+    double sweep = a1 - a0;
+    while (sweep > M_PI)
+        sweep -= 2 * M_PI;
+    while (sweep < -M_PI)
+        sweep += 2 * M_PI;
+    addArc(cx, cy, r, a0, a0 + sweep, sweep < 0);
+}
+
+void Context::addRect(const Rect& r)
+{
+    cairo_rectangle(m_cr, r.x, r.y, r.w, r.h);
+}
+
+void Context::addEllipseInRect(const Rect& r)
+{
+    Path p;
+    p.addEllipseInRect(r);
+    addPath(p);
+}
+
+void Context::addPath(const Path& p)
+{
+    for (const Path::Element& e : p.elements())
+    {
+        switch (e.op)
+        {
+        case Path::Op::Move:
+            cairo_move_to(m_cr, e.p[0].x, e.p[0].y);
+            break;
+        case Path::Op::Line:
+            cairo_line_to(m_cr, e.p[0].x, e.p[0].y);
+            break;
+        case Path::Op::Curve:
+            cairo_curve_to(m_cr, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
+            break;
+        case Path::Op::Close:
+            cairo_close_path(m_cr);
+            break;
+        }
+    }
+}
+
+void Context::closePath()
+{
+    if (cairo_has_current_point(m_cr))
+        cairo_close_path(m_cr);
+}
+
+bool Context::currentPoint(Point& p) const
+{
+    if (!cairo_has_current_point(m_cr))
+        return false;
+    cairo_get_current_point(m_cr, &p.x, &p.y);
+    return true;
+}
+
+bool Context::isPathEmpty() const
+{
+    cairo_path_t* p = cairo_copy_path(m_cr);
+    const bool empty = p->num_data == 0;
+    cairo_path_destroy(p);
+    return empty;
+}
+
+void Context::drawPath(DrawMode mode)
+{
+    const bool fill = mode != DrawMode::Stroke;
+    const bool stroke = mode == DrawMode::Stroke || mode == DrawMode::FillStroke || mode == DrawMode::EoFillStroke;
+    const bool eo = mode == DrawMode::EoFill || mode == DrawMode::EoFillStroke;
+    if (fill)
+    {
+        cairo_set_fill_rule(m_cr, eo ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        applyFill();
+        if (stroke)
+            cairo_fill_preserve(m_cr);
+        else
+            cairo_fill(m_cr);
+    }
+    if (stroke)
+    {
+        applyStroke();
+        cairo_stroke(m_cr);
+    }
+}
+
+void Context::fillRect(const Rect& r)
+{
+    cairo_new_path(m_cr);
+    addRect(r);
+    drawPath(DrawMode::Fill);
+}
+
+void Context::strokeRect(const Rect& r)
+{
+    cairo_new_path(m_cr);
+    addRect(r);
+    drawPath(DrawMode::Stroke);
+}
+
+void Context::fillEllipseInRect(const Rect& r)
+{
+    cairo_new_path(m_cr);
+    addEllipseInRect(r);
+    drawPath(DrawMode::Fill);
+}
+
+void Context::strokeEllipseInRect(const Rect& r)
+{
+    cairo_new_path(m_cr);
+    addEllipseInRect(r);
+    drawPath(DrawMode::Stroke);
+}
+
+void Context::clearRect(const Rect& r)
+{
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    addRect(r);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void Context::clip()
+{
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+}
+
+void Context::eoClip()
+{
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+}
+
+void Context::clipToRect(const Rect& r)
+{
+    cairo_path_t* kept = cairo_copy_path(m_cr);
+    cairo_new_path(m_cr);
+    addRect(r);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+    cairo_append_path(m_cr, kept);
+    cairo_path_destroy(kept);
+}
+
+void Context::drawImage(const Rect& r, const Image* image)
+{
+    if (!image || !finite(r) || r.w == 0 || r.h == 0)
+        return;
+    cairo_save(m_cr);
+    cairo_path_t* kept = cairo_copy_path(m_cr);
+    cairo_new_path(m_cr);
+    // First row at the larger y: translate to the top, flip and scale.
+    cairo_translate(m_cr, r.x, r.y + r.h);
+    cairo_scale(m_cr, r.w / image->width(), -r.h / image->height());
+    cairo_set_source_surface(m_cr, image->surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(m_cr, 0, 0, image->width(), image->height());
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    cairo_new_path(m_cr);
+    cairo_append_path(m_cr, kept);
+    cairo_path_destroy(kept);
+}
+
+void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool extendStart, bool extendEnd)
+{
+    if (!std::isfinite(start.x + start.y + end.x + end.y))
+        return;
+    cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    cairo_pattern_add_color_stop_rgba(pat, 0, g.m_start.r, g.m_start.g, g.m_start.b, g.m_start.a);
+    cairo_pattern_add_color_stop_rgba(pat, 1, g.m_end.r, g.m_end.g, g.m_end.b, g.m_end.a);
+    // Cairo extends both ends or neither; an end that is not extended is
+    // clipped away by a half-plane below.
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_save(m_cr);
+    cairo_path_t* kept = cairo_copy_path(m_cr);
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double far = 1e7;
+    if ((!extendStart || !extendEnd) && (dx != 0 || dy != 0))
+    {
+        const double l = std::hypot(dx, dy), ux = dx / l, uy = dy / l;
+        const Point from = extendStart ? Point{start.x - ux * far, start.y - uy * far} : start;
+        const Point to = extendEnd ? Point{end.x + ux * far, end.y + uy * far} : end;
+        cairo_new_path(m_cr);
+        cairo_move_to(m_cr, from.x - uy * far, from.y + ux * far);
+        cairo_line_to(m_cr, to.x - uy * far, to.y + ux * far);
+        cairo_line_to(m_cr, to.x + uy * far, to.y - ux * far);
+        cairo_line_to(m_cr, from.x + uy * far, from.y - ux * far);
+        cairo_close_path(m_cr);
+        cairo_clip(m_cr);
+    }
+    cairo_set_source(m_cr, pat);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pat);
+    cairo_new_path(m_cr);
+    cairo_append_path(m_cr, kept);
+    cairo_path_destroy(kept);
+}
+
+void Context::drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour)
+{
+    std::vector<cairo_glyph_t> glyphs;
+    if (!text || count == 0 || !font.impl().glyphs(font.size(), text, count, x, y, glyphs) || glyphs.empty())
+        return;
+    cairo_save(m_cr);
+    cairo_path_t* kept = cairo_copy_path(m_cr);
+    cairo_set_font_face(m_cr, font.impl().cairoFace());
+    cairo_set_font_size(m_cr, font.size());
+    cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+    cairo_show_glyphs(m_cr, glyphs.data(), int(glyphs.size()));
+    cairo_restore(m_cr);
+    cairo_new_path(m_cr);
+    cairo_append_path(m_cr, kept);
+    cairo_path_destroy(kept);
+}
+
+bool Context::savePng(const std::string& path)
+{
+    flush();
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string tmp = dir + "/.zvpngXXXXXX";
+    const int fd = mkstemp(&tmp[0]);
+    if (fd < 0)
+        return false;
+    FILE* f = fdopen(fd, "wb");
+    if (!f)
+    {
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    bool ok = cairo_surface_write_to_png_stream(m_surface, writeToFile, f) == CAIRO_STATUS_SUCCESS;
+    ok = std::fflush(f) == 0 && !std::ferror(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace pg

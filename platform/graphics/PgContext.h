@@ -1,0 +1,157 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PgTypes.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace pg {
+
+// Two colours, at 0 and at 1 along the gradient's axis.
+class Gradient
+{
+public:
+    Gradient(const Rgba& start, const Rgba& end) : m_start(start), m_end(end) {}
+    Rgba m_start;
+    Rgba m_end;
+};
+
+// A fill that repeats one cell. The cell lies in the context's base space
+// (the space of a fresh context, whatever the current transform), is drawn
+// once by the callback in those coordinates and tiles with steps equal to its
+// size.
+class Pattern
+{
+public:
+    using Draw = std::function<void(Context&)>;
+    // Null for a cell whose width or height is not finite, not positive or
+    // above kMaxPatternCell.
+    static PatternRef create(const Rect& cell, const Draw& draw);
+    ~Pattern();
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    static constexpr int kMaxPatternCell = 4096;
+
+    Rect m_cell;
+    cairo_surface_t* m_surface;
+
+private:
+    Pattern() : m_surface(nullptr) {}
+};
+
+// A 2-D drawing context over an ARGB32 bitmap. Its transform starts with the
+// y axis pointing up from the bottom-left corner (translate (0, h), scale
+// (1, -1) from pixels), as drawing code written for that convention expects.
+// The current path is not part of the saved state; colours, line settings,
+// the transform, the clip and the fill pattern are.
+class Context
+{
+public:
+    // Null for a side outside 1..32767 or when memory is refused.
+    static std::unique_ptr<Context> createBitmap(int width, int height);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int stride() const;
+    // Pixel memory, premultiplied ARGB32 in native order, rows top to bottom.
+    // Call flush() before reading and markDirty() after writing.
+    unsigned char* data();
+    void flush();
+    void markDirty();
+    // 0xAARRGGBB at pixel (x, y) from the top-left; 0 outside.
+    uint32_t pixel(int x, int y);
+    // An image of the current pixels.
+    ImageRef snapshot();
+
+    void save();
+    void restore();
+    void concatCTM(const Affine& m);
+    void scaleCTM(double sx, double sy);
+    void translateCTM(double tx, double ty);
+    Affine getCTM() const;
+
+    void setLineWidth(double w);
+    void setLineJoin(LineJoin j);
+    void setLineCap(LineCap c);
+    // No lengths: solid.
+    void setLineDash(double phase, const std::vector<double>& lengths);
+    void setStrokeColor(const Rgba& c);
+    void setFillColor(const Rgba& c);
+    // A null pattern leaves the fill as it was.
+    void setFillPattern(const PatternRef& p);
+    void setShouldAntialias(bool on);
+
+    // The current path (user coordinates at the time each part is added).
+    void beginPath();
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void addArc(double cx, double cy, double r, double start, double end, bool clockwise);
+    // The tangent arc of radius r at the corner (x1, y1) toward (x2, y2).
+    void addArcToPoint(double x1, double y1, double x2, double y2, double r);
+    void addRect(const Rect& r);
+    void addEllipseInRect(const Rect& r);
+    void addPath(const Path& p);
+    void closePath();
+    bool currentPoint(Point& p) const;
+    bool isPathEmpty() const;
+
+    // Drawing consumes the current path.
+    void drawPath(DrawMode mode);
+    void strokePath() { drawPath(DrawMode::Stroke); }
+    void fillPath() { drawPath(DrawMode::Fill); }
+    void fillRect(const Rect& r);
+    void strokeRect(const Rect& r);
+    void fillEllipseInRect(const Rect& r);
+    void strokeEllipseInRect(const Rect& r);
+    void clearRect(const Rect& r);
+
+    // Intersect the clip with the current path (non-zero or even-odd) and
+    // consume the path; or with a rectangle.
+    void clip();
+    void eoClip();
+    void clipToRect(const Rect& r);
+
+    // Draws the image into r with its first row at the r's larger y, so it is
+    // upright while y points up; unchanged when r is empty or the image null.
+    void drawImage(const Rect& r, const Image* image);
+    // Fills the clip with the gradient along start -> end, extended.
+    void drawLinearGradient(const Gradient& g, Point start, Point end, bool extendStart, bool extendEnd);
+
+    // Draws shaped text with its baseline at (x, y); glyphs are upright when
+    // y points down.
+    void drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour);
+
+    // Writes a PNG beside the path and renames it over it; false on error.
+    bool savePng(const std::string& path);
+
+    cairo_t* cairo() const { return m_cr; }
+
+private:
+    struct State
+    {
+        Rgba stroke{0, 0, 0, 1};
+        Rgba fill{0, 0, 0, 1};
+        PatternRef pattern;
+    };
+    friend class Pattern;
+    Context() = default;
+    void applyFill();
+    void applyStroke();
+
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<State> m_states;
+};
+
+} // namespace pg

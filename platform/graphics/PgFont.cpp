@@ -1,0 +1,243 @@
+#include "platform/graphics/PgFont.h"
+
+#include <cairo-ft.h>
+#include <cmath>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+#include <map>
+#include <mutex>
+
+#include "platform/graphics/PgFontImpl.h"
+
+namespace pg {
+
+namespace {
+
+// Faces are shaped in units of 1/64 at this size and scaled to the font's.
+const int kShapeSize = 1024;
+
+FT_Library library()
+{
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+struct Substitute
+{
+    const char* prefix;
+    const char* family;
+};
+
+// Metric-compatible faces for the names the drawing code asks for.
+const Substitute kSubstitutes[] = {
+    {"Arial", "Liberation Sans"},    {"Helvetica", "Liberation Sans"}, {"Times", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},  {"Calibri", "Carlito"},           {"Cambria", "Caladea"},
+};
+
+bool contains(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
+
+std::string fileFromPattern(FcPattern* p)
+{
+    FcChar8* file = nullptr;
+    if (p && FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch && file)
+        return reinterpret_cast<const char*>(file);
+    return std::string();
+}
+
+std::string findExactPostscript(const std::string& name)
+{
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_POSTSCRIPT_NAME, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    std::string file;
+    if (set && set->nfont > 0)
+        file = fileFromPattern(set->fonts[0]);
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    return file;
+}
+
+std::string bestMatch(const std::string& family, bool bold, bool italic)
+{
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    // A family that is not installed falls to the default sans-serif face.
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    std::string file = fileFromPattern(match);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+    return file;
+}
+
+std::string resolve(const std::string& name)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::string> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return it->second;
+    if (!FcInit())
+        return std::string();
+    std::string file = name.empty() ? std::string() : findExactPostscript(name);
+    const bool bold = contains(name, "Bold");
+    const bool italic = contains(name, "Italic") || contains(name, "Oblique");
+    if (file.empty())
+        for (const Substitute& s : kSubstitutes)
+            if (name.compare(0, std::strlen(s.prefix), s.prefix) == 0)
+            {
+                file = bestMatch(s.family, bold, italic);
+                break;
+            }
+    if (file.empty())
+    {
+        std::string family = name.substr(0, name.find('-'));
+        file = bestMatch(family.empty() ? "sans-serif" : family, bold, italic);
+    }
+    cache[name] = file;
+    return file;
+}
+
+} // namespace
+
+Font::Impl::~Impl()
+{
+    if (hb)
+        hb_font_destroy(hb);
+    // The cairo face owns the last reference to the FreeType face and drops
+    // it when cairo lets the face go (it may cache it beyond this point).
+    if (cairo)
+        cairo_font_face_destroy(cairo);
+    else if (face)
+        FT_Done_Face(face);
+}
+
+bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
+                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances) const
+{
+    out.clear();
+    if (unitAdvances)
+        unitAdvances->assign(count, 0.0);
+    if (!hb || count > 0x3FFFFFFF)
+        return false;
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf16(buf, text, int(count), 0, int(count));
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(hb, buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    const double scale = size / (kShapeSize * 64.0);
+    double pen = 0;
+    out.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        cairo_glyph_t g;
+        g.index = info[i].codepoint;
+        g.x = x + (pen + pos[i].x_offset) * scale;
+        g.y = y - pos[i].y_offset * scale;
+        out.push_back(g);
+        pen += pos[i].x_advance;
+        if (unitAdvances && info[i].cluster < count)
+            (*unitAdvances)[info[i].cluster] += pos[i].x_advance * scale;
+    }
+    hb_buffer_destroy(buf);
+    return true;
+}
+
+Font::Font(Impl* impl, double size) : m_impl(impl), m_size(size) {}
+
+Font::~Font()
+{
+    delete m_impl;
+}
+
+FontRef Font::byName(const std::string& name, double size)
+{
+    if (!std::isfinite(size) || !(size > 0) || size > 1e6 || !library())
+        return nullptr;
+    const std::string file = resolve(name);
+    if (file.empty())
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library(), file.c_str(), 0, &face) != 0)
+        return nullptr;
+    FT_Set_Char_Size(face, 0, kShapeSize * 64, 72, 72);
+    Impl* impl = new Impl;
+    impl->face = face;
+    impl->file = file;
+    impl->hb = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(impl->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+    impl->cairo = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+    static cairo_user_data_key_t key;
+    if (cairo_font_face_set_user_data(impl->cairo, &key, face,
+                                      [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+        CAIRO_STATUS_SUCCESS)
+    {
+        // The face then stays with FreeType until the library ends.
+        FT_Reference_Face(face);
+    }
+    return FontRef(new Font(impl, size));
+}
+
+double Font::ascender() const
+{
+    const FT_Face f = m_impl->face;
+    return f->units_per_EM ? double(f->ascender) * m_size / f->units_per_EM : 0;
+}
+
+double Font::descender() const
+{
+    const FT_Face f = m_impl->face;
+    return f->units_per_EM ? double(f->descender) * m_size / f->units_per_EM : 0;
+}
+
+std::string Font::faceName() const
+{
+    const char* n = FT_Get_Postscript_Name(m_impl->face);
+    return n ? n : "";
+}
+
+double Font::measure(const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const
+{
+    std::vector<cairo_glyph_t> g;
+    if (!text || count == 0)
+    {
+        if (unitAdvances)
+            unitAdvances->assign(count, 0.0);
+        return 0;
+    }
+    std::vector<double> adv;
+    if (!m_impl->glyphs(m_size, text, count, 0, 0, g, &adv))
+        return 0;
+    double total = 0;
+    for (double a : adv)
+        total += a;
+    if (unitAdvances)
+        *unitAdvances = adv;
+    return total;
+}
+
+} // namespace pg

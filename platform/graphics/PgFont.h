@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PgTypes.h"
+
+namespace pg {
+
+// A face at a size in user units (one point = one unit). Found by PostScript
+// name, then through a table of metric-compatible faces, then by fontconfig's
+// best match for the family; there is always a face when any font is
+// installed.
+class Font
+{
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Null only when no font can be loaded at all, or for a size that is not
+    // finite or not positive.
+    static FontRef byName(const std::string& postscriptOrFamily, double size);
+
+    double size() const { return m_size; }
+    // Above the baseline, positive.
+    double ascender() const;
+    // Below the baseline, negative.
+    double descender() const;
+    // The PostScript name of the face in use.
+    std::string faceName() const;
+
+    // Shapes UTF-16 text: the total advance and, when asked, the advance of
+    // every unit (a cluster's advance on its first unit, 0 on the others).
+    double measure(const uint16_t* text, size_t count, std::vector<double>* unitAdvances = nullptr) const;
+
+    struct Impl;
+    const Impl& impl() const { return *m_impl; }
+
+private:
+    Font(Impl* impl, double size);
+    Impl* m_impl;
+    double m_size;
+};
+
+// Folders and configuration of fontconfig come from FONTCONFIG_FILE when set
+// before the first font is asked for.
+
+} // namespace pg

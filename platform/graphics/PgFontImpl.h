@@ -1,0 +1,29 @@
+#pragma once
+// Inside the layer only: the font's FreeType, HarfBuzz and cairo objects.
+#include <cairo.h>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PgFont.h"
+
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
+
+namespace pg {
+
+struct Font::Impl
+{
+    ~Impl();
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    cairo_font_face_t* cairo = nullptr;
+    std::string file;
+
+    cairo_font_face_t* cairoFace() const { return cairo; }
+    // Shaped glyphs of the text at the size, the first on the baseline at
+    // (x, y), advancing in +x. False when shaping fails.
+    bool glyphs(double size, const uint16_t* text, size_t count, double x, double y,
+                std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances = nullptr) const;
+};
+
+} // namespace pg

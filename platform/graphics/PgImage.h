@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/graphics/PgTypes.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace pg {
+
+// An immutable picture: premultiplied ARGB32 pixels, rows top to bottom.
+class Image
+{
+public:
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // The pixel at (x, y) counted from the top-left, as 0xAARRGGBB
+    // (premultiplied); 0 outside.
+    uint32_t pixel(int x, int y) const;
+
+    // Decoders: null for data that is not a whole image of their kind or an
+    // image above kMaxImageSide on a side (refused from the header, before
+    // any pixel memory is taken).
+    static ImageRef fromPng(const unsigned char* data, size_t length);
+    static ImageRef fromJpeg(const unsigned char* data, size_t length);
+    // The one entry for picture bytes of either kind, told by signature.
+    static ImageRef fromData(const unsigned char* data, size_t length);
+    // Reads width and height from a PNG or JPEG header; false otherwise.
+    static bool peekSize(const unsigned char* data, size_t length, int& width, int& height);
+    // The part of the image inside r (pixels, from the top-left); null when
+    // they do not overlap.
+    ImageRef subImage(const Rect& r) const;
+    // A blank (transparent) image; null for a side outside 1..kMaxImageSide.
+    static ImageRef blank(int width, int height);
+    // Copies of w x h premultiplied ARGB32 pixels with the given stride.
+    static ImageRef fromArgb32(const unsigned char* pixels, int width, int height, int stride);
+
+    cairo_surface_t* surface() const { return m_surface; }
+
+private:
+    friend class Context;
+    explicit Image(cairo_surface_t* surface);
+    cairo_surface_t* m_surface;
+    int m_width;
+    int m_height;
+};
+
+} // namespace pg

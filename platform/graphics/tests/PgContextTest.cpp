@@ -1,0 +1,311 @@
+// The platform 2-D layer: pixels of basic scenes against an independent
+// computation, images, paths, fonts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/base/tests/PythonOutput.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgFont.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/graphics/PgPath.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+
+using namespace pg;
+
+// Fonts come from the pinned folders only, before any test asks for one.
+static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
+
+namespace {
+
+const Rgba kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 128 / 255.0, 0, 1}, kBlack{0, 0, 0, 1},
+    kWhite{1, 1, 1, 1};
+
+// A 64 x 64 context drawn y-down in pixels.
+std::unique_ptr<Context> topDown()
+{
+    std::unique_ptr<Context> c = Context::createBitmap(64, 64);
+    c->translateCTM(0, 64);
+    c->scaleCTM(1, -1);
+    return c;
+}
+
+} // namespace
+
+TEST(PgContext, ScenesMatchIndependentPixels)
+{
+    pgtest::TempDir dir;
+    ASSERT_EQ(runPythonScript("platform/graphics/tests/expected_scenes.py", dir.path).status, 0);
+
+    struct Scene
+    {
+        const char* name;
+        void (*draw)(Context&);
+    } scenes[] = {
+        {"rect",
+         [](Context& c) {
+             c.setFillColor(kRed);
+             c.fillRect({10, 10, 40, 30});
+         }},
+        {"ring",
+         [](Context& c) {
+             c.setFillColor(kBlue);
+             c.addRect({8, 8, 48, 48});
+             c.addRect({24, 24, 16, 16});
+             c.drawPath(DrawMode::EoFill);
+         }},
+        {"ellipse",
+         [](Context& c) {
+             c.clipToRect({0, 0, 32, 64});
+             c.setFillColor(kGreen);
+             c.fillEllipseInRect({8, 8, 40, 40});
+         }},
+        {"gradient",
+         [](Context& c) { c.drawLinearGradient(Gradient(kRed, kBlue), {0, 32}, {64, 32}, true, true); }},
+        {"pattern",
+         [](Context& c) {
+             // The cell stays in base space whatever the transform.
+             c.scaleCTM(2, 3);
+             c.setFillPattern(Pattern::create({0, 0, 8, 8}, [](Context& cell) {
+                 cell.setFillColor(kWhite);
+                 cell.fillRect({0, 0, 8, 8});
+                 cell.setFillColor(kBlack);
+                 cell.fillRect({0, 0, 4, 4});
+             }));
+             c.fillRect({0, 0, 32, 22});
+         }},
+    };
+    for (const Scene& s : scenes)
+    {
+        std::unique_ptr<Context> c = topDown();
+        s.draw(*c);
+        const std::string mine = dir.path + "/ours-" + s.name + ".png";
+        ASSERT_TRUE(c->savePng(mine));
+        const PythonOutput r =
+            runPythonScript("tools/imgdiff", dir.path + "/" + s.name + ".png " + mine + " --exact");
+        EXPECT_EQ(r.status, 0) << s.name << ": " << r.out;
+    }
+}
+
+TEST(PgContext, BitmapStartsTransparentAndBottomUp)
+{
+    std::unique_ptr<Context> c = Context::createBitmap(8, 4);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pixel(0, 0), 0u);
+    EXPECT_EQ(c->stride(), 32);
+    c->setFillColor(kRed);
+    c->fillRect({0, 0, 1, 1}); // y up: the bottom-left pixel
+    EXPECT_EQ(c->pixel(0, 3), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(0, 0), 0u);
+    const Affine m = c->getCTM();
+    EXPECT_EQ(m.a, 1);
+    EXPECT_EQ(m.d, 1);
+    EXPECT_FALSE(Context::createBitmap(0, 5));
+    EXPECT_FALSE(Context::createBitmap(5, 40000));
+}
+
+TEST(PgContext, ImagesAreDrawnUprightWhereYPointsUp)
+{
+    // A 2 x 2 image: red top row, blue bottom row.
+    const unsigned char px[16] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ImageRef img = Image::fromArgb32(px, 2, 2, 8);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixel(0, 0), 0xFFFF0000u);
+    std::unique_ptr<Context> c = Context::createBitmap(2, 2);
+    c->drawImage({0, 0, 2, 2}, img.get());
+    EXPECT_EQ(c->pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(1, 1), 0xFF0000FFu);
+
+    ImageRef bottom = img->subImage({0, 1, 2, 1});
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->height(), 1);
+    EXPECT_EQ(bottom->pixel(1, 0), 0xFF0000FFu);
+    EXPECT_FALSE(img->subImage({5, 5, 1, 1}));
+    ImageRef snap = c->snapshot();
+    EXPECT_EQ(snap->pixel(1, 1), 0xFF0000FFu);
+}
+
+TEST(PgImage, DecodersAndLimits)
+{
+    std::unique_ptr<Context> c = Context::createBitmap(3, 2);
+    c->setFillColor({0, 1, 0, 0.5});
+    c->fillRect({0, 0, 3, 2});
+    pgtest::TempDir dir;
+    const std::string path = dir.path + "/g.png";
+    ASSERT_TRUE(c->savePng(path));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageRef img = Image::fromPng(png.data(), png.size());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 3);
+    EXPECT_EQ((img->pixel(2, 1) >> 24), 0x80u);
+    int w = 0, h = 0;
+    EXPECT_TRUE(Image::peekSize(png.data(), png.size(), w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+
+    // Truncated, garbage and oversized headers give no image.
+    for (size_t cut : {size_t(0), size_t(8), size_t(30), size_t(50)})
+        EXPECT_FALSE(Image::fromPng(png.data(), cut)) << cut;
+    std::vector<unsigned char> big = png;
+    big[16] = 0, big[17] = 0, big[18] = 0x40, big[19] = 0x01; // width 16385
+    EXPECT_FALSE(Image::fromPng(big.data(), big.size()));
+    const unsigned char junk[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x10, 0x03};
+    EXPECT_FALSE(Image::fromJpeg(junk, sizeof junk));
+    EXPECT_TRUE(Image::peekSize(junk, sizeof junk, w, h));
+    EXPECT_EQ(w, 16);
+    const unsigned char huge[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x50, 0x00, 0x50, 0x00, 0x03};
+    EXPECT_FALSE(Image::fromJpeg(huge, sizeof huge));
+    // Headers claiming more pixels than the bytes could carry are refused
+    // before any pixel memory is taken.
+    const unsigned char bigJpeg[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03};
+    EXPECT_FALSE(Image::fromJpeg(bigJpeg, sizeof bigJpeg));
+    std::vector<unsigned char> bigPng = png;
+    bigPng[16] = 0, bigPng[17] = 0, bigPng[18] = 0x40, bigPng[19] = 0x00; // 16384 wide
+    bigPng[20] = 0, bigPng[21] = 0, bigPng[22] = 0x40, bigPng[23] = 0x00; // 16384 high
+    EXPECT_FALSE(Image::fromPng(bigPng.data(), bigPng.size()));
+    EXPECT_FALSE(Image::fromJpeg(nullptr, 10));
+}
+
+TEST(PgImage, JpegWrittenByPil)
+{
+    pgtest::TempDir dir;
+    const std::string path = dir.path + "/x.jpg";
+    ASSERT_EQ(runPythonScript("platform/graphics/tests/make_jpeg.py", path).status, 0);
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> jpg((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageRef img = Image::fromJpeg(jpg.data(), jpg.size());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 16);
+    EXPECT_EQ(img->height(), 8);
+    const uint32_t p = img->pixel(2, 2);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 200, 6);
+    EXPECT_NEAR(int((p >> 8) & 0xFF), 40, 6);
+    EXPECT_NEAR(int(p & 0xFF), 20, 6);
+    for (size_t cut : {size_t(2), jpg.size() / 2})
+    {
+        ImageRef partial = Image::fromJpeg(jpg.data(), cut);
+        (void)partial; // libjpeg may pad a cut stream; it must not crash
+    }
+}
+
+TEST(PgPath, FiguresArcsAndCurrentPoint)
+{
+    Path p;
+    Point cur;
+    EXPECT_TRUE(p.isEmpty());
+    EXPECT_FALSE(p.currentPoint(cur));
+    p.moveTo(1, 2);
+    p.lineTo(5, 2);
+    p.closeSubpath();
+    ASSERT_TRUE(p.currentPoint(cur));
+    EXPECT_EQ(cur.x, 1);
+    EXPECT_EQ(cur.y, 2);
+    p.clear();
+    p.lineTo(3, 3); // no current point: starts a figure
+    EXPECT_EQ(p.elements()[0].op, Path::Op::Move);
+    p.clear();
+    const Affine t = Affine::scaling(1, 0.5).then(Affine::translation(10, 20));
+    p.addArc(0, 0, 4, 0, M_PI / 2, false, &t);
+    ASSERT_TRUE(p.currentPoint(cur));
+    EXPECT_NEAR(cur.x, 10, 1e-9);
+    EXPECT_NEAR(cur.y, 22, 1e-9);
+    EXPECT_NEAR(p.elements()[0].p[0].x, 14, 1e-9);
+
+    // Drawn: a quarter disc fills near its centre, not outside its radius.
+    std::unique_ptr<Context> c = topDown();
+    c->setFillColor(kRed);
+    Path disc;
+    disc.moveTo(0, 0);
+    disc.addArc(0, 0, 40, 0, M_PI / 2, false);
+    disc.closeSubpath();
+    c->addPath(disc);
+    c->fillPath();
+    EXPECT_EQ(c->pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(c->pixel(35, 35), 0u);
+}
+
+TEST(PgContext, ArcToPointRoundsACorner)
+{
+    std::unique_ptr<Context> c = topDown();
+    c->setStrokeColor(kBlack);
+    c->setLineWidth(2);
+    c->moveTo(0, 10);
+    c->addArcToPoint(50, 10, 50, 60, 20);
+    Point cur;
+    ASSERT_TRUE(c->currentPoint(cur));
+    EXPECT_NEAR(cur.x, 50, 1e-6);
+    EXPECT_NEAR(cur.y, 30, 1e-6);
+    c->strokePath();
+    EXPECT_EQ(c->pixel(10, 10) >> 24, 0xFFu);
+    EXPECT_EQ(c->pixel(49, 11), 0u); // the corner itself is cut off
+}
+
+TEST(PgFont, MeasuresLikeFreeType)
+{
+    pgtest::useTestFonts();
+    const PythonOutput r = runPythonScript("platform/graphics/tests/hello_advance.py", "");
+    ASSERT_EQ(r.status, 0);
+    FontRef f = Font::byName("LiberationSans", 12);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->faceName(), "LiberationSans");
+    const uint16_t hello[] = {'H', 'e', 'l', 'l', 'o'};
+    std::vector<double> adv;
+    const double w = f->measure(hello, 5, &adv);
+    EXPECT_NEAR(w, std::atof(r.out.c_str()), 0.5);
+    ASSERT_EQ(adv.size(), 5u);
+    EXPECT_GT(adv[0], adv[4] / 2);
+    EXPECT_GT(f->ascender(), 10);
+    EXPECT_LT(f->descender(), -1);
+}
+
+TEST(PgFont, NamesResolveToRealFaces)
+{
+    pgtest::useTestFonts();
+    struct Case
+    {
+        const char* asked;
+        const char* face;
+    } cases[] = {
+        {"ArialMT", "LiberationSans"},
+        {"Arial-BoldItalicMT", "LiberationSans-BoldItalic"},
+        {"Helvetica-Oblique", "LiberationSans-Italic"},
+        {"TimesNewRomanPS-BoldMT", "LiberationSerif-Bold"},
+        {"CourierNewPSMT", "LiberationMono"},
+        {"Calibri", "Carlito"},
+        {"Cambria-Bold", "Caladea-Bold"},
+        {"LiberationSerif-Italic", "LiberationSerif-Italic"},
+        {"Verdana", "DejaVuSans"},
+        {"", "DejaVuSans"},
+    };
+    for (const Case& c : cases)
+    {
+        FontRef f = Font::byName(c.asked, 10);
+        ASSERT_TRUE(f) << c.asked;
+        EXPECT_EQ(f->faceName(), c.face) << c.asked;
+    }
+    EXPECT_FALSE(Font::byName("Arial", 0));
+    EXPECT_FALSE(Font::byName("Arial", NAN));
+}
+
+TEST(PgFont, DrawnTextLeavesInk)
+{
+    pgtest::useTestFonts();
+    FontRef f = Font::byName("LiberationSans-Bold", 20);
+    ASSERT_TRUE(f);
+    std::unique_ptr<Context> c = topDown();
+    const uint16_t text[] = {'I', 'I', 'I'};
+    c->drawText(*f, text, 3, 4, 30, kBlack);
+    int ink = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ink += (c->pixel(x, y) >> 24) > 128;
+    EXPECT_GT(ink, 40);
+    // Nothing below the baseline for capitals.
+    for (int x = 0; x < 64; ++x)
+        EXPECT_LT(c->pixel(x, 33) >> 24, 64u) << x;
+}
