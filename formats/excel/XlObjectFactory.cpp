@@ -1,8 +1,16 @@
 #include "formats/excel/XlObjectFactory.h"
 
+#include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlDocumentPresentation.h"
 #include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
@@ -45,6 +53,37 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlRowBlock();
     case kXlRowProperties:
         return new XlRowProperties();
+    // Sheet settings.
+    case kXlCalculationProperties:
+        return new XlCalculationProperties();
+    case kXlCellTableInfo:
+        return new XlCellTableInfo();
+    case kXlColumnTable:
+        return new XlColumnTable();
+    case kXlDocumentProtection:
+        return new XlDocumentProtection();
+    case kXlFileProtection:
+        return new XlFileProtection();
+    case kXlMergeTable:
+        return new XlMergeTable();
+    case kXlPageProperties:
+        return new XlPageProperties();
+    case kXlRangeProtectionTable:
+        return new XlRangeProtectionTable();
+    case kXlSheetInfo:
+        return new XlSheetInfo();
+    case kXlSheetInfoTable:
+        return new XlSheetInfoTable();
+    case kXlSheetPresentation:
+        return new XlSheetPresentation();
+    case kXlSheetPresentationTable:
+        return new XlSheetPresentationTable();
+    case kXlSubstreamProperties:
+        return new XlSubstreamProperties();
+    case kXlWorksheetProperties:
+        return new XlWorksheetProperties();
+    case kXlWorksheetProtection:
+        return new XlWorksheetProtection();
     case kXlDocumentInfo:
         return new XlDocumentInfo();
     case kXlDocumentProperties:

@@ -111,8 +111,10 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
             // A last-user name stored without its count (xlwt, BIFF5) comes
             // back counted.
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
-                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlWriteAccess" ||
-                                    (biff5 && cls == "XlLabel");
+                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlWsBool" ||
+                                    cls == "XlColInfo" || cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" ||
+                                    cls == "XlUnCalced" || cls == "XlSheetTab" || cls == "XlWriteAccess" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlBoundSheet"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }
