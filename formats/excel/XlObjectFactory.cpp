@@ -2,6 +2,7 @@
 
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlDocumentPresentation.h"
 #include "formats/excel/XlDocumentProperties.h"
@@ -14,6 +15,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
@@ -49,10 +51,16 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
     }
     case kXlFormulaInfo:
         return new XlFormulaInfo();
+    case kXlGraphicsInfo:
+        return new XlGraphicsInfo();
+    case kXlNoteTable:
+        return new XlNoteTable();
     case kXlRowBlock:
         return new XlRowBlock();
     case kXlRowProperties:
         return new XlRowProperties();
+    case kXlSheetBackgroundInfo:
+        return new XlSheetBackgroundInfo();
     // Sheet settings.
     case kXlCalculationProperties:
         return new XlCalculationProperties();
