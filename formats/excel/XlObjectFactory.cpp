@@ -1,9 +1,15 @@
 #include "formats/excel/XlObjectFactory.h"
 
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlXf.h"
 #include "foundation/base/ChLog.h"
 
 #include <memory>
@@ -34,6 +40,22 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         row->init();
         return row.release();
     }
+    case kXlCellFormatTable:
+        return new XlCellFormatTable();
+    case kXlColorTable:
+    {
+        std::unique_ptr<XlColorTable> table(new XlColorTable());
+        table->init();
+        return table.release();
+    }
+    case kXlContentFormatTable:
+        return new XlContentFormatTable();
+    case kXlFontTable:
+        return new XlFontTable();
+    case kXlStringTable:
+        return new XlStringTable();
+    case kXlStyleTable:
+        return new XlStyleTable();
     case kXlFormulaInfo:
         return new XlFormulaInfo();
     case kXlRowBlock:

@@ -14,6 +14,7 @@
 class SsrwOOStream;
 class XlHeader;
 class XlRecord;
+class XlString;
 
 class XlParserVisitor : public XlDataModelVisitor
 {
@@ -101,7 +102,21 @@ public:
     bool visit(XlIndex& record) override;
     bool visit(XlDimensions& record) override;
 
+    // Format tables and shared strings.
+    bool visit(XlPalette& record) override;
+    bool visit(XlFont& record) override;
+    bool visit(XlXf& record) override;
+    bool visit(XlFormat& record) override;
+    bool visit(XlStyle& record) override;
+    bool visit(XlSst& record) override;
+    bool visit(XlExtSst& record) override;
+    bool visit(XlLabelSst& record) override;
+
 protected:
+    // Reads a string of count characters (after its option byte when
+    // optionByte) up to the record's end into out; a string that runs on
+    // into CONTINUE records stretches the record's length over them.
+    void readString(XlRecord& record, long count, bool optionByte, XlString*& out);
     // 3002 when the record's body is shorter than n bytes.
     void requireLength(const XlRecord& record, unsigned long n) const;
     // Reads the token bytes that follow the fixed fields (joined across

@@ -2,10 +2,16 @@
 
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlXf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -275,6 +281,14 @@ const BuiltClass kBuilt[] = {
     {"XlDbCell", &make<XlDbCell>},
     {"XlIndex", &make<XlIndex>},
     {"XlDimensions", &make<XlDimensions>},
+    {"XlPalette", &make<XlPalette>},
+    {"XlFont", &make<XlFont>},
+    {"XlXf", &make<XlXf>},
+    {"XlFormat", &make<XlFormat>},
+    {"XlStyle", &make<XlStyle>},
+    {"XlSst", &make<XlSst>},
+    {"XlExtSst", &make<XlExtSst>},
+    {"XlLabelSst", &make<XlLabelSst>},
 };
 
 Maker findMaker(const char* className)

@@ -86,6 +86,17 @@ public:
     bool visit(XlIndex& record) override;
     bool visit(XlDimensions& record) override;
 
+    // Format tables and shared strings. The strings of an SST are written
+    // after its counts by the workbook writer (writeBiffString).
+    bool visit(XlPalette& record) override;
+    bool visit(XlFont& record) override;
+    bool visit(XlXf& record) override;
+    bool visit(XlFormat& record) override;
+    bool visit(XlStyle& record) override;
+    bool visit(XlSst& record) override;
+    bool visit(XlExtSst& record) override;
+    bool visit(XlLabelSst& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);

@@ -73,7 +73,7 @@ std::string offsetsIdsLengths(const std::string& listing)
 TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* name : {"book97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
+    for (const char* name : {"book97.xls", "styles97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
     {
         const HostResult ours = runHost({"xls-records", kData + name});
         ASSERT_EQ(0, ours.status) << name << ": " << ours.err;
@@ -99,7 +99,8 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
                 continue;
             EXPECT_EQ("changed", outcome) << name << ": " << line;
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
-                                    cls == "XlIndex" || cls == "XlDimensions" || (biff5 && cls == "XlLabel");
+                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlFont" || cls == "XlXf" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlFormat"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }
