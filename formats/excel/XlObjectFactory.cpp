@@ -1,14 +1,19 @@
 #include "formats/excel/XlObjectFactory.h"
 
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlStyle.h"
+#include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlXf.h"
 #include "foundation/base/ChLog.h"
 
@@ -56,6 +61,28 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlStringTable();
     case kXlStyleTable:
         return new XlStyleTable();
+    case kXlDocumentInfo:
+        return new XlDocumentInfo();
+    case kXlDocumentProperties:
+        return new XlDocumentProperties();
+    case kXlDocumentPresentation:
+        return new XlDocumentPresentation();
+    case kXlDocumentPresentationTable:
+        return new XlDocumentPresentationTable();
+    case kXlInterfaceTable:
+        return new XlInterfaceTable();
+    case kXlLink:
+        return new XlLink();
+    case kXlLinkLookupTable:
+        return new XlLinkLookupTable();
+    case kXlLinkOperandTable:
+        return new XlLinkOperandTable();
+    case kXlLinkTable:
+        return new XlLinkTable();
+    case kXlNameTable:
+        return new XlNameTable();
+    case kXlPhoneticTable:
+        return new XlPhoneticTable();
     case kXlFormulaInfo:
         return new XlFormulaInfo();
     case kXlRowBlock:

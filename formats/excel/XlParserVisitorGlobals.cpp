@@ -35,11 +35,19 @@ XlString* oldLayoutText(SsrwOOStream& s, uint32_t n)
 void XlParserVisitor::readString(XlRecord& record, long count, bool optionByte, XlString*& out)
 {
     const long end = recordEnd(record);
-    if (optionByte && end - static_cast<long>(m_stream->getPos()) < 1)
-        throw CsException(3002);
-    const unsigned char flags = optionByte ? m_stream->readByte() : 0;
     std::unique_ptr<XlString> text(new XlString());
-    m_strings.parse(*m_stream, count, flags, end, *text);
+    if (count < 0)
+    {
+        // The string's own 16-bit count and option byte.
+        m_strings.parse(*m_stream, end, *text);
+    }
+    else
+    {
+        if (optionByte && end - static_cast<long>(m_stream->getPos()) < 1)
+            throw CsException(3002);
+        const unsigned char flags = optionByte ? m_stream->readByte() : 0;
+        m_strings.parse(*m_stream, count, flags, end, *text);
+    }
     out = text.release();
     const long at = static_cast<long>(m_stream->getPos());
     if (at > end)

@@ -2,15 +2,20 @@
 
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlStyle.h"
+#include "formats/excel/XlSupBook.h"
+#include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlXf.h"
 
 #include <algorithm>
@@ -289,6 +294,35 @@ const BuiltClass kBuilt[] = {
     {"XlSst", &make<XlSst>},
     {"XlExtSst", &make<XlExtSst>},
     {"XlLabelSst", &make<XlLabelSst>},
+    {"XlName", &make<XlName>},
+    {"XlSupBook", &make<XlSupBook>},
+    {"XlExternSheet", &make<XlExternSheet>},
+    {"XlExternName", &make<XlExternName>},
+    {"XlXct", &make<XlXct>},
+    {"XlCrn", &make<XlCrn>},
+    {"XlExternCount", &make<XlExternCount>},
+    {"XlCodePage", &make<XlCodePage>},
+    {"Xl1904", &make<Xl1904>},
+    {"XlCountry", &make<XlCountry>},
+    {"XlDsf", &make<XlDsf>},
+    {"XlTabId", &make<XlTabId>},
+    {"XlTabIdConf", &make<XlTabIdConf>},
+    {"XlWriteAccess", &make<XlWriteAccess>},
+    {"XlFileSharing", &make<XlFileSharing>},
+    {"XlFileSharing2", &make<XlFileSharing2>},
+    {"XlInterfaceHdr", &make<XlInterfaceHdr>},
+    {"XlMms", &make<XlMms>},
+    {"XlInterfaceEnd", &make<XlInterfaceEnd>},
+    {"XlExcel9", &make<XlExcel9>},
+    {"XlUsesElfs", &make<XlUsesElfs>},
+    {"XlBookBool", &make<XlBookBool>},
+    {"XlHideObj", &make<XlHideObj>},
+    {"XlBackup", &make<XlBackup>},
+    {"XlRefreshAll", &make<XlRefreshAll>},
+    {"XlFnGroupCount", &make<XlFnGroupCount>},
+    {"XlCodeName", &make<XlCodeName>},
+    {"XlWindow1", &make<XlWindow1>},
+    {"XlRubi", &make<XlRubi>},
 };
 
 Maker findMaker(const char* className)

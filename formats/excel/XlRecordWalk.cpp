@@ -84,7 +84,21 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
                 return result;
             }
             std::unique_ptr<XlRecord> record(XlRecordFactory::createRecord(header, kind));
-            record->accept(parser);
+            try
+            {
+                record->accept(parser);
+            }
+            catch (const CsException& e)
+            {
+                if (e.m_code != 8003)
+                    throw;
+                // A layout of a version its class does not read: carried
+                // as it is.
+                stream.seek(static_cast<int32_t>(offset), STG_START);
+                parser.getHeader(header, version);
+                record.reset(new XlGenericRecord(header));
+                record->accept(parser);
+            }
             const uint32_t next = stream.getPos();
             if (isBof(header.type) && kind != 2)
                 version = record->getHeader()->version;

@@ -97,6 +97,41 @@ public:
     bool visit(XlExtSst& record) override;
     bool visit(XlLabelSst& record) override;
 
+    // Names, external references, workbook settings, windows, phonetic
+    // settings.
+    bool visit(XlName& record) override;
+    bool visit(XlSupBook& record) override;
+    bool visit(XlExternSheet& record) override;
+    bool visit(XlExternName& record) override;
+    bool visit(XlXct& record) override;
+    bool visit(XlCrn& record) override;
+    bool visit(XlExternCount& record) override;
+    // A value with its strings bounded by limit; without one, 256 bytes on.
+    bool visit(XlOper& value, unsigned long* limit);
+    bool visit(XlOper& value) override;
+    bool visit(XlCodePage& record) override;
+    bool visit(Xl1904& record) override;
+    bool visit(XlCountry& record) override;
+    bool visit(XlDsf& record) override;
+    bool visit(XlTabId& record) override;
+    bool visit(XlTabIdConf& record) override;
+    bool visit(XlWriteAccess& record) override;
+    bool visit(XlFileSharing& record) override;
+    bool visit(XlFileSharing2& record) override;
+    bool visit(XlInterfaceHdr& record) override;
+    bool visit(XlMms& record) override;
+    bool visit(XlInterfaceEnd& record) override;
+    bool visit(XlExcel9& record) override;
+    bool visit(XlUsesElfs& record) override;
+    bool visit(XlBookBool& record) override;
+    bool visit(XlHideObj& record) override;
+    bool visit(XlBackup& record) override;
+    bool visit(XlRefreshAll& record) override;
+    bool visit(XlFnGroupCount& record) override;
+    bool visit(XlCodeName& record) override;
+    bool visit(XlWindow1& record) override;
+    bool visit(XlRubi& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);

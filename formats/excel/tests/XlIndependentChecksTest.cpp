@@ -4,9 +4,11 @@
 // string parser and written with the string writer, and BOF version codes.
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRow.h"
@@ -17,6 +19,7 @@
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlStringExtractor.h"
 #include "formats/excel/XlStyle.h"
+#include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlXf.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/tests/XlTestSupport.h"
@@ -825,6 +828,123 @@ TEST(XlIndependentChecks, RewrittenSharedStringsUnpackInXlrd)
         const std::string file = zvtest::makeTempDir("zv-xlsstrewrite") + "/sst.bin";
         writeFile(file, group);
         EXPECT_EQ("OK\n", runScript({"sstrewrite", kData + f.file, file})) << f.file;
+    }
+}
+
+// Names, XTI entries and the settings of a workbook's globals, as
+// check_xlrd.py names compares them; every NAME's length is checked against
+// its persist length on the way.
+std::string dumpNames(const Bytes& source, int& lengthMismatches)
+{
+    SsrwOOVectorStream in(source);
+    XlParserVisitor p(&in);
+    p.setSkipGenericContents(false);
+    std::string out;
+    std::vector<int> kinds;
+    std::vector<std::string> xtis;
+    int codePage = 0, country1 = 0, country2 = 0, date1904 = 0;
+    unsigned char version = 9;
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, version);
+        if (h.type == 0 || h.type == 0x000A)
+            break;
+        const uint32_t length = h.length;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (h.type == 0x0809)
+            version = r->getHeader()->version;
+        if (auto* n = dynamic_cast<XlName*>(r.get()))
+        {
+            if (n->getPersistLength() != length)
+                ++lengthMismatches;
+            std::string hex;
+            char b[4];
+            for (int16_t i = 0; n->formula && i < n->cce; ++i)
+            {
+                std::snprintf(b, sizeof b, "%02x", n->formula[i]);
+                hex += b;
+            }
+            std::string text;
+            if (n->builtIn)
+                text = "#" + std::to_string(n->builtInIndex);
+            else if (n->name)
+            {
+                describe(*n->name, text);
+                text = text.substr(0, text.find('\t'));
+            }
+            out += "NAME\t" + text + "\t" + std::to_string(n->sheet ? n->sheet - 1 : -1) + "\t" +
+                   std::to_string(n->builtIn) + "\t" + std::to_string(n->hidden) + "\t" + hex + "\n";
+        }
+        else if (auto* sb = dynamic_cast<XlSupBook*>(r.get()))
+        {
+            static const int xlrdKind[5] = {0, 2, 1, 4, 3};
+            kinds.push_back(xlrdKind[sb->kind]);
+        }
+        else if (auto* es = dynamic_cast<XlExternSheet*>(r.get()))
+        {
+            for (uint32_t i = 0; i < es->entries.m_count; ++i)
+            {
+                const XlXti* x = es->getExternRef(i);
+                xtis.push_back(std::to_string(i) + "\t" + std::to_string(x->book) + "\t" +
+                               std::to_string(x->firstSheet) + "\t" + std::to_string(x->lastSheet));
+            }
+        }
+        else if (auto* cp = dynamic_cast<XlCodePage*>(r.get()))
+            codePage = static_cast<uint16_t>(cp->codePage);
+        else if (auto* c = dynamic_cast<XlCountry*>(r.get()))
+        {
+            country1 = c->defaultCountry;
+            country2 = c->systemCountry;
+        }
+        else if (auto* d = dynamic_cast<Xl1904*>(r.get()))
+            date1904 = d->flag;
+    }
+    for (const std::string& x : xtis)
+    {
+        // index, book, first, last -> index, the book's kind, first, last
+        std::istringstream cols(x);
+        int index, book, first, last;
+        cols >> index >> book >> first >> last;
+        out += "XTI\t" + std::to_string(index) + "\t" +
+               std::to_string(book >= 0 && book < static_cast<int>(kinds.size()) ? kinds[book] : -1) + "\t" +
+               std::to_string(first) + "\t" + std::to_string(last) + "\n";
+    }
+    out += "SETTINGS\t" + std::to_string(codePage) + "\t" + std::to_string(country1) + "\t" +
+           std::to_string(country2) + "\t" + std::to_string(date1904) + "\n";
+    return out;
+}
+
+TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const char* name : {"names97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
+    {
+        Fixture f{name, "Workbook", 9};
+        int mismatches = 0;
+        const std::string dump = dumpNames(streamOf(f), mismatches);
+        EXPECT_EQ(0, mismatches) << name;
+        if (std::string(name) == "names97.xls")
+        {
+            EXPECT_NE(std::string::npos, dump.find("NAME\t#6\t0\t1")) << dump;  // print area of the first sheet
+            EXPECT_NE(std::string::npos, dump.find("NAME\t#13\t0\t1\t1")) << dump; // hidden filter range
+            EXPECT_NE(std::string::npos, dump.find("XTI\t1\t1\t1\t1")) << dump;
+        }
+        const std::string file = zvtest::makeTempDir("zv-xlnames") + "/names.txt";
+        writeFile(file, dump);
+        EXPECT_EQ("OK\n", runScript({"names", kData + name, file})) << name;
+        // Every record of the globals comes back as read (up to the
+        // normalised fields).
+        Bytes source = streamOf(f);
+        SsrwOOVectorStream in(source);
+        std::string written;
+        const XlWalkResult r = XlWalkRecords(
+            in, 0, true, [&](const XlWalkedRecord& rec) { written.append(rec.written.begin(), rec.written.end()); });
+        EXPECT_EQ(XlWalkResult::kDone, r.status) << name;
+        const std::string out = zvtest::makeTempDir("zv-xlnames") + "/written.bin";
+        writeFile(out, written);
+        EXPECT_EQ("OK\n", runScript({"rewrite", kData + name, "Workbook", out})) << name;
     }
 }
 

@@ -207,7 +207,7 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x0801, 0, nullptr, "XlGenericRecord"},
         {0x0872, 0, "XlList", "XlGenericRecord"},
         {0x00E9, 0, "XlImData", "XlGenericRecord"},
-        {0x013D, 0, "XlTabId", "XlGenericRecord"},
+        {0x0085, 0, "XlBoundSheet", "XlGenericRecord"},
         {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
         {0x0809, 2, nullptr, "XlGenericRecord"},

@@ -24,6 +24,9 @@
                             with every EXTSST position shifted by 1000 (shifted.bin)
   sstrewrite FILE WRITTEN   unpacks the SST group in WRITTEN with xlrd.book.unpack_SST_table and compares it
                             with the shared strings of FILE; prints OK
+  names FILE DUMP           compares DUMP (NAME lines: text or built-in code, scope, built-in, hidden,
+                            the expression's bytes in hex; XTI lines: index, book kind, first and last
+                            sheet; SETTINGS: code page, countries, 1904) with xlrd; prints OK
   unpack RECORDS COUNT EXPECTED
                             unpacks the SST and CONTINUE bodies of the record file RECORDS with
                             xlrd.book.unpack_SST_table and compares with EXPECTED (as for sst); prints OK
@@ -96,6 +99,10 @@ def normalised(rtype, body):
         struct.pack_into('<H', b, 2, attributes)
     elif rtype == 0x00E0 and len(b) == 20:
         b[17] &= 0xFD  # bit 25 of the border and fill word
+    elif rtype == 0x005C and len(b) >= 3 and struct.unpack_from('<H', b, 0)[0] > 112:
+        # A name without count comes back as a counted string, padded alike.
+        text = bytes(b).rstrip(b' ')
+        b = bytearray((struct.pack('<HB', len(text), 0) + text).ljust(len(b), b' '))
     elif rtype == 0x0006 and len(b) >= 22:
         options = struct.unpack_from('<H', b, 14)[0] & 0x2B
         struct.pack_into('<HI', b, 14, options, 0)
@@ -285,6 +292,34 @@ def main():
         datatab = [body for rtype, body in walk(written) if rtype in (0x00FC, 0x003C)]
         strings, _ = xlrd.book.unpack_SST_table(datatab, len(book._sharedstrings))
         print('OK' if strings == book._sharedstrings else 'strings differ')
+    elif cmd == 'names':
+        book = xlrd.open_workbook(sys.argv[2], formatting_info=True, on_demand=True)
+        bad = []
+        names = 0
+        for line in open(sys.argv[3], encoding='ascii'):
+            f = line.rstrip('\n').split('\t')
+            if f[0] == 'NAME':
+                n = book.name_obj_list[names]
+                names += 1
+                text = (xlrd.book.builtin_name_from_code[chr(int(f[1][1:]))] if f[1].startswith('#')
+                        else bytes.fromhex(f[1]).decode('utf-16-le'))
+                got = (text, int(f[2]), int(f[3]), int(f[4]), f[5])
+                want = (n.name, n.scope, n.builtin, n.hidden, n.raw_formula.hex())
+            elif f[0] == 'XTI':
+                i = int(f[1])
+                book_index, first, last = book._externsheet_info[i]
+                got = (int(f[2]), int(f[3]), int(f[4]))
+                want = (book._supbook_types[book_index], first, last)
+            elif f[0] == 'SETTINGS':
+                got = (int(f[1]), int(f[2]), int(f[3]), int(f[4]))
+                want = (book.codepage, book.countries[0], book.countries[1], book.datemode)
+            else:
+                continue
+            if got != want:
+                bad.append('%s: xlrd %r' % (line.strip(), want))
+        if names != len(book.name_obj_list):
+            bad.append('%d names, xlrd %d' % (names, len(book.name_obj_list)))
+        print('OK' if not bad else '\n'.join(bad[:20]))
     elif cmd == 'rewrite':
         print(compare_rewrite(olefile.OleFileIO(sys.argv[2]).openstream(sys.argv[3]).read(),
                               open(sys.argv[4], 'rb').read()))

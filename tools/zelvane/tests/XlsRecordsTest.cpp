@@ -73,7 +73,7 @@ std::string offsetsIdsLengths(const std::string& listing)
 TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* name : {"book97.xls", "styles97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
+    for (const char* name : {"book97.xls", "styles97.xls", "names97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
     {
         const HostResult ours = runHost({"xls-records", kData + name});
         ASSERT_EQ(0, ours.status) << name << ": " << ours.err;
@@ -100,7 +100,9 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
             EXPECT_EQ("changed", outcome) << name << ": " << line;
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
                                     cls == "XlIndex" || cls == "XlDimensions" || cls == "XlFont" || cls == "XlXf" ||
-                                    (biff5 && (cls == "XlLabel" || cls == "XlFormat"));
+                                    cls == "XlWriteAccess" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlFormat" || cls == "XlName" ||
+                                               cls == "XlInterfaceHdr"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }

@@ -12,6 +12,9 @@
                        faces), borders, fills in colours off the default palette, custom number
                        formats and a user cell style
   styles97.xls         soffice --headless --convert-to 'xls:MS Excel 97' styles.fods
+  names.fods           written here: print area, print titles, an auto-filter range, a global and a
+                       sheet-local name, a formula across sheets
+  names97.xls          soffice --headless --convert-to 'xls:MS Excel 97' names.fods
   xlwt.xls             by xlwt (make_xlwt in this script)
   gnumeric.xls         ssconvert --export-type=Gnumeric_Excel:excel_biff8 table.csv
 """
@@ -186,6 +189,39 @@ def styles_fods():
 ''' % (''.join(auto), ''.join(rows))
 
 
+NAMES_FODS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="First" table:print-ranges="First.A1:First.C5"><table:table-column table:number-columns-repeated="3"/>
+<table:table-header-rows><table:table-row><table:table-cell office:value-type="string"><text:p>Head</text:p>
+</table:table-cell><table:table-cell office:value-type="string"><text:p>Val</text:p></table:table-cell></table:table-row>
+</table:table-header-rows>
+<table:table-row><table:table-cell office:value-type="string"><text:p>a</text:p></table:table-cell>
+<table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
+<table:table-cell table:formula="of:=[$Second.A1]+1" office:value-type="float" office:value="8"><text:p>8</text:p>
+</table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>b</text:p></table:table-cell>
+<table:table-cell office:value-type="float" office:value="2"><text:p>2</text:p></table:table-cell>
+<table:table-cell table:formula="of:=Rate*2" office:value-type="float" office:value="14"><text:p>14</text:p>
+</table:table-cell></table:table-row>
+</table:table>
+<table:table table:name="Second"><table:table-row><table:table-cell office:value-type="float" office:value="7"><text:p>7</text:p>
+</table:table-cell><table:table-cell table:formula="of:=Local+1" office:value-type="float" office:value="8"><text:p>8</text:p>
+</table:table-cell></table:table-row>
+<table:named-expressions><table:named-range table:name="Local" table:base-cell-address="$Second.$A$1"
+ table:cell-range-address="$Second.$A$1"/></table:named-expressions></table:table>
+<table:named-expressions><table:named-range table:name="Rate" table:base-cell-address="$Second.$A$1"
+ table:cell-range-address="$Second.$A$1"/></table:named-expressions>
+<table:database-ranges><table:database-range table:name="__Anonymous_Sheet_DB__0"
+ table:target-range-address="First.A1:First.B3" table:display-filter-buttons="true"/></table:database-ranges>
+</office:spreadsheet></office:body></office:document>
+"""
+
+
 def make_xlwt(path):
     import xlwt
     book = xlwt.Workbook()
@@ -228,6 +264,12 @@ def main():
         shutil.copy(styles, os.path.join(HERE, 'styles.fods'))
         made = zvtools.convert(styles, 'xls:MS Excel 97', os.path.join(work, 'out2'))
         shutil.copy(made, os.path.join(HERE, 'styles97.xls'))
+        names = os.path.join(work, 'names.fods')
+        with open(names, 'w', encoding='utf-8') as f:
+            f.write(NAMES_FODS)
+        shutil.copy(names, os.path.join(HERE, 'names.fods'))
+        made = zvtools.convert(names, 'xls:MS Excel 97', os.path.join(work, 'out3'))
+        shutil.copy(made, os.path.join(HERE, 'names97.xls'))
         make_xlwt(os.path.join(HERE, 'xlwt.xls'))
         csv = os.path.join(work, 'table.csv')
         with open(csv, 'w', encoding='utf-8') as f:
