@@ -9,7 +9,9 @@
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/iPhonePen.h"
 #include "formats/metafile/driver/iPhoneRegion.h"
-#include "formats/metafile/driver/iPhoneTextRun.h"
+#include "formats/metafile/driver/iPhoneCharacterRun.h"
+#include "formats/metafile/driver/iPhoneParagraphRun.h"
+#include "formats/metafile/driver/iPhoneTextFlow.h"
 #include "foundation/base/ChLog.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
@@ -140,8 +142,13 @@ pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, 
 MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
                                                  std::unique_ptr<pg::Context> owned)
     : m_context(context), m_ownedContext(std::move(owned)), m_size(size), m_viewBox(0, 0, 0, 0), m_emitted(false),
-      m_flowStarted(false)
+      m_selection(new iPhoneTextRange)
 {
+}
+
+void MfiPhoneGdiDeviceDriver::setSelectionRange(const iPhoneTextRange& range)
+{
+    *m_selection = range;
 }
 
 MfiPhoneGdiDeviceDriver::~MfiPhoneGdiDeviceDriver() {}
@@ -801,17 +808,20 @@ MfGdiParagraphRun* MfiPhoneGdiDeviceDriver::CreateParagraphRun(uint32_t count,
     return new iPhoneParagraphRun(this, count, format);
 }
 
-void MfiPhoneGdiDeviceDriver::StartFlow(MfGdiDeviceContext&, const ChVector<CsRect<int32_t> >&,
-                                        const ChVector<MfGdiParagraphRun::enVerticalAlignment>&,
-                                        const ChVector<MfGdiCharacterRun*>&, const ChVector<MfGdiParagraphRun*>&)
+void MfiPhoneGdiDeviceDriver::StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
+                                        const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                                        const ChVector<MfGdiCharacterRun*>& characterRuns,
+                                        const ChVector<MfGdiParagraphRun*>& paragraphRuns)
 {
-    m_flowStarted = true;
+    m_flow.reset(iPhoneTextFlow::StartFlow(dc, rects, alignments, characterRuns, paragraphRuns));
 }
 
-void MfiPhoneGdiDeviceDriver::Flow(const CsString&)
+void MfiPhoneGdiDeviceDriver::Flow(const CsString& text)
 {
-    if (m_flowStarted)
-        m_emitted = true;
+    if (!m_flow)
+        return;
+    m_emitted = true;
+    m_flow->Flow(text);
 }
 
 void MfiPhoneGdiDeviceDriver::EndFlow()
@@ -820,12 +830,18 @@ void MfiPhoneGdiDeviceDriver::EndFlow()
     EndFlow(count, false);
 }
 
-void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool)
+void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
 {
-    if (!m_flowStarted)
+    if (!m_flow)
         return;
     m_emitted = true;
-    count = 0;
+    m_context->save();
+    if (ApplyTransform(m_flow->GetContext()))
+    {
+        m_flow->setSelectionRange(*m_selection);
+        m_flow->EndFlow(*m_context, count, flag);
+    }
+    m_context->restore();
 }
 
 void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)

@@ -9,6 +9,8 @@ class iPhonePath;
 class iPhoneRegion;
 class iPhoneBrush;
 class iPhonePen;
+class iPhoneTextFlow;
+class iPhoneTextRange;
 
 // The drawing device over the platform 2-D graphics layer: draws into a
 // context somebody else owns (dependent driver) or into its own offscreen
@@ -31,6 +33,10 @@ public:
     pg::Context* GetContext() const { return m_context; }
     const CsSize<double>& GetSize() const { return m_size; }
     const CsRect<double>& GetViewBox() const { return m_viewBox; }
+    // The selection (model positions) highlighted when the flow is drawn.
+    void setSelectionRange(const iPhoneTextRange& range);
+    // The flow of the last StartFlow, kept for hit tests; null before one.
+    iPhoneTextFlow* GetTextFlow() const { return m_flow.get(); }
 
     // Where the host's drawing area begins on a dependent driver's context
     // (the host's translation of it); read by CreateTextureBrush.
@@ -198,5 +204,6 @@ private:
     CsSize<double> m_size;
     CsRect<double> m_viewBox;
     bool m_emitted;
-    bool m_flowStarted;
+    std::unique_ptr<iPhoneTextFlow> m_flow;
+    std::unique_ptr<iPhoneTextRange> m_selection;
 };
