@@ -172,8 +172,6 @@ bool XlParserVisitor::visit(XlName& r)
         readBytes(s, bytes.get(), static_cast<uint32_t>(n));
         r.setFormula(bytes.release(), static_cast<short>(n));
     }
-    void (XlName::*setters[4])(XlString*) = {&XlName::setCustomMenu, &XlName::setDescription, &XlName::setHelpTopic,
-                                             &XlName::setStatusText};
     for (int i = 0; i < 4; ++i)
     {
         if (!lengths[i])
@@ -187,7 +185,21 @@ bool XlParserVisitor::visit(XlName& r)
                 throw CsException(3002);
             text = rawText(s, lengths[i]);
         }
-        (r.*setters[i])(text);
+        switch (i)
+        {
+        case 0:
+            r.setCustomMenu(text);
+            break;
+        case 1:
+            r.setDescription(text);
+            break;
+        case 2:
+            r.setHelpTopic(text);
+            break;
+        default:
+            r.setStatusText(text);
+            break;
+        }
     }
     endRead(r);
     return true;
