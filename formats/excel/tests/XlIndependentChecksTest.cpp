@@ -4,14 +4,22 @@
 // string parser and written with the string writer, and BOF version codes.
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
+#include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRecordWalk.h"
@@ -23,7 +31,9 @@
 #include "formats/excel/XlXf.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/tests/XlTestSupport.h"
+#include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/engine/zvstring.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +63,11 @@ const Fixture kFixtures[] = {
     {"xlwt.xls", "Workbook", 9},
     {"gnumeric.xls", "Workbook", 9},
     {"biff5.xls", "Book", 8},
+    // Sheet settings (data/make_settings_fixtures.py).
+    {"settings.xls", "Workbook", 9},
+    {"settings_xlwt.xls", "Workbook", 9},
+    {"views.xls", "Workbook", 9},
+    {"protected.xls", "Workbook", 9},
 };
 
 std::string slurp(const std::string& path)
@@ -824,7 +839,8 @@ TEST(XlIndependentChecks, RewrittenSharedStringsUnpackInXlrd)
                 EXPECT_EQ(XlWalkedRecord::kSame, rec.outcome) << f.file;
             }
         });
-        ASSERT_FALSE(group.empty()) << f.file;
+        if (group.empty())
+            continue; // a workbook without shared strings
         const std::string file = zvtest::makeTempDir("zv-xlsstrewrite") + "/sst.bin";
         writeFile(file, group);
         EXPECT_EQ("OK\n", runScript({"sstrewrite", kData + f.file, file})) << f.file;

@@ -852,15 +852,16 @@ void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
         m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
 }
 
-void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
-                                  int32_t ys, int32_t xe, int32_t ye)
+void MfiPhoneGdiDeviceDriver::ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b,
+                                        int32_t xs, int32_t ys, int32_t xe, int32_t ye, bool throughCentre)
 {
     m_emitted = true;
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     iPhonePath p;
     p.Begin(dc);
     p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
-    p.AddLineTo(a.cx, a.cy);
+    if (throughCentre)
+        p.AddLineTo(a.cx, a.cy);
     p.ClosePath();
     m_context->save();
     m_context->beginPath();
@@ -873,24 +874,16 @@ void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
     m_context->restore();
 }
 
+void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                  int32_t ys, int32_t xe, int32_t ye)
+{
+    ClosedArc(dc, l, t, r, b, xs, ys, xe, ye, true);
+}
+
 void MfiPhoneGdiDeviceDriver::Chord(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
                                     int32_t ys, int32_t xe, int32_t ye)
 {
-    m_emitted = true;
-    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
-    iPhonePath p;
-    p.Begin(dc);
-    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
-    p.ClosePath();
-    m_context->save();
-    m_context->beginPath();
-    if (ApplyContext(dc) && p.getCGPath())
-    {
-        m_context->addPath(*p.getCGPath());
-        FillThenOutline(dc);
-    }
-    m_context->beginPath();
-    m_context->restore();
+    ClosedArc(dc, l, t, r, b, xs, ys, xe, ye, false);
 }
 
 void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1,

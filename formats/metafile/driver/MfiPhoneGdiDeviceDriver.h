@@ -194,6 +194,9 @@ private:
     void ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush);
     // Fills and outlines the context's current platform path as ellipse does.
     void FillThenOutline(MfGdiDeviceContext& dc);
+    // The arc of Pie (closed through the centre) or Chord, filled and outlined.
+    void ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys,
+                   int32_t xe, int32_t ye, bool throughCentre);
     void ApplyClipRegion(MfGdiDeviceContext& dc);
     void DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points, bool closed);
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;

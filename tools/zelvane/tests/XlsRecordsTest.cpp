@@ -100,9 +100,11 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
             EXPECT_EQ("changed", outcome) << name << ": " << line;
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
                                     cls == "XlIndex" || cls == "XlDimensions" || cls == "XlFont" || cls == "XlXf" ||
-                                    cls == "XlWriteAccess" ||
+                                    cls == "XlWriteAccess" || cls == "XlWsBool" || cls == "XlColInfo" ||
+                                    cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" || cls == "XlUnCalced" ||
+                                    cls == "XlSheetTab" ||
                                     (biff5 && (cls == "XlLabel" || cls == "XlFormat" || cls == "XlName" ||
-                                               cls == "XlInterfaceHdr"));
+                                               cls == "XlInterfaceHdr" || cls == "XlBoundSheet"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }
