@@ -5,6 +5,7 @@
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
@@ -16,6 +17,7 @@
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
@@ -93,10 +95,16 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlPhoneticTable();
     case kXlFormulaInfo:
         return new XlFormulaInfo();
+    case kXlGraphicsInfo:
+        return new XlGraphicsInfo();
+    case kXlNoteTable:
+        return new XlNoteTable();
     case kXlRowBlock:
         return new XlRowBlock();
     case kXlRowProperties:
         return new XlRowProperties();
+    case kXlSheetBackgroundInfo:
+        return new XlSheetBackgroundInfo();
     // Sheet settings.
     case kXlCalculationProperties:
         return new XlCalculationProperties();
