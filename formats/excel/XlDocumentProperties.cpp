@@ -3,40 +3,24 @@
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlString.h"
 
-#include <memory>
+#include <cstring>
 
-namespace {
-
-void replace(XlString*& field, XlString* s)
+XlDocumentProperties::XlDocumentProperties() : tabIdCount(0), tabIds(nullptr)
 {
-    if (field != s)
-        delete field;
-    field = s;
-}
-
-// History flags 1 to 8 and the BOF history bits they stand for.
-const unsigned kHistoryBits[8] = {0, 1, 2, 3, 4, 5, 8, 6};
-
-} // namespace
-
-XlDocumentProperties::XlDocumentProperties()
-    : dateBase(1900), codePage(1200), country(1), excel9File(0), usesElfs(0), fullPrecision(1), refreshAll(0),
-      noExternalSave(0), hasEnvelope(0), envelopeVisible(0), hasMacroProject(0), calculationBuild(0x58787858),
-      tabIdCount(0), tabIdTable(nullptr), hideObjects(0)
-{
+    setValues();
 }
 
 XlDocumentProperties::~XlDocumentProperties()
 {
-    delete[] tabIdTable;
+    delete[] tabIds;
 }
 
-void XlDocumentProperties::setDefault()
+void XlDocumentProperties::setValues()
 {
     dateBase = 1900;
     codePage = 1200;
     country = 1;
-    excel9File = 0;
+    excel9 = 0;
     usesElfs = 0;
     fullPrecision = 1;
     refreshAll = 0;
@@ -46,37 +30,31 @@ void XlDocumentProperties::setDefault()
     hasMacroProject = 0;
     calculationBuild = 0x58787858;
     hideObjects = 0;
-    short* one = new short[1];
-    one[0] = 1;
-    takeTabIdTable(one, 1);
-    codeName.removeBuffer();
-    codeName.m_length = 0;
 }
 
-void XlDocumentProperties::takeTabIdTable(short* table, short count)
+void XlDocumentProperties::setDefault()
 {
-    if (tabIdTable != table)
-        delete[] tabIdTable;
-    tabIdTable = table;
-    tabIdCount = count;
+    setValues();
+    takeTabIdTable(new short[1]{1}, 1);
+    codeName.removeBuffer();
+}
+
+void XlDocumentProperties::takeTabIdTable(short* table, short n)
+{
+    if (tabIds != table)
+        delete[] tabIds;
+    tabIds = table;
+    tabIdCount = n;
 }
 
 XlDocumentProperties& XlDocumentProperties::operator=(const XlDocumentProperties& other)
 {
     if (this == &other)
         return *this;
-    short* table = nullptr;
-    if (other.tabIdCount > 0 && other.tabIdTable)
-    {
-        table = new short[other.tabIdCount];
-        for (short i = 0; i < other.tabIdCount; ++i)
-            table[i] = other.tabIdTable[i];
-    }
-    takeTabIdTable(table, table ? other.tabIdCount : 0);
     dateBase = other.dateBase;
     codePage = other.codePage;
     country = other.country;
-    excel9File = other.excel9File;
+    excel9 = other.excel9;
     usesElfs = other.usesElfs;
     fullPrecision = other.fullPrecision;
     refreshAll = other.refreshAll;
@@ -85,8 +63,15 @@ XlDocumentProperties& XlDocumentProperties::operator=(const XlDocumentProperties
     envelopeVisible = other.envelopeVisible;
     hasMacroProject = other.hasMacroProject;
     calculationBuild = other.calculationBuild;
-    codeName = other.codeName;
     hideObjects = other.hideObjects;
+    short* copy = nullptr;
+    if (other.tabIdCount > 0 && other.tabIds)
+    {
+        copy = new short[other.tabIdCount];
+        std::memcpy(copy, other.tabIds, sizeof(short) * static_cast<size_t>(other.tabIdCount));
+    }
+    takeTabIdTable(copy, copy ? other.tabIdCount : 0);
+    codeName = other.codeName;
     return *this;
 }
 
@@ -95,25 +80,19 @@ void XlDocumentInfo::setDefault()
     build = 7902;
     year = 1997;
     versionWord = 0x0206;
-    for (uint8_t& f : historyFlags)
-        f = 0;
-    historyFlags[0] = 1;
+    std::memset(history, 0, sizeof history);
+    history[0] = 1;
 }
 
-uint32_t XlDocumentInfo::applyHistory(uint32_t word) const
+uint32_t XlDocumentInfo::historyBits(uint32_t bof) const
 {
-    for (unsigned i = 0; i < 8; ++i)
+    static const int bits[8] = {0, 1, 2, 3, 4, 5, 8, 6};
+    for (int i = 0; i < 8; ++i)
     {
-        const uint32_t bit = 1u << kHistoryBits[i];
-        word = historyFlags[i] ? word | bit : word & ~bit;
+        const uint32_t mask = 1u << bits[i];
+        bof = history[i] ? (bof | mask) : (bof & ~mask);
     }
-    return word;
-}
-
-void XlDocumentInfo::takeHistory(uint32_t word)
-{
-    for (unsigned i = 0; i < 8; ++i)
-        historyFlags[i] = (word >> kHistoryBits[i]) & 1;
+    return bof;
 }
 
 void XlInterfaceTable::setDefault()
@@ -124,35 +103,31 @@ void XlInterfaceTable::setDefault()
     append(new XlInterfaceEnd());
 }
 
-bool XlCodePage::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
+#define ZV_XL_ACCEPT(Name)                                                                                            \
+    bool Name::accept(XlDataModelVisitor& v) { return v.visit(*this); }
 
-bool Xl1904::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
+ZV_XL_ACCEPT(XlCodePage)
+ZV_XL_ACCEPT(Xl1904)
+ZV_XL_ACCEPT(XlCountry)
+ZV_XL_ACCEPT(XlDsf)
+ZV_XL_ACCEPT(XlTabIdConf)
+ZV_XL_ACCEPT(XlInterfaceHdr)
+ZV_XL_ACCEPT(XlMms)
+ZV_XL_ACCEPT(XlInterfaceEnd)
+ZV_XL_ACCEPT(XlExcel9)
+ZV_XL_ACCEPT(XlUsesElfs)
+ZV_XL_ACCEPT(XlBookBool)
+ZV_XL_ACCEPT(XlHideObj)
+ZV_XL_ACCEPT(XlBackup)
+ZV_XL_ACCEPT(XlRefreshAll)
+ZV_XL_ACCEPT(XlFnGroupCount)
+ZV_XL_ACCEPT(XlTabId)
+ZV_XL_ACCEPT(XlWriteAccess)
+ZV_XL_ACCEPT(XlFileSharing)
+ZV_XL_ACCEPT(XlFileSharing2)
+ZV_XL_ACCEPT(XlCodeName)
 
-bool XlCountry::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlDsf::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-XlTabId::~XlTabId()
-{
-    setTabIdTable(nullptr, 0);
-}
-
-bool XlTabId::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
+#undef ZV_XL_ACCEPT
 
 void XlTabId::setTabIdTable(short* t, short n)
 {
@@ -163,117 +138,19 @@ void XlTabId::setTabIdTable(short* t, short n)
     ownsTable = 1;
 }
 
-bool XlTabIdConf::accept(XlDataModelVisitor& v)
+void XlNamedRecord::setUserName(XlString* s)
 {
-    return v.visit(*this);
-}
-
-XlWriteAccess::~XlWriteAccess()
-{
-    setUserName(nullptr);
-}
-
-bool XlWriteAccess::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-void XlWriteAccess::setUserName(XlString* s)
-{
-    replace(userName, s);
-}
-
-XlFileSharing::~XlFileSharing()
-{
-    setUserName(nullptr);
-}
-
-bool XlFileSharing::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-void XlFileSharing::setUserName(XlString* s)
-{
-    replace(userName, s);
+    if (userName != s)
+        delete userName;
+    userName = s;
 }
 
 unsigned short XlFileSharing::getPersistLength() const
 {
-    return static_cast<unsigned short>(userName ? userName->getSizeInStream() + 4 : 6);
-}
-
-bool XlFileSharing2::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlInterfaceHdr::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlMms::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlInterfaceEnd::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlExcel9::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlUsesElfs::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlBookBool::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlHideObj::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlBackup::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlRefreshAll::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-bool XlFnGroupCount::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-XlCodeName::~XlCodeName()
-{
-    setName(nullptr);
-}
-
-bool XlCodeName::accept(XlDataModelVisitor& v)
-{
-    return v.visit(*this);
-}
-
-void XlCodeName::setName(XlString* s)
-{
-    replace(name, s);
+    return userName ? static_cast<unsigned short>(userName->getSizeInStream() + 4) : 6;
 }
 
 unsigned short XlCodeName::getPersistLength() const
 {
-    return static_cast<unsigned short>(name ? name->getSizeInStream() : 0);
+    return userName ? static_cast<unsigned short>(userName->getSizeInStream()) : 0;
 }

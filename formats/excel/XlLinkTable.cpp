@@ -1,20 +1,20 @@
 #include "formats/excel/XlLinkTable.h"
 
-#include "formats/excel/XlOwnedList.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
+#include "foundation/base/CsException.h"
 
-#include <memory>
+#include <algorithm>
 
 XlRecord* XlLinkOperandTable::getOperand(unsigned long index) const
 {
-    // An index below the base wraps past the end and is refused as well.
+    if (index < baseIndex || index - baseIndex >= records.count())
+        throw CsException(1005);
     return records.at(static_cast<uint32_t>(index - baseIndex));
 }
 
 XlLink::XlLink()
-    : encodedName(nullptr), kind(0), sheetCount(0), skippedOperandCount(0), keepOperands(1), sheetNames(10),
-      externalNames(10)
+    : encodedName(nullptr), kind(0), sheetCount(0), skippedOperands(0), keepOperands(1), tabNames(10), externNames(10)
 {
 }
 
@@ -23,47 +23,77 @@ XlLink::~XlLink()
     clear();
 }
 
-void XlLink::takeEncodedName(XlString* name)
+void XlLink::takeEncodedName(XlString* s)
 {
-    if (encodedName != name)
+    if (encodedName != s)
         delete encodedName;
-    encodedName = name;
+    encodedName = s;
 }
 
-void XlLink::appendTabName(XlString* name)
+void XlLink::appendTabName(XlString* s)
 {
-    XlAppendOwned(sheetNames, name);
+    if (!s)
+        throw CsException(1003);
+    tabNames.push_back(s);
 }
 
 XlString* XlLink::getTabName(unsigned long i) const
 {
-    return XlGetOwned(sheetNames, i);
+    if (i >= tabNames.m_count)
+        throw CsException(1005);
+    return tabNames[static_cast<uint32_t>(i)];
 }
 
 void XlLink::clearTabNames()
 {
-    XlClearOwned(sheetNames);
+    for (uint32_t i = 0; i < tabNames.m_count; ++i)
+    {
+        delete tabNames[i];
+        tabNames[i] = nullptr;
+    }
+    tabNames.m_count = 0;
 }
 
-void XlLink::appendExternalName(XlExternName* name)
+void XlLink::appendExternalName(XlExternName* n)
 {
-    XlAppendOwned(externalNames, name);
+    if (!n)
+        throw CsException(1003);
+    externNames.push_back(n);
 }
 
 XlExternName* XlLink::getExternalName(unsigned long i) const
 {
-    return XlGetOwned(externalNames, i);
+    if (i >= externNames.m_count)
+        throw CsException(1005);
+    return externNames[static_cast<uint32_t>(i)];
 }
 
 void XlLink::clearExternNames()
 {
-    XlClearOwned(externalNames);
+    for (uint32_t i = 0; i < externNames.m_count; ++i)
+    {
+        delete externNames[i];
+        externNames[i] = nullptr;
+    }
+    externNames.m_count = 0;
 }
 
-uint32_t XlLink::getTotalOperandCount() const
+void XlLink::takeOperandRecord(XlRecord* record)
 {
-    const uint32_t held = operandTable.size();
-    return skippedOperandCount > held ? skippedOperandCount : held;
+    if (!record)
+        throw CsException(1003);
+    if (keepOperands)
+    {
+        operands.append(record);
+        return;
+    }
+    delete record;
+    skippedOperands = static_cast<uint32_t>(getTotalOperandCount() + 1);
+}
+
+unsigned long XlLink::getTotalOperandCount() const
+{
+    return std::max<unsigned long>(skippedOperands, operands.records.count());
 }
 
 void XlLink::clear()
@@ -71,127 +101,61 @@ void XlLink::clear()
     takeEncodedName(nullptr);
     clearTabNames();
     clearExternNames();
-    operandTable.records.clear();
-    skippedOperandCount = 0;
+    operands.records.clear();
+    skippedOperands = 0;
 }
 
-void XlLink::takeSupBook(XlSupBook& record)
+void XlLinkLookupTable::appendExternRef(XlXti* x)
 {
-    clear();
-    kind = record.kind;
-    sheetCount = record.sheetCount;
-    // Take each string out of the record before it can be lost: the record
-    // keeps pointing at nothing it would delete.
-    XlString* name = record.encodedName;
-    record.ownsEncodedName = 0;
-    record.encodedName = nullptr;
-    takeEncodedName(name);
-    const bool owned = record.ownsSheetNames != 0;
-    for (uint32_t i = 0; i < record.sheetNames.m_count; ++i)
-    {
-        XlString* s = record.sheetNames[i];
-        record.sheetNames[i] = nullptr;
-        if (!s)
-            continue;
-        if (!owned)
-        {
-            // Borrowed names are copied; the owner keeps its own.
-            std::unique_ptr<XlString> copy(new XlString());
-            *copy = *s;
-            s = copy.release();
-        }
-        std::unique_ptr<XlString> hold(s);
-        appendTabName(hold.get());
-        hold.release();
-    }
-    record.sheetNames.m_count = 0;
-    record.ownsSheetNames = 0;
-}
-
-void XlLink::takeOperandRecord(XlRecord* record)
-{
-    std::unique_ptr<XlRecord> hold(record);
-    if (!record)
+    if (!x)
         throw CsException(1003);
-    if (keepOperands)
-    {
-        operandTable.append(hold.release());
-        return;
-    }
-    skippedOperandCount = getTotalOperandCount() + 1;
+    entries.push_back(x);
 }
 
-XlSupBook* XlLink::createSupBook() const
+XlXti* XlLinkLookupTable::getExternRef(unsigned long xti) const
 {
-    std::unique_ptr<XlSupBook> s(new XlSupBook());
-    s->kind = kind;
-    s->sheetCount = sheetCount;
-    s->ownsEncodedName = 0;
-    s->ownsSheetNames = 0;
-    s->encodedName = encodedName;
-    for (uint32_t i = 0; i < sheetNames.m_count; ++i)
-        s->sheetNames.push_back(sheetNames[i]);
-    s->getHeader()->length = s->getPersistLength();
-    return s.release();
-}
-
-XlLinkLookupTable::~XlLinkLookupTable()
-{
-    clearLookupTable();
-}
-
-void XlLinkLookupTable::appendExternRef(XlXti* entry)
-{
-    XlAppendOwned(entries, entry);
-}
-
-XlXti* XlLinkLookupTable::getExternRef(unsigned long xti)
-{
-    return XlGetOwned(entries, xti);
-}
-
-const XlXti* XlLinkLookupTable::getExternRef(unsigned long xti) const
-{
-    return XlGetOwned(entries, xti);
-}
-
-XlXti* XlLinkLookupTable::getExternRefInfo(unsigned long xti)
-{
-    return XlGetOwned(entries, xti);
-}
-
-const XlXti* XlLinkLookupTable::getExternRefInfo(unsigned long xti) const
-{
-    return XlGetOwned(entries, xti);
+    if (xti >= entries.m_count)
+        throw CsException(1005);
+    return entries[static_cast<uint32_t>(xti)];
 }
 
 void XlLinkLookupTable::clearLookupTable()
 {
-    XlClearOwned(entries, ownsEntries != 0);
-}
-
-XlLinkTable::~XlLinkTable()
-{
-    clearLinkTable();
+    for (uint32_t i = 0; i < entries.m_count; ++i)
+    {
+        if (ownsEntries)
+            delete entries[i];
+        entries[i] = nullptr;
+    }
+    entries.m_count = 0;
 }
 
 void XlLinkTable::appendLink(XlLink* link)
 {
-    XlAppendOwned(links, link);
+    if (!link)
+        throw CsException(1003);
+    links.push_back(link);
 }
 
 XlLink* XlLinkTable::getLink(unsigned short book) const
 {
-    return XlGetOwned(links, book);
+    if (book >= links.m_count)
+        throw CsException(1005);
+    return links[book];
 }
 
 void XlLinkTable::clearLinkTable()
 {
-    XlClearOwned(links);
+    for (uint32_t i = 0; i < links.m_count; ++i)
+    {
+        delete links[i];
+        links[i] = nullptr;
+    }
+    links.m_count = 0;
 }
 
 void XlLinkTable::clear()
 {
-    lookupTable.clearLookupTable();
+    lookup.clearLookupTable();
     clearLinkTable();
 }

@@ -1,10 +1,6 @@
 #pragma once
-// A workbook's supporting links in the form formulas use: one XlLink per
-// supporting book (its SUPBOOK settings, sheet names, external names and the
-// XCT/CRN records caching its cells) and the lookup table of EXTERNSHEET
-// entries. A 3-D reference's XTI index names an entry of the lookup table;
-// the entry's book index names a link; its sheets are positions among the
-// link's sheet names, or of this workbook for a link of kind 2.
+// The link tables: one XlLink per supporting book (its SUPBOOK data, external
+// names and cached XCT/CRN records) and the XTI entries of EXTERNSHEET.
 #include <cstdint>
 
 #include "formats/excel/XlRecord.h"
@@ -12,19 +8,16 @@
 
 class XlExternName;
 class XlString;
-class XlSupBook;
 class XlXti;
 
-// The XCT and CRN records of a link, in stream order.
+// The XCT and CRN records of a link; getOperand subtracts the base index.
 class XlLinkOperandTable : public XlCollection
 {
 public:
     XlLinkOperandTable() : baseIndex(0) {}
     ~XlLinkOperandTable() override {}
-
-    // The record at position index - base index (1005 outside the list).
+    // 1005 past the records held.
     XlRecord* getOperand(unsigned long index) const;
-    uint32_t size() const { return records.count(); }
 
     uint32_t baseIndex;
 };
@@ -35,75 +28,73 @@ public:
     XlLink();
     ~XlLink() override;
 
-    void takeEncodedName(XlString* name);
-    void appendTabName(XlString* name);
+    void takeEncodedName(XlString* s);
+    // null throws 1003; get past the end 1005.
+    void appendTabName(XlString* s);
     XlString* getTabName(unsigned long i) const;
     void clearTabNames();
-    uint32_t getTabNameCount() const { return sheetNames.m_count; }
-
-    void appendExternalName(XlExternName* name);
+    void appendExternalName(XlExternName* n);
     XlExternName* getExternalName(unsigned long i) const;
     void clearExternNames();
-    uint32_t getExternalNameCount() const { return externalNames.m_count; }
-
-    // The larger of the skipped count and the records held.
-    uint32_t getTotalOperandCount() const;
-    // Deletes names, sheet names, external names and operand records and
-    // zeroes the skipped count; kind, sheet count and keep-operands stay.
-    void clear();
-
-    // Loading from the records: clears the link, copies the SUPBOOK's kind
-    // and sheet count and takes over its encoded name and sheet names (the
-    // record stops owning them).
-    void takeSupBook(XlSupBook& record);
-    // Takes an XCT or CRN record that follows the SUPBOOK: held when
-    // keep-operands is set, else deleted and counted as skipped.
+    // An XCT or CRN record of the link: held when keepOperands is set, else
+    // deleted and counted as skipped.
     void takeOperandRecord(XlRecord* record);
-    // A SUPBOOK record of this link for writing; it points to the link's
-    // name and sheet names without owning them.
-    XlSupBook* createSupBook() const;
+    // The larger of the skipped count and the records held.
+    unsigned long getTotalOperandCount() const;
+    // Frees names and records; kind, sheet count and keep-operands stay.
+    void clear();
 
     XlString* encodedName;
     int32_t kind;
     int16_t sheetCount;
-    uint32_t skippedOperandCount;
+    uint32_t skippedOperands;
     uint8_t keepOperands;
-    ChVector<XlString*> sheetNames;
-    ChVector<XlExternName*> externalNames;
-    XlLinkOperandTable operandTable;
+    ChVector<XlString*> tabNames;
+    ChVector<XlExternName*> externNames;
+    XlLinkOperandTable operands;
+
+private:
+    XlLink(const XlLink&) = delete;
+    XlLink& operator=(const XlLink&) = delete;
 };
 
 class XlLinkLookupTable : public XlObject
 {
 public:
     XlLinkLookupTable() : ownsEntries(1), entries(10) {}
-    ~XlLinkLookupTable() override;
+    ~XlLinkLookupTable() override { clearLookupTable(); }
 
-    void appendExternRef(XlXti* entry);
-    XlXti* getExternRef(unsigned long xti);
-    const XlXti* getExternRef(unsigned long xti) const;
-    XlXti* getExternRefInfo(unsigned long xti);
-    const XlXti* getExternRefInfo(unsigned long xti) const;
+    // null throws 1003; an XTI index past the entries 1005.
+    void appendExternRef(XlXti* x);
+    XlXti* getExternRef(unsigned long xti) const;
+    const XlXti* getExternRefInfo(unsigned long xti) const { return getExternRef(xti); }
     void clearLookupTable();
     void reset() { clearLookupTable(); }
-    uint32_t size() const { return entries.m_count; }
 
     uint8_t ownsEntries;
     ChVector<XlXti*> entries;
+
+private:
+    XlLinkLookupTable(const XlLinkLookupTable&) = delete;
+    XlLinkLookupTable& operator=(const XlLinkLookupTable&) = delete;
 };
 
 class XlLinkTable : public XlObject
 {
 public:
     XlLinkTable() : links(10) {}
-    ~XlLinkTable() override;
+    ~XlLinkTable() override { clear(); }
 
+    // null throws 1003; a book index past the links 1005.
     void appendLink(XlLink* link);
     XlLink* getLink(unsigned short book) const;
     void clearLinkTable();
     void clear();
-    uint32_t getLinkCount() const { return links.m_count; }
 
-    XlLinkLookupTable lookupTable;
+    XlLinkLookupTable lookup;
     ChVector<XlLink*> links;
+
+private:
+    XlLinkTable(const XlLinkTable&) = delete;
+    XlLinkTable& operator=(const XlLinkTable&) = delete;
 };

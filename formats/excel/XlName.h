@@ -1,35 +1,28 @@
 #pragma once
-// Defined names: the NAME record and the workbook's table of them. Formulas
-// refer to a name by its 1-based position in the table; a name is either
-// user-defined (its text is stored) or one of 14 built-in names (stored as a
-// one-byte index).
+// Defined names: the NAME record and the table that answers a 1-based name
+// index with its text (built-in names included), formula and the data that
+// follows the formula.
 #include <cstdint>
 
 #include "formats/excel/XlRecord.h"
+#include "formats/storage/OcText.h"
 
-class OcText;
 class XlString;
 
+// NAME (0x0018); read from files only.
 class XlName : public XlRecord
 {
 public:
-    // Names are only read: there is no default constructor.
-    explicit XlName(XlHeader& header);
+    explicit XlName(XlHeader& h);
     ~XlName() override;
-
     bool accept(XlDataModelVisitor& visitor) override;
-
     void setName(XlString* s);
     void setCustomMenu(XlString* s);
     void setDescription(XlString* s);
     void setHelpTopic(XlString* s);
     void setStatusText(XlString* s);
-    // Owns the formula bytes (the expression and the data that follows it).
-    void setFormula(unsigned char* bytes, short length);
-
-    // 14 + the formula length (when the expression length is not 0) + 2 for
-    // a built-in name or the name's stream size - 2, + each present text's
-    // stream size - 2; truncated to 16 bits.
+    // Owns bytes (array new): the expression and the data after it.
+    void setFormula(unsigned char* bytes, short n);
     unsigned short getPersistLength() const;
 
     XlString* name;
@@ -39,16 +32,16 @@ public:
     XlString* statusText;
     unsigned char* formula;
     int16_t formulaLength;
-    int16_t expressionLength;
+    int16_t cce;
     int16_t reserved;
-    int16_t sheetIndex;
-    uint8_t shortcutKey;
+    int16_t sheet;
+    uint8_t shortcut;
     uint8_t functionGroup;
     uint8_t hidden;
     uint8_t function;
     uint8_t macro;
     uint8_t procedure;
-    uint8_t calculateOnLoad;
+    uint8_t calcOnLoad;
     uint8_t builtIn;
     uint8_t binaryData;
     int32_t builtInIndex;
@@ -57,28 +50,21 @@ public:
 class XlNameTable : public XlCollection
 {
 public:
-    static constexpr unsigned kBuiltInNameCount = 14;
+    XlNameTable() {}
+    ~XlNameTable() override {}
 
-    XlNameTable();
-    ~XlNameTable() override;
-
-    // Each getter takes a 1-based name index; 0 or past the end throws 1005.
-    // The text of the name; built-in names are answered in code page 1252.
-    // 1003 for a built-in index of 14 or more and for a user-defined name
-    // without text.
-    OcText* getName(unsigned long n) const;
+    // Each takes a 1-based name index: 0 or past the names throws 1005.
+    // A built-in index past 13 (logged) or a name without text throws 1003.
+    const OcText* getName(unsigned long n) const;
     const unsigned char* getDefinition(unsigned long n) const;
-    short getDefinitionLength(unsigned long n) const;
+    int16_t getDefinitionLength(unsigned long n) const;
     const unsigned char* getFollowingData(unsigned long n) const;
-    short getFollowingDataLength(unsigned long n) const;
-    uint32_t size() const { return records.count(); }
+    int16_t getFollowingDataLength(unsigned long n) const;
 
-    // The built-in name of an index below 14, else null.
-    static const char* builtInName(unsigned index);
+    static const char* builtInName(long index);
 
 private:
-    XlName* nameAt(unsigned long n) const;
+    const XlName& nameAt(unsigned long n) const;
 
-    // Built-in texts, made when first asked for.
-    mutable OcText* m_builtIn[kBuiltInNameCount];
+    mutable OcText m_builtIn[14];
 };

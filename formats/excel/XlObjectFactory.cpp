@@ -2,10 +2,11 @@
 
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlColumnTable.h"
-#include "formats/excel/XlDocumentPresentation.h"
-#include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlProtection.h"
@@ -15,10 +16,15 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlWindow1.h"
+#include "formats/excel/XlXf.h"
 #include "foundation/base/ChLog.h"
 
 #include <memory>
@@ -49,6 +55,44 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         row->init();
         return row.release();
     }
+    case kXlCellFormatTable:
+        return new XlCellFormatTable();
+    case kXlColorTable:
+    {
+        std::unique_ptr<XlColorTable> table(new XlColorTable());
+        table->init();
+        return table.release();
+    }
+    case kXlContentFormatTable:
+        return new XlContentFormatTable();
+    case kXlFontTable:
+        return new XlFontTable();
+    case kXlStringTable:
+        return new XlStringTable();
+    case kXlStyleTable:
+        return new XlStyleTable();
+    case kXlDocumentInfo:
+        return new XlDocumentInfo();
+    case kXlDocumentProperties:
+        return new XlDocumentProperties();
+    case kXlDocumentPresentation:
+        return new XlDocumentPresentation();
+    case kXlDocumentPresentationTable:
+        return new XlDocumentPresentationTable();
+    case kXlInterfaceTable:
+        return new XlInterfaceTable();
+    case kXlLink:
+        return new XlLink();
+    case kXlLinkLookupTable:
+        return new XlLinkLookupTable();
+    case kXlLinkOperandTable:
+        return new XlLinkOperandTable();
+    case kXlLinkTable:
+        return new XlLinkTable();
+    case kXlNameTable:
+        return new XlNameTable();
+    case kXlPhoneticTable:
+        return new XlPhoneticTable();
     case kXlFormulaInfo:
         return new XlFormulaInfo();
     case kXlGraphicsInfo:
@@ -92,28 +136,6 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlWorksheetProperties();
     case kXlWorksheetProtection:
         return new XlWorksheetProtection();
-    case kXlDocumentInfo:
-        return new XlDocumentInfo();
-    case kXlDocumentProperties:
-        return new XlDocumentProperties();
-    case kXlDocumentPresentation:
-        return new XlDocumentPresentation();
-    case kXlDocumentPresentationTable:
-        return new XlDocumentPresentationTable();
-    case kXlInterfaceTable:
-        return new XlInterfaceTable();
-    case kXlLink:
-        return new XlLink();
-    case kXlLinkLookupTable:
-        return new XlLinkLookupTable();
-    case kXlLinkOperandTable:
-        return new XlLinkOperandTable();
-    case kXlLinkTable:
-        return new XlLinkTable();
-    case kXlNameTable:
-        return new XlNameTable();
-    case kXlPhoneticTable:
-        return new XlPhoneticTable();
     default:
         // Kinds whose classes are not built yet, 51 and anything past 57.
         ChLogFunction("Unknown object type passed to XlObjectFactory\n", ChLogAreaExcel, ChLogLevelError, __FILE__,

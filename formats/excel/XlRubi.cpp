@@ -1,93 +1,71 @@
 #include "formats/excel/XlRubi.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
-#include "formats/excel/XlOwnedList.h"
 #include "formats/excel/XlRef.h"
+#include "foundation/base/CsException.h"
 
-XlRubi::XlRubi()
-    : XlRecord(0x00EF, 6, 9), fontIndex(0), phoneticType(3), alignment(1), option4(1), option5(1), option6(0),
-      areas(10), ownsAreas(1)
+XlPhoneticSettings::XlPhoneticSettings()
+    : font(0), type(3), alignment(1), bit4(1), bit5(1), bit6(0), areas(10), ownsAreas(1)
 {
 }
 
-XlRubi::XlRubi(XlHeader& header)
-    : XlRecord(header), fontIndex(0), phoneticType(3), alignment(1), option4(1), option5(1), option6(0), areas(10),
-      ownsAreas(1)
-{
-}
-
-XlRubi::~XlRubi()
+XlPhoneticSettings::~XlPhoneticSettings()
 {
     clearAreas();
 }
 
-bool XlRubi::accept(XlDataModelVisitor& visitor)
+void XlPhoneticSettings::appendArea(XlRef* r)
 {
-    return visitor.visit(*this);
+    if (!r)
+        throw CsException(1003);
+    areas.push_back(r);
 }
 
-void XlRubi::appendArea(XlRef* area)
+XlRef* XlPhoneticSettings::getArea(unsigned long i) const
 {
-    XlAppendOwned(areas, area);
+    if (i >= areas.m_count)
+        throw CsException(1005);
+    return areas[static_cast<uint32_t>(i)];
 }
 
-XlRef* XlRubi::getArea(unsigned long i) const
+void XlPhoneticSettings::clearAreas()
 {
-    return XlGetOwned(areas, i);
+    for (uint32_t i = 0; i < areas.m_count; ++i)
+    {
+        if (ownsAreas)
+            delete areas[i];
+        areas[i] = nullptr;
+    }
+    areas.m_count = 0;
 }
 
-void XlRubi::clearAreas()
+uint16_t XlPhoneticSettings::settingsWord() const
 {
-    XlClearOwned(areas, ownsAreas != 0);
+    return static_cast<uint16_t>((type & 3) | (alignment & 3) << 2 | (bit4 & 1) << 4 | (bit5 & 1) << 5 |
+                                 (bit6 & 1) << 6);
 }
 
-uint16_t XlRubi::getSettingsWord() const
+void XlPhoneticSettings::setSettingsWord(uint16_t w)
 {
-    return static_cast<uint16_t>((phoneticType & 3) | ((alignment & 3) << 2) | (option4 ? 0x10 : 0) |
-                                 (option5 ? 0x20 : 0) | (option6 ? 0x40 : 0));
+    type = w & 3;
+    alignment = (w >> 2) & 3;
+    bit4 = (w >> 4) & 1;
+    bit5 = (w >> 5) & 1;
+    bit6 = (w >> 6) & 1;
 }
 
-void XlRubi::setSettingsWord(uint16_t word)
+bool XlRubi::accept(XlDataModelVisitor& v)
 {
-    phoneticType = static_cast<uint8_t>(word & 3);
-    alignment = (word >> 2) & 3;
-    option4 = (word >> 4) & 1;
-    option5 = (word >> 5) & 1;
-    option6 = (word >> 6) & 1;
-}
-
-XlPhoneticTable::XlPhoneticTable()
-    : fontIndex(0), phoneticType(3), alignment(1), option4(1), option5(1), option6(0), areas(10)
-{
-}
-
-XlPhoneticTable::~XlPhoneticTable()
-{
-    clear();
+    return v.visit(*this);
 }
 
 void XlPhoneticTable::setDefault()
 {
-    fontIndex = 0;
-    phoneticType = 3;
+    clearAreas();
+    font = 0;
+    type = 3;
     alignment = 1;
-    option4 = 1;
-    option5 = 1;
-    option6 = 0;
-    clear();
-}
-
-void XlPhoneticTable::appendArea(XlRef* area)
-{
-    XlAppendOwned(areas, area);
-}
-
-XlRef* XlPhoneticTable::getArea(unsigned long i) const
-{
-    return XlGetOwned(areas, i);
-}
-
-void XlPhoneticTable::clear()
-{
-    XlClearOwned(areas);
+    bit4 = 1;
+    bit5 = 1;
+    bit6 = 0;
 }

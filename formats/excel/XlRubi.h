@@ -1,7 +1,6 @@
 #pragma once
-// Phonetic (ruby) settings of a sheet: the font and script of phonetic
-// guides, their alignment and the cell ranges they apply to. The record and
-// the sheet-level holder keep the same settings; nothing interprets them.
+// Phonetic settings: the PHONETICINFO record and the sheet's phonetic table,
+// carried through unchanged.
 #include <cstdint>
 
 #include "formats/excel/XlRecord.h"
@@ -9,52 +8,45 @@
 
 class XlRef;
 
-class XlRubi : public XlRecord
+// The settings and ranges both classes hold.
+class XlPhoneticSettings
 {
 public:
-    XlRubi();
-    explicit XlRubi(XlHeader& header);
-    ~XlRubi() override;
-
-    bool accept(XlDataModelVisitor& visitor) override;
-    void appendArea(XlRef* area);
+    XlPhoneticSettings();
+    virtual ~XlPhoneticSettings();
+    // null throws 1003; get past the ranges 1005.
+    void appendArea(XlRef* r);
     XlRef* getArea(unsigned long i) const;
-    // Deletes the ranges when the record owns them; empties the list always.
+    // Deletes the ranges when owned; empties the list.
     void clearAreas();
-    uint32_t getAreaCount() const { return areas.m_count; }
-    // The settings word of the file: type in bits 0-1, alignment in 2-3,
-    // the three option bits in 4, 5 and 6.
-    uint16_t getSettingsWord() const;
-    void setSettingsWord(uint16_t word);
-    unsigned short getPersistLength() const { return static_cast<unsigned short>(6 + 8 * areas.m_count); }
+    // The settings word: type bits 0-1, alignment 2-3, bits 4, 5, 6.
+    uint16_t settingsWord() const;
+    void setSettingsWord(uint16_t w);
 
-    uint16_t fontIndex;
-    uint8_t phoneticType;
+    uint16_t font;
+    uint8_t type;
     int32_t alignment;
-    uint8_t option4;
-    uint8_t option5;
-    uint8_t option6;
+    uint8_t bit4;
+    uint8_t bit5;
+    uint8_t bit6;
     ChVector<XlRef*> areas;
     uint8_t ownsAreas;
 };
 
-class XlPhoneticTable : public XlObject
+// PHONETICINFO (0x00EF).
+class XlRubi : public XlRecord, public XlPhoneticSettings
 {
 public:
-    XlPhoneticTable();
-    ~XlPhoneticTable() override;
+    XlRubi() : XlRecord(0x00EF, 6, 9) {}
+    explicit XlRubi(XlHeader& h) : XlRecord(h) {}
+    bool accept(XlDataModelVisitor& visitor) override;
+};
 
+class XlPhoneticTable : public XlObject, public XlPhoneticSettings
+{
+public:
+    XlPhoneticTable() {}
+    ~XlPhoneticTable() override {}
     void setDefault();
-    void appendArea(XlRef* area);
-    XlRef* getArea(unsigned long i) const;
-    void clear();
-    uint32_t getAreaCount() const { return areas.m_count; }
-
-    uint16_t fontIndex;
-    uint8_t phoneticType;
-    int32_t alignment;
-    uint8_t option4;
-    uint8_t option5;
-    uint8_t option6;
-    ChVector<XlRef*> areas;
+    void clear() { clearAreas(); }
 };

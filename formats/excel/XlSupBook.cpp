@@ -1,13 +1,8 @@
 #include "formats/excel/XlSupBook.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
-#include "formats/excel/XlOwnedList.h"
 #include "formats/excel/XlString.h"
-
-XlOper::~XlOper()
-{
-    setString(nullptr);
-}
+#include "foundation/base/CsException.h"
 
 void XlOper::setString(XlString* s)
 {
@@ -23,49 +18,80 @@ unsigned long XlOper::getDataSize() const
     return 9;
 }
 
-XlSupBook::XlSupBook()
-    : XlRecord(0x01AE, 2, 9), encodedName(nullptr), sheetNames(10), kind(kNone), sheetCount(0), ownsSheetNames(1),
-      ownsEncodedName(1)
+void XlOperList::appendOperand(XlOper* v)
 {
+    if (!v)
+        throw CsException(1003);
+    values.push_back(v);
 }
 
-XlSupBook::XlSupBook(XlHeader& header)
-    : XlRecord(header), encodedName(nullptr), sheetNames(10), kind(kNone), sheetCount(0), ownsSheetNames(1),
-      ownsEncodedName(1)
+XlOper* XlOperList::getOperand(unsigned long i) const
 {
+    if (i >= values.m_count)
+        throw CsException(1005);
+    return values[static_cast<uint32_t>(i)];
+}
+
+void XlOperList::clearOperands()
+{
+    for (uint32_t i = 0; i < values.m_count; ++i)
+    {
+        delete values[i];
+        values[i] = nullptr;
+    }
+    values.m_count = 0;
+}
+
+void XlSupBook::setDefaults()
+{
+    encodedName = nullptr;
+    kind = kNone;
+    sheetCount = 0;
+    ownsTabNames = 1;
+    ownsEncodedName = 1;
 }
 
 XlSupBook::~XlSupBook()
 {
-    clearTabNames();
     setEncodedName(nullptr);
+    clearTabNames();
 }
 
-bool XlSupBook::accept(XlDataModelVisitor& visitor)
+bool XlSupBook::accept(XlDataModelVisitor& v)
 {
-    return visitor.visit(*this);
+    return v.visit(*this);
 }
 
-void XlSupBook::setEncodedName(XlString* name)
+void XlSupBook::setEncodedName(XlString* s)
 {
-    if (ownsEncodedName && encodedName != name)
+    if (ownsEncodedName && encodedName != s)
         delete encodedName;
-    encodedName = name;
+    encodedName = s;
 }
 
-void XlSupBook::appendTabName(XlString* name)
+void XlSupBook::appendTabName(XlString* s)
 {
-    XlAppendOwned(sheetNames, name);
+    if (!s)
+        throw CsException(1003);
+    tabNames.push_back(s);
 }
 
 XlString* XlSupBook::getTabName(unsigned long i) const
 {
-    return XlGetOwned(sheetNames, i);
+    if (i >= tabNames.m_count)
+        throw CsException(1005);
+    return tabNames[static_cast<uint32_t>(i)];
 }
 
 void XlSupBook::clearTabNames()
 {
-    XlClearOwned(sheetNames, ownsSheetNames != 0);
+    for (uint32_t i = 0; i < tabNames.m_count; ++i)
+    {
+        if (ownsTabNames)
+            delete tabNames[i];
+        tabNames[i] = nullptr;
+    }
+    tabNames.m_count = 0;
 }
 
 unsigned short XlSupBook::getPersistLength() const
@@ -75,29 +101,27 @@ unsigned short XlSupBook::getPersistLength() const
     unsigned long n = 2;
     if (encodedName)
         n += encodedName->getSizeInStream();
-    for (uint32_t i = 0; i < sheetNames.m_count; ++i)
-        if (sheetNames[i])
-            n += sheetNames[i]->getSizeInStream();
+    for (uint32_t i = 0; i < tabNames.m_count; ++i)
+        if (tabNames[i])
+            n += tabNames[i]->getSizeInStream();
     return static_cast<unsigned short>(n);
 }
 
-XlExternName::XlExternName(XlHeader& header)
-    : XlRecord(header), builtIn(0), wantAdvise(0), wantPicture(0), ole(0), oleLink(0), clipboardFormat(0),
-      reserved(0), nameLength(0), name(nullptr), definitionLength(0), definition(nullptr), columns(0), rows(0),
-      values(10)
+XlExternName::XlExternName(XlHeader& h)
+    : XlRecord(h), builtIn(0), wantAdvise(0), wantPicture(0), ole(0), oleLink(0), clipboardFormat(0), reserved(0),
+      nameLength(0), name(nullptr), definitionLength(0), definition(nullptr), columns(0), rows(0)
 {
 }
 
 XlExternName::~XlExternName()
 {
-    clearOperands();
-    setNameDefinition(nullptr, 0);
     setName(nullptr);
+    setNameDefinition(nullptr, 0);
 }
 
-bool XlExternName::accept(XlDataModelVisitor& visitor)
+bool XlExternName::accept(XlDataModelVisitor& v)
 {
-    return visitor.visit(*this);
+    return v.visit(*this);
 }
 
 void XlExternName::setName(XlString* s)
@@ -107,54 +131,39 @@ void XlExternName::setName(XlString* s)
     name = s;
 }
 
-void XlExternName::setNameDefinition(unsigned char* bytes, unsigned short length)
+void XlExternName::setNameDefinition(unsigned char* bytes, unsigned short n)
 {
     if (definition != bytes)
         delete[] definition;
     definition = bytes;
-    definitionLength = length;
+    definitionLength = n;
 }
 
-void XlExternName::appendOperand(XlOper* value)
+int32_t XlExternName::getContentType() const
 {
-    XlAppendOwned(values, value);
-}
-
-XlOper* XlExternName::getOperand(unsigned long i) const
-{
-    return XlGetOwned(values, i);
-}
-
-void XlExternName::clearOperands()
-{
-    XlClearOwned(values);
-}
-
-int XlExternName::getContentType() const
-{
-    if (!wantAdvise && !wantPicture && !ole && !oleLink && clipboardFormat == 0)
+    if (!wantAdvise && !wantPicture && !ole && !oleLink && !clipboardFormat)
         return kDefinedName;
     if (builtIn)
         return kOther;
     if (!oleLink)
-        return kDdeLink;
+        return kDde;
     if (!ole)
-        return kOleLink;
+        return kOle;
     return kOther;
 }
 
-void XlExternName::setContentType(int kind)
+void XlExternName::setContentType(XlExternNameTypeEnum k)
 {
-    switch (kind)
+    switch (k)
     {
     case kDefinedName:
         wantAdvise = wantPicture = ole = oleLink = 0;
         break;
-    case kDdeLink:
+    case kDde:
         builtIn = 0;
         oleLink = 0;
         break;
-    case kOleLink:
+    case kOle:
         builtIn = 0;
         ole = 0;
         oleLink = 1;
@@ -167,85 +176,61 @@ void XlExternName::setContentType(int kind)
 unsigned short XlExternName::getPersistLength() const
 {
     unsigned long n = 6;
-    if (nameLength != 0 && name)
+    if (nameLength && name)
         n += name->getSizeInStream() - 1;
-    const int kind = getContentType();
-    if (kind == kDefinedName)
-    {
+    const int32_t k = getContentType();
+    if (k == kDefinedName)
         n += 2 + definitionLength;
-    }
-    else if (kind == kDdeLink && !ole)
+    else if (k == kDde && !ole)
     {
         n += 3;
         for (uint32_t i = 0; i < values.m_count; ++i)
-            if (values[i])
-                n += values[i]->getDataSize();
+            n += values[i]->getDataSize();
     }
     return static_cast<unsigned short>(n);
 }
 
-bool XlXct::accept(XlDataModelVisitor& visitor)
+bool XlXct::accept(XlDataModelVisitor& v)
 {
-    return visitor.visit(*this);
+    return v.visit(*this);
 }
 
-XlCrn::XlCrn(XlHeader& header) : XlRecord(header), lastColumn(0), firstColumn(0), row(0), values(10) {}
-
-XlCrn::~XlCrn()
+bool XlCrn::accept(XlDataModelVisitor& v)
 {
-    clearOperands();
+    return v.visit(*this);
 }
 
-bool XlCrn::accept(XlDataModelVisitor& visitor)
+bool XlExternCount::accept(XlDataModelVisitor& v)
 {
-    return visitor.visit(*this);
+    return v.visit(*this);
 }
 
-void XlCrn::appendOperand(XlOper* value)
+bool XlExternSheet::accept(XlDataModelVisitor& v)
 {
-    XlAppendOwned(values, value);
+    return v.visit(*this);
 }
 
-XlOper* XlCrn::getOperand(unsigned long i) const
+void XlExternSheet::appendExternRef(XlXti* x)
 {
-    return XlGetOwned(values, i);
-}
-
-void XlCrn::clearOperands()
-{
-    XlClearOwned(values);
-}
-
-bool XlExternCount::accept(XlDataModelVisitor& visitor)
-{
-    return visitor.visit(*this);
-}
-
-XlExternSheet::XlExternSheet() : XlRecord(0x0017, 2, 9), ownsEntries(1), entries(10) {}
-
-XlExternSheet::XlExternSheet(XlHeader& header) : XlRecord(header), ownsEntries(1), entries(10) {}
-
-XlExternSheet::~XlExternSheet()
-{
-    clearExternRefTable();
-}
-
-bool XlExternSheet::accept(XlDataModelVisitor& visitor)
-{
-    return visitor.visit(*this);
-}
-
-void XlExternSheet::appendExternRef(XlXti* entry)
-{
-    XlAppendOwned(entries, entry);
+    if (!x)
+        throw CsException(1003);
+    entries.push_back(x);
 }
 
 XlXti* XlExternSheet::getExternRef(unsigned long i) const
 {
-    return XlGetOwned(entries, i);
+    if (i >= entries.m_count)
+        throw CsException(1005);
+    return entries[static_cast<uint32_t>(i)];
 }
 
 void XlExternSheet::clearExternRefTable()
 {
-    XlClearOwned(entries, ownsEntries != 0);
+    for (uint32_t i = 0; i < entries.m_count; ++i)
+    {
+        if (ownsEntries)
+            delete entries[i];
+        entries[i] = nullptr;
+    }
+    entries.m_count = 0;
 }

@@ -1,8 +1,6 @@
 #pragma once
-// The external reference records: one SUPBOOK per supporting book, its
-// EXTERNNAME records and the XCT/CRN groups that cache cells of its sheets,
-// the EXTERNCOUNT of older files, and the EXTERNSHEET whose entries map a
-// 3-D reference index to a supporting book and a range of its sheets.
+// External reference records: SUPBOOK, EXTERNNAME, XCT, CRN, EXTERNCOUNT and
+// EXTERNSHEET, with the XTI entry and the cached value they carry.
 #include <cstdint>
 
 #include "formats/excel/XlRecord.h"
@@ -10,24 +8,24 @@
 
 class XlString;
 
-// One EXTERNSHEET entry.
+// One EXTERNSHEET entry: a supporting book and a range of its sheets.
 class XlXti
 {
 public:
-    XlXti() : supBook(0), firstSheet(0), lastSheet(0) {}
-    XlXti(short book, short first, short last) : supBook(book), firstSheet(first), lastSheet(last) {}
+    XlXti() : book(0), firstSheet(0), lastSheet(0) {}
+    XlXti(int16_t b, int16_t first, int16_t last) : book(b), firstSheet(first), lastSheet(last) {}
     virtual ~XlXti() {}
 
-    int16_t supBook;
+    int16_t book;
     int16_t firstSheet;
     int16_t lastSheet;
 };
 
-// One cached value: a type byte and eight value bytes in the file.
+// A cached value: a type byte and 8 bytes in the file.
 class XlOper
 {
 public:
-    enum Type
+    enum Type : int32_t
     {
         kNil = 0,
         kNumber = 1,
@@ -37,13 +35,10 @@ public:
         kError = 16
     };
 
-    XlOper() : type(0), number(0), string(nullptr), boolean(0), error(0) {}
-    virtual ~XlOper();
-
-    // Owns s; the previous string is deleted.
+    XlOper() : type(kNil), number(0.0), string(nullptr), boolean(0), error(0) {}
+    virtual ~XlOper() { setString(nullptr); }
     void setString(XlString* s);
-    // Bytes of the file form: a string's stream size + 1 (4 without a
-    // string); 9 for every other type.
+    // Bytes in the file: 9, or for a string its stream size + 1 (4 without).
     unsigned long getDataSize() const;
 
     int32_t type;
@@ -57,66 +52,75 @@ private:
     XlOper& operator=(const XlOper&) = delete;
 };
 
-class XlSupBook : public XlRecord
+// Owns its values; append of null 1003, get past the end 1005.
+class XlOperList
 {
 public:
-    enum Kind
-    {
-        kNone = 0,
-        kExternalBook = 1,
-        kSelf = 2,
-        kDdeOle = 3,
-        kAddIn = 4
-    };
-
-    XlSupBook();
-    explicit XlSupBook(XlHeader& header);
-    ~XlSupBook() override;
-
-    bool accept(XlDataModelVisitor& visitor) override;
-    // Deletes the previous name when the record owns it.
-    void setEncodedName(XlString* name);
-    void appendTabName(XlString* name);
-    XlString* getTabName(unsigned long i) const;
-    void clearTabNames();
-    uint32_t getTabNameCount() const { return sheetNames.m_count; }
-    // 4 for kinds 2 and 4; else 2 + the encoded name's and each sheet name's
-    // stream size.
-    unsigned short getPersistLength() const;
-
-    XlString* encodedName;
-    ChVector<XlString*> sheetNames;
-    int32_t kind;
-    int16_t sheetCount;
-    uint8_t ownsSheetNames;
-    uint8_t ownsEncodedName;
-};
-
-class XlExternName : public XlRecord
-{
-public:
-    // Content kinds.
-    enum
-    {
-        kDefinedName = 0,
-        kDdeLink = 1,
-        kOleLink = 2,
-        kOther = 3
-    };
-
-    explicit XlExternName(XlHeader& header);
-    ~XlExternName() override;
-
-    bool accept(XlDataModelVisitor& visitor) override;
-    void setName(XlString* name);
-    void setNameDefinition(unsigned char* bytes, unsigned short length);
-    void appendOperand(XlOper* value);
+    XlOperList() : values(10) {}
+    ~XlOperList() { clearOperands(); }
+    void appendOperand(XlOper* v);
     XlOper* getOperand(unsigned long i) const;
     void clearOperands();
     uint32_t getOperandCount() const { return values.m_count; }
 
-    int getContentType() const;
-    void setContentType(int kind);
+    ChVector<XlOper*> values;
+};
+
+// SUPBOOK (0x01AE).
+class XlSupBook : public XlRecord
+{
+public:
+    enum Kind : int32_t
+    {
+        kNone = 0,
+        kExternal = 1,
+        kSelf = 2,
+        kDdeOrOle = 3,
+        kAddIn = 4
+    };
+
+    XlSupBook() : XlRecord(0x01AE, 2, 9) { setDefaults(); }
+    explicit XlSupBook(XlHeader& h) : XlRecord(h) { setDefaults(); }
+    ~XlSupBook() override;
+    bool accept(XlDataModelVisitor& visitor) override;
+    void setEncodedName(XlString* s);
+    // null throws 1003.
+    void appendTabName(XlString* s);
+    // 1005 past the end.
+    XlString* getTabName(unsigned long i) const;
+    void clearTabNames();
+    unsigned short getPersistLength() const;
+
+    XlString* encodedName;
+    ChVector<XlString*> tabNames;
+    int32_t kind;
+    int16_t sheetCount;
+    uint8_t ownsTabNames;
+    uint8_t ownsEncodedName;
+
+private:
+    void setDefaults();
+};
+
+// EXTERNNAME (0x0023, and 0x0223).
+class XlExternName : public XlRecord, public XlOperList
+{
+public:
+    enum XlExternNameTypeEnum : int32_t
+    {
+        kDefinedName = 0,
+        kDde = 1,
+        kOle = 2,
+        kOther = 3
+    };
+
+    explicit XlExternName(XlHeader& h);
+    ~XlExternName() override;
+    bool accept(XlDataModelVisitor& visitor) override;
+    void setName(XlString* s);
+    void setNameDefinition(unsigned char* bytes, unsigned short n);
+    int32_t getContentType() const;
+    void setContentType(XlExternNameTypeEnum kind);
     unsigned short getPersistLength() const;
 
     uint8_t builtIn;
@@ -132,60 +136,54 @@ public:
     unsigned char* definition;
     uint16_t columns;
     uint16_t rows;
-    ChVector<XlOper*> values;
 };
 
+// XCT (0x0059): the CRN count and sheet of a cached external sheet.
 class XlXct : public XlRecord
 {
 public:
-    explicit XlXct(XlHeader& header) : XlRecord(header), crnCount(0), sheetIndex(0) {}
-    ~XlXct() override {}
+    explicit XlXct(XlHeader& h) : XlRecord(h), crnCount(0), sheet(0) {}
     bool accept(XlDataModelVisitor& visitor) override;
 
     int16_t crnCount;
-    int16_t sheetIndex;
+    int16_t sheet;
 };
 
-class XlCrn : public XlRecord
+// CRN (0x005A): cached values of one row of an external sheet.
+class XlCrn : public XlRecord, public XlOperList
 {
 public:
-    explicit XlCrn(XlHeader& header);
-    ~XlCrn() override;
+    explicit XlCrn(XlHeader& h) : XlRecord(h), lastColumn(0), firstColumn(0), row(0) {}
     bool accept(XlDataModelVisitor& visitor) override;
-
-    void appendOperand(XlOper* value);
-    XlOper* getOperand(unsigned long i) const;
-    void clearOperands();
-    uint32_t getOperandCount() const { return values.m_count; }
 
     uint8_t lastColumn;
     uint8_t firstColumn;
     uint16_t row;
-    ChVector<XlOper*> values;
 };
 
+// EXTERNCOUNT (0x0016).
 class XlExternCount : public XlRecord
 {
 public:
-    explicit XlExternCount(XlHeader& header) : XlRecord(header), count(0) {}
-    ~XlExternCount() override {}
+    explicit XlExternCount(XlHeader& h) : XlRecord(h), count(0) {}
     bool accept(XlDataModelVisitor& visitor) override;
 
     uint16_t count;
 };
 
+// EXTERNSHEET (0x0017).
 class XlExternSheet : public XlRecord
 {
 public:
-    XlExternSheet();
-    explicit XlExternSheet(XlHeader& header);
-    ~XlExternSheet() override;
+    XlExternSheet() : XlRecord(0x0017, 2, 9), ownsEntries(1), entries(10) {}
+    explicit XlExternSheet(XlHeader& h) : XlRecord(h), ownsEntries(1), entries(10) {}
+    ~XlExternSheet() override { clearExternRefTable(); }
     bool accept(XlDataModelVisitor& visitor) override;
-
-    void appendExternRef(XlXti* entry);
+    // null throws 1003.
+    void appendExternRef(XlXti* x);
+    // 1005 past the end.
     XlXti* getExternRef(unsigned long i) const;
     void clearExternRefTable();
-    uint32_t getExternRefCount() const { return entries.m_count; }
 
     uint8_t ownsEntries;
     ChVector<XlXti*> entries;

@@ -44,12 +44,12 @@ void forInternal(XlLinkTable* table, F f)
 {
     if (!table)
         return;
-    XlLinkLookupTable& lookup = table->lookupTable;
-    for (uint32_t i = 0; i < lookup.size(); ++i)
+    XlLinkLookupTable& lookup = table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
     {
         XlXti* e = lookup.getExternRef(i);
-        const uint16_t book = static_cast<uint16_t>(e->supBook);
-        if (book >= table->getLinkCount() || table->getLink(book)->kind != kSelf)
+        const uint16_t book = static_cast<uint16_t>(e->book);
+        if (book >= table->links.m_count || table->getLink(book)->kind != kSelf)
             continue;
         if (static_cast<uint16_t>(e->firstSheet) == BookLinkTable::kDeletedSheet &&
             static_cast<uint16_t>(e->lastSheet) == BookLinkTable::kDeletedSheet)
@@ -75,16 +75,16 @@ void BookLinkTable::ForceTableExistence()
 
 bool BookLinkTable::IsValid(int xti) const
 {
-    return m_table && xti >= 0 && static_cast<uint32_t>(xti) < m_table->lookupTable.size();
+    return m_table && xti >= 0 && static_cast<uint32_t>(xti) < m_table->lookup.entries.m_count;
 }
 
 bool BookLinkTable::IsInternalToBook(int xti) const
 {
     if (!IsValid(xti))
         return false;
-    const uint16_t book = static_cast<uint16_t>(m_table->lookupTable.getExternRef(xti)->supBook);
+    const uint16_t book = static_cast<uint16_t>(m_table->lookup.getExternRef(xti)->book);
     // An entry whose link lies outside the table is not internal.
-    return book < m_table->getLinkCount() && m_table->getLink(book)->kind == kSelf;
+    return book < m_table->links.m_count && m_table->getLink(book)->kind == kSelf;
 }
 
 void BookLinkTable::ResolveInternal(int xti, const CWorkbook& workbook, const ISpreadSheet*& first,
@@ -92,7 +92,7 @@ void BookLinkTable::ResolveInternal(int xti, const CWorkbook& workbook, const IS
 {
     first = last = nullptr;
     check(IsInternalToBook(xti));
-    const XlXti* e = m_table->lookupTable.getExternRef(xti);
+    const XlXti* e = m_table->lookup.getExternRef(xti);
     const int a = static_cast<uint16_t>(e->firstSheet);
     const int b = static_cast<uint16_t>(e->lastSheet);
     if (a < workbook.SheetCount() && b < workbook.SheetCount())
@@ -132,11 +132,11 @@ int BookLinkTable::FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b
     int ib = workbook.SheetIndex(b);
     if (ia > ib)
         std::swap(ia, ib);
-    for (uint32_t i = 0; i < m_table->lookupTable.size(); ++i)
+    for (uint32_t i = 0; i < m_table->lookup.entries.m_count; ++i)
     {
         if (!IsInternalToBook(static_cast<int>(i)))
             continue;
-        const XlXti* e = m_table->lookupTable.getExternRef(i);
+        const XlXti* e = m_table->lookup.getExternRef(i);
         if (static_cast<uint16_t>(e->firstSheet) == ia && static_cast<uint16_t>(e->lastSheet) == ib)
             return static_cast<int>(i);
     }
@@ -152,8 +152,8 @@ int BookLinkTable::AddOrFindLink(CWorkbook& workbook, const ISpreadSheet* a, con
     if (first > last)
         std::swap(first, last);
     check(first >= 0 && last < workbook.SheetCount());
-    XlLinkLookupTable& lookup = m_table->lookupTable;
-    for (uint32_t i = 0; i < lookup.size(); ++i)
+    XlLinkLookupTable& lookup = m_table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
     {
         if (!IsInternalToBook(static_cast<int>(i)))
             continue;
@@ -163,7 +163,7 @@ int BookLinkTable::AddOrFindLink(CWorkbook& workbook, const ISpreadSheet* a, con
     }
     // The internal link: the first of kind 2, else a new one.
     int link = -1;
-    for (uint32_t i = 0; i < m_table->getLinkCount(); ++i)
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
     {
         if (m_table->getLink(static_cast<unsigned short>(i))->kind == kSelf)
         {
@@ -178,13 +178,13 @@ int BookLinkTable::AddOrFindLink(CWorkbook& workbook, const ISpreadSheet* a, con
         self->sheetCount = static_cast<int16_t>(workbook.SheetCount());
         m_table->appendLink(self.get());
         self.release();
-        link = static_cast<int>(m_table->getLinkCount() - 1);
+        link = static_cast<int>(m_table->links.m_count - 1);
     }
     std::unique_ptr<XlXti> entry(new XlXti(static_cast<short>(link), static_cast<short>(first),
                                            static_cast<short>(last)));
     lookup.appendExternRef(entry.get());
     entry.release();
-    return static_cast<int>(lookup.size() - 1);
+    return static_cast<int>(lookup.entries.m_count - 1);
 }
 
 void BookLinkTable::HandleSheetInsertion(int index)
@@ -259,7 +259,7 @@ void BookLinkTable::SetInternalSheetCount(int sheetCount)
 {
     if (!m_table)
         return;
-    for (uint32_t i = 0; i < m_table->getLinkCount(); ++i)
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
     {
         XlLink* link = m_table->getLink(static_cast<unsigned short>(i));
         if (link->kind == kSelf)
@@ -286,18 +286,18 @@ XlLinkTable* BookLinkTable::GenerateXlLinkTableCopy() const
 XlLinkTable* BookLinkTable::BuildLinkTableCopy(const XlLinkTable& source)
 {
     std::unique_ptr<XlLinkTable> copy(new XlLinkTable());
-    for (uint32_t i = 0; i < source.getLinkCount(); ++i)
+    for (uint32_t i = 0; i < source.links.m_count; ++i)
     {
         std::unique_ptr<XlLink> link(DuplicateLink(*source.getLink(static_cast<unsigned short>(i))));
         copy->appendLink(link.get());
         link.release();
     }
-    const XlLinkLookupTable& lookup = source.lookupTable;
-    for (uint32_t i = 0; i < lookup.size(); ++i)
+    const XlLinkLookupTable& lookup = source.lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
     {
         const XlXti* e = lookup.getExternRef(i);
-        std::unique_ptr<XlXti> entry(new XlXti(e->supBook, e->firstSheet, e->lastSheet));
-        copy->lookupTable.appendExternRef(entry.get());
+        std::unique_ptr<XlXti> entry(new XlXti(e->book, e->firstSheet, e->lastSheet));
+        copy->lookup.appendExternRef(entry.get());
         entry.release();
     }
     return copy.release();
@@ -310,7 +310,7 @@ XlLink* BookLinkTable::DuplicateLink(const XlLink& link)
     copy->sheetCount = link.sheetCount;
     if (link.kind == 1)
     {
-        for (uint32_t i = 0; i < link.getTabNameCount(); ++i)
+        for (uint32_t i = 0; i < link.tabNames.m_count; ++i)
         {
             std::unique_ptr<XlString> s(DuplicateXlString(link.getTabName(i)));
             copy->appendTabName(s.get());
@@ -319,15 +319,15 @@ XlLink* BookLinkTable::DuplicateLink(const XlLink& link)
     }
     if (link.encodedName)
         copy->takeEncodedName(DuplicateXlString(link.encodedName));
-    for (uint32_t i = 0; i < link.getExternalNameCount(); ++i)
+    for (uint32_t i = 0; i < link.externNames.m_count; ++i)
     {
         std::unique_ptr<XlExternName> n(DuplicateXlExternName(link.getExternalName(i)));
         copy->appendExternalName(n.get());
         n.release();
     }
-    for (uint32_t i = 0; i < link.operandTable.size(); ++i)
-        copy->operandTable.append(DuplicateXlRecord(link.operandTable.records[i]));
-    copy->skippedOperandCount = link.getTotalOperandCount();
+    for (uint32_t i = 0; i < link.operands.records.count(); ++i)
+        copy->operands.append(DuplicateXlRecord(link.operands.records[i]));
+    copy->skippedOperands = static_cast<uint32_t>(link.getTotalOperandCount());
     copy->keepOperands = link.keepOperands;
     return copy.release();
 }
@@ -343,7 +343,7 @@ XlExternName* BookLinkTable::DuplicateXlExternName(const XlExternName* name)
     copy->ole = name->ole;
     copy->oleLink = name->oleLink;
     copy->clipboardFormat = name->clipboardFormat;
-    copy->setContentType(name->getContentType());
+    copy->setContentType(static_cast<XlExternName::XlExternNameTypeEnum>(name->getContentType()));
     copy->reserved = name->reserved;
     copy->nameLength = name->nameLength;
     copy->columns = name->columns;

@@ -476,10 +476,8 @@ TEST(XlObjectFactoryTest, KindsAndTheOfficeArtFactory)
     {
         unsigned kind;
         bool made;
-    } kinds[] = {{1, true},  {3, true},  {5, true},  {25, true}, {26, true}, {35, true}, {43, true},
-                 {44, true}, {46, true}, {18, true}, {19, true}, {20, true}, {21, true}, {28, true},
-                 {29, true}, {30, true}, {31, true}, {32, true}, {34, true}, {37, true}, {51, false},
-                 {58, false}, {0xFFFFFFFF, false}};
+    } kinds[] = {{1, true}, {3, true}, {5, true}, {25, true}, {26, true}, {35, true}, {43, true}, {44, true}, {46, true}, {51, false}, {58, false},
+                 {0xFFFFFFFF, false}};
     for (const Kind& k : kinds)
     {
         std::unique_ptr<XlObject> o(f.createObject(static_cast<XlObjectEnum>(k.kind)));

@@ -21,6 +21,8 @@
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/tests/TestTools.h"
 
+#include "foundation/base/CsException.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -196,18 +198,21 @@ std::string notesOf(const Bytes& workbook)
         parser.getHeader(h, version);
         if (h.type == 0)
             break;
-        const uint16_t id = static_cast<uint16_t>(h.type);
-        // Only substream bounds, objects, text boxes and notes are read (an
-        // older stream holds records, such as EXTERNSHEET, that the model
-        // reads only in the BIFF8 layout).
-        if (id != 0x0809 && id != 0x0009 && id != 0x0209 && id != 0x0409 && id != 0x000A && id != 0x005D &&
-            id != 0x01B6 && id != 0x001C)
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        try
         {
+            r->accept(parser);
+        }
+        catch (const CsException& e)
+        {
+            // Records without a layout of this version (SUPBOOK and
+            // EXTERNSHEET of a BIFF5 workbook) are passed over.
+            if (e.m_code != 8003)
+                throw;
             parser.seekNextRecord();
             continue;
         }
-        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-        r->accept(parser);
+        const uint16_t id = static_cast<uint16_t>(h.type);
         if (id == 0x0809 || id == 0x0009 || id == 0x0209 || id == 0x0409)
         {
             if (depth++ == 0)

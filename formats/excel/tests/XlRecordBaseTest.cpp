@@ -10,15 +10,10 @@
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlWorkbookRecords.h"
 #include "formats/excel/XlDataModelVisitor.h"
-#include "formats/excel/XlDocumentPresentation.h"
-#include "formats/excel/XlDocumentProperties.h"
-#include "formats/excel/XlName.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRef.h"
-#include "formats/excel/XlRubi.h"
 #include "formats/excel/XlString.h"
-#include "formats/excel/XlSupBook.h"
 #include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
@@ -217,14 +212,6 @@ public:
     bool visit(XlSheetProtection&) override { return (name = "XlSheetProtection"), true; }
     bool visit(XlRangeProtection&) override { return (name = "XlRangeProtection"), true; }
     bool visit(XlUnCalced&) override { return (name = "XlUnCalced"), true; }
-    bool visit(XlName&) override { return (name = "XlName"), true; }
-    bool visit(XlSupBook&) override { return (name = "XlSupBook"), true; }
-    bool visit(XlCrn&) override { return (name = "XlCrn"), true; }
-    bool visit(XlTabId&) override { return (name = "XlTabId"), true; }
-    bool visit(XlFileSharing&) override { return (name = "XlFileSharing"), true; }
-    bool visit(XlFileSharing2&) override { return (name = "XlFileSharing2"), true; }
-    bool visit(XlWindow1&) override { return (name = "XlWindow1"), true; }
-    bool visit(XlRubi&) override { return (name = "XlRubi"), true; }
     std::string name;
 };
 
@@ -260,14 +247,7 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x01B6, 0, "XlTxo", "XlTxo"},
         {0x001C, 0, "XlNote", "XlNote"},
         {0x00A9, 0, "XlCoordList", "XlCoordList"},
-        {0x013D, 0, "XlTabId", "XlTabId"},
-        {0x0018, 0, "XlName", "XlName"},
-        {0x01AE, 0, "XlSupBook", "XlSupBook"},
-        {0x005A, 0, "XlCrn", "XlCrn"},
-        {0x005B, 0, "XlFileSharing", "XlFileSharing"},
-        {0x01A5, 0, "XlFileSharing2", "XlFileSharing2"},
-        {0x003D, 0, "XlWindow1", "XlWindow1"},
-        {0x00EF, 0, "XlRubi", "XlRubi"},
+        {0x00B0, 0, "XlSxView", "XlGenericRecord"},
         {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
         {0x0809, 2, nullptr, "XlGenericRecord"},

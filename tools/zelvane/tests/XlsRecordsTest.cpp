@@ -73,7 +73,7 @@ std::string offsetsIdsLengths(const std::string& listing)
 TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* name : {"book97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
+    for (const char* name : {"book97.xls", "styles97.xls", "names97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
     {
         const HostResult ours = runHost({"xls-records", kData + name});
         ASSERT_EQ(0, ours.status) << name << ": " << ours.err;
@@ -85,18 +85,8 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
         // writers normalise fields (checked byte by byte in the library
         // tests) or, in BIFF5, write the BIFF8 layout may differ.
         const HostResult again = runHost({"xls-records", kData + name, "--rewrite"});
+        ASSERT_EQ(0, again.status) << name << ": " << again.err;
         const bool biff5 = std::string(name) == "biff5.xls";
-        if (biff5)
-        {
-            // The external sheet table of a BIFF5 stream is not read: the
-            // rewrite stops there with the record's code.
-            EXPECT_NE(0, again.status) << name;
-            EXPECT_NE(std::string::npos, again.err.find("(code 8003)")) << again.err;
-        }
-        else
-        {
-            ASSERT_EQ(0, again.status) << name << ": " << again.err;
-        }
         std::istringstream lines(again.out);
         std::string line;
         while (std::getline(lines, line))
@@ -108,13 +98,13 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
             if (outcome == "same")
                 continue;
             EXPECT_EQ("changed", outcome) << name << ": " << line;
-            // A last-user name stored without its count (xlwt, BIFF5) comes
-            // back counted.
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
-                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlWsBool" ||
-                                    cls == "XlColInfo" || cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" ||
-                                    cls == "XlUnCalced" || cls == "XlSheetTab" || cls == "XlWriteAccess" ||
-                                    (biff5 && (cls == "XlLabel" || cls == "XlBoundSheet"));
+                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlFont" || cls == "XlXf" ||
+                                    cls == "XlWriteAccess" || cls == "XlWsBool" || cls == "XlColInfo" ||
+                                    cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" || cls == "XlUnCalced" ||
+                                    cls == "XlSheetTab" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlFormat" || cls == "XlName" ||
+                                               cls == "XlInterfaceHdr" || cls == "XlBoundSheet"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }

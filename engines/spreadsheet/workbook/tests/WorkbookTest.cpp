@@ -60,9 +60,9 @@ std::string entries(const CWorkbook& wb)
 {
     std::string out;
     const XlLinkTable* t = wb.LinkTable().Table();
-    for (uint32_t i = 0; t && i < t->lookupTable.size(); ++i)
+    for (uint32_t i = 0; t && i < t->lookup.entries.m_count; ++i)
     {
-        const XlXti* e = t->lookupTable.getExternRef(i);
+        const XlXti* e = t->lookup.getExternRef(i);
         out += "(" + std::to_string(static_cast<uint16_t>(e->firstSheet)) + "," +
                std::to_string(static_cast<uint16_t>(e->lastSheet)) + ")";
     }
@@ -77,7 +77,7 @@ XlLinkTable* tableOf(const std::vector<std::pair<int, int>>& spans)
     self->kind = 2;
     t->appendLink(self);
     for (const auto& s : spans)
-        t->lookupTable.appendExternRef(new XlXti(0, static_cast<short>(s.first), static_cast<short>(s.second)));
+        t->lookup.appendExternRef(new XlXti(0, static_cast<short>(s.first), static_cast<short>(s.second)));
     return t;
 }
 
@@ -259,7 +259,7 @@ TEST(BookLinkTable, EntriesFollowSheetChanges)
     std::unique_ptr<XlLinkTable> empty(new XlLinkTable());
     wb.LinkTable().Populate(*empty, wb);
     EXPECT_EQ("(0,0)(1,1)(2,2)", entries(wb));
-    EXPECT_EQ(1u, wb.LinkTable().Table()->getLinkCount());
+    EXPECT_EQ(1u, wb.LinkTable().Table()->links.m_count);
 
     struct Case
     {
@@ -293,7 +293,7 @@ TEST(BookLinkTable, EntriesFollowSheetChanges)
         const XlLinkTable* lt = links.Table();
         for (uint32_t i = 0; i < c.before.size(); ++i)
         {
-            const XlXti* e = lt->lookupTable.getExternRef(i);
+            const XlXti* e = lt->lookup.getExternRef(i);
             out += "(" + std::to_string(static_cast<uint16_t>(e->firstSheet)) + "," +
                    std::to_string(static_cast<uint16_t>(e->lastSheet)) + ")";
         }
@@ -318,12 +318,12 @@ TEST(BookLinkTable, EntriesFollowSheetChanges)
     // An entry naming sheets past the workbook, and one whose link lies
     // outside the table (0xFFFF).
     std::unique_ptr<XlLinkTable> odd(tableOf({{0, 9}}));
-    odd->lookupTable.appendExternRef(new XlXti(-1, 0, 0));
+    odd->lookup.appendExternRef(new XlXti(-1, 0, 0));
     XlLink* external = new XlLink();
     external->kind = 1;
     external->appendTabName(new XlString());
     odd->appendLink(external);
-    odd->lookupTable.appendExternRef(new XlXti(1, 0, 0));
+    odd->lookup.appendExternRef(new XlXti(1, 0, 0));
     wb.LinkTable().Populate(*odd, wb);
     first = last = wb.Sheet(0);
     wb.LinkTable().ResolveInternal(0, cwb, first, last);
@@ -338,8 +338,8 @@ TEST(BookLinkTable, EntriesFollowSheetChanges)
     EXPECT_EQ(22541, codeOf([&] { wb.LinkTable().ResolveInternal(99, cwb, first, last); }));
     // The external link survives a copy with its sheet name.
     std::unique_ptr<XlLinkTable> copy(wb.LinkTable().GenerateXlLinkTableCopy());
-    EXPECT_EQ(1u, copy->getLink(1)->getTabNameCount());
-    EXPECT_EQ(6u, copy->lookupTable.size());
+    EXPECT_EQ(1u, copy->getLink(1)->tabNames.m_count);
+    EXPECT_EQ(6u, copy->lookup.entries.m_count);
 }
 
 TEST(BookLinkTable, CopiesKeepCachedValuesAndRefuseIndexedStrings)
@@ -355,10 +355,10 @@ TEST(BookLinkTable, CopiesKeepCachedValuesAndRefuseIndexedStrings)
     record->accept(p);
     XlLink link;
     link.kind = 1;
-    link.operandTable.append(record.release());
+    link.operands.append(record.release());
     std::unique_ptr<XlLink> copy(BookLinkTable::DuplicateLink(link));
-    ASSERT_EQ(1u, copy->operandTable.size());
-    const XlCrn* c = dynamic_cast<const XlCrn*>(copy->operandTable.getOperand(0));
+    ASSERT_EQ(1u, copy->operands.records.count());
+    const XlCrn* c = dynamic_cast<const XlCrn*>(copy->operands.getOperand(0));
     ASSERT_NE(nullptr, c);
     ASSERT_EQ(2u, c->getOperandCount());
     EXPECT_EQ(1.0, c->getOperand(0)->number);
@@ -441,7 +441,7 @@ TEST(BookLinkTable, RemappingMatchesAModelOfSheetPositions)
         }
         for (size_t i = 0; i < model.size(); ++i)
         {
-            const XlXti* e = wb.LinkTable().Table()->lookupTable.getExternRef(static_cast<unsigned long>(xtis[i]));
+            const XlXti* e = wb.LinkTable().Table()->lookup.getExternRef(static_cast<unsigned long>(xtis[i]));
             if (!model[i].first)
             {
                 ASSERT_EQ(0xFFFF, static_cast<uint16_t>(e->firstSheet)) << step;
