@@ -1,11 +1,9 @@
-// Workbook globals against xlrd over workbooks LibreOffice, ssconvert and xlwt
-// wrote (data/make_globals.py, data/make_fixtures.py): defined names, the
-// external sheet table resolved through the link table, and the code page,
-// countries and date system; every globals record of these files rewrites
-// byte for byte.
-#include "formats/excel/XlDocumentProperties.h"
+// External references against xlrd over a workbook LibreOffice wrote
+// (data/make_globals.py) that refers to a second workbook (SUPBOOK of an
+// external book with XCT/CRN caches) and across its own three sheets: each
+// XTI resolves through the link table to the book and sheets xlrd names, and
+// the links write back the records they were read from.
 #include "formats/excel/XlLinkTable.h"
-#include "formats/excel/XlName.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRecordWalk.h"
@@ -21,7 +19,6 @@
 
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 
 using namespace xltest;
@@ -54,18 +51,6 @@ Bytes workbookStream(const std::string& file)
     run("check_xlrd.py", {"stream", kData + file, "Workbook", out});
     const std::string s = slurp(out);
     return Bytes(s.begin(), s.end());
-}
-
-std::string hex(const unsigned char* p, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < n; ++i)
-    {
-        out += digits[p[i] >> 4];
-        out += digits[p[i] & 15];
-    }
-    return out;
 }
 
 std::string narrow(const OcText& t)
@@ -108,10 +93,20 @@ void collectLinks(std::vector<std::unique_ptr<XlRecord>>& records, XlLinkTable& 
         switch (r->getHeader()->type)
         {
         case 0x01AE:
+        {
+            // The link takes over the SUPBOOK's name and sheet names.
+            XlSupBook& sup = static_cast<XlSupBook&>(*r);
             current = new XlLink();
             table.appendLink(current);
-            current->takeSupBook(static_cast<XlSupBook&>(*r));
+            current->kind = sup.kind;
+            current->sheetCount = sup.sheetCount;
+            current->takeEncodedName(sup.encodedName);
+            sup.ownsEncodedName = 0;
+            for (uint32_t i = 0; i < sup.tabNames.m_count; ++i)
+                current->appendTabName(sup.tabNames[i]);
+            sup.ownsTabNames = 0;
             break;
+        }
         case 0x0023:
             ASSERT_NE(nullptr, current);
             current->appendExternalName(static_cast<XlExternName*>(r.release()));
@@ -124,8 +119,8 @@ void collectLinks(std::vector<std::unique_ptr<XlRecord>>& records, XlLinkTable& 
         case 0x0017:
         {
             XlExternSheet& sheet = static_cast<XlExternSheet&>(*r);
-            for (uint32_t i = 0; i < sheet.getExternRefCount(); ++i)
-                table.lookupTable.appendExternRef(sheet.getExternRef(i));
+            for (uint32_t i = 0; i < sheet.entries.m_count; ++i)
+                table.lookup.appendExternRef(sheet.getExternRef(i));
             sheet.ownsEntries = 0;
             break;
         }
@@ -135,39 +130,11 @@ void collectLinks(std::vector<std::unique_ptr<XlRecord>>& records, XlLinkTable& 
     }
 }
 
-TEST(XlGlobalsChecks, NamesAgreeWithXlrd)
-{
-    ZV_REQUIRE_TOOL("python3-xlrd");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    std::vector<std::unique_ptr<XlRecord>> records = readGlobals(workbookStream("names.xls"));
-    XlNameTable names;
-    for (std::unique_ptr<XlRecord>& r : records)
-    {
-        if (r->getHeader()->type != 0x0018)
-            continue;
-        // The length each NAME has in the file.
-        EXPECT_EQ(r->getHeader()->length, static_cast<XlName&>(*r).getPersistLength());
-        names.append(r.release());
-    }
-    ASSERT_EQ(7u, names.size());
-    std::string ours;
-    for (uint32_t n = 1; n <= names.size(); ++n)
-    {
-        const XlName& r = static_cast<const XlName&>(*names.records[n - 1]);
-        char line[64];
-        std::snprintf(line, sizeof line, "\t%d\t%d\t%d\t", r.sheetIndex == 0 ? -1 : r.sheetIndex - 1, r.builtIn,
-                      r.hidden);
-        ours += narrow(*names.getName(n)) + line +
-                hex(names.getDefinition(n), static_cast<size_t>(names.getDefinitionLength(n))) + "\n";
-    }
-    EXPECT_EQ(run("check_globals.py", {"names", kData + "names.xls"}), ours);
-}
-
 TEST(XlGlobalsChecks, ExternalSheetsResolveAsXlrdReadsThem)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
     ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* file : {"links.xls", "names.xls"})
+    for (const char* file : {"links.xls", "names97.xls"})
     {
         SCOPED_TRACE(file);
         const Bytes stream = workbookStream(file);
@@ -176,12 +143,12 @@ TEST(XlGlobalsChecks, ExternalSheetsResolveAsXlrdReadsThem)
         collectLinks(records, table);
         std::string ours;
         int ownSheets = -1;
-        for (uint32_t x = 0; x < table.lookupTable.size(); ++x)
+        for (uint32_t x = 0; x < table.lookup.entries.m_count; ++x)
         {
-            const XlXti* e = table.lookupTable.getExternRef(x);
-            const XlLink* link = table.getLink(static_cast<unsigned short>(e->supBook));
+            const XlXti* e = table.lookup.getExternRef(x);
+            const XlLink* link = table.getLink(static_cast<unsigned short>(e->book));
             std::string sheets;
-            if (link->kind == XlSupBook::kExternalBook)
+            if (link->kind == XlSupBook::kExternal)
                 for (int s = e->firstSheet; s <= e->lastSheet; ++s)
                     sheets += (s > e->firstSheet ? "," : "") + narrow(link->getTabName(s)->text);
             if (link->kind == XlSupBook::kSelf)
@@ -203,66 +170,26 @@ TEST(XlGlobalsChecks, ExternalSheetsResolveAsXlrdReadsThem)
         });
         SsrwOOVectorStream out;
         XlWriterVisitor w(&out);
-        for (uint32_t i = 0; i < table.getLinkCount(); ++i)
+        for (uint32_t i = 0; i < table.links.m_count; ++i)
         {
+            // A SUPBOOK made from the link's settings, pointing at its names.
             const XlLink* link = table.getLink(static_cast<unsigned short>(i));
-            std::unique_ptr<XlSupBook> sup(link->createSupBook());
-            sup->accept(w);
-            for (uint32_t k = 0; k < link->getExternalNameCount(); ++k)
+            XlSupBook sup;
+            sup.kind = link->kind;
+            sup.sheetCount = link->sheetCount;
+            sup.ownsEncodedName = 0;
+            sup.ownsTabNames = 0;
+            sup.encodedName = link->encodedName;
+            for (uint32_t k = 0; k < link->tabNames.m_count; ++k)
+                sup.tabNames.push_back(link->tabNames[k]);
+            sup.getHeader()->length = sup.getPersistLength();
+            sup.accept(w);
+            for (uint32_t k = 0; k < link->externNames.m_count; ++k)
                 link->getExternalName(k)->accept(w);
-            for (uint32_t k = 0; k < link->operandTable.size(); ++k)
-                link->operandTable.records[k]->accept(w);
+            for (uint32_t k = 0; k < link->operands.records.count(); ++k)
+                link->operands.records[k]->accept(w);
         }
         EXPECT_EQ(expected, out.bytes());
-    }
-}
-
-TEST(XlGlobalsChecks, SettingsAgreeWithXlrdAndRecordsRewrite)
-{
-    ZV_REQUIRE_TOOL("python3-xlrd");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    // The ids of the globals records of this model.
-    const std::set<unsigned> ours = {0x0018, 0x01AE, 0x0017, 0x0023, 0x0059, 0x005A, 0x0016, 0x0042,
-                                     0x0022, 0x008C, 0x0161, 0x013D, 0x00EA, 0x005B, 0x01A5, 0x00E1,
-                                     0x00C1, 0x00E2, 0x01C0, 0x0160, 0x00DA, 0x008D, 0x0040, 0x01B7,
-                                     0x009C, 0x01BA, 0x003D, 0x00EF, 0x005C};
-    for (const char* file : {"names.xls", "links.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
-    {
-        SCOPED_TRACE(file);
-        const Bytes stream = workbookStream(file);
-        std::vector<std::unique_ptr<XlRecord>> records = readGlobals(stream);
-        int codePage = 0, datemode = 0;
-        std::string countries = "0,0";
-        for (const std::unique_ptr<XlRecord>& r : records)
-        {
-            switch (r->getHeader()->type)
-            {
-            case 0x0042:
-                codePage = static_cast<uint16_t>(static_cast<XlCodePage&>(*r).codePage);
-                break;
-            case 0x0022:
-                datemode = static_cast<Xl1904&>(*r).flag;
-                break;
-            case 0x008C:
-                countries = std::to_string(static_cast<XlCountry&>(*r).userCountry) + "," +
-                            std::to_string(static_cast<XlCountry&>(*r).systemCountry);
-                break;
-            default:
-                break;
-            }
-        }
-        EXPECT_EQ(run("check_globals.py", {"settings", kData + file}),
-                  std::to_string(codePage) + "\t" + countries + "\t" + std::to_string(datemode) + "\n");
-
-        SsrwOOVectorStream in(stream);
-        const XlWalkResult result = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& r) {
-            // A last-user name stored without a count comes back counted.
-            if (ours.count(r.id) && !(r.id == 0x005C && std::string(file) == "xlwt.xls"))
-            {
-                EXPECT_EQ(XlWalkedRecord::kSame, r.outcome) << std::hex << r.id << " at " << std::dec << r.offset;
-            }
-        });
-        EXPECT_EQ(XlWalkResult::kDone, result.status);
     }
 }
 

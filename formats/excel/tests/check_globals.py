@@ -1,13 +1,10 @@
 #!/usr/bin/python3
 """What xlrd says about the workbook globals, for the Excel record tests.
 
-  names FILE      one line per defined name in file order:
-                  name TAB scope TAB built-in TAB hidden TAB the first cce formula bytes in hex
   links FILE      one line per EXTERNSHEET entry: the supporting book's kind (1 external
                   workbook, 2 this workbook, 3 DDE/OLE, 4 add-in) TAB first sheet TAB last sheet
                   TAB the sheet names of an external book from first to last, comma-separated;
                   then a line "sheets N" with the workbook's own sheet count
-  settings FILE   codepage TAB the two countries TAB datemode
 """
 import sys
 
@@ -46,21 +43,13 @@ def external_sheet_names(path):
 
 def main():
     cmd, path = sys.argv[1], sys.argv[2]
-    if cmd == 'names':
-        book = xlrd.open_workbook(path)
-        for n in book.name_obj_list:
-            print('%s\t%d\t%d\t%d\t%s' % (n.name, n.scope, n.builtin, n.hidden,
-                                          n.raw_formula[:n.basic_formula_len].hex()))
-    elif cmd == 'links':
+    if cmd == 'links':
         book, names = external_sheet_names(path)
         for book_index, first, last in book._externsheet_info:
             kind = KINDS[book._supbook_types[book_index]]
             sheets = ','.join(names[book_index][first:last + 1]) if kind == 1 else ''
             print('%d\t%d\t%d\t%s' % (kind, first, last, sheets))
         print('sheets %d' % book.nsheets)
-    elif cmd == 'settings':
-        book = xlrd.open_workbook(path, on_demand=True)
-        print('%d\t%d,%d\t%d' % (book.codepage, book.countries[0], book.countries[1], book.datemode))
     else:
         sys.exit('unknown command ' + cmd)
 

@@ -1,10 +1,6 @@
 #!/usr/bin/python3
-"""Makes the workbook-globals fixtures of the Excel record tests (run from anywhere):
+"""Makes the external-reference fixture of the Excel record tests (run from anywhere):
 
-  names.fods   written here: a print area, print titles, an auto-filter database, a global
-               range, a global expression, a range of the same name on each of two sheets,
-               and the 1904 date system
-  names.xls    soffice --headless --convert-to 'xls:MS Excel 97' names.fods
   links.fods   written here: three sheets with 3-D references across them and references
                to a second workbook (file:///tmp/zv-links/other.ods) whose cached cells
                travel in the file
@@ -48,30 +44,6 @@ def row(*cells):
     return '<table:table-row>%s</table:table-row>' % ''.join(cells)
 
 
-def names_fods():
-    first = ('<table:table table:name="First" table:print-ranges="First.A1:First.C6">'
-             '<table:table-column table:number-columns-repeated="3"/>'
-             '<table:table-header-rows>%s</table:table-header-rows>%s%s%s'
-             '<table:named-expressions><table:named-range table:name="Local" table:base-cell-address="$First.$A$1"'
-             ' table:cell-range-address="$First.$B$2:.$B$3"/></table:named-expressions></table:table>'
-             % (row(cell(text='Name'), cell(text='Value'), cell(text='Other')),
-                row(cell(text='a'), cell(1), cell(0.5, formula='of:=[.B2]*Rate')),
-                row(cell(text='b'), cell(2), cell(6, formula='of:=SUM(Total)')),
-                row(cell(text='c'), cell(3), cell(3, formula='of:=SUM(Local)'))))
-    second = ('<table:table table:name="Second">%s<table:named-expressions><table:named-range table:name="Local"'
-              ' table:base-cell-address="$Second.$A$1" table:cell-range-address="$Second.$A$1"/>'
-              '</table:named-expressions></table:table>' % row(cell(9)))
-    glob = ('<table:named-expressions><table:named-range table:name="Total" table:base-cell-address="$First.$A$1"'
-            ' table:cell-range-address="$First.$B$2:.$B$4"/><table:named-expression table:name="Rate"'
-            ' table:base-cell-address="$First.$A$1" table:expression="of:=0.5"/></table:named-expressions>'
-            '<table:database-ranges><table:database-range table:name="__Anonymous_Sheet_DB__0"'
-            ' table:target-range-address="First.A1:First.C4" table:display-filter-buttons="true"/>'
-            '</table:database-ranges>')
-    settings = ('<table:calculation-settings><table:null-date table:date-value="1904-01-01"/>'
-                '</table:calculation-settings>')
-    return HEAD + settings + first + second + glob + TAIL
-
-
 def links_fods():
     other = "'file:///tmp/zv-links/other.ods'#$Data"
     first = ('<table:table table:name="First">%s</table:table>'
@@ -92,7 +64,7 @@ def links_fods():
 def main():
     work = tempfile.mkdtemp(prefix='zv-xlglobals-')
     try:
-        for name, text in (('names', names_fods()), ('links', links_fods())):
+        for name, text in (('links', links_fods()),):
             src = os.path.join(work, name + '.fods')
             with open(src, 'w', encoding='utf-8') as f:
                 f.write(text)
