@@ -1,0 +1,116 @@
+#include "formats/metafile/driver/MfRender.h"
+
+#include <cmath>
+
+#include "formats/metafile/MfEmfPlayer.h"
+#include "formats/metafile/MfEmfReader.h"
+#include "formats/metafile/MfGdiGraphicsDevice.h"
+#include "formats/metafile/MfSniffer.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/ChIStrStream.h"
+#include "foundation/base/CsException.h"
+#include "platform/graphics/PgContext.h"
+
+namespace {
+
+uint32_t u32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+unsigned long kindOf(const unsigned char* bytes, size_t size)
+{
+    return MfSniffer::FileType(static_cast<unsigned long>(size < 256 ? size : 256), bytes);
+}
+
+// Whole pixels for a size in pixels, at least 1, the pair capped to the
+// driver's largest bitmap with its aspect kept.
+void clampSize(double w, double h, uint32_t& width, uint32_t& height)
+{
+    if (!(w >= 1) || !std::isfinite(w))
+        w = 1;
+    if (!(h >= 1) || !std::isfinite(h))
+        h = 1;
+    const double cap = double(MfiPhoneGdiDeviceDriver::kMaxBitmapPixels);
+    if (w * h > cap)
+    {
+        const double s = std::sqrt(cap / (w * h));
+        w *= s;
+        h *= s;
+    }
+    if (w > 32767)
+    {
+        h = h * 32767 / w;
+        w = 32767;
+    }
+    if (h > 32767)
+    {
+        w = w * 32767 / h;
+        h = 32767;
+    }
+    width = static_cast<uint32_t>(std::max(1.0, std::floor(w + 0.5)));
+    height = static_cast<uint32_t>(std::max(1.0, std::floor(h + 0.5)));
+}
+
+} // namespace
+
+MfRender::Result::Result() = default;
+MfRender::Result::Result(Result&&) = default;
+MfRender::Result::~Result() = default;
+
+bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height)
+{
+    const unsigned long kind = kindOf(bytes, size);
+    if (kind == MfSniffer::EMF || kind == MfSniffer::EMF_PLUS)
+    {
+        if (size < 40)
+            return false;
+        // The frame, in 0.01 mm, else the bounds in device pixels.
+        double w = (double(int32_t(u32(bytes + 32))) - int32_t(u32(bytes + 24))) * 96.0 / 2540.0;
+        double h = (double(int32_t(u32(bytes + 36))) - int32_t(u32(bytes + 28))) * 96.0 / 2540.0;
+        if (!(std::fabs(w) >= 1) || !(std::fabs(h) >= 1))
+        {
+            w = double(int32_t(u32(bytes + 16))) - int32_t(u32(bytes + 8)) + 1;
+            h = double(int32_t(u32(bytes + 20))) - int32_t(u32(bytes + 12)) + 1;
+        }
+        clampSize(std::fabs(w), std::fabs(h), width, height);
+        return true;
+    }
+    return false;
+}
+
+MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
+{
+    const unsigned long kind = kindOf(bytes, size);
+    if (kind == MfSniffer::NONE || kind == MfSniffer::WMF)
+        throw CsException(9005);
+    if (width < 1 || height < 1 || size > 0x7FFFFFFFu)
+        throw CsException(1);
+    Result result;
+    // A driver of (w - 1) x (h - 1) units has w x h pixels.
+    const double w = double(width) - 1, h = double(height) - 1;
+    result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h)));
+    if (!result.driver || !result.driver->GetContext())
+        throw CsException(1);
+    // Picture units run y down from the top-left corner.
+    pg::Context& context = *result.driver->GetContext();
+    context.scaleCTM(1, -1);
+    context.translateCTM(0, -context.height());
+
+    MfGdiGraphicsDevice device(*result.driver);
+    device.Init();
+    ChIStrStream stream(bytes, static_cast<uint32_t>(size));
+    MfEmfPlayer player(device);
+    MfEmfReader reader(player);
+    try
+    {
+        reader.Play(stream, true, w, h);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 9007)
+            throw;
+        result.malformed = true;
+    }
+    return result;
+}
