@@ -97,7 +97,7 @@ ChVector<CsRect<double> > regionRects(const unsigned char* data, uint64_t size)
 
 MfEmfPlayer::MfEmfPlayer(MfGdiGraphicsDevice& device)
     : m_fit(false), m_targetWidth(0), m_targetHeight(0), m_device(device), m_descriptionPending(false),
-      m_records(0)
+      m_frameSet(false), m_records(0)
 {
 }
 
@@ -432,14 +432,19 @@ void MfEmfPlayer::playHeader(unsigned long size, const unsigned char* r)
     const double sy = devY > 0 && mmY > 0 ? devY / (mmY * 100.0) : 96.0 / 2540.0;
     const int32_t l = s32(r + 24), t = s32(r + 28), rt = s32(r + 32), b = s32(r + 36);
     if (l != rt && t != b)
+    {
         m_device.SetViewBox(l * sx, t * sy, rt * sx, b * sy);
+        m_frameSet = true;
+    }
     m_descriptionPending = u32(r + 60) != 0 && u32(r + 64) != 0;
 }
 
 void MfEmfPlayer::playSetWindowExt(unsigned long size, const unsigned char* r)
 {
     need(size, 16);
-    if (m_fit && !m_device.Driver().EmittedGraphics())
+    // A frame already maps the picture onto the target; the window extent
+    // need not be the picture's size (many writers set a scale with it).
+    if (m_fit && !m_frameSet && !m_device.Driver().EmittedGraphics())
     {
         m_device.SetMapMode(MfGdiTransform::MM_ANISOTROPIC);
         m_device.SetViewportExt(m_targetWidth, m_targetHeight);

@@ -45,5 +45,6 @@ private:
 
     MfGdiGraphicsDevice& m_device;
     bool m_descriptionPending;
+    bool m_frameSet; // the header's frame set the view box
     long m_records;
 };

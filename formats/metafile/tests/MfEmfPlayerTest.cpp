@@ -273,17 +273,26 @@ TEST(MfEmfReader, Descriptions)
 
 TEST(MfEmfPlayer, FitMapsTheFirstWindowExtentBeforeDrawing)
 {
+    // Pictures without a frame.
     Emf first;
-    first.header().rec(9, {200, 100}).rec(43, {0, 0, 10, 10}).eof();
+    first.header(0, 0, 0, 0).rec(9, {200, 100}).rec(43, {0, 0, 10, 10}).eof();
     Played a(first.finish(), true, 50, 25);
     EXPECT_TRUE(a.has("SetViewBox 0 0 50 25")) << a.calls();
     EXPECT_EQ(a.device.Context().m_transform.GetMapMode(), MfGdiTransform::MM_ANISOTROPIC);
 
     Emf late;
-    late.header().rec(43, {0, 0, 10, 10}).rec(9, {200, 100}).eof();
+    late.header(0, 0, 0, 0).rec(43, {0, 0, 10, 10}).rec(9, {200, 100}).eof();
     Played b(late.finish(), true, 50, 25);
     EXPECT_FALSE(b.has("SetViewBox 0 0 50 25")) << b.calls();
     EXPECT_EQ(b.device.Context().m_transform.GetMapMode(), MfGdiTransform::MM_TEXT);
+
+    // With a frame, the window extent may be a mere scale (0.01 mm onto 96
+    // pixels per inch here): the picture keeps its own mapping.
+    Emf scaled;
+    scaled.header().rec(17, {8}).rec(11, {96, 96}).rec(9, {2540, 2540}).rec(43, {0, 0, 10, 10}).eof();
+    Played c(scaled.finish(), true, 50, 50);
+    EXPECT_FALSE(c.has("SetViewBox 0 0 50 50")) << c.calls();
+    EXPECT_TRUE(c.has("SetViewBox 0 0 96 96")) << c.calls();
 }
 
 TEST(MfEmfPlayer, RecordCases)
