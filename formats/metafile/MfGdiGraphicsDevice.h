@@ -185,6 +185,21 @@ private:
     void combineClip(MfGdiRegion* region, MfGdiRegion::CombineMode mode);
     MfGdiRegion* regionAt(uint32_t index) const;
     void paintWithBrush(MfGdiRegion& region, uint32_t brush);
+    enum PathOp
+    {
+        PATH_BEGIN,
+        PATH_END,
+        PATH_ABORT,
+        PATH_WIDEN,
+    };
+    // Applies pending clipping and calls the operation on the context's path.
+    void pathCall(PathOp op);
+    // Applies pending clipping and calls f with the region at the index (when
+    // it is one) or a temporary region made of the rectangles.
+    template <class F>
+    void withRegion(uint32_t index, F f);
+    template <class F>
+    void withRegion(const ChVector<CsRect<double> >& rects, F f);
 
     MfGdiDeviceContext m_context;
     ChVector<MfGdiDeviceContext*> m_saved;

@@ -4,6 +4,8 @@
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 
+#include <memory>
+
 namespace {
 
 bool allColinear(const ChVector<CsPoint<double> >& p)
@@ -185,36 +187,47 @@ void MfGdiGraphicsDevice::PolyPolygon(const ChVector<ChVector<CsPoint<double> > 
     m_driver.PolyPolygon(m_context, polygons);
 }
 
-void MfGdiGraphicsDevice::BeginPath()
+void MfGdiGraphicsDevice::pathCall(PathOp op)
 {
     if (!m_initialised || !m_context.m_path)
         return;
     commitClipping();
-    m_context.m_path->Begin(m_context);
+    MfGdiPath& path = *m_context.m_path;
+    switch (op)
+    {
+    case PATH_BEGIN:
+        path.Begin(m_context);
+        break;
+    case PATH_END:
+        path.End(m_context);
+        break;
+    case PATH_ABORT:
+        path.Abort(m_context);
+        break;
+    case PATH_WIDEN:
+        path.WidenPath(m_context);
+        break;
+    }
+}
+
+void MfGdiGraphicsDevice::BeginPath()
+{
+    pathCall(PATH_BEGIN);
 }
 
 void MfGdiGraphicsDevice::EndPath()
 {
-    if (!m_initialised || !m_context.m_path)
-        return;
-    commitClipping();
-    m_context.m_path->End(m_context);
+    pathCall(PATH_END);
 }
 
 void MfGdiGraphicsDevice::AbortPath()
 {
-    if (!m_initialised || !m_context.m_path)
-        return;
-    commitClipping();
-    m_context.m_path->Abort(m_context);
+    pathCall(PATH_ABORT);
 }
 
 void MfGdiGraphicsDevice::WidenPath()
 {
-    if (!m_initialised || !m_context.m_path)
-        return;
-    commitClipping();
-    m_context.m_path->WidenPath(m_context);
+    pathCall(PATH_WIDEN);
 }
 
 void MfGdiGraphicsDevice::StrokeAndFillPath(bool stroke, bool fill)
@@ -227,87 +240,60 @@ void MfGdiGraphicsDevice::StrokeAndFillPath(bool stroke, bool fill)
 
 void MfGdiGraphicsDevice::paintWithBrush(MfGdiRegion& region, uint32_t brush)
 {
-    MfGdiDeviceContext* copy = m_context.clone();
-    try
-    {
-        m_objects.SelectInto(brush, *copy);
-        region.Paint(*copy);
-    }
-    catch (...)
-    {
-        delete copy;
-        throw;
-    }
-    delete copy;
+    std::unique_ptr<MfGdiDeviceContext> copy(m_context.clone());
+    m_objects.SelectInto(brush, *copy);
+    region.Paint(*copy);
+}
+
+template <class F>
+void MfGdiGraphicsDevice::withRegion(uint32_t index, F f)
+{
+    if (!m_initialised)
+        return;
+    commitClipping();
+    if (MfGdiRegion* r = regionAt(index))
+        f(*r);
+}
+
+template <class F>
+void MfGdiGraphicsDevice::withRegion(const ChVector<CsRect<double> >& rects, F f)
+{
+    if (!m_initialised)
+        return;
+    commitClipping();
+    std::unique_ptr<MfGdiRegion> r(m_driver.CreateRegion(m_context, rects));
+    if (r)
+        f(*r);
 }
 
 void MfGdiGraphicsDevice::FillRgn(uint32_t region, uint32_t brush)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    if (MfGdiRegion* r = regionAt(region))
-        paintWithBrush(*r, brush);
+    withRegion(region, [&](MfGdiRegion& r) { paintWithBrush(r, brush); });
 }
 
 void MfGdiGraphicsDevice::FillRgn(const ChVector<CsRect<double> >& rects, uint32_t brush)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    MfGdiRegion* r = m_driver.CreateRegion(m_context, rects);
-    if (!r)
-        return;
-    try
-    {
-        paintWithBrush(*r, brush);
-    }
-    catch (...)
-    {
-        delete r;
-        throw;
-    }
-    delete r;
+    withRegion(rects, [&](MfGdiRegion& r) { paintWithBrush(r, brush); });
 }
 
 void MfGdiGraphicsDevice::PaintRgn(uint32_t region)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    if (MfGdiRegion* r = regionAt(region))
-        r->Paint(m_context);
+    withRegion(region, [&](MfGdiRegion& r) { r.Paint(m_context); });
 }
 
 void MfGdiGraphicsDevice::PaintRgn(const ChVector<CsRect<double> >& rects)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    MfGdiRegion* r = m_driver.CreateRegion(m_context, rects);
-    if (r)
-        r->Paint(m_context);
-    delete r;
+    withRegion(rects, [&](MfGdiRegion& r) { r.Paint(m_context); });
 }
 
 void MfGdiGraphicsDevice::InvertRgn(uint32_t region)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    if (MfGdiRegion* r = regionAt(region))
-        r->Invert(m_context);
+    withRegion(region, [&](MfGdiRegion& r) { r.Invert(m_context); });
 }
 
 void MfGdiGraphicsDevice::InvertRgn(const ChVector<CsRect<double> >& rects)
 {
-    if (!m_initialised)
-        return;
-    commitClipping();
-    MfGdiRegion* r = m_driver.CreateRegion(m_context, rects);
-    if (r)
-        r->Invert(m_context);
-    delete r;
+    withRegion(rects, [&](MfGdiRegion& r) { r.Invert(m_context); });
 }
 
 void MfGdiGraphicsDevice::PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)

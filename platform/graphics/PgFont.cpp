@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -99,7 +100,15 @@ std::string resolve(const std::string& name)
     auto it = cache.find(name);
     if (it != cache.end())
         return it->second;
-    if (!FcInit())
+    static const bool ready = [] {
+        if (!FcInit())
+            return false;
+        // Fontconfig keeps its configuration until FcFini; releasing it at
+        // exit keeps leak checkers quiet about the system configuration.
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready)
         return std::string();
     std::string file = name.empty() ? std::string() : findExactPostscript(name);
     const bool bold = contains(name, "Bold");

@@ -9,7 +9,9 @@
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/iPhonePen.h"
 #include "formats/metafile/driver/iPhoneRegion.h"
-#include "formats/metafile/driver/iPhoneTextRun.h"
+#include "formats/metafile/driver/iPhoneCharacterRun.h"
+#include "formats/metafile/driver/iPhoneParagraphRun.h"
+#include "formats/metafile/driver/iPhoneTextFlow.h"
 #include "foundation/base/ChLog.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
@@ -140,8 +142,13 @@ pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, 
 MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
                                                  std::unique_ptr<pg::Context> owned)
     : m_context(context), m_ownedContext(std::move(owned)), m_size(size), m_viewBox(0, 0, 0, 0), m_emitted(false),
-      m_flowStarted(false)
+      m_selection(new iPhoneTextRange)
 {
+}
+
+void MfiPhoneGdiDeviceDriver::setSelectionRange(const iPhoneTextRange& range)
+{
+    *m_selection = range;
 }
 
 MfiPhoneGdiDeviceDriver::~MfiPhoneGdiDeviceDriver() {}
@@ -801,17 +808,20 @@ MfGdiParagraphRun* MfiPhoneGdiDeviceDriver::CreateParagraphRun(uint32_t count,
     return new iPhoneParagraphRun(this, count, format);
 }
 
-void MfiPhoneGdiDeviceDriver::StartFlow(MfGdiDeviceContext&, const ChVector<CsRect<int32_t> >&,
-                                        const ChVector<MfGdiParagraphRun::enVerticalAlignment>&,
-                                        const ChVector<MfGdiCharacterRun*>&, const ChVector<MfGdiParagraphRun*>&)
+void MfiPhoneGdiDeviceDriver::StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
+                                        const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                                        const ChVector<MfGdiCharacterRun*>& characterRuns,
+                                        const ChVector<MfGdiParagraphRun*>& paragraphRuns)
 {
-    m_flowStarted = true;
+    m_flow.reset(iPhoneTextFlow::StartFlow(dc, rects, alignments, characterRuns, paragraphRuns));
 }
 
-void MfiPhoneGdiDeviceDriver::Flow(const CsString&)
+void MfiPhoneGdiDeviceDriver::Flow(const CsString& text)
 {
-    if (m_flowStarted)
-        m_emitted = true;
+    if (!m_flow)
+        return;
+    m_emitted = true;
+    m_flow->Flow(text);
 }
 
 void MfiPhoneGdiDeviceDriver::EndFlow()
@@ -820,12 +830,18 @@ void MfiPhoneGdiDeviceDriver::EndFlow()
     EndFlow(count, false);
 }
 
-void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool)
+void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
 {
-    if (!m_flowStarted)
+    if (!m_flow)
         return;
     m_emitted = true;
-    count = 0;
+    m_context->save();
+    if (ApplyTransform(m_flow->GetContext()))
+    {
+        m_flow->setSelectionRange(*m_selection);
+        m_flow->EndFlow(*m_context, count, flag);
+    }
+    m_context->restore();
 }
 
 void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
@@ -836,15 +852,16 @@ void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)
         m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke : fill ? pg::DrawMode::Fill : pg::DrawMode::Stroke);
 }
 
-void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
-                                  int32_t ys, int32_t xe, int32_t ye)
+void MfiPhoneGdiDeviceDriver::ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b,
+                                        int32_t xs, int32_t ys, int32_t xe, int32_t ye, bool throughCentre)
 {
     m_emitted = true;
     const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
     iPhonePath p;
     p.Begin(dc);
     p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
-    p.AddLineTo(a.cx, a.cy);
+    if (throughCentre)
+        p.AddLineTo(a.cx, a.cy);
     p.ClosePath();
     m_context->save();
     m_context->beginPath();
@@ -857,24 +874,16 @@ void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, 
     m_context->restore();
 }
 
+void MfiPhoneGdiDeviceDriver::Pie(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
+                                  int32_t ys, int32_t xe, int32_t ye)
+{
+    ClosedArc(dc, l, t, r, b, xs, ys, xe, ye, true);
+}
+
 void MfiPhoneGdiDeviceDriver::Chord(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs,
                                     int32_t ys, int32_t xe, int32_t ye)
 {
-    m_emitted = true;
-    const ArcGeometry a = arcOf(l, t, r, b, xs, ys, xe, ye);
-    iPhonePath p;
-    p.Begin(dc);
-    p.AddArc(a.cx, a.cy, a.rx, a.ry, a.start, a.end, dc.m_arcDirection != MfGdiDeviceContext::AD_CLOCKWISE);
-    p.ClosePath();
-    m_context->save();
-    m_context->beginPath();
-    if (ApplyContext(dc) && p.getCGPath())
-    {
-        m_context->addPath(*p.getCGPath());
-        FillThenOutline(dc);
-    }
-    m_context->beginPath();
-    m_context->restore();
+    ClosedArc(dc, l, t, r, b, xs, ys, xe, ye, false);
 }
 
 void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1,

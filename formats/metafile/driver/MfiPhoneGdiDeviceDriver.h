@@ -9,6 +9,8 @@ class iPhonePath;
 class iPhoneRegion;
 class iPhoneBrush;
 class iPhonePen;
+class iPhoneTextFlow;
+class iPhoneTextRange;
 
 // The drawing device over the platform 2-D graphics layer: draws into a
 // context somebody else owns (dependent driver) or into its own offscreen
@@ -31,6 +33,10 @@ public:
     pg::Context* GetContext() const { return m_context; }
     const CsSize<double>& GetSize() const { return m_size; }
     const CsRect<double>& GetViewBox() const { return m_viewBox; }
+    // The selection (model positions) highlighted when the flow is drawn.
+    void setSelectionRange(const iPhoneTextRange& range);
+    // The flow of the last StartFlow, kept for hit tests; null before one.
+    iPhoneTextFlow* GetTextFlow() const { return m_flow.get(); }
 
     // Where the host's drawing area begins on a dependent driver's context
     // (the host's translation of it); read by CreateTextureBrush.
@@ -188,6 +194,9 @@ private:
     void ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush);
     // Fills and outlines the context's current platform path as ellipse does.
     void FillThenOutline(MfGdiDeviceContext& dc);
+    // The arc of Pie (closed through the centre) or Chord, filled and outlined.
+    void ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys,
+                   int32_t xe, int32_t ye, bool throughCentre);
     void ApplyClipRegion(MfGdiDeviceContext& dc);
     void DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points, bool closed);
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;
@@ -198,5 +207,6 @@ private:
     CsSize<double> m_size;
     CsRect<double> m_viewBox;
     bool m_emitted;
-    bool m_flowStarted;
+    std::unique_ptr<iPhoneTextFlow> m_flow;
+    std::unique_ptr<iPhoneTextRange> m_selection;
 };

@@ -1,11 +1,14 @@
 #pragma once
 // Helpers of the driver tests: a bitmap driver with a device context drawing
 // y-down in pixels, pixel reads and PNG output.
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgContext.h"
 
 namespace drivertest {
@@ -34,6 +37,23 @@ struct Canvas
 inline bool renderToPng(MfiPhoneGdiDeviceDriver& driver, const std::string& path)
 {
     return driver.GetContext() && driver.GetContext()->savePng(path);
+}
+
+// Draws a scene on a fresh 100 x 100 canvas, saves it beside the reference
+// picture dir/NAME.png and compares the two with tools/imgdiff (its default
+// limits); the comparison's figures are printed.
+inline PythonOutput compareScene(const std::string& dir, const std::string& name,
+                                 const std::function<void(Canvas&)>& draw)
+{
+    Canvas c(100, 100);
+    draw(c);
+    const std::string mine = dir + "/ours-" + name + ".png";
+    PythonOutput r;
+    if (!renderToPng(*c.driver, mine))
+        return r;
+    r = runPythonScript("tools/imgdiff", dir + "/" + name + ".png " + mine);
+    std::printf("%s: %s", name.c_str(), r.out.c_str());
+    return r;
 }
 
 } // namespace drivertest

@@ -2,8 +2,6 @@
 // by an independent renderer (python3-pil and numpy) with tools/imgdiff.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "formats/metafile/driver/iPhoneBitmap.h"
@@ -144,14 +142,7 @@ TEST(MfiPhoneGdiDeviceDriver, ScenesAgainstAnIndependentRenderer)
     };
     for (const Scene& s : scenes)
     {
-        Canvas c(100, 100);
-        s.draw(c);
-        const std::string mine = dir.path + "/ours-" + s.name + ".png";
-        ASSERT_TRUE(drivertest::renderToPng(*c.driver, mine));
-        const PythonOutput r = runPythonScript("tools/imgdiff", dir.path + "/" + s.name + ".png " + mine);
+        const PythonOutput r = drivertest::compareScene(dir.path, s.name, s.draw);
         EXPECT_EQ(r.status, 0) << s.name << ": " << r.out;
-        std::printf("%s: %s", s.name, r.out.c_str());
-        if (r.status != 0 && std::getenv("ZV_KEEP_IMAGES"))
-            std::system(("cp " + dir.path + "/*" + s.name + ".png " + std::getenv("ZV_KEEP_IMAGES")).c_str());
     }
 }

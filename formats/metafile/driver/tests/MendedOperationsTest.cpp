@@ -57,13 +57,8 @@ TEST(MfiPhoneGdiDeviceDriver, MendedOperationsAgainstPil)
                           }});
     for (const Scene& s : scenes)
     {
-        Canvas c(100, 100);
-        s.draw(c);
-        const std::string mine = dir.path + "/ours-" + s.name + ".png";
-        ASSERT_TRUE(drivertest::renderToPng(*c.driver, mine));
-        const PythonOutput r = runPythonScript("tools/imgdiff", dir.path + "/" + s.name + ".png " + mine);
+        const PythonOutput r = drivertest::compareScene(dir.path, s.name, s.draw);
         EXPECT_EQ(r.status, 0) << s.name << ": " << r.out;
-        std::printf("%s: %s", s.name.c_str(), r.out.c_str());
     }
 }
 

@@ -3,18 +3,7 @@
 
 class MfiPhoneGdiDeviceDriver;
 
-// Character and paragraph runs made by the platform driver.
-class iPhoneCharacterRun : public MfGdiCharacterRun
-{
-public:
-    iPhoneCharacterRun(MfiPhoneGdiDeviceDriver* driver, uint32_t count, const CHARACTER_FORMAT& format)
-        : MfGdiCharacterRun(count, format), m_driver(driver)
-    {
-    }
-    MfGdiCharacterRun* clone() const override { return new iPhoneCharacterRun(m_driver, m_count, m_format); }
-    MfiPhoneGdiDeviceDriver* m_driver;
-};
-
+// A paragraph run made by the platform driver.
 class iPhoneParagraphRun : public MfGdiParagraphRun
 {
 public:
@@ -22,6 +11,8 @@ public:
         : MfGdiParagraphRun(count, format), m_driver(driver)
     {
     }
+    void SetParagraphFormat(const PARAGRAPH_FORMAT& format) override { m_format = format; }
     MfGdiParagraphRun* clone() const override { return new iPhoneParagraphRun(m_driver, m_count, m_format); }
+
     MfiPhoneGdiDeviceDriver* m_driver;
 };

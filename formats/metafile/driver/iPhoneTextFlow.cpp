@@ -1,0 +1,639 @@
+#include "formats/metafile/driver/iPhoneTextFlow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/iPhoneCharacterRun.h"
+#include "formats/metafile/driver/iPhoneFont.h"
+#include "formats/metafile/driver/iPhoneParagraphRun.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgFont.h"
+
+namespace {
+
+const pg::Rgba kWhite{1, 1, 1, 1};
+
+// The selection look: the colour mixed three to one with m.
+pg::Rgba mix(const CsColour& c, double mr, double mg, double mb)
+{
+    auto one = [](double v, double m) {
+        return std::floor(((v / 255) * 0.7490196078431373 + (m / 255) * 0.25098039215686274) * 255) / 255;
+    };
+    return {one(c.red & 0xFF, mr), one(c.green & 0xFF, mg), one(c.blue & 0xFF, mb), (c.alpha & 0xFF) / 255.0};
+}
+
+pg::Rgba plain(const CsColour& c)
+{
+    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, (c.alpha & 0xFF) / 255.0};
+}
+
+bool endsSegment(unsigned short c)
+{
+    return c == 0 || c == 0x0B || c == 0x0D || c == 0x0A;
+}
+
+float measure(const MfGdiFont& f, const unsigned short* text, uint32_t n)
+{
+    const iPhoneFont* font = dynamic_cast<const iPhoneFont*>(&f);
+    return font ? font->MeasureText(text, n)[0] : 0.0f;
+}
+
+int32_t heightOf(const MfGdiFont& f)
+{
+    const iPhoneFont* font = dynamic_cast<const iPhoneFont*>(&f);
+    return font ? font->GetHeight() : 0;
+}
+
+int32_t toInt(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    if (!(v < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+iPhoneTextFlow* iPhoneTextFlow::StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
+                                          const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                                          const ChVector<MfGdiCharacterRun*>& characterRuns,
+                                          const ChVector<MfGdiParagraphRun*>& paragraphRuns)
+{
+    std::unique_ptr<iPhoneTextFlow> f(new iPhoneTextFlow);
+    f->m_dc = &dc;
+    if (dc.m_font)
+        f->m_dcFont.reset(dc.m_font->clone());
+    f->m_rects = rects;
+    f->m_alignments = alignments;
+    for (uint32_t i = 0; i < characterRuns.m_count; ++i)
+        if (MfGdiCharacterRun* r = characterRuns.m_vector[i])
+            f->m_charRuns.push_back(std::shared_ptr<iPhoneCharacterRun>(
+                new iPhoneCharacterRun(nullptr, r->m_count, r->m_format)));
+    for (uint32_t i = 0; i < paragraphRuns.m_count; ++i)
+        if (MfGdiParagraphRun* r = paragraphRuns.m_vector[i])
+            f->m_paraRuns.push_back(std::shared_ptr<iPhoneParagraphRun>(
+                new iPhoneParagraphRun(nullptr, r->GetCharacterCount(), r->GetParagraphFormat())));
+    return f.release();
+}
+
+iPhoneTextFlow::~iPhoneTextFlow() {}
+
+iPhoneFont* iPhoneTextFlow::CreateFont(const MfGdiCharacterRun::CHARACTER_FORMAT& f, int32_t& shift)
+{
+    shift = 0;
+    uint32_t size = f.m_size;
+    const int32_t s16 = static_cast<int16_t>(static_cast<uint16_t>(f.m_size));
+    if (f.m_styleFlags & MfGdiCharacterRun::STYLE_SUBSCRIPT)
+    {
+        shift = s16 * -15 / 100;
+        size = static_cast<uint32_t>(uint64_t(size) * 65 / 100);
+    }
+    else if (f.m_styleFlags & MfGdiCharacterRun::STYLE_SUPERSCRIPT)
+    {
+        shift = s16 * 35 / 100;
+        size = static_cast<uint32_t>(uint64_t(size) * 65 / 100);
+    }
+    iPhoneFont* font = new iPhoneFont;
+    font->init(static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX)),
+               (f.m_styleFlags & MfGdiCharacterRun::STYLE_BOLD) != 0,
+               (f.m_styleFlags & MfGdiCharacterRun::STYLE_ITALIC) != 0,
+               (f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) != 0,
+               (f.m_styleFlags & MfGdiCharacterRun::STYLE_STRIKE) != 0, f.m_faceName);
+    return font;
+}
+
+const MfGdiFont* iPhoneTextFlow::FontOfRun(uint32_t run, int32_t& shift)
+{
+    iPhoneCharacterRun& r = *m_charRuns[run];
+    shift = 0;
+    if (r.m_format.m_size == 0)
+        return m_dcFont.get();
+    if (!r.getFont())
+    {
+        int32_t s = 0;
+        iPhoneFont* f = CreateFont(r.m_format, s);
+        r.setFont(f, s);
+    }
+    shift = r.getShift();
+    return r.getFont();
+}
+
+bool iPhoneTextFlow::Stopped() const
+{
+    return m_lines.size() >= kMaxLines || m_y - m_bottom > kMaxOverrun;
+}
+
+void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
+{
+    m_lines.clear();
+    m_y = 0;
+    m_bottom = h;
+    m_run = 0;
+    const uint32_t length = m_text.m_ulCount;
+    m_charCounts.clear();
+    m_paraCounts.clear();
+    uint64_t covered = 0;
+    for (auto& r : m_charRuns)
+    {
+        m_charCounts.push_back(r->m_count);
+        covered += r->m_count;
+    }
+    if (!m_charCounts.empty() && covered < length)
+        m_charCounts.back() += static_cast<uint32_t>(length + 1 - covered);
+    covered = 0;
+    for (auto& r : m_paraRuns)
+    {
+        m_paraCounts.push_back(r->GetCharacterCount());
+        covered += r->GetCharacterCount();
+    }
+    if (!m_paraCounts.empty() && covered < length)
+        m_paraCounts.back() += static_cast<uint32_t>(length + 1 - covered);
+    m_runLeft = m_charCounts.empty() ? 0 : m_charCounts[0];
+
+    uint32_t pos = 0;
+    bool first = true;
+    for (uint32_t p = 0; p < m_paraRuns.size() && pos <= length && !Stopped(); ++p)
+    {
+        const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[p]->GetParagraphFormat();
+        const uint32_t n = std::min<uint32_t>(m_paraCounts[p], length - pos);
+        m_y += F.m_spaceBefore;
+        uint32_t segStart = pos;
+        for (uint32_t i = pos; i < pos + n && !Stopped(); ++i)
+        {
+            const unsigned short c = m_text.m_pBuffer[i];
+            if (!endsSegment(c) && i + 1 != pos + n)
+                continue;
+            uint32_t segLength = i + 1 - segStart;
+            if (c == 0 && segLength > 1)
+                --segLength;
+            LayoutParagraph(w, segStart, segLength, p, first);
+            first = c == 0x0D || c == 0x0A;
+            segStart = i + 1;
+        }
+        pos += n;
+        m_y += F.m_spaceAfter;
+        if (n == 0)
+            break;
+    }
+}
+
+void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
+{
+    const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[line.paragraph]->GetParagraphFormat();
+    line.last = next > 0 ? next - 1 : 0;
+    const int64_t h = line.height;
+    int64_t advance;
+    switch (F.m_lineSpacingRule)
+    {
+    case MfGdiParagraphRun::SPACING_ONE_AND_HALF:
+        advance = h * 3 / 2;
+        break;
+    case MfGdiParagraphRun::SPACING_VALUE:
+        advance = h * F.m_lineSpacingValue / 240;
+        break;
+    case MfGdiParagraphRun::SPACING_DOUBLE_VALUE:
+        advance = 2 * h * F.m_lineSpacingValue / 240;
+        break;
+    default:
+        advance = h;
+    }
+    m_y += advance;
+    int64_t x = F.m_leftIndent;
+    if (line.firstLine)
+        x += int64_t(F.m_firstLineOffset) - adj;
+    line.x = toInt(double(x));
+    m_lines.push_back(std::make_shared<Line>(line));
+    line = Line();
+    line.y = toInt(double(m_y));
+    line.first = next;
+    line.paragraph = m_lines.back()->paragraph;
+}
+
+uint32_t iPhoneTextFlow::LayoutTextBox(float available, uint32_t pos, uint32_t& k, Line& line, bool breakAnywhere)
+{
+    if (available <= 0)
+        available = 1.0f;
+    int32_t shift = 0;
+    const MfGdiFont* font = FontOfRun(m_run, shift);
+    uint32_t n = 0;
+    iPhoneFont* pf = const_cast<iPhoneFont*>(dynamic_cast<const iPhoneFont*>(font));
+    float rest = 0;
+    if (pf)
+        n = pf->TextCount(m_text.m_pBuffer + pos, k, available, rest, breakAnywhere);
+    if (line.boxes.empty() && n == 0)
+        n = 1;
+    if (n == 0)
+        return 0;
+    n = std::min(n, k);
+    std::shared_ptr<CharRunInfo> box = std::make_shared<CharRunInfo>();
+    box->x = static_cast<int32_t>(line.width);
+    box->start = pos;
+    box->end = pos + n;
+    box->shift = shift;
+    box->run = m_run;
+    const float wide = font ? measure(*font, m_text.m_pBuffer + pos, n) : 0.0f;
+    box->width = static_cast<uint32_t>(std::max(0.0f, wide));
+    box->height = font ? static_cast<uint32_t>(std::max(0, heightOf(*font))) : 0;
+    line.width = static_cast<uint32_t>(std::max(0.0, double(box->x) + wide));
+    line.height = std::max(line.height, box->height);
+    line.ascent = std::max(line.ascent, font ? font->GetAscent() : 0);
+    line.boxes.push_back(box);
+    k -= n;
+    return n;
+}
+
+void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length, uint32_t paragraph, bool firstLine)
+{
+    const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[paragraph]->GetParagraphFormat();
+    const bool bulleted = (F.m_bulletFlags & 1) != 0;
+    const int64_t defTab = F.m_defaultTabWidth > 0 ? F.m_defaultTabWidth : 720;
+    Line line;
+    line.y = toInt(double(m_y));
+    line.first = start;
+    line.paragraph = paragraph;
+    line.firstLine = firstLine;
+    int32_t adj = 0;
+    uint32_t pos = start;
+    const uint32_t end = start + length;
+    while (m_run < m_charCounts.size() && pos < end && !Stopped())
+    {
+        const int64_t avail = line.firstLine
+                                  ? int64_t(w) - (int64_t(F.m_rightIndent) + F.m_leftIndent + F.m_firstLineOffset - adj)
+                                  : int64_t(w) - (int64_t(F.m_rightIndent) + F.m_leftIndent);
+        int64_t remaining = avail - int64_t(line.width);
+        const unsigned short c = m_text.m_pBuffer[pos];
+        if (m_runLeft == 0)
+        {
+            if (++m_run >= m_charCounts.size())
+                break;
+            m_runLeft = m_charCounts[m_run];
+            continue;
+        }
+        if (c == 0x09)
+        {
+            bool stopped = false;
+            for (uint32_t t = 0; t < F.m_tabStops.m_count; ++t)
+                if (F.m_tabStops.m_vector[t].m_position > int64_t(line.width))
+                {
+                    line.width = static_cast<uint32_t>(F.m_tabStops.m_vector[t].m_position);
+                    stopped = true;
+                    break;
+                }
+            if (!stopped)
+            {
+                // An empty line takes the tab anyway, so a narrow line cannot
+                // push the same tab forward for ever.
+                if (remaining <= defTab && (line.width > 0 || !line.boxes.empty()))
+                {
+                    FinishLine(line, pos, adj);
+                    adj = 0;
+                    continue;
+                }
+                line.width = static_cast<uint32_t>(std::min<int64_t>(
+                    int64_t(line.width) + defTab - int64_t(line.width) % defTab, UINT32_MAX));
+            }
+            ++pos;
+            --m_runLeft;
+            continue;
+        }
+        if (int64_t(F.m_leftIndent) + F.m_firstLineOffset < 0)
+            adj = F.m_leftIndent + F.m_firstLineOffset;
+        uint32_t k = std::min(m_runLeft, end - pos);
+        for (uint32_t i = 0; i < k; ++i)
+            if (m_text.m_pBuffer[pos + i] == 0x09)
+            {
+                k = i;
+                break;
+            }
+        const bool breakAnywhere =
+            line.boxes.empty() || (line.firstLine && bulleted && line.boxes.size() == 1);
+        if (line.firstLine && bulleted && line.boxes.size() == 1)
+        {
+            const int64_t offset = std::llabs(int64_t(F.m_firstLineOffset));
+            if (offset > int64_t(line.boxes[0]->width))
+            {
+                line.boxes[0]->width = static_cast<uint32_t>(std::min<int64_t>(offset, UINT32_MAX));
+                line.width = line.boxes[0]->width;
+                if (F.m_firstLineOffset > 0)
+                    adj = F.m_firstLineOffset;
+                remaining = int64_t(w) - (int64_t(F.m_rightIndent) + F.m_leftIndent) - int64_t(line.width);
+            }
+        }
+        const uint32_t asked = k;
+        const uint32_t n = LayoutTextBox(static_cast<float>(remaining), pos, k, line, breakAnywhere);
+        pos += n;
+        m_runLeft -= n;
+        if (n == 0 || n < asked || pos >= end)
+        {
+            FinishLine(line, pos, adj);
+            adj = 0;
+        }
+    }
+    if (!line.boxes.empty())
+        FinishLine(line, pos, adj);
+}
+
+bool iPhoneTextFlow::HasBullet(const Line& line) const
+{
+    return line.paragraph < m_paraRuns.size() &&
+           (m_paraRuns[line.paragraph]->GetParagraphFormat().m_bulletFlags & 1) != 0 && line.firstLine &&
+           line.boxes.size() > 1;
+}
+
+uint32_t iPhoneTextFlow::IncludeBulletsPos(uint32_t p, const Line& line) const
+{
+    return p >= line.first && HasBullet(line) ? p + 2 : p;
+}
+
+uint32_t iPhoneTextFlow::IncludeBulletsPos(uint32_t p) const
+{
+    for (const auto& l : m_lines)
+        p = IncludeBulletsPos(p, *l);
+    return p;
+}
+
+uint32_t iPhoneTextFlow::ExcludeBulletsPos(uint32_t p) const
+{
+    int64_t r = p;
+    for (const auto& l : m_lines)
+    {
+        if (l->first >= p)
+            break;
+        if (!HasBullet(*l))
+            continue;
+        const CharRunInfo& b = *l->boxes[0];
+        if (p < b.start || p > b.end)
+            r -= 2;
+        else
+            r = r + (int64_t(b.end) - p) - 2;
+    }
+    return static_cast<uint32_t>(std::max<int64_t>(0, r));
+}
+
+void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
+{
+    count = 0;
+    if (m_rects.m_count == 0)
+        return;
+    CsRect<int32_t> r = m_rects.m_vector[0];
+    r.correct();
+    const int32_t x = r[0], y = r[1];
+    const int32_t w = toInt(double(r[2]) - r[0]), h = toInt(double(r[3]) - r[1]);
+    LayoutText(x, y, w, h);
+    uint64_t total = 0;
+    for (const auto& l : m_lines)
+        total += l->height;
+    double top = y;
+    const int32_t valign = m_alignments.m_count ? m_alignments.m_vector[0] : 0;
+    if (valign == MfGdiParagraphRun::VA_MIDDLE)
+        top += h / 2.0 - total / 2.0;
+    else if (valign == MfGdiParagraphRun::VA_BOTTOM)
+        top += double(h) - double(total);
+    m_frame = {double(x), top, double(w), double(h)};
+    c.translateCTM(m_frame.x, m_frame.y);
+
+    uint32_t L = m_selection.Lower();
+    const uint32_t U = IncludeBulletsPos(m_selection.Upper());
+    const bool anySelection = m_selection.Length() > 0;
+    for (auto& lp : m_lines)
+    {
+        Line& line = *lp;
+        const int32_t align = m_paraRuns[line.paragraph]->GetParagraphFormat().m_alignment;
+        if (align == MfGdiParagraphRun::ALIGN_RIGHT)
+            line.x = toInt(double(line.x) + w - double(line.width));
+        else if (align == MfGdiParagraphRun::ALIGN_CENTRE)
+            line.x = toInt(double(line.x) + w / 2.0 - double(line.width / 2));
+        L = IncludeBulletsPos(L, line);
+        for (const auto& bp : line.boxes)
+        {
+            const CharRunInfo& box = *bp;
+            int32_t shift = 0;
+            const MfGdiFont* font = FontOfRun(box.run, shift);
+            const iPhoneFont* pf = dynamic_cast<const iPhoneFont*>(font);
+            if (!pf)
+                continue;
+            const MfGdiCharacterRun::CHARACTER_FORMAT& f = m_charRuns[box.run]->m_format;
+            pg::Point o{double(line.x) + box.x, double(line.y) + line.ascent - box.shift - pf->GetAscent()};
+            if (!anySelection || box.end <= L || box.start >= U)
+            {
+                DrawText(c, box.start, box.end, f, *pf, o, false);
+                continue;
+            }
+            const uint32_t s = std::max(L, box.start), e = std::min(U, box.end);
+            if (box.start < s)
+                o = DrawText(c, box.start, s, f, *pf, o, false);
+            o = DrawText(c, s, e, f, *pf, o, true);
+            if (e < box.end)
+                DrawText(c, e, box.end, f, *pf, o, false);
+            L += e - s;
+        }
+    }
+    count = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+}
+
+pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
+                                   const MfGdiCharacterRun::CHARACTER_FORMAT& f, const iPhoneFont& font,
+                                   pg::Point origin, bool selected)
+{
+    if (to <= from || !font.getUIFont())
+        return origin;
+    const unsigned short* text = m_text.m_pBuffer + from;
+    const uint32_t n = to - from;
+    const CsSize<float> size = font.MeasureText(text, n);
+    const pg::Font& pf = *font.getUIFont();
+    if (selected)
+    {
+        CsColour white(0xFFFFFFu);
+        c.setFillColor(mix(white, 15, 87, 255));
+        c.fillRect({origin.x, origin.y, size[0], size[1]});
+    }
+    c.drawText(pf, reinterpret_cast<const uint16_t*>(text), n, origin.x, origin.y + pf.ascender(),
+               selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
+    if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && size[0] > 10)
+    {
+        const int64_t a = static_cast<int64_t>(origin.y + font.GetAscent());
+        const int64_t b = static_cast<int64_t>(origin.y + size[1]);
+        const double ly = double(a + (b >= a ? (b - a) / 2 : 0));
+        c.save();
+        c.setShouldAntialias(false);
+        c.setLineWidth(1);
+        c.setLineCap(pg::LineCap::Square);
+        c.setLineDash(0, {});
+        c.setStrokeColor(plain(f.m_textColour));
+        c.beginPath();
+        c.moveTo(origin.x, ly);
+        c.lineTo(origin.x + size[0], ly);
+        c.strokePath();
+        c.restore();
+    }
+    return {origin.x + size[0], origin.y};
+}
+
+pg::Rect iPhoneTextFlow::GetRectAtPos(uint32_t p) const
+{
+    uint32_t q = IncludeBulletsPos(p);
+    if (q > m_text.m_ulCount)
+        q = 0;
+    if (m_lines.empty())
+        return {0, 0, 0, 0};
+    const Line* line = nullptr;
+    for (const auto& l : m_lines)
+        if (l->first <= q && q <= l->last)
+        {
+            line = l.get();
+            break;
+        }
+    if (!line)
+    {
+        int64_t best = INT64_MAX;
+        for (const auto& l : m_lines)
+        {
+            const int64_t d = std::llabs(int64_t(l->last) - q);
+            if (d < best)
+                best = d, line = l.get();
+        }
+    }
+    if (line->boxes.empty())
+        return {0, 0, 0, 0};
+    const CharRunInfo* box = nullptr;
+    for (const auto& b : line->boxes)
+        if (b->start <= q && q <= b->end)
+        {
+            box = b.get();
+            break;
+        }
+    if (!box)
+    {
+        int64_t best = INT64_MAX;
+        for (const auto& b : line->boxes)
+        {
+            const int64_t d = std::llabs(int64_t(b->end) - q);
+            if (d < best)
+                best = d, box = b.get();
+        }
+    }
+    const MfGdiCharacterRun::CHARACTER_FORMAT& f = m_charRuns[box->run]->m_format;
+    if (f.m_size == 0)
+        return {0, 0, 0, 0};
+    int32_t shift = 0;
+    std::unique_ptr<iPhoneFont> font(CreateFont(f, shift));
+    double x;
+    if (HasBullet(*line) && box == line->boxes[0].get())
+        x = double(line->x) + box->x + box->width;
+    else
+        x = double(line->x) + box->x +
+            (q > box->start ? font->MeasureText(m_text.m_pBuffer + box->start, q - box->start)[0] : 0);
+    const double y = double(line->y) + line->ascent - box->shift - font->GetAscent();
+    const double cw = q < m_text.m_ulCount ? font->MeasureText(m_text.m_pBuffer + q, 1)[0] : 0;
+    return {x + m_frame.x, y + m_frame.y, cw, double(font->GetHeight())};
+}
+
+int32_t iPhoneTextFlow::GetPosAtPoint(pg::Point point) const
+{
+    const double px = point.x - m_frame.x, py = point.y - m_frame.y;
+    if (m_lines.empty())
+        return -1;
+    const Line* line = nullptr;
+    for (const auto& l : m_lines)
+        if (l->y <= py && py < double(l->y) + l->height)
+        {
+            line = l.get();
+            break;
+        }
+    if (!line)
+    {
+        int64_t best = INT64_MAX;
+        for (const auto& l : m_lines)
+        {
+            const int64_t d = std::min(std::llabs(int64_t(py) - l->y), std::llabs(int64_t(py) - (int64_t(l->y) + l->height)));
+            if (d < best)
+                best = d, line = l.get();
+        }
+    }
+    if (line->boxes.empty())
+        return static_cast<int32_t>(ExcludeBulletsPos(line->first));
+    const uint32_t lineStart = line->first + (HasBullet(*line) ? 2 : 0);
+    const CharRunInfo* box = nullptr;
+    uint32_t candidate = 0;
+    for (const auto& b : line->boxes)
+    {
+        const double left = double(line->x) + b->x;
+        if (left <= px && px < left + b->width)
+        {
+            box = b.get();
+            candidate = b->end;
+            break;
+        }
+    }
+    if (!box)
+    {
+        int64_t best = INT64_MAX;
+        for (const auto& b : line->boxes)
+        {
+            const double left = double(line->x) + b->x;
+            const int64_t dl = std::llabs(int64_t(px - left));
+            if (dl < best)
+            {
+                best = dl;
+                box = b.get();
+                candidate = std::max(b->start, lineStart);
+            }
+            const int64_t dr = std::llabs(int64_t(px - (left + b->width)));
+            if (dr < best)
+            {
+                box = b.get();
+                candidate = b->end > 0 ? b->end - 1 : 0;
+            }
+        }
+        if (best != 0)
+            return static_cast<int32_t>(ExcludeBulletsPos(candidate));
+    }
+    uint32_t result;
+    if (HasBullet(*line) && box == line->boxes[0].get())
+        result = box->end;
+    else
+    {
+        const MfGdiCharacterRun::CHARACTER_FORMAT& f = m_charRuns[box->run]->m_format;
+        if (f.m_size == 0)
+            return static_cast<int32_t>(candidate);
+        int32_t shift = 0;
+        std::unique_ptr<iPhoneFont> font(CreateFont(f, shift));
+        uint32_t i = std::max(lineStart, box->start);
+        double edge = double(line->x) + box->x;
+        while (i <= box->end && edge < px)
+        {
+            const uint32_t count = std::min(i + 1, m_text.m_ulCount) - box->start;
+            const double next =
+                std::floor(double(line->x) + box->x + font->MeasureText(m_text.m_pBuffer + box->start, count)[0]);
+            if (std::fabs(px - edge) < std::fabs(px - next))
+                break;
+            ++i;
+            edge = next;
+        }
+        if (i == line->last + 1 && i > 0)
+            --i;
+        result = i;
+    }
+    return static_cast<int32_t>(ExcludeBulletsPos(result));
+}
+
+bool iPhoneTextFlow::TextContainsPoint(pg::Point point, int margin) const
+{
+    const double px = point.x - m_frame.x, py = point.y - m_frame.y;
+    for (const auto& l : m_lines)
+        if (px >= double(l->x) - margin && px < double(l->x) + l->width + margin && py >= double(l->y) - margin &&
+            py < double(l->y) + l->height + margin)
+            return true;
+    return false;
+}
+
+MfGdiCharacterRun::CHARACTER_FORMAT* iPhoneTextFlow::GetCharacterFormatAtPos(uint32_t p) const
+{
+    for (const auto& l : m_lines)
+        for (const auto& b : l->boxes)
+            if (b->start <= p && p <= b->end)
+                return new MfGdiCharacterRun::CHARACTER_FORMAT(m_charRuns[b->run]->m_format);
+    return nullptr;
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "formats/metafile/MfGdiTextRun.h"
+#include "foundation/base/CsString.h"
+#include "foundation/containers/ChVector.h"
+#include "foundation/geometry/CsRect.h"
+#include "platform/graphics/PgTypes.h"
+
+class MfGdiDeviceContext;
+class MfGdiFont;
+class iPhoneCharacterRun;
+class iPhoneParagraphRun;
+class iPhoneFont;
+
+// A range of positions: anchor and active end in the order given.
+class iPhoneTextRange
+{
+public:
+    iPhoneTextRange(uint32_t anchor = 0, uint32_t active = 0) : m_anchor(anchor), m_active(active) {}
+    uint32_t Lower() const { return m_anchor < m_active ? m_anchor : m_active; }
+    uint32_t Upper() const { return m_anchor < m_active ? m_active : m_anchor; }
+    uint32_t Length() const { return Upper() - Lower(); }
+    uint32_t m_anchor;
+    uint32_t m_active;
+};
+
+// Styled text laid into a rectangle, drawn, and kept for hit tests until the
+// next flow. Flow positions count the two bullet characters a bulleted
+// paragraph begins with; model positions do not.
+class iPhoneTextFlow
+{
+public:
+    // A piece of one character run on one line.
+    struct CharRunInfo
+    {
+        int32_t x = 0; // from the line's x
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t start = 0;
+        uint32_t end = 0; // exclusive
+        int32_t shift = 0; // positive raises the text
+        uint32_t run = 0;
+    };
+    struct Line
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t first = 0;
+        uint32_t last = 0;
+        uint32_t paragraph = 0;
+        int32_t ascent = 0;
+        bool firstLine = false;
+        std::vector<std::shared_ptr<CharRunInfo> > boxes;
+    };
+
+    // Layout stops after this many lines, or once it runs this far below the
+    // rectangle.
+    static constexpr uint32_t kMaxLines = 100000;
+    static constexpr int64_t kMaxOverrun = 100000;
+
+    static iPhoneTextFlow* StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
+                                     const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                                     const ChVector<MfGdiCharacterRun*>& characterRuns,
+                                     const ChVector<MfGdiParagraphRun*>& paragraphRuns);
+    ~iPhoneTextFlow();
+
+    void Flow(const CsString& text) { m_text.append(text); }
+    // Lays out and draws into the context (translated to the rectangle);
+    // count receives the sum of the line heights.
+    void EndFlow(pg::Context& context, uint32_t& count, bool flag);
+    void setSelectionRange(const iPhoneTextRange& range) { m_selection = range; }
+    MfGdiDeviceContext& GetContext() const { return *m_dc; }
+
+    // Hit tests, in the rectangles' logical space.
+    pg::Rect GetRectAtPos(uint32_t modelPos) const;
+    int32_t GetPosAtPoint(pg::Point p) const;
+    bool TextContainsPoint(pg::Point p, int margin) const;
+    // A copy owned by the caller, or null.
+    MfGdiCharacterRun::CHARACTER_FORMAT* GetCharacterFormatAtPos(uint32_t flowPos) const;
+    static iPhoneFont* CreateFont(const MfGdiCharacterRun::CHARACTER_FORMAT& format, int32_t& shift);
+    uint32_t IncludeBulletsPos(uint32_t modelPos) const;
+    uint32_t ExcludeBulletsPos(uint32_t flowPos) const;
+
+    const std::vector<std::shared_ptr<Line> >& Lines() const { return m_lines; }
+    const pg::Rect& Frame() const { return m_frame; }
+    const CsString& Text() const { return m_text; }
+
+private:
+    iPhoneTextFlow() = default;
+    void LayoutText(int32_t x, int32_t y, int32_t w, int32_t h);
+    void LayoutParagraph(int32_t w, uint32_t start, uint32_t length, uint32_t paragraph, bool firstLine);
+    uint32_t LayoutTextBox(float available, uint32_t pos, uint32_t& k, Line& line, bool breakAnywhere);
+    void FinishLine(Line& line, uint32_t next, int32_t adj);
+    const MfGdiFont* FontOfRun(uint32_t run, int32_t& shift);
+    bool HasBullet(const Line& line) const;
+    uint32_t IncludeBulletsPos(uint32_t p, const Line& line) const;
+    pg::Point DrawText(pg::Context& c, uint32_t from, uint32_t to, const MfGdiCharacterRun::CHARACTER_FORMAT& f,
+                       const iPhoneFont& font, pg::Point origin, bool selected);
+    bool Stopped() const;
+
+    MfGdiDeviceContext* m_dc = nullptr;
+    std::unique_ptr<MfGdiFont> m_dcFont;
+    CsString m_text;
+    std::vector<std::shared_ptr<iPhoneCharacterRun> > m_charRuns;
+    std::vector<std::shared_ptr<iPhoneParagraphRun> > m_paraRuns;
+    std::vector<uint32_t> m_charCounts;
+    std::vector<uint32_t> m_paraCounts;
+    ChVector<CsRect<int32_t> > m_rects;
+    ChVector<MfGdiParagraphRun::enVerticalAlignment> m_alignments;
+    std::vector<std::shared_ptr<Line> > m_lines;
+    pg::Rect m_frame;
+    iPhoneTextRange m_selection;
+    // Layout cursor.
+    int64_t m_y = 0;
+    int64_t m_bottom = 0;
+    uint32_t m_run = 0;
+    uint32_t m_runLeft = 0;
+    uint32_t m_paragraph = 0;
+    bool m_firstLine = false;
+};

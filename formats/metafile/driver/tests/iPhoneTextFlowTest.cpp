@@ -1,0 +1,422 @@
+// The text flow: layout rules, hit tests, line breaking against FreeType
+// metrics through python3-pil, and drawn text against PIL's drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "formats/metafile/driver/iPhoneFont.h"
+#include "formats/metafile/driver/iPhoneTextFlow.h"
+#include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "platform/graphics/PgFont.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+
+using drivertest::Canvas;
+using Flow = iPhoneTextFlow;
+
+static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
+
+namespace {
+
+struct Para
+{
+    uint32_t count;
+    MfGdiParagraphRun::PARAGRAPH_FORMAT format;
+};
+struct Chars
+{
+    uint32_t count;
+    MfGdiCharacterRun::CHARACTER_FORMAT format;
+};
+
+MfGdiParagraphRun::PARAGRAPH_FORMAT para(int32_t firstLine = 0)
+{
+    MfGdiParagraphRun::PARAGRAPH_FORMAT f;
+    f.m_firstLineOffset = firstLine;
+    return f;
+}
+
+MfGdiCharacterRun::CHARACTER_FORMAT chars(uint32_t size, const char* face = "Arial", uint16_t style = 0)
+{
+    MfGdiCharacterRun::CHARACTER_FORMAT f;
+    f.m_size = size;
+    f.m_styleFlags = style;
+    f.m_faceName.append(face);
+    return f;
+}
+
+CsString str(const std::string& s)
+{
+    CsString r;
+    for (unsigned char c : s)
+        r.append(static_cast<unsigned short>(c));
+    return r;
+}
+
+// Lays out (and draws) text in a rectangle through the driver; the flow stays
+// for inspection.
+struct FlowRun
+{
+    Canvas canvas;
+    uint32_t count = 0;
+    FlowRun(const std::string& text, const std::vector<Para>& paras, const std::vector<Chars>& runs,
+            CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300)
+        : canvas(w, h)
+    {
+        ChVector<CsRect<int32_t> > rects;
+        rects.push_back(rect);
+        ChVector<MfGdiParagraphRun::enVerticalAlignment> al;
+        al.push_back(static_cast<MfGdiParagraphRun::enVerticalAlignment>(valign));
+        ChVector<MfGdiCharacterRun*> cr;
+        ChVector<MfGdiParagraphRun*> pr;
+        for (const Chars& c : runs)
+            cr.push_back(canvas.driver->CreateCharacterRun(c.count, c.format));
+        for (const Para& p : paras)
+            pr.push_back(canvas.driver->CreateParagraphRun(p.count, p.format));
+        canvas.driver->StartFlow(canvas.dc, rects, al, cr, pr);
+        canvas.driver->Flow(str(text));
+        canvas.driver->EndFlow(count, false);
+        for (uint32_t i = 0; i < cr.m_count; ++i)
+            delete cr.m_vector[i];
+        for (uint32_t i = 0; i < pr.m_count; ++i)
+            delete pr.m_vector[i];
+    }
+    Flow& flow() { return *canvas.driver->GetTextFlow(); }
+    const Flow::Line& line(size_t i) { return *flow().Lines().at(i); }
+};
+
+int32_t heightAt(uint32_t size)
+{
+    iPhoneFont f;
+    f.init(int32_t(size), false, false, false, false, str("Arial"));
+    return f.GetHeight();
+}
+
+float widthOf(const std::string& s, uint32_t size)
+{
+    iPhoneFont f;
+    f.init(int32_t(size), false, false, false, false, str("Arial"));
+    const CsString t = str(s);
+    return f.MeasureText(t.m_pBuffer, t.m_ulCount)[0];
+}
+
+} // namespace
+
+TEST(iPhoneTextFlow, LayoutRules)
+{
+    const CsRect<int32_t> wide(0, 0, 10000, 10000);
+    const int32_t h20 = heightAt(20);
+    {
+        SCOPED_TRACE("carriage return starts a paragraph, vertical tab continues it");
+        FlowRun cr("ab\rcd", {{5, para(200)}}, {{5, chars(20)}}, wide);
+        ASSERT_EQ(cr.flow().Lines().size(), 2u);
+        EXPECT_TRUE(cr.line(1).firstLine);
+        EXPECT_EQ(cr.line(1).x, 200);
+        EXPECT_EQ(cr.line(1).first, 3u);
+        FlowRun vt("ab\x0b" "cd", {{5, para(200)}}, {{5, chars(20)}}, wide);
+        ASSERT_EQ(vt.flow().Lines().size(), 2u);
+        EXPECT_FALSE(vt.line(1).firstLine);
+        EXPECT_EQ(vt.line(1).x, 0);
+        EXPECT_EQ(cr.count, uint32_t(2 * h20));
+    }
+    {
+        SCOPED_TRACE("word wrap: a long word on an empty line breaks inside it");
+        const int32_t w = int32_t(widthOf("abcd", 20)) + 1;
+        FlowRun alone("abcdefghij", {{10, para()}}, {{10, chars(20)}}, CsRect<int32_t>(0, 0, w, 1000));
+        ASSERT_GE(alone.flow().Lines().size(), 2u);
+        EXPECT_EQ(alone.line(1).first, 4u);
+        const int32_t w2 = int32_t(widthOf("ab abcdef", 20)) - 2;
+        FlowRun moved("ab abcdefg", {{10, para()}}, {{10, chars(20)}}, CsRect<int32_t>(0, 0, w2, 1000));
+        ASSERT_GE(moved.flow().Lines().size(), 2u);
+        EXPECT_EQ(moved.line(1).first, 3u); // the word moves whole to the next line
+    }
+    {
+        SCOPED_TRACE("tabs");
+        FlowRun tab("a\tb", {{3, para()}}, {{3, chars(20)}}, wide);
+        ASSERT_EQ(tab.flow().Lines().size(), 1u);
+        ASSERT_EQ(tab.line(0).boxes.size(), 2u);
+        EXPECT_EQ(tab.line(0).boxes[1]->x, 720);
+        MfGdiParagraphRun::PARAGRAPH_FORMAT stops = para();
+        stops.m_tabStops.push_back(MfGdiTabStop(0, 300));
+        FlowRun stop("a\tb", {{3, stops}}, {{3, chars(20)}}, wide);
+        EXPECT_EQ(stop.line(0).boxes[1]->x, 300);
+        // 720 or less left: the tab starts the next line.
+        const int32_t room = int32_t(widthOf("a", 20)) + 700;
+        FlowRun wraps("a\tb", {{3, para()}}, {{3, chars(20)}}, CsRect<int32_t>(0, 0, room, 1000));
+        ASSERT_EQ(wraps.flow().Lines().size(), 2u);
+        EXPECT_EQ(wraps.line(1).first, 1u);
+        EXPECT_EQ(wraps.line(1).boxes.at(0)->x, 720);
+    }
+    {
+        SCOPED_TRACE("line spacing and paragraph spacing");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT oneHalf = para(), value = para(), doubled = para(), spaced = para();
+        oneHalf.m_lineSpacingRule = 1;
+        value.m_lineSpacingRule = 3;
+        value.m_lineSpacingValue = 480;
+        doubled.m_lineSpacingRule = 2;
+        doubled.m_lineSpacingValue = 0;
+        spaced.m_spaceBefore = 50;
+        struct Case
+        {
+            MfGdiParagraphRun::PARAGRAPH_FORMAT f;
+            int32_t secondY;
+        } cases[] = {{oneHalf, h20 * 3 / 2}, {value, h20 * 2}, {doubled, 0}, {spaced, 50 + h20}};
+        for (const Case& c : cases)
+        {
+            FlowRun r("ab\rcd", {{5, c.f}}, {{5, chars(20)}}, wide);
+            ASSERT_EQ(r.flow().Lines().size(), 2u);
+            EXPECT_EQ(r.line(1).y, c.secondY) << c.f.m_lineSpacingRule;
+        }
+    }
+    {
+        SCOPED_TRACE("vertical and horizontal alignment");
+        FlowRun bottom("ab", {{2, para()}}, {{2, chars(20)}}, CsRect<int32_t>(10, 20, 410, 120), 2);
+        EXPECT_EQ(bottom.flow().Frame().y, 20 + 100 - h20);
+        FlowRun middle("ab", {{2, para()}}, {{2, chars(20)}}, CsRect<int32_t>(10, 20, 410, 120), 1);
+        EXPECT_DOUBLE_EQ(middle.flow().Frame().y, 20 + 50 - h20 / 2.0);
+        MfGdiParagraphRun::PARAGRAPH_FORMAT right = para(), centre = para(), justified = para();
+        right.m_alignment = 1;
+        centre.m_alignment = 4;
+        justified.m_alignment = 5;
+        FlowRun r("ab", {{2, right}}, {{2, chars(20)}}, CsRect<int32_t>(0, 0, 400, 100));
+        EXPECT_EQ(r.line(0).x, int32_t(400 - r.line(0).width));
+        FlowRun c("ab", {{2, centre}}, {{2, chars(20)}}, CsRect<int32_t>(0, 0, 400, 100));
+        EXPECT_EQ(c.line(0).x, int32_t(200 - c.line(0).width / 2));
+        FlowRun j("ab", {{2, justified}}, {{2, chars(20)}}, CsRect<int32_t>(0, 0, 400, 100));
+        EXPECT_EQ(j.line(0).x, 0);
+    }
+    {
+        SCOPED_TRACE("sub- and superscript");
+        int32_t shift = 0;
+        std::unique_ptr<iPhoneFont> sub(Flow::CreateFont(chars(20, "Arial", 0x80), shift));
+        EXPECT_EQ(sub->m_height, 13);
+        EXPECT_EQ(shift, -3);
+        std::unique_ptr<iPhoneFont> sup(Flow::CreateFont(chars(20, "Arial", 0x100), shift));
+        EXPECT_EQ(sup->m_height, 13);
+        EXPECT_EQ(shift, 7);
+        std::unique_ptr<iPhoneFont> bold(Flow::CreateFont(chars(20, "Arial", 0x2 | 0x8), shift));
+        EXPECT_EQ(bold->PlatformFaceName(), "Arial-BoldItalicMT");
+        EXPECT_EQ(shift, 0);
+    }
+    {
+        SCOPED_TRACE("runs shorter than the text are extended");
+        FlowRun r("abcdef", {{2, para()}}, {{1, chars(20)}}, wide);
+        ASSERT_EQ(r.flow().Lines().size(), 1u);
+        EXPECT_EQ(r.line(0).boxes.back()->end, 6u);
+    }
+    {
+        SCOPED_TRACE("a rectangle narrower than a character still places one per line");
+        FlowRun r("abc", {{3, para()}}, {{3, chars(20)}}, CsRect<int32_t>(0, 0, 0, 1000));
+        EXPECT_EQ(r.flow().Lines().size(), 3u);
+        FlowRun tabs("\t\t\t", {{3, para()}}, {{3, chars(20)}}, CsRect<int32_t>(0, 0, 5, 1000));
+        EXPECT_LE(tabs.flow().Lines().size(), 3u);
+    }
+}
+
+TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
+{
+    // "i" at size 12 is narrower than 10, "mmmm" wider.
+    for (const std::string& text : {std::string("i"), std::string("mmmm")})
+    {
+        FlowRun r(text, {{uint32_t(text.size()), para()}}, {{uint32_t(text.size()), chars(12, "Arial", 0x40)}},
+                  CsRect<int32_t>(0, 0, 100, 100), 0, 100, 100);
+        const Flow::Line& l = r.line(0);
+        iPhoneFont f;
+        f.init(12, false, false, false, false, str("Arial"));
+        const int a = f.GetAscent();
+        const int b = int(f.MeasureText(str(text).m_pBuffer, 1)[1]);
+        const int y = a + (b - a) / 2;
+        // A one-unit line centred on y covers the pixel row just above it.
+        int ink = 0;
+        for (int yy : {y - 1, y})
+        {
+            int n = 0;
+            for (int x = 0; x < int(l.width); ++x)
+                n += (r.canvas.at(x, yy) >> 24) > 128;
+            ink = std::max(ink, n);
+        }
+        if (text == "i")
+            EXPECT_LE(ink, 2); // the letter's own stem at most
+        else
+            EXPECT_GE(ink, int(l.width) - 2);
+    }
+}
+
+TEST(iPhoneTextFlow, HitTestsOnABulletedFlow)
+{
+    // Two bulleted paragraphs: bullet characters U+2022 and a space lead each.
+    MfGdiParagraphRun::PARAGRAPH_FORMAT bullets = para(0);
+    bullets.m_bulletFlags = 1;
+    CsString text;
+    const std::string a = "one two\r", b = "three";
+    text.append(static_cast<unsigned short>(0x2022));
+    text.append(static_cast<unsigned short>(' '));
+    text.append(str(a));
+    text.append(static_cast<unsigned short>(0x2022));
+    text.append(static_cast<unsigned short>(' '));
+    text.append(str(b));
+    Canvas canvas(400, 200);
+    ChVector<CsRect<int32_t> > rects;
+    rects.push_back(CsRect<int32_t>(10, 20, 390, 180));
+    ChVector<MfGdiParagraphRun::enVerticalAlignment> al;
+    al.push_back(MfGdiParagraphRun::VA_TOP);
+    // Bullet runs of 2 characters, then the text runs.
+    MfGdiCharacterRun::CHARACTER_FORMAT bf = chars(20), tf = chars(20), other = chars(20, "Times New Roman");
+    ChVector<MfGdiCharacterRun*> cr;
+    cr.push_back(canvas.driver->CreateCharacterRun(2, bf));
+    cr.push_back(canvas.driver->CreateCharacterRun(4, tf));
+    cr.push_back(canvas.driver->CreateCharacterRun(4, other));
+    cr.push_back(canvas.driver->CreateCharacterRun(2, bf));
+    cr.push_back(canvas.driver->CreateCharacterRun(5, tf));
+    ChVector<MfGdiParagraphRun*> pr;
+    pr.push_back(canvas.driver->CreateParagraphRun(10, bullets));
+    pr.push_back(canvas.driver->CreateParagraphRun(7, bullets));
+    canvas.driver->StartFlow(canvas.dc, rects, al, cr, pr);
+    canvas.driver->Flow(text);
+    iPhoneTextRange all(0, 13);
+    canvas.driver->setSelectionRange(all);
+    uint32_t count = 0;
+    canvas.driver->EndFlow(count, false);
+    for (uint32_t i = 0; i < cr.m_count; ++i)
+        delete cr.m_vector[i];
+    for (uint32_t i = 0; i < pr.m_count; ++i)
+        delete pr.m_vector[i];
+    Flow& f = *canvas.driver->GetTextFlow();
+    ASSERT_EQ(f.Lines().size(), 2u);
+
+    // Model <-> flow positions.
+    struct Pos
+    {
+        uint32_t model, flow;
+    } pos[] = {{0, 2}, {3, 5}, {8, 12}, {9, 13}, {12, 16}};
+    for (const Pos& p : pos)
+        EXPECT_EQ(f.IncludeBulletsPos(p.model), p.flow) << p.model;
+    EXPECT_EQ(f.ExcludeBulletsPos(12), 8u);
+    EXPECT_EQ(f.ExcludeBulletsPos(1), 0u); // inside the first bullet
+
+    // Rectangles and points agree, in the rectangles' space.
+    const pg::Rect r0 = f.GetRectAtPos(0);
+    const pg::Rect r4 = f.GetRectAtPos(4);
+    const pg::Rect r8 = f.GetRectAtPos(8);
+    EXPECT_GT(r0.x, 10 + f.Lines()[0]->boxes[0]->width - 1); // just after the bullet
+    EXPECT_GT(r4.x, r0.x);
+    EXPECT_GT(r8.y, r0.y);
+    EXPECT_EQ(f.GetPosAtPoint({r4.x + 1, r4.y + 2}), 4);
+    EXPECT_EQ(f.GetPosAtPoint({0, r0.y + 2}), 0);      // left of all text: first text position
+    EXPECT_EQ(f.GetPosAtPoint({r8.x + 1, 190}), 8);    // below all lines: the last line
+    EXPECT_TRUE(f.TextContainsPoint({r4.x, r4.y + 2}, 0));
+    EXPECT_FALSE(f.TextContainsPoint({395, 175}, 2));
+
+    // Formats at a run boundary: the earlier run.
+    std::unique_ptr<MfGdiCharacterRun::CHARACTER_FORMAT> at6(f.GetCharacterFormatAtPos(6));
+    ASSERT_TRUE(at6);
+    EXPECT_TRUE(at6->m_faceName == "Arial");
+    std::unique_ptr<MfGdiCharacterRun::CHARACTER_FORMAT> at7(f.GetCharacterFormatAtPos(7));
+    EXPECT_TRUE(at7->m_faceName == "Times New Roman");
+    EXPECT_EQ(f.GetCharacterFormatAtPos(1000), nullptr);
+
+    // The bullets are not highlighted, the text is: the highlight colour
+    // (194, 212, 255) shows left of the first letter but not on the bullet.
+    const pg::Rect bulletBox{10, 20, double(f.Lines()[0]->boxes[0]->width), 10};
+    bool bulletHighlighted = false;
+    for (int x = int(bulletBox.x) + 1; x < int(bulletBox.x + bulletBox.w) - 1; ++x)
+        bulletHighlighted |= canvas.at(x, int(r0.y) + 2) == 0xFFC2D4FFu;
+    EXPECT_FALSE(bulletHighlighted);
+    EXPECT_EQ(canvas.at(int(r0.x) + 1, int(r0.y) + 1), 0xFFC2D4FFu);
+}
+
+TEST(iPhoneTextFlow, EmptyFlowAnswersNothing)
+{
+    FlowRun r("", {{0, para()}}, {{0, chars(20)}}, CsRect<int32_t>(0, 0, 100, 100));
+    Flow& f = r.flow();
+    const pg::Rect z = f.GetRectAtPos(3);
+    EXPECT_EQ(z.w, 0);
+    EXPECT_EQ(f.GetPosAtPoint({5, 5}), -1);
+    EXPECT_FALSE(f.TextContainsPoint({5, 5}, 10));
+    EXPECT_EQ(f.GetCharacterFormatAtPos(0), nullptr);
+    EXPECT_EQ(r.count, 0u);
+}
+
+TEST(iPhoneTextFlow, LineBreaksAgreeWithFreeType)
+{
+    pgtest::TempDir dir;
+    struct Case
+    {
+        const char* face;
+        const char* file;
+        uint32_t size;
+        int32_t width;
+        std::string text;
+    } cases[] = {
+        {"Arial", "liberation2/LiberationSans-Regular.ttf", 12, 180,
+         "The quick brown fox jumps over the lazy dog while the cat watches from the window sill."},
+        {"Times New Roman", "liberation2/LiberationSerif-Regular.ttf", 14, 150,
+         "Typography is the art and technique of arranging type to make written language legible."},
+        {"Courier New", "liberation2/LiberationMono-Regular.ttf", 11, 120,
+         "Monospaced faces give every character the same advance, so breaks are easy to predict."},
+        {"Verdana", "dejavu/DejaVuSans.ttf", 10, 140,
+         "A supercalifragilisticexpialidocious word is longer than the line and breaks inside itself."},
+        {"Arial", "liberation2/LiberationSans-Regular.ttf", 12, 90, "Short words in a narrow column wrap often."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string textFile = dir.path + "/text.txt";
+        std::ofstream(textFile) << c.text;
+        const PythonOutput ref = runPythonScript("formats/metafile/driver/tests/flow_reference.py",
+                                                 "breaks " + std::to_string(c.width) + " " + std::to_string(c.size) +
+                                                     " /usr/share/fonts/truetype/" + c.file + " " + textFile);
+        ASSERT_EQ(ref.status, 0) << ref.out;
+        FlowRun r(c.text, {{uint32_t(c.text.size()), para()}}, {{uint32_t(c.text.size()), chars(c.size, c.face)}},
+                  CsRect<int32_t>(0, 0, c.width, 10000));
+        std::istringstream lines(ref.out);
+        uint32_t first;
+        double width;
+        size_t i = 0;
+        while (lines >> first >> width)
+        {
+            ASSERT_LT(i, r.flow().Lines().size());
+            EXPECT_EQ(r.line(i).first, first) << "line " << i;
+            EXPECT_NEAR(double(r.line(i).width), width, 1.0) << "line " << i;
+            // Walking the text: the rectangle of the first position starts the line.
+            EXPECT_NEAR(r.flow().GetRectAtPos(first).x, 0, 0.5) << "line " << i;
+            ++i;
+        }
+        EXPECT_EQ(i, r.flow().Lines().size());
+    }
+}
+
+TEST(iPhoneTextFlow, DrawnTextMatchesPil)
+{
+    pgtest::TempDir dir;
+    const std::string text = "Drawn text: the quick brown fox jumps over the lazy dog again and again.";
+    FlowRun r(text, {{uint32_t(text.size()), para()}}, {{uint32_t(text.size()), chars(16)}},
+              CsRect<int32_t>(10, 10, 290, 190), 0, 300, 200);
+    const std::string ours = dir.path + "/ours.png";
+    ASSERT_TRUE(drivertest::renderToPng(*r.canvas.driver, ours));
+    // The same lines, at the same baselines, for PIL.
+    iPhoneFont f;
+    f.init(16, false, false, false, false, str("Arial"));
+    const double ascender = f.getUIFont()->ascender();
+    std::ofstream spec(dir.path + "/lines.txt");
+    for (const auto& l : r.flow().Lines())
+    {
+        std::string s = text.substr(l->first, l->last + 1 - l->first);
+        char head[64];
+        std::snprintf(head, sizeof head, "%.3f %.3f ", 10.0 + l->x, 10.0 + l->y + l->ascent - f.GetAscent() + ascender);
+        spec << head << s << "\n";
+    }
+    spec.close();
+    const std::string theirs = dir.path + "/pil.png";
+    const PythonOutput ref =
+        runPythonScript("formats/metafile/driver/tests/flow_reference.py",
+                        "draw " + theirs + " 300 200 /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf 16 " +
+                            dir.path + "/lines.txt");
+    ASSERT_EQ(ref.status, 0) << ref.out;
+    const PythonOutput cmp = runPythonScript("tools/imgdiff", theirs + " " + ours + " --mad 8 --within 40 --share 0.95");
+    EXPECT_EQ(cmp.status, 0) << cmp.out;
+    std::printf("drawn text: %s", cmp.out.c_str());
+}
