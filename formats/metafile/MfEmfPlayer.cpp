@@ -1,4 +1,5 @@
 #include "formats/metafile/MfEmfPlayer.h"
+#include "formats/metafile/MfRecordBytes.h"
 
 #include <cstring>
 
@@ -6,27 +7,9 @@
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "foundation/base/CsException.h"
 
-namespace {
+using namespace mfbytes;
 
-uint32_t u32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-int32_t s32(const unsigned char* p)
-{
-    return static_cast<int32_t>(u32(p));
-}
-uint32_t u16(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-double f32(const unsigned char* p)
-{
-    const uint32_t bits = u32(p);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
+namespace {
 
 void need(unsigned long size, uint64_t min)
 {

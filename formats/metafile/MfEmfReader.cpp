@@ -1,14 +1,13 @@
 #include "formats/metafile/MfEmfReader.h"
+#include "formats/metafile/MfRecordBytes.h"
 
 #include "formats/metafile/MfEmfPlayer.h"
 #include "foundation/base/ChIStream.h"
 
+using namespace mfbytes;
+
 namespace {
 
-uint32_t u32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // What the header record's handler reads: a shorter header is padded with
 // zeros up to this size, never up to the size it declares.

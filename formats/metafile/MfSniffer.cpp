@@ -1,17 +1,7 @@
 #include "formats/metafile/MfSniffer.h"
+#include "formats/metafile/MfRecordBytes.h"
 
-namespace {
-
-uint32_t u16(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t u32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-} // namespace
+using namespace mfbytes;
 
 unsigned long MfSniffer::FileType(unsigned long size, const unsigned char* bytes)
 {

@@ -1,22 +1,26 @@
 #include "formats/metafile/driver/MfRender.h"
+#include "formats/metafile/MfRecordBytes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 #include "formats/metafile/MfEmfPlayer.h"
 #include "formats/metafile/MfEmfReader.h"
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/MfSniffer.h"
+#include "formats/metafile/MfWmfPlayer.h"
+#include "formats/metafile/MfWmfReader.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/CsException.h"
 #include "platform/graphics/PgContext.h"
 
+using namespace mfbytes;
+
 namespace {
 
-uint32_t u32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 unsigned long kindOf(const unsigned char* bytes, size_t size)
 {
@@ -76,13 +80,58 @@ bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& wi
         clampSize(std::fabs(w), std::fabs(h), width, height);
         return true;
     }
-    return false;
+    if (kind != MfSniffer::WMF)
+        return false;
+    size_t at = 0;
+    if (size >= 22 && u32(bytes) == 0x9AC6CDD7u)
+    {
+        // The placeable box at 96 pixels per inch.
+        const int32_t w = std::abs(s16(bytes + 10) - s16(bytes + 6));
+        const int32_t h = std::abs(s16(bytes + 12) - s16(bytes + 8));
+        const double inch = u16(bytes + 14) ? u16(bytes + 14) : 1440;
+        if (w > 0 && h > 0)
+        {
+            clampSize(96.0 * w / inch, 96.0 * h / inch, width, height);
+            return true;
+        }
+        at = 22;
+    }
+    // Without a box: the first window extent before any drawing, 600 pixels
+    // along its longer side.
+    double w = 600, h = 600;
+    at += 18;
+    for (int steps = 0; steps < 100000 && at + 6 <= size; ++steps)
+    {
+        const uint64_t words = u32(bytes + at);
+        const uint32_t function = u16(bytes + at + 4);
+        if (words < 3 || at + 2 * words > size || function == 0)
+            break;
+        if (function == 524 && words >= 5)
+        {
+            const int32_t x = s16(bytes + at + 8), y = s16(bytes + at + 6);
+            if (x != 0 && y != 0)
+            {
+                const double s = std::fabs(std::min(600.0 / x, 600.0 / y));
+                w = std::fabs(x * s);
+                h = std::fabs(y * s);
+            }
+            break;
+        }
+        // Records that draw end the search.
+        static const uint32_t kDrawing[] = {298,  299,  531,  552,  804,  805,  1048, 1051, 1313, 1336,
+                                            1564, 1565, 2071, 2074, 2096, 2338, 2368, 2610, 2881, 3907};
+        if (std::find(std::begin(kDrawing), std::end(kDrawing), function) != std::end(kDrawing))
+            break;
+        at += 2 * words;
+    }
+    clampSize(w, h, width, height);
+    return true;
 }
 
 MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
 {
     const unsigned long kind = kindOf(bytes, size);
-    if (kind == MfSniffer::NONE || kind == MfSniffer::WMF)
+    if (kind == MfSniffer::NONE)
         throw CsException(9005);
     if (width < 1 || height < 1 || size > 0x7FFFFFFFu)
         throw CsException(1);
@@ -100,11 +149,20 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();
     ChIStrStream stream(bytes, static_cast<uint32_t>(size));
-    MfEmfPlayer player(device);
-    MfEmfReader reader(player);
     try
     {
-        reader.Play(stream, true, w, h);
+        if (kind == MfSniffer::WMF)
+        {
+            MfWmfPlayer player(device);
+            MfWmfReader reader(player);
+            reader.Play(stream, true, w, h);
+        }
+        else
+        {
+            MfEmfPlayer player(device);
+            MfEmfReader reader(player);
+            reader.Play(stream, true, w, h);
+        }
     }
     catch (const CsException& e)
     {
