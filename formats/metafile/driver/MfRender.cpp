@@ -141,10 +141,11 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h)));
     if (!result.driver || !result.driver->GetContext())
         throw CsException(1);
-    // Picture units run y down from the top-left corner.
+    // Picture units run y down from the top-left corner, the driver's
+    // (w - 1) x (h - 1) units spread over all w x h pixels.
     pg::Context& context = *result.driver->GetContext();
-    context.scaleCTM(1, -1);
-    context.translateCTM(0, -context.height());
+    context.translateCTM(0, context.height());
+    context.scaleCTM(w > 0 ? context.width() / w : 1, h > 0 ? -context.height() / h : -1);
 
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();

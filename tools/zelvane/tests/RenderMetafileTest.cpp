@@ -55,21 +55,33 @@ TEST(RenderMetafile, BadInputIsOneLineWithStatus2)
     EXPECT_EQ(r.status, 2);
 
     // Malformed variants: those the player reports exit 2 after writing the
-    // picture; those it skips silently exit 0.
-    HostResult made = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR) +
-                                                 "/formats/metafile/driver/tests/make_malformed_emf.py",
-                                             fixture("polygons.emf"), dir.path});
-    ASSERT_EQ(made.status, 0) << made.err;
-    std::istringstream lines(made.out);
-    std::string name, outcome;
-    while (lines >> name >> outcome)
+    // picture, those that end the play exit 2 without one, and those it
+    // skips silently exit 0.
+    const struct
     {
-        const std::string png = dir.path + "/" + name + ".png";
-        r = runHost({"render-metafile", dir.path + "/" + name + ".emf", png});
-        EXPECT_EQ(r.status, outcome == "9007" ? 2 : 0) << name << ": " << r.err;
-        EXPECT_LT(r.cpuSeconds, 1.0) << name;
-        EXPECT_TRUE(std::ifstream(png).good()) << name;
-        if (outcome == "9007")
-            EXPECT_NE(r.err.find(": malformed record"), std::string::npos) << r.err;
+        const char* script;
+        const char* base;
+        const char* extension;
+    } sources[] = {{"make_malformed_emf.py", "polygons.emf", ".emf"}, {"make_malformed_wmf.py", "placeable.wmf", ".wmf"}};
+    for (const auto& source : sources)
+    {
+        HostResult made = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/formats/metafile/driver/tests/" +
+                                                     source.script,
+                                                 fixture(source.base), dir.path});
+        ASSERT_EQ(made.status, 0) << made.err;
+        std::istringstream lines(made.out);
+        std::string name, outcome;
+        while (lines >> name >> outcome)
+        {
+            const std::string png = dir.path + "/" + name + ".png";
+            r = runHost({"render-metafile", dir.path + "/" + name + source.extension, png});
+            EXPECT_EQ(r.status, outcome == "ok" ? 0 : 2) << name << ": " << r.err;
+            EXPECT_LT(r.cpuSeconds, 1.0) << name;
+            EXPECT_EQ(std::ifstream(png).good(), outcome != "9001") << name;
+            if (outcome == "9007")
+                EXPECT_NE(r.err.find(": malformed record"), std::string::npos) << r.err;
+            if (outcome == "9001")
+                EXPECT_NE(r.err.find(": metafile error 9001"), std::string::npos) << r.err;
+        }
     }
 }

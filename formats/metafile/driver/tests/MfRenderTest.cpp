@@ -65,6 +65,62 @@ TEST(MfRender, LibreOfficePicturesMatchLibreOfficeRendering)
     }
 }
 
+// WMF: LibreOffice's exports of the same drawings and the hand-made files,
+// against LibreOffice and, where libwmf reads the picture alike, libwmf.
+TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("wmf2gd");
+    struct Picture
+    {
+        const char* name;
+        int width, height;
+        bool libwmf; // false: libwmf sizes or colours this picture its own way
+    } pictures[] = {
+        {"lines", 302, 227, true},     {"polygons", 302, 227, true}, {"beziers", 302, 227, true},
+        {"arcs", 302, 227, true},      {"rotated", 302, 227, false}, {"placeable", 192, 144, false},
+        {"plain", 600, 400, false},
+    };
+    pgtest::TempDir dir;
+    std::string jobs, gdJobs;
+    for (const Picture& p : pictures)
+    {
+        const std::vector<unsigned char> bytes = readFile(fixture(std::string(p.name) + ".wmf"));
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << p.name;
+        EXPECT_NEAR(w, p.width, 1) << p.name;
+        EXPECT_NEAR(h, p.height, 1) << p.name;
+        MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+        EXPECT_FALSE(r.malformed) << p.name;
+        ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + p.name + ".png"));
+        const std::string job = " " + fixture(std::string(p.name) + ".wmf") + ":" + std::to_string(w) + ":" +
+                                std::to_string(h);
+        jobs += job;
+        if (p.libwmf)
+            gdJobs += job;
+    }
+    const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput gd = runPythonScript("formats/metafile/driver/tests/libwmf_render.py", dir.path + gdJobs);
+    ASSERT_EQ(gd.status, 0) << gd.out;
+    for (const Picture& p : pictures)
+    {
+        const std::string mine = dir.path + "/mine_" + p.name + ".png";
+        PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + p.name + ".png " + mine +
+                                                                 " --mad 8 --within 48 --share 0.95");
+        EXPECT_EQ(diff.status, 0) << p.name << " against LibreOffice: " << diff.out;
+        if (!p.libwmf)
+            continue;
+        diff = runPythonScript("tools/imgdiff",
+                               dir.path + "/gd_" + p.name + ".png " + mine + " --mad 12 --within 48 --share 0.90");
+        EXPECT_EQ(diff.status, 0) << p.name << " against libwmf: " << diff.out;
+    }
+    // Regions: drawn without error (neither peer draws them as GDI does).
+    const std::vector<unsigned char> regions = readFile(fixture("regions.wmf"));
+    EXPECT_FALSE(MfRender::renderMetafile(regions.data(), regions.size(), 192, 192).malformed);
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
@@ -77,33 +133,46 @@ TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 TEST(MfRender, MalformedVariantsEndAsSpecified)
 {
     pgtest::useTestFonts();
-    pgtest::TempDir dir;
-    const PythonOutput made =
-        runPythonScript("formats/metafile/driver/tests/make_malformed_emf.py", fixture("polygons.emf") + " " + dir.path);
-    ASSERT_EQ(made.status, 0) << made.out;
-    std::istringstream lines(made.out);
-    std::string name, outcome;
-    int count = 0;
-    while (lines >> name >> outcome)
+    struct Source
     {
-        ++count;
-        const std::vector<unsigned char> bytes = readFile(dir.path + "/" + name + ".emf");
-        const auto start = std::chrono::steady_clock::now();
-        bool malformed = false;
-        int32_t code = 0;
-        try
+        const char* script;
+        const char* base;
+        const char* extension;
+        int variants;
+    } sources[] = {
+        {"make_malformed_emf.py", "polygons.emf", ".emf", 9},
+        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 9},
+    };
+    for (const Source& source : sources)
+    {
+        pgtest::TempDir dir;
+        const PythonOutput made = runPythonScript(std::string("formats/metafile/driver/tests/") + source.script,
+                                                  fixture(source.base) + " " + dir.path);
+        ASSERT_EQ(made.status, 0) << made.out;
+        std::istringstream lines(made.out);
+        std::string name, outcome;
+        int count = 0;
+        while (lines >> name >> outcome)
         {
-            malformed = MfRender::renderMetafile(bytes.data(), bytes.size(), 64, 48).malformed;
+            ++count;
+            const std::vector<unsigned char> bytes = readFile(dir.path + "/" + name + source.extension);
+            const auto start = std::chrono::steady_clock::now();
+            bool malformed = false;
+            int32_t code = 0;
+            try
+            {
+                malformed = MfRender::renderMetafile(bytes.data(), bytes.size(), 64, 48).malformed;
+            }
+            catch (const CsException& e)
+            {
+                code = e.m_code;
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+            EXPECT_EQ(code, outcome == "9001" ? 9001 : 0) << name;
+            EXPECT_EQ(malformed, outcome == "9007") << name;
         }
-        catch (const CsException& e)
-        {
-            code = e.m_code;
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
-        EXPECT_EQ(code, 0) << name;
-        EXPECT_EQ(malformed, outcome == "9007") << name;
+        EXPECT_EQ(count, source.variants);
     }
-    EXPECT_EQ(count, 9);
 }
 
 TEST(MfRender, NotAMetafileAndTheFrameSize)

@@ -74,7 +74,7 @@ def main():
     except zvtools.ToolMissing as e:
         print("skipped:", e)
         return 77
-    outdir = sys.argv[1]
+    outdir = os.path.abspath(sys.argv[1])
     jobs = [a.rsplit(":", 2) for a in sys.argv[2:]]
     profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
     pipe = "zvrender" + str(os.getpid())
