@@ -1,6 +1,14 @@
 #include "formats/excel/XlObjectFactory.h"
 
+#include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
@@ -40,6 +48,37 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlRowBlock();
     case kXlRowProperties:
         return new XlRowProperties();
+    // Sheet settings.
+    case kXlCalculationProperties:
+        return new XlCalculationProperties();
+    case kXlCellTableInfo:
+        return new XlCellTableInfo();
+    case kXlColumnTable:
+        return new XlColumnTable();
+    case kXlDocumentProtection:
+        return new XlDocumentProtection();
+    case kXlFileProtection:
+        return new XlFileProtection();
+    case kXlMergeTable:
+        return new XlMergeTable();
+    case kXlPageProperties:
+        return new XlPageProperties();
+    case kXlRangeProtectionTable:
+        return new XlRangeProtectionTable();
+    case kXlSheetInfo:
+        return new XlSheetInfo();
+    case kXlSheetInfoTable:
+        return new XlSheetInfoTable();
+    case kXlSheetPresentation:
+        return new XlSheetPresentation();
+    case kXlSheetPresentationTable:
+        return new XlSheetPresentationTable();
+    case kXlSubstreamProperties:
+        return new XlSubstreamProperties();
+    case kXlWorksheetProperties:
+        return new XlWorksheetProperties();
+    case kXlWorksheetProtection:
+        return new XlWorksheetProtection();
     default:
         // Kinds whose classes are not built yet, 51 and anything past 57.
         ChLogFunction("Unknown object type passed to XlObjectFactory\n", ChLogAreaExcel, ChLogLevelError, __FILE__,

@@ -14,6 +14,11 @@
 class SsrwOOStream;
 class XlHeader;
 class XlRecord;
+class XlFlagRecord;
+class XlWordRecord;
+class XlDoubleRecord;
+class XlPageBreaks;
+class XlString;
 
 class XlParserVisitor : public XlDataModelVisitor
 {
@@ -101,6 +106,65 @@ public:
     bool visit(XlIndex& record) override;
     bool visit(XlDimensions& record) override;
 
+    // Sheet settings: calculation, columns, page setup, merged cells, the
+    // sheet list, views and protection.
+    bool visit(XlCalcMode& record) override;
+    bool visit(XlCalcCount& record) override;
+    bool visit(XlRefMode& record) override;
+    bool visit(XlIteration& record) override;
+    bool visit(XlDelta& record) override;
+    bool visit(XlSaveRecalc& record) override;
+    bool visit(XlPrecision& record) override;
+    bool visit(XlRecalcID& record) override;
+    bool visit(XlUnCalced& record) override;
+    bool visit(XlPls& record) override;
+    bool visit(XlFnGroupName& record) override;
+    bool visit(XlGridSet& record) override;
+    bool visit(XlPrintSize& record) override;
+    bool visit(XlModify& record) override;
+    bool visit(XlTemplate& record) override;
+    bool visit(XlAddIn& record) override;
+    bool visit(XlColInfo& record) override;
+    bool visit(XlDefColWidth& record) override;
+    bool visit(XlStandardWidth& record) override;
+    bool visit(XlGcw& record) override;
+    bool visit(XlDefaultRowHeight& record) override;
+    bool visit(XlWsBool& record) override;
+    bool visit(XlGuts& record) override;
+    bool visit(XlSheetTab& record) override;
+    bool visit(XlHorizPageBreaks& record) override;
+    bool visit(XlVerticalPageBreaks& record) override;
+    bool visit(XlPrintHeaders& record) override;
+    bool visit(XlPrintGridlines& record) override;
+    bool visit(XlBrk& pageBreak) override;
+    bool visit(XlHdr& record) override;
+    bool visit(XlFooter& record) override;
+    bool visit(XlLeftMargin& record) override;
+    bool visit(XlRightMargin& record) override;
+    bool visit(XlTopMargin& record) override;
+    bool visit(XlBottomMargin& record) override;
+    bool visit(XlSetup& record) override;
+    bool visit(XlHCenter& record) override;
+    bool visit(XlVCenter& record) override;
+    bool visit(XlMerge& record) override;
+    bool visit(XlLabelRanges& record) override;
+    bool visit(XlBoundSheet& record) override;
+    bool visit(XlWindow2& record) override;
+    bool visit(XlScl& record) override;
+    bool visit(XlPane& record) override;
+    bool visit(XlSelection& record) override;
+    bool visit(XlProtect& record) override;
+    bool visit(XlWindowProtect& record) override;
+    bool visit(XlObjProtect& record) override;
+    bool visit(XlScenProtect& record) override;
+    bool visit(XlProt4Rev& record) override;
+    bool visit(XlPassword& record) override;
+    bool visit(XlProt4RevPass& record) override;
+    bool visit(XlWriteProt& record) override;
+    bool visit(XlFilePass& record) override;
+    bool visit(XlSheetProtection& record) override;
+    bool visit(XlRangeProtection& record) override;
+
 protected:
     // 3002 when the record's body is shorter than n bytes.
     void requireLength(const XlRecord& record, unsigned long n) const;
@@ -108,6 +172,15 @@ protected:
     // CONTINUE records) into the record's setter; returns their count.
     template <class R>
     void readTokens(R& record);
+    // Bodies of one value; a body too short for it throws 3002.
+    void readFlag(XlFlagRecord& record);
+    void readWord(XlWordRecord& record, bool isSigned);
+    void readDouble(XlDoubleRecord& record);
+    void readPageBreaks(XlPageBreaks& record);
+    // A 16-bit count, then for a count above 0 the flags and the
+    // characters up to the record's end (its length grows when the
+    // string ran on into CONTINUE records); null for a count of 0.
+    XlString* readCountedString(XlRecord& record);
     // Bytes of the current body from the stream position on.
     long bodyLeft() const;
     // Position where the current body ends by the record's own length.

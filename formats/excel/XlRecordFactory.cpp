@@ -3,6 +3,15 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorkbookRecords.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlString.h"
@@ -275,6 +284,62 @@ const BuiltClass kBuilt[] = {
     {"XlDbCell", &make<XlDbCell>},
     {"XlIndex", &make<XlIndex>},
     {"XlDimensions", &make<XlDimensions>},
+    // Sheet settings.
+    {"XlCalcMode", &make<XlCalcMode>},
+    {"XlCalcCount", &make<XlCalcCount>},
+    {"XlRefMode", &make<XlRefMode>},
+    {"XlIteration", &make<XlIteration>},
+    {"XlDelta", &make<XlDelta>},
+    {"XlSaveRecalc", &make<XlSaveRecalc>},
+    {"XlPrecision", &make<XlPrecision>},
+    {"XlRecalcID", &make<XlRecalcID>},
+    {"XlUnCalced", &make<XlUnCalced>},
+    {"XlPls", &make<XlPls>},
+    {"XlFnGroupName", &make<XlFnGroupName>},
+    {"XlGridSet", &make<XlGridSet>},
+    {"XlPrintSize", &make<XlPrintSize>},
+    {"XlModify", &make<XlModify>},
+    {"XlTemplate", &make<XlTemplate>},
+    {"XlAddIn", &make<XlAddIn>},
+    {"XlColInfo", &make<XlColInfo>},
+    {"XlDefColWidth", &make<XlDefColWidth>},
+    {"XlStandardWidth", &make<XlStandardWidth>},
+    {"XlGcw", &make<XlGcw>},
+    {"XlDefaultRowHeight", &make<XlDefaultRowHeight>},
+    {"XlWsBool", &make<XlWsBool>},
+    {"XlGuts", &make<XlGuts>},
+    {"XlSheetTab", &make<XlSheetTab>},
+    {"XlHorizPageBreaks", &make<XlHorizPageBreaks>},
+    {"XlVerticalPageBreaks", &make<XlVerticalPageBreaks>},
+    {"XlPrintHeaders", &make<XlPrintHeaders>},
+    {"XlPrintGridlines", &make<XlPrintGridlines>},
+    {"XlHdr", &make<XlHdr>},
+    {"XlFooter", &make<XlFooter>},
+    {"XlLeftMargin", &make<XlLeftMargin>},
+    {"XlRightMargin", &make<XlRightMargin>},
+    {"XlTopMargin", &make<XlTopMargin>},
+    {"XlBottomMargin", &make<XlBottomMargin>},
+    {"XlSetup", &make<XlSetup>},
+    {"XlHCenter", &make<XlHCenter>},
+    {"XlVCenter", &make<XlVCenter>},
+    {"XlMerge", &make<XlMerge>},
+    {"XlLabelRanges", &make<XlLabelRanges>},
+    {"XlBoundSheet", &make<XlBoundSheet>},
+    {"XlWindow2", &make<XlWindow2>},
+    {"XlScl", &make<XlScl>},
+    {"XlPane", &make<XlPane>},
+    {"XlSelection", &make<XlSelection>},
+    {"XlProtect", &make<XlProtect>},
+    {"XlWindowProtect", &make<XlWindowProtect>},
+    {"XlObjProtect", &make<XlObjProtect>},
+    {"XlScenProtect", &make<XlScenProtect>},
+    {"XlProt4Rev", &make<XlProt4Rev>},
+    {"XlPassword", &make<XlPassword>},
+    {"XlProt4RevPass", &make<XlProt4RevPass>},
+    {"XlWriteProt", &make<XlWriteProt>},
+    {"XlFilePass", &make<XlFilePass>},
+    {"XlSheetProtection", &make<XlSheetProtection>},
+    {"XlRangeProtection", &make<XlRangeProtection>},
 };
 
 Maker findMaker(const char* className)

@@ -10,6 +10,10 @@
 class SsrwOOStream;
 class XlHeader;
 class XlRecord;
+class XlFlagRecord;
+class XlWordRecord;
+class XlDoubleRecord;
+class XlPageBreaks;
 class XlString;
 
 class XlWriterVisitor : public XlDataModelVisitor
@@ -86,9 +90,73 @@ public:
     bool visit(XlIndex& record) override;
     bool visit(XlDimensions& record) override;
 
+    // Sheet settings: calculation, columns, page setup, merged cells, the
+    // sheet list, views and protection.
+    bool visit(XlCalcMode& record) override;
+    bool visit(XlCalcCount& record) override;
+    bool visit(XlRefMode& record) override;
+    bool visit(XlIteration& record) override;
+    bool visit(XlDelta& record) override;
+    bool visit(XlSaveRecalc& record) override;
+    bool visit(XlPrecision& record) override;
+    bool visit(XlRecalcID& record) override;
+    bool visit(XlUnCalced& record) override;
+    bool visit(XlPls& record) override;
+    bool visit(XlFnGroupName& record) override;
+    bool visit(XlGridSet& record) override;
+    bool visit(XlPrintSize& record) override;
+    bool visit(XlModify& record) override;
+    bool visit(XlTemplate& record) override;
+    bool visit(XlAddIn& record) override;
+    bool visit(XlColInfo& record) override;
+    bool visit(XlDefColWidth& record) override;
+    bool visit(XlStandardWidth& record) override;
+    bool visit(XlGcw& record) override;
+    bool visit(XlDefaultRowHeight& record) override;
+    bool visit(XlWsBool& record) override;
+    bool visit(XlGuts& record) override;
+    bool visit(XlSheetTab& record) override;
+    bool visit(XlHorizPageBreaks& record) override;
+    bool visit(XlVerticalPageBreaks& record) override;
+    bool visit(XlPrintHeaders& record) override;
+    bool visit(XlPrintGridlines& record) override;
+    bool visit(XlBrk& pageBreak) override;
+    bool visit(XlHdr& record) override;
+    bool visit(XlFooter& record) override;
+    bool visit(XlLeftMargin& record) override;
+    bool visit(XlRightMargin& record) override;
+    bool visit(XlTopMargin& record) override;
+    bool visit(XlBottomMargin& record) override;
+    bool visit(XlSetup& record) override;
+    bool visit(XlHCenter& record) override;
+    bool visit(XlVCenter& record) override;
+    bool visit(XlMerge& record) override;
+    bool visit(XlLabelRanges& record) override;
+    bool visit(XlBoundSheet& record) override;
+    bool visit(XlWindow2& record) override;
+    bool visit(XlScl& record) override;
+    bool visit(XlPane& record) override;
+    bool visit(XlSelection& record) override;
+    bool visit(XlProtect& record) override;
+    bool visit(XlWindowProtect& record) override;
+    bool visit(XlObjProtect& record) override;
+    bool visit(XlScenProtect& record) override;
+    bool visit(XlProt4Rev& record) override;
+    bool visit(XlPassword& record) override;
+    bool visit(XlProt4RevPass& record) override;
+    bool visit(XlWriteProt& record) override;
+    bool visit(XlFilePass& record) override;
+    bool visit(XlSheetProtection& record) override;
+    bool visit(XlRangeProtection& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);
+    void writeFlag(XlFlagRecord& record);
+    void writeWord(XlWordRecord& record);
+    void writeDouble(XlDoubleRecord& record);
+    void writePageBreaks(XlPageBreaks& record);
+    void writeRaw(const unsigned char* p, uint32_t n);
     SsrwOOStream* m_stream;
 
 private:

@@ -4,16 +4,26 @@
 // string parser and written with the string writer, and BOF version codes.
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlRecordWalk.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/tests/XlTestSupport.h"
+#include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/engine/zvstring.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +53,11 @@ const Fixture kFixtures[] = {
     {"xlwt.xls", "Workbook", 9},
     {"gnumeric.xls", "Workbook", 9},
     {"biff5.xls", "Book", 8},
+    // Sheet settings (data/make_settings_fixtures.py).
+    {"settings.xls", "Workbook", 9},
+    {"settings_xlwt.xls", "Workbook", 9},
+    {"views.xls", "Workbook", 9},
+    {"protected.xls", "Workbook", 9},
 };
 
 std::string slurp(const std::string& path)

@@ -1,6 +1,14 @@
 // The record base classes, strings, ranges, BOF version codes and the
 // record factory's table.
 #include "formats/excel/XlBof.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlWorkbookRecords.h"
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
@@ -181,6 +189,20 @@ public:
     bool visit(XlEof&) override { return (name = "XlEof"), true; }
     bool visit(XlContinue&) override { return (name = "XlContinue"), true; }
     bool visit(XlGenericRecord&) override { return (name = "XlGenericRecord"), true; }
+    // Sheet settings.
+    bool visit(XlCalcMode&) override { return (name = "XlCalcMode"), true; }
+    bool visit(XlColInfo&) override { return (name = "XlColInfo"), true; }
+    bool visit(XlDefaultRowHeight&) override { return (name = "XlDefaultRowHeight"), true; }
+    bool visit(XlHdr&) override { return (name = "XlHdr"), true; }
+    bool visit(XlSetup&) override { return (name = "XlSetup"), true; }
+    bool visit(XlMerge&) override { return (name = "XlMerge"), true; }
+    bool visit(XlBoundSheet&) override { return (name = "XlBoundSheet"), true; }
+    bool visit(XlWindow2&) override { return (name = "XlWindow2"), true; }
+    bool visit(XlSelection&) override { return (name = "XlSelection"), true; }
+    bool visit(XlPls&) override { return (name = "XlPls"), true; }
+    bool visit(XlSheetProtection&) override { return (name = "XlSheetProtection"), true; }
+    bool visit(XlRangeProtection&) override { return (name = "XlRangeProtection"), true; }
+    bool visit(XlUnCalced&) override { return (name = "XlUnCalced"), true; }
     std::string name;
 };
 
@@ -212,6 +234,22 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
         {0x0809, 2, nullptr, "XlGenericRecord"},
         {0x0138, 1, nullptr, "XlGenericRecord"},
+        // Sheet settings.
+        {0x000D, 0, "XlCalcMode", "XlCalcMode"},
+        {0x007D, 0, "XlColInfo", "XlColInfo"},
+        {0x0025, 0, "XlDefaultRowHeight", "XlDefaultRowHeight"},
+        {0x0225, 0, "XlDefaultRowHeight", "XlDefaultRowHeight"},
+        {0x0014, 0, "XlHdr", "XlHdr"},
+        {0x00A1, 0, "XlSetup", "XlSetup"},
+        {0x00E5, 0, "XlMerge", "XlMerge"},
+        {0x0085, 0, "XlBoundSheet", "XlBoundSheet"},
+        {0x023E, 0, "XlWindow2", "XlWindow2"},
+        {0x003E, 0, "XlWindow2", "XlWindow2"},
+        {0x001D, 0, "XlSelection", "XlSelection"},
+        {0x004D, 0, "XlPls", "XlPls"},
+        {0x0867, 0, "XlSheetProtection", "XlSheetProtection"},
+        {0x0868, 0, "XlRangeProtection", "XlRangeProtection"},
+        {0x005E, 0, "XlUnCalced", "XlUnCalced"},
     };
     for (const Case& c : cases)
     {

@@ -15,7 +15,8 @@
   rewrite FILE STREAM WRITTEN
                             walks the stream as olefile extracts it and WRITTEN (the stream written back
                             record by record) side by side; records may differ only in the bytes the
-                            writers normalise (BOF flags, ROW, FORMULA, SHRFMLA, INDEX, DIMENSIONS); prints OK
+                            writers normalise (BOF flags, ROW, FORMULA, SHRFMLA, INDEX, DIMENSIONS,
+                            WSBOOL, COLINFO, SETUP, PLS, WINDOW2, UNCALCED, SHEETEXT); prints OK
   unpack RECORDS COUNT EXPECTED
                             unpacks the SST and CONTINUE bodies of the record file RECORDS with
                             xlrd.book.unpack_SST_table and compares with EXPECTED (as for sst); prints OK
@@ -85,6 +86,26 @@ def normalised(rtype, body):
         first_row, row_limit, first_col, col_limit = struct.unpack_from('<iiHH', b, 0)
         struct.pack_into('<iiHHH', b, 0, first_row, max(row_limit, first_row + 1), first_col,
                          max(col_limit, first_col + 1), 0)
+    elif rtype == 0x0081 and len(b) == 2:  # WSBOOL: the listed option bits only
+        b[0] &= 0xF1
+        b[1] &= 0xC5
+    elif rtype == 0x007D and len(b) >= 10:  # COLINFO: listed options, trailing word 0
+        b = b[:10] + b'\0\0'
+        b[8] &= 0x07
+        b[9] &= 0x17
+    elif rtype == 0x00A1 and len(b) == 34:  # SETUP: option bits 8-15
+        b[11] = 0
+    elif rtype == 0x004D and len(b) >= 2:  # PLS: the environment bit
+        b[0] &= 0x01
+        b[1] = 0
+    elif rtype == 0x023E and len(b) == 18:  # WINDOW2: reserved bytes
+        b[0:2] = struct.pack('<H', struct.unpack_from('<H', b, 0)[0] & 0x0FFF)
+        b[14:18] = b'\0\0\0\0'
+    elif rtype == 0x005E:  # UNCALCED: its value
+        b = bytearray(2)
+    elif rtype == 0x0862 and len(b) >= 18:  # SHEETEXT: 20 bytes, the colour index only
+        colour = struct.unpack_from('<H', b, 16)[0] & 0x7F
+        b = bytearray(struct.pack('<IIIIHH', 0x0862, 0, 0, 20, colour, 0))
     return bytes(b)
 
 

@@ -99,7 +99,10 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
                 continue;
             EXPECT_EQ("changed", outcome) << name << ": " << line;
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
-                                    cls == "XlIndex" || cls == "XlDimensions" || (biff5 && cls == "XlLabel");
+                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlWsBool" ||
+                                    cls == "XlColInfo" || cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" ||
+                                    cls == "XlUnCalced" || cls == "XlSheetTab" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlBoundSheet"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }
