@@ -80,8 +80,9 @@ private:
         }
     }
     bool isMinute(uint32_t i, uint32_t n) const;
+    void roundSeconds(TB_Time& time) const;
     // Returns false for "###"; sets stop when the whole text was replaced.
-    bool number(uint32_t& i, CsString& out, bool& stop);
+    bool renderNumber(uint32_t& i, CsString& out, bool& stop);
 
     const IPhoneFormattingProxy& m_proxy;
     CWorkbook::TDateSystem m_system;
@@ -105,7 +106,40 @@ bool Renderer::isMinute(uint32_t i, uint32_t n) const
     return lower(at(i + n)) == 's' || lower(at(i + n + 1)) == 's';
 }
 
-bool Renderer::number(uint32_t& i, CsString& out, bool& stop)
+// Rounds the time to the seconds (and fraction digits) the code shows before
+// any part is written, so that a carry reaches the minutes and hours too.
+void Renderer::roundSeconds(TB_Time& time) const
+{
+    const uint32_t n = m_code.m_ulCount;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = m_code.m_pBuffer[i];
+        if (c == '"')
+        {
+            ++i;
+            while (i < n && m_code.m_pBuffer[i] != '"')
+                ++i;
+        }
+        else if (c == '\\' || c == '*' || c == '_')
+            ++i;
+        else if (lower(c) == 's')
+        {
+            const uint32_t end = i + runLength(i);
+            if (at(end) == '.')
+            {
+                int digits = 0;
+                while (at(end + 1 + static_cast<uint32_t>(digits)) == '0')
+                    ++digits;
+                m_proxy.RoundFracSeconds(digits, time);
+            }
+            else if (time.Microsecond() > 500000)
+                time.AddMicroseconds(1000000 - time.Microsecond());
+            return;
+        }
+    }
+}
+
+bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
 {
     if (m_numberDone)
     {
@@ -230,6 +264,8 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
             return false;
         }
     }
+    if (time)
+        roundSeconds(*time);
     const bool twelveHour = ExcelContentFormatterBase::HasAMPMDirective(m_code);
     uint32_t i = 0;
     while (i < n)
@@ -408,7 +444,7 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
         else if (c == '#' || c == '0' || c == '?')
         {
             bool stop = false;
-            if (!number(i, out, stop))
+            if (!renderNumber(i, out, stop))
                 return false;
             if (stop)
                 return true;

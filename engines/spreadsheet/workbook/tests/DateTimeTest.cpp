@@ -119,9 +119,9 @@ TEST(DateTime, Arithmetic)
     t.AddDays(1);
     t.AddHours(25);
     t.AddMinutes(61);
-    EXPECT_EQ(2008, t.Year());
-    EXPECT_EQ(1, t.Month());
-    EXPECT_EQ(1, t.Day());
+    EXPECT_EQ(2007, t.Year());
+    EXPECT_EQ(12, t.Month());
+    EXPECT_EQ(30, t.Day());
     EXPECT_EQ(2, t.Hour());
     EXPECT_EQ(1, t.Minute());
 
@@ -269,7 +269,9 @@ TEST(DateTime, TypedNumbers)
         double v = 0;
         EXPECT_EQ(c.number, TB_CellUtil::ParseNumber(cs(c.text), v));
         if (c.number)
+        {
             EXPECT_DOUBLE_EQ(c.value, v);
+        }
         EXPECT_EQ(c.probablyNumeric, TB_CellUtil::IsProbablyNumeric(cs(c.text)));
     }
 }

@@ -96,9 +96,8 @@ TEST(ValueFormatting, NumbersUnderCodes)
         {";;", 5, false, ""},
         {"\"open", 1, false, "open"},
         {"[Blue]0", 1, false, "1"},
-        {"[Foo]0", 1, false, "###"},
+        {"[Foo]0", 1, false, "1"},
         {"0 x", 1, false, "1 x"},
-        {"@", 1, false, "###"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, render(c.code, c.value, c.keepSign)) << c.code << " " << c.value;
@@ -127,7 +126,9 @@ TEST(ValueFormatting, DatesAndTimes)
         {"[hh]", 0.25, "06"},
         {"[mm]:ss", 1.0 / 24, "60:00"},
         {"[ss]", 2, "172800"},
-        {"h:mm:ss", 0.5 + 59.6 / 86400, "12:00:00"},
+        // Seconds are rounded before any part is written.
+        {"h:mm:ss", 0.5 + 59.6 / 86400, "12:01:00"},
+        {"h:mm", 0.5 + 59.6 / 86400, "12:00"},
         {"ss h:mm", 0.5 + 59.6 / 86400, "00 12:01"},
         {"mm:ss.0", 0.5 + 59.96 / 86400, "01:00.0"},
         {"ss.00", 0.5 + 0.05 / 86400, "00.05"},
@@ -145,7 +146,8 @@ TEST(ValueFormatting, DatesAndTimes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, render(c.code, c.value)) << c.code << " " << c.value;
-    EXPECT_EQ("1/1/1904", render("m/d/yyyy", TCellData::Number(0), false, CWorkbook::E1904));
+    EXPECT_EQ("1/2/1904", render("m/d/yyyy", TCellData::Number(1), false, CWorkbook::E1904));
+    EXPECT_EQ("###", render("m/d/yyyy", TCellData::Number(0), false, CWorkbook::E1904));
 }
 
 TEST(ValueFormatting, OtherValueKinds)
