@@ -2,7 +2,7 @@
 """Compares the preset geometry of the shape library with the published
 DrawingML preset definitions.
 
-    check_shape_outlines.py DUMP presetShapeDefinitions.xml legacy_shapes.txt OUTDIR TYPE...
+    check_shape_outlines.py [--results] DUMP presetShapeDefinitions.xml legacy_shapes.txt OUTDIR TYPE...
 
 DUMP is the geometry the library gives (written by the C++ test): per type
 its adjust values, formulas, vertices and commands. Two independent
@@ -328,7 +328,7 @@ def read_dump(path):
         if not f:
             continue
         if f[0] == 'type':
-            cur = {'adjust': [], 'formulas': [], 'vertices': [], 'commands': []}
+            cur = {'adjust': [], 'formulas': [], 'vertices': [], 'commands': [], 'results': [], 'points': []}
             shapes[int(f[1])] = cur
         elif f[0] == 'adjust':
             cur['adjust'] = [int(v) for v in f[1:]]
@@ -339,6 +339,10 @@ def read_dump(path):
             cur['vertices'].append((int(f[1]), int(f[2])))
         elif f[0] == 'command':
             cur['commands'].append((int(f[1]), int(f[2])))
+        elif f[0] == 'result':
+            cur['results'].append((int(f[1]), int(f[2])))
+        elif f[0] == 'point':
+            cur['points'].append((int(f[1]), int(f[2])))
     return shapes
 
 
@@ -431,7 +435,32 @@ def runs(pts):
     return out
 
 
+def check_results(shapes):
+    """The renderer's formula results and mapped vertices against solve()
+    and the vertex values taken in pairs; one line per mismatch."""
+    failed = []
+    for t in sorted(shapes):
+        shape = shapes[t]
+        res = solve(shape['formulas'], shape['adjust'])
+        theirs = list(enumerate(res))
+        if shape['results'] != theirs:
+            failed.append('%d: formula results differ: %s' % (
+                t, [(a, b) for a, b in zip(shape['results'], theirs) if a != b][:3] or 'count'))
+        values = [(res[v] if 0 <= v < len(res) else 0) if g else v for g, v in shape['vertices']]
+        # Mapped from the 0..21600 space onto a 21600 rectangle in double
+        # arithmetic, truncated: 24400 / 21600 * 21600 falls just short.
+        values = [to_int(v / SIZE * SIZE) for v in values]
+        pairs = list(zip(values[0::2], values[1::2]))
+        if shape['points'] != pairs:
+            failed.append('%d: points differ: %s' % (
+                t, [(a, b) for a, b in zip(shape['points'], pairs) if a != b][:3] or 'count'))
+    print('results and points checked for %d types' % len(shapes))
+    return failed
+
+
 def main(argv):
+    results = '--results' in argv
+    argv = [a for a in argv if a != '--results']
     dump, xml_path, legacy_path, outdir = argv[1:5]
     samples = [int(t.rstrip('+')) for t in argv[5:]]
     changed = [int(t.rstrip('+')) for t in argv[5:] if t.endswith('+')]
@@ -476,6 +505,8 @@ def main(argv):
     for t in samples:
         if t not in shapes:
             failed.append('%d: not in the dump' % t)
+    if results:
+        failed.extend(check_results(shapes))
     for line in failed:
         print('MISMATCH ' + line)
     return 1 if failed else 0

@@ -1,0 +1,345 @@
+#include "formats/officeart/render/EshGdiObjectFactory.h"
+
+#include <cmath>
+#include <memory>
+
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/MfGdiObject.h"
+#include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshShapeLib.h"
+#include "formats/officeart/EshStroke.h"
+#include "formats/officeart/render/EshObjectProvider.h"
+#include "formats/officeart/render/EshRenderer.h"
+#include "formats/officeart/render/EshRendererContext.h"
+#include "foundation/base/CsMath.h"
+
+namespace {
+
+// The stored value of a property as read from the table, without the
+// limits a group's getter applies.
+int32_t rawLong(const EshPropertyGroup& group, EshPropertyGroup::PID id)
+{
+    return group.getTable()->getProperty(id, EshOpt::Long)->getLong();
+}
+
+CsColour resolveFillColour(const EshFill& fill, const EshShape& shape, const EshColorScheme& scheme, bool second)
+{
+    CsColour c(0u);
+    EshColor colour;
+    if (second ? fill.isColor2Set() : fill.isColorSet())
+        colour = second ? fill.getColor2() : fill.getColor();
+    else
+        EshFill::getDefaultColor(colour);
+    shape.resolveColor(c, colour, scheme, &fill);
+    const EshPropertyGroup::PID opacity = second ? EshFill::Opacity2Id : EshFill::OpacityId;
+    if (fill.getTable()->isPropertySet(opacity))
+        c.alpha = EshGdiObjectFactory::alphaOf(rawLong(fill, opacity));
+    return c;
+}
+
+// The gradient stops into two lists; false when the fill has none.
+bool copyStops(const EshFill& fill, ChVector<CsColour>& colours, ChVector<double>& positions)
+{
+    if (!fill.isColorsSet())
+        return false;
+    const EshTablePropVal<EshGradientStop>* stops = fill.getColors();
+    if (!stops)
+        return false;
+    const bool opacity = fill.isOpacitySet();
+    const int32_t raw = opacity ? rawLong(fill, EshFill::OpacityId) : 0;
+    for (uint32_t i = 0; i < stops->size(); ++i)
+    {
+        CsColour c = (*stops)[i].m_colour;
+        if (opacity && raw != 255)
+            c.alpha = EshGdiObjectFactory::alphaOf(raw);
+        colours.push_back(c);
+        positions.push_back(static_cast<double>((*stops)[i].m_position));
+    }
+    return true;
+}
+
+int32_t ceilOfFixed(int32_t value)
+{
+    return static_cast<int32_t>(std::ceil(static_cast<float>(value) * (1.0f / 65536.0f)));
+}
+
+template <class T>
+void reverse(ChVector<T>& v)
+{
+    for (uint32_t i = 0, j = v.m_count; i + 1 < j; ++i, --j)
+    {
+        T t = v.m_vector[i];
+        v.m_vector[i] = v.m_vector[j - 1];
+        v.m_vector[j - 1] = t;
+    }
+}
+
+MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const EshShape& shape,
+                           const EshColorScheme& scheme, EshRendererContext& ctx, const CsRect<int32_t>& bounds,
+                           const CsColour& a)
+{
+    CsRect<double> r(bounds[0], bounds[1], bounds[2], bounds[3]);
+    CsMatrix2D<double> m;
+    CsColour c1(0u), c2(0u);
+    ChVector<CsColour> colours(10);
+    ChVector<double> positions(10), list1(10), list2(10);
+    const int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle());
+    const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
+    if (copyStops(fill, colours, positions) && colours.m_count)
+    {
+        c1 = colours.m_vector[0];
+        c2 = colours.m_vector[colours.m_count - 1];
+    }
+    else
+    {
+        c1 = a;
+        c2 = resolveFillColour(fill, shape, scheme, true);
+    }
+    const CsPoint<double> k = ctx.getCenter();
+    const double e = std::fabs(0.5 * (r[2] - r[0]) - 0.5 * (r[3] - r[1])) + 100;
+    if (angle == 0)
+        m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(90));
+    else if (angle != -90)
+    {
+        m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(angle == -135 ? 45 : -45));
+        r = CsRect<double>(r[0] - e, r[1] - e, r[2] + e, r[3] + e);
+    }
+    if (focus == 0 || focus == -50)
+        m = m * CsMatrix2D<double>::horizontalFlipMatrix(k);
+    if (ctx.m_dc)
+        ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
+    const MfGdiBrush::WRAPMODE wrap = (focus == 50 || focus == -50) ? MfGdiBrush::WRAP_TILE_FLIP_X : MfGdiBrush::WRAP_TILE;
+    return driver.CreateLinearGradientBrush(*ctx.m_dc, r, c1, c2, wrap, m, false, colours, positions, list1, list2);
+}
+
+MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const EshShape& shape,
+                         const EshColorScheme& scheme, EshRendererContext& ctx, const CsRect<int32_t>& bounds,
+                         const CsColour& a, bool corner)
+{
+    CsMatrix2D<double> m;
+    ChVector<CsPoint<double> > points(10);
+    ChVector<CsColour> surround(10), colours(10);
+    ChVector<double> positions(10), list1(10), list2(10);
+    CsColour centreColour(0u);
+    const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
+    CsPoint<double> centre(0.5, 0.5);
+    if (corner)
+    {
+        const int32_t fx = ceilOfFixed(fill.isFocusRightSet() ? fill.getFocusRight() : EshFill::getDefaultFocusRight());
+        const int32_t fy =
+            ceilOfFixed(fill.isFocusBottomSet() ? fill.getFocusBottom() : EshFill::getDefaultFocusBottom());
+        centre = CsPoint<double>(fx, fy);
+    }
+    if (copyStops(fill, colours, positions) && colours.m_count)
+        centreColour = colours.m_vector[0];
+    else
+    {
+        colours.resize(0);
+        positions.resize(0);
+        const CsColour b = resolveFillColour(fill, shape, scheme, true);
+        colours.push_back(a);
+        positions.push_back(0.3);
+        colours.push_back(b);
+        positions.push_back(1.0);
+        centreColour = a;
+    }
+    if (focus == 0 || focus == -50)
+    {
+        reverse(colours);
+        reverse(positions);
+        centreColour = colours.m_vector[0];
+    }
+    ctx.m_dc->m_brushOrigin = CsPoint<double>(bounds[0], bounds[1]);
+    return driver.CreatePathGradientBrush(*ctx.m_dc, points, centreColour, centre, surround, MfGdiBrush::WRAP_TILE, m,
+                                          false, colours, positions, list1, list2, 1.0, 1.0);
+}
+
+} // namespace
+
+MfGdiBrush* EshGdiObjectFactory::makeSolidBrush(MfGdiIDeviceDriver& driver, const CsColour& colour)
+{
+    return driver.CreateSolidBrush(colour);
+}
+
+MfGdiBrush* EshGdiObjectFactory::makeNullBrush(MfGdiIDeviceDriver& driver)
+{
+    return driver.CreateNullBrush();
+}
+
+MfGdiBrush* EshGdiObjectFactory::makeSolidBrushWithAdjustment(MfGdiIDeviceDriver& driver, const CsColour& colour,
+                                                              EshColorAdjustTypeEnums type, unsigned char param)
+{
+    CsColour c(colour);
+    EshContentBase::adjustColour(c, type, param);
+    return driver.CreateSolidBrush(c);
+}
+
+MfGdiBrush* EshGdiObjectFactory::makeSolidBrushWithFilter(MfGdiIDeviceDriver& driver, const CsColour& colour,
+                                                          EshBrushFilterTypeEnums filter)
+{
+    switch (filter)
+    {
+    case 0: return driver.CreateSolidBrush(colour);
+    case 1: return makeSolidBrushWithAdjustment(driver, colour, static_cast<EshColorAdjustTypeEnums>(2), 204);
+    case 2: return makeSolidBrushWithAdjustment(driver, colour, static_cast<EshColorAdjustTypeEnums>(2), 153);
+    case 3: return makeSolidBrushWithAdjustment(driver, colour, static_cast<EshColorAdjustTypeEnums>(1), 204);
+    case 4: return makeSolidBrushWithAdjustment(driver, colour, static_cast<EshColorAdjustTypeEnums>(1), 153);
+    default: return nullptr;
+    }
+}
+
+MfGdiPen* EshGdiObjectFactory::makeNullPen(MfGdiIDeviceDriver& driver)
+{
+    ChVector<double> dashes(10);
+    return driver.CreatePen(MfGdiPen::PS_NULL, 0, CsColour(0u), dashes);
+}
+
+MfGdiPen* EshGdiObjectFactory::makePen(MfGdiIDeviceDriver& driver, const EshStroke& stroke, const EshShape& shape,
+                                       const CsColour& colour, const EshColorScheme&, double scale)
+{
+    ChVector<double> dashes(10);
+    if (!shape.hasStrokeOn())
+        return driver.CreatePen(MfGdiPen::PS_NULL, 0, colour, dashes);
+    const int32_t dash = stroke.isPredefDashStyleSet() ? stroke.getPredefDashStyle()
+                                                       : EshStroke::getDefaultPredefDashStyle();
+    const int32_t unit = stroke.isUnitSet() ? stroke.getUnit() : EshStroke::getDefaultUnit();
+    const int32_t cap = stroke.isCapStyleSet() ? stroke.getCapStyle() : EshStroke::getDefaultCapStyle();
+    const int32_t join =
+        stroke.isJoinStyleSet()
+            ? stroke.getJoinStyle()
+            : static_cast<int32_t>(EshShapeLib::joinStyle(
+                  static_cast<uint16_t>(shape.getShapeProperties().getShapeType()),
+                  static_cast<EshJoinStyleEnums>(EshStroke::getDefaultJoinStyle())));
+    const int32_t weight = stroke.isWeightSet() ? stroke.getWeight() : EshStroke::getDefaultWeight();
+
+    uint32_t style = 0;
+    switch (dash)
+    {
+    case 1: style = 1; break;
+    case 2: style = stroke.isCapStyleSet() ? 2 : 9; break;
+    case 3: style = 3; break;
+    case 4: style = 4; break;
+    case 5: style = 2; break;
+    case 6: style = 10; break;
+    case 7: style = 11; break;
+    case 8: style = 12; break;
+    case 9: style = 13; break;
+    case 10: style = 14; break;
+    default: style = 0; break;
+    }
+    if (cap == 1)
+        style |= 0x100;
+    else if (cap == 2)
+        style |= 0x200;
+    if (join == 0)
+        style |= 0x1000;
+    else if (join == 1)
+        style |= 0x2000;
+    double width = static_cast<double>(EshRenderer::convertUnits(unit, weight)) * scale;
+    // A width near the 32-bit limit times a scale must still convert.
+    if (!(width >= 0))
+        width = 0;
+    if (width > MaxPenWidth)
+        width = MaxPenWidth;
+    return driver.CreatePen(style, static_cast<int32_t>(width), colour, dashes);
+}
+
+MfGdiPen* EshGdiObjectFactory::makePen(MfGdiIDeviceDriver& driver, const EshStroke& stroke, const EshShape& shape,
+                                       const EshColorScheme& scheme, double scale)
+{
+    CsColour c(0u);
+    EshColor colour;
+    if (stroke.isColorSet())
+        colour = stroke.getColor();
+    else
+        EshStroke::getDefaultColor(colour);
+    shape.resolveColor(c, colour, scheme, nullptr);
+    if (stroke.isOpacitySet())
+        c.alpha = alphaOf(rawLong(stroke, EshStroke::OpacityId));
+    return makePen(driver, stroke, shape, c, scheme, scale);
+}
+
+EshGdiLinecap* EshGdiObjectFactory::makeLinecap(EshArrowTypeEnums type, EshArrowWidthEnums width,
+                                                EshArrowLengthEnums length, int32_t lineWidth)
+{
+    switch (type)
+    {
+    case 0: return new EshGdiNullLinecap();
+    case 2: return new EshGdiClassicLinecap(width, length, lineWidth);
+    case 3: return new EshGdiDiamondLinecap(width, length, lineWidth);
+    case 4: return new EshGdiOvalLinecap(width, length, lineWidth);
+    default: return new EshGdiBlockLinecap(width, length, lineWidth);
+    }
+}
+
+MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const EshFill* background,
+                                           const EshShape& shape, const EshColorScheme& scheme,
+                                           EshObjectProvider& provider, EshRendererContext& ctx,
+                                           CsOrientedBounds<int32_t, double>& bounds, CsRect<int32_t>& viewBounds)
+{
+    if (!shape.hasFillOn())
+        return driver.CreateNullBrush();
+    const int32_t type = fill.isFillTypeSet() ? fill.getFillType() : EshFill::getDefaultType();
+    const CsColour a = resolveFillColour(fill, shape, scheme, false);
+    ctx.m_currentFillColour = a;
+    const CsRect<int32_t>& r = bounds.m_rect;
+
+    if (type >= 1 && type <= 3)
+    {
+        MfGdiRasterBitmap* bitmap = nullptr;
+        EshBlipTypeEnums blipType = EshBlipType_error;
+        if (fill.isBlipSet())
+            bitmap = provider.retrieveBitmapFromBlip(driver, fill.getBlip(), MfGdiRasterBitmap::Orientation(0, false),
+                                                     blipType);
+        if (!bitmap)
+            return driver.CreateSolidBrush(a);
+        if (type == 1)
+        {
+            const CsColour b = resolveFillColour(fill, shape, scheme, true);
+            bitmap->SetMonoColours(a, b);
+            return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false);
+        }
+        if (type == 2)
+        {
+            ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
+            CsMatrix2D<double> identity;
+            return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, identity, 0, 0, 0, 0);
+        }
+        const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
+        const double bw = bitmap->GetWidth(), bh = bitmap->GetHeight();
+        if (w == 0 || h == 0 || bw == 0 || bh == 0)
+            return driver.CreateSolidBrush(a);
+        CsMatrix2D<double> s(w / bw, 0, 0, h / bh, 0, 0);
+        const double tx = std::ceil(r[0] * (bw / w)), ty = std::ceil(r[1] * (bh / h));
+        CsMatrix2D<double> m = s * CsMatrix2D<double>::translationMatrix(tx, ty);
+        if (ctx.m_transformed)
+            m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;
+        ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
+        const EshShapeImageData& image = shape.getImageData();
+        const int32_t cl = image.isCropLeftSet() ? image.getCropLeft() : 0;
+        const int32_t ct = image.isCropTopSet() ? image.getCropTop() : 0;
+        const int32_t cr = image.isCropRightSet() ? image.getCropRight() : 0;
+        const int32_t cb = image.isCropBottomSet() ? image.getCropBottom() : 0;
+        return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, m, cl, ct, cr, cb);
+    }
+    switch (type)
+    {
+    case 4:
+    case 7: return linearGradient(driver, fill, shape, scheme, ctx, r, a);
+    case 5: return pathGradient(driver, fill, shape, scheme, ctx, r, a, true);
+    case 6: return pathGradient(driver, fill, shape, scheme, ctx, r, a, false);
+    case 9:
+    {
+        if (!background)
+            return driver.CreateNullBrush();
+        CsOrientedBounds<int32_t, double> view;
+        view.m_rect = viewBounds;
+        return makeBrush(driver, *background, nullptr, shape, scheme, provider, ctx, view, viewBounds);
+    }
+    default: return driver.CreateSolidBrush(a);
+    }
+}

@@ -1,0 +1,362 @@
+// Pens, brushes and line ends made from a shape's line, fill and arrow
+// properties, seen through the recording device.
+#include "formats/officeart/EshColorScheme.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshShapeLib.h"
+#include "formats/officeart/render/EshGdiLinecap.h"
+#include "formats/officeart/render/EshGdiObjectFactory.h"
+#include "formats/officeart/render/EshRendererContext.h"
+#include "formats/officeart/render/tests/RenderTestSupport.h"
+#include "foundation/base/CsException.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rendertest;
+
+namespace {
+
+EshColor rgb(uint32_t v)
+{
+    EshColor c;
+    EshColor::rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, c);
+    return c;
+}
+
+// A provider with one picture at blip 1.
+class OnePicture : public EshObjectProvider
+{
+public:
+    OnePicture()
+    {
+        bitmap.m_width = 40;
+        bitmap.m_height = 20;
+    }
+    MfGdiRasterBitmap* retrieveBitmapFromBlip(MfGdiIDeviceDriver&, uint32_t index, MfGdiRasterBitmap::Orientation,
+                                              EshBlipTypeEnums& type) override
+    {
+        type = blipType;
+        return index == 1 ? &bitmap : nullptr;
+    }
+    MfGdiRasterBitmap bitmap;
+    EshBlipTypeEnums blipType = EshBlipType_png;
+};
+
+struct BrushRun
+{
+    std::string log;
+    CsColour colour;   // the brush's colour as the recording device keeps it
+    CsColour current;  // the context's current fill colour afterwards
+    CsPoint<double> origin;
+};
+
+BrushRun makeBrush(EshShape& shape, const EshFill* background = nullptr, EshObjectProvider* provider = nullptr)
+{
+    Device device;
+    EshColorScheme scheme;
+    OnePicture pictures;
+    EshRendererContext ctx(true);
+    ctx.m_dc = &device.dc;
+    ctx.m_anchor = CsRect<int32_t>(100, 100, 300, 200);
+    CsOrientedBounds<int32_t, double> bounds;
+    bounds.m_rect = CsRect<int32_t>(100, 100, 300, 200);
+    CsRect<int32_t> view(0, 0, 1000, 500);
+    std::unique_ptr<MfGdiBrush> brush(EshGdiObjectFactory::makeBrush(
+        device.driver, shape.getFill(), background, shape, scheme, provider ? *provider : pictures, ctx, bounds, view));
+    BrushRun run;
+    run.log = device.driver.joined();
+    if (auto* b = dynamic_cast<rec::RecBrush*>(brush.get()))
+        run.colour = b->m_colour;
+    run.current = ctx.m_currentFillColour;
+    run.origin = device.dc.m_brushOrigin;
+    return run;
+}
+
+} // namespace
+
+TEST(EshGdiObjectFactory, Pens)
+{
+    struct Case
+    {
+        int dash;        // -1: not set
+        int cap;         // -1: not set
+        int join;        // -1: not set
+        int32_t weight;  // -1: not set
+        double scale;
+        bool line;
+        std::string expected;
+    } cases[] = {
+        // Defaults: solid, flat cap (2 → 0x200), the rectangle's miter join
+        // from the library, 9525 EMU → 6 units.
+        {-1, -1, -1, -1, 1.0, true, "CreatePen 8704 6 #FF102030 {}"},
+        {1, 0, 0, 12700, 1.0, true, "CreatePen 4097 8 #FF102030 {}"},
+        {2, -1, 2, 12700, 1.0, true, "CreatePen 521 8 #FF102030 {}"},
+        {2, 1, 2, 12700, 1.0, true, "CreatePen 258 8 #FF102030 {}"},
+        {5, 2, 1, 12700, 1.0, true, "CreatePen 8706 8 #FF102030 {}"},
+        {6, 0, 2, 12700, 1.0, true, "CreatePen 10 8 #FF102030 {}"},
+        {10, 0, 2, 12700, 1.0, true, "CreatePen 14 8 #FF102030 {}"},
+        {11, 0, 2, 12700, 1.0, true, "CreatePen 0 8 #FF102030 {}"},
+        // Scale truncates: 8 × 0.1 → 0; huge weights stay bounded.
+        {0, 0, 2, 12700, 0.1, true, "CreatePen 0 0 #FF102030 {}"},
+        {0, 0, 2, 2147483647, 1000.0, true, "CreatePen 0 100000 #FF102030 {}"},
+        // No line: a null pen in the colour.
+        {3, 0, 0, 12700, 1.0, false, "CreatePen 5 0 #FF102030 {}"},
+    };
+    for (const Case& c : cases)
+    {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        EshStroke& stroke = shape.getStroke();
+        stroke.setOn(c.line);
+        if (c.dash >= 0)
+            stroke.setPredefDashStyle(c.dash);
+        if (c.cap >= 0)
+            stroke.setCapStyle(c.cap);
+        if (c.join >= 0)
+            stroke.setJoinStyle(c.join);
+        if (c.weight >= 0)
+            stroke.setWeight(c.weight);
+        Device device;
+        EshColorScheme scheme;
+        std::unique_ptr<MfGdiPen> pen(
+            EshGdiObjectFactory::makePen(device.driver, stroke, shape, CsColour(0x102030u), scheme, c.scale));
+        EXPECT_EQ(device.driver.joined(), c.expected + "\n") << c.dash << " " << c.cap << " " << c.join;
+    }
+
+    // The line's own colour with its opacity: 0x10000 keeps alpha 256.
+    EshShape shape;
+    shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+    shape.getStroke().setColor(rgb(0x0000FF));
+    shape.getStroke().setOpacity(0x10000);
+    Device device;
+    EshColorScheme scheme;
+    std::unique_ptr<MfGdiPen> pen(EshGdiObjectFactory::makePen(device.driver, shape.getStroke(), shape, scheme, 1.0));
+    EXPECT_EQ(static_cast<rec::RecPen*>(pen.get())->m_colour.alpha, 256);
+    EXPECT_EQ(static_cast<rec::RecPen*>(pen.get())->m_colour.blue, 255);
+    // The library's join for a shape type without a join set: a rounded
+    // rectangle and a line.
+    for (uint16_t type : {2, 20})
+    {
+        EshShape s;
+        s.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(type));
+        s.getStroke().setOn(true);
+        Device d;
+        std::unique_ptr<MfGdiPen> p(EshGdiObjectFactory::makePen(d.driver, s.getStroke(), s, CsColour(0u), scheme, 1));
+        const uint32_t join = EshShapeLib::joinStyle(type, EshJoinStyle_round);
+        const uint32_t bits = join == 0 ? 0x1000 : join == 1 ? 0x2000 : 0;
+        EXPECT_EQ(static_cast<rec::RecPen*>(p.get())->m_style, 0x200u | bits) << type;
+    }
+}
+
+TEST(EshGdiObjectFactory, Brushes)
+{
+    struct Case
+    {
+        const char* what;
+        int type; // -1: not set
+        int32_t opacity; // -1: not set
+        int32_t angle;   // raw 16.16; INT32_MIN: not set
+        int32_t focus;   // INT32_MIN: not set
+        bool stops;
+        int32_t focusRight;
+        bool filled;
+        int blip; // 0 none
+        std::string expected; // the last line of the log
+    } cases[] = {
+        {"solid", 0, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
+        {"off", 4, -1, INT32_MIN, INT32_MIN, false, 0, false, 0, "CreateNullBrush"},
+        {"title shade", 8, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
+        {"unknown", 12, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
+        {"opacity half", 0, 0x8000, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #80112233"},
+        {"no picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
+        {"missing picture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 7, "CreateSolidBrush #FF112233"},
+        {"pattern", 1, -1, INT32_MIN, INT32_MIN, false, 0, true, 1, "CreateTextureBrush bitmap(40x20) 0"},
+        {"texture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
+         "CreateTextureBrush bitmap(40x20) 0 [1 0 0 1 0 0] 0 0 0 0"},
+        // 200 × 100 bounds from 40 × 20 pixels: scale 5, shift (20, 20).
+        {"picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
+         "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
+        // Angle 0 turns by 90° about (200, 150); focus 0 flips.
+        {"linear 0", 4, -1, 0, 0, false, 0, true, 0,
+         "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [-0 -1 -1 0 350 350] 0 {} {} {} {}"},
+        {"linear -90 focus 100", 7, -1, -90 * 65536, 100, false, 0, true, 0,
+         "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [1 0 0 1 0 0] 0 {} {} {} {}"},
+        // e = |100 − 50| + 100 = 150 each side.
+        {"linear -135 focus 50", 4, -1, -135 * 65536, 50, false, 0, true, 0,
+         "CreateLinearGradientBrush (-50,-50,450,350) #FF112233 #FF445566 1 [0.707107 0.707107 -0.707107 0.707107 "
+         "164.645 -97.4874] 0 {} {} {} {}"},
+        {"linear -45 focus -50", 4, -1, -45 * 65536, -50, false, 0, true, 0,
+         "CreateLinearGradientBrush (-50,-50,450,350) #FF112233 #FF445566 1 [-0.707107 0.707107 0.707107 0.707107 "
+         "235.355 -97.4874] 0 {} {} {} {}"},
+        // −0.5° becomes 0.
+        {"linear -0.5", 4, -1, -32768, 100, false, 0, true, 0,
+         "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [0 1 -1 0 350 -50] 0 {} {} {} {}"},
+        // Stops keep their own alphas when the opacity's raw value is 255.
+        {"stops 255", 4, 255, -90 * 65536, 100, true, 0, true, 0,
+         "CreateLinearGradientBrush (100,100,300,200) #10000001 #20000002 0 [1 0 0 1 0 0] 0 {#10000001 #20000002} "
+         "{0.25 1} {} {}"},
+        {"stops half", 4, 0x8000, -90 * 65536, 100, true, 0, true, 0,
+         "CreateLinearGradientBrush (100,100,300,200) #80000001 #80000002 0 [1 0 0 1 0 0] 0 {#80000001 #80000002} "
+         "{0.25 1} {} {}"},
+        // Corner focus (0.5, 0) → (1, 0); focus 0 reverses the two colours.
+        {"centre", 5, -1, INT32_MIN, 0, false, 0x8000, true, 0,
+         "CreatePathGradientBrush {} #FF445566 (1,0) {} 0 [1 0 0 1 0 0] 0 {#FF445566 #FF112233} {1 0.3} {} {} 1 1"},
+        {"centre focus 100", 5, -1, INT32_MIN, 100, false, 0, true, 0,
+         "CreatePathGradientBrush {} #FF112233 (0,0) {} 0 [1 0 0 1 0 0] 0 {#FF112233 #FF445566} {0.3 1} {} {} 1 1"},
+        {"shape", 6, -1, INT32_MIN, 100, false, 0x10000, true, 0,
+         "CreatePathGradientBrush {} #FF112233 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 {#FF112233 #FF445566} {0.3 1} {} {} 1 "
+         "1"},
+        {"background without one", 9, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateNullBrush"},
+    };
+    for (const Case& c : cases)
+    {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        EshFill& fill = shape.getFill();
+        fill.setOn(c.filled);
+        if (c.type >= 0)
+            fill.setFillType(c.type);
+        fill.setColor(rgb(0x112233));
+        fill.setColor2(rgb(0x445566));
+        if (c.opacity >= 0)
+            fill.setOpacity(c.opacity);
+        if (c.angle != INT32_MIN)
+            fill.setAngle(c.angle);
+        if (c.focus != INT32_MIN)
+            fill.setFocus(c.focus);
+        if (c.focusRight)
+            fill.getTable()->setFixedPointProperty(EshFill::FocusRightId, c.focusRight);
+        if (c.blip)
+            fill.setBlip(uint32_t(c.blip));
+        if (c.stops)
+        {
+            EshTablePropVal<EshGradientStop>* stops = new EshTablePropVal<EshGradientStop>();
+            EshGradientStop s;
+            s.m_colour.alpha = 0x10;
+            s.m_colour.blue = 1;
+            s.m_position = 0.25f;
+            stops->m_table.push_back(s);
+            s.m_colour.alpha = 0x20;
+            s.m_colour.blue = 2;
+            s.m_position = 1.0f;
+            stops->m_table.push_back(s);
+            fill.takeColors(stops);
+        }
+        const BrushRun run = makeBrush(shape);
+        const size_t last = run.log.rfind('\n', run.log.size() - 2);
+        const std::string line = run.log.substr(last == std::string::npos ? 0 : last + 1);
+        EXPECT_EQ(line, c.expected + "\n") << c.what;
+        if (c.filled)
+        {
+            EXPECT_EQ(run.current.red, 0x11) << c.what;
+        }
+    }
+
+    // Full opacity gives alpha 256 on the primary colour.
+    EshShape full;
+    full.getFill().setOn(true);
+    full.getFill().setOpacity(0x10000);
+    EXPECT_EQ(makeBrush(full).colour.alpha, 256);
+
+    // A background-type fill shows the host's background fill over the view,
+    // whose colour also becomes the context's fill colour.
+    EshShape shown;
+    shown.getFill().setOn(true);
+    shown.getFill().setFillType(9);
+    shown.getFill().setColor(rgb(0x010203));
+    EshShape host;
+    host.getFill().setFillType(2);
+    host.getFill().setBlip(1);
+    host.getFill().setColor(rgb(0x0A0B0C));
+    const BrushRun run = makeBrush(shown, &host.getFill());
+    EXPECT_NE(run.log.find("CreateTextureBrush bitmap(40x20) 0 [1 0 0 1 0 0] 0 0 0 0"), std::string::npos);
+    EXPECT_EQ(run.current.red, 0x0A);
+    EXPECT_EQ(run.origin[0], 0);
+
+    // A picture fill whose blip is a device-independent bitmap is drawn as
+    // a picture too.
+    OnePicture dib;
+    dib.blipType = EshBlipType_dib;
+    EshShape picture;
+    picture.getFill().setOn(true);
+    picture.getFill().setFillType(3);
+    picture.getFill().setBlip(1);
+    EXPECT_NE(makeBrush(picture, nullptr, &dib).log.find("CreateTextureBrush"), std::string::npos);
+
+    // A colour that cannot be resolved: the exception passes, nothing leaks.
+    EshShape bad;
+    bad.getFill().setOn(true);
+    bad.getFill().setFillType(5);
+    EshColor scheme;
+    EshColor::schemeIndex(3, scheme);
+    bad.getFill().setColor2(scheme);
+    EXPECT_THROW(makeBrush(bad), CsException);
+
+    // Filters.
+    struct Filter
+    {
+        int filter;
+        const char* expected;
+    } filters[] = {{0, "CreateSolidBrush #FF64C832\n"},
+                   {1, "CreateSolidBrush #FF83D35B\n"},
+                   {2, "CreateSolidBrush #FFA2DE84\n"},
+                   {3, "CreateSolidBrush #FF50A028\n"},
+                   {4, "CreateSolidBrush #FF3C781E\n"},
+                   {5, ""}};
+    for (const Filter& f : filters)
+    {
+        Device device;
+        std::unique_ptr<MfGdiBrush> b(
+            EshGdiObjectFactory::makeSolidBrushWithFilter(device.driver, CsColour(0x64C832u), f.filter));
+        EXPECT_EQ(device.driver.joined(), f.expected) << f.filter;
+        EXPECT_EQ(b == nullptr, f.filter > 4);
+    }
+}
+
+TEST(EshGdiObjectFactory, LineEnds)
+{
+    struct Case
+    {
+        int type, width, length, lineWidth;
+        int32_t setBack;
+        std::string head; // drawn at the tip (1000, 500) pointing along +x
+    } cases[] = {
+        {0, 2, 2, 80, 0, ""},
+        // Width 3 counts as 16: medium/medium block 48 × 48.
+        {1, 1, 1, 3, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
+        {2, 1, 0, 16, 16, "Polygon {(1000,500) (968,476) (984,500) (968,524)}"},
+        {2, 2, 2, 16, 48, "Polygon {(1000,500) (920,460) (952,500) (920,540)}"},
+        {3, 1, 2, 16, 20, "Polygon {(1040,500) (1000,476) (960,500) (1000,524)}"},
+        {4, 1, 2, 16, 26, "ellipse 960 476 1040 524"},
+        {5, 1, 1, 16, 48, "Polygon {(1000,500) (952,476) (952,524)}"},
+        // Classes beyond the tables: clamped to 2, a negative one to 0.
+        {1, 9, -3, 16, 32, "Polygon {(1000,500) (968,460) (968,540)}"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<EshGdiLinecap> cap(EshGdiObjectFactory::makeLinecap(c.type, c.width, c.length, c.lineWidth));
+        EXPECT_EQ(cap->getSetBack(), c.setBack) << c.type;
+        cap->setPlacement(CsPoint<double>(1000, 500), 0);
+        cap->setColour(CsColour(0xFF0000u));
+        Device device;
+        const CsMatrix2D<double> before = device.dc.m_transform.m_world;
+        cap->renderSelf(device.driver, device.dc);
+        std::string drawn;
+        for (const std::string& l : device.driver.log)
+            if (l.rfind("Polygon", 0) == 0 || l.rfind("ellipse", 0) == 0)
+                drawn = l;
+        EXPECT_EQ(drawn, c.head) << c.type;
+        if (!c.head.empty())
+        {
+            EXPECT_NE(device.driver.joined().find("CreateSolidBrush #FFFF0000"), std::string::npos);
+        }
+        // The caller's context is untouched.
+        EXPECT_EQ(device.dc.m_transform.m_world.m00, before.m00);
+        EXPECT_EQ(device.dc.m_pen->isNull(), true);
+    }
+    // The null line end of the factory is classes 1 and 1, width 16.
+    std::unique_ptr<EshGdiLinecap> none(EshGdiObjectFactory::makeLinecap(0, 2, 2, 400));
+    EXPECT_EQ(none->getLineWidth(), 16);
+}
