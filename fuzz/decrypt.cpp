@@ -1,7 +1,8 @@
 // Fuzz target: the header readers of `zelvane decrypt`. The input is opened
 // as a compound file and handed to the binary-document decryption (Word FIB
 // and table-stream header, Excel FILEPASS and record walk) and to the
-// encrypted-package check, both with a fixed password. Seeds: the LibreOffice
+// encrypted-package check, both with a fixed password; a .doc goes through
+// the Word parser. Seeds: the LibreOffice
 // RC4 fixtures of formats/storage/tests/data/office, and outputs of
 // make_encrypted_packages.py and tools/zelvane/tests/make_damaged_encrypted.py.
 #include "formats/storage/ProtectionUtil.h"
@@ -21,13 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 22))
         return 0;
     const ORX::zvstring password(L"Zelvane-RC4");
-    try {
-        SsrwOORootStorage root;
-        const void* buffer = data;
-        root.openInBuf(&buffer, uint32_t(size));
-        zelvane::decryptBinaryDocument(root, password);
-        root.close(true);
-    } catch (const CsException&) {
+    if (FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb")) {
+        try {
+            zelvane::decryptBinaryDocument(f, password);
+        } catch (const CsException&) {
+        }
+        std::fclose(f);
     }
     if (FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb")) {
         try {

@@ -24,7 +24,9 @@ public:
     virtual ~OcReader();
 
     // The order of these operations is part of the interface.
-    virtual void start(FILE* file, const unsigned char* password) = 0;
+    // 0 when the document is open; a format may answer other values (the
+    // Word reader: -1 password needed, -2 wrong password).
+    virtual int start(FILE* file, const unsigned char* password) = 0;
     virtual void finish() = 0;
     virtual void read(OcSummary& summary) = 0;
     // Nothing here; a format that keeps document properties reads them.

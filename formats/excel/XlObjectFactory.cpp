@@ -11,6 +11,7 @@
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
@@ -19,6 +20,7 @@
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
 #include "foundation/base/ChLog.h"
@@ -53,6 +55,10 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
     }
     case kXlFormulaInfo:
         return new XlFormulaInfo();
+    case kXlGraphicsInfo:
+        return new XlGraphicsInfo();
+    case kXlNoteTable:
+        return new XlNoteTable();
     case kXlRowBlock:
         return new XlRowBlock();
     case kXlRowProperties:
@@ -80,6 +86,8 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlScenarioTable();
     case kXlSortInfo:
         return new XlSortInfo();
+    case kXlSheetBackgroundInfo:
+        return new XlSheetBackgroundInfo();
     // Sheet settings.
     case kXlCalculationProperties:
         return new XlCalculationProperties();

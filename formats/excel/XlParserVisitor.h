@@ -87,6 +87,17 @@ public:
     bool visit(XlRef& ref) override;
     bool visit(XlSec& sec) override;
 
+    // Drawing-layer records.
+    bool visit(XlMsoDrawingGroup& record) override;
+    bool visit(XlMsoDrawing& record) override;
+    bool visit(XlMsoDrawingSelection& record) override;
+    bool visit(XlHdrFooterDrawing& record) override;
+    bool visit(XlObjBiff8& record) override;
+    bool visit(XlTxo& record) override;
+    bool visit(XlNote& record) override;
+    bool visit(XlImData& record) override;
+    bool visit(XlCoordList& record) override;
+    bool visit(XlVertex& vertex) override;
     // Cells, formulas and rows.
     bool visit(XlBlank& record) override;
     bool visit(XlMulBlank& record) override;

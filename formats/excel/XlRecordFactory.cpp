@@ -10,6 +10,8 @@
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlSortInfo.h"
+#include "formats/excel/XlDrawingRecords.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlCalculationProperties.h"
@@ -276,6 +278,15 @@ const BuiltClass kBuilt[] = {
     {"XlBof", &make<XlBof>},
     {"XlEof", &make<XlEof>},
     {"XlContinue", &make<XlContinue>},
+    {"XlMsoDrawingGroup", &make<XlMsoDrawingGroup>},
+    {"XlMsoDrawing", &make<XlMsoDrawing>},
+    {"XlMsoDrawingSelection", &make<XlMsoDrawingSelection>},
+    {"XlHdrFooterDrawing", &make<XlHdrFooterDrawing>},
+    {"XlImData", &make<XlImData>},
+    {"XlObjBiff8", &make<XlObjBiff8>},
+    {"XlTxo", &make<XlTxo>},
+    {"XlNote", &make<XlNote>},
+    {"XlCoordList", &make<XlCoordList>},
     {"XlBlank", &make<XlBlank>},
     {"XlMulBlank", &make<XlMulBlank>},
     {"XlRk", &make<XlRk>},

@@ -93,6 +93,11 @@ void EshListDrawing(SsrwOOStream& stream, EshObjectFactory& factory, const EshLi
     EshBinaryReader reader;
     reader.setObjectFactory(&factory);
     reader.start(&stream);
+    EshListDrawing(reader, factory, onRecord);
+}
+
+void EshListDrawing(EshBinaryReader& reader, EshObjectFactory& factory, const EshListingCallback& onRecord)
+{
     EshParserVisitor& parser = reader.checkStarted();
     EshRoot root;
     reader.read(root);

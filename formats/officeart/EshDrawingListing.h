@@ -4,6 +4,7 @@
 
 #include "formats/officeart/EshHeader.h"
 
+class EshBinaryReader;
 class EshObjectFactory;
 class SsrwOOStream;
 
@@ -30,6 +31,9 @@ typedef std::function<void(const EshListedRecord&)> EshListingCallback;
 // 0x36B3 is not entered. Records nest at most 128 deep. Errors are thrown
 // as CsException (7009, 7013, 1004, ...).
 void EshListDrawing(SsrwOOStream& stream, EshObjectFactory& factory, const EshListingCallback& onRecord);
+// The same with a reader of a format library, started on its stream (and
+// given the factory).
+void EshListDrawing(EshBinaryReader& reader, EshObjectFactory& factory, const EshListingCallback& onRecord);
 
 // The same over a byte block holding one record tree, with a factory that
 // keeps unlisted atoms; returns 0, or the code of the CsException that ended

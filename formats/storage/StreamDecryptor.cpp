@@ -90,23 +90,29 @@ void StreamDecryptor::Decrypt(unsigned char* buffer, int32_t n, int32_t streamPo
         break;
     case kEncryptionXorSkipZero: {
         m_position = streamPos;
-        if (m_position < m_start || m_position >= m_end)
-            return;
-        int64_t at = m_position - n;
-        for (int32_t i = 0; i < n; ++i, ++at) {
+        // Only the bytes of the read that lie inside the region: a read that
+        // starts before it keeps its leading bytes as stored.
+        const int64_t begin = int64_t(streamPos) - n;
+        const int64_t from = begin > m_start ? begin : m_start;
+        const int64_t to = int64_t(streamPos) < m_end ? int64_t(streamPos) : m_end;
+        for (int64_t at = from; at < to; ++at) {
+            unsigned char& b = buffer[at - begin];
             const unsigned char k = m_keyMaterial[uint64_t(at) & 15];
             // A zero byte, or one equal to its key byte, was stored as it is.
-            if (buffer[i] != 0 && buffer[i] != k)
-                buffer[i] ^= k;
+            if (b != 0 && b != k)
+                b ^= k;
         }
         break;
     }
-    case kEncryptionRC4Block512:
+    case kEncryptionRC4Block512: {
         m_position = streamPos;
-        if (m_position - n < m_start || m_position >= m_end)
-            return;
-        DecodeRC4(buffer, n, m_position - n, 512);
+        const int64_t begin = int64_t(streamPos) - n;
+        const int64_t from = begin > m_start ? begin : m_start;
+        const int64_t to = int64_t(streamPos) < m_end ? int64_t(streamPos) : m_end;
+        if (from < to)
+            DecodeRC4(buffer + (from - begin), int32_t(to - from), from, 512);
         break;
+    }
     case kEncryptionRC4Block1024:
         if (m_position >= m_end)
             return;

@@ -1,11 +1,13 @@
 #include "formats/word/WrdDocumentWalk.h"
 
+#include "formats/storage/SsrwOOStream.h"
 #include "formats/storage/StructuredStorage.h"
 #include "formats/word/WrdBinTable.h"
 #include "formats/word/WrdCHPXFKP.h"
 #include "formats/word/WrdPAPXFKP.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPieceTable.h"
+#include "formats/word/WrdPropertyParser.h"
 #include "formats/word/WrdRdrText.h"
 #include "formats/word/WrdSectionDescriptor.h"
 #include "formats/word/WrdText.h"
@@ -96,7 +98,9 @@ void dumpBins(std::string& out, const char* kind, const WrdBinTable& table)
         line(out, "bte %s %u fc %u-%u page %u", kind, i, table.getBound(i), table.getBound(i + 1), table.getPage(i));
 }
 
-void dumpPages(std::string& out, WrdParser& parser, const char* kind, const WrdBinTable& table,
+void listGroup(std::string& out, WrdParser* parser, const unsigned char* group, uint32_t length);
+
+void dumpPages(std::string& out, std::string& sprms, WrdParser& parser, const char* kind, const WrdBinTable& table,
                WrdFormattedDiskPage& page, bool paragraphs)
 {
     for (uint32_t i = 0; i < table.getNumberOfBTEs(); ++i) {
@@ -109,13 +113,89 @@ void dumpPages(std::string& out, WrdParser& parser, const char* kind, const WrdB
             std::string item;
             const uint16_t offset = page.getGrpprlOffset(r);
             if (offset != 0) {
-                const uint16_t size = page.getGrpprlSize(r);
+                const uint16_t size =
+                    paragraphs ? static_cast<WrdPAPXFKP&>(page).getGrpprlLength(r) : page.getGrpprlSize(r);
                 const uint32_t data = paragraphs ? static_cast<WrdPAPXFKP&>(page).getGrpprlDataOffset(r) : offset + 1u;
                 hex(item, bytes + data, size);
             }
             line(out, "run %s page %u fc %u-%u grpprl %s", kind, number, page.getFC(r), page.getFC(r + 1), item.c_str());
+            char head[96];
+            snprintf(head, sizeof head, "%s page %u fc %u-%u", paragraphs ? "pap" : "chp", number, page.getFC(r),
+                     page.getFC(r + 1));
+            sprms += head;
+            if (offset != 0) {
+                const uint16_t size =
+                    paragraphs ? static_cast<WrdPAPXFKP&>(page).getGrpprlLength(r) : page.getGrpprlSize(r);
+                const unsigned char* list =
+                    bytes + (paragraphs ? static_cast<WrdPAPXFKP&>(page).getGrpprlDataOffset(r) : offset + 1u);
+                if (paragraphs) {
+                    // The list starts with the paragraph style.
+                    const uint16_t istd = size >= 2 ? static_cast<uint16_t>(list[0] | list[1] << 8) : 0;
+                    char style[32];
+                    snprintf(style, sizeof style, " istd %u", istd);
+                    sprms += style;
+                    if (size >= 2)
+                        listGroup(sprms, &parser, list + 2, size - 2u);
+                } else {
+                    listGroup(sprms, &parser, list, size);
+                }
+            }
+            sprms += '\n';
         }
     }
+}
+
+// Lists the modifiers of a group as " OPCODE:SIZE:HEX"; a huge paragraph
+// list in "Data" is followed and listed after it.
+class SprmLister : public WrdSprmVisitor
+{
+public:
+    SprmLister(std::string& out, WrdParser* parser, const char* prefix) : m_out(out), m_parser(parser), m_prefix(prefix)
+    {
+    }
+    void visitSprm(const WrdProperty::SPRM& sprm, const unsigned char* operand, uint32_t size) override
+    {
+        char head[32];
+        snprintf(head, sizeof head, " %s%04x:%u:", m_prefix, sprm.opcode, size);
+        m_out += head;
+        hex(m_out, operand, size);
+        if (sprm.opcode == 0x6646 && size == 4 && m_parser)
+            followHuge(uint32_t(operand[0]) | uint32_t(operand[1]) << 8 | uint32_t(operand[2]) << 16 |
+                       uint32_t(operand[3]) << 24);
+    }
+
+private:
+    void followHuge(uint32_t offset)
+    {
+        SsrwOOStream* data = m_parser->getDataStream();
+        if (!data)
+            return;
+        const uint32_t size = data->getBytesAvailableToRead() + data->getPos();
+        if (offset > size || size - offset < 2)
+            throw CsException(2001);
+        data->seek(static_cast<int32_t>(offset), STG_START);
+        const uint16_t cb = data->readLEword();
+        if (size - offset - 2 < cb)
+            throw CsException(2001);
+        std::string bytes(cb, '\0');
+        uint32_t n = cb;
+        if (n)
+            data->read(&bytes[0], &n);
+        SprmLister huge(m_out, nullptr, "huge:");
+        if (!WrdPropertyParser::walkGrpprl(reinterpret_cast<const unsigned char*>(bytes.data()), cb, huge))
+            m_out += " damaged";
+    }
+
+    std::string& m_out;
+    WrdParser* m_parser;
+    const char* m_prefix;
+};
+
+void listGroup(std::string& out, WrdParser* parser, const unsigned char* group, uint32_t length)
+{
+    SprmLister lister(out, parser, "");
+    if (!WrdPropertyParser::walkGrpprl(group, length, lister))
+        out += " damaged";
 }
 
 void readStories(WrdRdrText& text, WrdDocumentWalk& walk)
@@ -170,8 +250,8 @@ void walkOpened(WrdParser& parser, int opened, WrdDocumentWalk& walk)
     walk.stage = "disk page";
     WrdCHPXFKP characterPage;
     WrdPAPXFKP paragraphPage;
-    dumpPages(out, parser, "chpx", chpx, characterPage, false);
-    dumpPages(out, parser, "papx", papx, paragraphPage, true);
+    dumpPages(out, walk.sprms, parser, "chpx", chpx, characterPage, false);
+    dumpPages(out, walk.sprms, parser, "papx", papx, paragraphPage, true);
 
     walk.stage = "section table";
     WrdSectionDescriptorTable sections;
@@ -179,6 +259,30 @@ void walkOpened(WrdParser& parser, int opened, WrdDocumentWalk& walk)
     for (uint16_t i = 0; i < sections.getNumberOfSections(); ++i) {
         const WrdSectionDescriptor& d = sections.getSectionDescriptor(i);
         line(out, "section %u cp %d fcSepx %d fcMpr %d", i, sections.getCP(i), d.fcSepx, d.fcMpr);
+    }
+    for (uint16_t i = 0; i < sections.getNumberOfSections(); ++i) {
+        const WrdSectionDescriptor& d = sections.getSectionDescriptor(i);
+        char head[64];
+        snprintf(head, sizeof head, "sep %u cp %d", i, sections.getCP(i));
+        walk.sprms += head;
+        if (d.fcSepx >= 0) {
+            // A 16-bit length, then the section's modifiers.
+            const uint32_t at = static_cast<uint32_t>(d.fcSepx);
+            const uint32_t size = parser.getWordDocumentSize();
+            if (at > size || size - at < 2)
+                throw CsException(2001);
+            SsrwOOStream* stream = parser.getWordDocumentStream();
+            stream->seek(static_cast<int32_t>(at), STG_START);
+            const uint16_t cb = stream->readLEword();
+            if (size - at - 2 < cb)
+                throw CsException(2001);
+            std::string bytes(cb, '\0');
+            uint32_t n = cb;
+            if (n)
+                stream->read(&bytes[0], &n);
+            listGroup(walk.sprms, &parser, reinterpret_cast<const unsigned char*>(bytes.data()), cb);
+        }
+        walk.sprms += '\n';
     }
 
     walk.stage = "text-box stories";
@@ -217,9 +321,14 @@ void appendWindows1252(std::u16string& out, const unsigned char* bytes, uint32_t
 
 void walkWordDocument(FILE* file, WrdDocumentWalk& walk)
 {
+    walkWordDocument(file, nullptr, walk);
+}
+
+void walkWordDocument(FILE* file, const unsigned short* password, WrdDocumentWalk& walk)
+{
     WrdParser parser;
     walk.stage = "FIB";
-    const int opened = parser.openDoc(file, nullptr);
+    const int opened = parser.openDoc(file, password);
     walkOpened(parser, opened, walk);
 }
 

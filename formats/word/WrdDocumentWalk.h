@@ -11,6 +11,12 @@ struct WrdDocumentWalk
 {
     // One line per item, as `zelvane doc-fib` prints it.
     std::string structure;
+    // One line per disk-page run and per section's modifiers, as
+    // `zelvane doc-sprms` prints them: "chp page P fc A-B", "pap page P fc A-B
+    // istd N", "sep I cp C", each followed by " OPCODE:SIZE:HEX" per modifier
+    // (those of a huge paragraph list in "Data" as " huge:OPCODE:SIZE:HEX"),
+    // and " damaged" when a modifier runs past the end of its group.
+    std::string sprms;
     // The text of each story as UTF-16 units (8-bit pieces widened as
     // Windows-1252).
     std::u16string stories[8];
@@ -23,6 +29,8 @@ struct WrdDocumentWalk
 
 // Both throw CsException on damaged input, with walk.stage naming the part.
 void walkWordDocument(FILE* file, WrdDocumentWalk& walk);
+// With a password (zero-terminated UTF-16, or null) for protected documents.
+void walkWordDocument(FILE* file, const unsigned short* password, WrdDocumentWalk& walk);
 void walkWordDocument(const unsigned char* data, uint32_t size, WrdDocumentWalk& walk);
 
 // The message for an error code from a walk: "not a Word 97-2003 document",

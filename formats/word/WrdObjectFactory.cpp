@@ -1,7 +1,10 @@
 #include "formats/word/WrdObjectFactory.h"
 
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
@@ -27,6 +30,12 @@ void WrdObjectFactory::takeEshObjectFactory(EshObjectFactory* factory)
 WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
 {
     switch (static_cast<uint32_t>(kind)) {
+    case eWrdBorder:
+        return new WrdBorder();
+    case eWrdDateTime:
+        return new WrdDateTime();
+    case eWrdShading:
+        return new WrdShading();
     case eWrdCPTable:
         return new WrdCPTable();
     case eWrdCPTableHeaders:

@@ -22,6 +22,15 @@ uint16_t WrdPAPXFKP::getGrpprlSize(unsigned char run) const
     return static_cast<uint16_t>(cb != 0 ? 2u * cb : 2u * byteAt(offset + 1u));
 }
 
+uint16_t WrdPAPXFKP::getGrpprlLength(unsigned char run) const
+{
+    const uint16_t offset = getGrpprlOffset(run);
+    if (offset == 0)
+        return 0;
+    const uint8_t cb = byteAt(offset);
+    return static_cast<uint16_t>(cb != 0 ? 2u * cb - 1u : 2u * byteAt(offset + 1u));
+}
+
 uint16_t WrdPAPXFKP::getGrpprlDataOffset(unsigned char run) const
 {
     const uint16_t offset = getGrpprlOffset(run);

@@ -14,6 +14,9 @@ public:
     uint16_t findGrpprlOffset(uint32_t size, const unsigned char* grpprl) const override;
     void setGrpprlOffset(unsigned char run, uint16_t offset);
     void setGrpprlSize(unsigned char run, uint16_t size);
+    // The bytes of run i's list as stored: 2cb - 1, or 2cb' when cb is 0
+    // (getGrpprlSize answers 2cb for the first form).
+    uint16_t getGrpprlLength(unsigned char run) const;
     // The byte offset of run i's modifiers, past its length byte(s).
     uint16_t getGrpprlDataOffset(unsigned char run) const;
     void validate() const override;

@@ -55,7 +55,7 @@ void closeStream(SsrwOOStream*& stream)
 } // namespace
 
 WrdParser::WrdParser()
-    : m_pPassword(nullptr), m_encryption(0), m_rc4Variant(0), m_rc4KeyBits(128), m_entryCount(0), m_pEntries(nullptr),
+    : m_pPassword(nullptr), m_passwordLength(0), m_encryption(0), m_rc4Variant(0), m_rc4KeyBits(128), m_entryCount(0), m_pEntries(nullptr),
       m_pFile(nullptr), m_pWordDocument(nullptr), m_pData(nullptr), m_pTable(nullptr), m_version(eVersionUnknown),
       m_pClxGrpprls(nullptr), m_pFactory(nullptr), m_pGrpprlBuffer(nullptr), m_pImage(nullptr), m_imageLength(0),
       m_wordDocumentSize(0), m_tableSize(0), m_clxEnd(0)
@@ -71,6 +71,7 @@ WrdParser::~WrdParser()
     delete[] m_pGrpprlBuffer;
     m_pGrpprlBuffer = nullptr;
     SecureWipe(m_key, sizeof m_key);
+    wipePassword();
 }
 
 void WrdParser::createFactories()
@@ -83,13 +84,60 @@ void WrdParser::createFactories()
 
 int WrdParser::openDoc(FILE* file, const unsigned char* password)
 {
+    unsigned short units[257];
+    uint32_t n = 0;
+    while (password && password[n] && n < 255) {
+        units[n] = password[n];
+        ++n;
+    }
+    units[n] = 0;
+    // A longer password is kept too long, so it is refused, never cut.
+    if (password && password[n])
+        units[n++] = 0xFFFF;
+    units[n] = 0;
+    try {
+        const int result = openDoc(file, password ? units : nullptr);
+        SecureWipe(units, sizeof units);
+        return result;
+    } catch (...) {
+        SecureWipe(units, sizeof units);
+        throw;
+    }
+}
+
+int WrdParser::openDoc(FILE* file, const unsigned short* password)
+{
     createFactories();
     m_pFile = file;
     m_pImage = nullptr;
     m_imageLength = 0;
     m_root.openInStream(file, STG_READ);
-    m_pPassword = password;
+    setPassword(password);
     return init();
+}
+
+void WrdParser::setPassword(const unsigned short* units)
+{
+    wipePassword();
+    if (!units)
+        return;
+    uint32_t n = 0;
+    while (units[n] && n < 256)
+        ++n;
+    m_pPassword = new unsigned short[n + 1]();
+    for (uint32_t i = 0; i < n; ++i)
+        m_pPassword[i] = units[i];
+    m_passwordLength = n;
+}
+
+void WrdParser::wipePassword()
+{
+    if (m_pPassword) {
+        SecureWipe(m_pPassword, sizeof(unsigned short) * (m_passwordLength + 1));
+        delete[] m_pPassword;
+    }
+    m_pPassword = nullptr;
+    m_passwordLength = 0;
 }
 
 int WrdParser::openInBuf(const unsigned char* buffer, uint32_t length)
@@ -100,7 +148,7 @@ int WrdParser::openInBuf(const unsigned char* buffer, uint32_t length)
     m_pFile = nullptr;
     const void* image = buffer;
     m_root.openInBuf(&image, length);
-    m_pPassword = nullptr;
+    wipePassword();
     return init();
 }
 
@@ -186,9 +234,11 @@ int WrdParser::init()
             throw CsException(8006);
         }
         SecureWipe(m_key, sizeof m_key);
+        wipePassword();
         return result;
     } catch (...) {
         SecureWipe(m_key, sizeof m_key);
+        wipePassword();
         closeStream(table0);
         closeStream(table1);
         throw;
@@ -270,7 +320,7 @@ int WrdParser::parse(WrdFileInformationBlock& fib, SsrwOOStream* table0, SsrwOOS
     fib.setCountOfLongs(cslw);
 
     if (fib.fEncrypted) {
-        if (!m_pPassword || !m_pPassword[0])
+        if (!m_pPassword || m_passwordLength == 0)
             return -1;
         const int keyed = keyFromPassword(fib, table0, table1);
         if (keyed != 0)

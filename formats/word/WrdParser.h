@@ -6,6 +6,7 @@
 // points into; damaged data throws 2001.
 #include "formats/common/OcParser.h"
 #include "formats/storage/SsrwOORootStorage.h"
+#include "formats/word/WrdBaseParser.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class WrdSectionDescriptorTable;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
 
-class WrdParser : public OcParser
+class WrdParser : public WrdBaseParser, public OcParser
 {
 public:
     WrdParser();
@@ -34,7 +35,10 @@ public:
 
     // Both return init(): 0 opened, -1 encrypted without a password, -2 wrong
     // password.
+    // The 8-bit password widens each byte to one UTF-16 unit; the UTF-16 one
+    // is zero-terminated. Null or empty: no password.
     int openDoc(FILE* file, const unsigned char* password);
+    int openDoc(FILE* file, const unsigned short* password);
     int openInBuf(const unsigned char* buffer, uint32_t length);
     int init();
     // Releases the streams and the storage; never throws.
@@ -57,6 +61,18 @@ public:
     // story's end moves into the next story. 1005 past the last story.
     void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
     void parseString(SsrwOOStream* stream, uint32_t count, CsString& out);
+
+    // The password routines of protected documents.
+    // The XOR verifier (low word) and XOR key (high word) of the first 15
+    // characters, each taken as one byte.
+    int32_t hashPassword() const;
+    uint16_t seedPassword() const;
+    // The 16-byte XOR array into the key area.
+    void baseXorKey();
+    // Checks the password against the RC4 encryption header at the start of
+    // the stream: 0 right (key material in the key area), non-zero wrong;
+    // 8006 for an unsupported header, 2001 for a damaged one.
+    int baseRc4Key(SsrwOOStream* stream, unsigned int* variant);
 
     // Positions the "WordDocument" stream at a formatted disk page: 2001 when
     // the page does not lie inside the stream.
@@ -92,7 +108,14 @@ private:
     int keyFromPassword(WrdFileInformationBlock& fib, SsrwOOStream* table0, SsrwOOStream* table1);
     void releaseStreams();
 
-    const unsigned char* m_pPassword;
+    void setPassword(const unsigned short* units);
+    void wipePassword();
+    // The password as one byte a character, as the XOR routines take it.
+    uint32_t xorBytes(unsigned char* out16) const;
+
+    // The caller's password, copied (at most 256 units) and wiped after init.
+    unsigned short* m_pPassword;
+    uint32_t m_passwordLength;
     int m_encryption;
     unsigned char m_key[20];
     uint32_t m_rc4Variant;

@@ -595,4 +595,30 @@ bool Context::savePng(const std::string& path)
     return ok;
 }
 
+namespace {
+
+std::vector<Context*>& contextStack()
+{
+    thread_local std::vector<Context*> stack;
+    return stack;
+}
+
+} // namespace
+
+void pushContext(Context* context)
+{
+    contextStack().push_back(context);
+}
+
+void popContext()
+{
+    if (!contextStack().empty())
+        contextStack().pop_back();
+}
+
+Context* currentContext()
+{
+    return contextStack().empty() ? nullptr : contextStack().back();
+}
+
 } // namespace pg

@@ -154,4 +154,11 @@ private:
     std::vector<State> m_states;
 };
 
+// The current drawing context of the thread, for code that draws into
+// "the current context" as the platform's image contexts do: push makes a
+// context current, pop brings back the one before; null when none.
+void pushContext(Context* context);
+void popContext();
+Context* currentContext();
+
 } // namespace pg

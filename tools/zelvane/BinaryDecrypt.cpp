@@ -3,12 +3,16 @@
 #include "formats/storage/RC4Keys.h"
 #include "formats/storage/SecureWipe.h"
 #include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/StreamRest.h"
+#include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdParser.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -59,7 +63,7 @@ void keyStream(SsrwOOStgStream& s, const Rc4Header& h, KeyMaterial& key, SsrwOOC
     s.SetKey(key.bytes, method, h.cryptoApi ? SsrwOOCrypt::kHashAlgSHA1 : 0, h.keyBits);
 }
 
-BinaryDecryptResult damaged(const char* what)
+BinaryDecryptResult damaged(const std::string& what)
 {
     BinaryDecryptResult r;
     r.status = BinaryDecryptStatus::Damaged;
@@ -74,76 +78,54 @@ BinaryDecryptResult withStatus(BinaryDecryptStatus status)
     return r;
 }
 
-// A Word stream encrypted with 512-byte blocks from `start` on: the bytes
-// before start are read as stored, the rest decrypted.
-std::vector<uint8_t> readWordStream(SsrwOORootStorage& root, const char* name, uint32_t start, const Rc4Header& h,
-                                    KeyMaterial& key)
+// Every byte of one of the parser's streams, read through its decryption.
+std::vector<uint8_t> readParserStream(SsrwOOStream& s)
 {
-    std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
-    const uint32_t size = s->getBytesAvailableToRead();
-    if (start > size)
-        throw CsException(SSTG_ERROR_END_OF_STREAM);
-    keyStream(*s, h, key, SsrwOOCrypt::kEncryptionRC4Block512);
-    // Open-ended: with this method a read that ends at the region's end
-    // would not be decrypted.
-    s->MarkEncrypted(int32_t(start), INT32_MAX, 0);
-    std::vector<uint8_t> bytes(size);
-    uint32_t n = start;
-    if (n)
-        s->read(bytes.data(), &n);
-    n = size - start;
-    if (n)
-        s->read(bytes.data() + start, &n);
-    if (n != size - start)
-        throw CsException(SSTG_ERROR_END_OF_STREAM);
-    return bytes;
+    s.seek(0, STG_START);
+    return SsrwReadRest(s);
 }
 
-BinaryDecryptResult decryptWord(SsrwOORootStorage& root, const ORX::zvstring& password)
+// The Word parser checks the password and keys its streams (RC4, RC4
+// CryptoAPI and XOR obfuscation); the streams are then read whole.
+BinaryDecryptResult decryptWord(FILE* file, const ORX::zvstring& password)
 {
-    std::vector<uint8_t> fib;
-    {
-        std::unique_ptr<SsrwOOStgStream> s(root.openStream("WordDocument"));
-        fib.resize(std::min<uint32_t>(s->getBytesAvailableToRead(), 68));
-        uint32_t n = uint32_t(fib.size());
-        if (n)
-            s->read(fib.data(), &n);
+    WrdParser parser;
+    std::vector<unsigned short> units(password.begin(), password.end());
+    units.push_back(0);
+    int opened;
+    try {
+        opened = parser.openDoc(file, password.empty() ? nullptr : units.data());
+    } catch (const CsException& e) {
+        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
+        switch (e.m_code) {
+        case 8003:
+            return damaged("not a Word document (no file information block)");
+        case 11:
+            return damaged("not a Word document (no table stream)");
+        case 8006:
+            return withStatus(BinaryDecryptStatus::Unsupported);
+        default:
+            // Errors of the compound file keep their code in the message.
+            if (e.m_code > 0 && e.m_code < 100)
+                return damaged("damaged compound file (error " + std::to_string(e.m_code) + ")");
+            return damaged(parser.getFib().fEncrypted ? "damaged encryption header" : "damaged file information block");
+        }
     }
-    if (fib.size() < 68 || le16(fib.data()) != 0xA5EC)
-        return damaged("not a Word document (no file information block)");
-    const uint16_t flags = le16(fib.data() + 10);
-    const uint32_t lKey = le32(fib.data() + 14);
-    if (!(flags & 0x0100))
-        return withStatus(BinaryDecryptStatus::NotEncrypted);
-    if (flags & 0x8000)
-        return withStatus(BinaryDecryptStatus::XorObfuscation);
-    const char* table = (flags & 0x0200) ? "1Table" : "0Table";
-    if (!root.hasChild(u16(table[0] == '1' ? u"1Table" : u"0Table")))
-        return damaged("the table stream is missing");
-
-    std::vector<uint8_t> header;
-    {
-        std::unique_ptr<SsrwOOStgStream> s(root.openStream(table));
-        if (lKey > s->getBytesAvailableToRead())
-            return damaged("the encryption header runs past the table stream");
-        header.resize(lKey);
-        uint32_t n = lKey;
-        if (n)
-            s->read(header.data(), &n);
-    }
-    Rc4Header h = parseRc4Header(header.data(), header.size());
-    if (h.status != BinaryDecryptStatus::Decrypted)
-        return h.status == BinaryDecryptStatus::Damaged ? damaged("damaged encryption header") : withStatus(h.status);
-    KeyMaterial key;
-    if (verify(h, password, key) != BinaryDecryptStatus::Decrypted)
+    SecureWipe(units.data(), units.size() * sizeof(unsigned short));
+    if (opened != 0)
         return withStatus(BinaryDecryptStatus::WrongPassword);
+    if (!parser.getFib().fEncrypted)
+        return withStatus(BinaryDecryptStatus::NotEncrypted);
 
     BinaryDecryptResult r;
-    std::vector<uint8_t>& word = r.streams[u"WordDocument"] = readWordStream(root, "WordDocument", 68, h, key);
-    r.streams[table[0] == '1' ? u"1Table" : u"0Table"] = readWordStream(root, table, lKey, h, key);
-    if (root.hasChild(u16(u"Data")))
-        r.streams[u"Data"] = readWordStream(root, "Data", 0, h, key);
-    // The output opens without a password: not encrypted, no key.
+    std::vector<uint8_t>& word = r.streams[u"WordDocument"] = readParserStream(*parser.getWordDocumentStream());
+    std::unique_ptr<SsrwOOStgInfo> tableInfo(parser.getTableStream()->getInfo());
+    const bool zero = std::strcmp(tableInfo->getName(), "0Table") == 0;
+    r.streams[zero ? u"0Table" : u"1Table"] = readParserStream(*parser.getTableStream());
+    if (parser.getDataStream())
+        r.streams[u"Data"] = readParserStream(*parser.getDataStream());
+    // The output opens without a password: not encrypted, not obfuscated, no key.
+    const uint16_t flags = le16(word.data() + 10);
     const uint16_t cleared = static_cast<uint16_t>(flags & ~(0x0100 | 0x8000));
     word[10] = static_cast<uint8_t>(cleared);
     word[11] = static_cast<uint8_t>(cleared >> 8);
@@ -302,13 +284,20 @@ Rc4Header parseRc4Header(const uint8_t* bytes, size_t n)
     return h;
 }
 
-BinaryDecryptResult decryptBinaryDocument(SsrwOORootStorage& root, const ORX::zvstring& password)
+BinaryDecryptResult decryptBinaryDocument(FILE* file, const ORX::zvstring& password)
 {
-    if (root.hasChild(u16(u"WordDocument")))
-        return decryptWord(root, password);
-    if (root.hasChild(u16(u"Workbook")))
-        return decryptExcel(root, password);
-    return withStatus(BinaryDecryptStatus::NotADocument);
+    std::rewind(file);
+    SsrwOORootStorage root;
+    root.openInStream(file, STG_READ);
+    if (root.hasChild(u16(u"WordDocument"))) {
+        root.close(true);
+        std::rewind(file);
+        return decryptWord(file, password);
+    }
+    BinaryDecryptResult r = root.hasChild(u16(u"Workbook")) ? decryptExcel(root, password)
+                                                            : withStatus(BinaryDecryptStatus::NotADocument);
+    root.close(true);
+    return r;
 }
 
 } // namespace zelvane

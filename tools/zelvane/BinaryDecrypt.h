@@ -2,10 +2,12 @@
 // Decryption of password-protected Word (.doc) and Excel (.xls) binary
 // documents for `zelvane decrypt`: the little format knowledge needed to find
 // the encryption header (the Word FIB and table stream, the Excel FILEPASS
-// record) and to know which bytes are encrypted. The streams themselves are
+// record) and to know which bytes are encrypted; the Word FIB is read by the
+// Word parser. The streams themselves are
 // decrypted by the compound-file stream class. The Word and Excel readers
 // will key their streams themselves; this stays a host function.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ enum class BinaryDecryptStatus
     NotADocument,   // neither a Word nor an Excel binary document
     WrongPassword,
     Unsupported,    // an encryption other than RC4 and RC4 CryptoAPI
-    XorObfuscation, // needs the readers' key array; not handled yet
+    XorObfuscation, // Excel XOR obfuscation; not handled yet
     Damaged,        // a header or record that does not fit; see `detail`
 };
 
@@ -50,8 +52,10 @@ struct Rc4Header
 };
 Rc4Header parseRc4Header(const uint8_t* bytes, size_t n);
 
-// Checks the password against the open document and decrypts its encrypted
-// streams. The password is used only here and never kept.
-BinaryDecryptResult decryptBinaryDocument(SsrwOORootStorage& root, const ORX::zvstring& password);
+// Checks the password against the document in the file and decrypts its
+// encrypted streams; a .doc goes through the Word parser (RC4, RC4 CryptoAPI
+// and XOR obfuscation). The password is used only here and never kept.
+// Compound-file errors are thrown as CsException.
+BinaryDecryptResult decryptBinaryDocument(FILE* file, const ORX::zvstring& password);
 
 } // namespace zelvane

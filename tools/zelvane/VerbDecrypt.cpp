@@ -105,10 +105,7 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
 {
     zelvane::BinaryDecryptResult r;
     try {
-        SsrwOORootStorage root;
-        root.openInStream(f, STG_READ);
-        r = zelvane::decryptBinaryDocument(root, password.units);
-        root.close(true);
+        r = zelvane::decryptBinaryDocument(f, password.units);
     } catch (const CsException& e) {
         if (e.m_code == SSTG_ERROR_NOT_STORAGE_FILE)
             return zelvane::fail(path + ": not a password-protected document");

@@ -243,7 +243,7 @@ TEST(BinaryBases, NullMarkAndMissingOfficeArtReader)
 class NullReader : public OcReader
 {
 public:
-    void start(FILE*, const unsigned char*) override {}
+    int start(FILE*, const unsigned char*) override { return 0; }
     void finish() override {}
     void read(OcSummary&) override {}
     using OcReader::read;

@@ -476,7 +476,7 @@ TEST(XlObjectFactoryTest, KindsAndTheOfficeArtFactory)
     {
         unsigned kind;
         bool made;
-    } kinds[] = {{1, true}, {3, true}, {5, true}, {25, true}, {43, true}, {44, true}, {51, false}, {58, false},
+    } kinds[] = {{1, true}, {3, true}, {5, true}, {25, true}, {26, true}, {35, true}, {43, true}, {44, true}, {46, true}, {51, false}, {58, false},
                  {0xFFFFFFFF, false}};
     for (const Kind& k : kinds)
     {

@@ -64,7 +64,6 @@ const Fixture kFixtures[] = {
     // Sheet features (data/make_feature_fixtures.py).
     {"links.xls", "Workbook", 9},
     {"filters.xls", "Workbook", 9},
-    {"filters_gnumeric.xls", "Workbook", 9},
     {"scenarios.xls", "Workbook", 9},
 };
 

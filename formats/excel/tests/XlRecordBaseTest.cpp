@@ -197,6 +197,15 @@ public:
     bool visit(XlEof&) override { return (name = "XlEof"), true; }
     bool visit(XlContinue&) override { return (name = "XlContinue"), true; }
     bool visit(XlGenericRecord&) override { return (name = "XlGenericRecord"), true; }
+    bool visit(XlMsoDrawingGroup&) override { return (name = "XlMsoDrawingGroup"), true; }
+    bool visit(XlMsoDrawing&) override { return (name = "XlMsoDrawing"), true; }
+    bool visit(XlMsoDrawingSelection&) override { return (name = "XlMsoDrawingSelection"), true; }
+    bool visit(XlHdrFooterDrawing&) override { return (name = "XlHdrFooterDrawing"), true; }
+    bool visit(XlImData&) override { return (name = "XlImData"), true; }
+    bool visit(XlObjBiff8&) override { return (name = "XlObjBiff8"), true; }
+    bool visit(XlTxo&) override { return (name = "XlTxo"), true; }
+    bool visit(XlNote&) override { return (name = "XlNote"), true; }
+    bool visit(XlCoordList&) override { return (name = "XlCoordList"), true; }
     // Sheet settings.
     bool visit(XlCalcMode&) override { return (name = "XlCalcMode"), true; }
     bool visit(XlColInfo&) override { return (name = "XlColInfo"), true; }
@@ -247,7 +256,16 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x1066, 0, nullptr, "XlGenericRecord"},
         {0x0801, 0, nullptr, "XlGenericRecord"},
         {0x0872, 0, "XlList", "XlGenericRecord"},
-        {0x00E9, 0, "XlImData", "XlGenericRecord"},
+        {0x00E9, 0, "XlImData", "XlImData"},
+        {0x007F, 0, "XlImData", "XlImData"},
+        {0x00EB, 0, "XlMsoDrawingGroup", "XlMsoDrawingGroup"},
+        {0x00EC, 0, "XlMsoDrawing", "XlMsoDrawing"},
+        {0x00ED, 0, "XlMsoDrawingSelection", "XlMsoDrawingSelection"},
+        {0x0866, 0, "XlHdrFooterDrawing", "XlHdrFooterDrawing"},
+        {0x005D, 0, "XlObjBiff8", "XlObjBiff8"},
+        {0x01B6, 0, "XlTxo", "XlTxo"},
+        {0x001C, 0, "XlNote", "XlNote"},
+        {0x00A9, 0, "XlCoordList", "XlCoordList"},
         {0x013D, 0, "XlTabId", "XlGenericRecord"},
         {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},

@@ -1,5 +1,6 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
@@ -213,7 +214,18 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
         m_context->setStrokeColor(rgba(p->GetColor()));
         m_context->setLineWidth(p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth())));
     }
-    m_context->setLineDash(0, p ? dashesOf(p->GetStyle()) : std::vector<double>());
+    // A line wider than the surface shows no gaps that matter, while dashing
+    // a wide stroke costs time by the length of its path: drawn solid.
+    std::vector<double> dashes = p ? dashesOf(p->GetStyle()) : std::vector<double>();
+    if (!dashes.empty())
+    {
+        const pg::Affine m = m_context->getCTM();
+        const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        const double limit = 2.0 * std::max(m_context->width(), m_context->height());
+        if (!(std::fabs(double(p->GetLineWidth())) * scale <= limit))
+            dashes.clear();
+    }
+    m_context->setLineDash(0, dashes);
 }
 
 void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiDeviceContext& dc, const MfGdiBrush* brush)
@@ -835,6 +847,7 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
     if (!m_flow)
         return;
     m_emitted = true;
+    pg::pushContext(m_context);
     m_context->save();
     if (ApplyTransform(m_flow->GetContext()))
     {
@@ -842,6 +855,7 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
         m_flow->EndFlow(*m_context, count, flag);
     }
     m_context->restore();
+    pg::popContext();
 }
 
 void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)

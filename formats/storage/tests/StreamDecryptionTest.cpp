@@ -180,7 +180,8 @@ TEST(StreamDecryptor, RegionAndPositionRules)
         EXPECT_EQ(d.CurrentKeyBlock(), 1);
         EXPECT_EQ(d.Position(), 1030);
     }
-    // Method 3 from 68: reads before the region, or starting before it, stay as they are.
+    // Method 3 from 68: reads before the region stay as they are; a read that
+    // starts before it has only its bytes inside the region decrypted.
     {
         StreamDecryptor d;
         d.SetKey(material.data(), kEncryptionRC4Block512, 0);
@@ -191,7 +192,9 @@ TEST(StreamDecryptor, RegionAndPositionRules)
         d.Decrypt(across.data(), 12, 72);
         d.Decrypt(b.data(), 4, 72);
         EXPECT_EQ(head, Slice(enc, 0, 68));
-        EXPECT_EQ(across, Slice(enc, 60, 12));
+        Bytes expected = Slice(enc, 60, 8), tail = Slice(plain, 68, 4);
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(across, expected);
         EXPECT_EQ(b, Slice(plain, 68, 4));
     }
     // MarkEncrypted: method 4 skips 4 more bytes when given an offset; nothing happens without a key.
@@ -224,6 +227,20 @@ TEST(StreamDecryptor, XorMethods)
     EXPECT_EQ(b[1], key[5]);
     EXPECT_EQ(b[2], 0x5A ^ key[6]);
     EXPECT_EQ(b[3], 0xFF ^ key[7]);
+    // From 68: a read that ends at the region's start, or starts before it,
+    // keeps the bytes before 68 as stored.
+    StreamDecryptor fromFib;
+    fromFib.SetKey(key, kEncryptionXorSkipZero, 0);
+    fromFib.MarkEncrypted(68, INT32_MAX, 0);
+    unsigned char before[4] = {0x5A, 0x5A, 0x5A, 0x5A};
+    fromFib.Decrypt(before, 4, 68); // offsets 64 to 67
+    EXPECT_EQ(before[0], 0x5A);
+    EXPECT_EQ(before[3], 0x5A);
+    unsigned char across[4] = {0x5A, 0x5A, 0x5A, 0x5A};
+    fromFib.Decrypt(across, 4, 70); // offsets 66 to 69
+    EXPECT_EQ(across[1], 0x5A);
+    EXPECT_EQ(across[2], 0x5A ^ key[68 % 16]);
+    EXPECT_EQ(across[3], 0x5A ^ key[69 % 16]);
 
     // Method 1: rotate left 3, XOR the key byte (position + end - start) mod 16;
     // the same bytes at the same position decrypt differently when the region's length differs.

@@ -78,7 +78,7 @@ TEST(WordObjectFactory, BuildsTheKindsItHasAndRefusesOthersWithOneLogEntry)
     {
         int kind;
         bool built;
-    } cases[] = {{12, true}, {13, true}, {50, true}, {51, true}, {62, true}, {63, true},
+    } cases[] = {{9, true}, {12, true}, {13, true}, {14, true}, {49, true}, {50, true}, {51, true}, {62, true}, {63, true},
                  {76, false}, {-1, false}, {10, false}, {11, false}, {75, false}};
     for (const Case& c : cases) {
         LogCapture log;

@@ -8,6 +8,8 @@ UTF-16LE hex (8-bit pieces read as Windows-1252).
 
     doc_walk.py FILE            the structure
     doc_walk.py --text FILE     the story text
+    doc_walk.py --sprms FILE    the property modifiers of every disk-page run and section,
+                                as `zelvane doc-sprms` prints them
 """
 import struct
 import sys
@@ -75,6 +77,7 @@ class Doc:
         self.pairs = [struct.unpack_from("<iI", wd, pos + 2 + 8 * i) for i in range(self.cb)]
         which = (self.flags >> 9) & 1
         self.table = ole.openstream("1Table" if which else "0Table").read()
+        self.data = ole.openstream("Data").read() if ole.exists("Data") else None
         ole.close()
 
     def pair(self, i):
@@ -153,7 +156,7 @@ def structure(d):
                     if not off:
                         g = b""
                     elif p[off]:
-                        g = p[off + 1:off + 1 + 2 * p[off]]
+                        g = p[off + 1:off + 2 * p[off]]
                     else:
                         g = p[off + 2:off + 2 + 2 * p[off + 1]]
                 lines.append("run %s page %d fc %d-%d grpprl %s" % (kind, page, a, b, g.hex()))
@@ -203,13 +206,97 @@ def text(d):
     return lines
 
 
+def operand_size(opcode, data, at, end):
+    """The operand size of the modifier whose operand starts at `at` (after
+    its header), or None when it cannot be measured inside the group."""
+    spra = opcode >> 13
+    if opcode in (0xC615, 0xC60D):
+        per = 4 if opcode == 0xC615 else 2
+        if end - at < 1:
+            return None
+        deleted = data[at]
+        added_at = at + 1 + per * deleted
+        if added_at >= end:
+            return None
+        return 2 + per * deleted + 3 * data[added_at]
+    if opcode in (0xD608, 0xD606):
+        if end - at < 1:
+            return None
+        return data[at - 1] | (data[at] << 8)
+    if spra == 6:
+        return 0xFFFF if data[at - 1] == 255 else data[at - 1]
+    return [1, 1, 2, 4, 2, 2, None, 3][spra]
+
+
+def list_group(d, data, prefix=""):
+    """' OPCODE:SIZE:HEX' per modifier; ' damaged' when one runs past the group."""
+    out = ""
+    pos, end = 0, len(data)
+    while pos < end:
+        if end - pos < 2:
+            if end - pos == 1 and data[pos] == 0:
+                break
+            return out + " damaged"
+        opcode = data[pos] | (data[pos + 1] << 8)
+        header = 2
+        if opcode >> 13 == 6:
+            if end - pos < 3:
+                return out + " damaged"
+            header = 3
+        size = operand_size(opcode, data, pos + header, end)
+        if size is None or size > end - pos - header:
+            return out + " damaged"
+        operand = data[pos + header:pos + header + size]
+        out += " %s%04x:%d:%s" % (prefix, opcode, size, operand.hex())
+        if opcode == 0x6646 and size == 4 and d.data is not None and not prefix:
+            offset = struct.unpack_from("<I", operand)[0]
+            cb = struct.unpack_from("<H", d.data, offset)[0]
+            out += list_group(d, d.data[offset + 2:offset + 2 + cb], "huge:")
+        pos += header + size
+    return out
+
+
+def sprms(d):
+    lines = []
+    for kind, index in (("chp", 12), ("pap", 13)):
+        for _, _, page in d.bins(index):
+            p = d.wd[page * 512:page * 512 + 512]
+            n = p[511]
+            for r in range(n):
+                line = "%s page %d fc %d-%d" % (kind, page, u32(p, 4 * r), u32(p, 4 * r + 4))
+                if kind == "chp":
+                    off = 2 * p[4 * (n + 1) + r]
+                    if off:
+                        line += list_group(d, p[off + 1:off + 1 + p[off]])
+                else:
+                    off = 2 * p[4 * (n + 1) + 13 * r]
+                    if off:
+                        g = p[off + 1:off + 2 * p[off]] if p[off] else p[off + 2:off + 2 + 2 * p[off + 1]]
+                        line += " istd %d" % (struct.unpack_from("<H", g)[0] if len(g) >= 2 else 0)
+                        if len(g) >= 2:
+                            line += list_group(d, g[2:])
+                lines.append(line)
+    fc, lcb = d.pair(6)
+    if lcb:
+        n = (lcb - 4) // 16
+        for i in range(n):
+            cp = i32(d.table, fc + 4 * i)
+            sepx = i32(d.table, fc + 4 * (n + 1) + 12 * i + 2)
+            line = "sep %d cp %d" % (i, cp)
+            if sepx >= 0:
+                cb = struct.unpack_from("<H", d.wd, sepx)[0]
+                line += list_group(d, d.wd[sepx + 2:sepx + 2 + cb])
+            lines.append(line)
+    return lines
+
+
 def main():
     args = sys.argv[1:]
-    mode_text = args and args[0] == "--text"
-    if mode_text:
+    mode = args[0] if args and args[0] in ("--text", "--sprms") else None
+    if mode:
         args = args[1:]
     d = Doc(args[0])
-    print("\n".join(text(d) if mode_text else structure(d)))
+    print("\n".join(text(d) if mode == "--text" else sprms(d) if mode == "--sprms" else structure(d)))
 
 
 if __name__ == "__main__":

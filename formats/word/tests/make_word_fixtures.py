@@ -11,7 +11,13 @@ stories.fodt: footnote, endnote, header, footer, comment, text box and two
 sections (a second page style starts the second one).
 
 The .doc files are made by `soffice --headless --convert-to doc`.
+
+lo-rc4.doc, the storage tests' tiny.fodt saved by LibreOffice as "MS Word 97"
+with the password "\u00e4\u20ac-Zelvane" (RC4 CryptoAPI), is made with
+    lo_password.py save ../../storage/tests/data/tiny.fodt data/lo-rc4.doc '\u00e4\u20ac-Zelvane'
+(run by main() below too).
 """
+import subprocess
 import os
 import shutil
 import sys
@@ -105,6 +111,9 @@ def main():
             f.write(content)
         made = zvtools.convert(path, "doc", out)
         print(made)
+    subprocess.run([sys.executable, os.path.join(HERE, "lo_password.py"), "save",
+                    os.path.join(ROOT, "formats", "storage", "tests", "data", "tiny.fodt"),
+                    os.path.join(out, "lo-rc4.doc"), "\u00e4\u20ac-Zelvane"], check=True)
 
 
 if __name__ == "__main__":

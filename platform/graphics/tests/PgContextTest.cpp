@@ -108,6 +108,20 @@ TEST(PgContext, BitmapStartsTransparentAndBottomUp)
     EXPECT_FALSE(Context::createBitmap(5, 40000));
 }
 
+TEST(PgContext, CurrentContextStack)
+{
+    std::unique_ptr<Context> a = Context::createBitmap(2, 2), b = Context::createBitmap(2, 2);
+    EXPECT_EQ(currentContext(), nullptr);
+    pushContext(a.get());
+    pushContext(b.get());
+    EXPECT_EQ(currentContext(), b.get());
+    popContext();
+    EXPECT_EQ(currentContext(), a.get());
+    popContext();
+    popContext(); // one pop too many is harmless
+    EXPECT_EQ(currentContext(), nullptr);
+}
+
 TEST(PgContext, ImagesAreDrawnUprightWhereYPointsUp)
 {
     // A 2 x 2 image: red top row, blue bottom row.

@@ -119,7 +119,7 @@ TEST(XlsRecordsVerb, JoinedRecordsAndOneLineErrors)
     const std::string ok = writeCompound(dir, "joined", "Workbook", stream);
     HostResult r = runHost({"xls-records", ok});
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("0\t0x0809\tXlBof\t16\n20\t0x00EB\tXlGenericRecord\t2\n26\t0x003C\tXlContinue\t1\n31\t0x000A\tXlEof\t0\n",
+    EXPECT_EQ("0\t0x0809\tXlBof\t16\n20\t0x00EB\tXlMsoDrawingGroup\t2\n26\t0x003C\tXlContinue\t1\n31\t0x000A\tXlEof\t0\n",
               r.out);
 
     const std::string other = writeCompound(dir, "other", "Other", stream);

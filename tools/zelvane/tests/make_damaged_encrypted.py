@@ -44,10 +44,10 @@ def cryptoapi_header(header_size=None, key_bits=128, hash_size=20):
 
 
 # Word: lKey (offset 14 of the FIB) past the table stream.
-variant("rc4.doc", "lkey-past.doc", "WordDocument", lambda d: set32(d, 14, 0x10000), "runs past")
+variant("rc4.doc", "lkey-past.doc", "WordDocument", lambda d: set32(d, 14, 0x10000), "damaged encryption header")
 # Word: a table stream header of RC4 CryptoAPI with a verifier-hash size of 200,
 # with a header size past the stream, and with a 44-bit key.
-for name, header, expected in (("hash200.doc", cryptoapi_header(hash_size=200), "damaged encryption header"),
+for name, header, expected in (("hash200.doc", cryptoapi_header(hash_size=200), "unsupported encryption"),
                                ("hsize-past.doc", cryptoapi_header(header_size=0x7FFFFFF0), "damaged encryption header"),
                                ("key44.doc", cryptoapi_header(key_bits=44), "unsupported encryption")):
     def put(d, header=header):
@@ -58,8 +58,8 @@ for name, header, expected in (("hash200.doc", cryptoapi_header(hash_size=200), 
     set32(fib, 14, len(header))
     ole.write_stream("WordDocument", bytes(fib))
     ole.close()
-# Word: XOR obfuscation flag.
-variant("rc4.doc", "obfuscated.doc", "WordDocument", lambda d: d.__setitem__(11, d[11] | 0x80), "XOR obfuscation")
+# Word: XOR obfuscation flag on an RC4 document: the verifier in lKey does not match.
+variant("rc4.doc", "obfuscated.doc", "WordDocument", lambda d: d.__setitem__(11, d[11] | 0x80), "wrong password")
 
 
 def find_filepass(d):

@@ -1,0 +1,120 @@
+#pragma once
+// The Word reader of .doc compound files. It owns the document parser while a
+// document is open and builds at start what every read needs: the text
+// access object, both bin tables and formatted disk pages, and the section
+// descriptors. Every read before a successful start throws 1003; reads of
+// objects this library does not read yet throw 1004.
+#include "formats/common/OcBinaryReader.h"
+#include "formats/word/WrdReader.h"
+
+#include <cstdint>
+
+class EshBinaryReader;
+class WrdBinTable;
+class WrdCHPXFKP;
+class WrdFileInformationBlock;
+class WrdObjectFactory;
+class WrdPAPXFKP;
+class WrdParser;
+class WrdRdrText;
+class WrdSectionDescriptorTable;
+
+class WrdBinaryReader : public OcBinaryReader, public WrdReader
+{
+public:
+    WrdBinaryReader();
+    ~WrdBinaryReader() override;
+
+    void mark(OcMark* mark) const override;
+    void seek(const OcMark* mark) override;
+    void seek(const EshContainer& container, uint32_t index) override;
+    void seek(const EshRoot& root, uint32_t index) override;
+    void read(EshRoot& root) override;
+    void read(EshObject& object) override;
+    SsrwOORootStorage* getRootStorage() override;
+    EshObjectFactory* getEshObjectFactory() override;
+    EshBinaryReader* getEshReader() override;
+
+    // A null file throws 1004. The 8-bit password widens each byte; the
+    // UTF-16 one is zero-terminated.
+    int start(FILE* file, const unsigned char* password) override;
+    virtual int start(FILE* file, const unsigned short* password);
+    // A document in memory, without a password: an encrypted one throws 8006.
+    virtual void start(const unsigned char* buffer, uint32_t length);
+    void finish() override;
+    OcMark* createMark() const override;
+
+    void read(OcSummary& summary) override;
+    void read(OcDocumentProperties& properties) override;
+    void read(OcCustomProperties& properties) override;
+    void read(OcSmartTags& tags) override;
+    void read(OcMacros& macros) override;
+    void read(OcMsoEnvelope& envelope) override;
+    void read(WrdText& text) override;
+    void read(WrdParagraphTextRun& run) override;
+    void read(WrdCharacterTextRun& run) override;
+    void read(WrdSectionTextRun& run) override;
+    void read(WrdStyleSheet& styles) override;
+    void read(WrdEmbeddedTrueTypeFontTable& fonts) override;
+    void read(WrdEmbeddedTrueTypeFont& font) override;
+    void read(WrdFontFamilyNameTable& fonts) override;
+    void read(WrdDocumentProperties& properties) override;
+    void read(WrdAssociatedStrings& strings) override;
+    void read(WrdFrameProperties& frame) override;
+    void read(WrdBookmarkTable& bookmarks) override;
+    void read(WrdNoteTable& notes) override;
+    void read(WrdListFormatTable& lists) override;
+    void read(WrdListFormatOverrideTable& overrides) override;
+    void read(WrdAnnotationTable& annotations) override;
+    void read(WrdStringTypedTable& strings) override;
+    void read(WrdStringWithDataTypedTable& strings) override;
+    void read(WrdFieldPositionTable& fields) override;
+    void read(WrdFileShapeAddressTable& shapes) override;
+    void read(WrdStoryTable& stories) override;
+    void read(WrdCPTableHeaders& headers) override;
+    void read(WrdWorkBookTable& workbooks) override;
+    void read(WrdVariableTable& variables) override;
+    void read(WrdCustomization& customization) override;
+    void read(WrdRoutingSlip& slip) override;
+    void read(WrdUserRestrictionTable& restrictions) override;
+    void read(WrdVersionInfoTable& versions) override;
+    void read(WrdXmlSchemaTable& schemas) override;
+    void read(WrdXmlElementTable& elements) override;
+    void read(WrdPictureProperties& properties) override;
+    void read(WrdPictureBinary& picture) override;
+    void read(WrdPictureFilename& name) override;
+    void read(WrdEshRoot& root) override;
+    void read(WrdFormFieldBinaryData& data) override;
+
+    WrdObjectFactory* getObjectFactory() const;
+    // The file information block of the open document; 1003 when none is open.
+    const WrdFileInformationBlock& getFib() const;
+    bool isStarted() const { return m_started; }
+
+private:
+    WrdBinaryReader(const WrdBinaryReader&) = delete;
+    WrdBinaryReader& operator=(const WrdBinaryReader&) = delete;
+
+    void init();
+    void release();
+    void needStarted() const;
+    // For reads whose objects this library does not read yet.
+    [[noreturn]] void notYetRead() const;
+
+    WrdParser* m_pParser;
+    EshBinaryReader* m_pEshReader;
+    WrdRdrText* m_pText;
+    WrdBinTable* m_pParagraphBins;
+    WrdPAPXFKP* m_pParagraphPage;
+    int32_t m_paragraphPageLoaded;
+    WrdBinTable* m_pCharacterBins;
+    WrdCHPXFKP* m_pCharacterPage;
+    int32_t m_characterPageLoaded;
+    int32_t m_currentContentKind;
+    WrdSectionDescriptorTable* m_pSections;
+    int32_t m_pictureOffset;
+    int32_t m_pictureDataStart;
+    int32_t m_pictureDataLeft;
+    int32_t m_officeArtSource;
+    bool m_started;
+};

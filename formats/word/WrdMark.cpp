@@ -1,0 +1,3 @@
+#include "formats/word/WrdMark.h"
+
+WrdMark::~WrdMark() {}

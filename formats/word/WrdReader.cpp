@@ -1,0 +1,3 @@
+#include "formats/word/WrdReader.h"
+
+WrdReader::~WrdReader() {}

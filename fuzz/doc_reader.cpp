@@ -1,0 +1,49 @@
+// Fuzz target: the Word reader front end. The input is opened as a .doc with
+// a fixed password (so protected documents are decrypted and read as well),
+// then the text of every story, both text-box story tables and the header
+// table are read. Seeds: the plain fixtures of formats/word/tests/data and the
+// protected ones of formats/storage/tests/data/office.
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdText.h"
+#include "foundation/base/CsException.h"
+
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 22))
+        return 0;
+    FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!f)
+        return 0;
+    static const unsigned char password[] = "Zelvane-RC4";
+    try {
+        WrdBinaryReader reader;
+        if (reader.start(f, password) == 0) {
+            for (int story = 0; story < 8; ++story) {
+                WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
+                text.text.allocBuffer(512, true);
+                for (int guard = 0; guard < 100000; ++guard) {
+                    text.text.m_length = 0;
+                    reader.read(text);
+                    if (text.text.m_length == 0)
+                        break;
+                    text.text.m_tag += static_cast<int32_t>(text.text.m_length);
+                }
+            }
+            WrdStoryTable boxes(eTextBoxText), headerBoxes(eHeaderTextBoxText);
+            reader.read(boxes);
+            reader.read(headerBoxes);
+            WrdCPTableHeaders headers;
+            reader.read(headers);
+        }
+        reader.finish();
+    } catch (const CsException&) {
+    }
+    std::fclose(f);
+    return 0;
+}
