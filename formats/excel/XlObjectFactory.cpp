@@ -11,6 +11,9 @@
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
@@ -20,9 +23,17 @@
 #include "formats/excel/XlSheetPresentation.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlWindow1.h"
+#include "formats/excel/XlXf.h"
 #include "foundation/base/ChLog.h"
 
 #include <memory>
@@ -53,6 +64,44 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         row->init();
         return row.release();
     }
+    case kXlCellFormatTable:
+        return new XlCellFormatTable();
+    case kXlColorTable:
+    {
+        std::unique_ptr<XlColorTable> table(new XlColorTable());
+        table->init();
+        return table.release();
+    }
+    case kXlContentFormatTable:
+        return new XlContentFormatTable();
+    case kXlFontTable:
+        return new XlFontTable();
+    case kXlStringTable:
+        return new XlStringTable();
+    case kXlStyleTable:
+        return new XlStyleTable();
+    case kXlDocumentInfo:
+        return new XlDocumentInfo();
+    case kXlDocumentProperties:
+        return new XlDocumentProperties();
+    case kXlDocumentPresentation:
+        return new XlDocumentPresentation();
+    case kXlDocumentPresentationTable:
+        return new XlDocumentPresentationTable();
+    case kXlInterfaceTable:
+        return new XlInterfaceTable();
+    case kXlLink:
+        return new XlLink();
+    case kXlLinkLookupTable:
+        return new XlLinkLookupTable();
+    case kXlLinkOperandTable:
+        return new XlLinkOperandTable();
+    case kXlLinkTable:
+        return new XlLinkTable();
+    case kXlNameTable:
+        return new XlNameTable();
+    case kXlPhoneticTable:
+        return new XlPhoneticTable();
     case kXlFormulaInfo:
         return new XlFormulaInfo();
     case kXlGraphicsInfo:

@@ -13,7 +13,12 @@
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlMergeTable.h"
@@ -25,7 +30,13 @@
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
+#include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlSupBook.h"
+#include "formats/excel/XlWindow1.h"
+#include "formats/excel/XlXf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,6 +315,43 @@ const BuiltClass kBuilt[] = {
     {"XlDbCell", &make<XlDbCell>},
     {"XlIndex", &make<XlIndex>},
     {"XlDimensions", &make<XlDimensions>},
+    {"XlPalette", &make<XlPalette>},
+    {"XlFont", &make<XlFont>},
+    {"XlXf", &make<XlXf>},
+    {"XlFormat", &make<XlFormat>},
+    {"XlStyle", &make<XlStyle>},
+    {"XlSst", &make<XlSst>},
+    {"XlExtSst", &make<XlExtSst>},
+    {"XlLabelSst", &make<XlLabelSst>},
+    {"XlName", &make<XlName>},
+    {"XlSupBook", &make<XlSupBook>},
+    {"XlExternSheet", &make<XlExternSheet>},
+    {"XlExternName", &make<XlExternName>},
+    {"XlXct", &make<XlXct>},
+    {"XlCrn", &make<XlCrn>},
+    {"XlExternCount", &make<XlExternCount>},
+    {"XlCodePage", &make<XlCodePage>},
+    {"Xl1904", &make<Xl1904>},
+    {"XlCountry", &make<XlCountry>},
+    {"XlDsf", &make<XlDsf>},
+    {"XlTabId", &make<XlTabId>},
+    {"XlTabIdConf", &make<XlTabIdConf>},
+    {"XlWriteAccess", &make<XlWriteAccess>},
+    {"XlFileSharing", &make<XlFileSharing>},
+    {"XlFileSharing2", &make<XlFileSharing2>},
+    {"XlInterfaceHdr", &make<XlInterfaceHdr>},
+    {"XlMms", &make<XlMms>},
+    {"XlInterfaceEnd", &make<XlInterfaceEnd>},
+    {"XlExcel9", &make<XlExcel9>},
+    {"XlUsesElfs", &make<XlUsesElfs>},
+    {"XlBookBool", &make<XlBookBool>},
+    {"XlHideObj", &make<XlHideObj>},
+    {"XlBackup", &make<XlBackup>},
+    {"XlRefreshAll", &make<XlRefreshAll>},
+    {"XlFnGroupCount", &make<XlFnGroupCount>},
+    {"XlCodeName", &make<XlCodeName>},
+    {"XlWindow1", &make<XlWindow1>},
+    {"XlRubi", &make<XlRubi>},
     // Sheet settings.
     {"XlCalcMode", &make<XlCalcMode>},
     {"XlCalcCount", &make<XlCalcCount>},

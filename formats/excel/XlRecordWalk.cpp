@@ -4,6 +4,9 @@
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlStringExtractor.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/storage/SsrwOOVectorStream.h"
@@ -19,6 +22,28 @@ bool isBof(int16_t type)
 {
     const uint16_t t = static_cast<uint16_t>(type);
     return t == 0x0009 || t == 0x0209 || t == 0x0409 || t == 0x0809;
+}
+
+// Writes a shared string table anew: every string fetched through the
+// extractor and written after the counts, continuing at the record limit.
+void rewriteSharedStrings(SsrwOOStream& stream, XlSst& sst, XlWriterVisitor& writer)
+{
+    XlExtSst noBuckets;
+    XlStringExtractor strings;
+    strings.setStringExtractor(&stream, sst, noBuckets);
+    sst.getHeader()->length = XlWriterVisitor::kMaxBody;
+    writer.beginWrite(sst);
+    SsrwOOStream& out = *writer.getStream();
+    out.writeLEdword(sst.totalCount);
+    out.writeLEdword(sst.uniqueCount);
+    unsigned long limit = writer.getRecordLimit();
+    for (long i = 0; i < strings.getUniqueCount(); ++i)
+    {
+        XlString s;
+        strings.getString(i, s);
+        writer.writeBiffString(&s, &limit);
+    }
+    writer.endWrite();
 }
 
 } // namespace
@@ -59,7 +84,21 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
                 return result;
             }
             std::unique_ptr<XlRecord> record(XlRecordFactory::createRecord(header, kind));
-            record->accept(parser);
+            try
+            {
+                record->accept(parser);
+            }
+            catch (const CsException& e)
+            {
+                if (e.m_code != 8003)
+                    throw;
+                // A layout of a version its class does not read: carried
+                // as it is.
+                stream.seek(static_cast<int32_t>(offset), STG_START);
+                parser.getHeader(header, version);
+                record.reset(new XlGenericRecord(header));
+                record->accept(parser);
+            }
             const uint32_t next = stream.getPos();
             if (isBof(header.type) && kind != 2)
                 version = record->getHeader()->version;
@@ -75,7 +114,10 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
 
             SsrwOOVectorStream out;
             XlWriterVisitor writer(&out);
-            record->accept(writer);
+            if (XlSst* sst = dynamic_cast<XlSst*>(record.get()))
+                rewriteSharedStrings(stream, *sst, writer);
+            else
+                record->accept(writer);
             line.written = out.takeBytes();
             if (line.written.empty())
                 line.outcome = XlWalkedRecord::kDropped;

@@ -46,6 +46,7 @@ struct XlWalkResult
 };
 
 // kind 2 is the revision-log stream. The walk ends at the stream's end or at
-// a header of type 0.
+// a header of type 0. A record in a layout its class does not read (8003) is
+// carried as a generic record.
 XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewrite,
                            const std::function<void(const XlWalkedRecord&)>& each);

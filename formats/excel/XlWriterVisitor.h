@@ -101,6 +101,51 @@ public:
     bool visit(XlIndex& record) override;
     bool visit(XlDimensions& record) override;
 
+    // Format tables and shared strings. The strings of an SST are written
+    // after its counts by the workbook writer (writeBiffString).
+    bool visit(XlPalette& record) override;
+    bool visit(XlFont& record) override;
+    bool visit(XlXf& record) override;
+    bool visit(XlFormat& record) override;
+    bool visit(XlStyle& record) override;
+    bool visit(XlSst& record) override;
+    bool visit(XlExtSst& record) override;
+    bool visit(XlLabelSst& record) override;
+
+    // Names, external references, workbook settings, windows, phonetic
+    // settings.
+    bool visit(XlName& record) override;
+    bool visit(XlSupBook& record) override;
+    bool visit(XlExternSheet& record) override;
+    bool visit(XlExternName& record) override;
+    bool visit(XlXct& record) override;
+    bool visit(XlCrn& record) override;
+    bool visit(XlExternCount& record) override;
+    // A value with its strings bounded by limit; without one, 256 bytes on.
+    bool visit(XlOper& value, unsigned long* limit);
+    bool visit(XlOper& value) override;
+    bool visit(XlCodePage& record) override;
+    bool visit(Xl1904& record) override;
+    bool visit(XlCountry& record) override;
+    bool visit(XlDsf& record) override;
+    bool visit(XlTabId& record) override;
+    bool visit(XlTabIdConf& record) override;
+    bool visit(XlWriteAccess& record) override;
+    bool visit(XlFileSharing& record) override;
+    bool visit(XlFileSharing2& record) override;
+    bool visit(XlInterfaceHdr& record) override;
+    bool visit(XlMms& record) override;
+    bool visit(XlInterfaceEnd& record) override;
+    bool visit(XlExcel9& record) override;
+    bool visit(XlUsesElfs& record) override;
+    bool visit(XlBookBool& record) override;
+    bool visit(XlHideObj& record) override;
+    bool visit(XlBackup& record) override;
+    bool visit(XlRefreshAll& record) override;
+    bool visit(XlFnGroupCount& record) override;
+    bool visit(XlCodeName& record) override;
+    bool visit(XlWindow1& record) override;
+    bool visit(XlRubi& record) override;
     // Sheet settings: calculation, columns, page setup, merged cells, the
     // sheet list, views and protection.
     bool visit(XlCalcMode& record) override;

@@ -35,6 +35,7 @@ public:
     void SetHandleCount(uint32_t count) { m_objects.SetLimit(count); }
 
     MfGdiDeviceContext& Context() { return m_context; }
+    MfGdiIDeviceDriver& Driver() { return m_driver; }
     MfGdiObjectTable& Objects() { return m_objects; }
     uint32_t SavedCount() const { return m_saved.m_count; }
 

@@ -605,6 +605,11 @@ std::vector<Context*>& contextStack()
 
 } // namespace
 
+bool savePng(Context& context, const std::string& path)
+{
+    return context.savePng(path);
+}
+
 void pushContext(Context* context)
 {
     contextStack().push_back(context);

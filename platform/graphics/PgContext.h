@@ -154,6 +154,10 @@ private:
     std::vector<State> m_states;
 };
 
+// Writes the context's pixels as a PNG beside the path and renames it over
+// it; false on error.
+bool savePng(Context& context, const std::string& path);
+
 // The current drawing context of the thread, for code that draws into
 // "the current context" as the platform's image contexts do: push makes a
 // context current, pop brings back the one before; null when none.

@@ -21,6 +21,8 @@
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/tests/TestTools.h"
 
+#include "foundation/base/CsException.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -197,7 +199,19 @@ std::string notesOf(const Bytes& workbook)
         if (h.type == 0)
             break;
         std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-        r->accept(parser);
+        try
+        {
+            r->accept(parser);
+        }
+        catch (const CsException& e)
+        {
+            // Records without a layout of this version (SUPBOOK and
+            // EXTERNSHEET of a BIFF5 workbook) are passed over.
+            if (e.m_code != 8003)
+                throw;
+            parser.seekNextRecord();
+            continue;
+        }
         const uint16_t id = static_cast<uint16_t>(h.type);
         if (id == 0x0809 || id == 0x0009 || id == 0x0209 || id == 0x0409)
         {

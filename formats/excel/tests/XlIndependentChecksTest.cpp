@@ -6,10 +6,15 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlPalette.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRecord.h"
@@ -19,9 +24,14 @@
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
+#include "formats/excel/XlStringExtractor.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlWriterVisitor.h"
+#include "formats/excel/XlXf.h"
 #include "formats/excel/tests/XlTestSupport.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SsrwOOVectorStream.h"
@@ -545,17 +555,10 @@ SheetDump dumpSheets(const Bytes& source)
             ++d.shrfmla;
         else if (dynamic_cast<XlArray*>(r.get()))
             ++d.array;
-        else if (h.type == 0x00FD)
+        else if (auto* c = dynamic_cast<XlLabelSst*>(r.get()))
         {
-            // LABELSST: row, column, XF, string index.
-            const XlGenericRecord& g = static_cast<const XlGenericRecord&>(*r);
-            if (g.contentsLength >= 10)
-            {
-                const unsigned char* b = g.contents;
-                const uint32_t index = b[6] | b[7] << 8 | b[8] << 16 | static_cast<uint32_t>(b[9]) << 24;
-                line(b[0] | b[1] << 8, static_cast<int16_t>(b[2] | b[3] << 8), static_cast<int16_t>(b[4] | b[5] << 8),
-                     "text", index < sst.size() ? sst[index] : "?");
-            }
+            const uint32_t index = static_cast<uint32_t>(c->index);
+            line(c->row, c->column, c->xf, "text", index < sst.size() ? sst[index] : "?");
         }
     }
     return d;
@@ -972,6 +975,391 @@ TEST(XlIndependentChecks, FilterNumbersDecodeExactlyElsewhere)
             EXPECT_EQ(0, std::memcmp(&v, &back, sizeof v)) << v << " " << hex;
             EXPECT_EQ(which == 0 && XlRk::encode(v) != 1 ? 2u : 4u, type) << v;
         }
+    }
+}
+
+TEST(XlIndependentChecks, DefaultPalettesAndBuiltInFormatsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string file = zvtest::makeTempDir("zv-xldefaults") + "/defaults.txt";
+    runScript({"defaults", file});
+    std::istringstream in(slurp(file));
+    std::string line;
+    for (unsigned char version : {9, 8})
+    {
+        std::getline(in, line);
+        std::istringstream values(line);
+        XlColorTable t;
+        t.init();
+        t.version = version;
+        t.setDefault();
+        uint32_t v = 0;
+        int16_t index = 8;
+        while (values >> v)
+            EXPECT_EQ(v, t.getColor(index++)) << "version " << int(version) << " index " << index - 1;
+        EXPECT_EQ(64, index);
+    }
+    int compared = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream cols(line);
+        long id;
+        std::string hex;
+        cols >> id >> hex;
+        std::string want;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            want += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        const char* ours = XlContentFormatTable::builtInText(id);
+        if (!ours)
+            continue;
+        // xlrd's texts drop the escapes and the quotes around $.
+        std::string plain;
+        for (const char* c = ours; *c; ++c)
+        {
+            if (*c == '\\')
+                continue;
+            if (*c == '"' && c[1] == '$' && c[2] == '"')
+            {
+                plain += '$';
+                c += 2;
+                continue;
+            }
+            plain += *c;
+        }
+        EXPECT_EQ(want, plain) << id;
+        ++compared;
+    }
+    EXPECT_EQ(36, compared);
+}
+
+// The FONT, XF, FORMAT, STYLE and PALETTE records of a workbook, one line
+// each, as check_xlrd.py formats compares them.
+std::string dumpFormats(const Bytes& source)
+{
+    SsrwOOVectorStream in(source);
+    XlParserVisitor p(&in);
+    p.setSkipGenericContents(false);
+    unsigned char version = 9;
+    unsigned long fontIndex = 0;
+    unsigned long xfIndex = 0;
+    std::string out;
+    auto hex = [](const XlString* s) {
+        std::string d;
+        if (s)
+        {
+            describe(*s, d);
+            d = d.substr(0, d.find('\t'));
+        }
+        return d;
+    };
+    int depth = 0;
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, version);
+        if (h.type == 0)
+            break;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (h.type == 0x0809)
+        {
+            version = r->getHeader()->version;
+            ++depth;
+        }
+        if (h.type == 0x000A && --depth == 0)
+            break; // the globals end here
+        if (auto* f = dynamic_cast<XlFont*>(r.get()))
+        {
+            if (fontIndex == 4)
+                ++fontIndex;
+            out += "FONT\t" + std::to_string(fontIndex++) + "\t" + hex(f->name) + "\t" + std::to_string(f->height) +
+                   "\t" + std::to_string(static_cast<uint16_t>(f->color)) + "\t" + std::to_string(f->weight) + "\t" +
+                   std::to_string(f->escapement) + "\t" + std::to_string(f->underlineStyle) + "\t" +
+                   std::to_string(f->family) + "\t" + std::to_string(f->charset) + "\t" + std::to_string(f->italic) +
+                   "\t" + std::to_string(f->strikeout) + "\n";
+        }
+        else if (auto* x = dynamic_cast<XlXf*>(r.get()))
+        {
+            const int values[] = {x->font, x->format, x->parent, x->style, x->horizontal, x->vertical, x->rotation,
+                                  x->indent, x->wrap, x->shrink, x->readingOrder, x->leftStyle, x->rightStyle,
+                                  x->topStyle, x->bottomStyle, x->leftColor, x->rightColor, x->topColor,
+                                  x->bottomColor, x->diagonalColor, x->diagonalStyle, x->diagonalLines & 1,
+                                  (x->diagonalLines >> 1) & 1, x->fillPattern, x->patternColor,
+                                  x->patternBackground, x->locked, x->hidden};
+            out += "XF\t" + std::to_string(xfIndex++);
+            for (int v : values)
+                out += "\t" + std::to_string(v);
+            out += "\n";
+        }
+        else if (auto* f = dynamic_cast<XlFormat*>(r.get()))
+            out += "FORMAT\t" + std::to_string(f->id) + "\t" + hex(f->string) + "\n";
+        else if (auto* st = dynamic_cast<XlStyle*>(r.get()))
+            out += "STYLE\t" +
+                   (st->builtIn ? "#" + std::to_string(st->builtInId) + ":" + std::to_string(st->level)
+                                : hex(st->name)) +
+                   "\t" + std::to_string(st->builtIn) + "\t" + std::to_string(st->xf) + "\n";
+        else if (auto* pal = dynamic_cast<XlPalette*>(r.get()))
+        {
+            out += "PALETTE";
+            for (int16_t i = 0; i < pal->count; ++i)
+                out += "\t" + std::to_string(pal->colors[i]);
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+TEST(XlIndependentChecks, FormatRecordsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const char* name : {"styles97.xls", "gnumeric.xls", "book97.xls"})
+    {
+        Fixture f{name, "Workbook", 9};
+        const std::string dump = dumpFormats(streamOf(f));
+        if (std::string(name) == "styles97.xls")
+        {
+            EXPECT_NE(std::string::npos, dump.find("PALETTE")) << name;
+            EXPECT_NE(std::string::npos, dump.find("FORMAT\t165")) << name;
+        }
+        const std::string file = zvtest::makeTempDir("zv-xlformats") + "/formats.txt";
+        writeFile(file, dump);
+        EXPECT_EQ("OK\n", runScript({"formats", kData + name, file})) << name;
+        // Written back, they differ only where the writers normalise.
+        Bytes source = streamOf(f);
+        SsrwOOVectorStream in(source);
+        std::string written;
+        XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) { written.append(rec.written.begin(), rec.written.end()); });
+        const std::string out = zvtest::makeTempDir("zv-xlformats") + "/written.bin";
+        writeFile(out, written);
+        EXPECT_EQ("OK\n", runScript({"rewrite", kData + name, "Workbook", out})) << name;
+    }
+}
+
+TEST(XlIndependentChecks, SharedStringsFetchedInAnyOrderAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string dir = zvtest::makeTempDir("zv-xlsstcopies");
+    runScript({"sstcopies", kData + "book97.xls", dir});
+    // xlrd's strings, as the string parser described them.
+    Bytes book = streamOf(kFixtures[0]);
+    std::vector<std::string> expected;
+    {
+        SsrwOOVectorStream in(book);
+        XlSst sst;
+        XlExtSst ext;
+        XlParserVisitor p(&in);
+        XlHeader h;
+        do
+        {
+            p.getHeader(h, 9);
+            std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+            r->accept(p);
+            if (auto* s = dynamic_cast<XlSst*>(r.get()))
+            {
+                XlExtSst none;
+                XlStringExtractor x;
+                x.setStringExtractor(&in, *s, none);
+                for (long i = 0; i < x.getUniqueCount(); ++i)
+                {
+                    XlString str;
+                    x.getString(i, str);
+                    std::string d;
+                    describe(str, d);
+                    expected.push_back(d);
+                }
+                break;
+            }
+        } while (h.type != 0);
+    }
+    std::string all;
+    for (const std::string& d : expected)
+        all += d;
+    writeFile(dir + "/strings.txt", all);
+    EXPECT_EQ("OK\n", runScript({"sst", kData + "book97.xls", dir + "/strings.txt"}));
+
+    std::mt19937 rng(31);
+    for (const char* copy : {"same.bin", "noext.bin", "shifted.bin"})
+    {
+        const std::string bytes = slurp(dir + "/" + copy);
+        SsrwOOVectorStream in(Bytes(bytes.begin(), bytes.end()));
+        XlParserVisitor p(&in);
+        std::unique_ptr<XlRecord> sst;
+        std::unique_ptr<XlRecord> ext;
+        while (true)
+        {
+            XlHeader h;
+            p.getHeader(h, 9);
+            if (h.type == 0)
+                break;
+            std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+            r->accept(p);
+            if (h.type == 0x00FC)
+                sst = std::move(r);
+            else if (h.type == 0x00FF)
+                ext = std::move(r);
+        }
+        ASSERT_NE(nullptr, sst) << copy;
+        XlExtSst none;
+        XlExtSst& buckets = ext ? static_cast<XlExtSst&>(*ext) : none;
+        XlStringExtractor x;
+        x.setStringExtractor(&in, static_cast<XlSst&>(*sst), buckets);
+        EXPECT_EQ(std::string(copy) != "noext.bin", x.usesBuckets()) << copy;
+        std::vector<long> order(expected.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<long>(i);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (long i : order)
+        {
+            XlString s;
+            x.getString(i, s);
+            std::string d;
+            describe(s, d);
+            ASSERT_EQ(expected[static_cast<size_t>(i)], d) << copy << " " << i;
+        }
+        XlString s;
+        EXPECT_EQ(1005, codeOf([&] { x.getString(static_cast<long>(expected.size()), s); })) << copy;
+    }
+}
+
+TEST(XlIndependentChecks, RewrittenSharedStringsUnpackInXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const Fixture& f : kFixtures)
+    {
+        if (f.biffCode != 9)
+            continue;
+        const Bytes source = streamOf(f);
+        SsrwOOVectorStream in(source);
+        std::string group;
+        XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
+            if (rec.id == 0x00FC)
+            {
+                group.append(rec.written.begin(), rec.written.end());
+                EXPECT_EQ(XlWalkedRecord::kSame, rec.outcome) << f.file;
+            }
+        });
+        if (group.empty())
+            continue; // a workbook without shared strings
+        const std::string file = zvtest::makeTempDir("zv-xlsstrewrite") + "/sst.bin";
+        writeFile(file, group);
+        EXPECT_EQ("OK\n", runScript({"sstrewrite", kData + f.file, file})) << f.file;
+    }
+}
+
+// Names, XTI entries and the settings of a workbook's globals, as
+// check_xlrd.py names compares them; every NAME's length is checked against
+// its persist length on the way.
+std::string dumpNames(const Bytes& source, int& lengthMismatches)
+{
+    SsrwOOVectorStream in(source);
+    XlParserVisitor p(&in);
+    p.setSkipGenericContents(false);
+    std::string out;
+    std::vector<int> kinds;
+    std::vector<std::string> xtis;
+    int codePage = 0, country1 = 0, country2 = 0, date1904 = 0;
+    unsigned char version = 9;
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, version);
+        if (h.type == 0 || h.type == 0x000A)
+            break;
+        const uint32_t length = h.length;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (h.type == 0x0809)
+            version = r->getHeader()->version;
+        if (auto* n = dynamic_cast<XlName*>(r.get()))
+        {
+            if (n->getPersistLength() != length)
+                ++lengthMismatches;
+            std::string hex;
+            char b[4];
+            for (int16_t i = 0; n->formula && i < n->cce; ++i)
+            {
+                std::snprintf(b, sizeof b, "%02x", n->formula[i]);
+                hex += b;
+            }
+            std::string text;
+            if (n->builtIn)
+                text = "#" + std::to_string(n->builtInIndex);
+            else if (n->name)
+            {
+                describe(*n->name, text);
+                text = text.substr(0, text.find('\t'));
+            }
+            out += "NAME\t" + text + "\t" + std::to_string(n->sheet ? n->sheet - 1 : -1) + "\t" +
+                   std::to_string(n->builtIn) + "\t" + std::to_string(n->hidden) + "\t" + hex + "\n";
+        }
+        else if (auto* sb = dynamic_cast<XlSupBook*>(r.get()))
+        {
+            static const int xlrdKind[5] = {0, 2, 1, 4, 3};
+            kinds.push_back(xlrdKind[sb->kind]);
+        }
+        else if (auto* es = dynamic_cast<XlExternSheet*>(r.get()))
+        {
+            for (uint32_t i = 0; i < es->entries.m_count; ++i)
+            {
+                const XlXti* x = es->getExternRef(i);
+                xtis.push_back(std::to_string(i) + "\t" + std::to_string(x->book) + "\t" +
+                               std::to_string(x->firstSheet) + "\t" + std::to_string(x->lastSheet));
+            }
+        }
+        else if (auto* cp = dynamic_cast<XlCodePage*>(r.get()))
+            codePage = static_cast<uint16_t>(cp->codePage);
+        else if (auto* c = dynamic_cast<XlCountry*>(r.get()))
+        {
+            country1 = c->defaultCountry;
+            country2 = c->systemCountry;
+        }
+        else if (auto* d = dynamic_cast<Xl1904*>(r.get()))
+            date1904 = d->flag;
+    }
+    for (const std::string& x : xtis)
+    {
+        // index, book, first, last -> index, the book's kind, first, last
+        std::istringstream cols(x);
+        int index, book, first, last;
+        cols >> index >> book >> first >> last;
+        out += "XTI\t" + std::to_string(index) + "\t" +
+               std::to_string(book >= 0 && book < static_cast<int>(kinds.size()) ? kinds[book] : -1) + "\t" +
+               std::to_string(first) + "\t" + std::to_string(last) + "\n";
+    }
+    out += "SETTINGS\t" + std::to_string(codePage) + "\t" + std::to_string(country1) + "\t" +
+           std::to_string(country2) + "\t" + std::to_string(date1904) + "\n";
+    return out;
+}
+
+TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const char* name : {"names97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
+    {
+        Fixture f{name, "Workbook", 9};
+        int mismatches = 0;
+        const std::string dump = dumpNames(streamOf(f), mismatches);
+        EXPECT_EQ(0, mismatches) << name;
+        if (std::string(name) == "names97.xls")
+        {
+            EXPECT_NE(std::string::npos, dump.find("NAME\t#6\t0\t1")) << dump;  // print area of the first sheet
+            EXPECT_NE(std::string::npos, dump.find("NAME\t#13\t0\t1\t1")) << dump; // hidden filter range
+            EXPECT_NE(std::string::npos, dump.find("XTI\t1\t1\t1\t1")) << dump;
+        }
+        const std::string file = zvtest::makeTempDir("zv-xlnames") + "/names.txt";
+        writeFile(file, dump);
+        EXPECT_EQ("OK\n", runScript({"names", kData + name, file})) << name;
+        // Every record of the globals comes back as read (up to the
+        // normalised fields).
+        Bytes source = streamOf(f);
+        SsrwOOVectorStream in(source);
+        std::string written;
+        const XlWalkResult r = XlWalkRecords(
+            in, 0, true, [&](const XlWalkedRecord& rec) { written.append(rec.written.begin(), rec.written.end()); });
+        EXPECT_EQ(XlWalkResult::kDone, r.status) << name;
+        const std::string out = zvtest::makeTempDir("zv-xlnames") + "/written.bin";
+        writeFile(out, written);
+        EXPECT_EQ("OK\n", runScript({"rewrite", kData + name, "Workbook", out})) << name;
     }
 }
 

@@ -266,7 +266,7 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x01B6, 0, "XlTxo", "XlTxo"},
         {0x001C, 0, "XlNote", "XlNote"},
         {0x00A9, 0, "XlCoordList", "XlCoordList"},
-        {0x013D, 0, "XlTabId", "XlGenericRecord"},
+        {0x00B0, 0, "XlSxView", "XlGenericRecord"},
         {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
         {0x0809, 2, nullptr, "XlGenericRecord"},

@@ -15,8 +15,20 @@
   rewrite FILE STREAM WRITTEN
                             walks the stream as olefile extracts it and WRITTEN (the stream written back
                             record by record) side by side; records may differ only in the bytes the
-                            writers normalise (BOF flags, ROW, FORMULA, SHRFMLA, INDEX, DIMENSIONS,
-                            WSBOOL, COLINFO, SETUP, PLS, WINDOW2, UNCALCED, SHEETEXT); prints OK
+                            writers normalise (BOF flags, ROW, FORMULA, SHRFMLA, INDEX, DIMENSIONS, FONT,
+                            XF, WRITEACCESS, WSBOOL, COLINFO, SETUP, PLS, WINDOW2, UNCALCED, SHEETEXT);
+                            prints OK
+  defaults OUT              xlrd's default palettes (BIFF8 then BIFF5, as 0x00BBGGRR) and its built-in format
+                            strings (id, text in UTF-8 hex), one per line
+  formats FILE DUMP         compares DUMP (FONT, XF, FORMAT, STYLE, PALETTE lines) with xlrd's font_list,
+                            xf_list, format_map, style_name_map and palette_record; prints OK
+  sstcopies FILE OUTDIR     the workbook stream of FILE as is (same.bin), without its EXTSST (noext.bin) and
+                            with every EXTSST position shifted by 1000 (shifted.bin)
+  sstrewrite FILE WRITTEN   unpacks the SST group in WRITTEN with xlrd.book.unpack_SST_table and compares it
+                            with the shared strings of FILE; prints OK
+  names FILE DUMP           compares DUMP (NAME lines: text or built-in code, scope, built-in, hidden,
+                            the expression's bytes in hex; XTI lines: index, book kind, first and last
+                            sheet; SETTINGS: code page, countries, 1904) with xlrd; prints OK
   unpack RECORDS COUNT EXPECTED
                             unpacks the SST and CONTINUE bodies of the record file RECORDS with
                             xlrd.book.unpack_SST_table and compares with EXPECTED (as for sst); prints OK
@@ -29,6 +41,7 @@ import olefile
 import xlrd
 import xlrd.biffh
 import xlrd.book
+import xlrd.formatting
 import xlrd.sheet
 
 
@@ -75,6 +88,23 @@ def normalised(rtype, body):
         b[12] &= 0xF7  # option word: bits 3 and 9-15 are not kept, bit 8 is always set
         b[13] = 0x01
         b[15] &= 0x7F
+    elif rtype == 0x0031 and len(b) >= 14:
+        attributes, = struct.unpack_from('<H', b, 2)
+        weight, = struct.unpack_from('<H', b, 6)
+        if b[10] == 0x23:
+            b[10] = 1
+        attributes &= 0x3F
+        if weight > 400:
+            attributes |= 1
+        if b[10]:
+            attributes |= 4
+        struct.pack_into('<H', b, 2, attributes)
+    elif rtype == 0x00E0 and len(b) == 20:
+        b[17] &= 0xFD  # bit 25 of the border and fill word
+    elif rtype == 0x005C and len(b) >= 3 and struct.unpack_from('<H', b, 0)[0] > 112:
+        # A name without count comes back as a counted string, padded alike.
+        text = bytes(b).rstrip(b' ')
+        b = bytearray((struct.pack('<HB', len(text), 0) + text).ljust(len(b), b' '))
     elif rtype == 0x0006 and len(b) >= 22:
         options = struct.unpack_from('<H', b, 14)[0] & 0x2B
         struct.pack_into('<HI', b, 14, options, 0)
@@ -118,6 +148,60 @@ def compare_rewrite(source, written):
     for i, ((ta, ba), (tb, bb)) in enumerate(zip(a, b)):
         if ta != tb or normalised(ta, ba) != bb:
             bad.append('record %d (0x%04X) differs' % (i, ta))
+    return 'OK' if not bad else '\n'.join(bad[:20])
+
+
+def compare_formats(path, dump):
+    book = xlrd.open_workbook(path, formatting_info=True, on_demand=True)
+    bad = []
+    seen = {'FONT': 0, 'XF': 0}
+    for line in open(dump, encoding='ascii'):
+        f = line.rstrip('\n').split('\t')
+        kind = f[0]
+        if kind == 'FONT':
+            i = int(f[1])
+            font = book.font_list[i]
+            got = (bytes.fromhex(f[2]).decode('utf-16-le'), int(f[3]), int(f[4]), int(f[5]), int(f[6]), int(f[7]),
+                   int(f[8]), int(f[9]), int(f[10]), int(f[11]))
+            want = (font.name, font.height, font.colour_index, font.weight, font.escapement, font.underline_type,
+                    font.family, font.character_set, int(font.italic), int(font.struck_out))
+            seen['FONT'] += 1
+        elif kind == 'XF':
+            i = int(f[1])
+            xf = book.xf_list[i]
+            got = tuple(int(v) for v in f[2:])
+            a, b, p, pr = xf.alignment, xf.border, xf.background, xf.protection
+            want = (xf.font_index, xf.format_key, xf.parent_style_index, int(xf.is_style), a.hor_align, a.vert_align,
+                    a.rotation, a.indent_level, int(a.text_wrapped), int(a.shrink_to_fit), a.text_direction,
+                    b.left_line_style, b.right_line_style, b.top_line_style, b.bottom_line_style,
+                    b.left_colour_index, b.right_colour_index, b.top_colour_index, b.bottom_colour_index,
+                    b.diag_colour_index, b.diag_line_style, int(b.diag_down), int(b.diag_up),
+                    p.fill_pattern, p.pattern_colour_index, p.background_colour_index,
+                    int(pr.cell_locked), int(pr.formula_hidden))
+            seen['XF'] += 1
+        elif kind == 'FORMAT':
+            i = int(f[1])
+            got = bytes.fromhex(f[2]).decode('utf-16-le')
+            want = book.format_map[i].format_str if i in book.format_map else None
+        elif kind == 'STYLE':
+            got = (int(f[2]), int(f[3]))
+            if f[1].startswith('#'):
+                ident, level = (int(v) for v in f[1][1:].split(':'))
+                name = xlrd.formatting.built_in_style_names[ident]
+                if ident in (1, 2):
+                    name += str(level + 1)
+            else:
+                name = bytes.fromhex(f[1]).decode('utf-16-le')
+            want = tuple(book.style_name_map.get(name, (None, None)))
+        elif kind == 'PALETTE':
+            got = [int(v) for v in f[1:]]
+            want = [r | g << 8 | b << 16 for r, g, b in (book.colour_map[i] for i in range(8, 8 + len(got)))]
+        else:
+            continue
+        if got != want:
+            bad.append('%s: xlrd %r' % (line.strip(), want))
+    if seen['FONT'] != len(book.font_list) - (1 if len(book.font_list) > 4 else 0) or seen['XF'] != len(book.xf_list):
+        bad.append('counts: %r, xlrd %d fonts %d XFs' % (seen, len(book.font_list), len(book.xf_list)))
     return 'OK' if not bad else '\n'.join(bad[:20])
 
 
@@ -196,6 +280,67 @@ def main():
         total = sum(len(sh.rowinfo_map) for sh in book.sheets())
         if total != count:
             bad.append('xlrd has %d rows, the dump %d' % (total, count))
+        print('OK' if not bad else '\n'.join(bad[:20]))
+    elif cmd == 'defaults':
+        fm = xlrd.formatting
+        with open(sys.argv[2], 'w') as f:
+            for name in ('excel_default_palette_b8', 'excel_default_palette_b5'):
+                f.write(' '.join('%d' % (r | g << 8 | b << 16) for r, g, b in getattr(fm, name)) + '\n')
+            for k, v in sorted(fm.std_format_strings.items()):
+                f.write('%d %s\n' % (k, v.encode('utf-8').hex()))
+    elif cmd == 'formats':
+        print(compare_formats(sys.argv[2], sys.argv[3]))
+    elif cmd == 'sstcopies':
+        data = olefile.OleFileIO(sys.argv[2]).openstream('Workbook').read()
+        out = sys.argv[3]
+        noext = bytearray()
+        shifted = bytearray()
+        for rtype, body in walk(data):
+            rec = struct.pack('<HH', rtype, len(body)) + body
+            if rtype == 0x00FF:
+                b = bytearray(body)
+                for i in range((len(b) - 2) // 8):
+                    struct.pack_into('<I', b, 2 + 8 * i, struct.unpack_from('<I', b, 2 + 8 * i)[0] + 1000)
+                shifted += struct.pack('<HH', rtype, len(b)) + b
+                continue
+            noext += rec
+            shifted += rec
+        open(out + '/same.bin', 'wb').write(data)
+        open(out + '/noext.bin', 'wb').write(bytes(noext))
+        open(out + '/shifted.bin', 'wb').write(bytes(shifted))
+    elif cmd == 'sstrewrite':
+        book = xlrd.open_workbook(sys.argv[2], on_demand=True)
+        written = open(sys.argv[3], 'rb').read()
+        datatab = [body for rtype, body in walk(written) if rtype in (0x00FC, 0x003C)]
+        strings, _ = xlrd.book.unpack_SST_table(datatab, len(book._sharedstrings))
+        print('OK' if strings == book._sharedstrings else 'strings differ')
+    elif cmd == 'names':
+        book = xlrd.open_workbook(sys.argv[2], formatting_info=True, on_demand=True)
+        bad = []
+        names = 0
+        for line in open(sys.argv[3], encoding='ascii'):
+            f = line.rstrip('\n').split('\t')
+            if f[0] == 'NAME':
+                n = book.name_obj_list[names]
+                names += 1
+                text = (xlrd.book.builtin_name_from_code[chr(int(f[1][1:]))] if f[1].startswith('#')
+                        else bytes.fromhex(f[1]).decode('utf-16-le'))
+                got = (text, int(f[2]), int(f[3]), int(f[4]), f[5])
+                want = (n.name, n.scope, n.builtin, n.hidden, n.raw_formula.hex())
+            elif f[0] == 'XTI':
+                i = int(f[1])
+                book_index, first, last = book._externsheet_info[i]
+                got = (int(f[2]), int(f[3]), int(f[4]))
+                want = (book._supbook_types[book_index], first, last)
+            elif f[0] == 'SETTINGS':
+                got = (int(f[1]), int(f[2]), int(f[3]), int(f[4]))
+                want = (book.codepage, book.countries[0], book.countries[1], book.datemode)
+            else:
+                continue
+            if got != want:
+                bad.append('%s: xlrd %r' % (line.strip(), want))
+        if names != len(book.name_obj_list):
+            bad.append('%d names, xlrd %d' % (names, len(book.name_obj_list)))
         print('OK' if not bad else '\n'.join(bad[:20]))
     elif cmd == 'rewrite':
         print(compare_rewrite(olefile.OleFileIO(sys.argv[2]).openstream(sys.argv[3]).read(),

@@ -14,6 +14,7 @@
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/render/EshGdiObjectFactory.h"
 #include "formats/officeart/render/EshRenderVisitor.h"
+#include "formats/officeart/render/EshShapeRenderer.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
 #include "foundation/geometry/CsOrientedBounds.h"
@@ -79,6 +80,8 @@ public:
         }
         if (m_dc.m_path && m_dc.m_path->IsOpen())
             m_dc.m_path->Abort(m_dc);
+        delete m_renderer.m_shapeRenderer;
+        m_renderer.m_shapeRenderer = nullptr;
     }
 
 private:
@@ -93,7 +96,7 @@ private:
 };
 
 EshRenderer::EshRenderer(EshObjectProvider& provider)
-    : m_provider(provider), m_driver(nullptr), m_colorScheme(nullptr), m_objects(10), m_contexts(10),
+    : m_provider(provider), m_driver(nullptr), m_colorScheme(nullptr), m_shapeRenderer(nullptr), m_objects(10), m_contexts(10),
       m_frame(0, 0, 0, 0), m_viewBounds(0, 0, 0, 0), m_defaultLinecap(nullptr), m_nullBrush(nullptr), m_nullPen(nullptr),
       m_backgroundFill(nullptr), m_backgroundData(nullptr), m_groupNesting(0)
 {
@@ -103,6 +106,7 @@ EshRenderer::~EshRenderer()
 {
     while (m_contexts.count)
         popContext();
+    delete m_shapeRenderer;
     delete m_nullBrush;
     delete m_nullPen;
     delete m_defaultLinecap;
@@ -149,10 +153,15 @@ void EshRenderer::spawnShapeRenderer(MfGdiIDeviceDriver& driver, MfGdiDeviceCont
     EshRendererContext* ctx = bottom.release();
     ctx->setParent(m_frame, dc);
     m_driver = &driver;
+    delete m_shapeRenderer;
+    m_shapeRenderer = nullptr;
+    m_shapeRenderer = new EshShapeRenderer(driver, m_provider);
 }
 
 void EshRenderer::trashShapeRenderer()
 {
+    delete m_shapeRenderer;
+    m_shapeRenderer = nullptr;
     teardownCoordContext();
 }
 

@@ -18,6 +18,7 @@ class EshObjectProvider;
 class EshPatriarch;
 class EshShape;
 class EshShapeDefaults;
+class EshShapeRenderer;
 class EshSkew;
 class MfGdiBrush;
 class MfGdiDeviceContext;
@@ -102,6 +103,7 @@ public:
     EshObjectProvider& getObjectProvider() const { return m_provider; }
     MfGdiIDeviceDriver* getDriver() const { return m_driver; }
     const EshFill* getBackgroundFill() const { return m_backgroundFill; }
+    EshShapeRenderer* getShapeRenderer() const { return m_shapeRenderer; }
     EshGdiLinecap* getDefaultLinecap() const { return m_defaultLinecap; }
     uint32_t getContextDepth() const { return m_contexts.count; }
     EshRendererContext& topContext() { return *m_contexts.top(); }
@@ -117,6 +119,7 @@ protected:
     EshObjectProvider& m_provider;
     MfGdiIDeviceDriver* m_driver;
     EshColorScheme* m_colorScheme;
+    EshShapeRenderer* m_shapeRenderer;
     ChStack<EshObject*> m_objects;
     ChStack<EshRendererContext*> m_contexts;
     CsRect<int32_t> m_frame;

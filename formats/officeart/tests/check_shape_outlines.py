@@ -3,6 +3,7 @@
 DrawingML preset definitions.
 
     check_shape_outlines.py [--results] DUMP presetShapeDefinitions.xml legacy_shapes.txt OUTDIR TYPE...
+    check_shape_outlines.py --area W H DUMP
 
 DUMP is the geometry the library gives (written by the C++ test): per type
 its adjust values, formulas, vertices and commands. Two independent
@@ -458,7 +459,34 @@ def check_results(shapes):
     return failed
 
 
+def outline_area(pts, sx, sy):
+    total, run = 0.0, []
+    for p in pts + [None]:
+        if p is None:
+            if len(run) > 2:
+                a = 0.0
+                for (x0, y0), (x1, y1) in zip(run, run[1:] + run[:1]):
+                    a += x0 * y1 - x1 * y0
+                total += abs(a) / 2
+            run = []
+        else:
+            run.append((p[0] * sx, p[1] * sy))
+    return total
+
+
+def print_areas(w, h, dump):
+    for t, shape in sorted(read_dump(dump).items()):
+        try:
+            pts, _ = our_outline(shape)
+        except (ValueError, ZeroDivisionError, IndexError):
+            continue
+        print('area %d %.1f' % (t, outline_area(pts, w / SIZE, h / SIZE)))
+    return 0
+
+
 def main(argv):
+    if len(argv) == 5 and argv[1] == '--area':
+        return print_areas(float(argv[2]), float(argv[3]), argv[4])
     results = '--results' in argv
     argv = [a for a in argv if a != '--results']
     dump, xml_path, legacy_path, outdir = argv[1:5]

@@ -73,7 +73,7 @@ std::string offsetsIdsLengths(const std::string& listing)
 TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
-    for (const char* name : {"book97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
+    for (const char* name : {"book97.xls", "styles97.xls", "names97.xls", "xlwt.xls", "gnumeric.xls", "biff5.xls"})
     {
         const HostResult ours = runHost({"xls-records", kData + name});
         ASSERT_EQ(0, ours.status) << name << ": " << ours.err;
@@ -99,10 +99,12 @@ TEST(XlsRecordsVerb, ListingsAgreeWithAnIndependentWalker)
                 continue;
             EXPECT_EQ("changed", outcome) << name << ": " << line;
             const bool normalised = cls == "XlBof" || cls == "XlRow" || cls == "XlFormula" || cls == "XlShrFmla" ||
-                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlWsBool" ||
-                                    cls == "XlColInfo" || cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" ||
-                                    cls == "XlUnCalced" || cls == "XlSheetTab" ||
-                                    (biff5 && (cls == "XlLabel" || cls == "XlBoundSheet"));
+                                    cls == "XlIndex" || cls == "XlDimensions" || cls == "XlFont" || cls == "XlXf" ||
+                                    cls == "XlWriteAccess" || cls == "XlWsBool" || cls == "XlColInfo" ||
+                                    cls == "XlSetup" || cls == "XlPls" || cls == "XlWindow2" || cls == "XlUnCalced" ||
+                                    cls == "XlSheetTab" ||
+                                    (biff5 && (cls == "XlLabel" || cls == "XlFormat" || cls == "XlName" ||
+                                               cls == "XlInterfaceHdr" || cls == "XlBoundSheet"));
             EXPECT_TRUE(normalised) << name << ": " << line;
         }
     }

@@ -8,6 +8,13 @@
   book97.xls           soffice --headless --convert-to 'xls:MS Excel 97' book.fods
   biff5.xls            ssconvert --export-type=Gnumeric_Excel:excel_biff7 table.csv (this LibreOffice
                        no longer writes the "MS Excel 95" format)
+  styles.fods          written here: fonts (bold, italic, underline, struck out, coloured, sized, other
+                       faces), borders, fills in colours off the default palette, custom number
+                       formats and a user cell style
+  styles97.xls         soffice --headless --convert-to 'xls:MS Excel 97' styles.fods
+  names.fods           written here: print area, print titles, an auto-filter range, a global and a
+                       sheet-local name, a formula across sheets
+  names97.xls          soffice --headless --convert-to 'xls:MS Excel 97' names.fods
   xlwt.xls             by xlwt (make_xlwt in this script)
   gnumeric.xls         ssconvert --export-type=Gnumeric_Excel:excel_biff8 table.csv
 """
@@ -128,6 +135,93 @@ def fods():
 ''' % (image + chart, ''.join(rows), ''.join(nums) + outlined)
 
 
+def styles_fods():
+    cells = [
+        ('ce1', 'fo:font-weight="bold" fo:color="#123456"', '', '', 'bold'),
+        ('ce2', 'fo:font-style="italic" fo:font-size="14pt" style:font-name="Courier New"', '', '', 'italic'),
+        ('ce3', 'style:text-underline-style="solid" style:text-underline-width="auto" '
+                'style:text-underline-color="font-color"', '', '', 'underlined'),
+        ('ce4', 'style:text-line-through-style="solid"', '', '', 'struck'),
+        ('ce5', '', 'fo:background-color="#ABCDEF" fo:border="0.74pt solid #FF0000"', '', 'filled'),
+        ('ce6', '', 'fo:border-bottom="2.49pt double #0000FF" fo:border-left="0.74pt dashed #00FF00"', '',
+         'borders'),
+        ('ce7', '', '', 'N1', '3.14159'),
+        ('ce8', '', '', 'N2', '1234.5'),
+    ]
+    auto = []
+    rows = []
+    for name, text, cell, number, value in cells:
+        ds = ' style:data-style-name="%s"' % number if number else ''
+        auto.append('<style:style style:name="%s" style:family="table-cell" style:parent-style-name="Default"%s>'
+                    '<style:table-cell-properties %s/><style:text-properties %s/></style:style>'
+                    % (name, ds, cell, text))
+        if number:
+            rows.append('<table:table-row><table:table-cell table:style-name="%s" office:value-type="float" '
+                        'office:value="%s"><text:p>%s</text:p></table:table-cell></table:table-row>'
+                        % (name, value, value))
+        else:
+            rows.append('<table:table-row><table:table-cell table:style-name="%s" office:value-type="string">'
+                        '<text:p>%s</text:p></table:table-cell></table:table-row>' % (name, value))
+    rows.append('<table:table-row><table:table-cell table:style-name="MyStyle" office:value-type="string">'
+                '<text:p>user style</text:p></table:table-cell></table:table-row>')
+    return '''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:font-face-decls><style:font-face style:name="Courier New" svg:font-family="&apos;Courier New&apos;"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"/></office:font-face-decls>
+<office:styles>
+ <number:number-style style:name="N1"><number:number number:decimal-places="3" number:min-integer-digits="1"/>
+ </number:number-style>
+ <number:number-style style:name="N2"><number:text>[</number:text><number:number number:decimal-places="1"
+  number:min-integer-digits="4" number:grouping="true"/><number:text>]</number:text></number:number-style>
+ <style:style style:name="Default" style:family="table-cell"/>
+ <style:style style:name="MyStyle" style:display-name="My Style" style:family="table-cell"
+  style:parent-style-name="Default"><style:text-properties fo:font-weight="bold" fo:color="#804020"/></style:style>
+</office:styles>
+<office:automatic-styles>%s</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Styles"><table:table-column/>%s</table:table>
+</office:spreadsheet></office:body></office:document>
+''' % (''.join(auto), ''.join(rows))
+
+
+NAMES_FODS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="First" table:print-ranges="First.A1:First.C5"><table:table-column table:number-columns-repeated="3"/>
+<table:table-header-rows><table:table-row><table:table-cell office:value-type="string"><text:p>Head</text:p>
+</table:table-cell><table:table-cell office:value-type="string"><text:p>Val</text:p></table:table-cell></table:table-row>
+</table:table-header-rows>
+<table:table-row><table:table-cell office:value-type="string"><text:p>a</text:p></table:table-cell>
+<table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
+<table:table-cell table:formula="of:=[$Second.A1]+1" office:value-type="float" office:value="8"><text:p>8</text:p>
+</table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>b</text:p></table:table-cell>
+<table:table-cell office:value-type="float" office:value="2"><text:p>2</text:p></table:table-cell>
+<table:table-cell table:formula="of:=Rate*2" office:value-type="float" office:value="14"><text:p>14</text:p>
+</table:table-cell></table:table-row>
+</table:table>
+<table:table table:name="Second"><table:table-row><table:table-cell office:value-type="float" office:value="7"><text:p>7</text:p>
+</table:table-cell><table:table-cell table:formula="of:=Local+1" office:value-type="float" office:value="8"><text:p>8</text:p>
+</table:table-cell></table:table-row>
+<table:named-expressions><table:named-range table:name="Local" table:base-cell-address="$Second.$A$1"
+ table:cell-range-address="$Second.$A$1"/></table:named-expressions></table:table>
+<table:named-expressions><table:named-range table:name="Rate" table:base-cell-address="$Second.$A$1"
+ table:cell-range-address="$Second.$A$1"/></table:named-expressions>
+<table:database-ranges><table:database-range table:name="__Anonymous_Sheet_DB__0"
+ table:target-range-address="First.A1:First.B3" table:display-filter-buttons="true"/></table:database-ranges>
+</office:spreadsheet></office:body></office:document>
+"""
+
+
 def make_xlwt(path):
     import xlwt
     book = xlwt.Workbook()
@@ -164,6 +258,18 @@ def main():
         shutil.copy(src, os.path.join(HERE, 'book.fods'))
         made = zvtools.convert(src, 'xls:MS Excel 97', os.path.join(work, 'out'))
         shutil.copy(made, os.path.join(HERE, 'book97.xls'))
+        styles = os.path.join(work, 'styles.fods')
+        with open(styles, 'w', encoding='utf-8') as f:
+            f.write(styles_fods())
+        shutil.copy(styles, os.path.join(HERE, 'styles.fods'))
+        made = zvtools.convert(styles, 'xls:MS Excel 97', os.path.join(work, 'out2'))
+        shutil.copy(made, os.path.join(HERE, 'styles97.xls'))
+        names = os.path.join(work, 'names.fods')
+        with open(names, 'w', encoding='utf-8') as f:
+            f.write(NAMES_FODS)
+        shutil.copy(names, os.path.join(HERE, 'names.fods'))
+        made = zvtools.convert(names, 'xls:MS Excel 97', os.path.join(work, 'out3'))
+        shutil.copy(made, os.path.join(HERE, 'names97.xls'))
         make_xlwt(os.path.join(HERE, 'xlwt.xls'))
         csv = os.path.join(work, 'table.csv')
         with open(csv, 'w', encoding='utf-8') as f:

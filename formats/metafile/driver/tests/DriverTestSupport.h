@@ -36,7 +36,7 @@ struct Canvas
 // Renders a bitmap driver's pixels into a PNG (transparent pixels kept).
 inline bool renderToPng(MfiPhoneGdiDeviceDriver& driver, const std::string& path)
 {
-    return driver.GetContext() && driver.GetContext()->savePng(path);
+    return driver.GetContext() && pg::savePng(*driver.GetContext(), path);
 }
 
 // Draws a scene on a fresh 100 x 100 canvas, saves it beside the reference

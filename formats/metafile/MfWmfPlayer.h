@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+class MfGdiGraphicsDevice;
+
+// Turns each record of a Windows metafile into calls on the graphics device
+// and sets up the picture's mapping (placeable box, fit or 600-unit sizing).
+class MfWmfPlayer
+{
+public:
+    explicit MfWmfPlayer(MfGdiGraphicsDevice& device);
+
+    void Play(unsigned long size, const unsigned char* record, bool& end);
+    long Records() const { return m_records; }
+    void Done();
+
+    bool m_fit;
+    double m_targetWidth;
+    double m_targetHeight;
+
+private:
+    void playHeader(unsigned long size, const unsigned char* r);
+    void playSetWindowExt(unsigned long size, const unsigned char* r);
+    void playPalette(uint32_t function, unsigned long size, const unsigned char* r);
+    void playCreateBrushIndirect(unsigned long size, const unsigned char* r);
+    void playPolygon(unsigned long size, const unsigned char* r);
+    void playPolyline(unsigned long size, const unsigned char* r);
+    void playPolyPolygon(unsigned long size, const unsigned char* r);
+    void playCreateRegion(unsigned long size, const unsigned char* r);
+
+    MfGdiGraphicsDevice& m_device;
+    bool m_headerDone;
+    long m_records;
+    bool m_placeable;
+};

@@ -1,0 +1,175 @@
+#include "formats/metafile/driver/MfRender.h"
+#include "formats/metafile/MfRecordBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+#include "formats/metafile/MfEmfPlayer.h"
+#include "formats/metafile/MfEmfReader.h"
+#include "formats/metafile/MfGdiGraphicsDevice.h"
+#include "formats/metafile/MfSniffer.h"
+#include "formats/metafile/MfWmfPlayer.h"
+#include "formats/metafile/MfWmfReader.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/ChIStrStream.h"
+#include "foundation/base/CsException.h"
+#include "platform/graphics/PgContext.h"
+
+using namespace mfbytes;
+
+namespace {
+
+
+unsigned long kindOf(const unsigned char* bytes, size_t size)
+{
+    return MfSniffer::FileType(static_cast<unsigned long>(size < 256 ? size : 256), bytes);
+}
+
+// Whole pixels for a size in pixels, at least 1, the pair capped to the
+// driver's largest bitmap with its aspect kept.
+void clampSize(double w, double h, uint32_t& width, uint32_t& height)
+{
+    if (!(w >= 1) || !std::isfinite(w))
+        w = 1;
+    if (!(h >= 1) || !std::isfinite(h))
+        h = 1;
+    const double cap = double(MfiPhoneGdiDeviceDriver::kMaxBitmapPixels);
+    if (w * h > cap)
+    {
+        const double s = std::sqrt(cap / (w * h));
+        w *= s;
+        h *= s;
+    }
+    if (w > 32767)
+    {
+        h = h * 32767 / w;
+        w = 32767;
+    }
+    if (h > 32767)
+    {
+        w = w * 32767 / h;
+        h = 32767;
+    }
+    width = static_cast<uint32_t>(std::max(1.0, std::floor(w + 0.5)));
+    height = static_cast<uint32_t>(std::max(1.0, std::floor(h + 0.5)));
+}
+
+} // namespace
+
+MfRender::Result::Result() = default;
+MfRender::Result::Result(Result&&) = default;
+MfRender::Result::~Result() = default;
+
+bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height)
+{
+    const unsigned long kind = kindOf(bytes, size);
+    if (kind == MfSniffer::EMF || kind == MfSniffer::EMF_PLUS)
+    {
+        if (size < 40)
+            return false;
+        // The frame, in 0.01 mm, else the bounds in device pixels.
+        double w = (double(int32_t(u32(bytes + 32))) - int32_t(u32(bytes + 24))) * 96.0 / 2540.0;
+        double h = (double(int32_t(u32(bytes + 36))) - int32_t(u32(bytes + 28))) * 96.0 / 2540.0;
+        if (!(std::fabs(w) >= 1) || !(std::fabs(h) >= 1))
+        {
+            w = double(int32_t(u32(bytes + 16))) - int32_t(u32(bytes + 8)) + 1;
+            h = double(int32_t(u32(bytes + 20))) - int32_t(u32(bytes + 12)) + 1;
+        }
+        clampSize(std::fabs(w), std::fabs(h), width, height);
+        return true;
+    }
+    if (kind != MfSniffer::WMF)
+        return false;
+    size_t at = 0;
+    if (size >= 22 && u32(bytes) == 0x9AC6CDD7u)
+    {
+        // The placeable box at 96 pixels per inch.
+        const int32_t w = std::abs(s16(bytes + 10) - s16(bytes + 6));
+        const int32_t h = std::abs(s16(bytes + 12) - s16(bytes + 8));
+        const double inch = u16(bytes + 14) ? u16(bytes + 14) : 1440;
+        if (w > 0 && h > 0)
+        {
+            clampSize(96.0 * w / inch, 96.0 * h / inch, width, height);
+            return true;
+        }
+        at = 22;
+    }
+    // Without a box: the first window extent before any drawing, 600 pixels
+    // along its longer side.
+    double w = 600, h = 600;
+    at += 18;
+    for (int steps = 0; steps < 100000 && at + 6 <= size; ++steps)
+    {
+        const uint64_t words = u32(bytes + at);
+        const uint32_t function = u16(bytes + at + 4);
+        if (words < 3 || at + 2 * words > size || function == 0)
+            break;
+        if (function == 524 && words >= 5)
+        {
+            const int32_t x = s16(bytes + at + 8), y = s16(bytes + at + 6);
+            if (x != 0 && y != 0)
+            {
+                const double s = std::fabs(std::min(600.0 / x, 600.0 / y));
+                w = std::fabs(x * s);
+                h = std::fabs(y * s);
+            }
+            break;
+        }
+        // Records that draw end the search.
+        static const uint32_t kDrawing[] = {298,  299,  531,  552,  804,  805,  1048, 1051, 1313, 1336,
+                                            1564, 1565, 2071, 2074, 2096, 2338, 2368, 2610, 2881, 3907};
+        if (std::find(std::begin(kDrawing), std::end(kDrawing), function) != std::end(kDrawing))
+            break;
+        at += 2 * words;
+    }
+    clampSize(w, h, width, height);
+    return true;
+}
+
+MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
+{
+    const unsigned long kind = kindOf(bytes, size);
+    if (kind == MfSniffer::NONE)
+        throw CsException(9005);
+    if (width < 1 || height < 1 || size > 0x7FFFFFFFu)
+        throw CsException(1);
+    Result result;
+    // A driver of (w - 1) x (h - 1) units has w x h pixels.
+    const double w = double(width) - 1, h = double(height) - 1;
+    result.driver.reset(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h)));
+    if (!result.driver || !result.driver->GetContext())
+        throw CsException(1);
+    // Picture units run y down from the top-left corner, the driver's
+    // (w - 1) x (h - 1) units spread over all w x h pixels.
+    pg::Context& context = *result.driver->GetContext();
+    context.translateCTM(0, context.height());
+    context.scaleCTM(w > 0 ? context.width() / w : 1, h > 0 ? -context.height() / h : -1);
+
+    MfGdiGraphicsDevice device(*result.driver);
+    device.Init();
+    ChIStrStream stream(bytes, static_cast<uint32_t>(size));
+    try
+    {
+        if (kind == MfSniffer::WMF)
+        {
+            MfWmfPlayer player(device);
+            MfWmfReader reader(player);
+            reader.Play(stream, true, w, h);
+        }
+        else
+        {
+            MfEmfPlayer player(device);
+            MfEmfReader reader(player);
+            reader.Play(stream, true, w, h);
+        }
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 9007)
+            throw;
+        result.malformed = true;
+    }
+    return result;
+}

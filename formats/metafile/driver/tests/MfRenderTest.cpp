@@ -1,0 +1,221 @@
+// Whole metafiles drawn through MfRender: LibreOffice's pictures compared
+// with LibreOffice's own rendering, and malformed variants.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "formats/metafile/driver/MfRender.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/metafile/tests/EmfBuilder.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+
+namespace {
+
+const char* const kDrawings[] = {"lines", "polygons", "beziers", "arcs", "rotated"};
+
+std::vector<unsigned char> readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string fixture(const std::string& name)
+{
+    return std::string(ZV_SOURCE_DIR) + "/formats/metafile/driver/tests/data/" + name;
+}
+
+} // namespace
+
+TEST(MfRender, LibreOfficePicturesMatchLibreOfficeRendering)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    pgtest::TempDir dir;
+    std::string jobs;
+    for (const char* name : kDrawings)
+    {
+        const std::vector<unsigned char> bytes = readFile(fixture(std::string(name) + ".emf"));
+        ASSERT_FALSE(bytes.empty()) << name;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << name;
+        // 8 x 6 cm at 96 pixels per inch.
+        EXPECT_NEAR(w, 302, 1) << name;
+        EXPECT_NEAR(h, 227, 1) << name;
+        MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+        EXPECT_FALSE(r.malformed) << name;
+        ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + name + ".png"));
+        jobs += " " + fixture(std::string(name) + ".emf") + ":" + std::to_string(w) + ":" + std::to_string(h);
+    }
+    const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    for (const char* name : kDrawings)
+    {
+        const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + name + ".png " + dir.path +
+                                                                       "/mine_" + name +
+                                                                       ".png --mad 8 --within 48 --share 0.95");
+        EXPECT_EQ(diff.status, 0) << name << ": " << diff.out;
+    }
+}
+
+// WMF: LibreOffice's exports of the same drawings and the hand-made files,
+// against LibreOffice and, where libwmf reads the picture alike, libwmf.
+TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("wmf2gd");
+    struct Picture
+    {
+        const char* name;
+        int width, height;
+        bool libwmf; // false: libwmf sizes or colours this picture its own way
+    } pictures[] = {
+        {"lines", 302, 227, true},     {"polygons", 302, 227, true}, {"beziers", 302, 227, true},
+        {"arcs", 302, 227, true},      {"rotated", 302, 227, false}, {"placeable", 192, 144, false},
+        {"plain", 600, 400, false},
+    };
+    pgtest::TempDir dir;
+    std::string jobs, gdJobs;
+    for (const Picture& p : pictures)
+    {
+        const std::vector<unsigned char> bytes = readFile(fixture(std::string(p.name) + ".wmf"));
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << p.name;
+        EXPECT_NEAR(w, p.width, 1) << p.name;
+        EXPECT_NEAR(h, p.height, 1) << p.name;
+        MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+        EXPECT_FALSE(r.malformed) << p.name;
+        ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + p.name + ".png"));
+        const std::string job = " " + fixture(std::string(p.name) + ".wmf") + ":" + std::to_string(w) + ":" +
+                                std::to_string(h);
+        jobs += job;
+        if (p.libwmf)
+            gdJobs += job;
+    }
+    const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput gd = runPythonScript("formats/metafile/driver/tests/libwmf_render.py", dir.path + gdJobs);
+    ASSERT_EQ(gd.status, 0) << gd.out;
+    for (const Picture& p : pictures)
+    {
+        const std::string mine = dir.path + "/mine_" + p.name + ".png";
+        PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + p.name + ".png " + mine +
+                                                                 " --mad 8 --within 48 --share 0.95");
+        EXPECT_EQ(diff.status, 0) << p.name << " against LibreOffice: " << diff.out;
+        if (!p.libwmf)
+            continue;
+        diff = runPythonScript("tools/imgdiff",
+                               dir.path + "/gd_" + p.name + ".png " + mine + " --mad 12 --within 48 --share 0.90");
+        EXPECT_EQ(diff.status, 0) << p.name << " against libwmf: " << diff.out;
+    }
+    // Regions: drawn without error (neither peer draws them as GDI does).
+    const std::vector<unsigned char> regions = readFile(fixture("regions.wmf"));
+    EXPECT_FALSE(MfRender::renderMetafile(regions.data(), regions.size(), 192, 192).malformed);
+}
+
+TEST(MfRender, FixturesDrawWithPlainEmfRecords)
+{
+    std::string files;
+    for (const char* name : kDrawings)
+        files += " " + fixture(std::string(name) + ".emf");
+    const PythonOutput r = runPythonScript("formats/metafile/driver/tests/list_emf_records.py", files);
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(MfRender, MalformedVariantsEndAsSpecified)
+{
+    pgtest::useTestFonts();
+    struct Source
+    {
+        const char* script;
+        const char* base;
+        const char* extension;
+        int variants;
+    } sources[] = {
+        {"make_malformed_emf.py", "polygons.emf", ".emf", 9},
+        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 9},
+    };
+    for (const Source& source : sources)
+    {
+        pgtest::TempDir dir;
+        const PythonOutput made = runPythonScript(std::string("formats/metafile/driver/tests/") + source.script,
+                                                  fixture(source.base) + " " + dir.path);
+        ASSERT_EQ(made.status, 0) << made.out;
+        std::istringstream lines(made.out);
+        std::string name, outcome;
+        int count = 0;
+        while (lines >> name >> outcome)
+        {
+            ++count;
+            const std::vector<unsigned char> bytes = readFile(dir.path + "/" + name + source.extension);
+            const auto start = std::chrono::steady_clock::now();
+            bool malformed = false;
+            int32_t code = 0;
+            try
+            {
+                malformed = MfRender::renderMetafile(bytes.data(), bytes.size(), 64, 48).malformed;
+            }
+            catch (const CsException& e)
+            {
+                code = e.m_code;
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+            EXPECT_EQ(code, outcome == "9001" ? 9001 : 0) << name;
+            EXPECT_EQ(malformed, outcome == "9007") << name;
+        }
+        EXPECT_EQ(count, source.variants);
+    }
+}
+
+TEST(MfRender, NotAMetafileAndTheFrameSize)
+{
+    const unsigned char junk[64] = {1, 2, 3};
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE(MfRender::pictureSize(junk, sizeof junk, w, h));
+    try
+    {
+        MfRender::renderMetafile(junk, sizeof junk, 10, 10);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(e.m_code, 9005);
+    }
+
+    // A frame of 10 x 5 cm, and one so large it is capped with its aspect.
+    emftest::Emf emf;
+    emf.header(0, 0, 10000, 5000).eof();
+    std::vector<unsigned char> b = emf.finish();
+    ASSERT_TRUE(MfRender::pictureSize(b.data(), b.size(), w, h));
+    EXPECT_EQ(w, 378u);
+    EXPECT_EQ(h, 189u);
+    emftest::Emf big;
+    big.header(0, 0, 2000000000, 1000000000).eof();
+    b = big.finish();
+    ASSERT_TRUE(MfRender::pictureSize(b.data(), b.size(), w, h));
+    EXPECT_LE(uint64_t(w) * h, MfiPhoneGdiDeviceDriver::kMaxBitmapPixels);
+    EXPECT_NEAR(double(w) / h, 2.0, 0.01);
+}
+
+TEST(MfRender, DrawsYDownAndLeavesTheRestTransparent)
+{
+    pgtest::useTestFonts();
+    // A red rectangle over the top-left quarter of a 96 x 96 frame.
+    emftest::Emf emf;
+    emf.header().rec(39, {1, 0, 0x0000FF, 0}).rec(37, {1}).rec(37, {0x80000008u}).rec(43, {0, 0, 48, 48}).eof();
+    const std::vector<unsigned char> b = emf.finish();
+    MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+    pg::Context& c = *r.driver->GetContext();
+    EXPECT_EQ(c.width(), 96);
+    EXPECT_EQ(c.pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(c.pixel(80, 80), 0u);
+    EXPECT_EQ(c.pixel(10, 80), 0u);
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Renders metafiles to PNG through LibreOffice: each picture is inserted as a
+graphic shape into a new Draw document and that shape alone is exported with
+the graphic export filter at the pixel size given.
+
+    lo_render_picture.py OUTDIR PICTURE:WIDTH:HEIGHT...
+
+Writes OUTDIR/<stem>.png for each picture. Exit status 0 when all were
+written, 1 on failure; a missing soffice or python3-uno skips (status 77)
+except under CI=true, where it fails.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+
+def prop(name, value):
+    from com.sun.star.beans import PropertyValue
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def connect(pipe, proc):
+    import uno
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    for _ in range(600):
+        if proc.poll() is not None:
+            raise RuntimeError("soffice ended before it accepted a connection")
+        try:
+            return resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+        except Exception:
+            time.sleep(0.1)
+    raise RuntimeError("soffice did not accept a connection")
+
+
+def render(ctx, picture, out, width, height):
+    import uno
+    from com.sun.star.awt import Size
+    smgr = ctx.ServiceManager
+    desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    doc = desktop.loadComponentFromURL("private:factory/sdraw", "_blank", 0, (prop("Hidden", True),))
+    try:
+        provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+        graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
+        shape = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
+        page = doc.DrawPages.getByIndex(0)
+        page.add(shape)
+        shape.Graphic = graphic
+        # Any size of the right aspect: the export sets the pixels.
+        shape.Size = Size(width * 100, height * 100)
+        exporter = smgr.createInstanceWithContext("com.sun.star.drawing.GraphicExportFilter", ctx)
+        exporter.setSourceDocument(shape)
+        data = uno.Any("[]com.sun.star.beans.PropertyValue",
+                       (prop("PixelWidth", width), prop("PixelHeight", height)))
+        exporter.filter((prop("URL", uno.systemPathToFileUrl(out)), prop("MediaType", "image/png"),
+                         prop("FilterData", data)))
+    finally:
+        doc.close(True)
+
+
+def main():
+    try:
+        zvtools.require_tool("soffice")
+        zvtools.require_tool("python3-uno")
+    except zvtools.ToolMissing as e:
+        print("skipped:", e)
+        return 77
+    outdir = os.path.abspath(sys.argv[1])
+    jobs = [a.rsplit(":", 2) for a in sys.argv[2:]]
+    profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
+    pipe = "zvrender" + str(os.getpid())
+    env = dict(os.environ, HOME=profile)
+    cmd = zvtools.soffice_command(profile) + [f"--accept=pipe,name={pipe};urp;", "--invisible"]
+    log = open(os.path.join(outdir, "soffice.log"), "ab")
+    proc = subprocess.Popen(cmd, env=env, stdout=log, stderr=log)
+    status = 0
+    try:
+        ctx = connect(pipe, proc)
+        for picture, w, h in jobs:
+            stem = os.path.splitext(os.path.basename(picture))[0]
+            out = os.path.join(outdir, stem + ".png")
+            render(ctx, os.path.abspath(picture), out, int(w), int(h))
+            if not os.path.exists(out):
+                print("no output for", picture)
+                status = 1
+        try:
+            ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+        except Exception:
+            pass
+    finally:
+        try:
+            proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+        subprocess.run(["rm", "-rf", profile])
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

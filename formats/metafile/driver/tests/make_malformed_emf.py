@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""Derives malformed variants of an enhanced metafile:
+
+    make_malformed_emf.py BASE.emf OUTDIR
+
+Writes OUTDIR/<variant>.emf and prints one line per variant: its name and the
+outcome the player must reach ("ok": drawn as far as the data goes,
+"9007": drawn, then reported malformed).
+"""
+import os
+import struct
+import sys
+
+
+def records(data):
+    pos = struct.unpack_from("<I", data, 4)[0]
+    while pos + 8 <= len(data):
+        rtype, size = struct.unpack_from("<II", data, pos)
+        yield pos, rtype, size
+        if rtype == 14 or size < 8:
+            return
+        pos += size
+
+
+def main():
+    base = open(sys.argv[1], "rb").read()
+    out = sys.argv[2]
+    header = struct.unpack_from("<I", base, 4)[0]
+    recs = list(records(base))
+    middle = recs[len(recs) // 2][0]
+    eof = recs[-1][0]
+
+    def insert(at, blob):
+        return base[:at] + blob + base[at:]
+
+    def with_u32(data, at, value):
+        return data[:at] + struct.pack("<I", value) + data[at + 4:]
+
+    variants = [
+        ("size0", insert(header, struct.pack("<II", 54, 0)), "ok"),
+        ("size7", insert(header, struct.pack("<II", 54, 7)), "ok"),
+        ("size_2g", with_u32(base, middle + 4, 0x7FFFFFFF), "ok"),
+        ("size_beyond", with_u32(base, eof + 4, len(base)), "ok"),
+        ("description_huge", with_u32(with_u32(base, 60, 0x7FFFFFFF), 64, 0x7FFFFFF0), "ok"),
+        ("poly_count_2g", insert(header, struct.pack("<IIiiiiIii", 4, 44, 0, 0, 1, 1, 1 << 30, 0, 0)), "9007"),
+        ("polypoly_counts_2g",
+         insert(header, struct.pack("<IIiiiiIIII", 8, 40, 0, 0, 1, 1, 1 << 30, 1 << 30, 2, 2)), "9007"),
+        ("object_index_huge", insert(header, struct.pack("<IIIIiiI", 38, 28, 0xFFFFFFF0, 0, 1, 0, 0)), "9007"),
+        ("cut_mid_record", base[:middle + 6], "ok"),
+    ]
+    for name, data, outcome in variants:
+        with open(os.path.join(out, name + ".emf"), "wb") as f:
+            f.write(data)
+        print(name, outcome)
+
+
+if __name__ == "__main__":
+    main()

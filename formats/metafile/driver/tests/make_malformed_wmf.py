@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Derives malformed variants of a Windows metafile with a placeable header:
+
+    make_malformed_wmf.py BASE.wmf OUTDIR
+
+Writes OUTDIR/<variant>.wmf and prints one line per variant: its name and the
+outcome the player must reach ("ok": drawn as far as the data goes, "9007":
+drawn, then reported malformed, "9001": the play ends at once).
+"""
+import os
+import struct
+import sys
+
+
+def main():
+    base = open(sys.argv[1], "rb").read()
+    out = sys.argv[2]
+    first = 22 + 18  # the first record, after both headers
+
+    def insert(blob):
+        return base[:first] + blob + base[first:]
+
+    def rec(function, *params):
+        return struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dh" % len(params), *params)
+
+    region = struct.pack("<hhIhhh4h", 0, 6, 0, 34, 0x7FFF, 2, 0, 0, 10, 10) + struct.pack("<hhhhhh", 2, 0, 10, 0, 10, 2)
+    variants = [
+        ("count0", insert(struct.pack("<I", 0)), "ok"),
+        ("count1", insert(struct.pack("<I", 1)), "9007"),
+        ("count2", insert(struct.pack("<II", 2, 0)), "9007"),
+        ("count_2g", insert(struct.pack("<IH", 0x7FFFFFFF, 531)), "ok"),
+        ("count_beyond", base[:-6] + struct.pack("<IH", len(base), 531), "ok"),
+        ("placeable_0_per_inch", base[:14] + b"\0\0" + base[16:], "ok"),
+        ("object_index_beyond", insert(rec(301, 0x7FF0) + rec(762, 0, 1, 0, 0, 0) * 40), "9007"),
+        ("region_2g_scans", insert(struct.pack("<IH", 3 + len(region) // 2, 1791) + region), "9007"),
+        ("setrop2_6_bytes", insert(struct.pack("<IH", 3, 260)), "9001"),
+    ]
+    for name, data, outcome in variants:
+        with open(os.path.join(out, name + ".wmf"), "wb") as f:
+            f.write(data)
+        print(name, outcome)
+
+
+if __name__ == "__main__":
+    main()
