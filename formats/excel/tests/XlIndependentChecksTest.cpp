@@ -72,7 +72,7 @@ const Fixture kFixtures[] = {
     {"views.xls", "Workbook", 9},
     {"protected.xls", "Workbook", 9},
     // Sheet features (data/make_feature_fixtures.py).
-    {"links.xls", "Workbook", 9},
+    {"hyperlinks.xls", "Workbook", 9},
     {"filters.xls", "Workbook", 9},
     {"scenarios.xls", "Workbook", 9},
 };
@@ -858,9 +858,9 @@ std::string runFeaturesScript(const std::vector<std::string>& args)
 TEST(XlIndependentChecks, HyperlinksAgreeWithXlrd)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
-    // links.xls: a web page with a description, a mail address, a file one
+    // hyperlinks.xls: a web page with a description, a mail address, a file one
     // folder up and a cell on another sheet, written by LibreOffice.
-    const Bytes stream = workbookStream("links.xls");
+    const Bytes stream = workbookStream("hyperlinks.xls");
     SsrwOOVectorStream in(stream);
     XlParserVisitor p(&in);
     int sheet = -2;
@@ -908,7 +908,7 @@ TEST(XlIndependentChecks, HyperlinksAgreeWithXlrd)
     std::string ours;
     for (const std::string& l : lines)
         ours += l + "\n";
-    EXPECT_EQ(runFeaturesScript({"hyperlinks", kData + "links.xls"}), ours);
+    EXPECT_EQ(runFeaturesScript({"hyperlinks", kData + "hyperlinks.xls"}), ours);
 }
 
 TEST(XlIndependentChecks, SheetFeatureRecordsWriteBackAsRead)
@@ -919,7 +919,7 @@ TEST(XlIndependentChecks, SheetFeatureRecordsWriteBackAsRead)
     // written back byte for byte.
     const uint16_t ids[] = {0x01B0, 0x01B1, 0x009B, 0x009D, 0x009E, 0x01B8, 0x0800, 0x00AE, 0x00AF};
     std::map<uint16_t, unsigned> seen;
-    for (const char* file : {"links.xls", "filters.xls", "filters_gnumeric.xls", "scenarios.xls"})
+    for (const char* file : {"hyperlinks.xls", "filters.xls", "filters_gnumeric.xls", "scenarios.xls"})
     {
         const Bytes source = workbookStream(file);
         SsrwOOVectorStream in(source);
@@ -1303,7 +1303,8 @@ std::string dumpNames(const Bytes& source, int& lengthMismatches)
             {
                 const XlXti* x = es->getExternRef(i);
                 xtis.push_back(std::to_string(i) + "\t" + std::to_string(x->book) + "\t" +
-                               std::to_string(x->firstSheet) + "\t" + std::to_string(x->lastSheet));
+                               std::to_string(static_cast<uint16_t>(x->firstSheet)) + "\t" +
+                               std::to_string(static_cast<uint16_t>(x->lastSheet)));
             }
         }
         else if (auto* cp = dynamic_cast<XlCodePage*>(r.get()))
@@ -1334,7 +1335,7 @@ std::string dumpNames(const Bytes& source, int& lengthMismatches)
 TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
-    for (const char* name : {"names97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
+    for (const char* name : {"names97.xls", "external97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
     {
         Fixture f{name, "Workbook", 9};
         int mismatches = 0;
@@ -1345,6 +1346,11 @@ TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
             EXPECT_NE(std::string::npos, dump.find("NAME\t#6\t0\t1")) << dump;  // print area of the first sheet
             EXPECT_NE(std::string::npos, dump.find("NAME\t#13\t0\t1\t1")) << dump; // hidden filter range
             EXPECT_NE(std::string::npos, dump.find("XTI\t1\t1\t1\t1")) << dump;
+        }
+        if (std::string(name) == "external97.xls")
+        {
+            // XTI 0 names a sheet of another workbook.
+            EXPECT_NE(std::string::npos, dump.find("XTI\t0\t2\t")) << dump;
         }
         const std::string file = zvtest::makeTempDir("zv-xlnames") + "/names.txt";
         writeFile(file, dump);

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Makes the sheet-feature fixtures of the Excel record tests (run from anywhere):
 
-  links.fods          written here: hyperlinks to a web page (with a description and a tooltip
+  hyperlinks.fods     written here: hyperlinks to a web page (with a description and a tooltip
                       LibreOffice does not carry into .xls), a mail address, a file one folder up and a
                       cell on another sheet
-  links.xls           soffice --headless --convert-to 'xls:MS Excel 97' links.fods
+  hyperlinks.xls      soffice --headless --convert-to 'xls:MS Excel 97' hyperlinks.fods
   filters.fods        written here: two conditional-format rules (a value rule and a formula rule with
                       font, border and fill) and an auto filter with number and text conditions
   filters.xls         soffice --headless --convert-to 'xls:MS Excel 97' filters.fods
@@ -33,7 +33,7 @@ SCENARIOS = '<?xml version="1.0" encoding="UTF-8"?>\n<office:document xmlns:offi
 def main():
     work = tempfile.mkdtemp(prefix='zv-feature-fixtures-')
     try:
-        for name, text in (('links', LINKS), ('filters', FILTERS), ('scenarios', SCENARIOS)):
+        for name, text in (('hyperlinks', LINKS), ('filters', FILTERS), ('scenarios', SCENARIOS)):
             src = os.path.join(HERE, name + '.fods')
             with open(src, 'w', encoding='utf-8') as f:
                 f.write(text)
