@@ -42,6 +42,9 @@ private:
     void playExtCreatePen(unsigned long size, const unsigned char* r);
     void playSelectObject(unsigned long size, const unsigned char* r);
     void playRegion(uint32_t type, unsigned long size, const unsigned char* r);
+    // Font and text records (MfTextRecords.cpp).
+    void playSetTextAlign(unsigned long size, const unsigned char* r);
+    void playExtCreateFontIndirectW(unsigned long size, const unsigned char* r);
 
     MfGdiGraphicsDevice& m_device;
     bool m_descriptionPending;

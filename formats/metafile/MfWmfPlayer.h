@@ -27,6 +27,9 @@ private:
     void playPolyline(unsigned long size, const unsigned char* r);
     void playPolyPolygon(unsigned long size, const unsigned char* r);
     void playCreateRegion(unsigned long size, const unsigned char* r);
+    // Font and text records (MfTextRecords.cpp).
+    void playSetTextAlign(unsigned long size, const unsigned char* r);
+    void playCreateFontIndirect(unsigned long size, const unsigned char* r);
 
     MfGdiGraphicsDevice& m_device;
     bool m_headerDone;
