@@ -146,6 +146,12 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
     case 763:
         playCreateFontIndirect(size, r);
         break;
+    case 1313:
+        playTextOut(size, r);
+        break;
+    case 2610:
+        playExtTextOut(size, r);
+        break;
     case 496:
         need(size, 8);
         d.DeleteObject(u16(r + 6));
@@ -276,7 +282,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         break;
     }
     default:
-        // Bitmap and text records are not drawn yet; other functions
+        // Bitmap records are not drawn yet; other functions
         // change nothing.
         break;
     }

@@ -30,6 +30,8 @@ private:
     // Font and text records (MfTextRecords.cpp).
     void playSetTextAlign(unsigned long size, const unsigned char* r);
     void playCreateFontIndirect(unsigned long size, const unsigned char* r);
+    void playTextOut(unsigned long size, const unsigned char* r);
+    void playExtTextOut(unsigned long size, const unsigned char* r);
 
     MfGdiGraphicsDevice& m_device;
     bool m_headerDone;
