@@ -904,7 +904,8 @@ std::string dumpNames(const Bytes& source, int& lengthMismatches)
             {
                 const XlXti* x = es->getExternRef(i);
                 xtis.push_back(std::to_string(i) + "\t" + std::to_string(x->book) + "\t" +
-                               std::to_string(x->firstSheet) + "\t" + std::to_string(x->lastSheet));
+                               std::to_string(static_cast<uint16_t>(x->firstSheet)) + "\t" +
+                               std::to_string(static_cast<uint16_t>(x->lastSheet)));
             }
         }
         else if (auto* cp = dynamic_cast<XlCodePage*>(r.get()))
@@ -935,7 +936,7 @@ std::string dumpNames(const Bytes& source, int& lengthMismatches)
 TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
-    for (const char* name : {"names97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
+    for (const char* name : {"names97.xls", "external97.xls", "book97.xls", "gnumeric.xls", "xlwt.xls"})
     {
         Fixture f{name, "Workbook", 9};
         int mismatches = 0;
@@ -946,6 +947,11 @@ TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
             EXPECT_NE(std::string::npos, dump.find("NAME\t#6\t0\t1")) << dump;  // print area of the first sheet
             EXPECT_NE(std::string::npos, dump.find("NAME\t#13\t0\t1\t1")) << dump; // hidden filter range
             EXPECT_NE(std::string::npos, dump.find("XTI\t1\t1\t1\t1")) << dump;
+        }
+        if (std::string(name) == "external97.xls")
+        {
+            // XTI 0 names a sheet of another workbook.
+            EXPECT_NE(std::string::npos, dump.find("XTI\t0\t2\t")) << dump;
         }
         const std::string file = zvtest::makeTempDir("zv-xlnames") + "/names.txt";
         writeFile(file, dump);

@@ -15,6 +15,9 @@
   names.fods           written here: print area, print titles, an auto-filter range, a global and a
                        sheet-local name, a formula across sheets
   names97.xls          soffice --headless --convert-to 'xls:MS Excel 97' names.fods
+  external.fods        written here: formulas referring to a sheet of another workbook, with that sheet's
+                       cached values
+  external97.xls       soffice --headless --convert-to 'xls:MS Excel 97' external.fods
   xlwt.xls             by xlwt (make_xlwt in this script)
   gnumeric.xls         ssconvert --export-type=Gnumeric_Excel:excel_biff8 table.csv
 """
@@ -222,6 +225,14 @@ NAMES_FODS = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+EXTERNAL_FODS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" xmlns:xlink="http://www.w3.org/1999/xlink" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet"><office:body><office:spreadsheet>
+<table:table table:name="Main"><table:table-row><table:table-cell table:formula="of:=['file:///zelvane/other.xls'#$Data.A1]*2" office:value-type="float" office:value="84"><text:p>84</text:p></table:table-cell><table:table-cell table:formula="of:=['file:///zelvane/other.xls'#$Data.B1]" office:value-type="string" office:string-value="word"><text:p>word</text:p></table:table-cell></table:table-row></table:table>
+<table:table table:name="'file:///zelvane/other.xls'#$Data"><table:table-source table:mode="copy-results-only" xlink:href="file:///zelvane/other.xls" table:table-name="Data"/><table:table-row><table:table-cell office:value-type="float" office:value="42"><text:p>42</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>word</text:p></table:table-cell></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document>
+"""
+
+
 def make_xlwt(path):
     import xlwt
     book = xlwt.Workbook()
@@ -270,6 +281,12 @@ def main():
         shutil.copy(names, os.path.join(HERE, 'names.fods'))
         made = zvtools.convert(names, 'xls:MS Excel 97', os.path.join(work, 'out3'))
         shutil.copy(made, os.path.join(HERE, 'names97.xls'))
+        external = os.path.join(work, 'external.fods')
+        with open(external, 'w', encoding='utf-8') as f:
+            f.write(EXTERNAL_FODS)
+        shutil.copy(external, os.path.join(HERE, 'external.fods'))
+        made = zvtools.convert(external, 'xls:MS Excel 97', os.path.join(work, 'out4'))
+        shutil.copy(made, os.path.join(HERE, 'external97.xls'))
         make_xlwt(os.path.join(HERE, 'xlwt.xls'))
         csv = os.path.join(work, 'table.csv')
         with open(csv, 'w', encoding='utf-8') as f:
