@@ -22,6 +22,12 @@ struct EshDocumentDrawings
     };
 
     bool workbook = false;
+    // Presentations: the slide size of the document atom (master units of
+    // 1/576 inch; 0 when absent) and the first colour scheme of the main
+    // master (eight 0x00BBGGRR words; empty when absent).
+    int32_t slideWidth = 0;
+    int32_t slideHeight = 0;
+    std::vector<uint32_t> masterScheme;
     // The "PowerPoint Document" or "Workbook" stream.
     std::shared_ptr<const std::vector<unsigned char>> stream;
     std::vector<Drawing> drawings;
