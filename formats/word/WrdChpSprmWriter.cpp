@@ -118,7 +118,11 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
         out.byte(0x083B, p.getCaps());
     if (f.Hidden)
         out.byte(0x083C, p.getHidden());
-    if (f.SpecialCharacter)
+    // A special character with a location gets a zero location first (the
+    // real one follows); one without (a note reference, a field mark) gets
+    // none, which would make it read back as a picture at offset 0.
+    const bool located = f.OffsetToPictureData || f.OffsetToFormFieldData || f.ObjectIDForOLE2;
+    if (f.SpecialCharacter && located)
         out.dword(0x6A03, 0);
     if (f.Strikethrough)
         out.byte(0x0837, p.getStrikethrough());
@@ -240,7 +244,7 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
     if (f.FontIndexForSymbol)
         out.add(WrdSprmWriter::writeSprm(out.here(), 0x6A09, static_cast<uint16_t>(p.getFontIndexForSymbol()),
                                          static_cast<uint16_t>(p.getSymbolCharacter()), write));
-    if (f.OffsetToPictureData || f.OffsetToFormFieldData || f.ObjectIDForOLE2)
+    if (located)
         out.dword(0x6A03, p.getOffsetToPictureData());
     if (f.HyphenationRuleOld)
         warn("Unimplemented writing of hyphen rule old property\n");

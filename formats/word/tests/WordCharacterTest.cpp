@@ -516,6 +516,7 @@ TEST(WordCharacterModifiers, WrittenInOrder)
          {0x03, 0x6A, 0, 0, 0, 0, 0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0}},
         {"property revision off", [](Chp& p) { p.setRevisionProperties(0); },
          {0x57, 0xCA, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x83, 0x2A, 0x00}},
+        {"special character without a location", [](Chp& p) { p.setSpecialCharacter(1); }, {0x55, 0x08, 0x01}},
         {"Word 97 object offset", [](Chp& p) { p.setOffsetToOLE1Object(0x40); }, {0x0E, 0x68, 0x40, 0, 0, 0}},
         {"never written", [](Chp& p) {
              p.setCodePageForPreUnicodeFiles(static_cast<CharacterEncodingEnums>(1252));
@@ -653,6 +654,7 @@ TEST(WordCharacterModifiers, RandomSetsRoundTrip)
             p.setOffsetToOLEObjectData(at);
         },
         [&](Chp& p) { p.setOffsetToOLEObjectData(static_cast<int32_t>(r())); },
+        [&](Chp& p) { p.setSpecialCharacter(1); },
         [&](Chp& p) { p.setEmbeddedObject(bit()); },
         [&](Chp& p) { p.setData(bit()); },
         [&](Chp& p) { p.setOle2(bit()); },

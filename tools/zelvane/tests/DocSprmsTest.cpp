@@ -27,13 +27,14 @@ TEST(DocSprms, EqualsTheWalker)
         EXPECT_EQ(host.out, walker.out) << path;
         EXPECT_EQ(host.out.find("damaged"), std::string::npos) << path;
 
-        // No property set has its parser and writer yet: every line says so.
+        // Character groups come back the same; the other kinds have no
+        // parser and writer yet.
         const HostResult rewrite = runHost({"doc-sprms", path, "--rewrite"});
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
         std::istringstream plain(host.out), rewritten(rewrite.out);
         std::string a, b;
         while (std::getline(plain, a) && std::getline(rewritten, b))
-            EXPECT_EQ(b, a + " -");
+            EXPECT_EQ(b, a + (a.compare(0, 4, "chp ") == 0 ? " same" : " -"));
     }
 }
 
