@@ -1,4 +1,4 @@
-// zelvane doc-sprms FILE [--password P] [--rewrite]: the property modifiers
+// zelvane doc-sprms FILE [--password P] [--rewrite] [--props]: the property modifiers
 // of a .doc: one line per formatted disk page run ("chp" or "pap" with its
 // page and FC range, "pap" with its paragraph style) and per section ("sep"
 // with its index and start CP), each followed by OPCODE:SIZE:HEX for every
@@ -7,7 +7,8 @@
 // --rewrite appends, per line, the result of applying the group to a fresh
 // property set, writing the set with its writer and reading that again:
 // "same" when both sets are equal, "changed" when not, "-" while the property
-// set of the kind has no parser and writer (pap, sep).
+// set of the kind has no parser and writer (pap, sep). --props appends to each
+// "chp" line " |" and the overridden properties the group gives, Name=value.
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
@@ -17,6 +18,7 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WordPropertyText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +52,21 @@ std::vector<unsigned char> groupOf(const std::string& line)
     return group;
 }
 
-// Applies a character group, writes the set and reads it again.
-const char* rewriteCharacters(const std::string& line)
+// Every read is as a Word 2003 document, the version the writer writes
+// (object locations are then the OLE object data).
+void readCharacters(const std::string& line, WrdCharacterProperties& read)
 {
     const std::vector<unsigned char> group = groupOf(line);
-    // Both reads as a Word 2003 document, the version the writer writes
-    // (object locations are then the OLE object data).
     WrdChpParser parser;
     parser.wordVersion = eWord2003;
-    WrdCharacterProperties read;
     parser.applyGrpprl(read, nullptr, group.data(), static_cast<uint32_t>(group.size()));
+}
+
+// Applies a character group, writes the set and reads it again.
+const char* rewriteCharacters(const WrdCharacterProperties& read)
+{
+    WrdChpParser parser;
+    parser.wordVersion = eWord2003;
     std::vector<char> bytes(WrdChpSprmWriter::writeSPRMs(read, nullptr, false));
     WrdChpSprmWriter::writeSPRMs(read, bytes.data(), true);
     WrdCharacterProperties again;
@@ -71,21 +78,23 @@ const char* rewriteCharacters(const std::string& line)
 int run(const std::vector<std::string>& args)
 {
     std::string path, password;
-    bool given = false, rewrite = false;
+    bool given = false, rewrite = false, props = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--password" && !given && i + 1 < args.size()) {
             password = args[++i];
             given = true;
         } else if (args[i] == "--rewrite") {
             rewrite = true;
+        } else if (args[i] == "--props") {
+            props = true;
         } else if (path.empty()) {
             path = args[i];
         } else {
-            return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite]");
+            return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]");
         }
     }
     if (path.empty())
-        return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite]");
+        return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]");
     std::vector<unsigned short> units;
     try {
         ORX::zvstring wide = ORX::FromUtf8(password);
@@ -120,10 +129,20 @@ int run(const std::vector<std::string>& args)
         if (end == std::string::npos)
             end = walk.sprms.size();
         out.append(walk.sprms, start, end - start);
+        const std::string line = walk.sprms.substr(start, end - start);
+        const bool characters = line.compare(0, 4, "chp ") == 0;
+        WrdCharacterProperties read;
+        if (characters)
+            readCharacters(line, read);
         if (rewrite) {
-            const std::string line = walk.sprms.substr(start, end - start);
             out += ' ';
-            out += line.compare(0, 4, "chp ") == 0 ? rewriteCharacters(line) : "-";
+            out += characters ? rewriteCharacters(read) : "-";
+        }
+        if (props && characters) {
+            out += " |";
+            const std::string text = zelvane::characterPropertiesText(read);
+            if (!text.empty())
+                out += ' ' + text;
         }
         out += '\n';
         start = end + 1;
@@ -132,7 +151,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-sprms", "FILE [--password P] [--rewrite]",
+zelvane::VerbRegistrar reg({"doc-sprms", "FILE [--password P] [--rewrite] [--props]",
                             "list the property modifiers of every disk-page run and section of a .doc", run});
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(DocSprms, RefusalsGiveOneLine)
                  {{"doc-sprms", rc4, "--password", "Zelvane-RC4"}, ""},
                  {{"doc-sprms", ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls"},
                   ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls: not a Word 97-2003 document"},
-                 {{"doc-sprms"}, "usage: zelvane doc-sprms FILE [--password P] [--rewrite]"}};
+                 {{"doc-sprms"}, "usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]"}};
     for (const Case& c : cases) {
         const HostResult r = runHost(c.args);
         if (c.error.empty()) {
