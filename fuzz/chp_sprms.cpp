@@ -8,6 +8,7 @@
 #include "formats/word/WrdChpSprmWriter.h"
 #include "foundation/base/CsException.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
