@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,7 @@ TEST(DocSprms, EqualsTheWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     for (const std::string& path : {kWordTests + "data/text.doc", kWordTests + "data/stories.doc",
-                                    std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
+                                    kWordTests + "data/chars.doc", std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
         const HostResult host = runHost({"doc-sprms", path});
         ASSERT_EQ(host.status, 0) << host.err;
         const HostResult walker = runProgram(ZV_PYTHON, {kWordTests + "doc_walk.py", "--sprms", path});
@@ -36,6 +37,62 @@ TEST(DocSprms, EqualsTheWalker)
         while (std::getline(plain, a) && std::getline(rewritten, b))
             EXPECT_EQ(b, a + (a.compare(0, 4, "chp ") == 0 ? " same" : " -"));
     }
+}
+
+// Each marked fragment of chars.doc (LibreOffice, from chars.fodt) carries
+// the properties chars-expected.txt gives; every character group rewrites to
+// the same set.
+TEST(DocSprms, CharacterFixtureFragments)
+{
+    const std::string doc = kWordTests + "data/chars.doc";
+    const HostResult text = runHost({"doc-text", doc});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string header = "== main ";
+    ASSERT_EQ(text.out.compare(0, header.size(), header), 0);
+    const std::string story = text.out.substr(text.out.find('\n') + 1);
+    const HostResult fib = runHost({"doc-fib", doc});
+    ASSERT_EQ(fib.status, 0) << fib.err;
+    // LibreOffice writes one UTF-16 piece.
+    const size_t piece = fib.out.find("piece 0 cp 0-");
+    ASSERT_NE(piece, std::string::npos);
+    const long pieceFc = std::stol(fib.out.substr(fib.out.find(" fc ", piece) + 4));
+    const HostResult sprms = runHost({"doc-sprms", doc, "--rewrite", "--props"});
+    ASSERT_EQ(sprms.status, 0) << sprms.err;
+
+    std::ifstream expected(kWordTests + "data/chars-expected.txt");
+    std::string line;
+    int fragments = 0;
+    while (std::getline(expected, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string mark;
+        in >> mark;
+        const size_t cp = story.find(mark + "X");
+        ASSERT_NE(cp, std::string::npos) << mark;
+        const long fc = pieceFc + 2 * static_cast<long>(cp);
+        // The run whose FC range holds the fragment's first character.
+        std::istringstream runs(sprms.out);
+        std::string run, props;
+        while (std::getline(runs, run)) {
+            long a = 0, b = 0;
+            if (std::sscanf(run.c_str(), "chp page %*d fc %ld-%ld", &a, &b) == 2 && a <= fc && fc < b) {
+                props = " " + run.substr(run.find(" |") + 2) + " ";
+                EXPECT_NE(run.find(" same |"), std::string::npos) << run;
+                break;
+            }
+        }
+        ASSERT_FALSE(props.empty()) << mark;
+        std::string item;
+        while (in >> item) {
+            const bool any = item.find('=') == std::string::npos;
+            EXPECT_NE(props.find(" " + item + (any ? "=" : " ")), std::string::npos) << mark << ": " << item << " in"
+                                                                                     << props;
+        }
+        ++fragments;
+    }
+    EXPECT_EQ(fragments, 30);
+    EXPECT_EQ(sprms.out.find("changed"), std::string::npos);
 }
 
 TEST(DocSprms, DamagedGroupsStopAtTheDamage)
