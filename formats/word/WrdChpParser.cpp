@@ -72,7 +72,8 @@ void WrdChpParser::applySprm(WrdCharacterProperties& target, WrdCharacterPropert
     size = static_cast<unsigned short>(need);
     if (need > available)
         return;
-    const unsigned char b = operand[0];
+    // A variable operand may be empty: nothing is read then.
+    const unsigned char b = need != 0 ? operand[0] : 0;
     const Toggle t = static_cast<Toggle>(b);
     // Toggles whose companion follows the target through the toggle arithmetic.
 #define ZV_RESOLVED_TOGGLE(opcode, name)                                                                               \

@@ -415,6 +415,8 @@ TEST(WordCharacterModifiers, AppliedOneByOne)
          eWord2003},
         {"short layout", 0xCA78, Bytes(3, 1), [](const Chp& p) { EXPECT_FALSE(p.isAnythingOverridden()); },
          eWord2003},
+        {"empty variable operand", 0xCA7A, {}, [](const Chp& p) { EXPECT_FALSE(p.isAnythingOverridden()); },
+         eWord2003},
         {"short colour swap", 0xCA7C, Bytes(7, 0), [](const Chp& p) { EXPECT_FALSE(p.isAnythingOverridden()); },
          eWord2003},
         {"short property revision 2", 0xCA89, Bytes(6, 1),
