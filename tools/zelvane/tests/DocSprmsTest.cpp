@@ -121,6 +121,35 @@ TEST(DocSprms, DamagedGroupsStopAtTheDamage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Every character modifier with its operand cut by one byte (a fixed operand
+// running past its group, a variable one shorter than it needs) inside a
+// list of chars.doc gives its run no property, reading nothing outside.
+TEST(DocSprms, CutCharacterOperandsAreSkipped)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-docsprms-cut");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_cut_chpx.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name, page, start, end;
+        in >> name >> page >> start >> end;
+        const HostResult r = runHost({"doc-sprms", dir + "/" + name + ".doc", "--rewrite", "--props"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string head = "chp page " + page + " fc " + start + "-" + end + " ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_EQ(run.substr(run.size() - 7), " same |") << name << ": " << run;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 94);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(DocSprms, RefusalsGiveOneLine)
 {
     const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
