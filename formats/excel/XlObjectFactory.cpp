@@ -1,5 +1,14 @@
 #include "formats/excel/XlObjectFactory.h"
 
+#include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlCustomViewTable.h"
+#include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlPublishingRecords.h"
+#include "formats/excel/XlRouting.h"
+#include "formats/excel/XlScenarioTable.h"
+#include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlDocumentProperties.h"
@@ -103,6 +112,29 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlRowBlock();
     case kXlRowProperties:
         return new XlRowProperties();
+    // Sheet features.
+    case kXlAutoFilterTable:
+        return new XlAutoFilterTable();
+    case kXlConditionalFormat:
+        return new XlConditionalFormat();
+    case kXlConditionalFormatTable:
+        return new XlConditionalFormatTable();
+    case kXlCustomViewInfoTable:
+        return new XlCustomViewInfoTable();
+    case kXlCustomViewTable:
+        return new XlCustomViewTable();
+    case kXlCustomView:
+        return new XlCustomView();
+    case kXlDataConsolidationInfo:
+        return new XlDataConsolidationInfo();
+    case kXlHyperlinkTable:
+        return new XlHyperlinkTable();
+    case kXlRouting:
+        return new XlRouting();
+    case kXlScenarioTable:
+        return new XlScenarioTable();
+    case kXlSortInfo:
+        return new XlSortInfo();
     case kXlSheetBackgroundInfo:
         return new XlSheetBackgroundInfo();
     // Sheet settings.

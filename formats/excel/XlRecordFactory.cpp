@@ -1,6 +1,15 @@
 #include "formats/excel/XlRecordFactory.h"
 
 #include "formats/excel/XlBof.h"
+#include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlCustomViewTable.h"
+#include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlPublishingRecords.h"
+#include "formats/excel/XlRouting.h"
+#include "formats/excel/XlScenarioTable.h"
+#include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlCell.h"
@@ -399,6 +408,37 @@ const BuiltClass kBuilt[] = {
     {"XlFilePass", &make<XlFilePass>},
     {"XlSheetProtection", &make<XlSheetProtection>},
     {"XlRangeProtection", &make<XlRangeProtection>},
+    // Sheet features.
+    {"XlCondFmt", &make<XlCondFmt>},
+    {"XlCf", &make<XlCf>},
+    {"XlHLink", &make<XlHLink>},
+    {"XlHLinkToolTip", &make<XlHLinkToolTip>},
+    {"XlAutoFilterInfo", &make<XlAutoFilterInfo>},
+    {"XlFilterMode", &make<XlFilterMode>},
+    {"XlAutoFilter", &make<XlAutoFilter>},
+    {"XlSort", &make<XlSort>},
+    {"XlPub", &make<XlPub>},
+    {"XlSub", &make<XlSub>},
+    {"XlEdg", &make<XlEdg>},
+    {"XlLpr", &make<XlLpr>},
+    {"XlSound", &make<XlSound>},
+    {"XlObjProj", &make<XlObjProj>},
+    {"XlOleSize", &make<XlOleSize>},
+    {"XlUserBView", &make<XlUserBView>},
+    {"XlUsersViewBegin", &make<XlUsersViewBegin>},
+    {"XlUsersViewEnd", &make<XlUsersViewEnd>},
+    {"XlScenMan", &make<XlScenMan>},
+    {"XlScenario", &make<XlScenario>},
+    {"XlDCon", &make<XlDCon>},
+    {"XlDConRef", &make<XlDConRef>},
+    {"XlDConName", &make<XlDConName>},
+    {"XlDConBin", &make<XlDConBin>},
+    {"XlDocRoute", &make<XlDocRoute>},
+    {"XlRecipName", &make<XlRecipName>},
+    {"XlQsi", &make<XlQsi>},
+    {"XlParamQry", &make<XlParamQry>},
+    {"XlAddMenu", &make<XlAddMenu>},
+    {"XlDelMenu", &make<XlDelMenu>},
 };
 
 Maker findMaker(const char* className)

@@ -1,6 +1,7 @@
 #include "formats/excel/XlSheetPresentation.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "foundation/base/CsException.h"
@@ -222,8 +223,16 @@ XlSheetPresentation* XlSheetPresentationTable::getSheetPresentation(unsigned lon
     return presentations.at(static_cast<uint32_t>(i));
 }
 
+void XlSheetPresentationTable::takeGraphicsSelection(XlMsoDrawingSelection* s)
+{
+    if (drawingSelection != s)
+        delete drawingSelection;
+    drawingSelection = s;
+}
+
 void XlSheetPresentationTable::reset()
 {
+    takeGraphicsSelection(nullptr);
     for (uint32_t i = 0; i < presentations.m_count; ++i)
         delete presentations.at(i);
     presentations.resize(0);

@@ -6,6 +6,7 @@
 #include "formats/excel/XlRecord.h"
 #include "foundation/containers/ChVector.h"
 
+class XlMsoDrawingSelection;
 class XlRef;
 
 enum XlSplitPaneEnum
@@ -145,17 +146,21 @@ private:
 class XlSheetPresentationTable : public XlObject
 {
 public:
-    XlSheetPresentationTable() : presentations(10) {}
+    XlSheetPresentationTable() : presentations(10), drawingSelection(nullptr) {}
     ~XlSheetPresentationTable() override { reset(); }
 
     // Null throws 1003; past the count 1005.
     void appendSheetPresentationr(XlSheetPresentation* p);
     XlSheetPresentation* getSheetPresentation(unsigned long i);
+    // Deletes the previous drawing selection and takes this one.
+    void takeGraphicsSelection(XlMsoDrawingSelection* s);
+    // Deletes every presentation and the drawing selection.
     void reset();
     // One presentation with a default window.
     void setDefault();
 
     ChVector<XlSheetPresentation*> presentations;
+    XlMsoDrawingSelection* drawingSelection;
 
 private:
     XlSheetPresentationTable(const XlSheetPresentationTable&) = delete;

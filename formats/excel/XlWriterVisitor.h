@@ -205,6 +205,40 @@ public:
     bool visit(XlSheetProtection& record) override;
     bool visit(XlRangeProtection& record) override;
 
+    // Sheet features: conditional formats, hyperlinks, auto filter, sort,
+    // custom views, scenarios, consolidation and kept records.
+    bool visit(XlCondFmt& record) override;
+    bool visit(XlCf& record) override;
+    bool visit(XlHLink& record) override;
+    bool visit(XlHLinkToolTip& record) override;
+    bool visit(XlAutoFilterInfo& record) override;
+    bool visit(XlFilterMode& record) override;
+    bool visit(XlDoper& condition) override;
+    bool visit(XlAutoFilter& record) override;
+    bool visit(XlSort& record) override;
+    bool visit(XlPub& record) override;
+    bool visit(XlSub& record) override;
+    bool visit(XlEdg& record) override;
+    bool visit(XlLpr& record) override;
+    bool visit(XlSound& record) override;
+    bool visit(XlObjProj& record) override;
+    bool visit(XlOleSize& record) override;
+    bool visit(XlUserBView& record) override;
+    bool visit(XlUsersViewBegin& record) override;
+    bool visit(XlUsersViewEnd& record) override;
+    bool visit(XlScenMan& record) override;
+    bool visit(XlScenario& record) override;
+    bool visit(XlDCon& record) override;
+    bool visit(XlDConRef& record) override;
+    bool visit(XlDConName& record) override;
+    bool visit(XlDConBin& record) override;
+    bool visit(XlDocRoute& record) override;
+    bool visit(XlRecipName& record) override;
+    bool visit(XlQsi& record) override;
+    bool visit(XlParamQry& record) override;
+    bool visit(XlAddMenu& record) override;
+    bool visit(XlDelMenu& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);

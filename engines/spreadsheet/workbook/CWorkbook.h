@@ -1,55 +1,150 @@
 #pragma once
+#include <vector>
+
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
+#include "engines/spreadsheet/workbook/SimpleTable.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "foundation/base/CsString.h"
 
 namespace ORX {
 namespace TB_Engine {
 
+class FunctionRegistry;
+class ISpreadSheet;
+class IWorkbookStrings;
+class OpaqueFilterData;
+
 typedef RTObjectTableImpl<unsigned int> TColorTable;
 typedef RPointerTableImpl<CsString, CsString, true> TFontNameTable;
+typedef SimpleTable<TCellFont, NoGetLPolicy<TCellFont>> TFontTable;
 typedef RPointerTableImpl<ExcelContentFormat, CsString, false> TFormatTable;
+typedef SimpleTable<TCellFormat, TCellFormat_GetLPolicy> TCellFormatTable;
 typedef RPointerTableImpl<CsString, CsString, false> TStyleNameTable;
 typedef RTObjectTableImpl<TCellStyle> TStyleTable;
 
-// The root of the spreadsheet model: the owner of the tables that cells,
-// rows and columns refer to by index.
+// The root of the spreadsheet model: the worksheets in tab order, a hidden
+// clipboard sheet, the tables that cells, rows and columns refer to by index,
+// the external-sheet links, the active sheet and the date system.
 class CWorkbook
 {
 public:
-    CWorkbook() {}
+    enum TDateSystem
+    {
+        E1900 = 1900,
+        E1904 = 1904
+    };
+
+    // A workbook with empty tables and its clipboard sheet; the workbook is
+    // deleted when making the sheet fails.
+    static CWorkbook* NewL(IWorkbookStrings& strings, FunctionRegistry& functions);
+    CWorkbook(IWorkbookStrings& strings, FunctionRegistry& functions);
     CWorkbook(const CWorkbook&) = delete;
     CWorkbook& operator=(const CWorkbook&) = delete;
-    virtual ~CWorkbook() {}
+    virtual ~CWorkbook();
+
+    void ConstructL();
 
     // Colour palette, 0x00BBGGRR values indexed by palette index.
     virtual TColorTable& ColorTable() { return m_colorTable; }
     virtual const TColorTable& ColorTable() const { return m_colorTable; }
     virtual TFontNameTable& FontNameTable() { return m_fontNameTable; }
     virtual const TFontNameTable& FontNameTable() const { return m_fontNameTable; }
+    virtual TFontTable& FontTable() { return m_fontTable; }
+    virtual const TFontTable& FontTable() const { return m_fontTable; }
     // Number formats; a format's position is its index in cell formats.
     virtual TFormatTable& FormatTable() { return m_formatTable; }
     virtual const TFormatTable& FormatTable() const { return m_formatTable; }
+    virtual TCellFormatTable& CellFormatTable() { return m_cellFormatTable; }
+    virtual const TCellFormatTable& CellFormatTable() const { return m_cellFormatTable; }
     virtual TStyleNameTable& StyleNameTable() { return m_styleNameTable; }
     virtual const TStyleNameTable& StyleNameTable() const { return m_styleNameTable; }
     virtual TStyleTable& StyleTable() { return m_styleTable; }
     virtual const TStyleTable& StyleTable() const { return m_styleTable; }
     virtual TB_StringTable& StringTable() { return m_stringTable; }
     virtual const TB_StringTable& StringTable() const { return m_stringTable; }
+    virtual BookLinkTable& LinkTable() { return m_linkTable; }
+    virtual const BookLinkTable& LinkTable() const { return m_linkTable; }
+    virtual FunctionRegistry& Functions() { return *m_functions; }
+    virtual const FunctionRegistry& Functions() const { return *m_functions; }
     // Theme colours indexed by theme colour number.
     virtual TColorTable& Theme() { return m_theme; }
     virtual const TColorTable& Theme() const { return m_theme; }
 
+    IWorkbookStrings* StringProvider() const { return m_strings; }
+    TDateSystem GetDateSystem() const { return m_dateSystem; }
+    // Only 1900 and 1904 are stored.
+    void SetDateSystem(int system);
+    // Recalculation after each change (set by the file filters).
+    bool AutomaticRecalculation() const { return m_automaticRecalculation; }
+    void SetAutomaticRecalculation(bool on) { m_automaticRecalculation = on; }
+
+    // The stored index when it names a sheet, else 0.
+    int GetActiveSheetIndex() const;
+    void SetActiveSheetIndex(short index) { m_activeSheetIndex = index; }
+    // Stores a different index inside the sheet list and marks the window
+    // changed; anything else changes nothing.
+    void SetActSheetAndMarkWindowDirty(short index);
+    bool WindowModified() const { return m_windowModified; }
+
+    OpaqueFilterData* GetOpaqueFilterData(int id);
+    const OpaqueFilterData* GetOpaqueFilterData(int id) const;
+    void SetOpaqueFilterData(OpaqueFilterData* data);
+
+    int SheetCount() const { return static_cast<int>(m_sheets.size()); }
+    // 22541 outside the sheet list.
+    ISpreadSheet* Sheet(int index);
+    const ISpreadSheet* Sheet(int index) const;
+    int SheetIndex(const ISpreadSheet* sheet) const;
+    ISpreadSheet* ClipboardSheet() { return m_clipboardSheet; }
+
+    void SetWorksheetLoadOrder() { m_loadOrder = m_sheets; }
+    int GetInitialOrder(const ISpreadSheet* sheet) const;
+
+    // Owns the sheet (deleted when appending fails) and makes its link.
+    void AddWorksheet(ISpreadSheet* sheet);
+    // 22544 for an invalid name; the index is clamped to the list.
+    void InsertWorksheet(const CsString& name, int index);
+    // 22541 for an index outside the list.
+    void DeleteWorksheet(int index);
+    // 22541 for from outside the list; to is clamped to the last position.
+    void ReorderWorksheet(int from, int to);
+    // 22544 for an invalid name.
+    void RenameWorksheet(int index, const CsString& name);
+
+    static bool ProposedWorksheetNameLengthIsValid(const CsString& name);
+    static bool InvalidCharsInProposedWorksheetName(const CsString& name);
+    bool IsUniqueWorksheetName(const CsString& name, int except) const;
+    bool IsProposedWorksheetNameValid(const CsString& name, int except) const;
+
+    // Deletes the sheets and resets the strings, styles, cell formats, number
+    // formats, fonts, font names and colours.
+    void Close();
+
 private:
     TColorTable m_colorTable;
     TFontNameTable m_fontNameTable;
+    TFontTable m_fontTable;
     TFormatTable m_formatTable;
+    TCellFormatTable m_cellFormatTable;
     TStyleNameTable m_styleNameTable;
     TStyleTable m_styleTable;
     TB_StringTable m_stringTable;
+    BookLinkTable m_linkTable;
     TColorTable m_theme;
+    short m_activeSheetIndex;
+    bool m_windowModified;
+    std::vector<ISpreadSheet*> m_sheets;
+    std::vector<ISpreadSheet*> m_loadOrder;
+    ISpreadSheet* m_clipboardSheet;
+    IWorkbookStrings* m_strings;
+    FunctionRegistry* m_functions;
+    OpaqueFilterData* m_opaqueFilterData;
+    TDateSystem m_dateSystem;
+    bool m_automaticRecalculation;
 };
 
 } // namespace TB_Engine

@@ -10,7 +10,7 @@ namespace TB_Engine {
 template <class T>
 struct NoGetLPolicy
 {
-    static void Apply(T&) {}
+    static void Apply(int, T&) {}
 };
 
 // Values stored by value; the index of a value is its position. Equal values
@@ -28,11 +28,20 @@ public:
         return static_cast<int>(m_items.size() - 1);
     }
 
-    // A copy of the entry with the policy applied; 22541 outside the table.
+    // Appends a copy even when an equal entry exists (tables whose
+    // positions matter, such as the built-in formats of a new workbook).
+    int AppendL(const T& value)
+    {
+        m_items.push_back(value);
+        return static_cast<int>(m_items.size() - 1);
+    }
+
+    // A copy of the entry with the policy applied (the policy is given the
+    // index); 22541 outside the table.
     void GetL(int index, T& out) const
     {
         out = GetLForOutput(index);
-        GetLPolicy::Apply(out);
+        GetLPolicy::Apply(index, out);
     }
 
     // The stored entry itself, without the policy (for file writers).

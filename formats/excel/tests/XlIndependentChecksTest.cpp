@@ -2,6 +2,7 @@
 // data/make_fixtures.py): the record table against xlrd's record ids, every
 // record read and written back byte for byte, shared strings read with the
 // string parser and written with the string writer, and BOF version codes.
+#include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlColumnTable.h"
@@ -9,36 +10,38 @@
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordWalk.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSheetPresentation.h"
-#include "formats/excel/XlWorksheetProperties.h"
-#include "formats/excel/XlRecord.h"
-#include "formats/excel/XlRecordFactory.h"
-#include "formats/excel/XlRecordWalk.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlStringExtractor.h"
 #include "formats/excel/XlStyle.h"
 #include "formats/excel/XlSupBook.h"
-#include "formats/excel/XlXf.h"
+#include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlWriterVisitor.h"
+#include "formats/excel/XlXf.h"
 #include "formats/excel/tests/XlTestSupport.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SsrwOOVectorStream.h"
-#include "foundation/engine/zvstring.h"
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/zvstring.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -68,6 +71,10 @@ const Fixture kFixtures[] = {
     {"settings_xlwt.xls", "Workbook", 9},
     {"views.xls", "Workbook", 9},
     {"protected.xls", "Workbook", 9},
+    // Sheet features (data/make_feature_fixtures.py).
+    {"hyperlinks.xls", "Workbook", 9},
+    {"filters.xls", "Workbook", 9},
+    {"scenarios.xls", "Workbook", 9},
 };
 
 std::string slurp(const std::string& path)
@@ -575,6 +582,398 @@ TEST(XlIndependentChecks, CellsAndRowsAgreeWithXlrd)
             // A formula filled down is shared; an array formula has its ARRAY.
             EXPECT_GT(d.shrfmla, 0);
             EXPECT_GT(d.array, 0);
+        }
+    }
+}
+
+// Sheet settings read by the record classes, printed as check_settings.py
+// prints them.
+const std::string kSettingsScript = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_settings.py";
+
+std::string runSettingsScript(const std::vector<std::string>& args)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsettings");
+    const std::string log = dir + "/out.txt";
+    std::vector<std::string> argv = {ZV_PYTHON, kSettingsScript};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const int rc = zvtest::runCommand(argv, log);
+    EXPECT_EQ(0, rc) << slurp(log);
+    return slurp(log);
+}
+
+Bytes workbookStream(const std::string& file)
+{
+    const std::string out = zvtest::makeTempDir("zv-xlstream") + "/stream.bin";
+    runScript({"stream", kData + file, "Workbook", out});
+    const std::string s = slurp(out);
+    return Bytes(s.begin(), s.end());
+}
+
+std::string latin(const XlString* s)
+{
+    std::string out;
+    for (uint32_t i = 0; s && i < s->text.m_length; ++i)
+        out += static_cast<char>(s->text.getCharacter(i));
+    return out;
+}
+
+struct SettingsDescription
+{
+    std::string sheets;    // as "check_settings.py sheets"
+    std::string pageSetup; // as "check_settings.py pagesetup"
+    std::vector<uint32_t> bofOffsets;
+    std::vector<uint32_t> boundPositions;
+    std::vector<int> passwords; // per worksheet, -1 without PASSWORD
+};
+
+SettingsDescription describeSettings(const Bytes& stream)
+{
+    SettingsDescription d;
+    SsrwOOVectorStream in(stream);
+    XlParserVisitor p(&in);
+    int sheet = -2;
+    std::string names;
+    std::ostringstream body, page;
+    std::vector<std::string> merges, hbreaks, vbreaks;
+    struct View
+    {
+        int frozen = 0, x = 0, y = 0, scl = 0, normal = 0;
+    } view;
+    std::string cols, widths;
+    auto endSheet = [&]() {
+        if (sheet < 0)
+            return;
+        body << cols << widths;
+        for (const std::string& m : merges)
+            body << m;
+        for (const std::string& b : hbreaks)
+            body << b;
+        for (const std::string& b : vbreaks)
+            body << b;
+        body << "panes " << sheet << " " << view.frozen << " " << view.y << " " << view.x << "\n";
+        body << "zoom " << sheet << " " << view.scl << " " << view.normal << "\n";
+        cols.clear();
+        widths.clear();
+        merges.clear();
+        hbreaks.clear();
+        vbreaks.clear();
+        view = View();
+    };
+    char line[200];
+    while (true)
+    {
+        const uint32_t offset = in.getPos();
+        XlHeader h;
+        p.getHeader(h, 9);
+        if (h.type == 0)
+            break;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        XlRecord* rec = r.get();
+        if (h.type == 0x0809)
+        {
+            endSheet();
+            ++sheet;
+            if (sheet >= 0)
+            {
+                d.bofOffsets.push_back(offset);
+                d.passwords.push_back(-1);
+            }
+        }
+        else if (auto* b = dynamic_cast<XlBoundSheet*>(rec))
+        {
+            std::snprintf(line, sizeof line, "sheet %s %u %u\n", latin(b->name).c_str(), b->hiddenState,
+                          b->streamPosition);
+            names += line;
+            d.boundPositions.push_back(b->streamPosition);
+        }
+        else if (sheet < 0)
+        {
+            continue;
+        }
+        else if (auto* c = dynamic_cast<XlColInfo*>(rec))
+        {
+            for (int col = c->firstColumn; col <= c->lastColumn && col <= 255; ++col)
+            {
+                std::snprintf(line, sizeof line, "col %d %d %u %d\n", sheet, col, c->width, c->hidden);
+                cols += line;
+            }
+        }
+        else if (auto* w = dynamic_cast<XlDefColWidth*>(rec))
+        {
+            std::snprintf(line, sizeof line, "defcolwidth %d %u\n", sheet, w->width);
+            widths += line;
+        }
+        else if (auto* w = dynamic_cast<XlStandardWidth*>(rec))
+        {
+            std::snprintf(line, sizeof line, "standardwidth %d %u\n", sheet, w->width);
+            widths += line;
+        }
+        else if (auto* m = dynamic_cast<XlMerge*>(rec))
+        {
+            for (uint32_t i = 0; i < m->regions.m_count; ++i)
+            {
+                const XlRef& ref = *m->getMergeRegion(i);
+                std::snprintf(line, sizeof line, "merge %d %d %d %d %d\n", sheet, static_cast<uint16_t>(ref.firstRow),
+                              static_cast<uint16_t>(ref.lastRow), ref.firstColumn, ref.lastColumn);
+                merges.push_back(line);
+            }
+        }
+        else if (auto* pb = dynamic_cast<XlPageBreaks*>(rec))
+        {
+            const bool horizontal = h.type == 0x001B;
+            for (uint32_t i = 0; i < pb->getCount(); ++i)
+            {
+                const XlBrk& b = *pb->getPageBreak(i);
+                std::snprintf(line, sizeof line, "%s %d %u %u %u\n", horizontal ? "hbreak" : "vbreak", sheet,
+                              static_cast<uint16_t>(b.position), static_cast<uint16_t>(b.first),
+                              static_cast<uint16_t>(b.last));
+                (horizontal ? hbreaks : vbreaks).push_back(line);
+            }
+        }
+        else if (auto* w = dynamic_cast<XlWindow2*>(rec))
+        {
+            view.frozen = w->frozen;
+            view.normal = w->normalZoom;
+        }
+        else if (auto* pane = dynamic_cast<XlPane*>(rec))
+        {
+            view.x = pane->x;
+            view.y = pane->y;
+        }
+        else if (auto* scl = dynamic_cast<XlScl*>(rec))
+        {
+            view.scl = scl->denominator ? scl->numerator * 100 / scl->denominator : 0;
+        }
+        else if (auto* hf = dynamic_cast<XlHeaderFooterRecord*>(rec))
+        {
+            if (hf->getHeader()->length)
+                page << (h.type == 0x0014 ? "header " : "footer ") << sheet << " " << latin(hf->text) << "\n";
+        }
+        else if (auto* margin = dynamic_cast<XlDoubleRecord*>(rec))
+        {
+            const char* name = h.type == 0x0026   ? "left"
+                               : h.type == 0x0027 ? "right"
+                               : h.type == 0x0028 ? "top"
+                               : h.type == 0x0029 ? "bottom"
+                                                  : nullptr;
+            if (name)
+            {
+                std::snprintf(line, sizeof line, "margin %d %s %.6f\n", sheet, name, margin->value);
+                page << line;
+            }
+        }
+        else if (auto* setup = dynamic_cast<XlSetup*>(rec))
+        {
+            const XlSetupFields& f = setup->fields;
+            const std::pair<const char*, int> fields[] = {
+                {"paper", f.paperSize},      {"scale", f.scale},         {"start", f.firstPageNumber},
+                {"fitwidth", f.fitWidth},    {"fitheight", f.fitHeight}, {"options", f.getOptions()},
+                {"hres", f.horizontalResolution}, {"vres", f.verticalResolution}, {"copies", f.copies}};
+            for (const auto& field : fields)
+                page << "setup " << sheet << " " << field.first << " " << field.second << "\n";
+            std::snprintf(line, sizeof line, "setup %d headermargin %.6f\nsetup %d footermargin %.6f\n", sheet,
+                          f.headerMargin, sheet, f.footerMargin);
+            page << line;
+        }
+        else if (auto* password = dynamic_cast<XlPassword*>(rec))
+        {
+            d.passwords.back() = password->value;
+        }
+    }
+    endSheet();
+    d.sheets = names + body.str();
+    d.pageSetup = page.str();
+    return d;
+}
+
+TEST(XlIndependentChecks, SheetSettingsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const char* file : {"settings.xls", "settings_xlwt.xls", "views.xls", "protected.xls"})
+    {
+        SCOPED_TRACE(file);
+        const SettingsDescription d = describeSettings(workbookStream(file));
+        EXPECT_EQ(runSettingsScript({"sheets", kData + file}), d.sheets);
+        EXPECT_EQ(runSettingsScript({"pagesetup", kData + file}), d.pageSetup);
+        // Every BOUNDSHEET points at its sheet's BOF.
+        EXPECT_EQ(d.bofOffsets, d.boundPositions);
+    }
+}
+
+TEST(XlIndependentChecks, PageSetupOfALibreOfficeFileKeepsTheSourceValues)
+{
+    // settings.fods: margins left 1.5 cm, right 1 cm, landscape, 80 %, the
+    // header "Quarterly report" and the footer "Confidential".
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string page = describeSettings(workbookStream("settings.xls")).pageSetup;
+    auto has = [&](const std::string& line) { return page.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("header 0 &CQuarterly report")) << page;
+    EXPECT_TRUE(has("footer 0 &CConfidential")) << page;
+    EXPECT_TRUE(has("setup 0 scale 80")) << page;
+    // Landscape: the portrait bit (1) clear, the orientation set (bit 6 clear).
+    EXPECT_TRUE(has("setup 0 options 128")) << page;
+    // Margins are kept in whole twips.
+    auto margin = [&](const std::string& name) {
+        const size_t at = page.find("margin 0 " + name + " ");
+        return at == std::string::npos ? -1.0 : std::stod(page.substr(at + 10 + name.size()));
+    };
+    EXPECT_NEAR(1.5 / 2.54, margin("left"), 1.0 / 1440);
+    EXPECT_NEAR(1.0 / 2.54, margin("right"), 1.0 / 1440);
+}
+
+TEST(XlIndependentChecks, SheetPasswordIsThePublishedVerifier)
+{
+    // protected.xls: a sheet protected by LibreOffice with the password
+    // "secret".
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const SettingsDescription d = describeSettings(workbookStream("protected.xls"));
+    ASSERT_EQ(1u, d.passwords.size());
+    const std::string dir = zvtest::makeTempDir("zv-xlverifier");
+    const std::string log = dir + "/out.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
+                                                    "/formats/excel/tests/xl_password_verifier.py", "secret"},
+                                    log));
+    const int fromScript = std::stoi(slurp(log), nullptr, 16);
+    const int fromUtil = BASE::ProtectionUtil::CalculateMsHash(ORX::zv_init_string(L"secret")) & 0xFFFF;
+    EXPECT_EQ(fromScript, d.passwords[0]);
+    EXPECT_EQ(fromUtil, d.passwords[0]);
+}
+
+// Sheet features.
+const std::string kFeaturesScript = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_features.py";
+
+std::string runFeaturesScript(const std::vector<std::string>& args)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlfeatures");
+    const std::string log = dir + "/out.txt";
+    std::vector<std::string> argv = {ZV_PYTHON, kFeaturesScript};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const int rc = zvtest::runCommand(argv, log);
+    EXPECT_EQ(0, rc) << slurp(log);
+    return slurp(log);
+}
+
+TEST(XlIndependentChecks, HyperlinksAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    // hyperlinks.xls: a web page with a description, a mail address, a file one
+    // folder up and a cell on another sheet, written by LibreOffice.
+    const Bytes stream = workbookStream("hyperlinks.xls");
+    SsrwOOVectorStream in(stream);
+    XlParserVisitor p(&in);
+    int sheet = -2;
+    std::vector<std::string> lines;
+    unsigned links = 0;
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, 9);
+        if (h.type == 0)
+            break;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (h.type == 0x0809)
+            ++sheet;
+        if (auto* link = dynamic_cast<XlHLink*>(r.get()))
+        {
+            ++links;
+            std::string path = latin(link->path);
+            if (link->type == kXlHLinkFile && !link->path)
+            {
+                path.clear();
+                for (unsigned i = 0; i < link->upLevelCount; ++i)
+                    path += "..\\";
+                path += latin(link->shortPath);
+            }
+            const char* kind = link->type == kXlHLinkUrl      ? "url"
+                               : link->type == kXlHLinkFile   ? "local file"
+                               : link->type == kXlHLinkString ? "unc"
+                                                              : "workbook";
+            lines.push_back(std::to_string(sheet) + "\t" + std::to_string(link->area->firstRow) + "\t" +
+                            std::to_string(link->area->firstColumn) + "\t" + kind + "\t" + path + "\t" +
+                            latin(link->description) + "\t" + latin(link->textMark) + "\t");
+        }
+        else if (auto* tip = dynamic_cast<XlHLinkToolTip*>(r.get()))
+        {
+            std::string text = latin(tip->text);
+            if (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            if (!lines.empty())
+                lines.back() += text;
+        }
+    }
+    EXPECT_EQ(4u, links);
+    std::string ours;
+    for (const std::string& l : lines)
+        ours += l + "\n";
+    EXPECT_EQ(runFeaturesScript({"hyperlinks", kData + "hyperlinks.xls"}), ours);
+}
+
+TEST(XlIndependentChecks, SheetFeatureRecordsWriteBackAsRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    // Conditional formats and auto filters of LibreOffice and ssconvert,
+    // hyperlinks and scenarios of LibreOffice: read into their classes and
+    // written back byte for byte.
+    const uint16_t ids[] = {0x01B0, 0x01B1, 0x009B, 0x009D, 0x009E, 0x01B8, 0x0800, 0x00AE, 0x00AF};
+    std::map<uint16_t, unsigned> seen;
+    for (const char* file : {"hyperlinks.xls", "filters.xls", "filters_gnumeric.xls", "scenarios.xls"})
+    {
+        const Bytes source = workbookStream(file);
+        SsrwOOVectorStream in(source);
+        const XlWalkResult r = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
+            if (std::find(std::begin(ids), std::end(ids), rec.id) == std::end(ids))
+                return;
+            ++seen[rec.id];
+            EXPECT_STRNE("XlGenericRecord", rec.className) << file;
+            EXPECT_EQ(XlWalkedRecord::kSame, rec.outcome) << file << " record " << std::hex << rec.id;
+        });
+        EXPECT_EQ(XlWalkResult::kDone, r.status) << file;
+    }
+    for (uint16_t id : {0x01B0, 0x01B1, 0x009B, 0x009D, 0x009E, 0x01B8, 0x00AE, 0x00AF})
+        EXPECT_LT(0u, seen[id]) << std::hex << id;
+}
+
+TEST(XlIndependentChecks, FilterNumbersDecodeExactlyElsewhere)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    // Conditions written by the record writer, decoded by a DOPER reader of
+    // its own: every number comes back bit for bit, as RK or as a double.
+    const double numbers[] = {0.29, 1.5, 1e-300, 123456789.123, -2.5, 100.0};
+    SsrwOOVectorStream out;
+    XlWriterVisitor w(&out);
+    for (double v : numbers)
+    {
+        XlHeader h(0x009E, 24, 9);
+        XlAutoFilter f(h);
+        for (int which = 0; which < 2; ++which)
+        {
+            XlDoper* d = new XlDoper();
+            d->valueType = which == 0 ? 2 : 4;
+            d->comparison = 2;
+            d->number = v;
+            if (which == 0)
+                f.setFirstCondDoper(d);
+            else
+                f.setSecondCondDoper(d);
+        }
+        f.accept(w);
+    }
+    const std::string file = zvtest::makeTempDir("zv-xldoper") + "/dopers.bin";
+    writeFile(file, std::string(out.bytes().begin(), out.bytes().end()));
+    std::istringstream lines(runFeaturesScript({"dopers", file}));
+    for (double v : numbers)
+    {
+        for (int which = 0; which < 2; ++which)
+        {
+            unsigned type = 0, op = 0;
+            std::string hex;
+            ASSERT_TRUE(lines >> type >> op >> hex) << v;
+            const double back = std::strtod(hex.c_str(), nullptr);
+            EXPECT_EQ(0, std::memcmp(&v, &back, sizeof v)) << v << " " << hex;
+            EXPECT_EQ(which == 0 && XlRk::encode(v) != 1 ? 2u : 4u, type) << v;
         }
     }
 }

@@ -1,5 +1,13 @@
 // The record base classes, strings, ranges, BOF version codes and the
 // record factory's table.
+#include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlCustomViewTable.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlPublishingRecords.h"
+#include "formats/excel/XlRouting.h"
+#include "formats/excel/XlScenarioTable.h"
+#include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
@@ -212,6 +220,17 @@ public:
     bool visit(XlSheetProtection&) override { return (name = "XlSheetProtection"), true; }
     bool visit(XlRangeProtection&) override { return (name = "XlRangeProtection"), true; }
     bool visit(XlUnCalced&) override { return (name = "XlUnCalced"), true; }
+    // Sheet features.
+    bool visit(XlCondFmt&) override { return (name = "XlCondFmt"), true; }
+    bool visit(XlCf&) override { return (name = "XlCf"), true; }
+    bool visit(XlHLink&) override { return (name = "XlHLink"), true; }
+    bool visit(XlHLinkToolTip&) override { return (name = "XlHLinkToolTip"), true; }
+    bool visit(XlAutoFilter&) override { return (name = "XlAutoFilter"), true; }
+    bool visit(XlSort&) override { return (name = "XlSort"), true; }
+    bool visit(XlScenario&) override { return (name = "XlScenario"), true; }
+    bool visit(XlParamQry&) override { return (name = "XlParamQry"), true; }
+    bool visit(XlUsersViewBegin&) override { return (name = "XlUsersViewBegin"), true; }
+    bool visit(XlSound&) override { return (name = "XlSound"), true; }
     std::string name;
 };
 
@@ -268,6 +287,17 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x0867, 0, "XlSheetProtection", "XlSheetProtection"},
         {0x0868, 0, "XlRangeProtection", "XlRangeProtection"},
         {0x005E, 0, "XlUnCalced", "XlUnCalced"},
+        // Sheet features.
+        {0x01B0, 0, "XlCondFmt", "XlCondFmt"},
+        {0x01B1, 0, "XlCf", "XlCf"},
+        {0x01B8, 0, "XlHLink", "XlHLink"},
+        {0x0800, 0, "XlHLinkToolTip", "XlHLinkToolTip"},
+        {0x009E, 0, "XlAutoFilter", "XlAutoFilter"},
+        {0x0090, 0, "XlSort", "XlSort"},
+        {0x00AF, 0, "XlScenario", "XlScenario"},
+        {0x00DB, 0, "XlParamQry", "XlParamQry"},
+        {0x01AA, 0, "XlUsersViewBegin", "XlUsersViewBegin"},
+        {0x0096, 0, "XlSound", "XlSound"},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 // label ranges, the sheet list, views and protection.
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlPageProperties.h"
@@ -421,6 +422,10 @@ TEST(XlSheetSettings, DefaultsOfTheSettingsObjects)
     EXPECT_EQ(64, w.gridlineColour);
     EXPECT_EQ(0, w.normalZoom);
     EXPECT_EQ(1005, codeOf([&] { views.getSheetPresentation(1); }));
+    views.takeGraphicsSelection(new XlMsoDrawingSelection());
+    views.takeGraphicsSelection(new XlMsoDrawingSelection()); // the first is deleted
+    views.setDefault();
+    EXPECT_EQ(nullptr, views.drawingSelection);
 
     EXPECT_EQ(record(0x0867, join({le16s({0x0867, 0, 0, 0, 0, 0, 2}), bytesOf({1}), le16s({0xFFFF, 0xFFFF, 0x4400, 0})})),
               writeOne(*std::make_unique<XlSheetProtection>()));

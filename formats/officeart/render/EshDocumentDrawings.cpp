@@ -55,6 +55,14 @@ void findInPresentation(const std::shared_ptr<const Bytes>& doc, EshDocumentDraw
             throw CsException(1004);
         range.position = end;
         const Range current = range;
+        if (h.m_recordType == 0x03E9 && end - body >= 8 && out.slideWidth == 0)
+        {
+            out.slideWidth = CsLeReadLong(bytes.data() + body);
+            out.slideHeight = CsLeReadLong(bytes.data() + body + 4);
+        }
+        if (h.m_recordType == 0x07F0 && current.type == 0x03F8 && end - body >= 32 && out.masterScheme.empty())
+            for (int i = 0; i < 8; ++i)
+                out.masterScheme.push_back(CsLeReadUnsignedLong(bytes.data() + body + 4 * i));
         const uint16_t wanted = h.m_recordType == 0x040B ? 0xF000 : h.m_recordType == 0x040C ? 0xF002 : 0;
         if (wanted)
         {
@@ -144,6 +152,9 @@ void EshDocumentDrawings::read(const unsigned char* data, uint32_t size)
 {
     drawings.clear();
     stream.reset();
+    pictures.reset();
+    slideWidth = slideHeight = 0;
+    masterScheme.clear();
     SsrwOORootStorage root;
     const void* buffer = data;
     root.openInBuf(&buffer, size);
@@ -154,6 +165,9 @@ void EshDocumentDrawings::read(const unsigned char* data, uint32_t size)
         {
             workbook = false;
             stream = bytes;
+            std::shared_ptr<Bytes> pictureBytes(new Bytes());
+            if (readStream(root, "Pictures", *pictureBytes))
+                pictures = pictureBytes;
             findInPresentation(bytes, *this);
         }
         else if (readStream(root, "Workbook", *bytes))

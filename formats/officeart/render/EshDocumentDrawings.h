@@ -22,8 +22,16 @@ struct EshDocumentDrawings
     };
 
     bool workbook = false;
+    // Presentations: the slide size of the document atom (master units of
+    // 1/576 inch; 0 when absent) and the first colour scheme of the main
+    // master (eight 0x00BBGGRR words; empty when absent).
+    int32_t slideWidth = 0;
+    int32_t slideHeight = 0;
+    std::vector<uint32_t> masterScheme;
     // The "PowerPoint Document" or "Workbook" stream.
     std::shared_ptr<const std::vector<unsigned char>> stream;
+    // A presentation's "Pictures" stream (empty when absent).
+    std::shared_ptr<const std::vector<unsigned char>> pictures;
     std::vector<Drawing> drawings;
 
     // Reads a compound file held in memory. A file that is neither, or whose

@@ -98,7 +98,8 @@ private:
 EshRenderer::EshRenderer(EshObjectProvider& provider)
     : m_provider(provider), m_driver(nullptr), m_colorScheme(nullptr), m_shapeRenderer(nullptr), m_objects(10), m_contexts(10),
       m_frame(0, 0, 0, 0), m_viewBounds(0, 0, 0, 0), m_defaultLinecap(nullptr), m_nullBrush(nullptr), m_nullPen(nullptr),
-      m_backgroundFill(nullptr), m_backgroundData(nullptr), m_groupNesting(0)
+      m_backgroundFill(nullptr), m_backgroundData(nullptr), m_groupNesting(0), m_fallbackScheme(nullptr),
+      m_warnedScheme(false)
 {
 }
 
@@ -113,6 +114,7 @@ EshRenderer::~EshRenderer()
     delete m_colorScheme;
     delete m_backgroundFill;
     delete m_backgroundData;
+    delete m_fallbackScheme;
 }
 
 void EshRenderer::popContext()
@@ -153,6 +155,7 @@ void EshRenderer::spawnShapeRenderer(MfGdiIDeviceDriver& driver, MfGdiDeviceCont
     EshRendererContext* ctx = bottom.release();
     ctx->setParent(m_frame, dc);
     m_driver = &driver;
+    m_warnedScheme = false;
     delete m_shapeRenderer;
     m_shapeRenderer = nullptr;
     m_shapeRenderer = new EshShapeRenderer(driver, m_provider);
@@ -286,41 +289,6 @@ bool EshRenderer::render(EshGroup& group, const EshChildrenIteratorCreator&)
         return false;
     }
     ctx.setAnchor(bounds);
-    return true;
-}
-
-bool EshRenderer::render(EshShape& shape, const EshChildrenIteratorCreator&)
-{
-    EshRendererContext& ctx = *m_contexts.top();
-    const EshShapeProperties& properties = shape.getShapeProperties();
-    if ((properties.isHiddenSet() && properties.getHidden()) || !ctx.m_visible)
-        return false;
-
-    CsOrientedBounds<int32_t, double> bounds;
-    properties.getBounds(bounds);
-    const CsRect<int32_t>& r = bounds.m_rect;
-    if (r[0] == 0 && r[1] == 0 && r[2] == 0 && r[3] == 0 && !properties.isRotationSet() &&
-        !bounds.m_flipHorizontal && !bounds.m_flipVertical)
-        ctx.useParentAnchor();
-    else
-    {
-        if (!ctx.m_anchorSet && !drawable(ctx, true))
-            return false;
-        ctx.setAnchor(bounds);
-    }
-
-    CsOrientedBounds<int32_t, double> box;
-    ctx.getBoundingBox(box);
-    if (properties.isCoordTopSet())
-        ctx.m_coord[1] = properties.getCoordTop();
-    if (properties.isCoordBottomSet())
-        ctx.m_coord[3] = properties.getCoordBottom();
-    if (properties.isCoordLeftSet())
-        ctx.m_coord[0] = properties.getCoordLeft();
-    if (properties.isCoordRightSet())
-        ctx.m_coord[2] = properties.getCoordRight();
-    if (!drawable(ctx, false))
-        return false;
     return true;
 }
 

@@ -86,6 +86,12 @@ public:
     void setHostColorScheme(const EshHostColorScheme& scheme);
     EshColorScheme* getColorScheme() const { return m_colorScheme; }
 
+    // Modifies the context's device-context world transform by the skew.
+    void transform(EshRendererContext& ctx, const EshSkew& skew);
+    // The scheme colours resolve against: the host's, or without one a
+    // scheme whose host colours are all opaque black (warned once per render).
+    const EshColorScheme& schemeForDrawing();
+
     // EMU (kinds 0 and 1) to device units of 1/576 inch, truncated toward
     // zero; any other kind gives 5.
     static int32_t convertUnits(EshUnitEnums kind, int32_t value);
@@ -130,9 +136,13 @@ protected:
     EshFill* m_backgroundFill;
     EshContentData* m_backgroundData;
     uint32_t m_groupNesting;
+    EshColorScheme* m_fallbackScheme;
+    bool m_warnedScheme;
+
+    // Skips an object whose spaces cannot be mapped, with a warning.
+    bool drawable(const EshRendererContext& ctx, bool mapsFromParent) const;
 
 private:
     void popContext();
-    // Skips an object whose spaces cannot be mapped, with a warning.
-    bool drawable(const EshRendererContext& ctx, bool mapsFromParent) const;
+    bool drawShape(EshShape& shape, EshRendererContext& ctx);
 };

@@ -7,13 +7,23 @@
 
 #include "engines/spreadsheet/workbook/CChart.h"
 #include "engines/spreadsheet/workbook/CSpreadSheet.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_Charts.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
 using namespace ORX::TB_Engine;
 
 namespace {
+
+// A workbook over the default strings and an empty registry.
+struct Book
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    CWorkbook workbook{strings, functions};
+};
 
 struct Sheet
 {
@@ -28,7 +38,8 @@ struct Sheet
     }
     void clear(int row, int col) { sheet->ClearCellL(TCell(row, col)); }
 
-    CWorkbook workbook;
+    Book book;
+    CWorkbook& workbook = book.workbook;
     CSpreadSheet* sheet;
 };
 
@@ -43,7 +54,8 @@ struct CountingFilterData : OpaqueFilterData
 
 TEST(SpreadSheet, Defaults)
 {
-    CWorkbook workbook;
+    Book book;
+    CWorkbook& workbook = book.workbook;
     CSpreadSheet* raw = CSpreadSheet::NewL(workbook, ISpreadSheet::EChartSheet);
     std::unique_ptr<CSpreadSheet> sheet(raw);
     EXPECT_EQ(&workbook, &sheet->Workbook());

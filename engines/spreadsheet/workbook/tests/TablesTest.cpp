@@ -26,7 +26,7 @@ struct Font
 // A policy that marks the copies GetL hands out.
 struct BoldPolicy
 {
-    static void Apply(Font& f) { f.bold = true; }
+    static void Apply(int, Font& f) { f.bold = true; }
 };
 
 CsString* text(const char* s)

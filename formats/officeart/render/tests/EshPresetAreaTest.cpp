@@ -3,6 +3,8 @@
 // --area), within 3 %.
 #include "formats/officeart/render/tests/PresetBitmap.h"
 
+#include "foundation/base/CsException.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,5 +69,23 @@ TEST(EshPathRenderer, PresetFillsCoverTheirOutlineArea)
         rendertest::PresetBitmap bitmap;
         ASSERT_TRUE(bitmap.draw(entry.first, 400, 200, false)) << entry.first;
         EXPECT_NEAR(bitmap.inked(), entry.second, entry.second * 0.03) << "type " << entry.first;
+    }
+}
+
+TEST(EshPathRenderer, EveryPresetDrawsWithItsDefaults)
+{
+    for (int t = 1; t < 256; ++t)
+    {
+        if (t == 75 || !EshShapeLib::hasGeometry(static_cast<uint16_t>(t)))
+            continue;
+        rendertest::PresetBitmap bitmap;
+        try
+        {
+            EXPECT_TRUE(bitmap.draw(t, 200, 100, true)) << t;
+        }
+        catch (const CsException& e)
+        {
+            ADD_FAILURE() << "type " << t << ": error " << e.m_code;
+        }
     }
 }

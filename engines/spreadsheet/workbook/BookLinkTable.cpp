@@ -1,0 +1,409 @@
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
+#include "formats/excel/XlWriterVisitor.h"
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/base/CsException.h"
+
+#include <memory>
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+const int kSelf = 2;
+
+void check(bool condition)
+{
+    if (!condition)
+        throw CsException(22541);
+}
+
+// Where a sheet index goes when the sheet at from moves to to.
+int moved(int index, int from, int to)
+{
+    if (index == from)
+        return to;
+    if (from < to && index > from && index <= to)
+        return index - 1;
+    if (to < from && index >= to && index < from)
+        return index + 1;
+    return index;
+}
+
+// Calls f(entry) for every internal entry that is not a deleted sheet's.
+template <class F>
+void forInternal(XlLinkTable* table, F f)
+{
+    if (!table)
+        return;
+    XlLinkLookupTable& lookup = table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
+    {
+        XlXti* e = lookup.getExternRef(i);
+        const uint16_t book = static_cast<uint16_t>(e->book);
+        if (book >= table->links.m_count || table->getLink(book)->kind != kSelf)
+            continue;
+        if (static_cast<uint16_t>(e->firstSheet) == BookLinkTable::kDeletedSheet &&
+            static_cast<uint16_t>(e->lastSheet) == BookLinkTable::kDeletedSheet)
+            continue;
+        f(*e);
+    }
+}
+
+} // namespace
+
+BookLinkTable::BookLinkTable() : m_table(nullptr) {}
+
+BookLinkTable::~BookLinkTable()
+{
+    delete m_table;
+}
+
+void BookLinkTable::ForceTableExistence()
+{
+    if (!m_table)
+        m_table = new XlLinkTable();
+}
+
+bool BookLinkTable::IsValid(int xti) const
+{
+    return m_table && xti >= 0 && static_cast<uint32_t>(xti) < m_table->lookup.entries.m_count;
+}
+
+bool BookLinkTable::IsInternalToBook(int xti) const
+{
+    if (!IsValid(xti))
+        return false;
+    const uint16_t book = static_cast<uint16_t>(m_table->lookup.getExternRef(xti)->book);
+    // An entry whose link lies outside the table is not internal.
+    return book < m_table->links.m_count && m_table->getLink(book)->kind == kSelf;
+}
+
+void BookLinkTable::ResolveInternal(int xti, const CWorkbook& workbook, const ISpreadSheet*& first,
+                                    const ISpreadSheet*& last) const
+{
+    first = last = nullptr;
+    check(IsInternalToBook(xti));
+    const XlXti* e = m_table->lookup.getExternRef(xti);
+    const int a = static_cast<uint16_t>(e->firstSheet);
+    const int b = static_cast<uint16_t>(e->lastSheet);
+    if (a < workbook.SheetCount() && b < workbook.SheetCount())
+    {
+        first = workbook.Sheet(a);
+        last = workbook.Sheet(b);
+    }
+}
+
+void BookLinkTable::ResolveInternal(int xti, CWorkbook& workbook, ISpreadSheet*& first, ISpreadSheet*& last)
+{
+    const ISpreadSheet* a = nullptr;
+    const ISpreadSheet* b = nullptr;
+    first = last = nullptr;
+    ResolveInternal(xti, static_cast<const CWorkbook&>(workbook), a, b);
+    first = const_cast<ISpreadSheet*>(a);
+    last = const_cast<ISpreadSheet*>(b);
+}
+
+int BookLinkTable::NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const
+{
+    const ISpreadSheet* first = nullptr;
+    const ISpreadSheet* last = nullptr;
+    ResolveInternal(xti, workbook, first, last);
+    if (!first || !last)
+        return 1;
+    const int a = workbook.SheetIndex(first);
+    const int b = workbook.SheetIndex(last);
+    return (a > b ? a - b : b - a) + 1;
+}
+
+int BookLinkTable::FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const
+{
+    check(a && b && m_table);
+    const CWorkbook& workbook = a->Workbook();
+    int ia = workbook.SheetIndex(a);
+    int ib = workbook.SheetIndex(b);
+    if (ia > ib)
+        std::swap(ia, ib);
+    for (uint32_t i = 0; i < m_table->lookup.entries.m_count; ++i)
+    {
+        if (!IsInternalToBook(static_cast<int>(i)))
+            continue;
+        const XlXti* e = m_table->lookup.getExternRef(i);
+        if (static_cast<uint16_t>(e->firstSheet) == ia && static_cast<uint16_t>(e->lastSheet) == ib)
+            return static_cast<int>(i);
+    }
+    throw CsException(22541);
+}
+
+int BookLinkTable::AddOrFindLink(CWorkbook& workbook, const ISpreadSheet* a, const ISpreadSheet* b)
+{
+    ForceTableExistence();
+    check(a && b);
+    int first = workbook.SheetIndex(a);
+    int last = workbook.SheetIndex(b);
+    if (first > last)
+        std::swap(first, last);
+    check(first >= 0 && last < workbook.SheetCount());
+    XlLinkLookupTable& lookup = m_table->lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
+    {
+        if (!IsInternalToBook(static_cast<int>(i)))
+            continue;
+        const XlXti* e = lookup.getExternRef(i);
+        if (static_cast<uint16_t>(e->firstSheet) == first && static_cast<uint16_t>(e->lastSheet) == last)
+            return static_cast<int>(i);
+    }
+    // The internal link: the first of kind 2, else a new one.
+    int link = -1;
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
+    {
+        if (m_table->getLink(static_cast<unsigned short>(i))->kind == kSelf)
+        {
+            link = static_cast<int>(i);
+            break;
+        }
+    }
+    if (link < 0)
+    {
+        std::unique_ptr<XlLink> self(new XlLink());
+        self->kind = kSelf;
+        self->sheetCount = static_cast<int16_t>(workbook.SheetCount());
+        m_table->appendLink(self.get());
+        self.release();
+        link = static_cast<int>(m_table->links.m_count - 1);
+    }
+    std::unique_ptr<XlXti> entry(new XlXti(static_cast<short>(link), static_cast<short>(first),
+                                           static_cast<short>(last)));
+    lookup.appendExternRef(entry.get());
+    entry.release();
+    return static_cast<int>(lookup.entries.m_count - 1);
+}
+
+void BookLinkTable::HandleSheetInsertion(int index)
+{
+    forInternal(m_table, [index](XlXti& e) {
+        int first = static_cast<uint16_t>(e.firstSheet);
+        int last = static_cast<uint16_t>(e.lastSheet);
+        if (first >= index)
+        {
+            ++first;
+            ++last;
+        }
+        else if (last >= index)
+        {
+            ++last;
+        }
+        e.firstSheet = static_cast<int16_t>(first);
+        e.lastSheet = static_cast<int16_t>(last);
+    });
+}
+
+void BookLinkTable::HandleSheetRemoval(int index)
+{
+    forInternal(m_table, [index](XlXti& e) {
+        int first = static_cast<uint16_t>(e.firstSheet);
+        int last = static_cast<uint16_t>(e.lastSheet);
+        if (first == index && last == index)
+        {
+            first = last = kDeletedSheet;
+        }
+        else if (index < first)
+        {
+            --first;
+            --last;
+        }
+        else if (last < index)
+        {
+        }
+        else
+        {
+            --last;
+        }
+        e.firstSheet = static_cast<int16_t>(first);
+        e.lastSheet = static_cast<int16_t>(last);
+    });
+}
+
+void BookLinkTable::HandleSheetReordering(int from, int to)
+{
+    forInternal(m_table, [from, to](XlXti& e) {
+        int first = static_cast<uint16_t>(e.firstSheet);
+        int last = static_cast<uint16_t>(e.lastSheet);
+        if (first == from && last > first && to >= last)
+        {
+            --last;
+        }
+        else if (last == from && last > first && to <= first)
+        {
+            ++first;
+        }
+        else
+        {
+            first = moved(first, from, to);
+            last = moved(last, from, to);
+        }
+        e.firstSheet = static_cast<int16_t>(first);
+        e.lastSheet = static_cast<int16_t>(last);
+    });
+}
+
+void BookLinkTable::SetInternalSheetCount(int sheetCount)
+{
+    if (!m_table)
+        return;
+    for (uint32_t i = 0; i < m_table->links.m_count; ++i)
+    {
+        XlLink* link = m_table->getLink(static_cast<unsigned short>(i));
+        if (link->kind == kSelf)
+            link->sheetCount = static_cast<int16_t>(sheetCount);
+    }
+}
+
+void BookLinkTable::Populate(const XlLinkTable& source, CWorkbook& workbook)
+{
+    XlLinkTable* copy = BuildLinkTableCopy(source);
+    delete m_table;
+    m_table = copy;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        AddOrFindLink(workbook, workbook.Sheet(i), workbook.Sheet(i));
+}
+
+XlLinkTable* BookLinkTable::GenerateXlLinkTableCopy() const
+{
+    if (!m_table)
+        return new XlLinkTable();
+    return BuildLinkTableCopy(*m_table);
+}
+
+XlLinkTable* BookLinkTable::BuildLinkTableCopy(const XlLinkTable& source)
+{
+    std::unique_ptr<XlLinkTable> copy(new XlLinkTable());
+    for (uint32_t i = 0; i < source.links.m_count; ++i)
+    {
+        std::unique_ptr<XlLink> link(DuplicateLink(*source.getLink(static_cast<unsigned short>(i))));
+        copy->appendLink(link.get());
+        link.release();
+    }
+    const XlLinkLookupTable& lookup = source.lookup;
+    for (uint32_t i = 0; i < lookup.entries.m_count; ++i)
+    {
+        const XlXti* e = lookup.getExternRef(i);
+        std::unique_ptr<XlXti> entry(new XlXti(e->book, e->firstSheet, e->lastSheet));
+        copy->lookup.appendExternRef(entry.get());
+        entry.release();
+    }
+    return copy.release();
+}
+
+XlLink* BookLinkTable::DuplicateLink(const XlLink& link)
+{
+    std::unique_ptr<XlLink> copy(new XlLink());
+    copy->kind = link.kind;
+    copy->sheetCount = link.sheetCount;
+    if (link.kind == 1)
+    {
+        for (uint32_t i = 0; i < link.tabNames.m_count; ++i)
+        {
+            std::unique_ptr<XlString> s(DuplicateXlString(link.getTabName(i)));
+            copy->appendTabName(s.get());
+            s.release();
+        }
+    }
+    if (link.encodedName)
+        copy->takeEncodedName(DuplicateXlString(link.encodedName));
+    for (uint32_t i = 0; i < link.externNames.m_count; ++i)
+    {
+        std::unique_ptr<XlExternName> n(DuplicateXlExternName(link.getExternalName(i)));
+        copy->appendExternalName(n.get());
+        n.release();
+    }
+    for (uint32_t i = 0; i < link.operands.records.count(); ++i)
+        copy->operands.append(DuplicateXlRecord(link.operands.records[i]));
+    copy->skippedOperands = static_cast<uint32_t>(link.getTotalOperandCount());
+    copy->keepOperands = link.keepOperands;
+    return copy.release();
+}
+
+XlExternName* BookLinkTable::DuplicateXlExternName(const XlExternName* name)
+{
+    check(name != nullptr);
+    XlHeader header(*name->getHeader());
+    std::unique_ptr<XlExternName> copy(new XlExternName(header));
+    copy->builtIn = name->builtIn;
+    copy->wantAdvise = name->wantAdvise;
+    copy->wantPicture = name->wantPicture;
+    copy->ole = name->ole;
+    copy->oleLink = name->oleLink;
+    copy->clipboardFormat = name->clipboardFormat;
+    copy->setContentType(static_cast<XlExternName::XlExternNameTypeEnum>(name->getContentType()));
+    copy->reserved = name->reserved;
+    copy->nameLength = name->nameLength;
+    copy->columns = name->columns;
+    copy->rows = name->rows;
+    if (name->name)
+        copy->setName(DuplicateXlString(name->name));
+    if (name->definitionLength != 0 && name->definition)
+    {
+        unsigned char* bytes = new unsigned char[name->definitionLength];
+        std::copy(name->definition, name->definition + name->definitionLength, bytes);
+        copy->setNameDefinition(bytes, name->definitionLength);
+    }
+    for (uint32_t i = 0; i < name->getOperandCount(); ++i)
+    {
+        std::unique_ptr<XlOper> v(DuplicateXlOperand(name->getOperand(i)));
+        copy->appendOperand(v.get());
+        v.release();
+    }
+    return copy.release();
+}
+
+XlOper* BookLinkTable::DuplicateXlOperand(const XlOper* operand)
+{
+    check(operand != nullptr);
+    std::unique_ptr<XlOper> copy(new XlOper());
+    copy->type = operand->type;
+    copy->number = operand->number;
+    copy->boolean = operand->boolean;
+    copy->error = operand->error;
+    if (operand->string)
+        copy->setString(DuplicateXlString(operand->string));
+    return copy.release();
+}
+
+XlString* BookLinkTable::DuplicateXlString(const XlString* string)
+{
+    check(string != nullptr && string->index < 0);
+    std::unique_ptr<XlString> copy(new XlString());
+    *copy = *string;
+    return copy.release();
+}
+
+XlRecord* BookLinkTable::DuplicateXlRecord(const XlRecord* record)
+{
+    check(record != nullptr);
+    // The record with its contents: written and read back through the
+    // record model, so the cached values of external references survive.
+    SsrwOOVectorStream bytes;
+    XlWriterVisitor writer(&bytes);
+    const_cast<XlRecord*>(record)->accept(writer);
+    SsrwOOVectorStream in(bytes.bytes());
+    XlParserVisitor parser(&in);
+    parser.setSkipGenericContents(false);
+    XlHeader header;
+    parser.getHeader(header, record->getHeader()->version);
+    check(header.type != 0);
+    std::unique_ptr<XlRecord> copy(XlRecordFactory::createRecord(header));
+    copy->accept(parser);
+    return copy.release();
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,74 @@
+#pragma once
+// The workbook's table of external-sheet entries, kept as the record model's
+// link table so that a file's table is taken over on loading and handed back
+// on saving in the same form. 3-D references carry an index into it; the
+// entries whose link refers to this workbook (kind 2) name a first and a last
+// sheet and follow sheet insertions, removals and moves.
+class XlLinkTable;
+class XlRecord;
+class XlString;
+class XlExternName;
+class XlOper;
+class XlLink;
+
+namespace ORX {
+namespace TB_Engine {
+
+class CWorkbook;
+class ISpreadSheet;
+
+class BookLinkTable
+{
+public:
+    // The sheet fields of an entry of a deleted sheet.
+    static const unsigned short kDeletedSheet = 0xFFFF;
+
+    BookLinkTable();
+    ~BookLinkTable();
+    BookLinkTable(const BookLinkTable&) = delete;
+    BookLinkTable& operator=(const BookLinkTable&) = delete;
+
+    bool IsValid(int xti) const;
+    // Valid, and the entry's link (inside the table) refers to this workbook.
+    bool IsInternalToBook(int xti) const;
+    // The sheets an internal entry names, or two nulls when they lie outside
+    // the workbook; 22541 for an entry that is not internal.
+    void ResolveInternal(int xti, CWorkbook& workbook, ISpreadSheet*& first, ISpreadSheet*& last);
+    void ResolveInternal(int xti, const CWorkbook& workbook, const ISpreadSheet*& first,
+                         const ISpreadSheet*& last) const;
+    int NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const;
+    // The first internal entry spanning the two sheets; 22541 without one.
+    int FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const;
+    // That entry, made when missing (with the internal link when missing).
+    int AddOrFindLink(CWorkbook& workbook, const ISpreadSheet* a, const ISpreadSheet* b);
+
+    void HandleSheetInsertion(int index);
+    void HandleSheetRemoval(int index);
+    void HandleSheetReordering(int from, int to);
+    // The sheet-count field of the internal links (a file's self-referencing
+    // SUPBOOK holds the number of sheets).
+    void SetInternalSheetCount(int sheetCount);
+
+    // Takes a deep copy of source, then makes sure every sheet has its own
+    // single-sheet entry.
+    void Populate(const XlLinkTable& source, CWorkbook& workbook);
+    // A deep copy the caller owns (an empty table when there is none).
+    XlLinkTable* GenerateXlLinkTableCopy() const;
+    // The table itself (null until needed).
+    const XlLinkTable* Table() const { return m_table; }
+
+    static XlLinkTable* BuildLinkTableCopy(const XlLinkTable& source);
+    static XlLink* DuplicateLink(const XlLink& link);
+    static XlExternName* DuplicateXlExternName(const XlExternName* name);
+    static XlOper* DuplicateXlOperand(const XlOper* operand);
+    static XlString* DuplicateXlString(const XlString* string);
+    static XlRecord* DuplicateXlRecord(const XlRecord* record);
+
+private:
+    void ForceTableExistence();
+
+    XlLinkTable* m_table;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,245 @@
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "foundation/base/CsException.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+const int kRows = 65536;
+const int kColumns = 256;
+
+} // namespace
+
+CWorkbook* CWorkbook::NewL(IWorkbookStrings& strings, FunctionRegistry& functions)
+{
+    std::unique_ptr<CWorkbook> workbook(new CWorkbook(strings, functions));
+    workbook->ConstructL();
+    return workbook.release();
+}
+
+CWorkbook::CWorkbook(IWorkbookStrings& strings, FunctionRegistry& functions)
+    : m_activeSheetIndex(0), m_windowModified(false), m_clipboardSheet(nullptr), m_strings(&strings),
+      m_functions(&functions), m_opaqueFilterData(nullptr), m_dateSystem(E1900), m_automaticRecalculation(true)
+{
+}
+
+CWorkbook::~CWorkbook()
+{
+    Close();
+    delete m_clipboardSheet;
+    delete m_opaqueFilterData;
+}
+
+void CWorkbook::ConstructL()
+{
+    if (m_clipboardSheet)
+        return;
+    std::unique_ptr<CsString> name(m_strings->CreateWorkbookString(IWorkbookStrings::EClipboard));
+    m_clipboardSheet = WorkbookFactory::CreateEmptyWorksheetL(*this, name ? *name : CsString(),
+                                                              ISpreadSheet::SheetType(0), kRows, kColumns);
+}
+
+void CWorkbook::SetDateSystem(int system)
+{
+    if (system == E1900 || system == E1904)
+        m_dateSystem = static_cast<TDateSystem>(system);
+}
+
+int CWorkbook::GetActiveSheetIndex() const
+{
+    return m_activeSheetIndex >= 0 && m_activeSheetIndex < SheetCount() ? m_activeSheetIndex : 0;
+}
+
+void CWorkbook::SetActSheetAndMarkWindowDirty(short index)
+{
+    if (index != m_activeSheetIndex && index >= 0 && index < SheetCount())
+    {
+        m_activeSheetIndex = index;
+        m_windowModified = true;
+    }
+}
+
+OpaqueFilterData* CWorkbook::GetOpaqueFilterData(int id)
+{
+    return m_opaqueFilterData && m_opaqueFilterData->id == id ? m_opaqueFilterData : nullptr;
+}
+
+const OpaqueFilterData* CWorkbook::GetOpaqueFilterData(int id) const
+{
+    return m_opaqueFilterData && m_opaqueFilterData->id == id ? m_opaqueFilterData : nullptr;
+}
+
+void CWorkbook::SetOpaqueFilterData(OpaqueFilterData* data)
+{
+    if (data != m_opaqueFilterData)
+        delete m_opaqueFilterData;
+    m_opaqueFilterData = data;
+}
+
+ISpreadSheet* CWorkbook::Sheet(int index)
+{
+    if (index < 0 || index >= SheetCount())
+        throw CsException(22541);
+    return m_sheets[static_cast<size_t>(index)];
+}
+
+const ISpreadSheet* CWorkbook::Sheet(int index) const
+{
+    if (index < 0 || index >= SheetCount())
+        throw CsException(22541);
+    return m_sheets[static_cast<size_t>(index)];
+}
+
+int CWorkbook::SheetIndex(const ISpreadSheet* sheet) const
+{
+    const auto it = std::find(m_sheets.begin(), m_sheets.end(), sheet);
+    return it == m_sheets.end() ? -1 : static_cast<int>(it - m_sheets.begin());
+}
+
+int CWorkbook::GetInitialOrder(const ISpreadSheet* sheet) const
+{
+    const auto it = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
+    return it == m_loadOrder.end() ? -1 : static_cast<int>(it - m_loadOrder.begin());
+}
+
+void CWorkbook::AddWorksheet(ISpreadSheet* sheet)
+{
+    std::unique_ptr<ISpreadSheet> owned(sheet);
+    if (!sheet)
+        throw CsException(22541);
+    m_sheets.push_back(sheet);
+    owned.release();
+    m_linkTable.SetInternalSheetCount(SheetCount());
+    m_linkTable.AddOrFindLink(*this, sheet, sheet);
+}
+
+void CWorkbook::InsertWorksheet(const CsString& name, int index)
+{
+    if (!IsProposedWorksheetNameValid(name, -1))
+        throw CsException(22544);
+    index = std::max(0, std::min(index, SheetCount()));
+    std::unique_ptr<ISpreadSheet> sheet(
+        WorkbookFactory::CreateEmptyWorksheetL(*this, name, ISpreadSheet::SheetType(0), kRows, kColumns));
+    m_sheets.insert(m_sheets.begin() + index, sheet.get());
+    try
+    {
+        m_linkTable.HandleSheetInsertion(index);
+        m_linkTable.SetInternalSheetCount(SheetCount());
+        m_linkTable.AddOrFindLink(*this, sheet.get(), sheet.get());
+    }
+    catch (...)
+    {
+        // The list is as it was; the entries that moved move back.
+        m_sheets.erase(m_sheets.begin() + index);
+        m_linkTable.HandleSheetRemoval(index);
+        m_linkTable.SetInternalSheetCount(SheetCount());
+        throw;
+    }
+    sheet.release();
+}
+
+void CWorkbook::DeleteWorksheet(int index)
+{
+    if (index < 0 || index >= SheetCount())
+        throw CsException(22541);
+    ISpreadSheet* sheet = m_sheets[static_cast<size_t>(index)];
+    m_sheets.erase(m_sheets.begin() + index);
+    const auto inOrder = std::find(m_loadOrder.begin(), m_loadOrder.end(), sheet);
+    if (inOrder != m_loadOrder.end())
+        m_loadOrder.erase(inOrder);
+    delete sheet;
+    m_linkTable.HandleSheetRemoval(index);
+    m_linkTable.SetInternalSheetCount(SheetCount());
+}
+
+void CWorkbook::ReorderWorksheet(int from, int to)
+{
+    if (from < 0 || from >= SheetCount())
+        throw CsException(22541);
+    to = std::max(0, std::min(to, SheetCount() - 1));
+    ISpreadSheet* sheet = m_sheets[static_cast<size_t>(from)];
+    m_sheets.erase(m_sheets.begin() + from);
+    m_sheets.insert(m_sheets.begin() + to, sheet);
+    m_linkTable.HandleSheetReordering(from, to);
+    m_linkTable.AddOrFindLink(*this, sheet, sheet);
+}
+
+void CWorkbook::RenameWorksheet(int index, const CsString& name)
+{
+    if (!IsProposedWorksheetNameValid(name, index))
+        throw CsException(22544);
+    Sheet(index)->SetNameL(name);
+}
+
+bool CWorkbook::ProposedWorksheetNameLengthIsValid(const CsString& name)
+{
+    return name.m_ulCount >= 1 && name.m_ulCount <= 31;
+}
+
+bool CWorkbook::InvalidCharsInProposedWorksheetName(const CsString& name)
+{
+    if (name.m_ulCount > 0 && name.m_pBuffer[0] == 0x27)
+        return true;
+    for (uint32_t i = 0; i < name.m_ulCount; ++i)
+    {
+        switch (name.m_pBuffer[i])
+        {
+        case 0x09:
+        case '*':
+        case '/':
+        case ':':
+        case '?':
+        case '[':
+        case '\\':
+        case ']':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool CWorkbook::IsUniqueWorksheetName(const CsString& name, int except) const
+{
+    for (int i = 0; i < SheetCount(); ++i)
+        if (i != except && m_sheets[static_cast<size_t>(i)]->Name() == name)
+            return false;
+    return true;
+}
+
+bool CWorkbook::IsProposedWorksheetNameValid(const CsString& name, int except) const
+{
+    return ProposedWorksheetNameLengthIsValid(name) && !InvalidCharsInProposedWorksheetName(name) &&
+           IsUniqueWorksheetName(name, except);
+}
+
+void CWorkbook::Close()
+{
+    for (ISpreadSheet* sheet : m_sheets)
+    {
+        sheet->ResetL(0, 0);
+        delete sheet;
+    }
+    m_sheets.clear();
+    m_loadOrder.clear();
+    m_stringTable.Reset();
+    m_styleTable.Reset();
+    m_cellFormatTable.Reset();
+    m_formatTable.Reset();
+    m_fontTable.Reset();
+    m_fontNameTable.Reset();
+    m_colorTable.Reset();
+}
+
+} // namespace TB_Engine
+} // namespace ORX

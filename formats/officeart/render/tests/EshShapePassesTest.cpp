@@ -1,0 +1,90 @@
+// A shape drawn in its passes through the renderer, on the recording device:
+// the order of shadow, fill, compound outline and arrowheads; hidden shapes;
+// the model left as read; the device state given back after each shape.
+#include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshShadow.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/officeart/render/EshRenderDocument.h"
+#include "formats/officeart/render/tests/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace rendertest;
+
+namespace {
+
+// The drawing calls of a render (object creation left out).
+std::string drawCalls(const RecordingDriver& driver)
+{
+    std::string out;
+    for (const std::string& l : driver.log)
+        if (l.rfind("Create", 0) != 0)
+            out += l.substr(0, l.find(' ')) + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(EshShapePasses, OrderOfPasses)
+{
+    Node root(new EshContainer(0xF000));
+    EshShape* line = new EshShape();
+    line->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(20));
+    line->getContentData().getBounds() = CsRect<int32_t>(0, 0, 400, 0);
+    line->getStroke().setOn(true);
+    line->getStroke().setLineStyle(1);          // double
+    line->getStroke().setWeight(57150);         // 36 units
+    line->getStroke().setEndArrow(1);
+    line->getFill().setOn(true);                // a line is never filled
+    line->getShadow().getTable()->setBoolProperty(EshShadow::OnId, true);
+    root.add(line);
+    EshShape* hidden = new EshShape();
+    hidden->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+    hidden->getContentData().getBounds() = CsRect<int32_t>(0, 0, 10, 10);
+    hidden->getShapeProperties().getTable()->setBoolProperty(EshShapeProperties::HiddenId, true);
+    root.add(hidden);
+
+    NoPictures pictures;
+    TestRenderer renderer(pictures);
+    renderer.setFrame(CsRect<int32_t>(0, 0, 1000, 1000));
+    Device device;
+    const CsMatrix2D<double> world = device.dc.m_transform.m_world;
+    RootWalk walk(root);
+    renderer.renderRoot(device.driver, device.dc, walk.walk());
+
+    // Shadow: the line (placing the heads), two component strokes, the end
+    // head (the start has none); then the same for the line itself. The
+    // hidden shape draws nothing, not even a shadow.
+    EXPECT_EQ(drawCalls(device.driver), "MoveTo\nLineTo\nMoveTo\nLineTo\nMoveTo\nLineTo\nPolygon\n"
+                                        "MoveTo\nLineTo\nMoveTo\nLineTo\nMoveTo\nLineTo\nPolygon\n");
+    ASSERT_EQ(renderer.placed.size(), 2u);
+    EXPECT_TRUE(renderer.placed[0].drawn);
+    EXPECT_FALSE(renderer.placed[1].drawn);
+    // The model keeps the line's fill; the device its transform.
+    EXPECT_TRUE(line->getFill().isOnSet() && line->getFill().getOn());
+    EXPECT_EQ(device.dc.m_transform.m_world.m02, world.m02);
+    EXPECT_EQ(renderer.getContextDepth(), 0u);
+}
+
+TEST(EshShapePasses, DocumentsRenderToBitmaps)
+{
+    for (const char* name : {"groups.ppt", "drawing.ppt", "shapes.xls", "picture.xls"})
+    {
+        const Bytes file = readFile(sourcePath(std::string("formats/officeart/tests/data/") + name));
+        uint32_t drawings = 0, failures = 0;
+        const int32_t code = EshRenderDocument(
+            file.data(), uint32_t(file.size()), 320, [](double, double) { return new RecordingDriver(); },
+            [&](uint32_t, MfGdiIDeviceDriver&, int32_t error) {
+                ++drawings;
+                failures += error != 0;
+            });
+        EXPECT_EQ(code, 0) << name;
+        EXPECT_GT(drawings, 0u) << name;
+        EXPECT_EQ(failures, 0u) << name;
+    }
+    const unsigned char junk[16] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    EXPECT_NE(EshRenderDocument(junk, sizeof junk, 320, [](double, double) { return new RecordingDriver(); },
+                                [](uint32_t, MfGdiIDeviceDriver&, int32_t) {}),
+              0);
+}
