@@ -196,7 +196,40 @@ struct Candidate
     icu::UnicodeString pattern;
     bool hasDate;
     bool hasTime;
+    bool yearless;
 };
+
+bool isPatternLetter(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The date pattern without its year and the separators that joined it, when
+// the year stands first or last ("M/d/yy" gives "M/d"); empty otherwise.
+icu::UnicodeString withoutYear(const icu::UnicodeString& pattern)
+{
+    const int32_t first = pattern.indexOf(u'y');
+    if (first < 0 || pattern.indexOf(u'\'') >= 0)
+        return icu::UnicodeString();
+    int32_t last = first;
+    while (last + 1 < pattern.length() && pattern.charAt(last + 1) == u'y')
+        ++last;
+    if (last + 1 == pattern.length())
+    {
+        int32_t cut = first;
+        while (cut > 0 && !isPatternLetter(pattern.charAt(cut - 1)))
+            --cut;
+        return cut > 0 ? icu::UnicodeString(pattern, 0, cut) : icu::UnicodeString();
+    }
+    if (first == 0)
+    {
+        int32_t from = last + 1;
+        while (from < pattern.length() && !isPatternLetter(pattern.charAt(from)))
+            ++from;
+        return icu::UnicodeString(pattern, from);
+    }
+    return icu::UnicodeString();
+}
 
 } // namespace
 
@@ -444,7 +477,7 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
                 continue;
             icu::UnicodeString p = stylePattern(dateStyle, timeStyle);
             if (!p.isEmpty())
-                candidates.push_back(Candidate{p, dateStyle != 0, timeStyle != 0});
+                candidates.push_back(Candidate{p, dateStyle != 0, timeStyle != 0, false});
         }
     const size_t base = candidates.size();
     for (size_t i = 0; i < base; ++i)
@@ -457,7 +490,7 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
             icu::UnicodeString twelve(c.pattern);
             twelve.findAndReplace(icu::UnicodeString(u'H'), icu::UnicodeString(u'h'));
             twelve.append(icu::UnicodeString(u" a"));
-            candidates.push_back(Candidate{twelve, c.hasDate, true});
+            candidates.push_back(Candidate{twelve, c.hasDate, true, false});
         }
         if (c.pattern.indexOf(u'h') >= 0)
         {
@@ -467,9 +500,20 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
                 day.findAndReplace(icu::UnicodeString(u" a"), icu::UnicodeString());
             else
                 day.findAndReplace(icu::UnicodeString(u'a'), icu::UnicodeString());
-            candidates.push_back(Candidate{day, c.hasDate, true});
+            candidates.push_back(Candidate{day, c.hasDate, true, false});
         }
     }
+    // Dates typed without a year, tried after every full pattern.
+    std::vector<Candidate> yearless;
+    for (size_t i = 0; i < base; ++i)
+    {
+        if (!candidates[i].hasDate || candidates[i].hasTime)
+            continue;
+        const icu::UnicodeString p = withoutYear(candidates[i].pattern);
+        if (!p.isEmpty())
+            yearless.push_back(Candidate{p, true, false, true});
+    }
+    candidates.insert(candidates.begin(), yearless.begin(), yearless.end());
     const icu::UnicodeString source = toIcu(text);
     if (source.isEmpty())
         return false;
@@ -489,6 +533,16 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
         hasTime = candidates[i].hasTime;
         if (hasTime && !hasDate)
             seconds -= kTimeOnlyShift;
+        if (candidates[i].yearless)
+        {
+            // The month and day typed, in the current year.
+            TB_Time read;
+            read.m_impl->time = seconds;
+            const TB_Time now;
+            seconds = TB_Time(static_cast<unsigned>(now.Year()), static_cast<unsigned>(read.Month()),
+                              static_cast<unsigned>(read.Day()), 0, 0, 0)
+                          .m_impl->time;
+        }
         m_impl->time = seconds;
         pattern = fromIcu(candidates[i].pattern);
         return true;
