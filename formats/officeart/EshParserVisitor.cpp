@@ -1,5 +1,6 @@
 #include "formats/officeart/EshParserVisitor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/officeart/EshAlignRule.h"
@@ -857,6 +858,7 @@ uint64_t EshParserVisitor::readComplexProperty(EshOpt& opt, uint32_t id, bool bl
         }
         ChAutoPtr<EshPropVal> value(EshPropValFactory::createPropVal(static_cast<uint16_t>(id)));
         values.setRemainingLength(length);
+        values.setSpareLength(static_cast<uint32_t>(std::min<uint64_t>(m_end - next, 6)));
         value.getValue()->accept(&values);
         opt.takeComplexProperty(id, value.releaseValue());
         // The value's own format tells where it ends.

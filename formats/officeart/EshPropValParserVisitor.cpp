@@ -245,6 +245,8 @@ void parseElements(EshPropValParserVisitor& p, ChVector<T>& table, const EshTabl
     uint32_t n = h.m_count;
     if (cost == 0)
         n = 0;
+    else if (uint64_t(n) * cost == uint64_t(p.getRemainingLength()) + kHeaderSize)
+        p.takeSpareHeader();
     else if (n > p.getRemainingLength() / cost)
         n = p.getRemainingLength() / cost / unit * unit;
     table.resize(n);
@@ -282,7 +284,7 @@ void readBytes(EshPropValParserVisitor& p, uint32_t n, std::vector<unsigned char
 } // namespace
 
 EshPropValParserVisitor::EshPropValParserVisitor(SsrwOOStream* stream)
-    : m_stream(stream), m_remainingLength(0), m_elementSizeInStream(0)
+    : m_stream(stream), m_remainingLength(0), m_spareLength(0), m_elementSizeInStream(0)
 {
 }
 
@@ -291,6 +293,15 @@ void EshPropValParserVisitor::clampToStream()
     const uint32_t available = m_stream->getBytesAvailableToRead();
     if (m_remainingLength > available)
         m_remainingLength = available;
+}
+
+void EshPropValParserVisitor::takeSpareHeader()
+{
+    if (m_spareLength < kHeaderSize)
+        return;
+    m_remainingLength += kHeaderSize;
+    m_spareLength = 0;
+    clampToStream();
 }
 
 uint8_t EshPropValParserVisitor::readByte()

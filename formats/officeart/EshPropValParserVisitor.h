@@ -18,6 +18,11 @@ public:
     explicit EshPropValParserVisitor(SsrwOOStream* stream);
 
     void setRemainingLength(uint32_t length) { m_remainingLength = length; }
+    // Bytes past the stated length that still belong to the enclosing
+    // record. LibreOffice states a table's length without its 6-byte header;
+    // such a table (its elements filling exactly the stated length) reads
+    // its last elements from here when at least the header's size is spare.
+    void setSpareLength(uint32_t length) { m_spareLength = length; }
     uint32_t getRemainingLength() const { return m_remainingLength; }
 
     bool visit(EshRawPropVal& value) override;
@@ -41,6 +46,9 @@ public:
     uint32_t readDword();
     // Drops the remaining length to what the stream still holds.
     void clampToStream();
+    // Adds the header's size from the spare length to the remaining length
+    // (once, when that much is spare).
+    void takeSpareHeader();
     SsrwOOStream* stream() const { return m_stream; }
     uint16_t elementSizeInStream() const { return m_elementSizeInStream; }
     void setElementSizeInStream(uint16_t size) { m_elementSizeInStream = size; }
@@ -48,6 +56,7 @@ public:
 private:
     SsrwOOStream* m_stream;
     uint32_t m_remainingLength;
+    uint32_t m_spareLength;
     uint16_t m_elementSizeInStream;
 };
 
