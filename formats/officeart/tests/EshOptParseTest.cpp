@@ -117,6 +117,28 @@ TEST(EshParserVisitor, ReadsPropertyTables)
              EXPECT_EQ(o.getProperty(0x0004, EshOpt::FixedPoint)->getLong(), 1);
          },
          0},
+        {"tables whose stated lengths leave out their header (as LibreOffice writes them) read whole",
+         opt(3, 2,
+             ByteBuilder()
+                 .u16(0xC145).u32(16)
+                 .u16(0xC146).u32(6)
+                 .u16(2).u16(2).u16(8).u32(0).u32(0).u32(100).u32(200)
+                 .u16(3).u16(3).u16(2).u16(0x4000).u16(0x0001).u16(0x8000)
+                 .b),
+         [](EshOpt& o) {
+             auto* vertices = dynamic_cast<EshPathParamTable*>(o.getProperty(0x0145, EshOpt::Complex)->getComplex());
+             ASSERT_NE(vertices, nullptr);
+             ASSERT_EQ(vertices->size(), 4u);
+             EXPECT_EQ((*vertices)[3].m_value, 200);
+             auto* commands = dynamic_cast<EshTablePropVal<EshPathCommand>*>(
+                 o.getProperty(0x0146, EshOpt::Complex)->getComplex());
+             ASSERT_NE(commands, nullptr);
+             ASSERT_EQ(commands->size(), 3u);
+             EXPECT_EQ((*commands)[0].m_type, EshPathCommand_moveTo);
+             EXPECT_EQ((*commands)[1].m_type, EshPathCommand_lineTo);
+             EXPECT_EQ((*commands)[1].m_count, 1);
+         },
+         0},
         {"zero lengths give a null table and an empty string; one byte an empty string",
          opt(3, 3, ByteBuilder().u16(0x8145).u32(0).u16(0x8380).u32(0).u16(0x8381).u32(1).u8(0x41).b),
          [](EshOpt& o) {

@@ -69,7 +69,7 @@ TEST(EshShapePasses, OrderOfPasses)
 
 TEST(EshShapePasses, DocumentsRenderToBitmaps)
 {
-    for (const char* name : {"groups.ppt", "drawing.ppt", "shapes.xls", "picture.xls"})
+    for (const char* name : {"groups.ppt", "drawing.ppt", "shapes.xls", "picture.xls", "shape_samples.ppt"})
     {
         const Bytes file = readFile(sourcePath(std::string("formats/officeart/tests/data/") + name));
         uint32_t drawings = 0, failures = 0;
