@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         EshRenderDocument(
             data, static_cast<uint32_t>(size), 256,
             [](double w, double h) -> MfGdiIDeviceDriver* {
-                return MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h > 256 ? 256 : h));
+                return MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w - 1, (h > 256 ? 256 : h) - 1));
             },
             [](uint32_t, MfGdiIDeviceDriver&, int32_t) {});
         return 0;

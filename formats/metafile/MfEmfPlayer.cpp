@@ -216,6 +216,16 @@ void MfEmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         d.SetStretchBltMode(static_cast<MfGdiDeviceContext::STRETCH_MODE>(mode));
         break;
     }
+    case 22:
+        playSetTextAlign(size, r);
+        break;
+    case 82:
+        playExtCreateFontIndirectW(size, r);
+        break;
+    case 83:
+    case 84:
+        playExtTextOut(size, r, type == 84);
+        break;
     case 24:
         need(size, 12);
         d.SetTextColour(colour(d, u32(r + 8)));
@@ -387,7 +397,7 @@ void MfEmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         d.SetTextJustification(s32(r + 8), s32(r + 12));
         break;
     default:
-        // Bitmap, text and font records are not drawn yet; everything else
+        // Bitmap records are not drawn yet; everything else
         // (comments and EMF+ among them) changes nothing.
         break;
     }

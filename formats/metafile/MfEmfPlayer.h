@@ -42,6 +42,11 @@ private:
     void playExtCreatePen(unsigned long size, const unsigned char* r);
     void playSelectObject(unsigned long size, const unsigned char* r);
     void playRegion(uint32_t type, unsigned long size, const unsigned char* r);
+    // Font and text records (MfTextRecords.cpp).
+    void playSetTextAlign(unsigned long size, const unsigned char* r);
+    void playExtCreateFontIndirectW(unsigned long size, const unsigned char* r);
+    // wide: 2-byte units (EMR_EXTTEXTOUTW), else bytes (EMR_EXTTEXTOUTA).
+    void playExtTextOut(unsigned long size, const unsigned char* r, bool wide);
 
     MfGdiGraphicsDevice& m_device;
     bool m_descriptionPending;

@@ -140,6 +140,18 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         need(size, 8);
         d.SelectObject(u16(r + 6));
         break;
+    case 302:
+        playSetTextAlign(size, r);
+        break;
+    case 763:
+        playCreateFontIndirect(size, r);
+        break;
+    case 1313:
+        playTextOut(size, r);
+        break;
+    case 2610:
+        playExtTextOut(size, r);
+        break;
     case 496:
         need(size, 8);
         d.DeleteObject(u16(r + 6));
@@ -270,7 +282,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         break;
     }
     default:
-        // Bitmap, text and font records are not drawn yet; other functions
+        // Bitmap records are not drawn yet; other functions
         // change nothing.
         break;
     }

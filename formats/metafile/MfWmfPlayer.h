@@ -27,6 +27,11 @@ private:
     void playPolyline(unsigned long size, const unsigned char* r);
     void playPolyPolygon(unsigned long size, const unsigned char* r);
     void playCreateRegion(unsigned long size, const unsigned char* r);
+    // Font and text records (MfTextRecords.cpp).
+    void playSetTextAlign(unsigned long size, const unsigned char* r);
+    void playCreateFontIndirect(unsigned long size, const unsigned char* r);
+    void playTextOut(unsigned long size, const unsigned char* r);
+    void playExtTextOut(unsigned long size, const unsigned char* r);
 
     MfGdiGraphicsDevice& m_device;
     bool m_headerDone;

@@ -61,7 +61,8 @@ int run(const std::vector<std::string>& args)
     const int32_t code = EshRenderDocument(
         bytes.data(), uint32_t(bytes.size()), width,
         [](double w, double h) -> MfGdiIDeviceDriver* {
-            return MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w, h));
+            // The bitmap driver makes one pixel more than the size it is given.
+            return MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(w - 1, h - 1));
         },
         [&](uint32_t number, MfGdiIDeviceDriver& driver, int32_t error) {
             if (error)

@@ -1,7 +1,9 @@
 #pragma once
-// The test seam of the function registry: functions added here are
-// registered first by every FunctionRegistry built afterwards (also the one
-// a document object makes), so they win over the built-in ones.
+// The test seam of the function registry: every FunctionRegistry built in a
+// test (also the one a document object makes) first registers the functions
+// added here, then a double for each record of the function table (supported,
+// with the table's argument counts, #N/A when calculated), so both win over
+// the built-in ones.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 
 namespace zvsheet {
@@ -9,6 +11,7 @@ namespace zvsheet {
 typedef ORX::TB_Engine::BuiltInFunction* (*TestFunctionMaker)();
 
 void AddTestFunction(ORX::TB_Engine::ExcelFunctionCode code, TestFunctionMaker make);
+// Removes the functions added (the doubles stay).
 void ClearTestFunctions();
 
 } // namespace zvsheet

@@ -1,13 +1,17 @@
 // Test support shared by the spreadsheet engine's test executables: a global
 // environment that pins the locale and the clock, so results never depend on
-// the machine's settings, and the registry's test seam.
+// the machine's settings, and the registry's test seam with a double for every
+// function of the function table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
+#include "engines/spreadsheet/formula/FunctionInfo.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/testsupport/TestFunctions.h"
+
+#include "foundation/base/CsException.h"
 
 #include <utility>
 #include <vector>
@@ -33,10 +37,37 @@ std::vector<std::pair<ORX::TB_Engine::ExcelFunctionCode, zvsheet::TestFunctionMa
     return list;
 }
 
+// A stand-in for a worksheet function of the function table: supported,
+// with the table's argument counts; calculating it gives #N/A.
+class FunctionDouble : public ORX::TB_Engine::BuiltInFunction
+{
+public:
+    FunctionDouble(int minimum, int maximum) : m_min(minimum), m_max(maximum) {}
+    bool isSupported() const override { return true; }
+    ORX::TB_Engine::FormulaEvaluation::OperandToken* calculate(ORX::TB_Engine::ArgIterator,
+                                                               const ORX::TB_Engine::FormulaInfoProvider&) const override
+    {
+        throw CsException(22536);
+    }
+    int getMaxArgs() const override { return m_max; }
+    int getMinArgs() const override { return m_min; }
+    bool validateArgs(ORX::TB_Engine::ArgIterator args) const override
+    {
+        return static_cast<int>(args.size()) >= m_min && static_cast<int>(args.size()) <= m_max;
+    }
+
+private:
+    int m_min;
+    int m_max;
+};
+
 void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
 {
     for (const auto& entry : testFunctions())
         registry.registerFunction(entry.first, entry.second());
+    for (const ORX::TB_Engine::FunctionInfo& record : ORX::TB_Engine::gFunctions)
+        registry.registerFunction(static_cast<ORX::TB_Engine::ExcelFunctionCode>(record.excelCode),
+                                  new FunctionDouble(record.minArgs, record.maxArgs));
 }
 
 // Installed before main runs, so every registry of every test sees it.

@@ -2,6 +2,8 @@
 
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
@@ -239,6 +241,22 @@ void CWorkbook::Close()
     m_fontTable.Reset();
     m_fontNameTable.Reset();
     m_colorTable.Reset();
+}
+
+bool CellHasFormula(const ISpreadSheet& sheet, int row, int col)
+{
+    if (row < 0 || col < 0 || row >= sheet.GetNumRows() || col >= sheet.GetNumCols())
+        return false;
+    TCell cell(row, col);
+    if (!sheet.GetCellCopy(cell) || cell.formulaIndex < 0)
+        return false;
+    const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
+    return cell.formulaIndex < formulas.Count() && formulas.GetL(cell.formulaIndex) != nullptr;
+}
+
+bool CellHasFormula(const TCellRefEx& ref)
+{
+    return ref.sheet && CellHasFormula(*ref.sheet, ref.row, ref.col);
 }
 
 } // namespace TB_Engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
@@ -24,6 +25,7 @@ typedef SimpleTable<TCellFont, NoGetLPolicy<TCellFont>> TFontTable;
 typedef RPointerTableImpl<ExcelContentFormat, CsString, false> TFormatTable;
 typedef SimpleTable<TCellFormat, TCellFormat_GetLPolicy> TCellFormatTable;
 typedef RPointerTableImpl<CsString, CsString, false> TStyleNameTable;
+typedef RPointerTableImpl<Formula, Formula, false> TFormulaTable;
 typedef RTObjectTableImpl<TCellStyle> TStyleTable;
 
 // The root of the spreadsheet model: the worksheets in tab order, a hidden
@@ -66,6 +68,9 @@ public:
     virtual const TStyleTable& StyleTable() const { return m_styleTable; }
     virtual TB_StringTable& StringTable() { return m_stringTable; }
     virtual const TB_StringTable& StringTable() const { return m_stringTable; }
+    // The formulas of all cells, by the cells' formula index.
+    virtual TFormulaTable& FormulaTable() { return m_formulaTable; }
+    virtual const TFormulaTable& FormulaTable() const { return m_formulaTable; }
     virtual BookLinkTable& LinkTable() { return m_linkTable; }
     virtual const BookLinkTable& LinkTable() const { return m_linkTable; }
     virtual FunctionRegistry& Functions() { return *m_functions; }
@@ -133,6 +138,7 @@ private:
     TStyleNameTable m_styleNameTable;
     TStyleTable m_styleTable;
     TB_StringTable m_stringTable;
+    TFormulaTable m_formulaTable;
     BookLinkTable m_linkTable;
     TColorTable m_theme;
     short m_activeSheetIndex;
@@ -146,6 +152,13 @@ private:
     TDateSystem m_dateSystem;
     bool m_automaticRecalculation;
 };
+
+struct TCellRefEx;
+
+// The sheet holds a cell there whose formula index names a formula of the
+// workbook's formula table.
+bool CellHasFormula(const ISpreadSheet& sheet, int row, int col);
+bool CellHasFormula(const TCellRefEx& ref);
 
 } // namespace TB_Engine
 } // namespace ORX

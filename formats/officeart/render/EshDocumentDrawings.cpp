@@ -152,6 +152,7 @@ void EshDocumentDrawings::read(const unsigned char* data, uint32_t size)
 {
     drawings.clear();
     stream.reset();
+    pictures.reset();
     slideWidth = slideHeight = 0;
     masterScheme.clear();
     SsrwOORootStorage root;
@@ -164,6 +165,9 @@ void EshDocumentDrawings::read(const unsigned char* data, uint32_t size)
         {
             workbook = false;
             stream = bytes;
+            std::shared_ptr<Bytes> pictureBytes(new Bytes());
+            if (readStream(root, "Pictures", *pictureBytes))
+                pictures = pictureBytes;
             findInPresentation(bytes, *this);
         }
         else if (readStream(root, "Workbook", *bytes))

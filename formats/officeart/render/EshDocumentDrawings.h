@@ -30,6 +30,8 @@ struct EshDocumentDrawings
     std::vector<uint32_t> masterScheme;
     // The "PowerPoint Document" or "Workbook" stream.
     std::shared_ptr<const std::vector<unsigned char>> stream;
+    // A presentation's "Pictures" stream (empty when absent).
+    std::shared_ptr<const std::vector<unsigned char>> pictures;
     std::vector<Drawing> drawings;
 
     // Reads a compound file held in memory. A file that is neither, or whose

@@ -9,6 +9,7 @@
 #include "formats/officeart/EshBackground.h"
 #include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/render/EshDocumentDrawings.h"
+#include "formats/officeart/render/EshDocumentPictures.h"
 #include "formats/officeart/render/EshDrawingTree.h"
 #include "formats/officeart/render/EshObjectProvider.h"
 #include "formats/officeart/render/EshRenderer.h"
@@ -16,17 +17,6 @@
 #include "foundation/base/CsException.h"
 
 namespace {
-
-class NoPictures : public EshObjectProvider
-{
-public:
-    MfGdiRasterBitmap* retrieveBitmapFromBlip(MfGdiIDeviceDriver&, uint32_t, MfGdiRasterBitmap::Orientation,
-                                              EshBlipTypeEnums& type) override
-    {
-        type = EshBlipType_error;
-        return nullptr;
-    }
-};
 
 class DocumentRenderer : public EshRenderer
 {
@@ -78,7 +68,15 @@ int32_t drawOne(const EshDocumentDrawings& document, const EshDocumentDrawings::
             tree.read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset, readCellAnchor);
         else
             tree.read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset);
-        NoPictures pictures;
+        // The drawing group holds the blip store.
+        const EshDocumentDrawings::Drawing* group = nullptr;
+        for (const EshDocumentDrawings::Drawing& g : document.drawings)
+            if (g.holder == 0x040B || g.holder == 0x00EB)
+            {
+                group = &g;
+                break;
+            }
+        EshDocumentPictures pictures(group ? group->bytes : nullptr, group ? group->offset : 0, document.pictures);
         DocumentRenderer renderer(pictures);
         if (document.masterScheme.size() == 8)
             renderer.setHostColorScheme(EightColours(document.masterScheme));

@@ -15,8 +15,7 @@ class MfGdiIDeviceDriver;
 // the drawing); done receives each drawing's number (from 1, in stream
 // order), its driver and 0 or the CsException code that ended it. The
 // answer is 0, or the code of a file that cannot be read as a whole (then
-// nothing is drawn). Pictures are not loaded: picture frames draw their
-// grey box.
+// nothing is drawn). Pictures come from the document's blip store.
 typedef std::function<MfGdiIDeviceDriver*(double width, double height)> EshDriverMaker;
 typedef std::function<void(uint32_t number, MfGdiIDeviceDriver& driver, int32_t code)> EshDrawingDone;
 

@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using ppttest::TraceVisitor;
 
@@ -440,14 +443,23 @@ TEST(PptMacStyleRecords, StyleListRecords)
     EXPECT_EQ(trace.take(), "PptBPTMacDefaultCharStyleAtom PptAtom EshAtom EshObject");
 }
 
-TEST(PptAnimationRecords, ActionAndEffectBytesOfALibreOfficeFile)
+namespace {
+
+// The effect and action bytes of a .ppt's animation and interactive-info
+// atoms as check_action_records.py lists them, decoded through the model:
+// the effect through the reader's conversion and back, the action through a
+// clone. Also gives the held effect/direction pairs and the interactive count.
+struct ActionAndEffectBytes
 {
-    const std::string path = ppttest::kData + "records.ppt";
-    const PythonOutput theirs = runPythonScript("formats/powerpoint/tests/check_action_records.py", path);
-    ASSERT_EQ(theirs.status, 0);
-    const std::vector<unsigned char> stream = ppttest::documentStream(path);
-    std::string ours;
+    std::string lines;
+    std::vector<std::pair<int32_t, int32_t>> held;
     size_t interactive = 0;
+};
+
+ActionAndEffectBytes decodeActionAndEffectBytes(const std::string& path)
+{
+    ActionAndEffectBytes result;
+    const std::vector<unsigned char> stream = ppttest::documentStream(path);
     for (const PptRecordTree::Entry& e : ppttest::records(stream))
     {
         if (e.header.m_version == EshHeader::ContainerVersion)
@@ -455,28 +467,60 @@ TEST(PptAnimationRecords, ActionAndEffectBytesOfALibreOfficeFile)
         const unsigned char* body = stream.data() + e.header.m_offset + 8;
         if (e.header.m_recordType == PptAnimationInfoAtom::RecordType && e.header.m_dataLength >= 28)
         {
-            // Through the reader's conversion and back.
+            // Dim colour, flags, sound, delay (32 bits each), order, slide
+            // count (16 bits each), build type, then effect and direction.
             PptAnimationInfoAtom a(e.header);
-            a.setEffectFromFile(body[18], body[19]);
+            a.setEffectFromFile(body[21], body[22]);
+            result.held.emplace_back(a.m_effect, a.m_effectDirection);
+            PptAnimationInfoAtom copy;
+            copy = a;
             uint8_t effect = 0, direction = 0;
-            a.getEffectForFile(effect, direction);
-            ours += "animation " + std::to_string(e.header.m_offset) + " " + std::to_string(effect) + " " +
-                    std::to_string(direction) + "\n";
+            copy.getEffectForFile(effect, direction);
+            result.lines += "animation " + std::to_string(e.header.m_offset) + " " + std::to_string(effect) + " " +
+                            std::to_string(direction) + "\n";
         }
         else if (e.header.m_recordType == PptInteractiveInfoAtom::RecordType && e.header.m_dataLength >= 16)
         {
-            ++interactive;
+            ++result.interactive;
             PptInteractiveInfoAtom a(e.header);
             a.m_action = body[8];
             a.m_jump = body[10];
             PptInteractiveInfoAtom clone;
             clone = a;
-            ours += "interactive " + std::to_string(e.header.m_offset) + " " + std::to_string(clone.m_action) + " " +
-                    std::to_string(clone.m_jump) + "\n";
+            result.lines += "interactive " + std::to_string(e.header.m_offset) + " " +
+                            std::to_string(clone.m_action) + " " + std::to_string(clone.m_jump) + "\n";
         }
     }
-    EXPECT_EQ(ours, theirs.out);
+    return result;
+}
+
+} // namespace
+
+TEST(PptAnimationRecords, ActionAndEffectBytesOfALibreOfficeFile)
+{
+    const std::string path = ppttest::kData + "records.ppt";
+    const PythonOutput theirs = runPythonScript("formats/powerpoint/tests/check_action_records.py", path);
+    ASSERT_EQ(theirs.status, 0);
+    const ActionAndEffectBytes ours = decodeActionAndEffectBytes(path);
+    EXPECT_EQ(ours.lines, theirs.out);
     // The hyperlink (action 4) and the "next page" click (action 3, jump 1).
-    EXPECT_EQ(interactive, 2u);
-    EXPECT_NE(ours.find(" 3 1\n"), std::string::npos);
+    EXPECT_EQ(ours.interactive, 2u);
+    EXPECT_NE(ours.lines.find(" 3 1\n"), std::string::npos);
+}
+
+// animations.ppt (written by Apache POI) has per-shape build effects on four
+// shapes: a fly-in from the left, a dissolve, vertical blinds and effect 12
+// with direction 9.
+TEST(PptAnimationRecords, EffectBytesOfAPoiFile)
+{
+    const std::string path = ppttest::kData + "animations.ppt";
+    const PythonOutput theirs = runPythonScript("formats/powerpoint/tests/check_action_records.py", path);
+    ASSERT_EQ(theirs.status, 0);
+    const ActionAndEffectBytes ours = decodeActionAndEffectBytes(path);
+    EXPECT_EQ(ours.lines, theirs.out);
+    EXPECT_EQ(ours.interactive, 0u);
+    const std::vector<std::pair<int32_t, int32_t>> held = {{12, 0}, {5, 0}, {2, 31}, {42, 9}};
+    EXPECT_EQ(ours.held, held);
+    for (const char* written : {" 12 0\n", " 5 0\n", " 2 1\n", " 12 9\n"})
+        EXPECT_NE(theirs.out.find(written), std::string::npos) << written;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Lists, with olefile and struct alone, the effect bytes of every
-AnimationInfoAtom (0x0FF1: effect at body offset 18, direction at 19) and the
-action bytes of every InteractiveInfoAtom (0x0FF3: action at 8, jump at 10)
-of a .ppt's "PowerPoint Document" stream (containers = version 0xF):
+AnimationInfoAtom (0x0FF1: effect at body offset 21, direction at 22, after
+dim colour, flags, sound reference, delay, order, slide count and build type)
+and the action bytes of every InteractiveInfoAtom (0x0FF3: action at 8, jump
+at 10) of a .ppt's "PowerPoint Document" stream (containers = version 0xF):
 
   animation OFFSET EFFECT DIRECTION
   interactive OFFSET ACTION JUMP
@@ -29,6 +30,6 @@ with olefile.OleFileIO(sys.argv[1]) as ole:
 for p, version, rtype, length in walk(data, 0, len(data)):
     body = p + 8
     if rtype == 0x0FF1 and version != 0xF and length >= 28:
-        print("animation %d %d %d" % (p, data[body + 18], data[body + 19]))
+        print("animation %d %d %d" % (p, data[body + 21], data[body + 22]))
     elif rtype == 0x0FF3 and version != 0xF and length >= 16:
         print("interactive %d %d %d" % (p, data[body + 8], data[body + 10]))

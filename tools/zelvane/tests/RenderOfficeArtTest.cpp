@@ -1,5 +1,6 @@
 // zelvane render-officeart: one PNG per drawing, exit 2 with one line per
 // failure for damaged files, and usage errors.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,27 @@ TEST(RenderOfficeArt, BadInputAndUsage)
     EXPECT_EQ(runHost({"render-officeart", cut}).status, 2);
     EXPECT_EQ(runHost({"render-officeart", cut, dir, "--width", "0"}).status, 2);
     EXPECT_EQ(runHost({"render-officeart", dir + "/missing.ppt", dir}).status, 2);
+}
+
+// The slide of groups.ppt against LibreOffice's own picture of its source
+// (groups.fodp) at 960 × 540: same placement, fills and background.
+TEST(RenderOfficeArt, SlideLooksAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string work = zvtest::makeTempDir("zvtest-render");
+    ASSERT_FALSE(work.empty());
+    const std::string png = zvtest::convertWithLibreOffice(
+        std::string(ZV_SOURCE_DIR) + "/formats/officeart/tests/data/groups.fodp",
+        "png:impress_png_Export:{\"PixelWidth\":{\"type\":\"long\",\"value\":\"960\"},"
+        "\"PixelHeight\":{\"type\":\"long\",\"value\":\"540\"}}",
+        work);
+    ASSERT_FALSE(png.empty());
+    const HostResult r = runHost({"render-officeart",
+                                  std::string(ZV_SOURCE_DIR) + "/formats/officeart/tests/data/groups.ppt", work + "/ours"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Drawing 4 is the slide's.
+    const HostResult diff = runProgram(ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/tools/imgdiff", png,
+                                                   work + "/ours/drawing-4.png", "--mad", "10", "--within", "48",
+                                                   "--share", "0.92"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
 }

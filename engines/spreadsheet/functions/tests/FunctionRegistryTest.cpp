@@ -47,18 +47,20 @@ TEST(FunctionRegistry, FindNeverFailsAndTheFirstRegistrationStays)
 {
     g_deaths = 0;
     {
+        // Codes 8 and 300 are no worksheet function of the table.
         FunctionRegistry registry;
-        const BuiltInFunction* none = registry.find(code(4));
+        const size_t before = registry.size();
+        const BuiltInFunction* none = registry.find(code(8));
         ASSERT_NE(nullptr, none);
         EXPECT_FALSE(none->isSupported());
         EXPECT_EQ(none, registry.find(code(300)));
-        registry.registerFunction(code(4), new Fixed(2));
-        registry.registerFunction(code(4), new Fixed(3));
+        registry.registerFunction(code(8), new Fixed(2));
+        registry.registerFunction(code(8), new Fixed(3));
         // The second object is not kept (and not leaked).
         EXPECT_EQ(1, g_deaths);
-        EXPECT_EQ(2, registry.find(code(4))->getMaxArgs());
-        EXPECT_TRUE(registry.find(code(4))->isSupported());
-        EXPECT_EQ(1u, registry.size());
+        EXPECT_EQ(2, registry.find(code(8))->getMaxArgs());
+        EXPECT_TRUE(registry.find(code(8))->isSupported());
+        EXPECT_EQ(before + 1, registry.size());
     }
     EXPECT_EQ(2, g_deaths);
 }
@@ -113,15 +115,18 @@ TEST(FunctionRegistry, IntegerHelpers)
 TEST(FunctionRegistry, TestFunctionsComeFirstInEveryRegistry)
 {
     g_deaths = 0;
-    zvsheet::AddTestFunction(code(1), []() -> BuiltInFunction* { return new Fixed(5); });
+    zvsheet::AddTestFunction(code(300), []() -> BuiltInFunction* { return new Fixed(5); });
     {
         FunctionRegistry registry;
-        EXPECT_EQ(5, registry.find(code(1))->getMaxArgs());
-        registry.registerFunction(code(1), new Fixed(1));
-        EXPECT_EQ(5, registry.find(code(1))->getMaxArgs());
+        EXPECT_EQ(5, registry.find(code(300))->getMaxArgs());
+        registry.registerFunction(code(300), new Fixed(1));
+        EXPECT_EQ(5, registry.find(code(300))->getMaxArgs());
+        // SUM's double: one to thirty arguments.
+        EXPECT_EQ(1, registry.find(code(4))->getMinArgs());
+        EXPECT_EQ(30, registry.find(code(4))->getMaxArgs());
     }
     zvsheet::ClearTestFunctions();
     FunctionRegistry plain;
-    EXPECT_FALSE(plain.find(code(1))->isSupported());
+    EXPECT_FALSE(plain.find(code(300))->isSupported());
     EXPECT_EQ(2, g_deaths);
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The stored form of one cell formula: its BIFF8 token bytes and the extra
+// data (array constants, range lists) that follows them in a formula record.
+#include <vector>
+
+namespace ORX {
+namespace TB_Engine {
+
+class ISpreadSheet;
+struct TCellRef;
+
+class Formula
+{
+public:
+    Formula() {}
+    Formula(const std::vector<unsigned char>& tokenBytes, const std::vector<unsigned char>& extraBytes)
+        : tokens(tokenBytes), extra(extraBytes)
+    {
+    }
+    virtual ~Formula() {}
+
+    unsigned TokenByteLen() const { return static_cast<unsigned>(tokens.size()); }
+    unsigned TotalByteStreamLen() const { return static_cast<unsigned>(tokens.size() + extra.size()); }
+    // The token bytes and directly behind them the extra bytes; 22541 and
+    // nothing written when capacity is below the total.
+    void CopyFormulaBytes(unsigned char* destination, unsigned capacity) const;
+    // The first tokenLength bytes are the tokens, the rest up to
+    // totalLength the extra data; a total below the token length gives 22541
+    // and leaves the formula as it was.
+    void Initialize(const unsigned char* bytes, unsigned tokenLength, unsigned totalLength);
+
+    bool operator==(const Formula& other) const { return tokens == other.tokens && extra == other.extra; }
+
+    std::vector<unsigned char> tokens;
+    std::vector<unsigned char> extra;
+};
+
+// The cell whose formula is worked on and its worksheet.
+struct FormulaInfoProvider
+{
+    FormulaInfoProvider(TCellRef& c, ISpreadSheet& s) : cell(c), sheet(s) {}
+    TCellRef& cell;
+    ISpreadSheet& sheet;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

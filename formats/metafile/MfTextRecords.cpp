@@ -1,0 +1,252 @@
+// Font and text-alignment records of both players.
+#include "formats/metafile/MfEmfPlayer.h"
+#include "formats/metafile/MfRecordBytes.h"
+#include "formats/metafile/MfWmfPlayer.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "formats/metafile/MfGdiGraphicsDevice.h"
+#include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/MfGdiTextRun.h"
+#include "foundation/base/ChCharSet.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsMath.h"
+
+using namespace mfbytes;
+
+namespace {
+
+void need(unsigned long size, uint64_t min)
+{
+    if (uint64_t(size) < min)
+        throw CsException(9007);
+}
+
+void setTextAlign(MfGdiGraphicsDevice& device, uint32_t f)
+{
+    const int32_t horizontal = (f & 6) == 6 ? 6 : int32_t(f & 2);
+    const int32_t vertical = (f & 24) == 24 ? 24 : int32_t(f & 8);
+    device.SetTextAlign((f & 1) != 0, static_cast<MfGdiDeviceContext::TEXT_HORIZONTAL_ALIGN>(horizontal),
+                        static_cast<MfGdiDeviceContext::TEXT_VERTICAL_ALIGN>(vertical),
+                        static_cast<MfGdiDeviceContext::TEXT_DIRECTION>(f & 0x100));
+}
+
+// The checked fields of a logical font; 9007 for a value GDI does not know.
+struct FontFields
+{
+    CharSetEnums charSet;
+    MfGdiFont::OUT_PRECISION outPrecision;
+    MfGdiFont::QUALITY quality;
+    MfGdiFont::PITCH pitch;
+    MfGdiFont::FAMILY family;
+};
+
+FontFields checkFont(uint32_t charSet, uint32_t outPrecision, uint32_t quality, uint32_t pitchAndFamily)
+{
+    static const uint32_t kCharSets[] = {0,   1,   2,   77,  128, 129, 130, 134, 136, 161,
+                                         162, 163, 177, 178, 186, 204, 222, 238, 255};
+    bool known = false;
+    for (uint32_t c : kCharSets)
+        known = known || c == charSet;
+    if (!known || outPrecision > 10 || quality > 4)
+        throw CsException(9007);
+    uint32_t pitch = pitchAndFamily & 3, family = pitchAndFamily & 0xF0;
+    if (pitchAndFamily == 8)
+        pitch = 1, family = 0;
+    else if (family > 0x50)
+        throw CsException(9007);
+    return {static_cast<CharSetEnums>(charSet), static_cast<MfGdiFont::OUT_PRECISION>(outPrecision),
+            static_cast<MfGdiFont::QUALITY>(quality), static_cast<MfGdiFont::PITCH>(pitch),
+            static_cast<MfGdiFont::FAMILY>(family)};
+}
+
+// Up to max units from p (16-bit or bytes), ending at the first NUL; with
+// dropAt, a leading '@' (a vertical-writing face) is dropped.
+CsString name(const unsigned char* p, uint32_t max, bool wide, bool dropAt)
+{
+    CsString s;
+    s.reserve(max);
+    for (uint32_t i = 0; i < max; ++i)
+    {
+        const unsigned short u = static_cast<unsigned short>(wide ? u16(p + 2 * i) : p[i]);
+        if (u == 0)
+            break;
+        if (dropAt && i == 0 && u == 0x40)
+            continue;
+        s.append(u);
+    }
+    return s;
+}
+
+// n bytes through the code page of the character set.
+CsString mapped(CharSetEnums charSet, const unsigned char* p, uint32_t n)
+{
+    std::vector<unsigned short> units(n + 1, 0);
+    ChMapTextByCharset(charSet, p, units.data(), n);
+    CsString s;
+    s.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        s.append(units[i]);
+    return s;
+}
+
+// A box without width takes the string's measured width, placed by the
+// horizontal alignment at x, so the text stays on one line.
+void widen(const MfGdiDeviceContext& dc, const CsString& text, double x, CsRect<int32_t>& box)
+{
+    if (box[2] > box[0] || !dc.m_font)
+        return;
+    const CsRect<double> extent = dc.m_font->TextExtent(text, 0, ChVector<int32_t>());
+    const double w = std::fabs(extent[2] - extent[0]);
+    if (!std::isfinite(w) || w > 1e9)
+        return;
+    double left = x;
+    if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_RIGHT)
+        left = x - w;
+    else if (dc.m_textHorizontalAlign == 6)
+        left = x - w / 2;
+    box = CsRect<int32_t>(int32_t(std::floor(left)), box[1], int32_t(std::ceil(left + w)), box[3]);
+}
+
+// Lays the string out as one paragraph in the box through the driver's text
+// flow; the runs are released however the flow ends.
+void flow(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const CsString& text, const CsRect<int32_t>& box,
+          MfGdiParagraphRun::enVerticalAlignment vertical)
+{
+    MfGdiCharacterRun::CHARACTER_FORMAT cf;
+    if (const MfGdiFont* font = dc.m_font)
+    {
+        // A negative height asks for the character height: its size is the magnitude.
+        cf.m_size = static_cast<uint32_t>(std::abs(int64_t(font->m_height)));
+        if (font->m_weight > 699)
+            cf.m_styleFlags |= 2;
+        if (font->m_italic)
+            cf.m_styleFlags |= 8;
+        if (font->m_strikeOut)
+            cf.m_styleFlags |= 0x20;
+        if (font->m_underline)
+            cf.m_styleFlags |= 0x40;
+    }
+    cf.m_textColour = dc.m_textColour;
+    MfGdiParagraphRun::PARAGRAPH_FORMAT pf;
+    pf.m_firstLineOffset = 0;
+    const int32_t h = dc.m_textHorizontalAlign;
+    pf.m_alignment = h == MfGdiDeviceContext::TA_RIGHT ? 1 : h == 6 ? 4 : 0;
+    std::unique_ptr<MfGdiCharacterRun> characters(driver.CreateCharacterRun(text.m_ulCount, cf));
+    std::unique_ptr<MfGdiParagraphRun> paragraph(driver.CreateParagraphRun(text.m_ulCount, pf));
+    ChVector<CsRect<int32_t> > boxes;
+    boxes.push_back(box);
+    ChVector<MfGdiParagraphRun::enVerticalAlignment> alignments;
+    alignments.push_back(vertical);
+    ChVector<MfGdiCharacterRun*> characterRuns;
+    characterRuns.push_back(characters.get());
+    ChVector<MfGdiParagraphRun*> paragraphRuns;
+    paragraphRuns.push_back(paragraph.get());
+    driver.StartFlow(dc, boxes, alignments, characterRuns, paragraphRuns);
+    driver.Flow(text);
+    driver.EndFlow();
+}
+
+} // namespace
+
+void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, bool wide)
+{
+    need(size, 56);
+    const uint64_t n = u32(r + 44), s = u32(r + 48);
+    const uint64_t unit = wide ? 2 : 1;
+    if (s + n * unit > size)
+        throw CsException(9007);
+    CsString text;
+    text.reserve(static_cast<uint32_t>(n));
+    for (uint64_t i = 0; i < n; ++i)
+        text.append(static_cast<unsigned short>(wide ? u16(r + s + 2 * i) : r[s + i]));
+    CsRect<int32_t> box(s32(r + 8), s32(r + 12), s32(r + 16), s32(r + 20));
+    m_device.commitClipping();
+    std::unique_ptr<MfGdiDeviceContext> dc(m_device.Context().clone());
+    widen(*dc, text, s32(r + 36), box);
+    const double escapement = dc->m_font ? dc->m_font->Escapement() : 0.0;
+    if (escapement != 0)
+    {
+        const CsMatrix2D<double> rotation = CsMatrix2D<double>::rotationMatrix(
+            CsPoint<double>(box[0], box[1]), CsMath::degToRad(-escapement));
+        dc->m_transform.SetWorldTransform(dc->m_transform.m_world * rotation);
+    }
+    flow(m_device.Driver(), *dc, text, box, MfGdiParagraphRun::VA_TOP);
+}
+
+void MfWmfPlayer::playTextOut(unsigned long size, const unsigned char* r)
+{
+    need(size, 8);
+    const uint32_t n = u16(r + 6);
+    const uint64_t p = n + (n & 1);
+    need(size, 12 + p);
+    const CsString text = mapped(m_device.GetCurrentCharset(), r + 8, n);
+    m_device.TextOut(s16(r + 10 + p), s16(r + 8 + p), text);
+}
+
+void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
+{
+    need(size, 14);
+    const int32_t y = s16(r + 6), x = s16(r + 8);
+    const uint32_t n = u16(r + 10), options = u16(r + 12);
+    const bool rectangle = (options & 6) != 0;
+    const uint64_t start = rectangle ? 22 : 14;
+    const uint64_t padded = n + (n & 1);
+    need(size, start + padded);
+    MfGdiDeviceContext& dc = m_device.Context();
+    const CsString text = mapped(m_device.GetCurrentCharset(), r + start, n);
+    const bool bottom = dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BOTTOM;
+    CsRect<int32_t> box;
+    if (rectangle)
+    {
+        const int32_t l = s16(r + 14), t = s16(r + 16), rt = s16(r + 18), b = s16(r + 20);
+        box = CsRect<int32_t>(std::min(l, rt), std::min(t, b), std::max(l, rt), std::max(t, b));
+    }
+    else
+    {
+        // The spacing values after the string give the width.
+        int64_t width = 0;
+        for (uint64_t at = start + padded; at + 2 <= size; at += 2)
+            width += s16(r + at);
+        const int32_t right = static_cast<int32_t>(int16_t(x + width));
+        box = bottom ? CsRect<int32_t>(x, int16_t(y - 1000), right, y) : CsRect<int32_t>(x, y, right, int16_t(y + 1000));
+        widen(dc, text, x, box);
+    }
+    m_device.commitClipping();
+    flow(m_device.Driver(), dc, text, box, bottom ? MfGdiParagraphRun::VA_BOTTOM : MfGdiParagraphRun::VA_TOP);
+}
+
+void MfEmfPlayer::playSetTextAlign(unsigned long size, const unsigned char* r)
+{
+    need(size, 12);
+    setTextAlign(m_device, u32(r + 8) & 0xFFFF);
+}
+
+void MfEmfPlayer::playExtCreateFontIndirectW(unsigned long size, const unsigned char* r)
+{
+    need(size, 329);
+    const FontFields f = checkFont(r[35], r[36], r[38], r[39]);
+    m_device.CreateFontIndirectW(s32(r + 12), s32(r + 16), s32(r + 20), s32(r + 24), s32(r + 28), r[32] != 0,
+                                 r[33] != 0, r[34] != 0, f.charSet, f.outPrecision, r[37], f.quality, f.pitch,
+                                 f.family, name(r + 40, 31, true, true), name(r + 104, 63, true, false),
+                                 name(r + 232, 31, true, false), u32(r + 296), u32(r + 300), u32(r + 304),
+                                 u32(r + 308), u32(r + 312), u32(r + 316), u32(r + 8));
+}
+
+void MfWmfPlayer::playSetTextAlign(unsigned long size, const unsigned char* r)
+{
+    need(size, 8);
+    setTextAlign(m_device, u16(r + 6));
+}
+
+void MfWmfPlayer::playCreateFontIndirect(unsigned long size, const unsigned char* r)
+{
+    need(size, 24);
+    const FontFields f = checkFont(r[19], r[20], r[22], r[23]);
+    const uint32_t nameBytes = size - 24 < 32 ? uint32_t(size - 24) : 32;
+    m_device.CreateFontIndirect(s16(r + 6), s16(r + 8), s16(r + 10), s16(r + 12), int32_t(u16(r + 14)), r[16] != 0,
+                                r[17] != 0, r[18] != 0, f.charSet, f.outPrecision, r[21], f.quality, f.pitch,
+                                f.family, name(r + 24, nameBytes, false, true));
+}

@@ -1,0 +1,357 @@
+// Font and text-alignment records of both players on the recording driver.
+#include <gtest/gtest.h>
+
+#include "formats/metafile/MfEmfPlayer.h"
+#include "formats/metafile/MfGdiGraphicsDevice.h"
+#include "formats/metafile/MfWmfPlayer.h"
+#include "formats/metafile/tests/RecordingDriver.h"
+#include "foundation/base/ChCharSet.h"
+#include "foundation/base/CsMath.h"
+#include "foundation/base/tests/ExceptionCode.h"
+
+namespace {
+
+struct Devices
+{
+    RecordingDriver driver;
+    MfGdiGraphicsDevice device{driver};
+    Devices() { device.Init(); }
+    // The last CreateFont line of a logical font (not a stock font), or "".
+    std::string font() const
+    {
+        for (auto it = driver.log.rbegin(); it != driver.log.rend(); ++it)
+            if (it->compare(0, 11, "CreateFont ") == 0 && it->find('"') != std::string::npos)
+                return *it;
+        return "";
+    }
+};
+
+void put16(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// Plays one EMF record after a header, one WMF record after a header.
+int32_t playEmf(Devices& d, const std::vector<unsigned char>& record)
+{
+    MfEmfPlayer player(d.device);
+    bool end = false;
+    return codeOf([&] { player.Play(record.size(), record.data(), end); });
+}
+int32_t playWmf(Devices& d, const std::vector<unsigned char>& record)
+{
+    MfWmfPlayer player(d.device);
+    std::vector<unsigned char> header(18, 0);
+    header[10] = 8; // room for objects
+    bool end = false;
+    player.Play(18, header.data(), end);
+    return codeOf([&] { player.Play(record.size(), record.data(), end); });
+}
+
+std::vector<unsigned char> emfFont(size_t size, uint8_t charSet, uint8_t quality, uint8_t pitchFamily,
+                                   const std::u16string& face, int32_t weight = 400)
+{
+    std::vector<unsigned char> r(size, 0);
+    put32(r, 0, 82);
+    put32(r, 4, uint32_t(size));
+    put32(r, 8, 3);
+    put32(r, 12, uint32_t(-16));
+    put32(r, 28, uint32_t(weight));
+    if (size >= 40)
+        r[35] = charSet, r[38] = quality, r[39] = pitchFamily;
+    for (size_t i = 0; i < face.size() && 40 + 2 * i + 1 < size; ++i)
+        put16(r, 40 + 2 * i, face[i]);
+    return r;
+}
+
+std::vector<unsigned char> wmfFont(uint8_t charSet, uint8_t quality, uint8_t pitchFamily, const std::string& face)
+{
+    std::vector<unsigned char> r(24 + face.size() + (face.size() % 2), 0);
+    put32(r, 0, uint32_t(r.size() / 2));
+    put16(r, 4, 763);
+    put16(r, 6, uint32_t(-12) & 0xFFFF);
+    put16(r, 14, 700);
+    r[19] = charSet, r[22] = quality, r[23] = pitchFamily;
+    for (size_t i = 0; i < face.size(); ++i)
+        r[24 + i] = static_cast<unsigned char>(face[i]);
+    return r;
+}
+
+} // namespace
+
+TEST(MfTextRecords, TextAlignmentFlagsInBothFormats)
+{
+    struct Case
+    {
+        uint32_t flags;
+        bool update;
+        int32_t horizontal, vertical, direction;
+    } cases[] = {
+        {24, false, 0, 24, 0}, {8, false, 0, 8, 0}, {6, false, 6, 0, 0},
+        {2, false, 2, 0, 0},   {0x107, true, 6, 0, 0x100}, {0x1001A, false, 2, 24, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> emf(12, 0), wmf(8, 0);
+        put32(emf, 0, 22);
+        put32(emf, 4, 12);
+        put32(emf, 8, c.flags);
+        put32(wmf, 0, 4);
+        put16(wmf, 4, 302);
+        put16(wmf, 6, c.flags & 0xFFFF);
+        for (int format = 0; format < 2; ++format)
+        {
+            Devices d;
+            ASSERT_EQ(format == 0 ? playEmf(d, emf) : playWmf(d, wmf), 0);
+            const MfGdiDeviceContext& dc = d.device.Context();
+            EXPECT_EQ(dc.m_updateCurrentPosition, c.update) << c.flags;
+            EXPECT_EQ(dc.m_textHorizontalAlign, c.horizontal) << c.flags << " format " << format;
+            EXPECT_EQ(dc.m_textVerticalAlign, c.vertical) << c.flags << " format " << format;
+            EXPECT_EQ(dc.m_textDirection, c.direction) << c.flags;
+        }
+    }
+}
+
+TEST(MfTextRecords, EmfFonts)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> record;
+        int32_t code;
+        std::string expect; // the start of the CreateFont line after its height
+    } cases[] = {
+        {"plain", emfFont(332, 0, 0, 0x22, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 2 32 \"Arial\""},
+        {"104 bytes", emfFont(104, 0, 0, 0, u"Arial"), 9007, ""},
+        {"328 bytes", emfFont(328, 0, 0, 0, u"Arial"), 9007, ""},
+        {"quality 5", emfFont(332, 0, 5, 0, u"Arial"), 9007, ""},
+        {"character set 3", emfFont(332, 3, 0, 0, u"Arial"), 9007, ""},
+        {"character set 204", emfFont(332, 204, 0, 0, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 204 0 0 0 0 0 \"X\""},
+        {"pitch and family 0x08", emfFont(332, 0, 0, 0x08, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 1 0 "},
+        {"pitch and family 0x31", emfFont(332, 0, 0, 0x31, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 1 48 "},
+        {"pitch and family 0x61", emfFont(332, 0, 0, 0x61, u"X"), 9007, ""},
+        {"leading @", emfFont(332, 0, 0, 0, u"@MS Mincho"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"MS Mincho\""},
+        {"32-unit face", emfFont(332, 0, 0, 0, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"), 0,
+         "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\""},
+    };
+    for (const Case& c : cases)
+    {
+        Devices d;
+        EXPECT_EQ(playEmf(d, c.record), c.code) << c.name;
+        if (c.code == 0)
+            EXPECT_EQ(d.font().compare(0, c.expect.size(), c.expect), 0) << c.name << "\n" << d.font();
+        else
+            EXPECT_EQ(d.font(), "") << c.name;
+    }
+}
+
+TEST(MfTextRecords, WmfFonts)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> record;
+        int32_t code;
+        std::string expect;
+    } cases[] = {
+        {"plain", wmfFont(0, 0, 0x12, "Times New Roman"), 0,
+         "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 2 16 \"Times New Roman\""},
+        {"quality 5", wmfFont(0, 5, 0, "X"), 9007, ""},
+        {"character set 3", wmfFont(3, 0, 0, "X"), 9007, ""},
+        {"pitch and family 0x61", wmfFont(0, 0, 0x61, "X"), 9007, ""},
+        {"leading @ and bytes as units", wmfFont(0, 0, 0, "@\xE9t\xE9"), 0,
+         "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 0 0 \"\\u00E9t\\u00E9\""},
+        {"40-byte face kept to 32", wmfFont(0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"), 0,
+         "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 0 0 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\""},
+    };
+    for (const Case& c : cases)
+    {
+        Devices d;
+        EXPECT_EQ(playWmf(d, c.record), c.code) << c.name;
+        if (c.code == 0)
+            EXPECT_EQ(d.font().compare(0, c.expect.size(), c.expect), 0) << c.name << "\n" << d.font();
+        else
+            EXPECT_EQ(d.font(), "") << c.name;
+    }
+    Devices d;
+    std::vector<unsigned char> shortRecord = wmfFont(0, 0, 0, "");
+    shortRecord.resize(22);
+    put32(shortRecord, 0, 11);
+    EXPECT_EQ(playWmf(d, shortRecord), 9007);
+}
+
+namespace {
+
+// Keeps what a text flow was started with.
+class FlowDriver : public RecordingDriver
+{
+public:
+    MfGdiCharacterRun::CHARACTER_FORMAT character;
+    MfGdiParagraphRun::PARAGRAPH_FORMAT paragraph;
+    CsMatrix2D<double> world;
+    void StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
+                   const ChVector<MfGdiParagraphRun::enVerticalAlignment>& al, const ChVector<MfGdiCharacterRun*>& cr,
+                   const ChVector<MfGdiParagraphRun*>& pr) override
+    {
+        RecordingDriver::StartFlow(dc, rects, al, cr, pr);
+        character = cr[0]->m_format;
+        paragraph = pr[0]->m_format;
+        world = dc.m_transform.m_world;
+    }
+};
+
+struct TextPlay
+{
+    FlowDriver driver;
+    MfGdiGraphicsDevice device{driver};
+    TextPlay() { device.Init(); }
+    int32_t emf(const std::vector<unsigned char>& record)
+    {
+        MfEmfPlayer player(device);
+        bool end = false;
+        return codeOf([&] { player.Play(record.size(), record.data(), end); });
+    }
+    int32_t wmf(const std::vector<unsigned char>& record)
+    {
+        MfWmfPlayer player(device);
+        std::vector<unsigned char> header(18, 0);
+        header[10] = 8;
+        bool end = false;
+        player.Play(18, header.data(), end);
+        return codeOf([&] { player.Play(record.size(), record.data(), end); });
+    }
+    std::string flowLines() const
+    {
+        std::string r;
+        for (const std::string& l : driver.log)
+            if (l.compare(0, 9, "StartFlow") == 0 || l.compare(0, 4, "Flow") == 0 || l.compare(0, 7, "TextOut") == 0)
+                r += l + "\n";
+        return r;
+    }
+};
+
+// EMR_EXTTEXTOUTA/W with bounds (10, 20, 110, 40) and the string at 76.
+std::vector<unsigned char> emfText(bool wide, const std::vector<uint16_t>& units, uint32_t count)
+{
+    std::vector<unsigned char> r(76 + units.size() * (wide ? 2 : 1) + 3, 0);
+    r.resize(r.size() & ~size_t(3));
+    put32(r, 0, wide ? 84 : 83);
+    put32(r, 4, uint32_t(r.size()));
+    put32(r, 8, 10);
+    put32(r, 12, 20);
+    put32(r, 16, 110);
+    put32(r, 20, 40);
+    put32(r, 44, count);
+    put32(r, 48, 76);
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        if (wide)
+            put16(r, 76 + 2 * i, units[i]);
+        else
+            r[76 + i] = static_cast<unsigned char>(units[i]);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(MfTextRecords, EmfTextFlows)
+{
+    {
+        TextPlay p;
+        ASSERT_EQ(p.emf(emfText(false, {0xE9, 'a'}, 2)), 0);
+        EXPECT_EQ(p.flowLines(), "StartFlow {(10,20,110,40)} {0} {2} {2}\nFlow \"\\u00E9a\"\n");
+        EXPECT_EQ(p.driver.paragraph.m_firstLineOffset, 0);
+    }
+    {
+        TextPlay p;
+        EXPECT_EQ(p.emf(emfText(true, {'H', 'i'}, 3)), 9007); // one unit beyond the record
+        EXPECT_EQ(p.flowLines(), "");
+    }
+    // Weight 700 is bold, 699 not; escapement 900 rotates by -90 degrees
+    // about the top-left corner of the bounds; right alignment.
+    struct Case
+    {
+        int32_t weight, escapement;
+        uint16_t styleFlags;
+    } cases[] = {{700, 0, 2}, {699, 900, 0}};
+    for (const Case& c : cases)
+    {
+        TextPlay p;
+        std::vector<unsigned char> font = emfFont(332, 0, 0, 0, u"Arial", c.weight);
+        put32(font, 20, uint32_t(c.escapement));
+        ASSERT_EQ(p.emf(font), 0);
+        std::vector<unsigned char> select(12, 0), align(12, 0);
+        put32(select, 0, 37), put32(select, 4, 12), put32(select, 8, 3);
+        put32(align, 0, 22), put32(align, 4, 12), put32(align, 8, 2);
+        ASSERT_EQ(p.emf(select), 0);
+        ASSERT_EQ(p.emf(align), 0);
+        ASSERT_EQ(p.emf(emfText(true, {'H', 'i'}, 2)), 0);
+        EXPECT_EQ(p.driver.character.m_styleFlags, c.styleFlags);
+        EXPECT_EQ(p.driver.character.m_size, 16u);
+        EXPECT_EQ(p.driver.paragraph.m_alignment, 1);
+        const CsMatrix2D<double> expected =
+            c.escapement ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(10, 20), CsMath::degToRad(-90))
+                         : CsMatrix2D<double>();
+        EXPECT_EQ(rec::mat(p.driver.world), rec::mat(expected)) << c.escapement;
+    }
+}
+
+TEST(MfTextRecords, WmfText)
+{
+    // A Cyrillic font selected: bytes go through code page 1251.
+    TextPlay p;
+    ASSERT_EQ(p.wmf(wmfFont(204, 0, 0, "Arial")), 0);
+    std::vector<unsigned char> select(8, 0);
+    put32(select, 0, 4), put16(select, 4, 301), put16(select, 6, 0);
+    ASSERT_EQ(p.wmf(select), 0);
+    // META_TEXTOUT: length 1, the byte, padding, y 7, x 5.
+    std::vector<unsigned char> textOut = {6, 0, 0, 0, 0x21, 0x05, 1, 0, 0xE9, 0, 7, 0, 5, 0};
+    ASSERT_EQ(p.wmf(textOut), 0);
+    // Whatever the charset mapping of the foundation makes of the byte.
+    const unsigned char e9 = 0xE9;
+    unsigned short unit = 0;
+    ChMapTextByCharset(static_cast<CharSetEnums>(204), &e9, &unit, 1);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "TextOut 5 7 \"\\u%04X\"\n", unit);
+    EXPECT_EQ(p.flowLines(), expected);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> words; // the record after its size and function
+        uint32_t verticalAlign;
+        std::string expect;
+    } cases[] = {
+        {"spacing gives the width", {100, 50, 2, 0, 'a' | 'b' << 8, 10, 12}, 0,
+         "StartFlow {(50,100,72,1100)} {0} {2} {2}\nFlow \"ab\"\n"},
+        {"bottom alignment", {100, 50, 1, 0, 'a', 30}, 8, "StartFlow {(50,-900,80,100)} {2} {1} {1}\n"},
+        {"rectangle", {100, 50, 1, 4, 90, 5, 10, 60, 'a'}, 0, "StartFlow {(10,5,90,60)} {0} {1} {1}\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TextPlay q;
+        ASSERT_EQ(q.wmf(wmfFont(204, 0, 0, "Arial")), 0);
+        ASSERT_EQ(q.wmf(select), 0);
+        std::vector<unsigned char> align(8, 0);
+        put32(align, 0, 4), put16(align, 4, 302), put16(align, 6, c.verticalAlign);
+        ASSERT_EQ(q.wmf(align), 0);
+        std::vector<unsigned char> r(6 + 2 * c.words.size(), 0);
+        put32(r, 0, uint32_t(r.size() / 2));
+        put16(r, 4, 2610);
+        for (size_t i = 0; i < c.words.size(); ++i)
+            put16(r, 6 + 2 * i, c.words[i]);
+        ASSERT_EQ(q.wmf(r), 0) << c.name;
+        EXPECT_EQ(q.flowLines().compare(0, c.expect.size(), c.expect), 0) << c.name << "\n" << q.flowLines();
+    }
+    // A string beyond the record.
+    TextPlay s;
+    std::vector<unsigned char> beyond = {8, 0, 0, 0, 0x32, 0x0A, 0, 0, 0, 0, 40, 0, 0, 0, 'a', 'b'};
+    EXPECT_EQ(s.wmf(beyond), 9007);
+}
