@@ -139,6 +139,11 @@ void XlExternName::setNameDefinition(unsigned char* bytes, unsigned short n)
     definitionLength = n;
 }
 
+bool XlExternName::hasValueArray() const
+{
+    return (columns && rows) || values.m_count;
+}
+
 int32_t XlExternName::getContentType() const
 {
     if (!wantAdvise && !wantPicture && !ole && !oleLink && !clipboardFormat)
@@ -181,7 +186,7 @@ unsigned short XlExternName::getPersistLength() const
     const int32_t k = getContentType();
     if (k == kDefinedName)
         n += 2 + definitionLength;
-    else if (k == kDde && !ole)
+    else if (k == kDde && !ole && hasValueArray())
     {
         n += 3;
         for (uint32_t i = 0; i < values.m_count; ++i)

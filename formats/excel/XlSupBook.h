@@ -122,6 +122,9 @@ public:
     int32_t getContentType() const;
     void setContentType(XlExternNameTypeEnum kind);
     unsigned short getPersistLength() const;
+    // A DDE name carries its value array only when one was read or set; a
+    // name without one is written without the array's size fields.
+    bool hasValueArray() const;
 
     uint8_t builtIn;
     uint8_t wantAdvise;

@@ -175,7 +175,7 @@ bool XlWriterVisitor::visit(XlExternName& r)
         s.writeLEword(r.definitionLength);
         writeBytes(r.definition, r.definition ? r.definitionLength : 0);
     }
-    else if (kind == XlExternName::kDde && !r.ole)
+    else if (kind == XlExternName::kDde && !r.ole && r.hasValueArray())
     {
         s.writeByte(static_cast<unsigned char>(r.columns ? r.columns - 1 : 0));
         s.writeLEword(static_cast<uint16_t>(r.rows ? r.rows - 1 : 0));

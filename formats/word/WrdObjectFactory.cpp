@@ -3,6 +3,7 @@
 #include "formats/officeart/EshObjectFactory.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStory.h"
@@ -36,6 +37,19 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         return new WrdDateTime();
     case eWrdShading:
         return new WrdShading();
+    case eWrdCharacterProperties: {
+        WrdShading* shading = static_cast<WrdShading*>(createObject(eWrdShading));
+        WrdBorder* border = static_cast<WrdBorder*>(createObject(eWrdBorder));
+        WrdDateTime* dates[5];
+        for (WrdDateTime*& date : dates)
+            date = static_cast<WrdDateTime*>(createObject(eWrdDateTime));
+        return new WrdCharacterProperties(shading, border, dates[0], dates[1], dates[2], dates[3], dates[4]);
+    }
+    case eWrdCharacterTextRun: {
+        WrdCharacterProperties* first = static_cast<WrdCharacterProperties*>(createObject(eWrdCharacterProperties));
+        WrdCharacterProperties* second = static_cast<WrdCharacterProperties*>(createObject(eWrdCharacterProperties));
+        return new WrdCharacterTextRun(eMainText, 0, first, second, true);
+    }
     case eWrdCPTable:
         return new WrdCPTable();
     case eWrdCPTableHeaders:

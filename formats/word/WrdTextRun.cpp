@@ -1,1 +1,74 @@
 #include "formats/word/WrdTextRun.h"
+
+#include "formats/word/WrdCharacterProperties.h"
+
+WrdCharacterTextRun::WrdCharacterTextRun(TextTypeEnums story, uint32_t cp, WrdCharacterProperties* properties,
+                                         WrdCharacterProperties* revisionProperties, bool owns)
+    : WrdTextRun(story, cp), characterProperties(properties), characterRevisionProperties(revisionProperties),
+      ownsProperties(owns)
+{
+}
+
+WrdCharacterTextRun::~WrdCharacterTextRun()
+{
+    if (ownsProperties) {
+        delete characterProperties;
+        delete characterRevisionProperties;
+    }
+}
+
+WrdCharacterTextRun& WrdCharacterTextRun::operator=(const WrdCharacterTextRun& other)
+{
+    if (this == &other)
+        return *this;
+    textType = other.textType;
+    cp = other.cp;
+    length = other.length;
+    if (characterProperties && other.characterProperties)
+        *characterProperties = *other.characterProperties;
+    if (characterRevisionProperties && other.characterRevisionProperties)
+        *characterRevisionProperties = *other.characterRevisionProperties;
+    return *this;
+}
+
+WrdCharacterTextRun* WrdCharacterTextRun::clone() const
+{
+    WrdCharacterTextRun* copy = new WrdCharacterTextRun(
+        textType, cp, characterProperties ? characterProperties->clone() : nullptr,
+        characterRevisionProperties ? characterRevisionProperties->clone() : nullptr, true);
+    *copy = *this;
+    return copy;
+}
+
+namespace {
+
+template <typename Test> bool eitherSet(const WrdCharacterProperties* a, const WrdCharacterProperties* b, Test test)
+{
+    return (a && test(*a)) || (b && test(*b));
+}
+
+} // namespace
+
+bool WrdCharacterTextRun::isSpecialCharacter() const
+{
+    return length != 0 && eitherSet(characterProperties, characterRevisionProperties,
+                                     [](const WrdCharacterProperties& p) { return p.isSpecialCharacter(); });
+}
+
+bool WrdCharacterTextRun::isPicture() const
+{
+    const WrdCharacterProperties* a = characterProperties;
+    const WrdCharacterProperties* b = characterRevisionProperties;
+    return isSpecialCharacter() &&
+           !eitherSet(a, b,
+                      [](const WrdCharacterProperties& p) { return p.getData() || p.getEmbeddedObject() || p.getOle2(); }) &&
+           eitherSet(a, b, [](const WrdCharacterProperties& p) { return p.getOffsetToPictureData() >= 0; });
+}
+
+bool WrdCharacterTextRun::isFormFieldData() const
+{
+    const WrdCharacterProperties* a = characterProperties;
+    const WrdCharacterProperties* b = characterRevisionProperties;
+    return isSpecialCharacter() && eitherSet(a, b, [](const WrdCharacterProperties& p) { return p.getData() != 0; }) &&
+           eitherSet(a, b, [](const WrdCharacterProperties& p) { return p.getOffsetToFormFieldData() >= 0; });
+}

@@ -4,6 +4,8 @@
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObject.h"
 
+class WrdCharacterProperties;
+
 class WrdTextRun : public WrdObject
 {
 public:
@@ -15,4 +17,28 @@ public:
     TextTypeEnums textType;
     uint32_t cp;
     uint32_t length;
+};
+
+// A run of one character formatting: the run's properties and those that a
+// property revision gives it.
+class WrdCharacterTextRun : public WrdTextRun
+{
+public:
+    WrdCharacterTextRun(TextTypeEnums story, uint32_t cp, WrdCharacterProperties* properties,
+                        WrdCharacterProperties* revisionProperties, bool owns);
+    ~WrdCharacterTextRun() override;
+    // Copies story, CP and length, and the values of both property sets.
+    WrdCharacterTextRun& operator=(const WrdCharacterTextRun& other);
+    WrdCharacterTextRun* clone() const override;
+
+    bool isSpecialCharacter() const;
+    bool isPicture() const;
+    bool isFormFieldData() const;
+
+    WrdCharacterProperties* characterProperties;
+    WrdCharacterProperties* characterRevisionProperties;
+    bool ownsProperties;
+
+private:
+    WrdCharacterTextRun(const WrdCharacterTextRun&) = delete;
 };

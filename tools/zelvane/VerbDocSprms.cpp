@@ -1,42 +1,100 @@
-// zelvane doc-sprms FILE [--password P] [--rewrite]: the property modifiers
+// zelvane doc-sprms FILE [--password P] [--rewrite] [--props]: the property modifiers
 // of a .doc: one line per formatted disk page run ("chp" or "pap" with its
 // page and FC range, "pap" with its paragraph style) and per section ("sep"
 // with its index and start CP), each followed by OPCODE:SIZE:HEX for every
 // modifier; a huge paragraph list is followed into "Data" (huge:...), and a
 // modifier that runs past its group ends the line with "damaged".
 // --rewrite appends, per line, the result of applying the group to a fresh
-// property set and writing it back: "same", "changed", or "-" while the
-// property set of the kind has no parser and writer.
+// property set, writing the set with its writer and reading that again:
+// "same" when both sets are equal, "changed" when not, "-" while the property
+// set of the kind has no parser and writer (pap, sep). --props appends to each
+// "chp" line " |" and the overridden properties the group gives, Name=value.
 #include "formats/storage/SecureWipe.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdChpParser.h"
+#include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WordPropertyText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
+// The group of a dump line, rebuilt from its OPCODE:SIZE:HEX items.
+std::vector<unsigned char> groupOf(const std::string& line)
+{
+    std::vector<unsigned char> group;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos)
+            end = line.size();
+        const std::string item = line.substr(at, end - at);
+        at = end + 1;
+        const size_t first = item.find(':'), second = item.find(':', first + 1);
+        if (first != 4 || second == std::string::npos)
+            continue;
+        const unsigned long opcode = std::strtoul(item.substr(0, 4).c_str(), nullptr, 16);
+        const unsigned long size = std::strtoul(item.substr(5, second - 5).c_str(), nullptr, 10);
+        group.push_back(static_cast<unsigned char>(opcode & 0xFF));
+        group.push_back(static_cast<unsigned char>(opcode >> 8));
+        if ((opcode >> 13) == 6)
+            group.push_back(static_cast<unsigned char>(size & 0xFF));
+        for (size_t i = second + 1; i + 1 < item.size(); i += 2)
+            group.push_back(static_cast<unsigned char>(std::strtoul(item.substr(i, 2).c_str(), nullptr, 16)));
+    }
+    return group;
+}
+
+// Every read is as a Word 2003 document, the version the writer writes
+// (object locations are then the OLE object data).
+void readCharacters(const std::string& line, WrdCharacterProperties& read)
+{
+    const std::vector<unsigned char> group = groupOf(line);
+    WrdChpParser parser;
+    parser.wordVersion = eWord2003;
+    parser.applyGrpprl(read, nullptr, group.data(), static_cast<uint32_t>(group.size()));
+}
+
+// Applies a character group, writes the set and reads it again.
+const char* rewriteCharacters(const WrdCharacterProperties& read)
+{
+    WrdChpParser parser;
+    parser.wordVersion = eWord2003;
+    std::vector<char> bytes(WrdChpSprmWriter::writeSPRMs(read, nullptr, false));
+    WrdChpSprmWriter::writeSPRMs(read, bytes.data(), true);
+    WrdCharacterProperties again;
+    parser.applyGrpprl(again, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       static_cast<uint32_t>(bytes.size()));
+    return read == again ? "same" : "changed";
+}
+
 int run(const std::vector<std::string>& args)
 {
     std::string path, password;
-    bool given = false, rewrite = false;
+    bool given = false, rewrite = false, props = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--password" && !given && i + 1 < args.size()) {
             password = args[++i];
             given = true;
         } else if (args[i] == "--rewrite") {
             rewrite = true;
+        } else if (args[i] == "--props") {
+            props = true;
         } else if (path.empty()) {
             path = args[i];
         } else {
-            return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite]");
+            return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]");
         }
     }
     if (path.empty())
-        return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite]");
+        return zelvane::fail("usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]");
     std::vector<unsigned short> units;
     try {
         ORX::zvstring wide = ORX::FromUtf8(password);
@@ -71,9 +129,21 @@ int run(const std::vector<std::string>& args)
         if (end == std::string::npos)
             end = walk.sprms.size();
         out.append(walk.sprms, start, end - start);
-        // No property set of this library has its parser and writer yet.
-        if (rewrite)
-            out += " -";
+        const std::string line = walk.sprms.substr(start, end - start);
+        const bool characters = line.compare(0, 4, "chp ") == 0;
+        WrdCharacterProperties read;
+        if (characters)
+            readCharacters(line, read);
+        if (rewrite) {
+            out += ' ';
+            out += characters ? rewriteCharacters(read) : "-";
+        }
+        if (props && characters) {
+            out += " |";
+            const std::string text = zelvane::characterPropertiesText(read);
+            if (!text.empty())
+                out += ' ' + text;
+        }
         out += '\n';
         start = end + 1;
     }
@@ -81,7 +151,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-sprms", "FILE [--password P] [--rewrite]",
+zelvane::VerbRegistrar reg({"doc-sprms", "FILE [--password P] [--rewrite] [--props]",
                             "list the property modifiers of every disk-page run and section of a .doc", run});
 
 } // namespace

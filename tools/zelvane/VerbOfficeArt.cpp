@@ -175,11 +175,16 @@ void walkWorkbook(const Bytes& book, std::string& out)
         // Each top-level record of the block, one after another.
         for (uint64_t p = 0; b->bytes.size() - p >= EshHeader::Size;)
         {
-            out += "drawing in \"Workbook\" " + b->name + " at " + std::to_string(p) + "\n";
-            listDrawing(b->bytes, static_cast<uint32_t>(p), out);
+            // A record claiming more bytes than its block holds ends the walk
+            // before anything past the block is read.
             EshHeader h;
             h.readBytes(b->bytes.data() + p);
-            p += EshHeader::Size + static_cast<uint32_t>(h.m_dataLength);
+            const uint64_t next = p + EshHeader::Size + static_cast<uint32_t>(h.m_dataLength);
+            if (h.m_dataLength < 0 || next > b->bytes.size())
+                throw Damaged{"damaged drawing in \"Workbook\" " + b->name + " at " + std::to_string(p)};
+            out += "drawing in \"Workbook\" " + b->name + " at " + std::to_string(p) + "\n";
+            listDrawing(b->bytes, static_cast<uint32_t>(p), out);
+            p = next;
         }
     }
 }

@@ -429,6 +429,23 @@ void AppendNum(CsString& text, long long value)
     text.append(buffer);
 }
 
+void AppendPatterned(CsString& text, double value, const char* pattern, int minIntegerDigits)
+{
+    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
+    if (!format)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    format->applyPattern(icu::UnicodeString(pattern, -1, US_INV), status);
+    if (U_FAILURE(status))
+        return;
+    format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    if (minIntegerDigits > 0)
+        format->setMinimumIntegerDigits(minIntegerDigits);
+    icu::UnicodeString out;
+    format->format(value, out);
+    appendUnits(text, out);
+}
+
 int DateFormat()
 {
     std::unique_ptr<icu::DateFormat> format(

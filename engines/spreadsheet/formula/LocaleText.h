@@ -50,6 +50,10 @@ int ParseInt(const CsString& text, int& readCount);
 void AppendNum(CsString& text, double value);
 void AppendNum(CsString& text, int value);       // plain decimal
 void AppendNum(CsString& text, long long value); // plain decimal
+// The value written by the locale's decimal formatter under an ASCII pattern
+// ("#,##0.00", "0.00E+00"), at least minIntegerDigits integer digits (0 keeps
+// the pattern's), halves rounded away from zero. Nothing for a bad pattern.
+void AppendPatterned(CsString& text, double value, const char* pattern, int minIntegerDigits);
 
 // The order of the locale's short date pattern: 1 for "yyyy/mm/dd", 0 for
 // "dd/mm/yyyy", 2 for anything else.

@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/formula/FunctionInfo.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/testsupport/TestFunctions.h"
+#include "engines/spreadsheet/workbook/TB_Time.h"
 
 #include "foundation/base/CsException.h"
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int64_t kPinnedNow = 1773576000;
 
 class PinnedLocaleEnvironment : public ::testing::Environment
 {
@@ -28,6 +31,8 @@ public:
         ::tzset();
         ORX::TB_Engine::SetDefaultTimeZone("Etc/UTC");
         ORX::TB_Engine::SetSeparatorOverride(0, 0);
+        // "Now" is 2026-03-15 12:00:00 UTC.
+        ORX::TB_Engine::TB_Time::SetClockForTesting(true, kPinnedNow, 0);
     }
 };
 

@@ -87,6 +87,9 @@ TEST(XlLinkRecords, RoundTrips)
         record(0x0018, {0, 0, 0, 4, 7, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 'R', 'a', 't', 'e', 0x3A, 1, 0, 0, 0, 0, 0, 0,
                         'd', 'o', 'c', 's'}),
         record(0x0023, {0, 0, 0, 0, 0, 0, 3, 0, 'a', 'b', 'c', 2, 0, 0x1C, 0x17}),
+        // A DDE name without a value array, and one with a 1 x 1 array.
+        record(0x0023, {0x02, 0, 0, 0, 0, 0, 3, 0, 'a', 'b', 'c'}),
+        record(0x0023, {0x02, 0, 0, 0, 0, 0, 1, 0, 'x', 0, 0, 0, 0x04, 1, 0, 0, 0, 0, 0, 0, 0}),
         record(0x0042, {0xB0, 0x04}),
         record(0x008C, {1, 0, 49, 0}),
         record(0x013D, {1, 0, 2, 0}),

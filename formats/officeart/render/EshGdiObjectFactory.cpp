@@ -87,7 +87,20 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     CsColour c1(0u), c2(0u);
     ChVector<CsColour> colours(10);
     ChVector<double> positions(10), list1(10), list2(10);
-    const int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle());
+    int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+    // The directions below cover angles from -180 (excluded) to 0; any
+    // other angle is the same axis half a turn away, run the other way.
+    bool reversed = false;
+    while (angle > 0)
+    {
+        angle -= 180;
+        reversed = !reversed;
+    }
+    while (angle <= -180)
+    {
+        angle += 180;
+        reversed = !reversed;
+    }
     const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
     if (copyStops(fill, colours, positions) && colours.m_count)
     {
@@ -108,7 +121,7 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
         m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(angle == -135 ? 45 : -45));
         r = CsRect<double>(r[0] - e, r[1] - e, r[2] + e, r[3] + e);
     }
-    if (focus == 0 || focus == -50)
+    if ((focus == 0 || focus == -50) != reversed)
         m = m * CsMatrix2D<double>::horizontalFlipMatrix(k);
     if (ctx.m_dc)
         ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,7 @@ TEST(DocSprms, EqualsTheWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     for (const std::string& path : {kWordTests + "data/text.doc", kWordTests + "data/stories.doc",
-                                    std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
+                                    kWordTests + "data/chars.doc", std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
         const HostResult host = runHost({"doc-sprms", path});
         ASSERT_EQ(host.status, 0) << host.err;
         const HostResult walker = runProgram(ZV_PYTHON, {kWordTests + "doc_walk.py", "--sprms", path});
@@ -27,14 +28,71 @@ TEST(DocSprms, EqualsTheWalker)
         EXPECT_EQ(host.out, walker.out) << path;
         EXPECT_EQ(host.out.find("damaged"), std::string::npos) << path;
 
-        // No property set has its parser and writer yet: every line says so.
+        // Character groups come back the same; the other kinds have no
+        // parser and writer yet.
         const HostResult rewrite = runHost({"doc-sprms", path, "--rewrite"});
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
         std::istringstream plain(host.out), rewritten(rewrite.out);
         std::string a, b;
         while (std::getline(plain, a) && std::getline(rewritten, b))
-            EXPECT_EQ(b, a + " -");
+            EXPECT_EQ(b, a + (a.compare(0, 4, "chp ") == 0 ? " same" : " -"));
     }
+}
+
+// Each marked fragment of chars.doc (LibreOffice, from chars.fodt) carries
+// the properties chars-expected.txt gives; every character group rewrites to
+// the same set.
+TEST(DocSprms, CharacterFixtureFragments)
+{
+    const std::string doc = kWordTests + "data/chars.doc";
+    const HostResult text = runHost({"doc-text", doc});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string header = "== main ";
+    ASSERT_EQ(text.out.compare(0, header.size(), header), 0);
+    const std::string story = text.out.substr(text.out.find('\n') + 1);
+    const HostResult fib = runHost({"doc-fib", doc});
+    ASSERT_EQ(fib.status, 0) << fib.err;
+    // LibreOffice writes one UTF-16 piece.
+    const size_t piece = fib.out.find("piece 0 cp 0-");
+    ASSERT_NE(piece, std::string::npos);
+    const long pieceFc = std::stol(fib.out.substr(fib.out.find(" fc ", piece) + 4));
+    const HostResult sprms = runHost({"doc-sprms", doc, "--rewrite", "--props"});
+    ASSERT_EQ(sprms.status, 0) << sprms.err;
+
+    std::ifstream expected(kWordTests + "data/chars-expected.txt");
+    std::string line;
+    int fragments = 0;
+    while (std::getline(expected, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string mark;
+        in >> mark;
+        const size_t cp = story.find(mark + "X");
+        ASSERT_NE(cp, std::string::npos) << mark;
+        const long fc = pieceFc + 2 * static_cast<long>(cp);
+        // The run whose FC range holds the fragment's first character.
+        std::istringstream runs(sprms.out);
+        std::string run, props;
+        while (std::getline(runs, run)) {
+            long a = 0, b = 0;
+            if (std::sscanf(run.c_str(), "chp page %*d fc %ld-%ld", &a, &b) == 2 && a <= fc && fc < b) {
+                props = " " + run.substr(run.find(" |") + 2) + " ";
+                EXPECT_NE(run.find(" same |"), std::string::npos) << run;
+                break;
+            }
+        }
+        ASSERT_FALSE(props.empty()) << mark;
+        std::string item;
+        while (in >> item) {
+            const bool any = item.find('=') == std::string::npos;
+            EXPECT_NE(props.find(" " + item + (any ? "=" : " ")), std::string::npos) << mark << ": " << item << " in"
+                                                                                     << props;
+        }
+        ++fragments;
+    }
+    EXPECT_EQ(fragments, 30);
+    EXPECT_EQ(sprms.out.find("changed"), std::string::npos);
 }
 
 TEST(DocSprms, DamagedGroupsStopAtTheDamage)
@@ -63,6 +121,35 @@ TEST(DocSprms, DamagedGroupsStopAtTheDamage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Every character modifier with its operand cut by one byte (a fixed operand
+// running past its group, a variable one shorter than it needs) inside a
+// list of chars.doc gives its run no property, reading nothing outside.
+TEST(DocSprms, CutCharacterOperandsAreSkipped)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-docsprms-cut");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_cut_chpx.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name, page, start, end;
+        in >> name >> page >> start >> end;
+        const HostResult r = runHost({"doc-sprms", dir + "/" + name + ".doc", "--rewrite", "--props"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string head = "chp page " + page + " fc " + start + "-" + end + " ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_EQ(run.substr(run.size() - 7), " same |") << name << ": " << run;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 94);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(DocSprms, RefusalsGiveOneLine)
 {
     const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
@@ -75,7 +162,7 @@ TEST(DocSprms, RefusalsGiveOneLine)
                  {{"doc-sprms", rc4, "--password", "Zelvane-RC4"}, ""},
                  {{"doc-sprms", ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls"},
                   ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.xls: not a Word 97-2003 document"},
-                 {{"doc-sprms"}, "usage: zelvane doc-sprms FILE [--password P] [--rewrite]"}};
+                 {{"doc-sprms"}, "usage: zelvane doc-sprms FILE [--password P] [--rewrite] [--props]"}};
     for (const Case& c : cases) {
         const HostResult r = runHost(c.args);
         if (c.error.empty()) {

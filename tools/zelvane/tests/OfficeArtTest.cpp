@@ -84,6 +84,11 @@ TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)
     // A drawing holder whose OfficeArt container has a child overrunning it.
     const std::string badDrawing =
         header(0xF, 0, 0x040C, 24) + header(0xF, 0, 0xF002, 16) + header(0, 0, 0xF008, 12) + std::string(8, '\0');
+    // A workbook sheet drawing whose OfficeArt record claims more than its block.
+    std::string workbook = std::string("\x09\x08\x10\x00", 4) + std::string(16, '\0');
+    const std::string claim = header(0, 0, 0xF00A, 0x00FFFFF0) + std::string(8, '\0');
+    workbook += std::string("\xEC\x00", 2) + std::string(1, static_cast<char>(claim.size())) + std::string(1, '\0') + claim;
+    workbook += std::string("\x0A\x00\x00\x00", 4);
     // A PowerPoint record longer than its stream.
     const std::string badRecord = header(0xF, 0, 0x03E8, 100) + std::string(8, '\0');
     struct Case
@@ -95,6 +100,7 @@ TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)
         {"drawing", writeFile("drawing", "PowerPoint Document", badDrawing), "error 7013"},
         {"record", writeFile("record", "PowerPoint Document", badRecord), "damaged PowerPoint record at 0"},
         {"other", writeFile("other", "WordDocument", "x"), "neither a .ppt nor an .xls file"},
+        {"sheet drawing", writeFile("sheet", "Workbook", workbook), "damaged drawing in \"Workbook\" globals at 0"},
         {"not-cfb", kWalker, ""},
     };
     for (const Case& c : cases)

@@ -1,0 +1,567 @@
+#include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TB_Time.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+// The serial of 10000-01-01, the first day the grid does not show.
+constexpr double kFirstHiddenSerial = 2958466;
+
+unsigned short lower(unsigned short c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c + 32) : c;
+}
+
+FormattedContent* contentOf(const char* text)
+{
+    std::unique_ptr<FormattedContent> content(new FormattedContent);
+    content->Init();
+    content->Text().append(text);
+    return content.release();
+}
+
+// True when the code at i spells word, ignoring ASCII case.
+bool spells(const CsString& code, uint32_t i, const char* word)
+{
+    for (uint32_t k = 0; word[k]; ++k)
+        if (i + k >= code.m_ulCount || lower(code.m_pBuffer[i + k]) != lower(static_cast<unsigned short>(word[k])))
+            return false;
+    return true;
+}
+
+// One rendering of one value under one section.
+class Renderer
+{
+public:
+    Renderer(const IPhoneFormattingProxy& proxy, CWorkbook::TDateSystem system, const ExcelContentFormatClause& clause,
+             int numericSections, bool keepSign)
+        : m_proxy(proxy), m_system(system), m_code(clause.code), m_clauseType(clause.clauseType),
+          m_numericSections(numericSections), m_keepSign(keepSign)
+    {
+    }
+
+    // False when the section cannot show the value ("###").
+    bool run(bool isNumber, double number, const CsString* text, CsString& out);
+
+private:
+    unsigned short at(uint32_t i) const { return i < m_code.m_ulCount ? m_code.m_pBuffer[i] : 0; }
+    uint32_t runLength(uint32_t i) const
+    {
+        uint32_t n = 0;
+        while (i + n < m_code.m_ulCount && m_code.m_pBuffer[i + n] == m_code.m_pBuffer[i])
+            ++n;
+        return n;
+    }
+    bool isDate() const { return m_clauseType == ExcelContentFormatClause::EDateTime; }
+    void writeSimple(CsString& out) const
+    {
+        out.clear();
+        if (m_isNumber)
+            m_proxy.FormatSimpleNumber(m_number, out);
+        else if (m_text)
+            out.append(*m_text);
+    }
+    void negativeSign(CsString& out)
+    {
+        if (m_numericSections == 1 && m_isNumber && m_number < 0 && !m_numberDone && !m_signWritten)
+        {
+            out.append(static_cast<unsigned short>('-'));
+            m_signWritten = true;
+        }
+    }
+    bool isMinute(uint32_t i, uint32_t n) const;
+    void roundSeconds(TB_Time& time) const;
+    // Returns false for "###"; sets stop when the whole text was replaced.
+    bool renderNumber(uint32_t& i, CsString& out, bool& stop);
+
+    const IPhoneFormattingProxy& m_proxy;
+    CWorkbook::TDateSystem m_system;
+    const CsString& m_code;
+    int m_clauseType;
+    int m_numericSections;
+    bool m_keepSign;
+    bool m_isNumber = false;
+    double m_number = 0;
+    const CsString* m_text = nullptr;
+    bool m_numberDone = false;
+    bool m_signWritten = false;
+    int m_percent = 0;
+};
+
+bool Renderer::isMinute(uint32_t i, uint32_t n) const
+{
+    for (uint32_t k = 1; k <= 3 && k <= i; ++k)
+        if (lower(m_code.m_pBuffer[i - k]) == 'h')
+            return true;
+    return lower(at(i + n)) == 's' || lower(at(i + n + 1)) == 's';
+}
+
+// Rounds the time to the seconds (and fraction digits) the code shows before
+// any part is written, so that a carry reaches the minutes and hours too.
+void Renderer::roundSeconds(TB_Time& time) const
+{
+    const uint32_t n = m_code.m_ulCount;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = m_code.m_pBuffer[i];
+        if (c == '"')
+        {
+            ++i;
+            while (i < n && m_code.m_pBuffer[i] != '"')
+                ++i;
+        }
+        else if (c == '\\' || c == '*' || c == '_')
+            ++i;
+        else if (lower(c) == 's')
+        {
+            const uint32_t end = i + runLength(i);
+            if (at(end) == '.')
+            {
+                int digits = 0;
+                while (at(end + 1 + static_cast<uint32_t>(digits)) == '0')
+                    ++digits;
+                m_proxy.RoundFracSeconds(digits, time);
+            }
+            else if (time.Microsecond() > 500000)
+                time.AddMicroseconds(1000000 - time.Microsecond());
+            return;
+        }
+    }
+}
+
+bool Renderer::renderNumber(uint32_t& i, CsString& out, bool& stop)
+{
+    if (m_numberDone)
+    {
+        writeSimple(out);
+        stop = true;
+        return true;
+    }
+    int intZeros = 0, fracZeros = 0, intQuestion = 0, fracQuestion = 0, expZeros = 0;
+    bool inFraction = false, grouping = false, scientific = false;
+    double divisor = 1;
+    const uint32_t n = m_code.m_ulCount;
+    while (i < n)
+    {
+        const unsigned short c = m_code.m_pBuffer[i];
+        if (c == '#')
+            ++i;
+        else if (c == '0')
+        {
+            ++(inFraction ? fracZeros : intZeros);
+            ++i;
+        }
+        else if (c == '?')
+        {
+            ++(inFraction ? fracQuestion : intQuestion);
+            ++i;
+        }
+        else if (c == '.')
+        {
+            inFraction = true;
+            ++i;
+        }
+        else if (c == ',')
+        {
+            const unsigned short next = at(i + 1);
+            if (next == '#' || next == '0' || next == '?')
+            {
+                grouping = true;
+                ++i;
+            }
+            else
+            {
+                // Each trailing comma scales by a thousand.
+                while (at(i) == ',')
+                {
+                    divisor *= 1000;
+                    ++i;
+                }
+            }
+        }
+        else if (c == '/')
+        {
+            // Fractions are shown as the plain number.
+            writeSimple(out);
+            stop = true;
+            return true;
+        }
+        else if ((c == 'E' || c == 'e') && (at(i + 1) == '+' || at(i + 1) == '-' || at(i + 1) == '0'))
+        {
+            scientific = true;
+            ++i;
+            if (at(i) == '+' || at(i) == '-')
+                ++i;
+            while (at(i) == '0')
+            {
+                ++expZeros;
+                ++i;
+            }
+        }
+        else
+            break;
+    }
+    double x = m_isNumber ? m_number : 0;
+    for (int k = 0; k < m_percent; ++k)
+        x *= 100;
+    x /= divisor;
+    if (!m_keepSign && m_numericSections >= 2 && x < 0)
+        x = -x;
+    if (m_signWritten)
+        x = -x;
+    if (intZeros || fracZeros || intQuestion || fracQuestion || x != 0)
+    {
+        if (scientific)
+            m_proxy.FormatScientificNumber(x, out, intZeros, fracZeros, intQuestion, fracQuestion, grouping, expZeros);
+        else
+            m_proxy.FormatNumber(x, out, intZeros, fracZeros, intQuestion, fracQuestion, grouping);
+    }
+    m_numberDone = true;
+    return true;
+}
+
+bool Renderer::run(bool isNumber, double number, const CsString* text, CsString& out)
+{
+    m_isNumber = isNumber;
+    m_number = number;
+    m_text = text;
+    const uint32_t n = m_code.m_ulCount;
+    // A percent sign anywhere scales the number; it is printed where it stands.
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = m_code.m_pBuffer[i];
+        if (c == '"')
+        {
+            ++i;
+            while (i < n && m_code.m_pBuffer[i] != '"')
+                ++i;
+        }
+        else if (c == '\\' || c == '*' || c == '_')
+            ++i;
+        else if (c == '%')
+            ++m_percent;
+    }
+    // Date parts share one time, so a rounded second carries into later parts.
+    std::unique_ptr<TB_Time> time;
+    if (isDate() && isNumber)
+    {
+        try
+        {
+            time.reset(new TB_Time(number, m_system));
+        }
+        catch (const CsException&)
+        {
+            return false;
+        }
+    }
+    if (time)
+        roundSeconds(*time);
+    const bool twelveHour = ExcelContentFormatterBase::HasAMPMDirective(m_code);
+    uint32_t i = 0;
+    while (i < n)
+    {
+        const unsigned short c = m_code.m_pBuffer[i];
+        const unsigned short l = lower(c);
+        if (c == '"')
+        {
+            ++i;
+            while (i < n && m_code.m_pBuffer[i] != '"')
+                out.append(m_code.m_pBuffer[i++]);
+            ++i;
+        }
+        else if (c == '\\')
+        {
+            if (i + 1 < n)
+                out.append(m_code.m_pBuffer[i + 1]);
+            i += 2;
+        }
+        else if (c == '*' || c == '_')
+            i += 2;
+        else if (c == 'G')
+        {
+            if (!spells(m_code, i, "general"))
+                return false;
+            if (m_isNumber)
+                m_proxy.FormatSimpleNumber(m_number, out);
+            else if (m_text)
+                out.append(*m_text);
+            m_numberDone = true;
+            i += 7;
+        }
+        else if (c == '@')
+        {
+            if (m_clauseType != ExcelContentFormatClause::EText)
+                return false;
+            if (m_isNumber)
+                m_proxy.FormatSimpleNumber(m_number, out);
+            else if (m_text)
+                out.append(*m_text);
+            ++i;
+        }
+        else if (c == '$')
+        {
+            negativeSign(out);
+            out.append(c);
+            ++i;
+        }
+        else if (c == '(' || c == ')')
+        {
+            if (!m_keepSign && m_numericSections >= 2)
+                out.append(c);
+            ++i;
+        }
+        else if (c == '[')
+        {
+            const unsigned short next = at(i + 1);
+            if (next == '$')
+            {
+                negativeSign(out);
+                i += 2;
+                while (i < n && at(i) != ']' && at(i) != '-')
+                    out.append(m_code.m_pBuffer[i++]);
+                while (i < n && at(i) != ']')
+                    ++i;
+                ++i;
+            }
+            else if (next == '<' || next == '=' || next == '>')
+            {
+                while (i < n && at(i) != ']')
+                    ++i;
+                ++i;
+            }
+            else if (lower(next) == 'h' || lower(next) == 'm' || lower(next) == 's')
+            {
+                if (!isDate())
+                    return false;
+                const uint32_t count = runLength(i + 1);
+                if ((count == 1 || count == 2) && at(i + 1 + count) == ']')
+                {
+                    const int d = static_cast<int>(count);
+                    if (lower(next) == 'h')
+                        m_proxy.ElapsedHourDirective(d, m_number, out);
+                    else if (lower(next) == 'm')
+                        m_proxy.ElapsedMinuteDirective(d, m_number, out);
+                    else
+                        m_proxy.ElapsedSecondDirective(d, m_number, out);
+                    i += count + 2;
+                }
+                else
+                    ++i;
+            }
+            else
+                return false;
+        }
+        else if (l == 'm' || l == 'd' || l == 'y' || l == 'h' || l == 's' || l == 'a')
+        {
+            if (!isDate())
+                return false;
+            if (!time)
+            {
+                // A string in a date section never gets here; nothing to show.
+                ++i;
+                continue;
+            }
+            if (l == 'm')
+            {
+                const uint32_t count = runLength(i);
+                if (count > 5)
+                    return false;
+                if (isMinute(i, count))
+                    m_proxy.MinuteDirective(count == 1 ? 1 : 2, *time, out);
+                else
+                    m_proxy.MonthDirective(static_cast<int>(count), *time, out);
+                i += count;
+            }
+            else if (l == 'd')
+            {
+                const uint32_t count = runLength(i);
+                if (count > 4)
+                    return false;
+                m_proxy.DayDirective(static_cast<int>(count), *time, out);
+                i += count;
+            }
+            else if (l == 'y')
+            {
+                const uint32_t count = runLength(i);
+                if (count != 2 && count != 4)
+                    return false;
+                m_proxy.YearDirective(count == 2 ? 2 : 6, *time, out);
+                i += count;
+            }
+            else if (l == 'h')
+            {
+                const int d = at(i + 1) == c ? 2 : 1;
+                if (twelveHour)
+                    m_proxy.TwelveHourDirective(d, *time, out);
+                else
+                    m_proxy.HourDirective(d, *time, out);
+                i += static_cast<uint32_t>(d);
+            }
+            else if (l == 's')
+            {
+                const int d = at(i + 1) == c ? 2 : 1;
+                i += static_cast<uint32_t>(d);
+                if (at(i) == '.')
+                {
+                    int digits = 0;
+                    while (at(i + 1 + static_cast<uint32_t>(digits)) == '0')
+                        ++digits;
+                    m_proxy.RoundFracSeconds(digits, *time);
+                    m_proxy.SecondDirective(d, false, *time, out);
+                    out.append(static_cast<unsigned short>('.'));
+                    m_proxy.FracSecondDirective(digits, *time, out);
+                    i += 1 + static_cast<uint32_t>(digits);
+                }
+                else
+                    m_proxy.SecondDirective(d, true, *time, out);
+            }
+            else
+            {
+                if (spells(m_code, i, "am/pm"))
+                {
+                    m_proxy.AmPmDirective(4, *time, out);
+                    i += 5;
+                }
+                else if (spells(m_code, i, "a/p"))
+                {
+                    m_proxy.AmPmDirective(5, *time, out);
+                    i += 3;
+                }
+                else
+                    return false;
+            }
+        }
+        else if (c == '#' || c == '0' || c == '?')
+        {
+            bool stop = false;
+            if (!renderNumber(i, out, stop))
+                return false;
+            if (stop)
+                return true;
+        }
+        else
+        {
+            out.append(c);
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+FormattedContent* ExcelContentFormatterBase::CreateNoContent() const
+{
+    return contentOf("");
+}
+
+FormattedContent* ExcelContentFormatterBase::CreateBoolContent(const TCellData&) const
+{
+    return contentOf("Boolean Value");
+}
+
+FormattedContent* ExcelContentFormatterBase::CreateErrorContent(const TCellData&) const
+{
+    return contentOf("Error Value");
+}
+
+FormattedContent* ExcelContentFormatterBase::CreateFormatErrorString() const
+{
+    return contentOf("###");
+}
+
+bool ExcelContentFormatterBase::HasAMPMDirective(const CsString& code)
+{
+    const uint32_t n = code.m_ulCount;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = code.m_pBuffer[i];
+        if (c == '"')
+        {
+            ++i;
+            while (i < n && code.m_pBuffer[i] != '"')
+                ++i;
+        }
+        else if (c == '*' || c == '_' || c == '\\')
+            ++i;
+        else if ((c == 'A' || c == 'a') && (spells(code, i, "am/pm") || spells(code, i, "a/p")))
+            return true;
+    }
+    return false;
+}
+
+FormattedContent* ExcelContentFormatterBase::format(const TCellData& value, const ExcelContentFormat* fmt,
+                                                    bool keepSign) const
+{
+    const ExcelContentFormatClause* clause = nullptr;
+    bool isNumber = false;
+    double number = 0;
+    const CsString* text = nullptr;
+    switch (value.type)
+    {
+    case TCellData::ENumber:
+        isNumber = true;
+        number = value.GetNumber();
+        clause = fmt ? fmt->GetRelevantNumericClause(number) : nullptr;
+        break;
+    case TCellData::EBoolean:
+        return CreateBoolContent(value);
+    case TCellData::EError:
+        return CreateErrorContent(value);
+    case TCellData::EString:
+    {
+        static const CsString empty;
+        text = m_strings ? m_strings->GetL(value.GetStringIndex()) : nullptr;
+        if (!text)
+            text = &empty;
+        if (!fmt || !fmt->HasTextClause())
+        {
+            std::unique_ptr<FormattedContent> content(new FormattedContent);
+            content->Init();
+            content->Text().append(*text);
+            return content.release();
+        }
+        clause = fmt->GetTextClause();
+        break;
+    }
+    default:
+        return CreateNoContent();
+    }
+    if (!clause || clause->clauseType == ExcelContentFormatClause::EEmpty)
+        return CreateNoContent();
+    if (isNumber && clause->clauseType == ExcelContentFormatClause::EDateTime)
+    {
+        // NaN and the infinities have no date.
+        if (!std::isfinite(number) || number >= kFirstHiddenSerial)
+            return CreateFormatErrorString();
+        if (clause->dateTimeClauseType == ExcelContentFormatClause::ETimeOnly ? number < 0 : number <= 0)
+            return CreateFormatErrorString();
+    }
+    if (!isNumber && (clause->clauseType == ExcelContentFormatClause::ENumber ||
+                      clause->clauseType == ExcelContentFormatClause::EDateTime))
+    {
+        std::unique_ptr<FormattedContent> content(new FormattedContent);
+        content->Init();
+        content->Text().append(*text);
+        return content.release();
+    }
+    std::unique_ptr<FormattedContent> content(new FormattedContent);
+    content->Init();
+    Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);
+    if (!renderer.run(isNumber, number, text, content->Text()))
+        return CreateFormatErrorString();
+    return content.release();
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,86 @@
+#pragma once
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class ExcelContentFormat;
+class TB_StringTable;
+class TCellData;
+
+// The text a value shows under a number format; the caller owns it.
+class FormattedContent
+{
+public:
+    FormattedContent() : m_text(nullptr) {}
+    FormattedContent(const FormattedContent&) = delete;
+    FormattedContent& operator=(const FormattedContent&) = delete;
+    ~FormattedContent() { delete m_text; }
+
+    void Init() { m_text = new CsString; }
+    CsString& Text() { return *m_text; }
+    const CsString& Text() const { return *m_text; }
+
+private:
+    CsString* m_text;
+};
+
+// Renders a cell value under a number-format code to plain text: the section
+// that applies is read character by character, numbers and date parts are
+// written by the formatting proxy. Fill and width directives ("*x", "_x")
+// produce nothing and section colours are not applied.
+class ExcelContentFormatterBase
+{
+public:
+    ExcelContentFormatterBase(CWorkbook::TDateSystem system, const TB_StringTable* strings)
+        : m_dateSystem(system), m_strings(strings)
+    {
+    }
+
+    FormattedContent* CreateNoContent() const;
+    // Placeholders: callers show booleans and errors themselves.
+    FormattedContent* CreateBoolContent(const TCellData& value) const;
+    FormattedContent* CreateErrorContent(const TCellData& value) const;
+    // "###": the format cannot show the value.
+    FormattedContent* CreateFormatErrorString() const;
+    // The section code holds AM/PM or A/P outside quotes (either case).
+    static bool HasAMPMDirective(const CsString& code);
+
+protected:
+    FormattedContent* format(const TCellData& value, const ExcelContentFormat* format, bool keepSign) const;
+
+    CWorkbook::TDateSystem m_dateSystem;
+    IPhoneFormattingProxy m_proxy;
+    const TB_StringTable* m_strings;
+};
+
+// Policies of the grid's formatter: no fill, no spacing, strings from the
+// workbook's shared-string table.
+struct NoSpacingPolicy
+{
+};
+struct StringTableLookup
+{
+};
+
+template <typename FillPolicy, typename SpacePolicy, typename StringPolicy>
+class ExcelContentFormatterWithPolicy : public ExcelContentFormatterBase
+{
+public:
+    ExcelContentFormatterWithPolicy(CWorkbook::TDateSystem system, const TB_StringTable* strings)
+        : ExcelContentFormatterBase(system, strings)
+    {
+    }
+
+    FormattedContent* operator()(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign) const
+    {
+        return format(value, fmt, keepSign);
+    }
+};
+
+typedef ExcelContentFormatterWithPolicy<NoSpacingPolicy, NoSpacingPolicy, StringTableLookup> GridContentFormatter;
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,28 @@
+#pragma once
+// Applies character property modifiers to a character property set. A style
+// companion, when given, holds the absolute values of the run's style: some
+// modifiers update it so that it can resolve toggles and serve the majority
+// modifier.
+#include "formats/word/WrdPropertyParser.h"
+
+class WrdCharacterProperties;
+
+class WrdChpParser : public WrdPropertyParser
+{
+public:
+    WrdChpParser() {}
+
+    // One modifier. On entry size holds the bytes available at operand (the
+    // walker's measure); on return the operand's size. A modifier whose
+    // operand is longer than what is available changes nothing. A modifier
+    // of another set throws 2002, a null operand 1004.
+    void applySprm(WrdCharacterProperties& target, WrdCharacterProperties* companion,
+                   const WrdProperty::SPRM& sprm, const unsigned char* operand, unsigned short& size) const;
+    // The majority modifier: the operand is itself a group of modifiers.
+    void applyCMajoritySPRM(WrdCharacterProperties& target, WrdCharacterProperties* companion,
+                            const unsigned char* operand, unsigned short size) const;
+    // Every character modifier of a group, in order; others are skipped.
+    // Returns false when the group is damaged (the walk stops there).
+    bool applyGrpprl(WrdCharacterProperties& target, WrdCharacterProperties* companion, const unsigned char* group,
+                     uint32_t length) const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Text of Word property sets for the host's listings: the overridden
+// properties as Name=value in declaration order, separated by spaces.
+#include <string>
+
+class WrdCharacterProperties;
+
+namespace zelvane {
+
+// Colours as #RRGGBB or auto, borders and shadings by their fields
+// (Border.type=...), date-times as YYYY-MM-DDTHH:MM; prefix goes before every
+// name ("rev." for the set a property revision gives).
+std::string characterPropertiesText(const WrdCharacterProperties& properties, const std::string& prefix = "");
+
+} // namespace zelvane
