@@ -243,10 +243,10 @@ void parseElements(EshPropValParserVisitor& p, ChVector<T>& table, const EshTabl
     if (cost == 0)
         cost = h.m_elementSize;
     uint32_t n = h.m_count;
+    if (cost != 0 && uint64_t(n) * cost == uint64_t(p.getRemainingLength()) + kHeaderSize)
+        p.takeSpareHeader();
     if (cost == 0)
         n = 0;
-    else if (uint64_t(n) * cost == uint64_t(p.getRemainingLength()) + kHeaderSize)
-        p.takeSpareHeader();
     else if (n > p.getRemainingLength() / cost)
         n = p.getRemainingLength() / cost / unit * unit;
     table.resize(n);
