@@ -30,9 +30,17 @@ bool drawable(const pg::Affine& m)
     return std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && std::isfinite(det) && det != 0;
 }
 
+// Drawing objects carry full opacity as alpha 256 (a 16.16 opacity of 1
+// shifted right by 8): anything above 255 is opaque, not wrapped round to
+// clear.
+double alphaOf(const CsColour& c)
+{
+    return (c.alpha > 255 ? 255 : c.alpha) / 255.0;
+}
+
 pg::Rgba rgba(const CsColour& c)
 {
-    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, (c.alpha & 0xFF) / 255.0};
+    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, alphaOf(c)};
 }
 
 // Dash lengths by the pen's line style, in user units.

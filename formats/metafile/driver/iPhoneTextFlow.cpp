@@ -14,18 +14,24 @@ namespace {
 
 const pg::Rgba kWhite{1, 1, 1, 1};
 
+// Alpha above 255 (full opacity of a drawing object) is opaque.
+double alphaOf(const CsColour& c)
+{
+    return (c.alpha > 255 ? 255 : c.alpha) / 255.0;
+}
+
 // The selection look: the colour mixed three to one with m.
 pg::Rgba mix(const CsColour& c, double mr, double mg, double mb)
 {
     auto one = [](double v, double m) {
         return std::floor(((v / 255) * 0.7490196078431373 + (m / 255) * 0.25098039215686274) * 255) / 255;
     };
-    return {one(c.red & 0xFF, mr), one(c.green & 0xFF, mg), one(c.blue & 0xFF, mb), (c.alpha & 0xFF) / 255.0};
+    return {one(c.red & 0xFF, mr), one(c.green & 0xFF, mg), one(c.blue & 0xFF, mb), alphaOf(c)};
 }
 
 pg::Rgba plain(const CsColour& c)
 {
-    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, (c.alpha & 0xFF) / 255.0};
+    return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, alphaOf(c)};
 }
 
 bool endsSegment(unsigned short c)
