@@ -8,6 +8,7 @@
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
@@ -150,7 +151,9 @@ void runRoundTrips(const std::vector<RoundTrip>& cases)
         ASSERT_NE(nullptr, r);
         EXPECT_STRNE("XlGenericRecord", XlRecordFactory::createdClassName(static_cast<short>(c.id), 0));
         if (c.check)
+        {
             EXPECT_EQ(0, codeOf([&] { c.check(r); }));
+        }
         Bytes written;
         EXPECT_EQ(0, codeOf([&] { written = writeOne(*r); }));
         EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), written);
@@ -642,6 +645,164 @@ TEST(XlSheetFeatures, TablesAndTheObjectFactory)
     }
     std::unique_ptr<XlObject> sort(f.createObject(kXlSortInfo));
     EXPECT_TRUE(dynamic_cast<XlSortInfo*>(sort.get())->isDefault());
+}
+
+// A DV body: flags, four counted strings, two formulas, ranges.
+Bytes dvBody(uint32_t flags, std::initializer_list<std::string> texts, const Bytes& first, const Bytes& second,
+             std::initializer_list<Bytes> ranges)
+{
+    Bytes b = le32s({flags});
+    for (const std::string& t : texts)
+        b = join({b, counted(t)});
+    for (const Bytes* f : {&first, &second})
+        b = join({b, le16s({static_cast<unsigned>(f->size()), 0x3A5B}), *f});
+    b = join({b, le16s({static_cast<unsigned>(ranges.size())})});
+    for (const Bytes& r : ranges)
+        b = join({b, r});
+    return b;
+}
+
+TEST(XlSheetFeatures, DataValidationReadAndWriteBack)
+{
+    // A list from the formula "A1:A3" (tArea) and a whole number between
+    // 1 and 10 with its messages.
+    const Bytes area = bytesOf({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0});
+    const Bytes one = bytesOf({0x1E, 1, 0});
+    const Bytes ten = bytesOf({0x1E, 10, 0});
+    const uint32_t listFlags = 3 | 1u << 8 | 1u << 9 | 1u << 19;
+    const uint32_t wholeFlags = 1 | 2u << 4 | 1u << 8 | 5u << 10 | 1u << 18 | 1u << 19;
+    runRoundTrips({
+        {"DVAL", 0x01B2, join({le16s({0x0005}), le32s({0xFFFFFFF6u, 20, 0x400, 2})}), std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDVal& d = as<XlDVal>(r);
+             EXPECT_EQ(1, d.windowClosed);
+             EXPECT_EQ(0, d.windowPinned);
+             EXPECT_EQ(1, d.cached);
+             EXPECT_EQ(-10, d.left);
+             EXPECT_EQ(0x400, d.dropDownId);
+             EXPECT_EQ(2u, d.ruleCount);
+         }},
+        {"list rule", 0x01BE,
+         dvBody(listFlags, {"", "", "", ""}, area, {}, {le16s({1, 4, 2, 2}), le16s({7, 7, 0, 3})}), std::nullopt,
+         [&](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(3u, d.valueType);
+             EXPECT_EQ(1, d.allowBlank);
+             EXPECT_EQ(1, d.suppressDropDown);
+             EXPECT_EQ(0, d.showInputMessage);
+             EXPECT_EQ(1, d.showErrorMessage);
+             EXPECT_EQ(1u, d.comparison);
+             ASSERT_NE(nullptr, d.minFormula);
+             EXPECT_EQ(Bytes(d.minFormula->tokens, d.minFormula->tokens + d.minFormula->size), area);
+             EXPECT_EQ(13u, d.minFormula->getHeader()->length);
+             EXPECT_EQ(0x3A5B, d.minFormula->reserved);
+             ASSERT_NE(nullptr, d.maxFormula);
+             EXPECT_EQ(nullptr, d.maxFormula->tokens);
+             ASSERT_NE(nullptr, d.promptTitle);
+             EXPECT_EQ(0u, d.promptTitle->text.m_length);
+             ASSERT_EQ(2u, d.ranges.m_count);
+             EXPECT_EQ(7, d.getRef(1)->firstRow);
+             EXPECT_EQ(3, d.getRef(1)->lastColumn);
+             EXPECT_EQ(1005, codeOf([&] { d.getRef(2); }));
+         }},
+        {"whole number with messages", 0x01BE,
+         dvBody(wholeFlags | 6u << 20, {"Count", "Wrong", "1 to 10", "Out of range"}, one, ten,
+                {le16s({0, 0, 1, 1})}),
+         std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(1u, d.valueType);
+             EXPECT_EQ(2u, d.errorStyle);
+             EXPECT_EQ(5, d.imeMode);
+             EXPECT_EQ(1, d.showInputMessage);
+             EXPECT_EQ(7u, d.comparison);
+             EXPECT_EQ("Count", textOf(d.promptTitle));
+             EXPECT_EQ("Wrong", textOf(d.errorTitle));
+             EXPECT_EQ("1 to 10", textOf(d.prompt));
+             EXPECT_EQ("Out of range", textOf(d.error));
+             EXPECT_EQ(3, d.maxFormula->size);
+         }},
+        {"every bit set", 0x01BE, dvBody(0x00FFFFFFu, {"a", "b", "c", "d"}, one, {}, {}), std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(0xFFu, d.imeMode);
+             EXPECT_EQ(16u, d.comparison);
+         }},
+    });
+}
+
+TEST(XlSheetFeatures, DataValidationBuiltInMemory)
+{
+    // A rule made by hand: no strings, no formulas, operator never set. Both
+    // formula words are written, the operator as "between".
+    XlHeader h(0x01BE, 0, 9);
+    XlDV dv(h);
+    dv.valueType = 7;
+    dv.errorStyle = 9; // wider than its field: kept to its bits
+    EXPECT_EQ(1003, codeOf([&] { dv.appendRef(nullptr); }));
+    XlRef* cells = new XlRef(false);
+    cells->firstRow = cells->lastRow = cells->firstColumn = cells->lastColumn = 0;
+    dv.appendRef(cells);
+    // Four empty strings are a count and an option byte each.
+    Bytes body = le32s({7 | 1u << 4});
+    for (int i = 0; i < 4; ++i)
+        body = join({body, le16s({0}), bytesOf({0})});
+    body = join({body, le16s({0, 0, 0, 0, 1}), Bytes(8, 0)});
+    EXPECT_EQ(record(0x01BE, body), writeOne(dv));
+
+    // Replacing a formula frees the previous one; its length follows the
+    // tokens, counted unsigned.
+    XlSxFmla* f = XlSxFmla::make(0xFFFF);
+    EXPECT_EQ(0x10003u, f->getHeader()->length);
+    dv.setMinFmla(f);
+    unsigned char* tokens = new unsigned char[2]{0x1E, 0x01};
+    dv.setMinFmla(XlSxFmla::make(0));
+    dv.minFormula->setFmla(tokens, 2);
+    EXPECT_EQ(6u, dv.minFormula->getHeader()->length);
+    dv.comparison = 1;
+    Bytes withFormula = le32s({7 | 1u << 4});
+    for (int i = 0; i < 4; ++i)
+        withFormula = join({withFormula, le16s({0}), bytesOf({0})});
+    withFormula = join({withFormula, le16s({2, 0}), bytesOf({0x1E, 0x01}), le16s({0, 0, 1}), Bytes(8, 0)});
+    EXPECT_EQ(record(0x01BE, withFormula), writeOne(dv));
+
+    XlDataValidityTable table;
+    XlHeader vh(0x01B2, 18, 9);
+    table.takeDataValidityList(new XlDVal(vh));
+    table.takeDataValidityList(new XlDVal(vh));
+    table.append(new XlDV(h));
+    table.reset();
+    EXPECT_EQ(nullptr, table.list);
+    EXPECT_EQ(0u, table.records.count());
+
+    XlObjectFactory factory;
+    std::unique_ptr<XlObject> o(factory.createObject(kXlDataValidityTable));
+    EXPECT_NE(nullptr, dynamic_cast<XlDataValidityTable*>(o.get()));
+}
+
+TEST(XlSheetFeatures, MalformedValidationEndsWithItsCode)
+{
+    const Bytes one = bytesOf({0x1E, 1, 0});
+    const struct
+    {
+        const char* what;
+        unsigned id;
+        Bytes body;
+    } cases[] = {
+        {"DVAL cut short", 0x01B2, join({le16s({0}), le32s({0, 0})})},
+        {"DV ranges past the body", 0x01BE, [&] {
+             Bytes b = dvBody(0, {"", "", "", ""}, one, {}, {le16s({0, 0, 0, 0})});
+             b[b.size() - 10] = 3; // three ranges announced, one there
+             return b;
+         }()},
+        {"DV formula past the body", 0x01BE,
+         join({le32s({1}), counted(""), counted(""), counted(""), counted(""), le16s({40, 0}), one})},
+        {"DV string past the body", 0x01BE, join({le32s({1}), le16s({30}), bytesOf({0}), ascii("abc")})},
+        {"DV without its range count", 0x01BE,
+         join({le32s({1}), counted(""), counted(""), counted(""), counted(""), le16s({0, 0, 0, 0})})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(3002, codeOf([&] { readOne(record(c.id, c.body)); })) << c.what;
 }
 
 } // namespace
