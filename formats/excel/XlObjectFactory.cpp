@@ -7,6 +7,7 @@
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlCalculationProperties.h"
@@ -125,6 +126,8 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlCustomViewTable();
     case kXlCustomView:
         return new XlCustomView();
+    case kXlDataValidityTable:
+        return new XlDataValidityTable();
     case kXlDataConsolidationInfo:
         return new XlDataConsolidationInfo();
     case kXlHyperlinkTable:

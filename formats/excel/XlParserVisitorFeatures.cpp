@@ -8,6 +8,7 @@
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlPublishingRecords.h"
@@ -535,6 +536,84 @@ bool XlParserVisitor::visit(XlCf& r)
     b.need(static_cast<long>(r.firstFormulaSize) + r.secondFormulaSize);
     r.setFirstFmla(b.owned(r.firstFormulaSize));
     r.setSecondFmla(b.owned(r.secondFormulaSize));
+    ZV_END(r);
+}
+
+// Data validation.
+
+bool XlParserVisitor::visit(XlDVal& r)
+{
+    ZV_BODY(r);
+    const uint16_t flags = b.u16();
+    r.windowClosed = flags & 1u;
+    r.windowPinned = (flags >> 1) & 1u;
+    r.cached = (flags >> 2) & 1u;
+    r.left = b.s32();
+    r.top = b.s32();
+    r.dropDownId = b.s32();
+    r.ruleCount = b.u32();
+    ZV_END(r);
+}
+
+namespace {
+
+// A 16-bit count with its option byte even when the count is 0; an empty
+// string then.
+XlString* validityText(BodyReader& b)
+{
+    const uint16_t count = b.u16();
+    const unsigned char flags = b.u8();
+    if (count)
+        return b.chars(count, flags);
+    // Empty, in the width its option byte gives, so that it is written back
+    // the same.
+    std::unique_ptr<XlString> s(new XlString());
+    if (!(flags & 1u))
+        s->takeString(new unsigned char[1]{0}, 1, 0, static_cast<CharacterEncodingEnums>(2));
+    return s.release();
+}
+
+XlSxFmla* validityFormula(BodyReader& b)
+{
+    const uint16_t n = b.u16();
+    const uint16_t reserved = b.u16();
+    b.need(n);
+    std::unique_ptr<XlSxFmla> f(XlSxFmla::make(n));
+    f->reserved = reserved;
+    f->setFmla(b.owned(n), n);
+    return f.release();
+}
+
+} // namespace
+
+bool XlParserVisitor::visit(XlDV& r)
+{
+    ZV_BODY(r);
+    const uint32_t flags = b.u32();
+    r.valueType = flags & 0xFu;
+    r.errorStyle = (flags >> 4) & 7u;
+    r.listInFormula = (flags >> 7) & 1u;
+    r.allowBlank = (flags >> 8) & 1u;
+    r.suppressDropDown = (flags >> 9) & 1u;
+    r.imeMode = static_cast<uint8_t>(flags >> 10);
+    r.showInputMessage = (flags >> 18) & 1u;
+    r.showErrorMessage = (flags >> 19) & 1u;
+    r.comparison = ((flags >> 20) & 0xFu) + 1u;
+    r.setPromptTitle(validityText(b));
+    r.setErrorTitle(validityText(b));
+    r.setPrompt(validityText(b));
+    r.setError(validityText(b));
+    r.setMinFmla(validityFormula(b));
+    r.setMaxFmla(validityFormula(b));
+    const uint16_t count = b.u16();
+    b.need(8l * count);
+    r.clearRefs();
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        std::unique_ptr<XlRef> ref(b.newRef(false));
+        r.appendRef(ref.get());
+        ref.release();
+    }
     ZV_END(r);
 }
 

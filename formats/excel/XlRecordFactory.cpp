@@ -5,6 +5,7 @@
 #include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
@@ -411,6 +412,8 @@ const BuiltClass kBuilt[] = {
     // Sheet features.
     {"XlCondFmt", &make<XlCondFmt>},
     {"XlCf", &make<XlCf>},
+    {"XlDVal", &make<XlDVal>},
+    {"XlDV", &make<XlDV>},
     {"XlHLink", &make<XlHLink>},
     {"XlHLinkToolTip", &make<XlHLinkToolTip>},
     {"XlAutoFilterInfo", &make<XlAutoFilterInfo>},

@@ -209,6 +209,8 @@ public:
     // custom views, scenarios, consolidation and kept records.
     bool visit(XlCondFmt& record) override;
     bool visit(XlCf& record) override;
+    bool visit(XlDVal& record) override;
+    bool visit(XlDV& record) override;
     bool visit(XlHLink& record) override;
     bool visit(XlHLinkToolTip& record) override;
     bool visit(XlAutoFilterInfo& record) override;

@@ -8,6 +8,7 @@
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRef.h"
@@ -290,6 +291,52 @@ bool XlWriterVisitor::visit(XlCf& r)
         zeros(*m_stream, 6);
     raw(*m_stream, r.firstFormula, first > 0 ? static_cast<uint32_t>(first) : 0);
     raw(*m_stream, r.secondFormula, second > 0 ? static_cast<uint32_t>(second) : 0);
+    endWrite();
+    return true;
+}
+
+// Data validation.
+
+bool XlWriterVisitor::visit(XlDVal& r)
+{
+    r.getHeader()->length = 18;
+    beginWrite(r);
+    m_stream->writeLEword(static_cast<uint16_t>((r.windowClosed & 1u) | (r.windowPinned & 1u) << 1 |
+                                                (r.cached & 1u) << 2));
+    m_stream->writeLElong(r.left);
+    m_stream->writeLElong(r.top);
+    m_stream->writeLElong(r.dropDownId);
+    m_stream->writeLEdword(r.ruleCount);
+    endWrite();
+    return true;
+}
+
+bool XlWriterVisitor::visit(XlDV& r)
+{
+    beginSized(*this, r);
+    // Each field kept to its own bits; an operator never set is written as
+    // "between" (0).
+    const uint32_t op = r.comparison ? r.comparison - 1u : 0u;
+    const uint32_t flags = (r.valueType & 0xFu) | (r.errorStyle & 7u) << 4 | (r.listInFormula & 1u) << 7 |
+                           (r.allowBlank & 1u) << 8 | (r.suppressDropDown & 1u) << 9 |
+                           static_cast<uint32_t>(r.imeMode) << 10 | (r.showInputMessage & 1u) << 18 |
+                           (r.showErrorMessage & 1u) << 19 | (op & 0xFu) << 20;
+    m_stream->writeLEdword(flags);
+    string16(*this, r.promptTitle);
+    string16(*this, r.errorTitle);
+    string16(*this, r.prompt);
+    string16(*this, r.error);
+    // A rule without a formula writes an empty one: both words are required.
+    for (const XlSxFmla* f : {r.minFormula, r.maxFormula})
+    {
+        const uint16_t n = f && f->tokens ? f->size : 0;
+        m_stream->writeLEword(n);
+        m_stream->writeLEword(f ? f->reserved : 0);
+        raw(*m_stream, n ? f->tokens : nullptr, n);
+    }
+    m_stream->writeLEword(static_cast<uint16_t>(r.ranges.m_count));
+    for (uint32_t i = 0; i < r.ranges.m_count; ++i)
+        ref(*m_stream, r.ranges.at(i), false);
     endWrite();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
@@ -75,6 +76,7 @@ const Fixture kFixtures[] = {
     {"hyperlinks.xls", "Workbook", 9},
     {"filters.xls", "Workbook", 9},
     {"scenarios.xls", "Workbook", 9},
+    {"validation.xls", "Workbook", 9},
 };
 
 std::string slurp(const std::string& path)
@@ -934,6 +936,83 @@ TEST(XlIndependentChecks, SheetFeatureRecordsWriteBackAsRead)
     }
     for (uint16_t id : {0x01B0, 0x01B1, 0x009B, 0x009D, 0x009E, 0x01B8, 0x00AE, 0x00AF})
         EXPECT_LT(0u, seen[id]) << std::hex << id;
+}
+
+TEST(XlIndependentChecks, DataValidationAgreesWithADecoder)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    // validation.xls (LibreOffice): a list of words, a list from a cell range
+    // and a whole number between 1 and 10 with messages over two ranges. Our
+    // rules, printed as the decoder prints them, and every DVAL and DV
+    // written back byte for byte.
+    const Bytes stream = workbookStream("validation.xls");
+    SsrwOOVectorStream in(stream);
+    XlParserVisitor p(&in);
+    auto printable = [](const XlString* s) {
+        std::string out;
+        for (uint32_t i = 0; s && i < s->text.m_length; ++i)
+        {
+            const unsigned c = s->text.getCharacter(i);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c & 0xFF);
+            out += c >= 32 && c < 127 && c != '\\' ? std::string(1, static_cast<char>(c)) : std::string(hex);
+        }
+        return out;
+    };
+    auto tokens = [](const XlSxFmla* f) {
+        std::string out;
+        for (uint16_t i = 0; f && i < f->size; ++i)
+        {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", f->tokens[i]);
+            out += hex;
+        }
+        return out;
+    };
+    std::string ours;
+    unsigned lists = 0;
+    while (true)
+    {
+        XlHeader h;
+        p.getHeader(h, 9);
+        if (h.type == 0)
+            break;
+        std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
+        r->accept(p);
+        if (dynamic_cast<XlDVal*>(r.get()))
+            ++lists;
+        auto* dv = dynamic_cast<XlDV*>(r.get());
+        if (!dv)
+            continue;
+        std::ostringstream line;
+        line << dv->valueType << '\t' << dv->comparison - 1 << '\t' << dv->errorStyle << '\t' << int(dv->allowBlank)
+             << '\t' << int(dv->suppressDropDown) << '\t' << int(dv->showInputMessage) << '\t'
+             << int(dv->showErrorMessage) << '\t' << printable(dv->promptTitle) << '\t' << printable(dv->errorTitle)
+             << '\t' << printable(dv->prompt) << '\t' << printable(dv->error) << '\t' << tokens(dv->minFormula)
+             << '\t' << tokens(dv->maxFormula) << '\t';
+        for (uint32_t i = 0; i < dv->ranges.m_count; ++i)
+        {
+            const XlRef* ref = dv->getRef(i);
+            line << (i ? ";" : "") << ref->firstRow << ',' << ref->lastRow << ',' << ref->firstColumn << ','
+                 << ref->lastColumn;
+        }
+        ours += line.str() + "\n";
+    }
+    EXPECT_EQ(1u, lists);
+    EXPECT_NE(std::string::npos, ours.find("Enter 1 to 10"));
+    EXPECT_EQ(runFeaturesScript({"validation", kData + "validation.xls"}), ours);
+
+    SsrwOOVectorStream again(stream);
+    std::map<uint16_t, unsigned> seen;
+    const XlWalkResult walked = XlWalkRecords(again, 0, true, [&](const XlWalkedRecord& rec) {
+        if (rec.id != 0x01B2 && rec.id != 0x01BE)
+            return;
+        ++seen[rec.id];
+        EXPECT_EQ(XlWalkedRecord::kSame, rec.outcome) << std::hex << rec.id;
+    });
+    EXPECT_EQ(XlWalkResult::kDone, walked.status);
+    EXPECT_EQ(1u, seen[0x01B2]);
+    EXPECT_EQ(3u, seen[0x01BE]);
 }
 
 TEST(XlIndependentChecks, FilterNumbersDecodeExactlyElsewhere)

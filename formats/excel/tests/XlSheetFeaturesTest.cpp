@@ -8,6 +8,7 @@
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
@@ -19,7 +20,7 @@
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -92,44 +93,6 @@ const Bytes kUrlMoniker = bytesOf({0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x1
                                    0x4B, 0xA9, 0x0B});
 const Bytes kFileMoniker = bytesOf({0x03, 0x03, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46});
 
-std::unique_ptr<XlRecord> readOne(const Bytes& recordBytes, unsigned char version = 9)
-{
-    const Bytes source = join({recordBytes, record(0x000A, {})});
-    SsrwOOVectorStream in(source);
-    XlParserVisitor p(&in);
-    XlHeader h;
-    p.getHeader(h, version);
-    std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-    r->accept(p);
-    EXPECT_EQ(recordBytes.size(), in.getPos());
-    return r;
-}
-
-Bytes writeOne(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
-}
-
-template <class T>
-T& as(std::unique_ptr<XlRecord>& r)
-{
-    T* t = dynamic_cast<T*>(r.get());
-    if (!t)
-        throw CsException(1004);
-    return *t;
-}
-
-std::string textOf(const XlString* s)
-{
-    std::string out;
-    for (uint32_t i = 0; s && i < s->text.m_length; ++i)
-        out += static_cast<char>(s->text.getCharacter(i));
-    return out;
-}
-
 struct RoundTrip
 {
     const char* what;
@@ -150,10 +113,12 @@ void runRoundTrips(const std::vector<RoundTrip>& cases)
         ASSERT_NE(nullptr, r);
         EXPECT_STRNE("XlGenericRecord", XlRecordFactory::createdClassName(static_cast<short>(c.id), 0));
         if (c.check)
+        {
             EXPECT_EQ(0, codeOf([&] { c.check(r); }));
-        Bytes written;
-        EXPECT_EQ(0, codeOf([&] { written = writeOne(*r); }));
-        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), written);
+        }
+        Bytes out;
+        EXPECT_EQ(0, codeOf([&] { out = written(*r); }));
+        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), out);
     }
 }
 
@@ -236,18 +201,18 @@ TEST(XlSheetFeatures, DifferentialFormatParts)
     XlHeader h(0x01B1, 0, 9);
     XlCf cf(h);
     cf.setDifferentialFormat(new XlDXf());
-    EXPECT_EQ(record(0x01B1, join({bytesOf({1, 1}), le16s({0, 0}), Bytes(6, 0)})), writeOne(cf));
+    EXPECT_EQ(record(0x01B1, join({bytesOf({1, 1}), le16s({0, 0}), Bytes(6, 0)})), written(cf));
     XlDXf* font = new XlDXf();
     font->setFontChanges(new XlDXfFont());
     cf.setDifferentialFormat(font);
-    const Bytes written = writeOne(cf);
-    ASSERT_EQ(4u + 6u + 6u + XlDXfFont::kSize, written.size());
-    EXPECT_EQ(Bytes(64, 0), Bytes(written.begin() + 16, written.begin() + 80));
+    const Bytes out = written(cf);
+    ASSERT_EQ(4u + 6u + 6u + XlDXfFont::kSize, out.size());
+    EXPECT_EQ(Bytes(64, 0), Bytes(out.begin() + 16, out.begin() + 80));
     // Names too long for the field are cut to fit it.
     std::unique_ptr<XlString> longName(new XlString());
     longName->setString(std::string(80, 'n').c_str());
     font->font->setName(longName.release());
-    EXPECT_EQ(4u + 6u + 6u + XlDXfFont::kSize, writeOne(cf).size());
+    EXPECT_EQ(4u + 6u + 6u + XlDXfFont::kSize, written(cf).size());
     XlDXfUserFmt fmt(true);
     std::unique_ptr<XlString> code(new XlString());
     code->setString("0.0");
@@ -334,7 +299,7 @@ TEST(XlSheetFeatures, HyperlinksOutsideTheStructuredFormTravelAsRead)
         std::unique_ptr<XlRecord> r = readOne(record(0x01B8, c.body));
         XlHLink& h = as<XlHLink>(r);
         EXPECT_NE(nullptr, h.raw);
-        EXPECT_EQ(record(0x01B8, c.body), writeOne(h));
+        EXPECT_EQ(record(0x01B8, c.body), written(h));
     }
     // Fields read before the unexpected part stay filled.
     std::unique_ptr<XlRecord> r = readOne(record(0x01B8, guidToo));
@@ -367,7 +332,7 @@ TEST(XlSheetFeatures, HyperlinkTypeAndOptions)
     link.absolute = 1;
     EXPECT_EQ(0x17u, link.getOptions());
     // A URL link without its address is written without a moniker.
-    std::unique_ptr<XlRecord> back = readOne(writeOne(link));
+    std::unique_ptr<XlRecord> back = readOne(written(link));
     EXPECT_EQ(kXlHLinkNone, as<XlHLink>(back).type);
     EXPECT_EQ("d", textOf(as<XlHLink>(back).description));
 }
@@ -431,7 +396,7 @@ TEST(XlSheetFeatures, FilterNumbersAreNeverRounded)
         d->valueType = 2;
         d->number = v;
         f.setFirstCondDoper(d);
-        std::unique_ptr<XlRecord> back = readOne(writeOne(f));
+        std::unique_ptr<XlRecord> back = readOne(written(f));
         XlAutoFilter& b = as<XlAutoFilter>(back);
         EXPECT_EQ(0, std::memcmp(&v, &b.firstCondition->number, sizeof v)) << v;
         EXPECT_EQ(XlRk::encode(v) == 1 ? 4u : 2u, b.firstCondition->valueType) << v;
@@ -570,10 +535,10 @@ TEST(XlSheetFeatures, LongSoundContinues)
     unsigned char* p = new unsigned char[data.size()];
     std::memcpy(p, data.data(), data.size());
     s.setSoundData(p, data.size());
-    const Bytes written = writeOne(s);
-    ASSERT_EQ(4u + 8u + 10000u + 4u, written.size());
-    EXPECT_EQ(8224, written[2] | (written[3] << 8));
-    std::unique_ptr<XlRecord> back = readOne(written);
+    const Bytes out = written(s);
+    ASSERT_EQ(4u + 8u + 10000u + 4u, out.size());
+    EXPECT_EQ(8224, out[2] | (out[3] << 8));
+    std::unique_ptr<XlRecord> back = readOne(out);
     ASSERT_EQ(10000u, as<XlSound>(back).soundLength);
     EXPECT_EQ(0, std::memcmp(data.data(), as<XlSound>(back).soundData, data.size()));
 }
@@ -642,6 +607,164 @@ TEST(XlSheetFeatures, TablesAndTheObjectFactory)
     }
     std::unique_ptr<XlObject> sort(f.createObject(kXlSortInfo));
     EXPECT_TRUE(dynamic_cast<XlSortInfo*>(sort.get())->isDefault());
+}
+
+// A DV body: flags, four counted strings, two formulas, ranges.
+Bytes dvBody(uint32_t flags, std::initializer_list<std::string> texts, const Bytes& first, const Bytes& second,
+             std::initializer_list<Bytes> ranges)
+{
+    Bytes b = le32s({flags});
+    for (const std::string& t : texts)
+        b = join({b, counted(t)});
+    for (const Bytes* f : {&first, &second})
+        b = join({b, le16s({static_cast<unsigned>(f->size()), 0x3A5B}), *f});
+    b = join({b, le16s({static_cast<unsigned>(ranges.size())})});
+    for (const Bytes& r : ranges)
+        b = join({b, r});
+    return b;
+}
+
+TEST(XlSheetFeatures, DataValidationReadAndWriteBack)
+{
+    // A list from the formula "A1:A3" (tArea) and a whole number between
+    // 1 and 10 with its messages.
+    const Bytes area = bytesOf({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0});
+    const Bytes one = bytesOf({0x1E, 1, 0});
+    const Bytes ten = bytesOf({0x1E, 10, 0});
+    const uint32_t listFlags = 3 | 1u << 8 | 1u << 9 | 1u << 19;
+    const uint32_t wholeFlags = 1 | 2u << 4 | 1u << 8 | 5u << 10 | 1u << 18 | 1u << 19;
+    runRoundTrips({
+        {"DVAL", 0x01B2, join({le16s({0x0005}), le32s({0xFFFFFFF6u, 20, 0x400, 2})}), std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDVal& d = as<XlDVal>(r);
+             EXPECT_EQ(1, d.windowClosed);
+             EXPECT_EQ(0, d.windowPinned);
+             EXPECT_EQ(1, d.cached);
+             EXPECT_EQ(-10, d.left);
+             EXPECT_EQ(0x400, d.dropDownId);
+             EXPECT_EQ(2u, d.ruleCount);
+         }},
+        {"list rule", 0x01BE,
+         dvBody(listFlags, {"", "", "", ""}, area, {}, {le16s({1, 4, 2, 2}), le16s({7, 7, 0, 3})}), std::nullopt,
+         [&](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(3u, d.valueType);
+             EXPECT_EQ(1, d.allowBlank);
+             EXPECT_EQ(1, d.suppressDropDown);
+             EXPECT_EQ(0, d.showInputMessage);
+             EXPECT_EQ(1, d.showErrorMessage);
+             EXPECT_EQ(1u, d.comparison);
+             ASSERT_NE(nullptr, d.minFormula);
+             EXPECT_EQ(Bytes(d.minFormula->tokens, d.minFormula->tokens + d.minFormula->size), area);
+             EXPECT_EQ(13u, d.minFormula->getHeader()->length);
+             EXPECT_EQ(0x3A5B, d.minFormula->reserved);
+             ASSERT_NE(nullptr, d.maxFormula);
+             EXPECT_EQ(nullptr, d.maxFormula->tokens);
+             ASSERT_NE(nullptr, d.promptTitle);
+             EXPECT_EQ(0u, d.promptTitle->text.m_length);
+             ASSERT_EQ(2u, d.ranges.m_count);
+             EXPECT_EQ(7, d.getRef(1)->firstRow);
+             EXPECT_EQ(3, d.getRef(1)->lastColumn);
+             EXPECT_EQ(1005, codeOf([&] { d.getRef(2); }));
+         }},
+        {"whole number with messages", 0x01BE,
+         dvBody(wholeFlags | 6u << 20, {"Count", "Wrong", "1 to 10", "Out of range"}, one, ten,
+                {le16s({0, 0, 1, 1})}),
+         std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(1u, d.valueType);
+             EXPECT_EQ(2u, d.errorStyle);
+             EXPECT_EQ(5, d.imeMode);
+             EXPECT_EQ(1, d.showInputMessage);
+             EXPECT_EQ(7u, d.comparison);
+             EXPECT_EQ("Count", textOf(d.promptTitle));
+             EXPECT_EQ("Wrong", textOf(d.errorTitle));
+             EXPECT_EQ("1 to 10", textOf(d.prompt));
+             EXPECT_EQ("Out of range", textOf(d.error));
+             EXPECT_EQ(3, d.maxFormula->size);
+         }},
+        {"every bit set", 0x01BE, dvBody(0x00FFFFFFu, {"a", "b", "c", "d"}, one, {}, {}), std::nullopt,
+         [](std::unique_ptr<XlRecord>& r) {
+             XlDV& d = as<XlDV>(r);
+             EXPECT_EQ(0xFFu, d.imeMode);
+             EXPECT_EQ(16u, d.comparison);
+         }},
+    });
+}
+
+TEST(XlSheetFeatures, DataValidationBuiltInMemory)
+{
+    // A rule made by hand: no strings, no formulas, operator never set. Both
+    // formula words are written, the operator as "between".
+    XlHeader h(0x01BE, 0, 9);
+    XlDV dv(h);
+    dv.valueType = 7;
+    dv.errorStyle = 9; // wider than its field: kept to its bits
+    EXPECT_EQ(1003, codeOf([&] { dv.appendRef(nullptr); }));
+    XlRef* cells = new XlRef(false);
+    cells->firstRow = cells->lastRow = cells->firstColumn = cells->lastColumn = 0;
+    dv.appendRef(cells);
+    // Four empty strings are a count and an option byte each.
+    Bytes body = le32s({7 | 1u << 4});
+    for (int i = 0; i < 4; ++i)
+        body = join({body, le16s({0}), bytesOf({0})});
+    body = join({body, le16s({0, 0, 0, 0, 1}), Bytes(8, 0)});
+    EXPECT_EQ(record(0x01BE, body), written(dv));
+
+    // Replacing a formula frees the previous one; its length follows the
+    // tokens, counted unsigned.
+    XlSxFmla* f = XlSxFmla::make(0xFFFF);
+    EXPECT_EQ(0x10003u, f->getHeader()->length);
+    dv.setMinFmla(f);
+    unsigned char* tokens = new unsigned char[2]{0x1E, 0x01};
+    dv.setMinFmla(XlSxFmla::make(0));
+    dv.minFormula->setFmla(tokens, 2);
+    EXPECT_EQ(6u, dv.minFormula->getHeader()->length);
+    dv.comparison = 1;
+    Bytes withFormula = le32s({7 | 1u << 4});
+    for (int i = 0; i < 4; ++i)
+        withFormula = join({withFormula, le16s({0}), bytesOf({0})});
+    withFormula = join({withFormula, le16s({2, 0}), bytesOf({0x1E, 0x01}), le16s({0, 0, 1}), Bytes(8, 0)});
+    EXPECT_EQ(record(0x01BE, withFormula), written(dv));
+
+    XlDataValidityTable table;
+    XlHeader vh(0x01B2, 18, 9);
+    table.takeDataValidityList(new XlDVal(vh));
+    table.takeDataValidityList(new XlDVal(vh));
+    table.append(new XlDV(h));
+    table.reset();
+    EXPECT_EQ(nullptr, table.list);
+    EXPECT_EQ(0u, table.records.count());
+
+    XlObjectFactory factory;
+    std::unique_ptr<XlObject> o(factory.createObject(kXlDataValidityTable));
+    EXPECT_NE(nullptr, dynamic_cast<XlDataValidityTable*>(o.get()));
+}
+
+TEST(XlSheetFeatures, MalformedValidationEndsWithItsCode)
+{
+    const Bytes one = bytesOf({0x1E, 1, 0});
+    const struct
+    {
+        const char* what;
+        unsigned id;
+        Bytes body;
+    } cases[] = {
+        {"DVAL cut short", 0x01B2, join({le16s({0}), le32s({0, 0})})},
+        {"DV ranges past the body", 0x01BE, [&] {
+             Bytes b = dvBody(0, {"", "", "", ""}, one, {}, {le16s({0, 0, 0, 0})});
+             b[b.size() - 10] = 3; // three ranges announced, one there
+             return b;
+         }()},
+        {"DV formula past the body", 0x01BE,
+         join({le32s({1}), counted(""), counted(""), counted(""), counted(""), le16s({40, 0}), one})},
+        {"DV string past the body", 0x01BE, join({le32s({1}), le16s({30}), bytesOf({0}), ascii("abc")})},
+        {"DV without its range count", 0x01BE,
+         join({le32s({1}), counted(""), counted(""), counted(""), counted(""), le16s({0, 0, 0, 0})})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(3002, codeOf([&] { readOne(record(c.id, c.body)); })) << c.what;
 }
 
 } // namespace
