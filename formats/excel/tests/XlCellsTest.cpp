@@ -11,7 +11,7 @@
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/tests/TestTools.h"
@@ -42,14 +42,6 @@ std::unique_ptr<R> readAs(const Bytes& stream, unsigned char version = 9)
     EXPECT_NE(nullptr, typed);
     r.release();
     return std::unique_ptr<R>(typed);
-}
-
-Bytes written(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
 }
 
 uint64_t bits(double v)

@@ -9,7 +9,7 @@
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +49,6 @@ Bytes writeOut(XlRecord& r)
     XlWriterVisitor w(&out);
     r.accept(w);
     return out.takeBytes();
-}
-
-template <class T>
-T& as(std::unique_ptr<XlRecord>& r)
-{
-    T* t = dynamic_cast<T*>(r.get());
-    if (!t)
-        throw CsException(1004);
-    return *t;
 }
 
 // Splits the bytes into (id, body length) pairs.

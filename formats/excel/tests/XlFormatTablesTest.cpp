@@ -13,7 +13,7 @@
 #include "formats/excel/XlStyle.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/XlXf.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +26,6 @@
 using namespace xltest;
 
 namespace {
-
-std::string textOf(const OcText& t)
-{
-    std::string out;
-    for (uint32_t i = 0; i < t.m_length; ++i)
-        out += static_cast<char>(t.getCharacter(i));
-    return out;
-}
-
-Bytes written(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
-}
 
 XlString* narrow(const std::string& t)
 {

@@ -13,7 +13,7 @@
 #include "formats/excel/XlSupBook.h"
 #include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,6 @@
 using namespace xltest;
 
 namespace {
-
-Bytes written(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
-}
 
 template <class R>
 std::unique_ptr<R> readAs(const Bytes& stream, unsigned char version = 9)
@@ -53,14 +45,6 @@ XlString* narrow(const std::string& t)
     XlString* s = new XlString();
     s->setString(t.c_str());
     return s;
-}
-
-std::string textOf(const OcText& t)
-{
-    std::string out;
-    for (uint32_t i = 0; i < t.m_length; ++i)
-        out += static_cast<char>(t.getCharacter(i));
-    return out;
 }
 
 // Each record of a table reads and writes back byte for byte.

@@ -20,7 +20,7 @@
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -93,44 +93,6 @@ const Bytes kUrlMoniker = bytesOf({0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x1
                                    0x4B, 0xA9, 0x0B});
 const Bytes kFileMoniker = bytesOf({0x03, 0x03, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46});
 
-std::unique_ptr<XlRecord> readOne(const Bytes& recordBytes, unsigned char version = 9)
-{
-    const Bytes source = join({recordBytes, record(0x000A, {})});
-    SsrwOOVectorStream in(source);
-    XlParserVisitor p(&in);
-    XlHeader h;
-    p.getHeader(h, version);
-    std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-    r->accept(p);
-    EXPECT_EQ(recordBytes.size(), in.getPos());
-    return r;
-}
-
-Bytes writeOne(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
-}
-
-template <class T>
-T& as(std::unique_ptr<XlRecord>& r)
-{
-    T* t = dynamic_cast<T*>(r.get());
-    if (!t)
-        throw CsException(1004);
-    return *t;
-}
-
-std::string textOf(const XlString* s)
-{
-    std::string out;
-    for (uint32_t i = 0; s && i < s->text.m_length; ++i)
-        out += static_cast<char>(s->text.getCharacter(i));
-    return out;
-}
-
 struct RoundTrip
 {
     const char* what;
@@ -154,9 +116,9 @@ void runRoundTrips(const std::vector<RoundTrip>& cases)
         {
             EXPECT_EQ(0, codeOf([&] { c.check(r); }));
         }
-        Bytes written;
-        EXPECT_EQ(0, codeOf([&] { written = writeOne(*r); }));
-        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), written);
+        Bytes out;
+        EXPECT_EQ(0, codeOf([&] { out = written(*r); }));
+        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), out);
     }
 }
 
@@ -239,18 +201,18 @@ TEST(XlSheetFeatures, DifferentialFormatParts)
     XlHeader h(0x01B1, 0, 9);
     XlCf cf(h);
     cf.setDifferentialFormat(new XlDXf());
-    EXPECT_EQ(record(0x01B1, join({bytesOf({1, 1}), le16s({0, 0}), Bytes(6, 0)})), writeOne(cf));
+    EXPECT_EQ(record(0x01B1, join({bytesOf({1, 1}), le16s({0, 0}), Bytes(6, 0)})), written(cf));
     XlDXf* font = new XlDXf();
     font->setFontChanges(new XlDXfFont());
     cf.setDifferentialFormat(font);
-    const Bytes written = writeOne(cf);
-    ASSERT_EQ(4u + 6u + 6u + XlDXfFont::kSize, written.size());
-    EXPECT_EQ(Bytes(64, 0), Bytes(written.begin() + 16, written.begin() + 80));
+    const Bytes out = written(cf);
+    ASSERT_EQ(4u + 6u + 6u + XlDXfFont::kSize, out.size());
+    EXPECT_EQ(Bytes(64, 0), Bytes(out.begin() + 16, out.begin() + 80));
     // Names too long for the field are cut to fit it.
     std::unique_ptr<XlString> longName(new XlString());
     longName->setString(std::string(80, 'n').c_str());
     font->font->setName(longName.release());
-    EXPECT_EQ(4u + 6u + 6u + XlDXfFont::kSize, writeOne(cf).size());
+    EXPECT_EQ(4u + 6u + 6u + XlDXfFont::kSize, written(cf).size());
     XlDXfUserFmt fmt(true);
     std::unique_ptr<XlString> code(new XlString());
     code->setString("0.0");
@@ -337,7 +299,7 @@ TEST(XlSheetFeatures, HyperlinksOutsideTheStructuredFormTravelAsRead)
         std::unique_ptr<XlRecord> r = readOne(record(0x01B8, c.body));
         XlHLink& h = as<XlHLink>(r);
         EXPECT_NE(nullptr, h.raw);
-        EXPECT_EQ(record(0x01B8, c.body), writeOne(h));
+        EXPECT_EQ(record(0x01B8, c.body), written(h));
     }
     // Fields read before the unexpected part stay filled.
     std::unique_ptr<XlRecord> r = readOne(record(0x01B8, guidToo));
@@ -370,7 +332,7 @@ TEST(XlSheetFeatures, HyperlinkTypeAndOptions)
     link.absolute = 1;
     EXPECT_EQ(0x17u, link.getOptions());
     // A URL link without its address is written without a moniker.
-    std::unique_ptr<XlRecord> back = readOne(writeOne(link));
+    std::unique_ptr<XlRecord> back = readOne(written(link));
     EXPECT_EQ(kXlHLinkNone, as<XlHLink>(back).type);
     EXPECT_EQ("d", textOf(as<XlHLink>(back).description));
 }
@@ -434,7 +396,7 @@ TEST(XlSheetFeatures, FilterNumbersAreNeverRounded)
         d->valueType = 2;
         d->number = v;
         f.setFirstCondDoper(d);
-        std::unique_ptr<XlRecord> back = readOne(writeOne(f));
+        std::unique_ptr<XlRecord> back = readOne(written(f));
         XlAutoFilter& b = as<XlAutoFilter>(back);
         EXPECT_EQ(0, std::memcmp(&v, &b.firstCondition->number, sizeof v)) << v;
         EXPECT_EQ(XlRk::encode(v) == 1 ? 4u : 2u, b.firstCondition->valueType) << v;
@@ -573,10 +535,10 @@ TEST(XlSheetFeatures, LongSoundContinues)
     unsigned char* p = new unsigned char[data.size()];
     std::memcpy(p, data.data(), data.size());
     s.setSoundData(p, data.size());
-    const Bytes written = writeOne(s);
-    ASSERT_EQ(4u + 8u + 10000u + 4u, written.size());
-    EXPECT_EQ(8224, written[2] | (written[3] << 8));
-    std::unique_ptr<XlRecord> back = readOne(written);
+    const Bytes out = written(s);
+    ASSERT_EQ(4u + 8u + 10000u + 4u, out.size());
+    EXPECT_EQ(8224, out[2] | (out[3] << 8));
+    std::unique_ptr<XlRecord> back = readOne(out);
     ASSERT_EQ(10000u, as<XlSound>(back).soundLength);
     EXPECT_EQ(0, std::memcmp(data.data(), as<XlSound>(back).soundData, data.size()));
 }
@@ -748,7 +710,7 @@ TEST(XlSheetFeatures, DataValidationBuiltInMemory)
     for (int i = 0; i < 4; ++i)
         body = join({body, le16s({0}), bytesOf({0})});
     body = join({body, le16s({0, 0, 0, 0, 1}), Bytes(8, 0)});
-    EXPECT_EQ(record(0x01BE, body), writeOne(dv));
+    EXPECT_EQ(record(0x01BE, body), written(dv));
 
     // Replacing a formula frees the previous one; its length follows the
     // tokens, counted unsigned.
@@ -764,7 +726,7 @@ TEST(XlSheetFeatures, DataValidationBuiltInMemory)
     for (int i = 0; i < 4; ++i)
         withFormula = join({withFormula, le16s({0}), bytesOf({0})});
     withFormula = join({withFormula, le16s({2, 0}), bytesOf({0x1E, 0x01}), le16s({0, 0, 1}), Bytes(8, 0)});
-    EXPECT_EQ(record(0x01BE, withFormula), writeOne(dv));
+    EXPECT_EQ(record(0x01BE, withFormula), written(dv));
 
     XlDataValidityTable table;
     XlHeader vh(0x01B2, 18, 9);

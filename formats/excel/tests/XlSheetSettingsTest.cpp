@@ -17,7 +17,7 @@
 #include "formats/excel/XlWorkbookRecords.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlWriterVisitor.h"
-#include "formats/excel/tests/XlTestSupport.h"
+#include "formats/excel/tests/XlRecordTestSupport.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 
 #include <gtest/gtest.h>
@@ -56,44 +56,6 @@ Bytes dbl(double d)
 
 // Reads one record (through the factory) from a stream holding it and an
 // EOF; the stream must be left at the EOF.
-std::unique_ptr<XlRecord> readOne(const Bytes& recordBytes, unsigned char version = 9)
-{
-    const Bytes source = join({recordBytes, record(0x000A, {})});
-    SsrwOOVectorStream in(source);
-    XlParserVisitor p(&in);
-    XlHeader h;
-    p.getHeader(h, version);
-    std::unique_ptr<XlRecord> r(XlRecordFactory::createRecord(h));
-    r->accept(p);
-    EXPECT_EQ(recordBytes.size(), in.getPos());
-    return r;
-}
-
-Bytes writeOne(XlRecord& r)
-{
-    SsrwOOVectorStream out;
-    XlWriterVisitor w(&out);
-    r.accept(w);
-    return out.bytes();
-}
-
-template <class T>
-T& as(std::unique_ptr<XlRecord>& r)
-{
-    T* t = dynamic_cast<T*>(r.get());
-    if (!t)
-        throw CsException(1004);
-    return *t;
-}
-
-std::string textOf(const XlString* s)
-{
-    std::string out;
-    for (uint32_t i = 0; s && i < s->text.m_length; ++i)
-        out += static_cast<char>(s->text.getCharacter(i));
-    return out;
-}
-
 // A counted 8-bit string: count, option byte 0, characters.
 Bytes counted(const std::string& s)
 {
@@ -305,7 +267,7 @@ TEST(XlSheetSettings, RecordsReadTheirFieldsAndWriteBack)
         if (c.check)
             c.check(r);
         const Bytes expected = record(c.id, c.written ? *c.written : c.body);
-        EXPECT_EQ(expected, writeOne(*r));
+        EXPECT_EQ(expected, written(*r));
     }
 }
 
@@ -314,9 +276,9 @@ TEST(XlSheetSettings, DefaultPaneIsReadButNeverWritten)
     std::unique_ptr<XlRecord> r = readOne(record(0x0041, le16s({0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 3})));
     XlPane& p = as<XlPane>(r);
     EXPECT_EQ(0, p.getSplitType());
-    EXPECT_TRUE(writeOne(p).empty());
+    EXPECT_TRUE(written(p).empty());
     p.activePane = 0;
-    EXPECT_EQ(record(0x0041, le16s({0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0})), writeOne(p));
+    EXPECT_EQ(record(0x0041, le16s({0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0})), written(p));
     const struct
     {
         unsigned x, y;
@@ -378,7 +340,7 @@ TEST(XlSheetSettings, DefaultsOfTheSettingsObjects)
     EXPECT_EQ(1, calc.recalculateBeforeSave);
     EXPECT_EQ(1, XlCalcMode().value);
     EXPECT_EQ(1, XlRefMode().value);
-    EXPECT_EQ(record(0x01C1, le16s({0x01C1, 0, 0x7858, 0x5878})), writeOne(*std::make_unique<XlRecalcID>()));
+    EXPECT_EQ(record(0x01C1, le16s({0x01C1, 0, 0x7858, 0x5878})), written(*std::make_unique<XlRecalcID>()));
 
     EXPECT_EQ(8, XlDefColWidth(9).width);
     EXPECT_EQ(0, XlStandardWidth().width);
@@ -428,7 +390,7 @@ TEST(XlSheetSettings, DefaultsOfTheSettingsObjects)
     EXPECT_EQ(nullptr, views.drawingSelection);
 
     EXPECT_EQ(record(0x0867, join({le16s({0x0867, 0, 0, 0, 0, 0, 2}), bytesOf({1}), le16s({0xFFFF, 0xFFFF, 0x4400, 0})})),
-              writeOne(*std::make_unique<XlSheetProtection>()));
+              written(*std::make_unique<XlSheetProtection>()));
 }
 
 TEST(XlSheetSettings, ObjectFactoryMakesTheSettingsObjects)
