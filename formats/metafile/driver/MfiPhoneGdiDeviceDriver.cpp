@@ -30,8 +30,9 @@ bool drawable(const pg::Affine& m)
     return std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && std::isfinite(det) && det != 0;
 }
 
-// Drawing colours made from a 16.16 opacity carry alpha 256 at full
-// opacity: anything above 255 is opaque, not its low byte.
+// Drawing objects carry full opacity as alpha 256 (a 16.16 opacity of 1
+// shifted right by 8): anything above 255 is opaque, not wrapped round to
+// clear.
 double alphaOf(const CsColour& c)
 {
     return (c.alpha > 255 ? 255 : c.alpha) / 255.0;

@@ -14,7 +14,7 @@ namespace {
 
 const pg::Rgba kWhite{1, 1, 1, 1};
 
-// Colours made from a 16.16 opacity carry alpha 256 at full opacity.
+// Alpha above 255 (full opacity of a drawing object) is opaque.
 double alphaOf(const CsColour& c)
 {
     return (c.alpha > 255 ? 255 : c.alpha) / 255.0;

@@ -75,3 +75,27 @@ TEST(MfiPhoneGdiDeviceDriver, AngleArcEndsWhereGdiDoes)
     EXPECT_EQ(c.at(71, 71) >> 24, 0u);
     EXPECT_TRUE(c.driver->EmittedGraphics());
 }
+
+TEST(MfiPhoneGdiDeviceDriver, AlphaAboveOpaqueIsOpaque)
+{
+    // Drawing objects hand full opacity over as alpha 256: a brush and a pen
+    // of that colour cover what lies beneath, as 255 does; 128 lets half of
+    // the white canvas through.
+    for (uint16_t alpha : {uint16_t(255), uint16_t(256), uint16_t(0x1FF), uint16_t(128)})
+    {
+        Canvas c(40, 40);
+        CsColour blue(0x0000FFu);
+        blue.alpha = alpha;
+        CsColour red(0xFF0000u);
+        red.alpha = alpha;
+        c.dc.TakePen(c.driver->CreatePen(MfGdiPen::PS_SOLID, 4, red, ChVector<double>()));
+        c.dc.TakeBrush(c.driver->CreateSolidBrush(blue));
+        c.driver->Rectangle(c.dc, 5, 5, 35, 35);
+        const uint32_t inside = c.at(20, 20), edge = c.at(4, 20);
+        const uint32_t a = alpha > 255 ? 255 : alpha;
+        EXPECT_EQ(inside >> 24, a) << alpha;
+        EXPECT_EQ(edge >> 24, a) << alpha;
+        EXPECT_EQ((inside >> 16) & 0xFF, 0u) << alpha;
+        EXPECT_EQ((edge >> 16) & 0xFF, a) << alpha;
+    }
+}
