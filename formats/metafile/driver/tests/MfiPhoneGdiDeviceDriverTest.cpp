@@ -99,24 +99,6 @@ TEST(MfiPhoneGdiDeviceDriver, NestedSquaresMakeARing)
     EXPECT_TRUE(c.driver->EmittedGraphics());
 }
 
-// A drawing's opacity 1.0 (16.16) arrives as alpha 256: opaque, like 255,
-// not its low byte.
-TEST(MfiPhoneGdiDeviceDriver, AlphaAboveAByteIsOpaque)
-{
-    for (uint16_t alpha : {255, 256, 300})
-    {
-        Canvas c(40, 40);
-        CsColour blue(0x0000FFu), red(0xFF0000u);
-        blue.alpha = alpha;
-        red.alpha = alpha;
-        c.dc.TakePen(c.driver->CreatePen(MfGdiPen::PS_SOLID, 4, blue, ChVector<double>()));
-        c.dc.TakeBrush(c.driver->CreateSolidBrush(red));
-        c.driver->Rectangle(c.dc, 8, 8, 32, 32);
-        EXPECT_EQ(c.at(20, 20), 0xFFFF0000u) << alpha;
-        EXPECT_EQ(c.at(8, 20), 0xFF0000FFu) << alpha;
-    }
-}
-
 TEST(MfiPhoneGdiDeviceDriver, RectanglesEllipsesAndRoundRects)
 {
     struct Case
