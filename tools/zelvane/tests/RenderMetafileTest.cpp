@@ -79,9 +79,13 @@ TEST(RenderMetafile, BadInputIsOneLineWithStatus2)
             EXPECT_LT(r.cpuSeconds, 1.0) << name;
             EXPECT_EQ(std::ifstream(png).good(), outcome != "9001") << name;
             if (outcome == "9007")
+            {
                 EXPECT_NE(r.err.find(": malformed record"), std::string::npos) << r.err;
+            }
             if (outcome == "9001")
+            {
                 EXPECT_NE(r.err.find(": metafile error 9001"), std::string::npos) << r.err;
+            }
         }
     }
 }
