@@ -65,8 +65,8 @@ TEST(WordParser, VersionFromProduct)
 
 TEST(WordParser, FastSavedDocumentPiecesAndModifierLists)
 {
-    FastSaved spec;
-    const Bytes file = spec.build();
+    FastSaved doc;
+    const Bytes file = doc.build();
     WrdParser parser;
     ASSERT_EQ(parser.openInBuf(file.data(), static_cast<uint32_t>(file.size())), 0);
     EXPECT_EQ(parser.getVersion(), eWord2000);
@@ -107,20 +107,20 @@ TEST(WordParser, ChoosesTheTableStream)
     } cases[] = {{false, false, u"Hello w\u00f6rld\r"}, {true, false, u"Hello w\u00f6rld\r"},
                  {false, true, u"Hello w\u00f6rld\r"}, {true, true, u"Hello w\u00f6rld\r"}};
     for (const Case& c : cases) {
-        FastSaved spec;
-        spec.use0Table = c.use0Table;
-        spec.bothTables = c.both;
-        const Bytes file = spec.build();
+        FastSaved doc;
+        doc.use0Table = c.use0Table;
+        doc.bothTables = c.both;
+        const Bytes file = doc.build();
         WrdDocumentWalk walk;
         walkWordDocument(file.data(), static_cast<uint32_t>(file.size()), walk);
         EXPECT_EQ(walk.stories[0], c.text) << c.use0Table << c.both;
     }
     // Only one table stream, while the flag names the other: the one there is used.
     for (bool use0 : {false, true}) {
-        FastSaved spec;
-        spec.use0Table = use0;
-        spec.flagNamesOther = true;
-        const Bytes file = spec.build();
+        FastSaved doc;
+        doc.use0Table = use0;
+        doc.flagNamesOther = true;
+        const Bytes file = doc.build();
         WrdDocumentWalk walk;
         walkWordDocument(file.data(), static_cast<uint32_t>(file.size()), walk);
         EXPECT_EQ(walk.stories[0], u"Hello w\u00f6rld\r") << use0;

@@ -401,15 +401,15 @@ TEST(iPhoneTextFlow, DrawnTextMatchesPil)
     iPhoneFont f;
     f.init(16, false, false, false, false, str("Arial"));
     const double ascender = f.getUIFont()->ascender();
-    std::ofstream spec(dir.path + "/lines.txt");
+    std::ofstream lineList(dir.path + "/lines.txt");
     for (const auto& l : r.flow().Lines())
     {
         std::string s = text.substr(l->first, l->last + 1 - l->first);
         char head[64];
         std::snprintf(head, sizeof head, "%.3f %.3f ", 10.0 + l->x, 10.0 + l->y + l->ascent - f.GetAscent() + ascender);
-        spec << head << s << "\n";
+        lineList << head << s << "\n";
     }
-    spec.close();
+    lineList.close();
     const std::string theirs = dir.path + "/pil.png";
     const PythonOutput ref =
         runPythonScript("formats/metafile/driver/tests/flow_reference.py",
