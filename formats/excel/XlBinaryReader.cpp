@@ -85,19 +85,20 @@ void copyText(OcText& to, const XlString* from)
 } // namespace
 
 // The password as the two deciphering methods use it: bytes for XOR
-// obfuscation and UTF-16 units for RC4, at most 16 of each. Wiped on exit.
+// obfuscation (16 at most are used) and UTF-16 units for RC4 (all of them,
+// up to the 255 the encryption allows). Wiped on exit.
 struct XlBinaryReader::Password
 {
     unsigned char bytes[16] = {};
     unsigned long byteCount = 0;
-    unsigned short units[16] = {};
-    int unitCount = 0;
+    std::vector<unsigned short> units;
     bool given = false;
 
     ~Password()
     {
         SecureWipe(bytes, sizeof bytes);
-        SecureWipe(units, sizeof units);
+        if (!units.empty())
+            SecureWipe(units.data(), units.size() * sizeof(unsigned short));
     }
 };
 
@@ -132,14 +133,13 @@ int XlBinaryReader::start(FILE* file, const unsigned char* password)
     {
         p.given = true;
         const unsigned long n = static_cast<unsigned long>(std::strlen(reinterpret_cast<const char*>(password)));
-        p.byteCount = n < 16 ? n : 16;
-        std::memcpy(p.bytes, password, p.byteCount);
-        p.unitCount = static_cast<int>(p.byteCount);
-        for (int i = 0; i < p.unitCount; ++i)
-            p.units[i] = p.bytes[i];
-        // A longer password is cut for RC4, but gives the XOR values 0.
-        if (n > 15)
-            p.byteCount = n;
+        const unsigned long kept = n < 255 ? n : 255;
+        p.units.reserve(kept);
+        for (unsigned long i = 0; i < kept; ++i)
+            p.units.push_back(password[i]);
+        std::memcpy(p.bytes, password, n < 16 ? n : 16);
+        // Longer than 15 bytes: the XOR values are 0.
+        p.byteCount = n;
     }
     return open(file, p);
 }
@@ -153,11 +153,11 @@ int XlBinaryReader::start(FILE* file, const unsigned short* password)
         unsigned long n = 0;
         while (password[n])
             ++n;
-        p.unitCount = static_cast<int>(n < 16 ? n : 16);
-        std::memcpy(p.units, password, sizeof(unsigned short) * static_cast<size_t>(p.unitCount));
-        for (int i = 0; i < p.unitCount; ++i)
+        const unsigned long kept = n < 255 ? n : 255;
+        p.units.assign(password, password + kept);
+        for (unsigned long i = 0; i < kept && i < 16; ++i)
         {
-            const unsigned short c = p.units[i];
+            const unsigned short c = password[i];
             p.bytes[i] = static_cast<unsigned char>((c & 0xFF) ? (c & 0xFF) : (c >> 8));
         }
         p.byteCount = n;
@@ -351,12 +351,10 @@ std::unique_ptr<XlRecord> XlBinaryReader::readRecord(XlHeader& header)
     return std::move(m_pending);
 }
 
-template <class R>
-std::unique_ptr<R> XlBinaryReader::readAs(XlHeader& header)
+void XlBinaryReader::readPending(XlRecord* fresh)
 {
-    m_pending.reset(new R(header));
+    m_pending.reset(fresh);
     m_pending->accept(*m_parser);
-    return std::unique_ptr<R>(static_cast<R*>(m_pending.release()));
 }
 
 uint16_t XlBinaryReader::peekRow()
@@ -446,18 +444,23 @@ int XlBinaryReader::decipher(const Password& password, XlHeader& header)
     }
     if (filePass->encryptionType != 1)
         throw CsException(8006);
-    unsigned short units[16];
-    std::memcpy(units, password.units, sizeof units);
+    std::vector<unsigned short> copy(password.units);
     struct WipeUnits
     {
-        unsigned short* p;
-        ~WipeUnits() { SecureWipe(p, 16 * sizeof(unsigned short)); }
-    } wipeUnits{units};
+        std::vector<unsigned short>& v;
+        ~WipeUnits()
+        {
+            if (!v.empty())
+                SecureWipe(v.data(), v.size() * sizeof(unsigned short));
+        }
+    } wipeUnits{copy};
+    unsigned short* units = copy.empty() ? nullptr : copy.data();
+    const int unitCount = static_cast<int>(copy.size());
     int wrong;
     if (filePass->majorVersion == 1)
     {
         wrong = SsrwOOStream::VerifyRC4pwd(filePass->salt, filePass->encryptedVerifier, filePass->encryptedVerifierHash,
-                                           units, password.unitCount, key);
+                                           units, unitCount, key);
         if (wrong)
             return -2;
         m_stream->SetKey(key, SsrwOOCrypt::kEncryptionRC4Block1024, 0);
@@ -491,7 +494,7 @@ int XlBinaryReader::decipher(const Password& password, XlHeader& header)
         if (n - v < 40 + 20)
             throw CsException(3002);
         std::memcpy(verifierHash, h + v + 40, 20);
-        wrong = SsrwOOStream::VerifyRC4_SHApwd(salt, verifier, verifierHash, units, password.unitCount, key, keyBits);
+        wrong = SsrwOOStream::VerifyRC4_SHApwd(salt, verifier, verifierHash, units, unitCount, key, keyBits);
         if (wrong)
             return -2;
         m_stream->SetKey(key, SsrwOOCrypt::kEncryptionRC4Block1024, SsrwOOCrypt::kHashAlgSHA1, keyBits);
@@ -501,7 +504,7 @@ int XlBinaryReader::decipher(const Password& password, XlHeader& header)
         if (n - v < 40 + 16)
             throw CsException(3002);
         std::memcpy(verifierHash, h + v + 40, 16);
-        wrong = SsrwOOStream::VerifyRC4pwd(salt, verifier, verifierHash, units, password.unitCount, key);
+        wrong = SsrwOOStream::VerifyRC4pwd(salt, verifier, verifierHash, units, unitCount, key);
         if (wrong)
             return -2;
         m_stream->SetKey(key, SsrwOOCrypt::kEncryptionRC4Block1024, 0);

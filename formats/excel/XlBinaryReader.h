@@ -226,7 +226,13 @@ private:
     // the pending record and hands it over.
     std::unique_ptr<XlRecord> readRecord(XlHeader& header);
     template <class R>
-    std::unique_ptr<R> readAs(XlHeader& header);
+    std::unique_ptr<R> readAs(XlHeader& header)
+    {
+        readPending(new R(header));
+        return std::unique_ptr<R>(static_cast<R*>(m_pending.release()));
+    }
+    // Reads the fresh record (owned from here) as the pending record.
+    void readPending(XlRecord* fresh);
     // The row number at the start of the current body, read without moving.
     uint16_t peekRow();
     void skipToEof(XlHeader& header);
