@@ -277,7 +277,9 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
         cell.setBoolean(f->getBooleanResult());
         break;
     case XlFormula::kResultEmpty:
-        cell.setBlank();
+        // The result is the empty text (no STRING record follows), not a
+        // blank cell.
+        cell.takeString(new XlString());
         break;
     case XlFormula::kResultError:
         cell.setError(f->getErrorResult());
@@ -393,6 +395,7 @@ void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
             std::unique_ptr<XlCellRow> made = newRow(m_factory);
             made->properties->row = cell->row;
             made->properties->height = 255;
+            made->properties->initialised = 1;
             block.takeRow(made.release());
             row = rowOf(block, cell->row);
             if (!row)

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""What xlrd reads from a workbook, in the listing format of `zelvane xls-cells`,
+for the workbook reader tests:
+
+  cells FILE [PASSWORD]   one line per cell of every sheet, row by row: sheet, row, column,
+                          XF index, kind (blank, number, boolean, error, string) and value
+                          (numbers with %.17g, texts JSON-quoted UTF-8, TRUE/FALSE, error
+                          texts), tab-separated; formula token bytes are not known to xlrd.
+                          With PASSWORD the file is first decrypted with msoffcrypto-tool.
+  summary FILE            sheet names and types, counts of names, fonts, XF and FORMAT
+                          records, code page and date mode, one per line
+Uses Debian's python3-xlrd and python3-msoffcrypto-tool.
+"""
+import io
+import json
+import sys
+
+import xlrd
+
+KINDS = {xlrd.XL_CELL_NUMBER: 'number', xlrd.XL_CELL_DATE: 'number', xlrd.XL_CELL_TEXT: 'string',
+         xlrd.XL_CELL_BOOLEAN: 'boolean', xlrd.XL_CELL_ERROR: 'error', xlrd.XL_CELL_BLANK: 'blank'}
+
+
+def open_book(path, password=None):
+    if password is None:
+        return xlrd.open_workbook(path, formatting_info=True)
+    import msoffcrypto
+    out = io.BytesIO()
+    with open(path, 'rb') as f:
+        office = msoffcrypto.OfficeFile(f)
+        office.load_key(password=password)
+        office.decrypt(out)
+    return xlrd.open_workbook(file_contents=out.getvalue(), formatting_info=True)
+
+
+def value_text(cell):
+    kind = KINDS[cell.ctype]
+    if kind == 'number':
+        return '%.17g' % cell.value
+    if kind == 'boolean':
+        return 'TRUE' if cell.value else 'FALSE'
+    if kind == 'error':
+        return xlrd.error_text_from_code.get(cell.value, '#ERR%d' % cell.value)
+    if kind == 'string':
+        return json.dumps(cell.value, ensure_ascii=False)
+    return ''
+
+
+def main():
+    cmd = sys.argv[1]
+    book = open_book(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)
+    out = []
+    if cmd == 'cells':
+        for index, sheet in enumerate(book.sheets()):
+            for r in range(sheet.nrows):
+                for c in range(sheet.ncols):
+                    cell = sheet.cell(r, c)
+                    if cell.ctype == xlrd.XL_CELL_EMPTY:
+                        continue
+                    out.append('%d\t%d\t%d\t%d\t%s\t%s' % (index, r, c, cell.xf_index, KINDS[cell.ctype],
+                                                           value_text(cell)))
+    elif cmd == 'summary':
+        for index, name in enumerate(book.sheet_names()):
+            out.append('sheet\t%d\t%s' % (index, json.dumps(name, ensure_ascii=False)))
+        out.append('names\t%d' % len(book.name_obj_list))
+        out.append('fonts\t%d' % len(book.font_list))
+        out.append('xfs\t%d' % len(book.xf_list))
+        out.append('codepage\t%d' % book.codepage)
+        out.append('datemode\t%d' % book.datemode)
+    sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
+
+
+main()
