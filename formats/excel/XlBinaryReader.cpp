@@ -33,6 +33,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -106,7 +107,7 @@ XlReader::~XlReader() {}
 
 XlBinaryReader::XlBinaryReader(XlObjectFactory& factory)
     : m_factory(factory), m_esh(new XlEshBinaryReader()), m_globalsVersion(0), m_sheetVersion(9), m_streamSize(0),
-      m_encrypted(false), m_currentLink(-1), m_operandPosition(-1), m_currentSheet(-1), m_sheetType(0),
+      m_encrypted(false), m_filePassPosition(-1), m_currentLink(-1), m_operandPosition(-1), m_currentSheet(-1), m_sheetType(0),
       m_column(-1), m_nextRow(-1), m_nextCell(-1), m_documentProperties(new XlDocumentProperties()),
       m_documentInfo(new XlDocumentInfo()), m_documentProtection(new XlDocumentProtection()),
       m_fileProtection(new XlFileProtection()), m_worksheetProperties(new XlWorksheetProperties()),
@@ -244,6 +245,7 @@ void XlBinaryReader::release()
     m_currentLink = -1;
     m_operandPosition = -1;
     m_encrypted = false;
+    m_filePassPosition = -1;
     m_streamSize = 0;
     m_globalsVersion = 0;
 }
@@ -424,6 +426,7 @@ int XlBinaryReader::decipher(const Password& password, XlHeader& header)
 {
     if (!password.given)
         return -1;
+    m_filePassPosition = m_parser->getHeaderPosition();
     std::unique_ptr<XlFilePass> filePass = readAs<XlFilePass>(header);
     unsigned char key[20] = {};
     struct Wipe
@@ -513,6 +516,72 @@ int XlBinaryReader::decipher(const Password& password, XlHeader& header)
     return 0;
 }
 
+bool XlBinaryReader::readPlainWorkbook(std::vector<unsigned char>& out)
+{
+    needStarted();
+    if (!m_encrypted || m_filePassPosition < 0)
+        return false;
+    std::vector<unsigned char> plain(static_cast<size_t>(m_streamSize));
+    SsrwOOStream& s = *m_stream;
+    markBody(0, 0);
+    s.seek(0, STG_START);
+    long pos = 0;
+    auto take = [&](long at, long n) {
+        uint32_t count = static_cast<uint32_t>(n);
+        s.read(plain.data() + at, &count);
+        if (count != static_cast<uint32_t>(n))
+            throw CsException(3002);
+    };
+    while (pos + 4 <= m_streamSize)
+    {
+        markBody(0, 0);
+        s.seek(static_cast<int32_t>(pos), STG_START);
+        take(pos, 4);
+        const int16_t type = static_cast<int16_t>(plain[pos] | plain[pos + 1] << 8);
+        const long length = plain[pos + 2] | plain[pos + 3] << 8;
+        const long body = pos + 4;
+        if (length > m_streamSize - body)
+            throw CsException(3002);
+        if (length)
+        {
+            if (pos <= m_filePassPosition || XlParserVisitor::keptInClear(type))
+            {
+                take(body, length);
+            }
+            else if (static_cast<uint16_t>(type) == kBoundSheet)
+            {
+                // The BOF position stands in clear.
+                const long clear = length < 4 ? length : 4;
+                take(body, clear);
+                if (length > clear)
+                {
+                    s.MarkEncrypted(static_cast<int32_t>(pos), static_cast<int32_t>(body + length), 4);
+                    take(body + clear, length - clear);
+                }
+            }
+            else
+            {
+                markBody(body, body + length);
+                take(body, length);
+            }
+        }
+        pos = body + length;
+    }
+    markBody(0, 0);
+    if (pos < m_streamSize)
+    {
+        s.seek(static_cast<int32_t>(pos), STG_START);
+        take(pos, m_streamSize - pos);
+    }
+    // FILEPASS becomes a record of id 0 with a zero body.
+    const long fpLength = plain[m_filePassPosition + 2] | plain[m_filePassPosition + 3] << 8;
+    plain[m_filePassPosition] = 0;
+    plain[m_filePassPosition + 1] = 0;
+    std::fill(plain.begin() + m_filePassPosition + 4, plain.begin() + m_filePassPosition + 4 + fpLength, 0);
+    out.swap(plain);
+    return true;
+}
+
 // ---- The globals scan ----
 
 int XlBinaryReader::scanGlobals(const Password& password)
@@ -521,6 +590,8 @@ int XlBinaryReader::scanGlobals(const Password& password)
     while (true)
     {
         m_parser->getNextUniqueHeader(header);
+        // A record of id 0 leaves the version unset.
+        header.version = m_globalsVersion;
         const uint16_t type = static_cast<uint16_t>(header.type);
         if (type == kEof)
             return 0;
@@ -849,6 +920,7 @@ void XlBinaryReader::scanWorksheet()
     while (true)
     {
         m_parser->getNextUniqueHeader(header);
+        header.version = m_sheetVersion;
         if (static_cast<uint16_t>(header.type) == kEof)
             return;
         scanSheetRecord(header);

@@ -141,6 +141,13 @@ public:
     // tools that walk the records themselves.
     SsrwOOStream* getWorkbookStream() const;
     XlParserVisitor* getParser() const { return m_parser.get(); }
+    // True when the workbook was encrypted and the stream is keyed.
+    bool isEncrypted() const { return m_encrypted; }
+    // The whole workbook stream deciphered, with the FILEPASS record made
+    // a record of id 0 with a zero body (so nothing moves and the copy
+    // opens without a password). False, and out untouched, when the
+    // workbook is not encrypted; a record past the stream's end: 3002.
+    bool readPlainWorkbook(std::vector<unsigned char>& out);
     // Marks [start, end) of the workbook stream as one record body to
     // decipher (nothing in a plain workbook); (0, 0) switches it off.
     void markBody(long start, long end);
@@ -261,6 +268,7 @@ private:
     uint8_t m_sheetVersion;
     long m_streamSize;
     bool m_encrypted;
+    long m_filePassPosition;
     int32_t m_slots[kSlotCount];
     int32_t m_currentLink;
     int32_t m_operandPosition;
