@@ -108,7 +108,7 @@ XlReader::~XlReader() {}
 XlBinaryReader::XlBinaryReader(XlObjectFactory& factory)
     : m_factory(factory), m_esh(new XlEshBinaryReader()), m_globalsVersion(0), m_sheetVersion(9), m_streamSize(0),
       m_encrypted(false), m_filePassPosition(-1), m_currentLink(-1), m_operandPosition(-1), m_currentSheet(-1), m_sheetType(0),
-      m_column(-1), m_nextRow(-1), m_nextCell(-1), m_documentProperties(new XlDocumentProperties()),
+      m_column(-1), m_nextRow(-1), m_nextCell(-1), m_cellHighWater(-1), m_documentProperties(new XlDocumentProperties()),
       m_documentInfo(new XlDocumentInfo()), m_documentProtection(new XlDocumentProtection()),
       m_fileProtection(new XlFileProtection()), m_worksheetProperties(new XlWorksheetProperties()),
       m_worksheetProtection(new XlWorksheetProtection()), m_calculation(new XlCalculationProperties()),
@@ -265,6 +265,7 @@ void XlBinaryReader::resetWorksheet()
     m_slots[kWorkbookWindows] = -1;
     m_nextRow = -1;
     m_nextCell = -1;
+    m_cellHighWater = -1;
     m_column = -1;
     m_sheetVersion = 9;
     clearWaitingCells();

@@ -252,6 +252,8 @@ private:
     void needMore(const XlHeader& header) const;
     // A cell record read at the header (the stream at its body).
     std::unique_ptr<XlCell> makeCell(XlHeader& header);
+    // True when the cell record at the header was read by an earlier block.
+    bool delivered() const;
     void drainCompressed(std::vector<std::unique_ptr<XlCell>>& into);
     template <class Table, class Record>
     void readGroup(Table& table, Slot slot, int16_t first, int16_t second);
@@ -280,6 +282,9 @@ private:
     int32_t m_column;
     int32_t m_nextRow;
     int32_t m_nextCell;
+    // The last cell record a row-block read took; records up to it were
+    // delivered already.
+    int32_t m_cellHighWater;
     std::vector<std::unique_ptr<XlCell>> m_waiting;
 
     std::unique_ptr<XlDocumentProperties> m_documentProperties;

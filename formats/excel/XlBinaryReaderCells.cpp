@@ -328,9 +328,17 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
 std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader&)
 {
     std::unique_ptr<XlCell> cell = newCell(m_factory);
-    seekTo(m_parser->getHeaderPosition());
+    const long at = m_parser->getHeaderPosition();
+    seekTo(at);
     readCell(*cell);
+    if (at > m_cellHighWater)
+        m_cellHighWater = static_cast<int32_t>(at);
     return cell;
+}
+
+bool XlBinaryReader::delivered() const
+{
+    return m_parser->getHeaderPosition() <= m_cellHighWater;
 }
 
 void XlBinaryReader::drainCompressed(std::vector<std::unique_ptr<XlCell>>& into)
@@ -356,7 +364,7 @@ void XlBinaryReader::FindFirsRowInNextBlock(XlHeader& header)
             SetNextRowLoc();
             return;
         }
-        if (isCell(header))
+        if (isCell(header) && !delivered())
         {
             m_waiting.push_back(makeCell(header));
             drainCompressed(m_waiting);
@@ -478,6 +486,13 @@ void XlBinaryReader::read(XlRowBlock& block)
             if (m_nextRow < 0)
                 FindFirsRowInNextBlock(h);
             break;
+        }
+        if (delivered())
+        {
+            // A cell an earlier block took (its ROW came in a run with
+            // rows of another block).
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
         }
         if (r < first)
         {

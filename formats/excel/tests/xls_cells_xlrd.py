@@ -7,7 +7,7 @@ for the workbook reader tests:
                           (numbers with %.17g, texts JSON-quoted UTF-8, TRUE/FALSE, error
                           texts), tab-separated; formula token bytes are not known to xlrd.
                           With PASSWORD the file is first decrypted with msoffcrypto-tool.
-  summary FILE            sheet names and types, counts of names, fonts, XF and FORMAT
+  summary FILE            sheet names and types, counts of NAME, FONT, XF and FORMAT
                           records, code page and date mode, one per line
 Uses Debian's python3-xlrd and python3-msoffcrypto-tool.
 """
@@ -60,11 +60,13 @@ def main():
                     out.append('%d\t%d\t%d\t%d\t%s\t%s' % (index, r, c, cell.xf_index, KINDS[cell.ctype],
                                                            value_text(cell)))
     elif cmd == 'summary':
+        # xlrd keeps worksheets only (type 0).
         for index, name in enumerate(book.sheet_names()):
-            out.append('sheet\t%d\t%s' % (index, json.dumps(name, ensure_ascii=False)))
+            out.append('sheet\t%d\t%s\t0' % (index, json.dumps(name, ensure_ascii=False)))
         out.append('names\t%d' % len(book.name_obj_list))
         out.append('fonts\t%d' % len(book.font_list))
         out.append('xfs\t%d' % len(book.xf_list))
+        out.append('formats\t%d' % len(book.format_list))
         out.append('codepage\t%d' % book.codepage)
         out.append('datemode\t%d' % book.datemode)
     sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
