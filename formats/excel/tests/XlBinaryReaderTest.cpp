@@ -20,6 +20,7 @@
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlWorkbookListing.h"
 #include "formats/excel/XlWorksheetProperties.h"
@@ -668,5 +669,103 @@ TEST(XlBinaryReader, FixturesAgreeWithXlrd)
         EXPECT_EQ(whole.size(), seen);
         reader.finish();
         std::fclose(f);
+    }
+}
+
+namespace {
+
+std::string quoted(const XlString* s)
+{
+    std::string out = "\"";
+    if (s)
+        for (uint32_t i = 0; i < s->text.m_length; ++i)
+        {
+            const unsigned short c = s->text.getCharacter(i);
+            if (c == 0)
+                break; // a terminating zero is not part of the text
+            out += static_cast<char>(c); // the fixtures' texts are ASCII
+        }
+    return out + "\"";
+}
+
+// The sheet tables of every worksheet in the lines xls_cells_xlrd.py sheets prints.
+std::string sheetTables(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    XlObjectFactory factory;
+    XlBinaryReader reader(factory);
+    EXPECT_EQ(0, reader.start(f, static_cast<const unsigned short*>(nullptr)));
+    std::ostringstream out;
+    for (long sheet = 0; sheet < reader.getSheetCount(); ++sheet)
+    {
+        reader.setSheet(sheet);
+        XlMergeTable merges;
+        reader.read(merges);
+        for (uint32_t i = 0; i < merges.regions.m_count; ++i)
+        {
+            const XlRef& m = *merges.regions[i];
+            out << sheet << "\tmerge\t" << m.firstRow << " " << m.lastRow + 1 << " " << m.firstColumn << " "
+                << m.lastColumn + 1 << "\n";
+        }
+        XlHyperlinkTable links;
+        reader.read(links);
+        for (uint32_t i = 0; i < links.records.count(); ++i)
+            if (auto* link = dynamic_cast<XlHLink*>(links.records.at(i)))
+            {
+                const XlRef& a = *link->area;
+                out << sheet << "\tlink\t" << a.firstRow << " " << a.lastRow + 1 << " " << a.firstColumn << " "
+                    << a.lastColumn + 1 << "\t" << quoted(link->description) << "\n";
+            }
+        XlNoteTable notes;
+        reader.read(notes);
+        for (uint32_t i = 0; i < notes.records.count(); ++i)
+        {
+            const XlNote& note = static_cast<const XlNote&>(*notes.records.at(i));
+            out << sheet << "\tnote\t" << note.row << " " << note.column << "\t" << quoted(note.author) << "\n";
+        }
+        XlColumnTable columns;
+        reader.read(columns);
+        for (uint32_t i = 0; i < columns.records.count(); ++i)
+        {
+            const XlColInfo& c = static_cast<const XlColInfo&>(*columns.records.at(i));
+            for (int column = c.firstColumn; column <= std::min<int>(c.lastColumn, 255); ++column)
+                out << sheet << "\tcolumn\t" << column << "\t" << c.width << " " << int(c.hidden) << " " << c.xf
+                    << "\n";
+        }
+        XlSheetPresentationTable views;
+        reader.read(views);
+        const XlSheetPresentation* view = views.getSheetPresentation(0);
+        if (view->window && view->window->frozen && view->pane)
+            out << sheet << "\tpane\t" << view->pane->y << " " << view->pane->x << "\n";
+        XlWorksheetProperties properties;
+        reader.read(properties);
+        for (uint32_t i = 0; i < properties.horizontalBreaks.m_count; ++i)
+        {
+            const XlBrk& b = *properties.horizontalBreaks[i];
+            out << sheet << "\thbreak\t" << b.position << " " << b.first << " " << static_cast<uint16_t>(b.last)
+                << "\n";
+        }
+        for (uint32_t i = 0; i < properties.verticalBreaks.m_count; ++i)
+        {
+            const XlBrk& b = *properties.verticalBreaks[i];
+            out << sheet << "\tvbreak\t" << b.position << " " << b.first << " " << static_cast<uint16_t>(b.last)
+                << "\n";
+        }
+    }
+    reader.finish();
+    std::fclose(f);
+    return out.str();
+}
+
+} // namespace
+
+TEST(XlBinaryReader, SheetTablesAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    for (const char* name : {"hyperlinks.xls", "views.xls", "settings.xls", "settings_xlwt.xls", "drawing97.xls"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = kData + name;
+        EXPECT_EQ(python({kScript, "sheets", path}), sheetTables(path));
     }
 }

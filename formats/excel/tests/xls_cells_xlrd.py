@@ -7,6 +7,10 @@ for the workbook reader tests:
                           (numbers with %.17g, texts JSON-quoted UTF-8, TRUE/FALSE, error
                           texts), tab-separated; formula token bytes are not known to xlrd.
                           With PASSWORD the file is first decrypted with msoffcrypto-tool.
+  sheets FILE             per sheet: merged ranges, hyperlinks (range, description), notes
+                          (cell, author), column widths (column, width, hidden, XF), frozen
+                          panes (rows, columns) and page breaks (index, first, last), as
+                          "<sheet>\t<what>\t..." lines, ranges with exclusive ends
   summary FILE            sheet names and types, counts of NAME, FONT, XF and FORMAT
                           records, code page and date mode, one per line
 Uses Debian's python3-xlrd and python3-msoffcrypto-tool.
@@ -59,6 +63,22 @@ def main():
                         continue
                     out.append('%d\t%d\t%d\t%d\t%s\t%s' % (index, r, c, cell.xf_index, KINDS[cell.ctype],
                                                            value_text(cell)))
+    elif cmd == 'sheets':
+        for index, sheet in enumerate(book.sheets()):
+            for rlo, rhi, clo, chi in sheet.merged_cells:
+                out.append('%d\tmerge\t%d %d %d %d' % (index, rlo, rhi, clo, chi))
+            for h in sheet.hyperlink_list:
+                out.append('%d\tlink\t%d %d %d %d\t%s' % (index, h.frowx, h.lrowx + 1, h.fcolx, h.lcolx + 1,
+                                                             json.dumps(h.desc or '', ensure_ascii=False)))
+            for (r, c), note in sorted(sheet.cell_note_map.items()):
+                out.append('%d\tnote\t%d %d\t%s' % (index, r, c, json.dumps(note.author, ensure_ascii=False)))
+            for c, info in sorted(sheet.colinfo_map.items()):
+                out.append('%d\tcolumn\t%d\t%d %d %d' % (index, c, info.width, info.hidden, info.xf_index))
+            if sheet.panes_are_frozen:
+                out.append('%d\tpane\t%d %d' % (index, sheet.horz_split_pos, sheet.vert_split_pos))
+            for kind, breaks in (('hbreak', sheet.horizontal_page_breaks), ('vbreak', sheet.vertical_page_breaks)):
+                for b in breaks:
+                    out.append('%d\t%s\t%d %d %d' % (index, kind, b[0], b[1], b[2]))
     elif cmd == 'summary':
         # xlrd keeps worksheets only (type 0).
         for index, name in enumerate(book.sheet_names()):
