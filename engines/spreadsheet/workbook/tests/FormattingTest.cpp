@@ -238,6 +238,15 @@ TEST(Formatting, WholeRowsAndColumnsFormatCrossingCellsStoredCellsAndTheirInfo)
     EXPECT_NE(-1, sheet.Rows().Find(9)->cellFormatIndex);
     EXPECT_EQ(red, effective(sheet, 9, 3));
     EXPECT_FALSE(stored(sheet, 9, 1));
+    // A format action starts such a row from format 0 (a style record), a
+    // font action from a cleared format.
+    TB_Operation_FontItalic italic(0, rangesOf(&sheet, {rows(12, 12)}), true);
+    Applied(wb, italic);
+    TCellFormat rowFormat;
+    wb.CellFormatTable().GetL(sheet.Rows().Find(9)->cellFormatIndex, rowFormat);
+    EXPECT_TRUE(rowFormat.isStyle);
+    wb.CellFormatTable().GetL(sheet.Rows().Find(12)->cellFormatIndex, rowFormat);
+    EXPECT_FALSE(rowFormat.isStyle);
 }
 
 TEST(Formatting, TheWholeSheetChangesStoredCellsColumnsAndFormattedRows)
