@@ -95,6 +95,7 @@ public:
     void read(XlDocumentProtection& protection) override;
     void read(XlFileProtection& protection) override;
     void read(XlCustomViewInfoTable& views) override;
+    void read(XlPivotInfoTable& caches) override;
     void read(XlRouting& routing) override;
     void read(XlWorksheetProperties& properties) override;
     void read(XlSheetPresentationTable& views) override;
@@ -105,6 +106,7 @@ public:
     void read(XlRowProperties& row) override;
     void read(XlCell& cell) override;
     void read(XlGraphicsInfo& graphic) override;
+    void read(XlPivotTable& pivot) override;
     void read(XlSheetBackgroundInfo& background) override;
     void read(XlConditionalFormatTable& formats) override;
     void read(XlDataValidityTable& validations) override;

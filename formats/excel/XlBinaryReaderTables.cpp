@@ -21,6 +21,9 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotReader.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRecordFactory.h"
@@ -413,6 +416,22 @@ void XlBinaryReader::read(XlStringTable& strings)
         if (windowed && strings.size() >= strings.windowSize)
             break;
     }
+}
+
+void XlBinaryReader::read(XlPivotInfoTable& caches)
+{
+    needStarted();
+    caches.clear();
+    XlHeader h;
+    if (!ZV_OPEN_SLOT(kPivotCaches, h))
+        return;
+    if (typeOf(h) != 0x00D5)
+    {
+        m_slots[kPivotCaches] = -1;
+        return;
+    }
+    seekTo(m_parser->getHeaderPosition());
+    XlReadPivotCaches(*m_parser, caches);
 }
 
 // ---- Links ----
@@ -880,6 +899,28 @@ void XlBinaryReader::read(XlAutoFilterTable& filters)
         readHeader(h);
     }
     seekTo(m_parser->getHeaderPosition());
+}
+
+void XlBinaryReader::read(XlPivotTable& pivot)
+{
+    pivot.records.clear();
+    initCurrentWorksheet();
+    XlHeader h;
+    if (!ZV_OPEN_SLOT(kPivotTables, h))
+        return;
+    if (typeOf(h) != 0x00B0)
+    {
+        m_slots[kPivotTables] = -1;
+        return;
+    }
+    seekTo(m_parser->getHeaderPosition());
+    XlReadPivotTable(*m_parser, pivot);
+    // The next call reads the pivot table that follows, if one does.
+    m_parser->peekAhead(h, m_globalsVersion);
+    m_slots[kPivotTables] =
+        typeOf(h) == 0x00B0 && m_parser->getHeaderPosition() > m_slots[kPivotTables]
+            ? static_cast<int32_t>(m_parser->getHeaderPosition())
+            : -1;
 }
 
 // ---- Drawing objects ----

@@ -39,6 +39,8 @@ class XlNameTable;
 class XlNoteTable;
 class XlPageProperties;
 class XlPhoneticTable;
+class XlPivotInfoTable;
+class XlPivotTable;
 class XlRangeProtectionTable;
 class XlRouting;
 class XlRowBlock;
@@ -96,6 +98,8 @@ public:
     virtual void read(XlRowProperties& row) = 0;
     virtual void read(XlCell& cell) = 0;
     virtual void read(XlGraphicsInfo& graphic) = 0;
+    virtual void read(XlPivotTable& pivot) = 0;
+    virtual void read(XlPivotInfoTable& caches) = 0;
     virtual void read(XlSheetBackgroundInfo& background) = 0;
     virtual void read(XlConditionalFormatTable& formats) = 0;
     virtual void read(XlDataValidityTable& validations) = 0;

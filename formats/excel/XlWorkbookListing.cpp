@@ -25,6 +25,8 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlRow.h"
@@ -79,6 +81,8 @@ void readGlobals(XlBinaryReader& reader, XlWorkbookSummary* summary)
     reader.read(interface);
     XlRouting routing;
     reader.read(routing);
+    XlPivotInfoTable caches;
+    reader.read(caches);
     XlLinkTable links;
     reader.read(links);
     XlLinkLookupTable lookup;
@@ -160,6 +164,14 @@ void readSheetTables(XlBinaryReader& reader)
     reader.read(presentations);
     XlAutoFilterTable filters;
     reader.read(filters);
+    // One pivot table a call, until an empty one.
+    while (true)
+    {
+        XlPivotTable pivot;
+        reader.read(pivot);
+        if (pivot.records.count() == 0)
+            break;
+    }
     bool first = true;
     while (true)
     {

@@ -13,6 +13,8 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
@@ -768,4 +770,33 @@ TEST(XlBinaryReader, SheetTablesAgreeWithXlrd)
         const std::string path = kData + name;
         EXPECT_EQ(python({kScript, "sheets", path}), sheetTables(path));
     }
+}
+
+TEST(XlBinaryReader, PivotTablesOneACall)
+{
+    // LibreOffice: two pivot tables on one cache (make_feature_fixtures.py).
+    Opened o(kData + "pivot.xls");
+    ASSERT_EQ(0, o.result);
+    XlPivotInfoTable caches;
+    o.reader.read(caches);
+    EXPECT_EQ(1u, caches.infos.m_count);
+    long sheetWithPivots = -1;
+    for (long sheet = 0; sheet < o.reader.getSheetCount() && sheetWithPivots < 0; ++sheet)
+    {
+        o.reader.setSheet(sheet);
+        std::vector<size_t> sizes;
+        for (int call = 0; call < 4; ++call)
+        {
+            XlPivotTable pivot;
+            o.reader.read(pivot);
+            sizes.push_back(pivot.records.count());
+        }
+        if (sizes[0] == 0)
+            continue;
+        sheetWithPivots = sheet;
+        EXPECT_GT(sizes[1], 0u);
+        EXPECT_EQ(0u, sizes[2]);
+        EXPECT_EQ(0u, sizes[3]);
+    }
+    EXPECT_GE(sheetWithPivots, 0);
 }
