@@ -429,3 +429,47 @@ TEST(Esh3DRenderer, PaintedFacesMatchADepthBuffer)
         std::printf("%s: %s", c.name, diff.out.c_str());
     }
 }
+
+// A slide of extruded shapes written by LibreOffice (data/extrusion.ppt from
+// data/extrusion.fodp, made by make_extrusion.py): the depth, turns and skew
+// that reach the renderer are those the source states.
+TEST(Esh3DRenderer, ExtrusionOfAFileMatchesTheSource)
+{
+    const std::vector<std::vector<std::string>> expected = listSource(
+        "formats/officeart/render/tests/fodp_extrusion.py", "formats/officeart/render/tests/data/extrusion.fodp");
+    ASSERT_EQ(expected.size(), 5u);
+    NoPictures none;
+    TestRenderer renderer(none);
+    renderer.setFrame(CsRect<int32_t>(0, 0, 6350, 3572));
+    std::vector<std::unique_ptr<EshDrawingTree>> trees;
+    const std::vector<Placed> placed =
+        renderSlides("formats/officeart/render/tests/data/extrusion.ppt", renderer, trees);
+    ASSERT_EQ(placed.size(), expected.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+    {
+        SCOPED_TRACE("shape " + std::to_string(i));
+        const std::vector<std::string>& e = expected[i];
+        ASSERT_EQ(e.size(), 6u);
+        const EshShape& shape = *placed[i].shape;
+        ASSERT_TRUE(placed[i].drawn);
+        Device device;
+        EshColorScheme scheme;
+        EshRendererContext ctx(true);
+        ctx.m_dc = &device.dc;
+        ctx.m_anchor = placed[i].anchor;
+        ctx.m_coord = CsRect<int32_t>(0, 0, 21600, 21600);
+        Esh3DRenderer r(device.driver, scheme);
+        ASSERT_TRUE(r.setUp(shape, ctx));
+        EXPECT_NEAR(r.getForeDepth(), std::stod(e[0]), 1.0);
+        EXPECT_NEAR(r.getBackDepth(), std::stod(e[1]), 1.0);
+        EXPECT_NEAR(r.getRotationX(), std::stod(e[2]) * M_PI / 180, 1e-6);
+        EXPECT_NEAR(r.getRotationY(), std::stod(e[3]) * M_PI / 180, 1e-6);
+        EXPECT_NEAR(r.getSkewAmount(), std::stod(e[4]) / 100, 1e-6);
+        EXPECT_NEAR(r.getSkewAngle(), std::stod(e[5]), 1e-4);
+        // The shape reaches the renderer as a solid: side faces, then the
+        // filled front.
+        r.render(shape, ctx, nullptr);
+        EXPECT_GE(r.getSideFaceCount(), 4u);
+        EXPECT_EQ(r.getPrimaryFaces().m_count, 1u);
+    }
+}

@@ -1,7 +1,9 @@
 // A shape drawn in its passes through the renderer, on the recording device:
 // the order of shadow, fill, compound outline and arrowheads; hidden shapes;
-// the model left as read; the device state given back after each shape.
+// the model left as read; the device state given back after each shape;
+// extruded shapes handed whole to the solid renderer.
 #include "formats/officeart/EshContainer.h"
+#include "formats/officeart/EshExtrusion.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshShape.h"
@@ -87,4 +89,61 @@ TEST(EshShapePasses, DocumentsRenderToBitmaps)
     EXPECT_NE(EshRenderDocument(junk, sizeof junk, 320, [](double, double) { return new RecordingDriver(); },
                                 [](uint32_t, MfGdiIDeviceDriver&, int32_t) {}),
               0);
+}
+
+namespace {
+
+// Keeps the colour of the brush that fills the path.
+class FrontFaceDriver : public ::RecordingDriver
+{
+public:
+    void StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill) override
+    {
+        front = static_cast<rec::RecBrush*>(dc.m_brush)->m_colour;
+        RecordingDriver::StrokeAndFillPath(dc, stroke, fill);
+    }
+    CsColour front;
+};
+
+} // namespace
+
+TEST(EshShapePasses, ExtrudedShapesAreDrawnAsSolids)
+{
+    // A solid fill (type 0) gives the solid no brush: the front is shaded;
+    // a gradient (type 7) hands the fill brush over. Neither the shadow nor
+    // the outline of the shape itself is drawn.
+    for (int32_t fillType : {0, 7})
+    {
+        SCOPED_TRACE(fillType);
+        Node root(new EshContainer(0xF000));
+        EshShape* box = new EshShape();
+        box->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        box->getContentData().getBounds() = CsRect<int32_t>(100, 100, 500, 300);
+        box->getExtrusion().getTable()->setBoolProperty(EshExtrusion::OnId, true);
+        box->getShadow().getTable()->setBoolProperty(EshShadow::OnId, true);
+        box->getStroke().setOn(true);
+        box->getFill().setOn(true);
+        box->getFill().setFillType(fillType);
+        EshColor a, b;
+        EshColor::rgb(200, 100, 50, a);
+        EshColor::rgb(10, 20, 30, b);
+        box->getFill().setColor(a);
+        box->getFill().setColor2(b);
+        root.add(box);
+
+        NoPictures pictures;
+        TestRenderer renderer(pictures);
+        renderer.setFrame(CsRect<int32_t>(0, 0, 1000, 1000));
+        FrontFaceDriver driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        driver.log.clear();
+        RootWalk walk(root);
+        renderer.renderRoot(driver, dc, walk.walk());
+        EXPECT_EQ(drawCalls(driver), "Polygon\nPolygon\nPolygon\nPolygon\nMoveTo\nLineTo\nLineTo\nLineTo\n"
+                                     "CloseCurrentPath\nStrokeAndFillPath\n");
+        const bool shaded = driver.front.red == 153 && driver.front.green == 76 && driver.front.blue == 38;
+        EXPECT_EQ(shaded, fillType == 0);
+        EXPECT_EQ(driver.joined().find("CreateLinearGradientBrush") != std::string::npos, fillType == 7);
+    }
 }
