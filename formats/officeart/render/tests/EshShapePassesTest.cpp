@@ -1,7 +1,10 @@
 // A shape drawn in its passes through the renderer, on the recording device:
 // the order of shadow, fill, compound outline and arrowheads; hidden shapes;
 // the model left as read; the device state given back after each shape;
-// extruded shapes handed whole to the solid renderer.
+// extruded shapes handed whole to the solid renderer; drawings written back
+// after drawing as they were before.
+#include "formats/officeart/EshBackground.h"
+#include "formats/officeart/EshBinaryWriter.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshExtrusion.h"
 #include "formats/officeart/EshOpt.h"
@@ -9,6 +12,8 @@
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/render/EshRenderDocument.h"
 #include "formats/officeart/render/tests/RenderTestSupport.h"
+#include "formats/officeart/tests/GrowingStream.h"
+#include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +151,74 @@ TEST(EshShapePasses, ExtrudedShapesAreDrawnAsSolids)
         EXPECT_EQ(shaded, fillType == 0);
         EXPECT_EQ(driver.joined().find("CreateLinearGradientBrush") != std::string::npos, fillType == 7);
     }
+}
+
+namespace {
+
+// Places shapes and groups as they were read (child anchor or not).
+class SameWriter : public EshBinaryWriter
+{
+public:
+    bool isChildShape() override { return child; }
+    bool isChildGroup() override { return child; }
+    bool child = false;
+};
+
+// The drawing as the OfficeArt writer writes it.
+Bytes writeBack(const EshDrawingTree& tree)
+{
+    GrowingStream out;
+    SameWriter w;
+    w.start(&out);
+    for (EshObject* object : tree.objects())
+    {
+        if (auto* content = dynamic_cast<EshContentBase*>(object))
+            w.child = content->getContentData().getSp().isChild();
+        w.write(*object);
+    }
+    w.finish();
+    return out.m_bytes;
+}
+
+} // namespace
+
+TEST(EshShapePasses, RenderingLeavesTheDrawingAsRead)
+{
+    // Every drawing of the LibreOffice fixtures, written back after it was
+    // drawn, gives the bytes it gave before.
+    int drawings = 0;
+    for (const char* name : {"slides.ppt", "extrusion.ppt", "fills.ppt", "lines_shadows.ppt", "pictures.ppt"})
+    {
+        const Bytes file = readFile(sourcePath(std::string("formats/officeart/render/tests/data/") + name));
+        EshDocumentDrawings document;
+        document.read(file.data(), uint32_t(file.size()));
+        for (const EshDocumentDrawings::Drawing& d : document.drawings)
+        {
+            SCOPED_TRACE(std::string(name) + " drawing at " + std::to_string(d.offset));
+            EshDrawingTree tree;
+            tree.read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset);
+            const Bytes before = writeBack(tree);
+            ASSERT_FALSE(before.empty());
+            NoPictures pictures;
+            TestRenderer renderer(pictures);
+            renderer.setFrame(CsRect<int32_t>(0, 0, 5760, 3240));
+            Device device;
+            std::unique_ptr<EshIterator<EshObject>> background(tree.find(EshBackground::Type));
+            try
+            {
+                if (!background->isAtEnd())
+                    renderer.renderBackground(device.driver, device.dc, *background);
+                std::unique_ptr<EshIterator<EshObject>> root(tree.getRootIterator());
+                renderer.renderRoot(device.driver, device.dc, *root);
+            }
+            catch (const CsException&)
+            {
+                // The free-form arc of pictures.ppt stops its drawing; what
+                // was drawn before must still have left the model alone.
+            }
+            EXPECT_EQ(writeBack(tree), before);
+            ++drawings;
+        }
+    }
+    EXPECT_GE(drawings, 20);
 }
