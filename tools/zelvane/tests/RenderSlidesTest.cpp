@@ -49,3 +49,28 @@ TEST(RenderOfficeArt, EverySlideLooksAsLibreOfficeDrawsIt)
         std::printf("slide %d: %s", slide, diff.out.c_str());
     }
 }
+
+// The shapes of a workbook against LibreOffice's printed page of its source
+// (shapes.fods): the grid that places them here is not the sheet's, so the
+// figures are printed, not checked; only that both pictures show the shapes.
+TEST(RenderOfficeArt, WorkbookShapesComparedForInformation)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string source = std::string(ZV_SOURCE_DIR);
+    const std::string work = zvtest::makeTempDir("zvtest-render-workbook");
+    ASSERT_FALSE(work.empty());
+    const std::string png = zvtest::convertWithLibreOffice(
+        source + "/formats/officeart/tests/data/shapes.fods",
+        "png:calc_png_Export:{\"PixelWidth\":{\"type\":\"long\",\"value\":\"960\"},"
+        "\"PixelHeight\":{\"type\":\"long\",\"value\":\"540\"}}",
+        work);
+    ASSERT_FALSE(png.empty());
+    const HostResult r =
+        runHost({"render-officeart", source + "/formats/officeart/tests/data/shapes.xls", work + "/ours"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Drawing 1 is the workbook's drawing group, drawing 2 the sheet's.
+    const HostResult diff = runProgram(
+        ZV_PYTHON, {source + "/formats/officeart/render/tests/crop_compare.py", png, work + "/ours/drawing-2.png"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+    std::printf("shapes.xls (informative): %s", diff.out.c_str());
+}

@@ -2,7 +2,7 @@
 // the order of shadow, fill, compound outline and arrowheads; hidden shapes;
 // the model left as read; the device state given back after each shape;
 // extruded shapes handed whole to the solid renderer; drawings written back
-// after drawing as they were before.
+// after drawing as they were before; damaged input ending quickly.
 #include "formats/officeart/EshBackground.h"
 #include "formats/officeart/EshBinaryWriter.h"
 #include "formats/officeart/EshContainer.h"
@@ -11,11 +11,16 @@
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/render/EshRenderDocument.h"
+#include "formats/officeart/render/EshRenderDrawings.h"
 #include "formats/officeart/render/tests/RenderTestSupport.h"
 #include "formats/officeart/tests/GrowingStream.h"
 #include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
 
 using namespace rendertest;
 
@@ -221,4 +226,63 @@ TEST(EshShapePasses, RenderingLeavesTheDrawingAsRead)
         }
     }
     EXPECT_GE(drawings, 20);
+}
+
+TEST(EshShapePasses, DamagedInputEndsQuickly)
+{
+    // The drawing seeds of the fuzz targets, whole, cut short and patched,
+    // and whole fixtures cut short and patched: each ends with a code or a
+    // partial picture, within a second.
+    auto timed = [](const std::function<void()>& draw, const std::string& what) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NO_THROW(draw()) << what;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0) << what;
+    };
+    std::vector<std::pair<std::string, Bytes>> trees;
+    for (const char* dir : {"fuzz/seeds/officeart_render", "fuzz/seeds/officeart"})
+        for (const auto& entry : std::filesystem::directory_iterator(sourcePath(dir)))
+            trees.emplace_back(entry.path().filename().string(), readFile(entry.path().string()));
+    ASSERT_GE(trees.size(), 10u);
+    for (const auto& t : trees)
+    {
+        const Bytes& input = t.second;
+        std::vector<Bytes> variants{input};
+        for (size_t cut : {input.size() / 2, input.size() * 9 / 10})
+            variants.emplace_back(input.begin(), input.begin() + cut);
+        for (size_t at = 8; at < input.size(); at += input.size() / 5 + 1)
+        {
+            variants.push_back(input);
+            variants.back()[at] ^= 0x5A;
+        }
+        for (const Bytes& v : variants)
+            timed(
+                [&] {
+                    RecordingDriver driver;
+                    EshRenderDrawingsBytes(v.data(), uint32_t(v.size()), driver, CsRect<int32_t>(0, 0, 256, 256));
+                },
+                t.first);
+    }
+    for (const char* name : {"slides.ppt", "extrusion.ppt"})
+    {
+        const Bytes file = readFile(sourcePath(std::string("formats/officeart/render/tests/data/") + name));
+        std::vector<Bytes> variants;
+        for (size_t cut : {file.size() / 4, file.size() - 100})
+            variants.emplace_back(file.begin(), file.begin() + cut);
+        for (size_t at = 600; at < file.size(); at += 997)
+            if (variants.size() < 40)
+            {
+                variants.push_back(file);
+                variants.back()[at] ^= 0xFF;
+            }
+        for (const Bytes& v : variants)
+            timed(
+                [&] {
+                    EshRenderDocument(
+                        v.data(), uint32_t(v.size()), 320, [](double, double) { return new RecordingDriver(); },
+                        [](uint32_t, MfGdiIDeviceDriver&, int32_t) {});
+                },
+                name);
+    }
 }
