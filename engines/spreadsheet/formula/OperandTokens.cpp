@@ -17,13 +17,6 @@ namespace FormulaEvaluation {
 
 namespace {
 
-void copyBytes(unsigned char* target, size_t count, const ByteVector& bytes, unsigned& position)
-{
-    RequireBytes(bytes, position, count);
-    std::memcpy(target, bytes.data() + position, count);
-    position += static_cast<unsigned>(count);
-}
-
 void emitZeros(ByteVector& bytes, size_t count)
 {
     bytes.insert(bytes.end(), count, 0);
@@ -579,7 +572,7 @@ void tAreaN::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 tRefErr::tRefErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tRefErr::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -590,7 +583,7 @@ void tRefErr::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 tAreaErr::tAreaErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tAreaErr::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -602,7 +595,7 @@ void tAreaErr::emitByteCode(ByteVector& tokens, ByteVector&) const
 tRefErr3d::tRefErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tRefErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -615,7 +608,7 @@ void tRefErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
 tAreaErr3d::tAreaErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tAreaErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
