@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // The workbook goes into a memory file; one too small for it ends
         // the write with an error, which is fine here.
-        FILE* out = fmemopen(nullptr, 64u << 20, "w+b");
+        FILE* out = fmemopen(nullptr, 16u << 20, "w+b");
         if (!out)
             return 0;
         try

@@ -333,6 +333,18 @@ void XlCsvSheet::getUsedRange(uint32_t& firstRow, uint32_t& rowLimit, uint32_t& 
     columnLimit = m_columnLimit;
 }
 
+std::vector<XlCsvSheet::Value> XlCsvSheet::getValues() const
+{
+    std::vector<Value> out;
+    for (const Row& row : m_rows)
+    {
+        for (const Cell& c : row.cells)
+            out.push_back(Value{row.index, c.column, c.isString, c.isString ? m_strings[c.string] : std::string(),
+                                c.isString ? 0.0 : c.number});
+    }
+    return out;
+}
+
 void XlCsvSheet::writeWorkbook(FILE* file) const
 {
     XlBinaryWriter writer;

@@ -43,6 +43,17 @@ public:
     size_t getStringCount() const { return m_strings.size(); }
     size_t getCellCount() const { return m_cellCount; }
 
+    // One value as read: its text (UTF-8) for a string, else its number.
+    struct Value
+    {
+        uint32_t row;
+        uint16_t column;
+        bool isString;
+        std::string text;
+        double number;
+    };
+    std::vector<Value> getValues() const;
+
     // True when the whole text is a decimal number; its value then.
     static bool parseNumber(const std::string& text, double& value);
 

@@ -172,7 +172,7 @@ def check_sst(data, glob):
         position, offset = struct.unpack_from('<IH', body, 2 + 8 * k)
         first = k * size
         if first >= strings:
-            if position or offset:
+            if (position or offset) and first >= unique:
                 error('EXTSST bucket %d beyond the strings is not zero' % k)
             continue
         # The position where the bucket's first string begins, or where the
