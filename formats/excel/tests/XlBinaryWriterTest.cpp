@@ -999,3 +999,84 @@ TEST(XlBinaryWriter, UnfinishedAndFailedWrites)
     std::fclose(full);
     EXPECT_NE(code, 0);
 }
+
+// Tables built in memory, read back by xlrd: five fonts (index 4 skipped),
+// the format ids, three announced row blocks, 2500 merged ranges, margins
+// at their defaults.
+TEST(XlBinaryWriter, TablesReadBackByXlrd)
+{
+    std::string path;
+    const std::vector<Rec> recs = recordsOf(writeWorkbook(
+        [](XlBinaryWriter& w) {
+            XlFontTable fonts;
+            fonts.setDefault();
+            XlFont* fifth = new XlFont();
+            fifth->setName(narrow("Courier"));
+            fifth->bold = 1;
+            fonts.append(fifth);
+            w.write(fonts);
+            XlContentFormatTable formats;
+            formats.setDefault();
+            XlFormat* own = new XlFormat();
+            own->id = 164;
+            own->setString(wide(u"0.00 \u20AC"));
+            formats.append(own);
+            w.write(formats);
+            XlCellFormatTable xfs;
+            xfs.setDefault();
+            XlXf* xf = new XlXf();
+            xf->font = 5;
+            xf->format = 164;
+            xf->parent = 0;
+            xfs.append(xf);
+            w.write(xfs);
+            beginSheet(w, 3);
+            XlPageProperties page;
+            page.setDefault();
+            w.write(page);
+            XlCellTableInfo used;
+            used.setDimensions(0, 70, 0, 3);
+            w.write(used);
+            for (uint16_t b = 0; b < 3; ++b)
+            {
+                XlRowBlock block;
+                for (uint16_t r = 0; r < 3; ++r)
+                    block.takeRow(rowWithNumbers(static_cast<uint16_t>(32 * b + r), {0, 2}));
+                block.rows[0]->cells[0]->xf = 21;
+                w.write(block);
+            }
+            XlMergeTable merged;
+            for (uint16_t i = 0; i < 2500; ++i)
+            {
+                XlRef* r = new XlRef(false);
+                r->firstRow = r->lastRow = static_cast<uint16_t>(100 + i);
+                r->firstColumn = 0;
+                r->lastColumn = 1;
+                merged.appendMergeRegion(r);
+            }
+            w.write(merged);
+        },
+        &path));
+    for (uint16_t margin : {0x0026, 0x0027, 0x0028, 0x0029})
+        EXPECT_EQ(findRecord(recs, margin), nullptr);
+    EXPECT_EQ(countRecords(recs, 0x00D7), 3u);
+
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string log = zvtest::makeTempDir("xlrd") + "/out.txt";
+    ASSERT_EQ(zvtest::runCommand({"/usr/bin/python3", "-c",
+                                  "import sys, xlrd\n"
+                                  "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                                  "s = b.sheet_by_index(0)\n"
+                                  "print(len(b.font_list), b.font_list[5].name, b.font_list[5].bold)\n"
+                                  "print(ascii(b.format_map[164].format_str), b.format_map[5].format_str[:3])\n"
+                                  "xf = b.xf_list[s.cell_xf_index(0, 0)]\n"
+                                  "print(xf.font_index, xf.format_key)\n"
+                                  "print(s.nrows, s.cell_value(66, 2), len(s.merged_cells))\n",
+                                  path},
+                                 log),
+              0)
+        << log;
+    std::ifstream in(log);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "6 Courier 1\n'0.00 \\u20ac' \"$\"\n5 164\n2600 2.5 2500\n");
+}
