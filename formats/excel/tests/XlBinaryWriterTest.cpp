@@ -245,6 +245,42 @@ std::map<std::string, std::string> walkerLines(const std::string& path, std::vec
     return out;
 }
 
+// The records of start then finish. Globals: BOF, interface, WRITEACCESS,
+// settings, WINDOW1, 4 fonts, the formats, 21 XFs, 6 styles, BOUNDSHEET,
+// SST, EXTSST, EOF.
+std::vector<uint16_t> defaultGlobals()
+{
+    std::vector<uint16_t> globals = {0x0809, 0x00E1, 0x00C1, 0x00E2, 0x005C, 0x0042, 0x0161, 0x013D, 0x009C,
+                                     0x0040, 0x008D, 0x0022, 0x000E, 0x01B7, 0x00DA, 0x008C, 0x0160, 0x01C1,
+                                     0x003D, 0x0031, 0x0031, 0x0031, 0x0031};
+    globals.insert(globals.end(), 36, 0x041E);
+    globals.insert(globals.end(), 21, 0x00E0);
+    globals.insert(globals.end(), 6, 0x0293);
+    globals.insert(globals.end(), {0x0085, 0x00FC, 0x00FF, 0x000A});
+    return globals;
+}
+
+// The sheet: BOF, INDEX, calculation, sheet settings, page setup,
+// DIMENSIONS, WINDOW2, EOF.
+std::vector<uint16_t> defaultSheet()
+{
+    return {0x0809, 0x020B, 0x000D, 0x000C, 0x000F, 0x0011, 0x0010, 0x005F, 0x002A, 0x002B, 0x0082, 0x0080,
+            0x0225, 0x0081, 0x0055, 0x0014, 0x0015, 0x0083, 0x0084, 0x00A1, 0x0200, 0x023E, 0x000A};
+}
+
+// Record ids as the walker prints them.
+std::string hexIds(const std::vector<uint16_t>& ids)
+{
+    std::string out;
+    char buf[8];
+    for (uint16_t id : ids)
+    {
+        std::snprintf(buf, sizeof buf, "%04X", id);
+        out += (out.empty() ? "" : " ") + std::string(buf);
+    }
+    return out;
+}
+
 } // namespace
 
 // start then finish: every default state in order, the sheet's BOF
@@ -257,20 +293,8 @@ TEST(XlBinaryWriter, StartThenFinishGivesACompleteWorkbook)
     const std::vector<std::vector<Rec>> parts = substreamsOf(recs);
     ASSERT_EQ(parts.size(), 2u);
 
-    // Globals: BOF, interface, WRITEACCESS, settings, WINDOW1, 4 fonts, the
-    // formats, 21 XFs, 6 styles, BOUNDSHEET, SST, EXTSST, EOF.
-    std::vector<uint16_t> globals = {0x0809, 0x00E1, 0x00C1, 0x00E2, 0x005C, 0x0042, 0x0161, 0x013D, 0x009C,
-                                     0x0040, 0x008D, 0x0022, 0x000E, 0x01B7, 0x00DA, 0x008C, 0x0160, 0x01C1,
-                                     0x003D, 0x0031, 0x0031, 0x0031, 0x0031};
-    globals.insert(globals.end(), 36, 0x041E);
-    globals.insert(globals.end(), 21, 0x00E0);
-    globals.insert(globals.end(), 6, 0x0293);
-    globals.insert(globals.end(), {0x0085, 0x00FC, 0x00FF, 0x000A});
-    EXPECT_EQ(idsOf(parts[0]), globals);
-    const std::vector<uint16_t> sheet = {0x0809, 0x020B, 0x000D, 0x000C, 0x000F, 0x0011, 0x0010, 0x005F,
-                                         0x002A, 0x002B, 0x0082, 0x0080, 0x0225, 0x0081, 0x0055, 0x0014,
-                                         0x0015, 0x0083, 0x0084, 0x00A1, 0x0200, 0x023E, 0x000A};
-    EXPECT_EQ(idsOf(parts[1]), sheet);
+    EXPECT_EQ(idsOf(parts[0]), defaultGlobals());
+    EXPECT_EQ(idsOf(parts[1]), defaultSheet());
 
     EXPECT_EQ(get32(findRecord(recs, 0x0085)->body, 0), parts[1][0].pos);
     EXPECT_EQ(findRecord(recs, 0x020B)->length, 16);
@@ -305,6 +329,8 @@ TEST(XlBinaryWriter, StartThenFinishReadsInOtherTools)
     std::vector<std::string> errors;
     std::map<std::string, std::string> walk = walkerLines(path, errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(walk["globals"], hexIds(defaultGlobals()));
+    EXPECT_EQ(walk["sheet0"], hexIds(defaultSheet()));
     EXPECT_EQ(walk["calcmode0"], "1");
     EXPECT_EQ(walk["refmode0"], "1");
     EXPECT_EQ(walk["writeaccess"], "Veltrix\t112\tpadded");
