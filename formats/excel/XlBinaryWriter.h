@@ -180,6 +180,7 @@ public:
     virtual void write(XlStyleTable& styles);
     virtual void write(XlRouting& routing);
     virtual void write(XlColorTable& colors);
+    virtual void write(XlPivotInfoTable& caches);
     virtual void write(XlCustomViewInfoTable& views);
     virtual void write(XlSheetInfoTable& sheets);
     virtual void write(XlLinkTable& links);
@@ -203,6 +204,7 @@ public:
     virtual void write(XlRowBlock& block);
     virtual void write(XlGraphicsInfo& graphics);
     virtual void write(XlNoteTable& notes);
+    virtual void write(XlPivotTable& pivot);
     virtual void write(XlDataConsolidationInfo& consolidation);
     virtual void write(XlSheetPresentationTable& views);
     virtual void write(XlCustomViewTable& views);

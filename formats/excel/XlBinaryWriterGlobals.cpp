@@ -11,6 +11,7 @@
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
@@ -264,6 +265,16 @@ void XlBinaryWriter::write(XlColorTable& colors)
     palette.setColors(colors.palette, static_cast<short>(colors.paletteCount));
     palette.getHeader()->length = 4u * colors.paletteCount + 2;
     palette.accept(*m_visitor);
+}
+
+void XlBinaryWriter::write(XlPivotInfoTable& caches)
+{
+    ensureSemanticObjectOrderMaintained(kPivotCaches);
+    for (uint32_t i = 0; i < caches.infos.m_count; ++i)
+    {
+        if (XlPivotInfo* cache = caches.infos[i])
+            writeAll(*cache, *m_visitor);
+    }
 }
 
 void XlBinaryWriter::write(XlCustomViewInfoTable& views)

@@ -15,6 +15,7 @@
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRow.h"
@@ -296,6 +297,12 @@ void XlBinaryWriter::write(XlNoteTable& notes)
             note->getHeader()->length = note->getPersistLength();
         r->accept(*m_visitor);
     }
+}
+
+void XlBinaryWriter::write(XlPivotTable& pivot)
+{
+    ensureSemanticObjectOrderMaintained(kPivotTables);
+    writeAll(pivot, *m_visitor);
 }
 
 void XlBinaryWriter::write(XlDataConsolidationInfo& consolidation)

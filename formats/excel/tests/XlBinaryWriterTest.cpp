@@ -17,6 +17,8 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlStyle.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlPageProperties.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -1105,4 +1108,45 @@ TEST(XlBinaryWriter, TablesReadBackByXlrd)
     std::ifstream in(log);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all, "6 Courier 1\n'0.00 \\u20ac' \"$\"\n5 164\n2600 2.5 2500\n");
+}
+
+// Pivot caches in the globals before the sheet list, every pivot table of
+// a sheet in turn (the state repeats), each group's records as held.
+TEST(XlBinaryWriter, PivotGroupsInTheirStates)
+{
+    auto generic = [](int16_t id, std::initializer_list<unsigned char> bytes) {
+        XlGenericRecord* r = new XlGenericRecord(id, static_cast<short>(bytes.size()), 9);
+        r->takeContents(new unsigned char[bytes.size()], static_cast<unsigned long>(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), r->contents);
+        return r;
+    };
+    const std::vector<Rec> recs = recordsOf(writeWorkbook([&](XlBinaryWriter& w) {
+        XlPivotInfoTable caches;
+        for (int16_t id : {1, 2})
+        {
+            XlPivotInfo* cache = new XlPivotInfo();
+            XlHeader h(0x00D5, 2, 9);
+            XlSxIDStm* head = new XlSxIDStm(h);
+            head->streamId = id;
+            cache->append(head);
+            caches.append(cache);
+        }
+        w.write(caches);
+        beginSheet(w, -1);
+        for (unsigned char n : {7, 8})
+        {
+            XlPivotTable pivot;
+            pivot.append(generic(0x00B0, {n, 0, 0, 0}));
+            pivot.append(generic(0x00B1, {n}));
+            w.write(pivot);
+        }
+    }));
+    std::vector<uint16_t> ids;
+    for (const Rec& r : recs)
+        if (r.id == 0x00D5 || r.id == 0x0085 || r.id == 0x0293 || r.id == 0x00B0 || r.id == 0x00B1)
+            ids.push_back(r.id);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0x0293, 0x00D5, 0x0085, 0x00B0, 0x00B1, 0x00B0, 0x00B1}));
+    EXPECT_EQ(get16(findRecord(recs, 0x00D5, 1)->body, 0), 2);
+    EXPECT_EQ(findRecord(recs, 0x00B0, 1)->body, (Bytes{8, 0, 0, 0}));
 }
