@@ -27,6 +27,9 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
     };
     const std::string work = zvtest::makeTempDir("zv-declared-size");
     ASSERT_FALSE(work.empty());
+    // The host's own footprint (it grows with every component linked in):
+    // a verb may use 32 MiB above it, far below any declared size here.
+    const long idleKb = runHost({"--help"}).peakKb;
     for (const Case& c : cases)
     {
         const std::string dir = work + "/" + std::to_string(&c - cases);
@@ -44,7 +47,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.cpuSeconds, 1.0);
-            EXPECT_LT(r.peakKb, 64 * 1024);
+            EXPECT_LT(r.peakKb, idleKb + 32 * 1024);
         }
     }
     runProgram("/bin/rm", {"-rf", work});
