@@ -60,6 +60,9 @@ const char* nameOf(unsigned char code)
         return "tInt";
     case 0x1F:
         return "tNum";
+    case 0x58:
+    case 0x78:
+        return "tReserved";
     default:
         break;
     }
@@ -315,7 +318,16 @@ XlFormulaListResult XlListFormulas(SsrwOOStream& workbook, const std::function<v
             XlHeader h;
             parser.getHeader(h, 9);
             if (h.type == 0)
-                break;
+            {
+                // A record of id 0 (a FILEPASS blanked by deciphering) is
+                // passed; the end of the stream, or zeros, end the walk.
+                const long next = parser.getNextRecordPosition();
+                if (next <= static_cast<long>(offset) + 4 ||
+                    workbook.getBytesAvailableToRead() < static_cast<uint32_t>(next - static_cast<long>(offset) - 4))
+                    break;
+                workbook.seek(static_cast<int32_t>(next), STG_START);
+                continue;
+            }
             if (h.type == kFilePass)
             {
                 // The rest is enciphered.

@@ -44,7 +44,9 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.cpuSeconds, 1.0);
-            EXPECT_LT(r.peakKb, 64 * 1024);
+            // The sanitizer build of the host alone peaks near 66 MB; a reader
+            // sized by the declaration (up to 4 GB here) would go far past this.
+            EXPECT_LT(r.peakKb, 96 * 1024);
         }
     }
     runProgram("/bin/rm", {"-rf", work});
