@@ -273,6 +273,34 @@ public:
     bool visit(XlSxFormat& record) override;
     bool visit(XlSxVdEx& record) override;
 
+    // The revision log of a shared workbook (read only) and lists.
+    bool visit(XlRevisionLogEntry& record) override;
+    bool visit(XlRevisionInfo& record) override;
+    bool visit(XlRevisionFileLock& record) override;
+    bool visit(XlRevisionExclusive& record) override;
+    bool visit(XlRevisionHeader& record) override;
+    bool visit(XlRevisionTabId& record) override;
+    bool visit(XlRevisionInsertDelete& record) override;
+    bool visit(XlRevisionChangeCell& record) override;
+    bool visit(XlRevisionFormat& record) override;
+    bool visit(XlRevisionMoveBegin& record) override;
+    bool visit(XlRevisionMove& record) override;
+    bool visit(XlRevisionMoveEnd& record) override;
+    bool visit(XlRevisionVersionNumber& record) override;
+    bool visit(XlRevisionSort& record) override;
+    bool visit(XlRevisionCopy& record) override;
+    bool visit(XlRevisionAutoFmt& record) override;
+    bool visit(XlRevisionInsertShape& record) override;
+    bool visit(XlRevisionDeleteShape& record) override;
+    bool visit(XlRevisionInsertDeleteBegin& record) override;
+    bool visit(XlRevisionInsertDeleteEnd& record) override;
+    bool visit(XlRevisionConflict& record) override;
+    bool visit(XlRevisionRenameSheet& record) override;
+    bool visit(XlRevisionDefineName& record) override;
+    bool visit(XlRevisionUserView& record) override;
+    bool visit(XlRevisionNote& record) override;
+    bool visit(XlList& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);
