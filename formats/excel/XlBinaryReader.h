@@ -96,6 +96,7 @@ public:
     void read(XlFileProtection& protection) override;
     void read(XlCustomViewInfoTable& views) override;
     void read(XlPivotInfoTable& caches) override;
+    void read(XlChangeHistory& history) override;
     void read(XlRouting& routing) override;
     void read(XlWorksheetProperties& properties) override;
     void read(XlSheetPresentationTable& views) override;
@@ -124,6 +125,7 @@ public:
     void read(XlAutoFilterTable& filters) override;
     void read(XlDataConsolidationInfo& consolidation) override;
     void read(XlRangeProtectionTable& ranges) override;
+    void read(XlListTable& lists) override;
     void seek(unsigned short, short) override {}
     void seek(unsigned short) override {}
 

@@ -4,6 +4,8 @@
 #include "formats/excel/XlBinaryReader.h"
 
 #include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlChangeHistory.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlConditionalFormatTable.h"
@@ -41,6 +43,7 @@
 #include "formats/excel/XlWindow1.h"
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlXf.h"
+#include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
@@ -434,6 +437,19 @@ void XlBinaryReader::read(XlPivotInfoTable& caches)
     XlReadPivotCaches(*m_parser, caches);
 }
 
+void XlBinaryReader::read(XlChangeHistory& history)
+{
+    needStarted();
+    history.clear();
+    static const unsigned short name[] = {'R', 'e', 'v', 'i', 's', 'i', 'o', 'n', ' ', 'L', 'o', 'g', 0};
+    if (!m_root->hasChild(name))
+        return;
+    std::unique_ptr<SsrwOOStgStream> log(m_root->openStream(name));
+    if (log->getBytesAvailableToRead() == 0)
+        return;
+    XlReadChangeHistory(*m_parser, *log, history);
+}
+
 // ---- Links ----
 
 void XlBinaryReader::read(XlLinkTable& links)
@@ -795,6 +811,17 @@ void XlBinaryReader::read(XlCustomViewTable& views)
         views.append(view.release());
     }
     seekTo(m_parser->getHeaderPosition());
+}
+
+void XlBinaryReader::read(XlListTable& lists)
+{
+    lists.clear();
+    initCurrentWorksheet();
+    XlHeader h;
+    if (!ZV_OPEN_SLOT(kLists, h) || typeOf(h) != 0x0872)
+        return;
+    seekTo(m_parser->getHeaderPosition());
+    XlReadListTable(*m_parser, lists);
 }
 
 void XlBinaryReader::read(XlSheetBackgroundInfo& background)

@@ -12,6 +12,7 @@ class XlCell;
 class XlCellFormatTable;
 class XlCellRow;
 class XlCellTableInfo;
+class XlChangeHistory;
 class XlColorTable;
 class XlColumnTable;
 class XlConditionalFormatTable;
@@ -34,6 +35,7 @@ class XlLink;
 class XlLinkLookupTable;
 class XlLinkOperandTable;
 class XlLinkTable;
+class XlListTable;
 class XlMergeTable;
 class XlNameTable;
 class XlNoteTable;
@@ -88,6 +90,7 @@ public:
     virtual void read(XlFileProtection& protection) = 0;
     virtual void read(XlDocumentProtection& protection) = 0;
     virtual void read(XlCustomViewInfoTable& views) = 0;
+    virtual void read(XlChangeHistory& history) = 0;
     virtual void read(XlRouting& routing) = 0;
     virtual void read(XlWorksheetProperties& properties) = 0;
     virtual void read(XlSheetPresentationTable& views) = 0;
@@ -117,6 +120,7 @@ public:
     virtual void read(XlAutoFilterTable& filters) = 0;
     virtual void read(XlDataConsolidationInfo& consolidation) = 0;
     virtual void read(XlRangeProtectionTable& ranges) = 0;
+    virtual void read(XlListTable& lists) = 0;
     // Nothing in a reader of BIFF8 streams.
     virtual void seek(unsigned short type, short count) = 0;
     virtual void seek(unsigned short type) = 0;

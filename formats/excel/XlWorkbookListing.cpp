@@ -7,6 +7,8 @@
 #include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlChangeHistory.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlCustomViewTable.h"
@@ -83,6 +85,8 @@ void readGlobals(XlBinaryReader& reader, XlWorkbookSummary* summary)
     reader.read(routing);
     XlPivotInfoTable caches;
     reader.read(caches);
+    XlChangeHistory history;
+    reader.read(history);
     XlLinkTable links;
     reader.read(links);
     XlLinkLookupTable lookup;
@@ -164,6 +168,8 @@ void readSheetTables(XlBinaryReader& reader)
     reader.read(presentations);
     XlAutoFilterTable filters;
     reader.read(filters);
+    XlListTable lists;
+    reader.read(lists);
     // One pivot table a call, until an empty one.
     while (true)
     {

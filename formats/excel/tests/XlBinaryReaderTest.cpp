@@ -3,6 +3,7 @@
 // the committed fixtures; the fixtures' tables checked against xlrd.
 #include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlChangeHistory.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/excel/XlFont.h"
@@ -799,4 +800,18 @@ TEST(XlBinaryReader, PivotTablesOneACall)
         EXPECT_EQ(0u, sizes[3]);
     }
     EXPECT_GE(sheetWithPivots, 0);
+}
+
+TEST(XlBinaryReader, RevisionLogOfASharedWorkbook)
+{
+    // LibreOffice with change tracking (make_feature_fixtures.py); a workbook
+    // without the stream gives an empty history.
+    Opened shared(kData + "revisions.xls");
+    ASSERT_EQ(0, shared.result);
+    XlChangeHistory history;
+    shared.reader.read(history);
+    EXPECT_GT(history.entries.m_count, 0u);
+    Opened plain(kData + "xlwt.xls");
+    plain.reader.read(history);
+    EXPECT_EQ(0u, history.entries.m_count);
 }
