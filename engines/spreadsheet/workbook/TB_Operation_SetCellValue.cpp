@@ -144,6 +144,32 @@ void TB_Operation_SetCellValue::Execute(CWorkbook& workbook, TB_CompoundCommand&
         TB_Action_NumberFormat(m_sheetIndex, m_cell, code)(workbook, commands);
 }
 
+void TB_Operation_SetCellFormula::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    if (!m_bytes || m_totalLength == 0)
+        return;
+    ISpreadSheet& sheet = *workbook.Sheet(m_sheetIndex);
+    TCell record(m_target);
+    sheet.GetCellCopy(record);
+    ChAutoPtr<Formula> formula(new Formula());
+    formula->Initialize(m_bytes, m_tokenLength, m_totalLength);
+    try
+    {
+        formula = formula->RewriteFormulaForCell(m_source, m_target, workbook.Functions());
+    }
+    catch (...)
+    {
+        // Bytes the move cannot read go in as they are.
+    }
+    record.formulaIndex = TB_Command_Utils::AddFormula(workbook, commands, formula.releaseValue());
+    // No value until recalculation: the cell's old content must not pass
+    // for the formula's result.
+    record.value = TCellData();
+    ChAutoPtr<TB_Command> command(new TB_Command_SetCell(m_sheetIndex, record));
+    if (command->Apply(workbook))
+        commands.AddCommand(command.releaseValue());
+}
+
 void FunctionFinder::visit(const FormulaEvaluation::tFunc& token)
 {
     if (token.code() == m_code)

@@ -51,6 +51,33 @@ private:
     CsString m_text;
 };
 
+// Pastes a formula's token bytes into a cell, its relative references moved
+// from the source cell to the target; when moving fails the formula goes in
+// unmoved. The formula is stored with an empty value until recalculation.
+class TB_Operation_SetCellFormula : public TB_Operation
+{
+public:
+    // Owns bytes (made with new[]) from the call on.
+    TB_Operation_SetCellFormula(int sheetIndex, const TCellRef& target, const TCellRef& source, unsigned tokenLength,
+                                unsigned totalLength, unsigned char* bytes)
+        : m_sheetIndex(sheetIndex), m_target(target), m_source(source), m_tokenLength(tokenLength),
+          m_totalLength(totalLength), m_bytes(bytes)
+    {
+    }
+    TB_Operation_SetCellFormula(const TB_Operation_SetCellFormula&) = delete;
+    TB_Operation_SetCellFormula& operator=(const TB_Operation_SetCellFormula&) = delete;
+    ~TB_Operation_SetCellFormula() override { delete[] m_bytes; }
+    void Execute(CWorkbook& workbook, TB_CompoundCommand& commands) override;
+
+private:
+    int m_sheetIndex;
+    TCellRef m_target;
+    TCellRef m_source;
+    unsigned m_tokenLength;
+    unsigned m_totalLength;
+    unsigned char* m_bytes;
+};
+
 // Clears one stored cell inside the used area: its format (back to 0)
 // and/or its content (no formula, empty value).
 class TB_Action_Clear

@@ -264,6 +264,7 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
         // and is not read as a date.
         {"Jul 6, 2009", TCellData::EString, 0, "General"},
         {"1/2 apples", TCellData::EString, 0, "General"},
+        {"$" + std::string(10000, '7'), TCellData::EString, 0, "General"},
     };
     int row = 0;
     for (const Case& c : cases)
@@ -483,4 +484,45 @@ TEST(CellValues, GermanNumbersAndAmounts)
     std::unique_ptr<FormattedContent> shown(
         formatter(amount.value, f.workbook().FormatTable().GetL(format.contentFormatIndex), false));
     EXPECT_EQ("1.234,50" + kEuro, narrowText(shown->Text()));
+}
+
+TEST(CellValues, PastedFormulaBytesMoveTheirRelativeReferences)
+{
+    DocFixture f;
+    CWorkbook& wb = f.workbook();
+    ISpreadSheet& sheet = f.sheet();
+    TCell old = numberCell(4, 3, 9);
+    old.formatIndex = 3;
+    sheet.SetCellL(old);
+    // =A1+$B$2 copied from B2.
+    const unsigned char bytes[] = {0x24, 0x00, 0x00, 0x00, 0xC0, 0x24, 0x01, 0x00, 0x01, 0x00, 0x03};
+    auto paste = [&](const unsigned char* data, unsigned tokens, unsigned total, TCellRef to) {
+        unsigned char* copy = new unsigned char[total ? total : 1];
+        std::copy(data, data + total, copy);
+        TB_Operation_SetCellFormula op(0, to, TCellRef(1, 1), tokens, total, copy);
+        f.dom.Execute(op, new TB_EditContext_EditCellValue(&sheet, to));
+    };
+    const TCell before = cellAt(sheet, 4, 3);
+    paste(bytes, sizeof bytes, sizeof bytes, TCellRef(4, 3));
+    const TCell pasted = cellAt(sheet, 4, 3);
+    ASSERT_GE(pasted.formulaIndex, 0);
+    EXPECT_EQ(3, pasted.formatIndex);
+    EXPECT_TRUE(pasted.value.IsEmpty());
+    // Three rows down and two columns right: =C4+$B$2.
+    const std::vector<unsigned char> expected = {0x24, 0x03, 0x00, 0x02, 0xC0, 0x24, 0x01, 0x00, 0x01, 0x00, 0x03};
+    EXPECT_EQ(expected, wb.FormulaTable().GetL(pasted.formulaIndex)->tokens);
+    f.dom.Undo();
+    EXPECT_TRUE(before == cellAt(sheet, 4, 3));
+
+    // Garbage the move cannot read goes in unmoved; lengths that do not fit
+    // fail with 22541 and change nothing; no bytes do nothing.
+    const unsigned char garbage[] = {0xFF, 0x24, 0x00};
+    paste(garbage, sizeof garbage, sizeof garbage, TCellRef(6, 6));
+    const TCell unmoved = cellAt(sheet, 6, 6);
+    ASSERT_GE(unmoved.formulaIndex, 0);
+    EXPECT_EQ(std::vector<unsigned char>(garbage, garbage + 3), wb.FormulaTable().GetL(unmoved.formulaIndex)->tokens);
+    const std::string snapshot = sheetSnapshot(sheet);
+    EXPECT_EQ(22541, codeOf([&] { paste(bytes, sizeof bytes, 4, TCellRef(7, 7)); }));
+    EXPECT_EQ(0, codeOf([&] { paste(bytes, 0, 0, TCellRef(7, 7)); }));
+    EXPECT_EQ(snapshot, sheetSnapshot(sheet));
 }
