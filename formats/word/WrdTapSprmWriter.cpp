@@ -178,6 +178,47 @@ uint16_t WrdTapSprmWriter::writeTableCellDescriptor(const WrdTableProperties& t,
     };
     diagonals(true);
     diagonals(false);
+    // Side borders that the 20-byte cell record cannot carry (a colour that is
+    // not the one of its colour index, or a line type it maps to another)
+    // follow in full, over runs of equal ones, so that they are not lost.
+    struct SideOf
+    {
+        unsigned flag;
+        bool (Cell::*given)() const;
+        const WrdBorder& (Cell::*border)() const;
+    } cellSides[] = {{1, &Cell::isTopBorderOverridden, &Cell::getTopBorder},
+                     {2, &Cell::isLeftBorderOverridden, &Cell::getLeftBorder},
+                     {4, &Cell::isBottomBorderOverridden, &Cell::getBottomBorder},
+                     {8, &Cell::isRightBorderOverridden, &Cell::getRightBorder}};
+    for (const SideOf& side : cellSides) {
+        auto lossy = [&](uint32_t i) {
+            const Cell& c = cellAt(t, i);
+            if (!(c.*side.given)())
+                return false;
+            const WrdBorder& b = (c.*side.border)();
+            if (b.borderType == WrdBorder::kNilBorder || b.borderType == 255)
+                return false;
+            CsColour indexed;
+            WrdProperty::convertWord97ColorEnumToColor(b.colourIndex, indexed);
+            return b.colour != indexed || b.borderType == 26 || b.borderType == 27;
+        };
+        for (uint32_t i = 0; i < n;) {
+            if (!lossy(i)) {
+                ++i;
+                continue;
+            }
+            const WrdBorder& b = (cellAt(t, i).*side.border)();
+            uint32_t j = i + 1;
+            while (j < n && lossy(j) && (cellAt(t, j).*side.border)() == b)
+                ++j;
+            out.var(0xD62F, 11);
+            out.rawByte(i);
+            out.rawByte(j);
+            out.rawByte(side.flag);
+            out.add(WrdRecordWriter::writeBuffer(b, out.here(), write));
+            i = j;
+        }
+    }
     // Vertical alignments cover every cell.
     for (uint32_t i = 0; i < n;) {
         const int32_t value = cellAt(t, i).getVerticalCellAlignment();

@@ -477,6 +477,22 @@ TEST(WordTableModifiers, WrittenInOrder)
     EXPECT_EQ(hex(Bytes(g.begin() + 13, g.begin() + 16)), "70 D6 0A");
     EXPECT_EQ(hex(Bytes(g.begin() + 26, g.begin() + 29)), "71 D6 00");
 
+    // A cell border the 20-byte record cannot carry (its own colour) follows
+    // in full, and reads back the same.
+    Tap own;
+    row(own, {0, 100, 200});
+    for (uint16_t i = 0; i < 2; ++i) {
+        WrdBorder& b = own.getTableCellDescriptorReference(i).getTopBorderReference();
+        b.borderType = 1;
+        b.lineWidth = 4;
+        b.colour = CsColour(0x123456u);
+    }
+    const Bytes ownGroup = written(own);
+    EXPECT_NE(hex(ownGroup).find("2F D6 0B 00 02 01 12 34 56 00 04 01 00 00"), std::string::npos) << hex(ownGroup);
+    Tap ownBack;
+    applyGroup(ownBack, ownGroup);
+    EXPECT_EQ(ownBack.getTableCellDescriptor(1).getTopBorder().colour, CsColour(0x123456u));
+
     // A row without cells but with the cell flag writes no cell modifier.
     Tap empty;
     empty.getTableCellDescriptorReference(0);
@@ -491,7 +507,9 @@ TEST(WordTableModifiers, WrittenInOrder)
 // needs the value, cells whose basic properties are given but not those of
 // the cells before them (the table definition carries every cell up to the
 // last one given), a shading, colour or line type given to some cells only
-// (their modifiers cover whole rows), and nil borders in the six-border form.
+// (their modifiers cover whole rows), nil borders in the six-border form, and
+// a cell border whose own colour disagrees with a colour index other than
+// automatic (the full border record read last carries no index).
 TEST(WordTableModifiers, RandomRowsRoundTrip)
 {
     std::mt19937 r(65);
@@ -659,8 +677,11 @@ TEST(WordTableModifiers, RandomRowsRoundTrip)
                     if (colours) {
                         c.getOverriddenReference().TopBorderColour = 1;
                         c.getOverriddenReference().RightBorderColour = 1;
+                        // A colour of its own goes with the automatic colour index.
                         c.getTopBorderReference().colour = CsColour(static_cast<uint32_t>(r()));
+                        c.getTopBorderReference().colourIndex = eWord97Auto;
                         c.getRightBorderReference().colour = CsColour(static_cast<uint32_t>(r()));
+                        c.getRightBorderReference().colourIndex = eWord97Auto;
                     }
                     if (lineTypes)
                         c.getOverriddenReference().BorderLineTypes = 1;
