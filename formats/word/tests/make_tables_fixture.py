@@ -88,6 +88,7 @@ def main():
         f.write(HEAD)
     print(zvtools.convert(path, "doc", out))
     print(zvtools.convert(path, "docx", out))
+    # docx_rows.py reads the .docx for the independent check of rows and merges.
 
 
 if __name__ == "__main__":
