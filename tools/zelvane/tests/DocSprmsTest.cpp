@@ -304,6 +304,38 @@ TEST(DocSprms, CutParagraphOperandsAreSkipped)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Damaged table rows in a paragraph record of tables.doc (a table
+// definition whose boundaries do not fit its count, a cell record cut
+// short, an insertion and a shading past the row, colour, line-type and
+// shading lists of odd lengths): each is skipped, read as far as whole
+// entries go, or refused with 1005, reading nothing outside.
+TEST(DocSprms, DamagedTableRowsAreSkippedOrRefused)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-docsprms-tapx");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_cut_tapx.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name, page, start, end, expected;
+        in >> name >> page >> start >> end;
+        std::getline(in, expected);
+        const HostResult r = runHost({"doc-sprms", dir + "/" + name + ".doc", "--rewrite", "--props"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string head = "pap page " + page + " fc " + start + "-" + end + " ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(run.find(expected), std::string::npos) << name << ": " << run;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 7);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(DocSprms, RefusalsGiveOneLine)
 {
     const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
