@@ -27,6 +27,11 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
     };
     const std::string work = zvtest::makeTempDir("zv-declared-size");
     ASSERT_FALSE(work.empty());
+    // What the host takes doing nothing (under the sanitizers it grows with
+    // the code linked in); a reader sized by the declaration would take
+    // far more than the margin on top of it.
+    const HostResult idle = runHost({"--version"});
+    const long margin = 16 * 1024;
     for (const Case& c : cases)
     {
         const std::string dir = work + "/" + std::to_string(&c - cases);
@@ -44,7 +49,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.cpuSeconds, 1.0);
-            EXPECT_LT(r.peakKb, 64 * 1024);
+            EXPECT_LT(r.peakKb, idle.peakKb + margin);
         }
     }
     runProgram("/bin/rm", {"-rf", work});
