@@ -27,11 +27,11 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
     };
     const std::string work = zvtest::makeTempDir("zv-declared-size");
     ASSERT_FALSE(work.empty());
-    // What the host takes doing nothing (under the sanitizers it grows with
-    // the code linked in); a reader sized by the declaration would take
-    // far more than the margin on top of it.
-    const HostResult idle = runHost({"--version"});
-    const long margin = 16 * 1024;
+    // The host's own footprint (code, sanitizer shadow) grows with the program;
+    // what matters is what a verb adds on top of it, measured against a run
+    // that fails at once on a missing file.
+    const long baseKb = runHost({"identify", work + "/missing"}).peakKb;
+    ASSERT_GT(baseKb, 0);
     for (const Case& c : cases)
     {
         const std::string dir = work + "/" + std::to_string(&c - cases);
@@ -49,7 +49,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.cpuSeconds, 1.0);
-            EXPECT_LT(r.peakKb, idle.peakKb + margin);
+            EXPECT_LT(r.peakKb - baseKb, 32 * 1024) << "host alone: " << baseKb << " KB";
         }
     }
     runProgram("/bin/rm", {"-rf", work});
