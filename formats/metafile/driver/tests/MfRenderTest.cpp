@@ -121,6 +121,42 @@ TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
     EXPECT_FALSE(MfRender::renderMetafile(regions.data(), regions.size(), 192, 192).malformed);
 }
 
+// Text in three faces (aligned, turned, underlined, bold italic) as
+// LibreOffice writes it into EMF and WMF, against LibreOffice's rendering;
+// glyph rasterisation differs, so the limits are looser than for shapes.
+TEST(MfRender, TextPicturesMatchLibreOfficeRendering)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    for (const char* format : {".emf", ".wmf"})
+    {
+        pgtest::TempDir dir;
+        std::string jobs;
+        for (const char* stem : {"text", "textstyles"})
+        {
+            const std::string name = stem + std::string(format);
+            const std::vector<unsigned char> bytes = readFile(fixture(name));
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << name;
+            MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+            EXPECT_FALSE(r.malformed) << name;
+            ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + stem + ".png"));
+            jobs += " " + fixture(name) + ":" + std::to_string(w) + ":" + std::to_string(h);
+        }
+        const PythonOutput lo =
+            runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+        ASSERT_EQ(lo.status, 0) << lo.out;
+        for (const char* stem : {"text", "textstyles"})
+        {
+            const PythonOutput diff =
+                runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path + "/mine_" + stem +
+                                                     ".png --mad 10 --within 64 --share 0.93");
+            std::printf("%s%s: %s", stem, format, diff.out.c_str());
+            EXPECT_EQ(diff.status, 0) << stem << format << ": " << diff.out;
+        }
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
