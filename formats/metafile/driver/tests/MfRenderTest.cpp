@@ -154,6 +154,10 @@ TEST(MfRender, TextPicturesMatchLibreOfficeRendering)
             std::printf("%s%s: %s", stem, format, diff.out.c_str());
             EXPECT_EQ(diff.status, 0) << stem << format << ": " << diff.out;
         }
+        // The picture's bitmap records play through (its pixels are the
+        // bitmap decoder's).
+        const std::vector<unsigned char> picture = readFile(fixture("picture" + std::string(format)));
+        EXPECT_FALSE(MfRender::renderMetafile(picture.data(), picture.size(), 302, 227).malformed) << format;
     }
 }
 
@@ -164,6 +168,13 @@ TEST(MfRender, FixturesDrawWithPlainEmfRecords)
         files += " " + fixture(std::string(name) + ".emf");
     const PythonOutput r = runPythonScript("formats/metafile/driver/tests/list_emf_records.py", files);
     EXPECT_EQ(r.status, 0) << r.out;
+    // The text and picture drawings hold the font, alignment, text and bitmap
+    // records under test.
+    const std::string needed = " " + fixture("text.emf:82,22,84") + " " + fixture("textstyles.emf:82,22,84") +
+                               " " + fixture("picture.emf:81") + " " + fixture("text.wmf:763,302,2610") + " " +
+                               fixture("textstyles.wmf:763,302,2610") + " " + fixture("picture.wmf:3907");
+    const PythonOutput n = runPythonScript("formats/metafile/driver/tests/needed_records.py", needed);
+    EXPECT_EQ(n.status, 0) << n.out;
 }
 
 TEST(MfRender, MalformedVariantsEndAsSpecified)
@@ -176,8 +187,8 @@ TEST(MfRender, MalformedVariantsEndAsSpecified)
         const char* extension;
         int variants;
     } sources[] = {
-        {"make_malformed_emf.py", "polygons.emf", ".emf", 9},
-        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 9},
+        {"make_malformed_emf.py", "polygons.emf", ".emf", 16},
+        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 15},
     };
     for (const Source& source : sources)
     {
