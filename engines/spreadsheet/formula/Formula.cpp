@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/formula/Formula.h"
 
+#include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
@@ -23,6 +24,11 @@ void Formula::Initialize(const unsigned char* bytes, unsigned tokenLength, unsig
     std::vector<unsigned char> e(bytes + tokenLength, bytes + totalLength);
     tokens.swap(t);
     extra.swap(e);
+}
+
+void Formula::Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const
+{
+    FormulaEvaluation::FormulaByteCodeParser::visitByteCode(tokens, extra, visitor, registry);
 }
 
 } // namespace TB_Engine

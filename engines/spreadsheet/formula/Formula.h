@@ -6,8 +6,13 @@
 namespace ORX {
 namespace TB_Engine {
 
+class FunctionRegistry;
 class ISpreadSheet;
 struct TCellRef;
+
+namespace FormulaEvaluation {
+class TokenVisitor;
+} // namespace FormulaEvaluation
 
 class Formula
 {
@@ -28,6 +33,10 @@ public:
     // totalLength the extra data; a total below the token length gives 22541
     // and leaves the formula as it was.
     void Initialize(const unsigned char* bytes, unsigned tokenLength, unsigned totalLength);
+    // Decodes every token in order and hands it to the visitor; the registry
+    // resolves function tokens. Exceptions of the decoding (22541 for a
+    // malformed stream) and of the visitor pass through.
+    void Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const;
 
     bool operator==(const Formula& other) const { return tokens == other.tokens && extra == other.extra; }
 

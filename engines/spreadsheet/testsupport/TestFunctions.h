@@ -14,4 +14,15 @@ void AddTestFunction(ORX::TB_Engine::ExcelFunctionCode code, TestFunctionMaker m
 // Removes the functions added (the doubles stay).
 void ClearTestFunctions();
 
+// While one lives, registries are built without the doubles and the added
+// functions: only what the function library registers.
+class BareRegistryScope
+{
+public:
+    BareRegistryScope();
+    ~BareRegistryScope();
+    BareRegistryScope(const BareRegistryScope&) = delete;
+    BareRegistryScope& operator=(const BareRegistryScope&) = delete;
+};
+
 } // namespace zvsheet

@@ -95,4 +95,14 @@ void ClearTestFunctions()
     testFunctions().clear();
 }
 
+BareRegistryScope::BareRegistryScope()
+{
+    ORX::TB_Engine::FunctionRegistry::SetRegistrationHook(nullptr);
+}
+
+BareRegistryScope::~BareRegistryScope()
+{
+    ORX::TB_Engine::FunctionRegistry::SetRegistrationHook(&registerTestFunctions);
+}
+
 } // namespace zvsheet

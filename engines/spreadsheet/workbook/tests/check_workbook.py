@@ -6,6 +6,8 @@
   tint             then lines "RGB TINT" (RGB as 0x00BBGGRR in decimal, TINT a float written
                    with repr): the tinted colour by the HSL conversion transcribed below
   supbook FILE     the sheet count of the self-referencing SUPBOOK of the workbook stream
+  numformats FILE  the FORMAT records of the workbook stream's globals: id TAB code as
+                   UTF-16 code units in hex, four digits each
 """
 import struct
 import sys
@@ -90,6 +92,23 @@ def main():
             body = data[pos + 4:pos + 4 + length]
             if rtype == 0x01AE and length == 4 and body[2:4] == b'\x01\x04':
                 print(struct.unpack_from('<H', body, 0)[0])
+            pos += 4 + length
+    elif cmd[0] == 'numformats':
+        import olefile
+        data = olefile.OleFileIO(cmd[1]).openstream('Workbook').read()
+        pos = 0
+        while pos + 4 <= len(data):
+            rtype, length = struct.unpack_from('<HH', data, pos)
+            body = data[pos + 4:pos + 4 + length]
+            if rtype == 0x000A:  # EOF of the globals
+                break
+            if rtype == 0x041E:
+                ident, count, flags = struct.unpack_from('<HHB', body, 0)
+                raw = body[5:5 + (2 * count if flags & 1 else count)]
+                code = raw.decode('utf-16-le') if flags & 1 else raw.decode('latin-1')
+                units = code.encode('utf-16-le')
+                print('%d\t%s' % (ident, ''.join('%04x' % struct.unpack_from('<H', units, i)
+                                                  for i in range(0, len(units), 2))))
             pos += 4 + length
     else:
         sys.exit('unknown command')

@@ -1,0 +1,396 @@
+#pragma once
+// Operand tokens: constants (numbers, booleans, strings, errors, the missing
+// argument) and cell references with their relative and error forms.
+#include <cstdint>
+
+#include "engines/spreadsheet/formula/FormulaToken.h"
+#include "foundation/base/ChAutoPtr.h"
+
+class CsString;
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+// Bit 15 of a column word: the row is relative; bit 14: the column is.
+const uint16_t kRowRelative = 0x8000;
+const uint16_t kColRelative = 0x4000;
+
+class tInt : public OperandToken
+{
+public:
+    explicit tInt(uint16_t value) : m_value(value) {}
+    tInt(const ByteVector& bytes, unsigned& position);
+
+    uint16_t value() const { return m_value; }
+    ValueMarks marks;
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tInt(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 3; }
+
+private:
+    uint16_t m_value;
+};
+
+class tNum : public ConstantOperandToken
+{
+public:
+    explicit tNum(double value) : m_value(value) {}
+    tNum(const ByteVector& bytes, unsigned& position);
+
+    double value() const { return m_value; }
+    ValueMarks marks;
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tNum(*this); }
+    ConstantOperandToken* cloneArrayToken() const override { return new tNum(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    void emitArrayByteCode(ByteVector& bytes) const override;
+    int byteCodeSize() const override { return 9; }
+
+private:
+    double m_value;
+};
+
+class tBool : public ConstantOperandToken
+{
+public:
+    explicit tBool(bool value) : m_value(value) {}
+    // Any non-zero byte reads as true.
+    tBool(const ByteVector& bytes, unsigned& position);
+
+    bool value() const { return m_value; }
+    ValueMarks marks;
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tBool(*this); }
+    ConstantOperandToken* cloneArrayToken() const override { return new tBool(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    void emitArrayByteCode(ByteVector& bytes) const override;
+    int byteCodeSize() const override { return 2; }
+
+private:
+    bool m_value;
+};
+
+class tStr : public ConstantOperandToken
+{
+public:
+    // The longest text a string token holds.
+    static constexpr uint32_t kMaxLength = 32767;
+
+    // Copies the text; longer texts are cut to kMaxLength units.
+    explicit tStr(const CsString& text);
+    // Takes the text (null reads as empty).
+    explicit tStr(CsString* text);
+    // Reads a string with buildString: 8-bit count in the token stream,
+    // 16-bit count in an array constant.
+    tStr(const ByteVector& bytes, unsigned& position, bool wideCount);
+    tStr(const tStr& other);
+    tStr& operator=(const tStr&) = delete;
+    ~tStr() override;
+
+    // Reads a count (16 bits when wideCount, else 8) and an option byte; for
+    // a count above 0 option 0x04 adds a 32-bit count of bytes skipped after
+    // the characters, else 0x08 a 16-bit count of 4-byte runs skipped after
+    // them; the characters are 16-bit units with option 0x01, else bytes
+    // widened to units. Unless skipOnly, text receives the characters. Every
+    // count is checked against the bytes there (22541).
+    static void buildString(const ByteVector& bytes, unsigned& position, ChAutoPtr<CsString>& text, bool wideCount,
+                            bool skipOnly);
+
+    const CsString& text() const { return *m_text; }
+    ValueMarks marks;
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tStr(*this); }
+    ConstantOperandToken* cloneArrayToken() const override { return new tStr(*this); }
+    // 0x17, the count, option 0x01 and 16-bit units; a text over 255 units
+    // has no token form (22541).
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    void emitArrayByteCode(ByteVector& bytes) const override;
+    int byteCodeSize() const override;
+
+private:
+    void cut();
+
+    ChAutoPtr<CsString> m_text;
+};
+
+// The BIFF8 error codes of tErr tokens.
+enum ExcelErrorCode
+{
+    kErrNull = 0x00,
+    kErrDiv0 = 0x07,
+    kErrValue = 0x0F,
+    kErrRef = 0x17,
+    kErrName = 0x1D,
+    kErrNum = 0x24,
+    kErrNA = 0x2A,
+    kErrGeneric = 0xFF
+};
+
+class tErr : public ConstantOperandToken
+{
+public:
+    explicit tErr(int code) : m_code(code) {}
+    tErr(const ByteVector& bytes, unsigned& position);
+
+    int code() const { return m_code; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tErr(*this); }
+    ConstantOperandToken* cloneArrayToken() const override { return new tErr(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    void emitArrayByteCode(ByteVector& bytes) const override;
+    int byteCodeSize() const override { return 2; }
+
+private:
+    int m_code;
+};
+
+class tMissArg : public ConstantOperandToken
+{
+public:
+    tMissArg() {}
+    ValueMarks marks;
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tMissArg(*this); }
+    ConstantOperandToken* cloneArrayToken() const override { return new tMissArg(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    void emitArrayByteCode(ByteVector& bytes) const override;
+    int byteCodeSize() const override { return 1; }
+};
+
+// One cell: a row and a column word (column in bits 0-7, bits 8-13 kept,
+// relative flags in bits 14 and 15).
+class tRef : public OperandToken
+{
+public:
+    tRef() : m_type(0x24), m_row(0), m_col(0) {}
+    tRef(int type, uint16_t row, uint16_t colWord) : m_type(type), m_row(row), m_col(colWord) {}
+    tRef(uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute);
+    tRef(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    uint16_t getRow() const { return m_row; }
+    uint8_t getCol() const { return static_cast<uint8_t>(m_col & 0xFF); }
+    uint16_t getColWord() const { return m_col; }
+    bool rowIsAbsolute() const { return (m_col & kRowRelative) == 0; }
+    bool colIsAbsolute() const { return (m_col & kColRelative) == 0; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tRef(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 5; }
+
+protected:
+    int m_type;
+    uint16_t m_row;
+    uint16_t m_col;
+};
+
+// A block of cells; its corners are tRefs of type 0x24.
+class tArea : public OperandToken
+{
+public:
+    tArea() : m_type(0x25) {}
+    tArea(uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
+    tArea(const tRef& topLeft, const tRef& bottomRight) : m_type(0x25), m_topLeft(topLeft), m_bottomRight(bottomRight) {}
+    // First row, last row, first column word, last column word.
+    tArea(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    const tRef& topLeftRef() const { return m_topLeft; }
+    const tRef& bottomRightRef() const { return m_bottomRight; }
+    uint16_t getTopLeftRow() const { return m_topLeft.getRow(); }
+    uint8_t getTopLeftCol() const { return m_topLeft.getCol(); }
+    uint16_t getBottomRightRow() const { return m_bottomRight.getRow(); }
+    uint8_t getBottomRightCol() const { return m_bottomRight.getCol(); }
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tArea(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 9; }
+
+protected:
+    int m_type;
+    tRef m_topLeft;
+    tRef m_bottomRight;
+};
+
+// A cell on the sheets of a link-table entry.
+class tRef3d : public ReferenceToken3d
+{
+public:
+    tRef3d(uint16_t xti, uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute);
+    tRef3d(int type, uint16_t xti, uint16_t row, uint16_t colWord) : m_type(type), m_xti(xti), m_ref(0x24, row, colWord) {}
+    tRef3d(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    const tRef& ref() const { return m_ref; }
+    uint16_t getRow() const { return m_ref.getRow(); }
+    uint8_t getCol() const { return m_ref.getCol(); }
+    uint16_t getColWord() const { return m_ref.getColWord(); }
+    bool rowIsAbsolute() const { return m_ref.rowIsAbsolute(); }
+    bool colIsAbsolute() const { return m_ref.colIsAbsolute(); }
+    uint16_t getExternalLinkRef() const override { return m_xti; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tRef3d(*this); }
+    ReferenceToken3d* cloneReferenceToken3d() const override { return new tRef3d(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 7; }
+
+protected:
+    int m_type;
+    uint16_t m_xti;
+    tRef m_ref;
+};
+
+// A block of cells on the sheets of a link-table entry.
+class tArea3d : public ReferenceToken3d
+{
+public:
+    tArea3d(uint16_t xti, uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
+    tArea3d(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    const tArea& area() const { return m_area; }
+    uint16_t getTopLeftRow() const { return m_area.getTopLeftRow(); }
+    uint8_t getTopLeftCol() const { return m_area.getTopLeftCol(); }
+    uint16_t getBottomRightRow() const { return m_area.getBottomRightRow(); }
+    uint8_t getBottomRightCol() const { return m_area.getBottomRightCol(); }
+    uint16_t getExternalLinkRef() const override { return m_xti; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void accept(OperandVisitor& visitor) const override;
+    OperandToken* clone() const override { return new tArea3d(*this); }
+    ReferenceToken3d* cloneReferenceToken3d() const override { return new tArea3d(*this); }
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 11; }
+
+protected:
+    int m_type;
+    uint16_t m_xti;
+    tArea m_area;
+};
+
+// The relative forms of shared formulas: row and column words as read.
+class tRefN : public FormulaToken
+{
+public:
+    tRefN(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    uint16_t rowWord() const { return m_row; }
+    uint16_t colWord() const { return m_col; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 5; }
+
+private:
+    int m_type;
+    uint16_t m_row;
+    uint16_t m_col;
+};
+
+class tAreaN : public FormulaToken
+{
+public:
+    tAreaN(int type, const ByteVector& bytes, unsigned& position);
+
+    int type() const { return m_type; }
+    // First row, last row, first column word, last column word.
+    const uint16_t* words() const { return m_words; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 9; }
+
+private:
+    int m_type;
+    uint16_t m_words[4];
+};
+
+// The error forms of references keep their payload as read.
+class tRefErr : public FormulaToken
+{
+public:
+    tRefErr(int type, const ByteVector& bytes, unsigned& position);
+    int type() const { return m_type; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 5; }
+
+private:
+    int m_type;
+    unsigned char m_data[4];
+};
+
+class tAreaErr : public FormulaToken
+{
+public:
+    tAreaErr(int type, const ByteVector& bytes, unsigned& position);
+    int type() const { return m_type; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 9; }
+
+private:
+    int m_type;
+    unsigned char m_data[8];
+};
+
+class tRefErr3d : public FormulaToken
+{
+public:
+    tRefErr3d(int type, const ByteVector& bytes, unsigned& position);
+    int type() const { return m_type; }
+    uint16_t xti() const { return m_xti; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 7; }
+
+private:
+    int m_type;
+    uint16_t m_xti;
+    unsigned char m_data[4];
+};
+
+class tAreaErr3d : public FormulaToken
+{
+public:
+    tAreaErr3d(int type, const ByteVector& bytes, unsigned& position);
+    int type() const { return m_type; }
+    uint16_t xti() const { return m_xti; }
+
+    void accept(TokenVisitor& visitor) const override;
+    void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
+    int byteCodeSize() const override { return 11; }
+
+private:
+    int m_type;
+    uint16_t m_xti;
+    unsigned char m_data[8];
+};
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

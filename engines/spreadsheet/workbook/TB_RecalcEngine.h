@@ -1,0 +1,50 @@
+#pragma once
+// What the document object and the structural operations ask of the
+// recalculation engine. The dependency-graph engine implements it; tests use
+// a recording stand-in.
+
+namespace ORX {
+namespace TB_Engine {
+
+class CWorkbook;
+class CellRangeCollection;
+struct TCellRefEx;
+
+class TB_RecalcEngine
+{
+public:
+    // Called once for each cell a visit reaches.
+    class CellFunctor
+    {
+    public:
+        virtual ~CellFunctor() {}
+        virtual void operator()(const TCellRefEx& cell) = 0;
+    };
+
+    virtual ~TB_RecalcEngine() {}
+
+    // Rebuilds the whole dependency graph of the workbook.
+    virtual void Init(CWorkbook& workbook) = 0;
+    // Recalculates every formula, level by level.
+    virtual void GlobalRecalculate(CWorkbook& workbook) const = 0;
+    // Recalculates the formulas that read the clock, and their dependents.
+    virtual void RecalculateIfNecessary() const = 0;
+    // Recalculation after one cell changed; true when values changed.
+    virtual bool RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const = 0;
+    // Recalculation after many cells changed; true when values changed.
+    virtual bool RecalculateOnMassCellChange(CWorkbook& workbook, const CellRangeCollection& ranges) const = 0;
+    // Patches the graph after one cell's content changed.
+    virtual void HandleCellFormulaChange(const TCellRefEx& cell) = 0;
+    // Patches the graph after many cells changed.
+    virtual void HandleMassCellModification(const CellRangeCollection& ranges) = 0;
+    // Drops the nodes and blocks of a sheet about to go.
+    virtual void PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex) = 0;
+    // Rescores and recalculates what a sheet removal left unscored.
+    virtual void PostWorksheetRemoval(CWorkbook& workbook) = 0;
+    // Calls the functor for every formula that reads a cell of the ranges
+    // directly.
+    virtual void VisitDirectlyDependentCells(const CellRangeCollection& ranges, CellFunctor& functor) const = 0;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

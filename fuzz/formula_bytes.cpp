@@ -1,0 +1,53 @@
+// Fuzz target: formula bytes as a record holds them (16-bit token count,
+// token bytes, extra data). They decode and are written back, or fail with
+// 22541; what was written back reads back to the same bytes, and the tokens'
+// own sizes agree with what they wrote.
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaBytesReader.h"
+#include "engines/spreadsheet/formula/FormulaToken.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "foundation/base/CsException.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class SizeVisitor : public ORX::TB_Engine::FormulaEvaluation::CommonActionTokenVisitor
+{
+public:
+    void commonAction(const ORX::TB_Engine::FormulaEvaluation::FormulaToken& token) override
+    {
+        tokenBytes += token.byteCodeSize();
+        extraBytes += token.followingDataSize();
+    }
+    size_t tokenBytes = 0;
+    size_t extraBytes = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace ORX::TB_Engine;
+    static const FunctionRegistry* registry = new FunctionRegistry;
+    FormulaBytesReport report;
+    try
+    {
+        report = ReadFormulaBytes(data, size, *registry);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 22541)
+            std::abort();
+        return 0;
+    }
+    const Formula again = ReEmitFormula(report.written, *registry);
+    if (!(again == report.written))
+        std::abort();
+    SizeVisitor sizes;
+    report.written.Accept(sizes, *registry);
+    if (sizes.tokenBytes != report.written.tokens.size() || sizes.extraBytes != report.written.extra.size())
+        std::abort();
+    return 0;
+}
