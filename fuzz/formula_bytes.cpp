@@ -1,7 +1,9 @@
 // Fuzz target: formula bytes as a record holds them (16-bit token count,
 // token bytes, extra data). They decode and are written back, or fail with
 // 22541; what was written back reads back to the same bytes, and the tokens'
-// own sizes agree with what they wrote.
+// own sizes agree with what they wrote. Array constants that decoded are
+// walked, indexed and cut without failing.
+#include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
 #include "engines/spreadsheet/formula/FormulaToken.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -23,6 +26,24 @@ public:
     }
     size_t tokenBytes = 0;
     size_t extraBytes = 0;
+};
+
+class ArrayWalker : public ORX::TB_Engine::FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    using IgnoringTokenVisitor::visit;
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tArray& array) override
+    {
+        using namespace ORX::TB_Engine::FormulaEvaluation;
+        size_t count = 0;
+        for (auto it = array.begin(); it != array.end() && count < 4096; ++it)
+            ++count;
+        std::unique_ptr<ConstantOperandToken> last(array.atNoBoundsCheck(array.rows() - 1, array.columns() - 1));
+        std::unique_ptr<tArray> row(array.getRow(0));
+        std::unique_ptr<tArray> col(array.getCol(array.columns() - 1));
+        if (!last || row->columns() != array.columns() || col->rows() != array.rows())
+            std::abort();
+    }
 };
 
 } // namespace
@@ -47,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     SizeVisitor sizes;
     report.written.Accept(sizes, *registry);
+    ArrayWalker arrays;
+    report.read.Accept(arrays, *registry);
     if (sizes.tokenBytes != report.written.tokens.size() || sizes.extraBytes != report.written.extra.size())
         std::abort();
     return 0;

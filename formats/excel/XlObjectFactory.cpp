@@ -8,6 +8,8 @@
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlDataValidityTable.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlScenarioTable.h"
 #include "formats/excel/XlSortInfo.h"
 #include "formats/excel/XlCalculationProperties.h"
@@ -128,6 +130,12 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlCustomView();
     case kXlDataValidityTable:
         return new XlDataValidityTable();
+    case kXlPivotTable:
+        return new XlPivotTable();
+    case kXlPivotInfo:
+        return new XlPivotInfo();
+    case kXlPivotInfoTable:
+        return new XlPivotInfoTable();
     case kXlDataConsolidationInfo:
         return new XlDataConsolidationInfo();
     case kXlHyperlinkTable:

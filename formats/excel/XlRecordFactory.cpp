@@ -6,6 +6,8 @@
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
 #include "formats/excel/XlDataValidityTable.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
@@ -442,6 +444,33 @@ const BuiltClass kBuilt[] = {
     {"XlParamQry", &make<XlParamQry>},
     {"XlAddMenu", &make<XlAddMenu>},
     {"XlDelMenu", &make<XlDelMenu>},
+    // Pivot caches and pivot tables.
+    {"XlSxIDStm", &make<XlSxIDStm>},
+    {"XlSxVs", &make<XlSxVs>},
+    {"XlSxDB", &make<XlSxDB>},
+    {"XlSxDBEx", &make<XlSxDBEx>},
+    {"XlSxFDBType", &make<XlSxFDBType>},
+    {"XlSxExt", &make<XlSxExt>},
+    {"XlSxTbl", &make<XlSxTbl>},
+    {"XlSxTbRgiItm", &make<XlSxTbRgiItm>},
+    {"XlSxTbPg", &make<XlSxTbPg>},
+    {"XlSxString", &make<XlSxString>},
+    {"XlSxView", &make<XlSxView>},
+    {"XlSxVd", &make<XlSxVd>},
+    {"XlSxVi", &make<XlSxVi>},
+    {"XlSxIVd", &make<XlSxIVd>},
+    {"XlSxLi", &make<XlSxLi>},
+    {"XlSxDI", &make<XlSxDI>},
+    {"XlSxEx", &make<XlSxEx>},
+    {"XlSxSelect", &make<XlSxSelect>},
+    {"XlSxRule", &make<XlSxRule>},
+    {"XlSxFilt", &make<XlSxFilt>},
+    {"XlSxName", &make<XlSxName>},
+    {"XlSxPair", &make<XlSxPair>},
+    {"XlSxFmla", &make<XlSxFmla>},
+    {"XlSxFormula", &make<XlSxFormula>},
+    {"XlSxFormat", &make<XlSxFormat>},
+    {"XlSxVdEx", &make<XlSxVdEx>},
 };
 
 Maker findMaker(const char* className)

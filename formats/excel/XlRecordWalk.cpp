@@ -2,6 +2,7 @@
 
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlPivotReader.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRecordFactory.h"
 #include "formats/excel/XlSst.h"
@@ -56,6 +57,7 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
     parser.setSkipGenericContents(false);
     unsigned char version = 9;
     uint32_t offset = 0;
+    XlPivotLineCounts pivotLines;
     try
     {
         stream.seek(0, STG_START);
@@ -84,6 +86,8 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
                 return result;
             }
             std::unique_ptr<XlRecord> record(XlRecordFactory::createRecord(header, kind));
+            if (kind != 2)
+                pivotLines.before(*record);
             try
             {
                 record->accept(parser);
@@ -99,6 +103,8 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
                 record.reset(new XlGenericRecord(header));
                 record->accept(parser);
             }
+            if (kind != 2)
+                pivotLines.after(*record);
             const uint32_t next = stream.getPos();
             if (isBof(header.type) && kind != 2)
                 version = record->getHeader()->version;

@@ -241,6 +241,35 @@ public:
     bool visit(XlAddMenu& record) override;
     bool visit(XlDelMenu& record) override;
 
+    // Pivot caches and pivot tables.
+    bool visit(XlSxIDStm& record) override;
+    bool visit(XlSxVs& record) override;
+    bool visit(XlSxDB& record) override;
+    bool visit(XlSxDBEx& record) override;
+    bool visit(XlSxFDBType& record) override;
+    bool visit(XlSxExt& record) override;
+    bool visit(XlSxTbl& record) override;
+    bool visit(XlSxTbRgiItm& record) override;
+    bool visit(XlSxTbPg& record) override;
+    bool visit(XlSxString& record) override;
+    bool visit(XlSxView& record) override;
+    bool visit(XlSxVd& record) override;
+    bool visit(XlSxVi& record) override;
+    bool visit(XlSxIVd& record) override;
+    bool visit(XlSxLi& record) override;
+    bool visit(XlSXLineItem& record) override;
+    bool visit(XlSxDI& record) override;
+    bool visit(XlSxEx& record) override;
+    bool visit(XlSxSelect& record) override;
+    bool visit(XlSxRule& record) override;
+    bool visit(XlSxFilt& record) override;
+    bool visit(XlSxName& record) override;
+    bool visit(XlSxPair& record) override;
+    bool visit(XlSxFmla& record) override;
+    bool visit(XlSxFormula& record) override;
+    bool visit(XlSxFormat& record) override;
+    bool visit(XlSxVdEx& record) override;
+
 protected:
     // Writes a header whose length is exact (no patching follows).
     void writeOwnHeader(int16_t type, unsigned long length);

@@ -1,12 +1,18 @@
 #include "formats/word/WrdBaseParser.h"
 
 #include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdAutoNumberLevelDescriptor.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdLineSpaceDescriptor.h"
+#include "formats/word/WrdNumberRevisionMarkData.h"
+#include "formats/word/WrdOutlineListData.h"
 #include "formats/word/WrdProperty.h"
 #include "formats/word/WrdShading.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "foundation/geometry/CsColour.h"
 
 namespace {
@@ -207,5 +213,100 @@ bool WrdBaseParser::parseBRC10(WrdBorder& border, const unsigned char* buffer, u
     border.space = static_cast<uint8_t>((word >> 9) & 0x1F);
     border.shadow = (word >> 14) & 1;
     border.frame = 0;
+    return true;
+}
+
+bool WrdBaseParser::parseBuffer(WrdDropCap& dropCap, const unsigned char* buffer, uint32_t size) const
+{
+    needBuffer(buffer);
+    if (size < 2)
+        return false;
+    const uint16_t word = le16(buffer);
+    dropCap.dropCapType = word & 7;
+    dropCap.numberOfLines = static_cast<uint8_t>((word >> 3) & 0x1F);
+    return true;
+}
+
+bool WrdBaseParser::parseBuffer(WrdLineSpaceDescriptor& lineSpace, const unsigned char* buffer, uint32_t size) const
+{
+    needBuffer(buffer);
+    if (size < 4)
+        return false;
+    lineSpace.spacing = static_cast<int16_t>(le16(buffer));
+    lineSpace.multipleSpacing = le16(buffer + 2);
+    return true;
+}
+
+bool WrdBaseParser::parseANLV80(WrdAutoNumberLevelDescriptor& level, const unsigned char* buffer, uint32_t size) const
+{
+    needBuffer(buffer);
+    if (size < 16)
+        return false;
+    level.numberFormat = buffer[0];
+    level.textBefore = buffer[1];
+    level.textAfter = buffer[2];
+    const unsigned char a = buffer[3], b = buffer[4], c = buffer[5];
+    level.justification = a & 3;
+    level.previous = (a >> 2) & 1;
+    level.hang = (a >> 3) & 1;
+    level.setBold = (a >> 4) & 1;
+    level.setItalic = (a >> 5) & 1;
+    level.setSmallCaps = (a >> 6) & 1;
+    level.setCaps = (a >> 7) & 1;
+    level.setStrike = b & 1;
+    level.setUnderline = (b >> 1) & 1;
+    level.previousSpace = (b >> 2) & 1;
+    level.bold = (b >> 3) & 1;
+    level.italic = (b >> 4) & 1;
+    level.smallCaps = (b >> 5) & 1;
+    level.caps = (b >> 6) & 1;
+    level.strike = (b >> 7) & 1;
+    level.underline = (c & 7) != 0;
+    level.colourIndex = c >> 3;
+    const uint16_t font = le16(buffer + 6);
+    level.fontIndex = font == 0x8001 ? 0 : static_cast<int16_t>(font);
+    level.fontSize = le16(buffer + 8);
+    level.startAt = le16(buffer + 10);
+    level.indent = le16(buffer + 12);
+    level.space = le16(buffer + 14);
+    return true;
+}
+
+void WrdBaseParser::parseText32(CsString& text, const unsigned char* buffer)
+{
+    text.clear();
+    text.reserve(32);
+    for (int i = 0; i < 32; ++i)
+        text.append(le16(buffer + 2 * i));
+}
+
+bool WrdBaseParser::parseBuffer(WrdNumberRevisionMarkData& numberRevision, const unsigned char* buffer,
+                                uint32_t size) const
+{
+    needBuffer(buffer);
+    if (size < 128)
+        return false;
+    numberRevision.numberRevisionMark = buffer[0] != 0;
+    numberRevision.author = le16(buffer + 2);
+    parseBuffer(numberRevision.getDateTimeReference(), buffer + 4, 4);
+    for (uint32_t i = 0; i < WrdNumberRevisionMarkData::kLevels; ++i) {
+        numberRevision.setIndexIntoNumberPlaceHolders(i, buffer[8 + i]);
+        numberRevision.setNumberFormats(i, static_cast<NumberFormatEnums>(buffer[17 + i]));
+        numberRevision.setNumberValue(i, static_cast<int32_t>(le32(buffer + 28 + 4 * i)));
+    }
+    parseText32(numberRevision.text, buffer + 64);
+    return true;
+}
+
+bool WrdBaseParser::parseOLST80(WrdOutlineListData& outline, const unsigned char* buffer, uint32_t size) const
+{
+    needBuffer(buffer);
+    if (size < 212)
+        return false;
+    outline.init();
+    for (uint8_t i = 0; i < WrdOutlineListData::kLevels; ++i)
+        parseANLV80(outline.getAutoNumberLevelDescriptorReference(i), buffer + 16 * i, 16);
+    outline.restartHeading = buffer[144] != 0;
+    parseText32(outline.text, buffer + 148);
     return true;
 }

@@ -6,9 +6,15 @@
 #include <cstdint>
 
 class CsColour;
+class CsString;
 class SsrwOOStream;
+class WrdAutoNumberLevelDescriptor;
 class WrdBorder;
 class WrdDateTime;
+class WrdDropCap;
+class WrdLineSpaceDescriptor;
+class WrdNumberRevisionMarkData;
+class WrdOutlineListData;
 class WrdShading;
 
 class WrdBaseParser
@@ -37,6 +43,21 @@ public:
     // BRC70, 4 bytes, and BRC10, 2 bytes: the older forms, read only.
     bool parseBRC70(WrdBorder& border, const unsigned char* buffer, uint32_t size) const;
     bool parseBRC10(WrdBorder& border, const unsigned char* buffer, uint32_t size) const;
+
+    // The records of paragraph and section modifiers. The texts of ANLD, OLST
+    // and NUMRM are read as all 32 units, zero units included.
+    // DCS, 2 bytes: kind in bits 0-2, lines in bits 3-7; the high byte is ignored.
+    bool parseBuffer(WrdDropCap& dropCap, const unsigned char* buffer, uint32_t size) const;
+    // LSPD, 4 bytes.
+    bool parseBuffer(WrdLineSpaceDescriptor& lineSpace, const unsigned char* buffer, uint32_t size) const;
+    // ANLV, 16 bytes.
+    bool parseANLV80(WrdAutoNumberLevelDescriptor& level, const unsigned char* buffer, uint32_t size) const;
+    // NUMRM, 128 bytes.
+    bool parseBuffer(WrdNumberRevisionMarkData& numberRevision, const unsigned char* buffer, uint32_t size) const;
+    // OLST, 212 bytes: nine ANLVs, the restart flag and the text.
+    bool parseOLST80(WrdOutlineListData& outline, const unsigned char* buffer, uint32_t size) const;
+    // 32 UTF-16 units.
+    static void parseText32(CsString& text, const unsigned char* buffer);
 
 private:
     static void applyBRC80(WrdBorder& border, uint16_t first, uint16_t second);

@@ -1,16 +1,27 @@
 #include "formats/word/WrdObjectFactory.h"
 
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdAutoNumberLevelDescriptor.h"
+#include "formats/word/WrdAutoNumberListDescriptor.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdLineSpaceDescriptor.h"
+#include "formats/word/WrdNumberRevisionMarkData.h"
+#include "formats/word/WrdOutlineListData.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
+#include "formats/word/WrdTabDescriptor.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/ChLog.h"
+
+#include <memory>
 
 WrdObjectFactory::WrdObjectFactory() : m_pEshObjectFactory(nullptr) {}
 
@@ -28,9 +39,84 @@ void WrdObjectFactory::takeEshObjectFactory(EshObjectFactory* factory)
     m_pEshObjectFactory = factory;
 }
 
+namespace {
+
+// Holds a part made for an object under construction until the object takes it.
+template <class T> std::unique_ptr<T> part(const WrdObjectFactory& factory, WordObjectEnum kind)
+{
+    return std::unique_ptr<T>(static_cast<T*>(factory.createObject(kind)));
+}
+
+} // namespace
+
 WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
 {
     switch (static_cast<uint32_t>(kind)) {
+    case eWrdAutoNumberLevelDescriptor:
+        return new WrdAutoNumberLevelDescriptor();
+    case eWrdAutoNumberListDescriptor: {
+        auto level = part<WrdAutoNumberLevelDescriptor>(*this, eWrdAutoNumberLevelDescriptor);
+        WrdObject* made = new WrdAutoNumberListDescriptor(level.get());
+        level.release();
+        return made;
+    }
+    case eWrdDropCap:
+        return new WrdDropCap();
+    case eWrdFrameProperties:
+        return new WrdFrameProperties();
+    case eWrdLineSpaceDescriptor:
+        return new WrdLineSpaceDescriptor();
+    case eWrdNumberRevisionMarkData: {
+        auto dateTime = part<WrdDateTime>(*this, eWrdDateTime);
+        WrdNumberRevisionMarkData* made = new WrdNumberRevisionMarkData(dateTime.get());
+        dateTime.release();
+        made->init();
+        return made;
+    }
+    case eWrdOutlineListData: {
+        auto prototype = part<WrdAutoNumberLevelDescriptor>(*this, eWrdAutoNumberLevelDescriptor);
+        std::unique_ptr<WrdOutlineListData> made(new WrdOutlineListData(prototype.get()));
+        prototype.release();
+        made->init();
+        return made.release();
+    }
+    case eWrdParagraphProperties: {
+        auto shading = part<WrdShading>(*this, eWrdShading);
+        auto lineSpace = part<WrdLineSpaceDescriptor>(*this, eWrdLineSpaceDescriptor);
+        auto dropCap = part<WrdDropCap>(*this, eWrdDropCap);
+        std::unique_ptr<WrdBorder> borders[6];
+        for (auto& border : borders)
+            border = part<WrdBorder>(*this, eWrdBorder);
+        auto autoNumber = part<WrdAutoNumberListDescriptor>(*this, eWrdAutoNumberListDescriptor);
+        auto dateTime = part<WrdDateTime>(*this, eWrdDateTime);
+        auto numberRevision = part<WrdNumberRevisionMarkData>(*this, eWrdNumberRevisionMarkData);
+        auto tab = part<WrdTabDescriptor>(*this, eWrdTabDescriptor);
+        std::unique_ptr<WrdParagraphProperties> made(new WrdParagraphProperties(
+            shading.get(), lineSpace.get(), dropCap.get(), borders[0].get(), borders[1].get(), borders[2].get(),
+            borders[3].get(), borders[4].get(), borders[5].get(), autoNumber.get(), dateTime.get(),
+            numberRevision.get(), tab.get()));
+        shading.release();
+        lineSpace.release();
+        dropCap.release();
+        for (auto& border : borders)
+            border.release();
+        autoNumber.release();
+        dateTime.release();
+        numberRevision.release();
+        tab.release();
+        made->init();
+        return made.release();
+    }
+    case eWrdParagraphTextRun: {
+        auto first = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
+        auto second = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
+        WrdObject* made = new WrdParagraphTextRun(eMainText, 0, first.get(), second.get(), true);
+        first.release();
+        second.release();
+        return made;
+    }
+    case eWrdTabDescriptor:
+        return new WrdTabDescriptor();
     case eWrdBorder:
         return new WrdBorder();
     case eWrdDateTime:

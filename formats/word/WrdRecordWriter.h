@@ -5,10 +5,18 @@
 #include <cstdint>
 
 class CsColour;
+class CsString;
 class SsrwOOStream;
+class WrdAutoNumberLevelDescriptor;
+class WrdAutoNumberListDescriptor;
 class WrdBorder;
 class WrdDateTime;
+class WrdDropCap;
+class WrdLineSpaceDescriptor;
+class WrdNumberRevisionMarkData;
+class WrdOutlineListData;
 class WrdShading;
+class WrdTabDescriptor;
 
 class WrdRecordWriter
 {
@@ -27,4 +35,24 @@ public:
     // BRC80, 4 bytes; 26 as 18, 27 as 17, a nil border as all ones.
     static uint32_t writeBRC80(const WrdBorder& border, char* at, bool write);
     static void writeBRC80(const WrdBorder& border, SsrwOOStream& stream);
+
+    // The records of paragraph and section modifiers; null with write: 1004,
+    // except the TBD, whose callers always give a destination. Texts are
+    // written as their first 32 units, padded with zero units.
+    // TBD, 1 byte: alignment | leader << 3.
+    static uint32_t writeBuffer(const WrdTabDescriptor& tab, char* at, bool write);
+    // DCS, 2 bytes: kind | lines << 3.
+    static uint32_t writeBuffer(const WrdDropCap& dropCap, char* at, bool write);
+    // LSPD, 4 bytes.
+    static uint32_t writeBuffer(const WrdLineSpaceDescriptor& lineSpace, char* at, bool write);
+    // ANLV, 16 bytes; any underline as single, indent and space as 16 bits.
+    static uint32_t writeANLV80(const WrdAutoNumberLevelDescriptor& level, char* at, bool write);
+    // ANLD, 84 bytes.
+    static uint32_t writeANLD80(const WrdAutoNumberListDescriptor& list, char* at, bool write);
+    // OLST, 212 bytes; bytes 145-147 of the destination are left as they are.
+    static uint32_t writeOLST80(const WrdOutlineListData& outline, char* at, bool write);
+    // NUMRM, 128 bytes.
+    static uint32_t write(const WrdNumberRevisionMarkData& numberRevision, char* at, bool write);
+    // 32 UTF-16 units.
+    static void writeText32(const CsString& text, char* at);
 };

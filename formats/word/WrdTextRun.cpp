@@ -1,6 +1,9 @@
 #include "formats/word/WrdTextRun.h"
 
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdParagraphProperties.h"
+
+#include <memory>
 
 WrdCharacterTextRun::WrdCharacterTextRun(TextTypeEnums story, uint32_t cp, WrdCharacterProperties* properties,
                                          WrdCharacterProperties* revisionProperties, bool owns)
@@ -71,4 +74,45 @@ bool WrdCharacterTextRun::isFormFieldData() const
     const WrdCharacterProperties* b = characterRevisionProperties;
     return isSpecialCharacter() && eitherSet(a, b, [](const WrdCharacterProperties& p) { return p.getData() != 0; }) &&
            eitherSet(a, b, [](const WrdCharacterProperties& p) { return p.getOffsetToFormFieldData() >= 0; });
+}
+
+WrdParagraphTextRun::WrdParagraphTextRun(TextTypeEnums story, uint32_t cp, WrdParagraphProperties* properties,
+                                         WrdParagraphProperties* revisionProperties, bool owns)
+    : WrdTextRun(story, cp), paragraphProperties(properties), paragraphRevisionProperties(revisionProperties),
+      ownsProperties(owns)
+{
+}
+
+WrdParagraphTextRun::~WrdParagraphTextRun()
+{
+    if (ownsProperties) {
+        delete paragraphProperties;
+        delete paragraphRevisionProperties;
+    }
+}
+
+WrdParagraphTextRun& WrdParagraphTextRun::operator=(const WrdParagraphTextRun& other)
+{
+    if (this == &other)
+        return *this;
+    textType = other.textType;
+    cp = other.cp;
+    length = other.length;
+    if (paragraphProperties && other.paragraphProperties)
+        *paragraphProperties = *other.paragraphProperties;
+    if (paragraphRevisionProperties && other.paragraphRevisionProperties)
+        *paragraphRevisionProperties = *other.paragraphRevisionProperties;
+    return *this;
+}
+
+WrdParagraphTextRun* WrdParagraphTextRun::clone() const
+{
+    std::unique_ptr<WrdParagraphProperties> first(paragraphProperties ? paragraphProperties->clone() : nullptr);
+    std::unique_ptr<WrdParagraphProperties> second(
+        paragraphRevisionProperties ? paragraphRevisionProperties->clone() : nullptr);
+    WrdParagraphTextRun* copy = new WrdParagraphTextRun(textType, cp, first.get(), second.get(), true);
+    first.release();
+    second.release();
+    copy->length = length;
+    return copy;
 }

@@ -5,6 +5,7 @@
 #include "formats/word/WrdObject.h"
 
 class WrdCharacterProperties;
+class WrdParagraphProperties;
 
 class WrdTextRun : public WrdObject
 {
@@ -41,4 +42,24 @@ public:
 
 private:
     WrdCharacterTextRun(const WrdCharacterTextRun&) = delete;
+};
+
+// A run of one paragraph formatting: the paragraph's properties and those
+// that a property revision gives it.
+class WrdParagraphTextRun : public WrdTextRun
+{
+public:
+    WrdParagraphTextRun(TextTypeEnums story, uint32_t cp, WrdParagraphProperties* properties,
+                        WrdParagraphProperties* revisionProperties, bool owns);
+    ~WrdParagraphTextRun() override;
+    // Copies story, CP and length, and the values of the property sets.
+    WrdParagraphTextRun& operator=(const WrdParagraphTextRun& other);
+    WrdParagraphTextRun* clone() const override;
+
+    WrdParagraphProperties* paragraphProperties;
+    WrdParagraphProperties* paragraphRevisionProperties;
+    bool ownsProperties;
+
+private:
+    WrdParagraphTextRun(const WrdParagraphTextRun&) = delete;
 };

@@ -4,16 +4,21 @@
 // with its index and start CP), each followed by OPCODE:SIZE:HEX for every
 // modifier; a huge paragraph list is followed into "Data" (huge:...), and a
 // modifier that runs past its group ends the line with "damaged".
-// --rewrite appends, per line, the result of applying the group to a fresh
-// property set, writing the set with its writer and reading that again:
-// "same" when both sets are equal, "changed" when not, "-" while the property
-// set of the kind has no parser and writer (pap, sep). --props appends to each
-// "chp" line " |" and the overridden properties the group gives, Name=value.
+// --rewrite appends, per line, the result of applying the group (with the
+// modifiers of its huge list) to a fresh property set, writing the set with
+// its writer and reading that again: "same" when both sets are equal,
+// "changed" when not, "error N" when applying the group threw CsException N,
+// "-" while the property set of the kind has no parser and writer (sep).
+// --props appends to each "chp" and "pap" line " |" and the overridden
+// properties the group gives, Name=value.
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
 #include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdPapParser.h"
+#include "formats/word/WrdPapSprmWriter.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
@@ -35,8 +40,10 @@ std::vector<unsigned char> groupOf(const std::string& line)
         size_t end = line.find(' ', at);
         if (end == std::string::npos)
             end = line.size();
-        const std::string item = line.substr(at, end - at);
+        std::string item = line.substr(at, end - at);
         at = end + 1;
+        if (item.compare(0, 5, "huge:") == 0)
+            item.erase(0, 5);
         const size_t first = item.find(':'), second = item.find(':', first + 1);
         if (first != 4 || second == std::string::npos)
             continue;
@@ -72,6 +79,35 @@ const char* rewriteCharacters(const WrdCharacterProperties& read)
     WrdCharacterProperties again;
     parser.applyGrpprl(again, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
                        static_cast<uint32_t>(bytes.size()));
+    return read == again ? "same" : "changed";
+}
+
+// Applies a paragraph group; the error code when that throws, else 0.
+int32_t readParagraphs(const std::string& line, WrdParagraphProperties& read)
+{
+    const std::vector<unsigned char> group = groupOf(line);
+    WrdPapParser parser;
+    parser.wordVersion = eWord2003;
+    try {
+        parser.applyGrpprl(read, group.data(), static_cast<uint32_t>(group.size()));
+    } catch (const CsException& e) {
+        return e.m_code;
+    }
+    return 0;
+}
+
+const char* rewriteParagraphs(const WrdParagraphProperties& read)
+{
+    WrdPapParser parser;
+    std::vector<char> bytes(WrdPapSprmWriter::writeSPRMs(read, nullptr, false));
+    WrdPapSprmWriter::writeSPRMs(read, bytes.data(), true);
+    WrdParagraphProperties again;
+    try {
+        parser.applyGrpprl(again, reinterpret_cast<const unsigned char*>(bytes.data()),
+                           static_cast<uint32_t>(bytes.size()));
+    } catch (const CsException&) {
+        return "changed";
+    }
     return read == again ? "same" : "changed";
 }
 
@@ -131,16 +167,25 @@ int run(const std::vector<std::string>& args)
         out.append(walk.sprms, start, end - start);
         const std::string line = walk.sprms.substr(start, end - start);
         const bool characters = line.compare(0, 4, "chp ") == 0;
+        const bool paragraphs = line.compare(0, 4, "pap ") == 0;
         WrdCharacterProperties read;
+        WrdParagraphProperties paragraph;
+        int32_t error = 0;
         if (characters)
             readCharacters(line, read);
+        if (paragraphs)
+            error = readParagraphs(line, paragraph);
         if (rewrite) {
             out += ' ';
-            out += characters ? rewriteCharacters(read) : "-";
+            if (error != 0)
+                out += "error " + std::to_string(error);
+            else
+                out += characters ? rewriteCharacters(read) : paragraphs ? rewriteParagraphs(paragraph) : "-";
         }
-        if (props && characters) {
+        if (props && (characters || paragraphs)) {
             out += " |";
-            const std::string text = zelvane::characterPropertiesText(read);
+            const std::string text = characters ? zelvane::characterPropertiesText(read)
+                                                : zelvane::paragraphPropertiesText(paragraph);
             if (!text.empty())
                 out += ' ' + text;
         }

@@ -1,9 +1,16 @@
 #include "tools/zelvane/WordPropertyText.h"
 
+#include "formats/word/WrdAutoNumberLevelDescriptor.h"
+#include "formats/word/WrdAutoNumberListDescriptor.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdLineSpaceDescriptor.h"
+#include "formats/word/WrdNumberRevisionMarkData.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
+#include "formats/word/WrdTabDescriptor.h"
 #include "tools/zelvane/PropertyText.h"
 
 #include <cstdio>
@@ -54,14 +61,14 @@ std::string number(long long value)
     return std::to_string(value);
 }
 
-void border(Items& items, const WrdBorder& b)
+void border(Items& items, const WrdBorder& b, const std::string& name = "Border")
 {
-    items.add("Border.type", number(b.borderType));
-    items.add("Border.width", number(b.lineWidth));
-    items.add("Border.colour", colourText(b.colour));
-    items.add("Border.space", number(b.space));
-    items.add("Border.shadow", number(b.shadow));
-    items.add("Border.frame", number(b.frame));
+    items.add((name + ".type").c_str(), number(b.borderType));
+    items.add((name + ".width").c_str(), number(b.lineWidth));
+    items.add((name + ".colour").c_str(), colourText(b.colour));
+    items.add((name + ".space").c_str(), number(b.space));
+    items.add((name + ".shadow").c_str(), number(b.shadow));
+    items.add((name + ".frame").c_str(), number(b.frame));
 }
 
 void shading(Items& items, const WrdShading& s)
@@ -69,6 +76,15 @@ void shading(Items& items, const WrdShading& s)
     items.add("Shading.pattern", number(s.pattern));
     items.add("Shading.foreground", colourText(s.foregroundColour));
     items.add("Shading.background", colourText(s.backgroundColour));
+}
+
+std::string textOf(const CsString& text)
+{
+    // Without the zero units that pad a text read from a file.
+    uint32_t n = text.m_ulCount;
+    while (n > 0 && text.m_pBuffer[n - 1] == 0)
+        --n;
+    return utf16Text(text.m_pBuffer, n);
 }
 
 } // namespace
@@ -102,6 +118,63 @@ std::string characterPropertiesText(const WrdCharacterProperties& p, const std::
     if (f.name)                                                                                                        \
         items.add(#name, number(static_cast<long long>(p.get##name())));
     ZV_WRD_CHP_PROPERTIES(ZV_ITEM)
+#undef ZV_ITEM
+    return items.text();
+}
+
+std::string paragraphPropertiesText(const WrdParagraphProperties& p, const std::string& prefix)
+{
+    const WrdParagraphProperties::WrdParagraphPropertiesOverridden& f = p.getOverridden();
+    Items items(prefix);
+    if (f.Shading)
+        shading(items, p.getShading());
+    if (f.LineSpace)
+        items.add("LineSpace", number(p.getLineSpace().spacing) + "/" + number(p.getLineSpace().multipleSpacing));
+    if (f.DropCap)
+        items.add("DropCap", number(p.getDropCap().dropCapType) + "/" + number(p.getDropCap().numberOfLines));
+    static const char* const kSides[] = {"BorderTop", "BorderLeft", "BorderBottom", "BorderRight", "BorderBetween",
+                                         "BorderBar"};
+    const bool sides[] = {f.BorderTop != 0, f.BorderLeft != 0, f.BorderBottom != 0, f.BorderRight != 0,
+                          f.BorderBetween != 0, f.BorderBar != 0};
+    const WrdBorder* borders[] = {&p.getBorderTop(),    &p.getBorderLeft(),    &p.getBorderBottom(),
+                                  &p.getBorderRight(), &p.getBorderBetween(), &p.getBorderBar()};
+    for (int i = 0; i < 6; ++i)
+        if (sides[i])
+            border(items, *borders[i], kSides[i]);
+    if (f.AutoNumberListDescriptor) {
+        const WrdAutoNumberListDescriptor& list = p.getAutoNumberListDescriptor();
+        const WrdAutoNumberLevelDescriptor& level = list.getLevelDescriptor();
+        items.add("AutoNumber.format", number(level.numberFormat));
+        items.add("AutoNumber.startAt", number(level.startAt));
+        items.add("AutoNumber.text", "\"" + textOf(list.text) + "\"");
+    }
+    if (f.DttmRevisionMark)
+        items.add("DttmRevisionMark", dateText(p.getDttmRevisionMark()));
+    if (f.NumberRevisionMarkData) {
+        const WrdNumberRevisionMarkData& n = p.getNumberRevisionMarkData();
+        items.add("NumberRevisionMark", number(n.numberRevisionMark));
+        items.add("NumberRevisionMark.author", number(n.author));
+        items.add("NumberRevisionMark.date", dateText(n.getDateTime()));
+    }
+    if (f.Tabs) {
+        // Added stops as position/alignment/leader, deleted ones as position~tolerance.
+        std::string added, deleted;
+        for (int16_t i = 0; i < p.getNumberOfTabStopsAdded() && i < 64; ++i) {
+            const WrdTabDescriptor& tab = p.getTabDescriptorAdded(i);
+            added += (added.empty() ? "" : ",") + number(p.getTabPositionAdded(i)) + "/" + number(tab.alignment) +
+                     "/" + number(tab.leader);
+        }
+        for (int16_t i = 0; i < p.getNumberOfTabStopsDeleted() && i < 64; ++i)
+            deleted += (deleted.empty() ? "" : ",") + number(p.getTabPositionDeleted(i)) + "~" +
+                       number(p.getTabDeletionTolerance(i));
+        items.add("Tabs", added.empty() ? "-" : added);
+        if (!deleted.empty())
+            items.add("TabsDeleted", deleted);
+    }
+#define ZV_ITEM(kind, type, name, initial)                                                                             \
+    if (f.name)                                                                                                        \
+        items.add(#name, number(static_cast<long long>(p.get##name())));
+    ZV_WRD_PAP_PROPERTIES(ZV_ITEM)
 #undef ZV_ITEM
     return items.text();
 }

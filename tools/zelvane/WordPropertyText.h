@@ -4,6 +4,7 @@
 #include <string>
 
 class WrdCharacterProperties;
+class WrdParagraphProperties;
 
 namespace zelvane {
 
@@ -11,5 +12,9 @@ namespace zelvane {
 // (Border.type=...), date-times as YYYY-MM-DDTHH:MM; prefix goes before every
 // name ("rev." for the set a property revision gives).
 std::string characterPropertiesText(const WrdCharacterProperties& properties, const std::string& prefix = "");
+
+// Records as Name=value pairs of their fields; tab stops as Tabs=POS/ALIGN/LEADER,...
+// and TabsDeleted=POS~TOLERANCE,...
+std::string paragraphPropertiesText(const WrdParagraphProperties& properties, const std::string& prefix = "");
 
 } // namespace zelvane

@@ -5,9 +5,19 @@
 
 #include "engines/spreadsheet/formula/FormulaToken.h"
 
+class CsString;
+
 namespace ORX {
 namespace TB_Engine {
+
+class ISpreadSheet;
+
 namespace FormulaEvaluation {
+
+class tRef;
+class tArea;
+class tRef3d;
+class tArea3d;
 
 // An array constant. The elements stay in their byte encoding, row by row,
 // each row left to right.
@@ -20,6 +30,69 @@ public:
     // 0xFFFF are 256 columns and 65,536 rows. Anything that runs past the end
     // of its bytes, counts included, gives 22541.
     tArray(int type, const ByteVector& tokens, unsigned& position, const ByteVector& extra, unsigned& extraPosition);
+    // The elements (owned by the caller) row by row; a first element that is
+    // an array gives a copy of it. An element count that is not a multiple of
+    // the column count, or an array after the first element, gives 22541.
+    tArray(const std::vector<ConstantOperandToken*>& elements, unsigned columns);
+    // 1 x 1 arrays.
+    explicit tArray(const CsString& text);
+    explicit tArray(double value);
+
+    // Turns each element into a new token, one operation per kind.
+    class TransformFunctor
+    {
+    public:
+        virtual ~TransformFunctor() {}
+        virtual ConstantOperandToken* operator()(const tNum& element) = 0;
+        virtual ConstantOperandToken* operator()(const tBool& element) = 0;
+        virtual ConstantOperandToken* operator()(const tStr& element) = 0;
+        virtual ConstantOperandToken* operator()(const tErr& element) = 0;
+        virtual ConstantOperandToken* operator()(const tMissArg& element) = 0;
+    };
+
+    // Decodes one element at the position (moved past it) into a new token
+    // with the array-element mark; null for a kind byte that is no element.
+    static ConstantOperandToken* readElement(const ByteVector& values, unsigned& position);
+
+    // The elements row by row; each current element is owned by the
+    // iterator.
+    class const_iterator
+    {
+    public:
+        const_iterator(const tArray& array, bool atEnd);
+        const_iterator(const const_iterator& other);
+        const_iterator& operator=(const const_iterator& other);
+        ~const_iterator();
+        const ConstantOperandToken* operator*() const { return m_current; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const
+        {
+            return m_array == other.m_array && m_row == other.m_row && m_col == other.m_col;
+        }
+        bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+    private:
+        const tArray* m_array;
+        unsigned m_position;
+        unsigned m_row;
+        unsigned m_col;
+        ConstantOperandToken* m_current;
+    };
+    const_iterator begin() const { return const_iterator(*this, false); }
+    const_iterator end() const { return const_iterator(*this, true); }
+
+    // The element at the position as a new token; null outside the array.
+    ConstantOperandToken* at(unsigned row, unsigned col) const;
+    // As at, with #N/A outside the array.
+    ConstantOperandToken* atNoBoundsCheck(unsigned row, unsigned col) const;
+    // Hands the element to the visitor; nothing outside the array.
+    void at(unsigned row, unsigned col, OperandVisitor& visitor) const;
+    void acceptAndIterate(OperandVisitor& visitor) const;
+    // One row or column as a new array; 22545 outside the array.
+    tArray* getRow(unsigned row) const;
+    tArray* getCol(unsigned col) const;
+    // A new array of the functor's results, same column count.
+    tArray* transformWith(TransformFunctor& functor) const;
 
     int type() const { return m_type; }
     // 1-256 (0 for an array not yet filled).
@@ -55,12 +128,25 @@ protected:
 class tRefList : public ReferenceToken3d
 {
 public:
-    tRefList() {}
+    // One element: a 2-D reference gets the link of its sheet alone.
+    tRefList(const tRef& cell, const ISpreadSheet& sheet);
+    tRefList(const tArea& area, const ISpreadSheet& sheet);
+    explicit tRefList(const tRef3d& cell);
+    explicit tRefList(const tArea3d& area);
+    // The first list's references followed by the second's.
+    tRefList(const tRefList& first, const tRefList& second);
     tRefList(const tRefList& other);
     tRefList& operator=(const tRefList&) = delete;
     ~tRefList() override;
 
     size_t size() const { return m_elements.size(); }
+    // The list keeps the element; 22545 past the end.
+    const ReferenceToken3d& at(size_t index) const;
+    void acceptAndIterate(TokenVisitor& visitor) const;
+    void acceptAndIterate(OperandVisitor& visitor) const;
+    // This list's references followed by the other operand's, or #VALUE! (or
+    // the other's error) as RefListUnionVisitor decides.
+    OperandToken* unionOp(const OperandToken* other, const ISpreadSheet& sheet) const;
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -72,6 +158,9 @@ public:
     int byteCodeSize() const override;
 
 protected:
+    tRefList() {}
+    void append(const tRefList& list);
+
     std::vector<ReferenceToken3d*> m_elements;
 };
 

@@ -54,17 +54,6 @@ ZV_TOKEN_ACCEPT(tAttrSpace)
 ZV_TOKEN_ACCEPT(tAttrSpaceVolatile)
 #undef ZV_TOKEN_ACCEPT
 
-namespace {
-
-void copyBytes(unsigned char* target, size_t count, const ByteVector& bytes, unsigned& position)
-{
-    RequireBytes(bytes, position, count);
-    std::memcpy(target, bytes.data() + position, count);
-    position += static_cast<unsigned>(count);
-}
-
-} // namespace
-
 // ---- functions
 
 tFunc::tFunc(int type, const ByteVector& bytes, unsigned& position, const FunctionRegistry& registry)
@@ -115,7 +104,7 @@ void tFuncVar::emitByteCode(ByteVector& tokens, ByteVector&) const
 template <unsigned N>
 KeptPayloadToken<N>::KeptPayloadToken(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_payload, N, bytes, position);
+    CopyFromStream(m_payload, N, bytes, position);
 }
 
 template <unsigned N>
@@ -132,7 +121,7 @@ template class KeptPayloadToken<2>;
 tName::tName(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
     m_index = ExtractFromStream<uint16_t, 1>(bytes, position);
-    copyBytes(m_kept, sizeof m_kept, bytes, position);
+    CopyFromStream(m_kept, sizeof m_kept, bytes, position);
 }
 
 void tName::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -147,7 +136,7 @@ tNameX::tNameX(int type, const ByteVector& bytes, unsigned& position) : m_type(t
     const ExtractFromStream<uint16_t, 2> words(bytes, position);
     m_xti = words[0];
     m_index = words[1];
-    copyBytes(m_kept, sizeof m_kept, bytes, position);
+    CopyFromStream(m_kept, sizeof m_kept, bytes, position);
 }
 
 void tNameX::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -162,7 +151,7 @@ void tNameX::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 MemToken::MemToken(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_kept, sizeof m_kept, bytes, position);
+    CopyFromStream(m_kept, sizeof m_kept, bytes, position);
     m_length = ExtractFromStream<uint16_t, 1>(bytes, position);
 }
 

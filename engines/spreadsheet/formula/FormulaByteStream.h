@@ -70,6 +70,14 @@ struct StreamValue<double>
 
 } // namespace detail
 
+// count bytes copied from the position, which moves past them.
+inline void CopyFromStream(unsigned char* target, size_t count, const ByteVector& bytes, unsigned& position)
+{
+    RequireBytes(bytes, position, count);
+    std::memcpy(target, bytes.data() + position, count);
+    position += static_cast<unsigned>(count);
+}
+
 // N values of type T read at the position, which moves past them.
 template <class T, unsigned N>
 class ExtractFromStream

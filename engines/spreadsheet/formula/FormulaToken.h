@@ -64,6 +64,11 @@ public:
     virtual ReferenceToken3d* cloneReferenceToken3d() const = 0;
     // The link-table index of the sheets referred to.
     virtual uint16_t getExternalLinkRef() const = 0;
+    // Both refer to the same link-table entry.
+    static bool referenceSameSheets(const ReferenceToken3d& a, const ReferenceToken3d& b)
+    {
+        return a.getExternalLinkRef() == b.getExternalLinkRef();
+    }
 };
 
 // The two marks of value tokens: read out of a cell, delivered as an element

@@ -1,8 +1,14 @@
 #include "engines/spreadsheet/formula/OperandTokens.h"
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ORX {
@@ -10,13 +16,6 @@ namespace TB_Engine {
 namespace FormulaEvaluation {
 
 namespace {
-
-void copyBytes(unsigned char* target, size_t count, const ByteVector& bytes, unsigned& position)
-{
-    RequireBytes(bytes, position, count);
-    std::memcpy(target, bytes.data() + position, count);
-    position += static_cast<unsigned>(count);
-}
 
 void emitZeros(ByteVector& bytes, size_t count)
 {
@@ -190,6 +189,34 @@ void tErr::emitArrayByteCode(ByteVector& bytes) const
     emitZeros(bytes, 7);
 }
 
+namespace {
+
+struct ErrorPair
+{
+    int code;
+    int exception;
+};
+const ErrorPair kErrors[] = {{kErrNull, kNullError},   {kErrDiv0, kDiv0Error}, {kErrValue, kValueError},
+                             {kErrRef, kRefError},     {kErrName, kNameError}, {kErrNum, kNumError},
+                             {kErrNA, kNAError},       {kErrGeneric, kGenericError}};
+
+} // namespace
+
+void tErr::throwError() const
+{
+    for (const ErrorPair& e : kErrors)
+        if (e.code == m_code)
+            throw CsException(e.exception);
+}
+
+tErr* tErr::createFromOrThrow(int code)
+{
+    for (const ErrorPair& e : kErrors)
+        if (e.exception == code)
+            return new tErr(e.code);
+    throw CsException(code);
+}
+
 void tMissArg::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
     tokens.push_back(0x16);
@@ -216,6 +243,16 @@ tRef::tRef(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
     m_col = words[1];
 }
 
+void tRef::shiftBy(int rowOffset, int colOffset, bool all)
+{
+    const int row = m_row + ((all || !rowIsAbsolute()) ? rowOffset : 0);
+    const int col = getCol() + ((all || !colIsAbsolute()) ? colOffset : 0);
+    if (row < 0 || row > 65535 || col < 0 || col > 255)
+        throw CsException(kRefError);
+    m_row = static_cast<uint16_t>(row);
+    m_col = static_cast<uint16_t>(col | (m_col & (kRowRelative | kColRelative)));
+}
+
 void tRef::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
     tokens.push_back(static_cast<unsigned char>(m_type));
@@ -233,6 +270,111 @@ tArea::tArea(int type, const ByteVector& bytes, unsigned& position) : m_type(typ
     const ExtractFromStream<uint16_t, 4> words(bytes, position);
     m_topLeft = tRef(0x24, words[0], words[2]);
     m_bottomRight = tRef(0x24, words[1], words[3]);
+}
+
+namespace {
+
+tRef corner(const tRef& ref, bool keepFlags)
+{
+    if (keepFlags)
+        return tRef(ref.getRow(), ref.rowIsAbsolute(), ref.getCol(), ref.colIsAbsolute());
+    return tRef(ref.getRow(), false, ref.getCol(), false);
+}
+
+} // namespace
+
+tRef tArea::topLeft(bool keepFlags) const
+{
+    return corner(m_topLeft, keepFlags);
+}
+
+tRef tArea::bottomRight(bool keepFlags) const
+{
+    return corner(m_bottomRight, keepFlags);
+}
+
+int tArea::topRow() const
+{
+    return std::min(m_topLeft.getRow(), m_bottomRight.getRow());
+}
+
+int tArea::bottomRow() const
+{
+    return std::max(m_topLeft.getRow(), m_bottomRight.getRow());
+}
+
+int tArea::leftCol() const
+{
+    return std::min(m_topLeft.getCol(), m_bottomRight.getCol());
+}
+
+int tArea::rightCol() const
+{
+    return std::max(m_topLeft.getCol(), m_bottomRight.getCol());
+}
+
+tRef* tArea::at(int rowIndex, int colIndex) const
+{
+    if (rowIndex < 0 || rowIndex >= rowSize() || colIndex < 0 || colIndex >= colSize())
+        throw CsException(22545);
+    return new tRef(static_cast<uint16_t>(topRow() + rowIndex), true, static_cast<uint8_t>(leftCol() + colIndex),
+                    true);
+}
+
+bool tArea::contains(const tRef& cell) const
+{
+    return cell.getRow() >= topRow() && cell.getRow() <= bottomRow() && cell.getCol() >= leftCol() &&
+           cell.getCol() <= rightCol();
+}
+
+tArea* tArea::getRow(int rowIndex) const
+{
+    if (rowIndex < 0 || rowIndex >= rowSize())
+        throw CsException(22545);
+    const uint16_t row = static_cast<uint16_t>(topRow() + rowIndex);
+    return new tArea(tRef(row, false, static_cast<uint8_t>(leftCol()), false),
+                     tRef(row, false, static_cast<uint8_t>(rightCol()), false));
+}
+
+tArea* tArea::getCol(int colIndex) const
+{
+    if (colIndex < 0 || colIndex >= colSize())
+        throw CsException(22545);
+    const uint8_t col = static_cast<uint8_t>(leftCol() + colIndex);
+    return new tArea(tRef(static_cast<uint16_t>(topRow()), false, col, false),
+                     tRef(static_cast<uint16_t>(bottomRow()), false, col, false));
+}
+
+void tArea::shiftBy(int rowOffset, int colOffset)
+{
+    tRef topLeft = m_topLeft;
+    tRef bottomRight = m_bottomRight;
+    topLeft.shiftBy(rowOffset, colOffset, false);
+    bottomRight.shiftBy(rowOffset, colOffset, false);
+    m_topLeft = topLeft;
+    m_bottomRight = bottomRight;
+}
+
+tArea::const_iterator::const_iterator(const tArea& area, bool atEnd)
+    : m_top(area.topRow()), m_left(area.leftCol()), m_bottom(area.bottomRow()), m_right(area.rightCol()),
+      m_row(atEnd ? m_bottom + 1 : m_top), m_col(atEnd ? m_right + 1 : m_left),
+      m_current(static_cast<uint16_t>(m_row), false, static_cast<uint8_t>(m_col), false)
+{
+}
+
+tArea::const_iterator& tArea::const_iterator::operator++()
+{
+    if (end())
+        return *this;
+    if (++m_col > m_right)
+    {
+        ++m_row;
+        if (m_row <= m_bottom)
+            m_col = m_left;
+    }
+    if (!end())
+        m_current = tRef(static_cast<uint16_t>(m_row), false, static_cast<uint8_t>(m_col), false);
+    return *this;
 }
 
 void tArea::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -274,6 +416,125 @@ tArea3d::tArea3d(int type, const ByteVector& bytes, unsigned& position) : m_type
     m_area = tArea(0x25, bytes, position);
 }
 
+tArea3d::tArea3d(uint16_t xti, uint16_t topRow, bool topRowAbsolute, uint8_t leftCol, bool leftColAbsolute,
+                 uint16_t bottomRow, bool bottomRowAbsolute, uint8_t rightCol, bool rightColAbsolute)
+    : m_type(0x3B), m_xti(xti),
+      m_area(tRef(topRow, topRowAbsolute, leftCol, leftColAbsolute),
+             tRef(bottomRow, bottomRowAbsolute, rightCol, rightColAbsolute))
+{
+}
+
+tArea3d::tArea3d(const tRef3d& topLeft, const tRef3d& bottomRight)
+    : m_type(0x3B), m_xti(topLeft.getExternalLinkRef()), m_area(topLeft.ref(), bottomRight.ref())
+{
+}
+
+tRef3d tArea3d::topLeft(bool keepFlags) const
+{
+    const tRef r = m_area.topLeft(keepFlags);
+    return tRef3d(m_xti, r.getRow(), r.rowIsAbsolute(), r.getCol(), r.colIsAbsolute());
+}
+
+tRef3d tArea3d::bottomRight(bool keepFlags) const
+{
+    const tRef r = m_area.bottomRight(keepFlags);
+    return tRef3d(m_xti, r.getRow(), r.rowIsAbsolute(), r.getCol(), r.colIsAbsolute());
+}
+
+tRef3d* tArea3d::at(int rowIndex, int colIndex) const
+{
+    ChAutoPtr<tRef> r(m_area.at(rowIndex, colIndex));
+    return new tRef3d(m_xti, r->getRow(), true, r->getCol(), true);
+}
+
+tArea3d* tArea3d::getRow(int rowIndex) const
+{
+    ChAutoPtr<tArea> row(m_area.getRow(rowIndex));
+    return new tArea3d(m_xti, *row);
+}
+
+tArea3d* tArea3d::getCol(int colIndex) const
+{
+    ChAutoPtr<tArea> col(m_area.getCol(colIndex));
+    return new tArea3d(m_xti, *col);
+}
+
+bool Iteratable_tArea3d::contains(const tRef3d& cell) const
+{
+    int first = 0, last = 0, cellFirst = 0, cellLast = 0;
+    TB_CellUtil::CalcSheetIndicesFromLink(m_provider.sheet, getExternalLinkRef(), first, last);
+    TB_CellUtil::CalcSheetIndicesFromLink(m_provider.sheet, cell.getExternalLinkRef(), cellFirst, cellLast);
+    if (first < 0 || last < 0 || cellFirst < 0 || cellLast < 0)
+        return false;
+    if (!area().contains(cell.ref()))
+        return false;
+    return cellFirst >= first && cellFirst <= last && cellLast >= first && cellLast <= last;
+}
+
+Iteratable_tArea3d* Iteratable_tArea3d::getRow(int rowIndex) const
+{
+    ChAutoPtr<tArea3d> row(tArea3d::getRow(rowIndex));
+    return new Iteratable_tArea3d(*row, m_provider);
+}
+
+Iteratable_tArea3d* Iteratable_tArea3d::getCol(int colIndex) const
+{
+    ChAutoPtr<tArea3d> col(tArea3d::getCol(colIndex));
+    return new Iteratable_tArea3d(*col, m_provider);
+}
+
+Iteratable_tArea3d::const_iterator::const_iterator(const Iteratable_tArea3d& area, bool atEnd)
+    : m_area(&area), m_top(area.area().topRow()), m_left(area.area().leftCol()), m_bottom(area.area().bottomRow()),
+      m_right(area.area().rightCol()), m_current(area.getExternalLinkRef(), 0, false, 0, false)
+{
+    int first = 0;
+    TB_CellUtil::CalcSheetIndicesFromLink(area.provider().sheet, area.getExternalLinkRef(), first, m_lastSheet);
+    if (first < 0 || m_lastSheet < 0)
+        throw CsException(kRefError);
+    if (atEnd)
+    {
+        m_row = m_bottom + 1;
+        m_col = m_right + 1;
+        m_sheet = m_lastSheet + 1;
+        return;
+    }
+    m_row = m_top;
+    m_col = m_left;
+    m_sheet = first;
+    build();
+}
+
+void Iteratable_tArea3d::const_iterator::build()
+{
+    const CWorkbook& workbook = m_area->provider().sheet.Workbook();
+    const ISpreadSheet* sheet = workbook.Sheet(m_sheet);
+    const int xti = workbook.LinkTable().FindLinkOrAssert(sheet, sheet);
+    m_current = tRef3d(static_cast<uint16_t>(xti), static_cast<uint16_t>(m_row), false, static_cast<uint8_t>(m_col),
+                       false);
+}
+
+Iteratable_tArea3d::const_iterator& Iteratable_tArea3d::const_iterator::operator++()
+{
+    if (end())
+        return *this;
+    if (++m_col > m_right)
+    {
+        m_col = m_left;
+        if (++m_row > m_bottom)
+        {
+            m_row = m_top;
+            if (++m_sheet > m_lastSheet)
+            {
+                m_row = m_bottom + 1;
+                m_col = m_right + 1;
+                return *this;
+            }
+        }
+    }
+    build();
+    return *this;
+}
+
 void tArea3d::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
     tokens.push_back(static_cast<unsigned char>(m_type));
@@ -311,7 +572,7 @@ void tAreaN::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 tRefErr::tRefErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tRefErr::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -322,7 +583,7 @@ void tRefErr::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 tAreaErr::tAreaErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tAreaErr::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -334,7 +595,7 @@ void tAreaErr::emitByteCode(ByteVector& tokens, ByteVector&) const
 tRefErr3d::tRefErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tRefErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
@@ -347,7 +608,7 @@ void tRefErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
 tAreaErr3d::tAreaErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
-    copyBytes(m_data, sizeof m_data, bytes, position);
+    CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
 
 void tAreaErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const

@@ -10,6 +10,9 @@ class CsString;
 
 namespace ORX {
 namespace TB_Engine {
+
+struct FormulaInfoProvider;
+
 namespace FormulaEvaluation {
 
 // Bit 15 of a column word: the row is relative; bit 14: the column is.
@@ -136,6 +139,19 @@ enum ExcelErrorCode
     kErrGeneric = 0xFF
 };
 
+// The CsException codes by which the error values travel as exceptions.
+enum ErrorCodes
+{
+    kNullError = 22530,
+    kDiv0Error = 22531,
+    kValueError = 22532,
+    kRefError = 22533,
+    kNameError = 22534,
+    kNumError = 22535,
+    kNAError = 22536,
+    kGenericError = 22537
+};
+
 class tErr : public ConstantOperandToken
 {
 public:
@@ -143,6 +159,12 @@ public:
     tErr(const ByteVector& bytes, unsigned& position);
 
     int code() const { return m_code; }
+    // Throws the CsException of the token's code; returns for any code that
+    // is not one of the eight error values.
+    void throwError() const;
+    // The token of an error exception's code (22530-22537); any other code is
+    // thrown again.
+    static tErr* createFromOrThrow(int code);
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -187,6 +209,12 @@ public:
     uint16_t getColWord() const { return m_col; }
     bool rowIsAbsolute() const { return (m_col & kRowRelative) == 0; }
     bool colIsAbsolute() const { return (m_col & kColRelative) == 0; }
+    bool operator==(const tRef& other) const { return m_row == other.m_row && getCol() == other.getCol(); }
+
+    // Moves the row and column by the offsets (only the relative ones unless
+    // all); outside the sheet 22533 and the token stays as it was. The new
+    // column word keeps only the two relative flags.
+    void shiftBy(int rowOffset, int colOffset, bool all);
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -217,6 +245,55 @@ public:
     uint8_t getTopLeftCol() const { return m_topLeft.getCol(); }
     uint16_t getBottomRightRow() const { return m_bottomRight.getRow(); }
     uint8_t getBottomRightCol() const { return m_bottomRight.getCol(); }
+    bool topLeftRowIsAbsolute() const { return m_topLeft.rowIsAbsolute(); }
+    bool topLeftColIsAbsolute() const { return m_topLeft.colIsAbsolute(); }
+    bool bottomRightRowIsAbsolute() const { return m_bottomRight.rowIsAbsolute(); }
+    bool bottomRightColIsAbsolute() const { return m_bottomRight.colIsAbsolute(); }
+
+    // The corner's row and column; with keepFlags its absolute flags, else
+    // both marked relative.
+    tRef topLeft(bool keepFlags) const;
+    tRef bottomRight(bool keepFlags) const;
+
+    // Sizes, positions and iteration take the block as the smallest
+    // rectangle of its corners, whichever way round they were stored.
+    int topRow() const;
+    int bottomRow() const;
+    int leftCol() const;
+    int rightCol() const;
+    int rowSize() const { return bottomRow() - topRow() + 1; }
+    int colSize() const { return rightCol() - leftCol() + 1; }
+    // A new cell (both absolute) at the indices from the top-left; 22545
+    // outside the block.
+    tRef* at(int rowIndex, int colIndex) const;
+    bool contains(const tRef& cell) const;
+    // One row or column of the block (marked relative); 22545 outside it.
+    tArea* getRow(int rowIndex) const;
+    tArea* getCol(int colIndex) const;
+    // Both corners move their relative parts; 22533 and nothing changed when
+    // either leaves the sheet.
+    void shiftBy(int rowOffset, int colOffset);
+
+    // The cells row by row, each row left to right; each as a tRef with both
+    // relative flags.
+    class const_iterator
+    {
+    public:
+        const_iterator(const tArea& area, bool atEnd);
+        const tRef& operator*() const { return m_current; }
+        const tRef* operator->() const { return &m_current; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const { return m_row == other.m_row && m_col == other.m_col; }
+        bool operator!=(const const_iterator& other) const { return !(*this == other); }
+        bool end() const { return m_row > m_bottom; }
+
+    private:
+        int m_top, m_left, m_bottom, m_right;
+        int m_row, m_col;
+        tRef m_current;
+    };
+    const_iterator begin() const { return const_iterator(*this, false); }
+    const_iterator end() const { return const_iterator(*this, true); }
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -246,6 +323,7 @@ public:
     bool rowIsAbsolute() const { return m_ref.rowIsAbsolute(); }
     bool colIsAbsolute() const { return m_ref.colIsAbsolute(); }
     uint16_t getExternalLinkRef() const override { return m_xti; }
+    void shiftBy(int rowOffset, int colOffset, bool all) { m_ref.shiftBy(rowOffset, colOffset, all); }
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -264,7 +342,12 @@ protected:
 class tArea3d : public ReferenceToken3d
 {
 public:
+    tArea3d(uint16_t xti, uint16_t topRow, bool topRowAbsolute, uint8_t leftCol, bool leftColAbsolute,
+            uint16_t bottomRow, bool bottomRowAbsolute, uint8_t rightCol, bool rightColAbsolute);
     tArea3d(uint16_t xti, uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
+    // The link of the first corner.
+    tArea3d(const tRef3d& topLeft, const tRef3d& bottomRight);
+    tArea3d(uint16_t xti, const tArea& area) : m_type(0x3B), m_xti(xti), m_area(area) {}
     tArea3d(int type, const ByteVector& bytes, unsigned& position);
 
     int type() const { return m_type; }
@@ -273,7 +356,21 @@ public:
     uint8_t getTopLeftCol() const { return m_area.getTopLeftCol(); }
     uint16_t getBottomRightRow() const { return m_area.getBottomRightRow(); }
     uint8_t getBottomRightCol() const { return m_area.getBottomRightCol(); }
+    bool topLeftRowIsAbsolute() const { return m_area.topLeftRowIsAbsolute(); }
+    bool topLeftColIsAbsolute() const { return m_area.topLeftColIsAbsolute(); }
+    bool bottomRightRowIsAbsolute() const { return m_area.bottomRightRowIsAbsolute(); }
+    bool bottomRightColIsAbsolute() const { return m_area.bottomRightColIsAbsolute(); }
     uint16_t getExternalLinkRef() const override { return m_xti; }
+
+    tRef3d topLeft(bool keepFlags) const;
+    tRef3d bottomRight(bool keepFlags) const;
+    int rowSize() const { return m_area.rowSize(); }
+    int colSize() const { return m_area.colSize(); }
+    // As tArea's, with this token's link.
+    tRef3d* at(int rowIndex, int colIndex) const;
+    tArea3d* getRow(int rowIndex) const;
+    tArea3d* getCol(int colIndex) const;
+    void shiftBy(int rowOffset, int colOffset) { m_area.shiftBy(rowOffset, colOffset); }
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;
@@ -286,6 +383,58 @@ protected:
     int m_type;
     uint16_t m_xti;
     tArea m_area;
+};
+
+// A 3-D block that walks its cells for the formula of a provider: sheet by
+// sheet, each row by row.
+class Iteratable_tArea3d : public tArea3d
+{
+public:
+    Iteratable_tArea3d(const tArea3d& area, const FormulaInfoProvider& provider)
+        : tArea3d(area), m_provider(provider)
+    {
+    }
+
+    // Within the block's rows and columns, and the cell's sheets within the
+    // block's; false when either link names no sheet.
+    bool contains(const tRef3d& cell) const;
+    Iteratable_tArea3d* getRow(int rowIndex) const;
+    Iteratable_tArea3d* getCol(int colIndex) const;
+    OperandToken* clone() const override { return new Iteratable_tArea3d(*this); }
+    ReferenceToken3d* cloneReferenceToken3d() const override { return new Iteratable_tArea3d(*this); }
+
+    // Each current cell is a tRef3d (both relative) whose link names that
+    // one sheet. Building one over a link that names no sheet gives 22533.
+    class const_iterator
+    {
+    public:
+        const_iterator(const Iteratable_tArea3d& area, bool atEnd);
+        const tRef3d& operator*() const { return m_current; }
+        const tRef3d* operator->() const { return &m_current; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const
+        {
+            return m_row == other.m_row && m_col == other.m_col && m_sheet == other.m_sheet &&
+                   m_lastSheet == other.m_lastSheet;
+        }
+        bool operator!=(const const_iterator& other) const { return !(*this == other); }
+        bool end() const { return m_sheet > m_lastSheet; }
+
+    private:
+        void build();
+
+        const Iteratable_tArea3d* m_area;
+        int m_top, m_left, m_bottom, m_right;
+        int m_row, m_col, m_sheet, m_lastSheet;
+        tRef3d m_current;
+    };
+    const_iterator begin() const { return const_iterator(*this, false); }
+    const_iterator end() const { return const_iterator(*this, true); }
+
+    const FormulaInfoProvider& provider() const { return m_provider; }
+
+private:
+    const FormulaInfoProvider& m_provider;
 };
 
 // The relative forms of shared formulas: row and column words as read.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,8 @@ public:
     {
         if (first > last || first < 0 || last > kMaxPosition)
             throw CsException(22545);
-        m_entries.reserve(m_entries.size() + 2); // ClearRange and the insertion cannot fail now
-        ClearRange(first, last);
+        m_entries.reserve(m_entries.size() + 2); // clearing and the insertion cannot fail now
+        clearRange(first, last);
         size_t at = 0;
         while (at < m_entries.size() && m_entries[at].last < first)
             ++at;
@@ -49,6 +50,16 @@ public:
         }
     }
     void Set(int pos, const Info& info) { Set(pos, pos, info); }
+
+    // Positions first..last return to the default information. 22545, with
+    // nothing changed, for a reversed range or a position outside the limits.
+    void ClearRange(int first, int last)
+    {
+        if (first > last || first < 0 || last > kMaxPosition)
+            throw CsException(22545);
+        m_entries.reserve(m_entries.size() + 1); // a split cannot fail now
+        clearRange(first, last);
+    }
 
     // The information of the run covering pos, or null (the default applies).
     const Info* Find(int pos) const
@@ -167,7 +178,7 @@ private:
 
     // Removes [first, last] from the runs: runs inside go, runs across an end
     // are trimmed, a run around the whole range is split in two.
-    void ClearRange(int first, int last)
+    void clearRange(int first, int last)
     {
         size_t i = 0;
         while (i < m_entries.size())

@@ -15,6 +15,9 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotReader.h"
+#include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
@@ -45,8 +48,10 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 using namespace xltest;
@@ -1013,6 +1018,86 @@ TEST(XlIndependentChecks, DataValidationAgreesWithADecoder)
     EXPECT_EQ(XlWalkResult::kDone, walked.status);
     EXPECT_EQ(1u, seen[0x01B2]);
     EXPECT_EQ(3u, seen[0x01BE]);
+}
+
+TEST(XlIndependentChecks, PivotRecordsAgreeWithADecoder)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    // pivot.xls (LibreOffice): two pivot tables over one cache and data
+    // validation. Every pivot record comes back as a decoder keeping only
+    // the fields [MS-XLS] gives them would write it (an SXLI with its
+    // CONTINUE records as one); cache blocks and tables span what the
+    // decoder's grouping gives; DVAL and DV come back unchanged.
+    const Bytes stream = workbookStream("pivot.xls");
+    static const std::set<uint16_t> kPivotIds = {0x00B0, 0x00B1, 0x00B2, 0x00B4, 0x00B5, 0x00C5, 0x00C6,
+                                                 0x00CD, 0x00D0, 0x00D1, 0x00D2, 0x00D5, 0x00DC, 0x00E3,
+                                                 0x00F0, 0x00F1, 0x00F2, 0x00F6, 0x00F7, 0x00F8, 0x00F9,
+                                                 0x00FB, 0x0100, 0x0103, 0x0122, 0x01BB};
+    std::ostringstream ours;
+    std::vector<uint32_t> caches;
+    std::vector<uint32_t> tables;
+    std::map<uint16_t, unsigned> seen;
+    SsrwOOVectorStream in(stream);
+    const XlWalkResult walked = XlWalkRecords(in, 0, true, [&](const XlWalkedRecord& rec) {
+        ++seen[rec.id];
+        if (rec.id == 0x01B2 || rec.id == 0x01BE)
+        {
+            EXPECT_EQ(XlWalkedRecord::kSame, rec.outcome) << std::hex << rec.id;
+        }
+        if (rec.id == 0x00D5)
+            caches.push_back(rec.offset);
+        if (rec.id == 0x00B0)
+            tables.push_back(rec.offset);
+        if (!kPivotIds.count(rec.id))
+            return;
+        ours << rec.offset << "\t0x" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << rec.id
+             << std::dec << std::nouppercase << '\t';
+        for (unsigned char c : rec.written)
+            ours << std::hex << std::setw(2) << std::setfill('0') << unsigned(c) << std::dec;
+        ours << '\n';
+    });
+    EXPECT_EQ(XlWalkResult::kDone, walked.status);
+    EXPECT_EQ(2u, seen[0x00B0]);
+    EXPECT_EQ(1u, seen[0x00D5]);
+    EXPECT_LE(4u, seen[0x00B5]);
+    EXPECT_EQ(2u, seen[0x01BE]);
+
+    // The spans of the groups, as the pivot readers take them.
+    auto span = [](XlCollection& group) {
+        uint32_t n = 0;
+        for (uint32_t i = 0; i < group.records.count(); ++i)
+            n += 4 + group.records.m_vector[i]->getHeader()->length;
+        return n;
+    };
+    for (uint32_t at : caches)
+    {
+        SsrwOOVectorStream again(stream);
+        XlParserVisitor p(&again);
+        p.setSkipGenericContents(false);
+        again.seek(static_cast<int32_t>(at), STG_START);
+        XlPivotInfoTable table;
+        XlReadPivotCaches(p, table);
+        uint32_t start = at;
+        for (uint32_t i = 0; i < table.infos.m_count; ++i)
+        {
+            const uint32_t end = start + span(*table.at(i));
+            ours << "cache\t" << start << '\t' << end << '\n';
+            start = end;
+        }
+        EXPECT_EQ(start, again.getPos());
+    }
+    for (uint32_t at : tables)
+    {
+        SsrwOOVectorStream again(stream);
+        XlParserVisitor p(&again);
+        p.setSkipGenericContents(false);
+        again.seek(static_cast<int32_t>(at), STG_START);
+        XlPivotTable table;
+        XlReadPivotTable(p, table);
+        ours << "table\t" << at << '\t' << at + span(table) << '\n';
+        EXPECT_EQ(at + span(table), again.getPos());
+    }
+    EXPECT_EQ(runFeaturesScript({"pivot", kData + "pivot.xls"}), ours.str());
 }
 
 TEST(XlIndependentChecks, FilterNumbersDecodeExactlyElsewhere)

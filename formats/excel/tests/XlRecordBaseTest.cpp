@@ -231,6 +231,9 @@ public:
     bool visit(XlParamQry&) override { return (name = "XlParamQry"), true; }
     bool visit(XlUsersViewBegin&) override { return (name = "XlUsersViewBegin"), true; }
     bool visit(XlSound&) override { return (name = "XlSound"), true; }
+    // Pivot records.
+    bool visit(XlSxView&) override { return (name = "XlSxView"), true; }
+    bool visit(XlSxExt&) override { return (name = "XlSxExt"), true; }
     std::string name;
 };
 
@@ -266,7 +269,8 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x01B6, 0, "XlTxo", "XlTxo"},
         {0x001C, 0, "XlNote", "XlNote"},
         {0x00A9, 0, "XlCoordList", "XlCoordList"},
-        {0x00B0, 0, "XlSxView", "XlGenericRecord"},
+        {0x00B0, 0, "XlSxView", "XlSxView"},
+        {0x00DC, 0, "XlSxExt", "XlSxExt"},
         {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
         {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
         {0x0809, 2, nullptr, "XlGenericRecord"},

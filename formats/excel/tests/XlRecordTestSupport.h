@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace xltest {
 
@@ -60,6 +64,80 @@ inline std::string textOf(const OcText& t)
 inline std::string textOf(const XlString* s)
 {
     return s ? textOf(s->text) : std::string();
+}
+
+inline Bytes bytesOf(std::initializer_list<unsigned> v)
+{
+    Bytes b;
+    for (unsigned x : v)
+        b.push_back(static_cast<unsigned char>(x));
+    return b;
+}
+
+inline Bytes le16s(std::initializer_list<unsigned> v)
+{
+    Bytes b;
+    for (unsigned x : v)
+        put16(b, x);
+    return b;
+}
+
+inline Bytes le32s(std::initializer_list<uint32_t> v)
+{
+    Bytes b;
+    for (uint32_t x : v)
+        put32(b, x);
+    return b;
+}
+
+inline Bytes dbl(double d)
+{
+    Bytes b(8);
+    std::memcpy(b.data(), &d, 8);
+    return b;
+}
+
+// 8-bit characters.
+inline Bytes ascii(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+// A counted 8-bit string: count, option byte 0, characters.
+inline Bytes counted(const std::string& s)
+{
+    return join({le16s({static_cast<unsigned>(s.size())}), bytesOf({0}), ascii(s)});
+}
+
+// One record read, checked and written back: the bytes equal the body, or
+// the expected bytes when given.
+struct RoundTrip
+{
+    const char* what;
+    unsigned id;
+    Bytes body;
+    std::optional<Bytes> written; // none: the body itself
+    std::function<void(std::unique_ptr<XlRecord>&)> check;
+};
+
+inline void runRoundTrips(const std::vector<RoundTrip>& cases)
+{
+    for (const RoundTrip& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<XlRecord> r;
+        const int code = codeOf([&] { r = readOne(record(c.id, c.body)); });
+        ASSERT_EQ(0, code);
+        ASSERT_NE(nullptr, r);
+        EXPECT_STRNE("XlGenericRecord", XlRecordFactory::createdClassName(static_cast<short>(c.id), 0));
+        if (c.check)
+        {
+            EXPECT_EQ(0, codeOf([&] { c.check(r); }));
+        }
+        Bytes out;
+        EXPECT_EQ(0, codeOf([&] { out = written(*r); }));
+        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), out);
+    }
 }
 
 } // namespace xltest

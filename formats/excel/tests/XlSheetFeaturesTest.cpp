@@ -34,49 +34,6 @@ using namespace xltest;
 
 namespace {
 
-Bytes bytesOf(std::initializer_list<unsigned> v)
-{
-    Bytes b;
-    for (unsigned x : v)
-        b.push_back(static_cast<unsigned char>(x));
-    return b;
-}
-
-Bytes le16s(std::initializer_list<unsigned> v)
-{
-    Bytes b;
-    for (unsigned x : v)
-        put16(b, x);
-    return b;
-}
-
-Bytes le32s(std::initializer_list<uint32_t> v)
-{
-    Bytes b;
-    for (uint32_t x : v)
-        put32(b, x);
-    return b;
-}
-
-Bytes dbl(double d)
-{
-    Bytes b(8);
-    std::memcpy(b.data(), &d, 8);
-    return b;
-}
-
-// 8-bit characters.
-Bytes ascii(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
-// A counted 8-bit string: count, option byte 0, characters.
-Bytes counted(const std::string& s)
-{
-    return join({le16s({static_cast<unsigned>(s.size())}), bytesOf({0}), ascii(s)});
-}
-
 // A hyperlink string: 32-bit count with the NUL, UTF-16 units and the NUL.
 Bytes linkString(const std::string& s)
 {
@@ -92,35 +49,6 @@ const Bytes kStdLink = bytesOf({0xD0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11, 
 const Bytes kUrlMoniker = bytesOf({0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11, 0x8C, 0x82, 0x00, 0xAA, 0x00,
                                    0x4B, 0xA9, 0x0B});
 const Bytes kFileMoniker = bytesOf({0x03, 0x03, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46});
-
-struct RoundTrip
-{
-    const char* what;
-    unsigned id;
-    Bytes body;
-    std::optional<Bytes> written; // none: the body itself
-    std::function<void(std::unique_ptr<XlRecord>&)> check;
-};
-
-void runRoundTrips(const std::vector<RoundTrip>& cases)
-{
-    for (const RoundTrip& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<XlRecord> r;
-        const int code = codeOf([&] { r = readOne(record(c.id, c.body)); });
-        ASSERT_EQ(0, code);
-        ASSERT_NE(nullptr, r);
-        EXPECT_STRNE("XlGenericRecord", XlRecordFactory::createdClassName(static_cast<short>(c.id), 0));
-        if (c.check)
-        {
-            EXPECT_EQ(0, codeOf([&] { c.check(r); }));
-        }
-        Bytes out;
-        EXPECT_EQ(0, codeOf([&] { out = written(*r); }));
-        EXPECT_EQ(record(c.id, c.written ? *c.written : c.body), out);
-    }
-}
 
 // A DXF header with the given parts byte (fourth) and user-format byte (fifth).
 Bytes dxfHeader(unsigned parts, unsigned fifth = 0)

@@ -11,10 +11,16 @@
                       style, allow blank, suppress drop-down, show input message, show error message,
                       the four texts (characters outside printable ASCII as \\xNN), both formulas'
                       token bytes in hex and the ranges as "r1,r2,c1,c2" joined by ";"
+  pivot FILE          every pivot record of FILE's workbook stream (olefile) with the bytes a writer
+                      keeping the fields that are modelled gives back: one line per record (an SXLI
+                      with its CONTINUE records as one), "OFFSET ID HEX"; then the groups, "cache
+                      START END" from each SXIDSTM to the next SXIDSTM, USESELFS or BOUNDSHEET, and
+                      "table START END" from each SXVIEW to the next SXVIEW, WINDOW2 or EOF
 """
 import struct
 import sys
 
+import olefile
 import xlrd
 
 
@@ -70,7 +76,6 @@ def unicode_string(body, at):
 
 
 def validation(path):
-    import olefile
     ole = olefile.OleFileIO(path)
     data = ole.openstream('Workbook').read()
     pos = 0
@@ -101,8 +106,105 @@ def validation(path):
         print('\t'.join(str(f) for f in fields))
 
 
+PIVOT_IDS = {0x00B0, 0x00B1, 0x00B2, 0x00B4, 0x00B5, 0x00C5, 0x00C6, 0x00CD, 0x00D0, 0x00D1, 0x00D2, 0x00D5,
+             0x00DC, 0x00E3, 0x00F0, 0x00F1, 0x00F2, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FB, 0x0100, 0x0103,
+             0x0122, 0x01BB}
+
+
+def masked(rtype, body):
+    """The body as it comes back when only the fields [MS-XLS] gives them are kept: reserved fields
+    zero, option bits without a field cleared."""
+    b = bytearray(body)
+
+    def word(at, mask=None, value=None):
+        if at + 2 > len(b):
+            return
+        v = struct.unpack_from('<H', b, at)[0] if value is None else value
+        struct.pack_into('<H', b, at, v & mask if mask is not None else v)
+
+    if rtype == 0x00B0:  # SXVIEW: reserved word, options (fRwGrand ... fAtrProc)
+        word(16, value=0)
+        word(36, 0x03FB)
+    elif rtype == 0x00B1:  # SXVD: subtotal options, 12 bits
+        word(4, 0x0FFF)
+    elif rtype == 0x00B2:  # SXVI: four flags
+        word(2, 0x000F)
+    elif rtype == 0x00C6:  # SXDB: grbit bits 0-5, reserved word
+        word(6, 0x003F)
+        word(14, value=0)
+    elif rtype == 0x00D0:  # SXTBL
+        word(4, 0x8001)
+    elif rtype == 0x00F0:  # SXRULE: bit 8 and the reserved word
+        word(2, 0xFEFF)
+        word(4, value=0)
+    elif rtype == 0x00F1:  # SXEX: fAcrossPageLay and cWrapPage; eight flags
+        word(14, 0x001F)
+        word(16, 0x00FF)
+    elif rtype == 0x00F2:  # SXFILT
+        word(0, 0xFFCF)
+        word(2, 0x03FF)
+        word(4, 0x1FFF)
+    elif rtype == 0x00F6:  # SXNAME: fErrName
+        word(0, 0x0002)
+    elif rtype == 0x00F7:  # SXSELECT: only the first two words
+        b[4:] = bytes(len(b) - 4)
+    elif rtype == 0x00F8:  # SXPAIR
+        word(4, value=0)
+        word(6, 0x0019)
+    elif rtype == 0x00FB:  # SXFORMAT
+        word(0, 0x0001)
+    elif rtype == 0x0100:  # SXVDEX: listed flags; the byte before the item count; zeros after
+        if len(b) >= 4:
+            struct.pack_into('<I', b, 0, struct.unpack_from('<I', b, 0)[0] & 0x3E9F)
+        fixed = 12 if len(b) > 10 else 10
+        if len(b) > 10:
+            b[4] = 0
+        b[fixed:] = bytes(max(0, len(b) - fixed))
+    elif rtype == 0x0103:  # SXFORMULA: reserved word
+        word(0, value=0)
+    return bytes(b)
+
+
+def pivot(path):
+    ole = olefile.OleFileIO(path)
+    data = ole.openstream('Workbook').read()
+    records = []
+    pos = 0
+    while pos + 4 <= len(data):
+        rtype, length = struct.unpack_from('<HH', data, pos)
+        if rtype == 0:
+            break
+        records.append((pos, rtype, length))
+        pos += 4 + length
+    i = 0
+    while i < len(records):
+        at, rtype, length = records[i]
+        if rtype not in PIVOT_IDS:
+            i += 1
+            continue
+        out = struct.pack('<HH', rtype, length) + masked(rtype, data[at + 4:at + 4 + length])
+        i += 1
+        if rtype == 0x00B5:
+            while i < len(records) and records[i][1] == 0x003C:
+                c_at, _, c_len = records[i]
+                out += data[c_at:c_at + 4 + c_len]
+                i += 1
+        print('%d\t0x%04X\t%s' % (at, rtype, out.hex()))
+    for kind, opener, enders in (('cache', 0x00D5, (0x00D5, 0x0160, 0x0085, 0x000A)),
+                                 ('table', 0x00B0, (0x00B0, 0x023E, 0x000A))):
+        for i, (at, rtype, _) in enumerate(records):
+            if rtype != opener:
+                continue
+            end = len(data)
+            for later in records[i + 1:]:
+                if later[1] in enders:
+                    end = later[0]
+                    break
+            print('%s\t%d\t%d' % (kind, at, end))
+
+
 def main():
-    {'dopers': dopers, 'hyperlinks': hyperlinks, 'validation': validation}[sys.argv[1]](sys.argv[2])
+    {'dopers': dopers, 'hyperlinks': hyperlinks, 'validation': validation, 'pivot': pivot}[sys.argv[1]](sys.argv[2])
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTextRun.h"
+#include "formats/word/tests/WordTestSupport.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
 
@@ -25,46 +26,9 @@ namespace {
 typedef WrdCharacterProperties Chp;
 typedef std::vector<unsigned char> Bytes;
 
-template <class F> int thrown(F f)
-{
-    try {
-        f();
-    } catch (const CsException& e) {
-        return e.m_code;
-    }
-    return 0;
-}
-
-struct LogCapture
-{
-    FILE* previous = g_pFile;
-    FILE* file = std::tmpfile();
-    LogCapture() { g_pFile = file; }
-    ~LogCapture()
-    {
-        g_pFile = previous;
-        std::fclose(file);
-    }
-    std::string text()
-    {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
-            s.append(buf, n);
-        return s;
-    }
-};
-
-int occurrences(const std::string& s, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
-        ++n;
-    return n;
-}
+using wordtest::LogCapture;
+using wordtest::occurrences;
+using wordtest::thrown;
 
 Bytes written(const Chp& p)
 {

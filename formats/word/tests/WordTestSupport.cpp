@@ -178,4 +178,24 @@ std::string hexOf(const std::u16string& text)
     return out;
 }
 
+std::string LogCapture::text()
+{
+    std::fflush(file);
+    std::rewind(file);
+    std::string s;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
+        s.append(buf, n);
+    return s;
+}
+
+int occurrences(const std::string& s, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 } // namespace wordtest

@@ -2,7 +2,11 @@
 // Small .doc files built in memory for the parser and reader tests: a FIB, a
 // complex part with modifier lists and two pieces (8-bit and UTF-16), written
 // into a compound file with the project's writer.
+#include "foundation/base/ChLog.h"
+#include "foundation/base/CsException.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,5 +45,32 @@ Bytes readFile(const std::string& path);
 int capture(const std::vector<std::string>& argv, std::string& out);
 
 std::string hexOf(const std::u16string& text);
+
+// The code of the CsException the call throws; 0 when it throws none.
+template <class F> int thrown(F f)
+{
+    try {
+        f();
+    } catch (const CsException& e) {
+        return e.m_code;
+    }
+    return 0;
+}
+
+// Sends the debug log to a temporary file while it lives.
+struct LogCapture
+{
+    FILE* previous = g_pFile;
+    FILE* file = std::tmpfile();
+    LogCapture() { g_pFile = file; }
+    ~LogCapture()
+    {
+        g_pFile = previous;
+        std::fclose(file);
+    }
+    std::string text();
+};
+
+int occurrences(const std::string& s, const std::string& what);
 
 } // namespace wordtest

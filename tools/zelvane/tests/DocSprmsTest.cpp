@@ -20,7 +20,8 @@ TEST(DocSprms, EqualsTheWalker)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     for (const std::string& path : {kWordTests + "data/text.doc", kWordTests + "data/stories.doc",
-                                    kWordTests + "data/chars.doc", std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
+                                    kWordTests + "data/chars.doc", kWordTests + "data/paras.doc",
+                                    std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
         const HostResult host = runHost({"doc-sprms", path});
         ASSERT_EQ(host.status, 0) << host.err;
         const HostResult walker = runProgram(ZV_PYTHON, {kWordTests + "doc_walk.py", "--sprms", path});
@@ -28,23 +29,23 @@ TEST(DocSprms, EqualsTheWalker)
         EXPECT_EQ(host.out, walker.out) << path;
         EXPECT_EQ(host.out.find("damaged"), std::string::npos) << path;
 
-        // Character groups come back the same; the other kinds have no
-        // parser and writer yet.
+        // Character and paragraph groups come back the same; sections have
+        // no parser and writer yet.
         const HostResult rewrite = runHost({"doc-sprms", path, "--rewrite"});
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
         std::istringstream plain(host.out), rewritten(rewrite.out);
         std::string a, b;
         while (std::getline(plain, a) && std::getline(rewritten, b))
-            EXPECT_EQ(b, a + (a.compare(0, 4, "chp ") == 0 ? " same" : " -"));
+            EXPECT_EQ(b, a + (a.compare(0, 4, "sep ") != 0 ? " same" : " -"));
     }
 }
 
-// Each marked fragment of chars.doc (LibreOffice, from chars.fodt) carries
-// the properties chars-expected.txt gives; every character group rewrites to
-// the same set.
-TEST(DocSprms, CharacterFixtureFragments)
+// Each mark of a LibreOffice fixture (made from its .fodt) lies in a run of
+// the kind ("chp " or "pap ") that carries the properties its expected table
+// gives; every group of that kind rewrites to the same set.
+void checkFixtureMarks(const std::string& doc, const std::string& expectedPath, const std::string& kind,
+                       const std::string& markSuffix, int marks)
 {
-    const std::string doc = kWordTests + "data/chars.doc";
     const HostResult text = runHost({"doc-text", doc});
     ASSERT_EQ(text.status, 0) << text.err;
     const std::string header = "== main ";
@@ -59,24 +60,28 @@ TEST(DocSprms, CharacterFixtureFragments)
     const HostResult sprms = runHost({"doc-sprms", doc, "--rewrite", "--props"});
     ASSERT_EQ(sprms.status, 0) << sprms.err;
 
-    std::ifstream expected(kWordTests + "data/chars-expected.txt");
+    std::ifstream expected(expectedPath);
     std::string line;
-    int fragments = 0;
+    int found = 0;
     while (std::getline(expected, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream in(line);
         std::string mark;
         in >> mark;
-        const size_t cp = story.find(mark + "X");
+        size_t cp = story.find(mark + markSuffix);
+        // A dropped first letter stands in a frame paragraph of its own.
+        if (cp == std::string::npos)
+            cp = story.find(mark.substr(0, 1) + "\n" + mark.substr(1) + markSuffix);
         ASSERT_NE(cp, std::string::npos) << mark;
         const long fc = pieceFc + 2 * static_cast<long>(cp);
-        // The run whose FC range holds the fragment's first character.
+        // The run whose FC range holds the mark's first character.
         std::istringstream runs(sprms.out);
         std::string run, props;
         while (std::getline(runs, run)) {
             long a = 0, b = 0;
-            if (std::sscanf(run.c_str(), "chp page %*d fc %ld-%ld", &a, &b) == 2 && a <= fc && fc < b) {
+            if (run.compare(0, kind.size(), kind) == 0 &&
+                std::sscanf(run.c_str() + kind.size(), "page %*d fc %ld-%ld", &a, &b) == 2 && a <= fc && fc < b) {
                 props = " " + run.substr(run.find(" |") + 2) + " ";
                 EXPECT_NE(run.find(" same |"), std::string::npos) << run;
                 break;
@@ -89,10 +94,20 @@ TEST(DocSprms, CharacterFixtureFragments)
             EXPECT_NE(props.find(" " + item + (any ? "=" : " ")), std::string::npos) << mark << ": " << item << " in"
                                                                                      << props;
         }
-        ++fragments;
+        ++found;
     }
-    EXPECT_EQ(fragments, 30);
+    EXPECT_EQ(found, marks);
     EXPECT_EQ(sprms.out.find("changed"), std::string::npos);
+}
+
+TEST(DocSprms, CharacterFixtureFragments)
+{
+    checkFixtureMarks(kWordTests + "data/chars.doc", kWordTests + "data/chars-expected.txt", "chp ", "X", 30);
+}
+
+TEST(DocSprms, ParagraphFixtureParagraphs)
+{
+    checkFixtureMarks(kWordTests + "data/paras.doc", kWordTests + "data/paras-expected.txt", "pap ", "X", 26);
 }
 
 TEST(DocSprms, DamagedGroupsStopAtTheDamage)
@@ -147,6 +162,38 @@ TEST(DocSprms, CutCharacterOperandsAreSkipped)
         ++cases;
     }
     EXPECT_EQ(cases, 94);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Every paragraph modifier with its operand cut by one byte, a tab modifier
+// whose counts run past its group and over-long numbering records, in a
+// paragraph record of paras.doc: the run gets no property (a shading of the
+// wrong size is refused with 2001), reading nothing outside.
+TEST(DocSprms, CutParagraphOperandsAreSkipped)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-docsprms-papx");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_cut_papx.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name, page, start, end, expected;
+        in >> name >> page >> start >> end;
+        std::getline(in, expected);
+        const HostResult r = runHost({"doc-sprms", dir + "/" + name + ".doc", "--rewrite", "--props"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string head = "pap page " + page + " fc " + start + "-" + end + " ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
+        ASSERT_GE(run.size(), expected.size()) << name;
+        EXPECT_EQ(run.substr(run.size() - expected.size()), expected) << name << ": " << run;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 106);
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

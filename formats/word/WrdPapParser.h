@@ -1,0 +1,34 @@
+#pragma once
+// Applies paragraph property modifiers to a paragraph property set. A
+// modifier may instead name a huge list of modifiers kept in the "Data"
+// stream; its offset is reported for the caller to follow.
+#include "formats/word/WrdPropertyParser.h"
+
+class WrdAutoNumberListDescriptor;
+class WrdParagraphProperties;
+
+class WrdPapParser : public WrdPropertyParser
+{
+public:
+    WrdPapParser() {}
+
+    // One modifier. On entry size holds the bytes available at operand (the
+    // walker's measure); on return the operand's size (computed for the tab
+    // modifiers). A modifier whose operand is longer than what is available,
+    // or shorter than the record it carries, changes nothing. hugeOffset is
+    // -1 unless the modifier names a huge list. A modifier of another set
+    // throws 2002, a null operand 1004, a shading (0xC64D) whose operand is
+    // not 10 bytes 2001.
+    void applySprm(WrdParagraphProperties& target, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                   unsigned short& size, int32_t& hugeOffset) const;
+    // The tab modifiers 0xC615 and 0xC60D: deletions, then additions.
+    void applyTabSPRM(WrdParagraphProperties& target, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                      unsigned short& size) const;
+    // ANLD, 84 bytes.
+    bool parseANLD80(WrdAutoNumberListDescriptor& list, const unsigned char* operand, uint32_t size) const;
+    // Every paragraph modifier of a group, in order; others are skipped.
+    // Returns false when the group is damaged (the walk stops there).
+    // hugeOffset, when given, receives the last huge-list offset (-1 for none).
+    bool applyGrpprl(WrdParagraphProperties& target, const unsigned char* group, uint32_t length,
+                     int32_t* hugeOffset = nullptr) const;
+};

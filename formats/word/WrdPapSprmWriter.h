@@ -1,0 +1,16 @@
+#pragma once
+// Writes the overridden properties of a paragraph property set as a group of
+// paragraph modifiers, in a fixed order. Measure with write false (the
+// destination may then be null), then write.
+#include <cstdint>
+
+class WrdParagraphProperties;
+
+class WrdPapSprmWriter
+{
+public:
+    // Returns the size of the whole group.
+    static uint16_t writeSPRMs(const WrdParagraphProperties& properties, char* at, bool write);
+    // The tab modifier (0xC615) alone; a null destination with write throws 1004.
+    static uint16_t writeTabSprm(const WrdParagraphProperties& properties, char* at, bool write);
+};
