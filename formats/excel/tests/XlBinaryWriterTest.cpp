@@ -123,15 +123,11 @@ Bytes readWorkbookStream(const std::string& path)
         SsrwOORootStorage root;
         root.openInStream(f, STG_READ);
         std::unique_ptr<SsrwOOStgStream> s(root.openStream("Workbook"));
-        unsigned char buf[4096];
-        for (;;)
-        {
-            uint32_t n = sizeof buf;
-            s->read(buf, &n);
-            out.insert(out.end(), buf, buf + n);
-            if (n < sizeof buf)
-                break;
-        }
+        uint32_t n = s->getBytesAvailableToRead();
+        out.resize(n);
+        if (n)
+            s->read(out.data(), &n);
+        out.resize(n);
         s.reset();
         root.close(true);
     }
