@@ -32,14 +32,13 @@ TEST(DocSprms, EqualsTheWalker)
         EXPECT_EQ(host.out, walker.out) << path;
         EXPECT_EQ(host.out.find("damaged"), std::string::npos) << path;
 
-        // Character and paragraph groups come back the same; sections have
-        // no parser and writer yet.
+        // Every group comes back the same.
         const HostResult rewrite = runHost({"doc-sprms", path, "--rewrite"});
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
         std::istringstream plain(host.out), rewritten(rewrite.out);
         std::string a, b;
         while (std::getline(plain, a) && std::getline(rewritten, b))
-            EXPECT_EQ(b, a + (a.compare(0, 4, "sep ") != 0 ? " same" : " -"));
+            EXPECT_EQ(b, a + " same");
     }
 }
 
