@@ -2,7 +2,8 @@
 """Writes small QuickDraw pictures for the PICT reader's tests and fuzz seeds,
 each with NAME.rows: the rows the reader must hand to CreateDDBitmap (rows
 row-bytes apart, 16-bit pixels low byte first, 32-bit pixels blue, green,
-red, 0; 2-bit pixels widened to 4 bits):
+red, 0; 2-bit pixels widened to 4 bits), and NAME.png: the picture's pixels
+as they must appear (made with python3-pil), for the checks of drawn pixels:
 
     /usr/bin/python3 make_pict_files.py OUTDIR
 
@@ -58,11 +59,20 @@ def packbits_words(row):
     return out
 
 
-def write(out, name, data, rows):
+def write(out, name, data, rows, pixels):
+    """pixels: rows of (r, g, b) tuples."""
+    from PIL import Image
     with open(os.path.join(out, name + ".pict"), "wb") as f:
         f.write(data)
     with open(os.path.join(out, name + ".rows"), "wb") as f:
         f.write(rows)
+    image = Image.new("RGB", (len(pixels[0]), len(pixels)))
+    image.putdata([p for row in pixels for p in row])
+    image.save(os.path.join(out, name + ".png"))
+
+
+def high(c):
+    return tuple(v >> 8 for v in c)
 
 
 def colour_table(colours):
@@ -89,15 +99,18 @@ def main():
     rows = [bytes([0xAA if y & 1 else 0x55, 0x0F]) for y in range(8)]
     bitmap = (struct.pack(">H", 0) + rect(0, 0, 16, 8) + b"\x11\x01" + b"\x90" + struct.pack(">H", 2)
               + rect(0, 0, 16, 8) * 2 + rect(0, 0, 16, 8) + struct.pack(">h", 0) + b"".join(rows) + b"\xff")
-    write(out, "bitmap_v1", bitmap, b"".join(rows))
+    write(out, "bitmap_v1", bitmap, b"".join(rows),
+          [[(0, 0, 0) if row[x // 8] >> (7 - x % 8) & 1 else (255, 255, 255) for x in range(16)] for row in rows])
 
     w, h = 20, 10
-    table = colour_table([(0xFFFF, 0xFFFF, 0xFFFF), (0xFFFF, 0, 0), (0, 0x8000, 0), (0, 0, 0xFFFF)])
+    colours = [(0xFFFF, 0xFFFF, 0xFFFF), (0xFFFF, 0, 0), (0, 0x8000, 0), (0, 0, 0xFFFF)]
+    table = colour_table(colours)
     pixels = [bytes((x + y) % 4 for x in range(w)) for y in range(h)]
     body = b""
     body += op2(body, 0x98) + pixmap_header(w, (0, 0, w, h), 0, 0, 8, 1, 8) + table
     body += rect(0, 0, w, h) + rect(0, 0, w, h) + struct.pack(">h", 0) + packed_rows(pixels, w)
-    write(out, "indexed_v2", b"PICT" + bytes(508) + v2((0, 0, w, h), body), b"".join(pixels))
+    write(out, "indexed_v2", b"PICT" + bytes(508) + v2((0, 0, w, h), body), b"".join(pixels),
+          [[high(colours[i]) for i in row] for row in pixels])
 
     w, h = 12, 6
     reds = [bytes([x * 20 for x in range(w)]) for y in range(h)]
@@ -108,12 +121,14 @@ def main():
     body += op2(body, 0x9A) + struct.pack(">I", 0xFF) + pixmap_header(w * 4, (0, 0, w, h), 4, 16, 32, 3, 8)
     body += rect(0, 0, w, h) + rect(0, 0, w, h) + struct.pack(">h", 0) + packed_rows(planes, w * 4)
     expected = b"".join(bytes([128, greens[y][x], reds[y][x], 0]) for y in range(h) for x in range(w))
-    write(out, "direct_v2", v2((0, 0, w, h), body), expected)
+    write(out, "direct_v2", v2((0, 0, w, h), body), expected,
+          [[(reds[y][x], greens[y][x], 128) for x in range(w)] for y in range(h)])
 
     # 2 bits, width 10: 3 bytes of pixels and a pad byte per row; each byte
     # becomes two of 4-bit pixels, bytes past the pixels zero.
     w, h = 10, 3
-    table = colour_table([(0, 0, 0), (0xFFFF, 0, 0), (0, 0xFFFF, 0), (0, 0, 0xFFFF)])
+    colours = [(0, 0, 0), (0xFFFF, 0, 0), (0, 0xFFFF, 0), (0, 0, 0xFFFF)]
+    table = colour_table(colours)
     rows2 = [bytes([0x1B, 0xE4 ^ y, 0xC0, 0x00]) for y in range(h)]
     data = (struct.pack(">H", 0) + rect(0, 0, w, h) + b"\x11\x01" + b"\x98"
             + pixmap_header(4, (0, 0, w, h), 0, 0, 2, 1, 2) + table
@@ -128,15 +143,18 @@ def main():
             else:
                 out += bytes([((b >> 6) << 4) | ((b >> 4) & 3), (((b >> 2) & 3) << 4) | (b & 3)])
         return out
-    write(out, "indexed2_v1", data, b"".join(widen(r) for r in rows2))
+    write(out, "indexed2_v1", data, b"".join(widen(r) for r in rows2),
+          [[high(colours[row[x // 4] >> (6 - 2 * (x % 4)) & 3]) for x in range(w)] for row in rows2])
 
     w, h = 24, 4
-    table = colour_table([(i * 0x1111, 0xFFFF - i * 0x1111, 0x8000) for i in range(16)])
+    colours = [(i * 0x1111, 0xFFFF - i * 0x1111, 0x8000) for i in range(16)]
+    table = colour_table(colours)
     rows4 = [bytes(((2 * x + y) % 16) << 4 | ((2 * x + 1 + y) % 16) for x in range(w // 2)) for y in range(h)]
     body = b""
     body += op2(body, 0x98) + pixmap_header(w // 2, (0, 0, w, h), 0, 0, 4, 1, 4) + table
     body += rect(0, 0, w, h) + rect(0, 0, w, h) + struct.pack(">h", 0) + packed_rows(rows4, w // 2)
-    write(out, "indexed4_v2", v2((0, 0, w, h), body), b"".join(rows4))
+    write(out, "indexed4_v2", v2((0, 0, w, h), body), b"".join(rows4),
+          [[high(colours[row[x // 2] >> (4 - 4 * (x % 2)) & 15]) for x in range(w)] for row in rows4])
 
     w, h = 9, 3
     words = [[(x * 3 + y * 1000) & 0x7FFF for x in range(w)] for y in range(h)]
@@ -148,7 +166,10 @@ def main():
         p = packbits_words(b"".join(struct.pack(">H", v) for v in row))
         body += bytes([len(p)]) + p
     expected = b"".join(struct.pack("<H", v) for row in words for v in row)
-    write(out, "direct16_v2", v2((0, 0, w, h), body), expected)
+    def five(v):
+        return (v << 3) | (v >> 2)
+    write(out, "direct16_v2", v2((0, 0, w, h), body), expected,
+          [[(five(v >> 10 & 31), five(v >> 5 & 31), five(v & 31)) for v in row] for row in words])
 
 
 if __name__ == "__main__":
