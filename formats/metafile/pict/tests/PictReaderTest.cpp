@@ -70,10 +70,12 @@ struct Pict
 struct DdbDriver : public RecordingDriver
 {
     std::vector<unsigned char> bits;
+    std::string palette; // the palette's colours
     MfGdiRasterBitmap* CreateDDBitmap(int32_t w, int32_t h, int32_t planes, int32_t bpp, const unsigned char* data,
                                       uint32_t len, const MfGdiPalette& p, MfGdiRasterBitmap::Orientation o) override
     {
         bits.assign(data, data + len);
+        palette = rec::list(p.m_entries, [](const CsColour& c) { return rec::col(c); });
         return RecordingDriver::CreateDDBitmap(w, h, planes, bpp, data, len, p, o);
     }
 };
@@ -406,10 +408,15 @@ TEST(PictReader, GeneratedPicturesGiveTheirRows)
     {
         const char* name;
         const char* bitmap; // the CreateDDBitmap line
+        const char* palette; // null: the device context's own (direct pixel maps)
+        uint32_t rop;
     } cases[] = {
-        {"bitmap_v1", "CreateDDBitmap 16 8 1 1 bits 16 0\n"},     {"indexed_v2", "CreateDDBitmap 20 10 1 8 bits 200 0\n"},
-        {"direct_v2", "CreateDDBitmap 12 6 1 32 bits 288 0\n"},    {"indexed2_v1", "CreateDDBitmap 16 3 1 4 bits 24 0\n"},
-        {"indexed4_v2", "CreateDDBitmap 24 4 1 4 bits 48 0\n"},    {"direct16_v2", "CreateDDBitmap 9 3 1 16 bits 54 0\n"},
+        {"bitmap_v1", "CreateDDBitmap 16 8 1 1 bits 16 0\n", "{}", 0x660046},
+        {"indexed_v2", "CreateDDBitmap 20 10 1 8 bits 200 0\n", "{#FFFFFFFF #FFFF0000 #FF008000 #FF0000FF}", 0xCC0020},
+        {"direct_v2", "CreateDDBitmap 12 6 1 32 bits 288 0\n", nullptr, 0xCC0020},
+        {"indexed2_v1", "CreateDDBitmap 16 3 1 4 bits 24 0\n", "{#FF000000 #FFFF0000 #FF00FF00 #FF0000FF}", 0xCC0020},
+        {"indexed4_v2", "CreateDDBitmap 24 4 1 4 bits 48 0\n", nullptr, 0xCC0020},
+        {"direct16_v2", "CreateDDBitmap 9 3 1 16 bits 54 0\n", nullptr, 0xCC0020},
     };
     for (const Case& c : cases)
     {
@@ -419,5 +426,8 @@ TEST(PictReader, GeneratedPicturesGiveTheirRows)
         ASSERT_EQ(p.run(), 0) << c.name;
         EXPECT_EQ(p.lines("CreateDDBitmap"), c.bitmap) << c.name;
         EXPECT_EQ(p.driver.bits, read(data + c.name + ".rows")) << c.name;
+        if (c.palette)
+            EXPECT_EQ(p.driver.palette, c.palette) << c.name;
+        EXPECT_NE(p.lines("StretchBlt").find(" " + std::to_string(c.rop) + " "), std::string::npos) << c.name;
     }
 }
