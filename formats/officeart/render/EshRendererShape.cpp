@@ -8,6 +8,7 @@
 #include "formats/metafile/MfGdiObject.h"
 #include "formats/officeart/EshColorScheme.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/render/Esh3DRenderer.h"
 #include "formats/officeart/render/EshGdiLinecap.h"
 #include "formats/officeart/render/EshGdiObjectFactory.h"
 #include "formats/officeart/render/EshRenderer.h"
@@ -152,6 +153,23 @@ bool EshRenderer::drawShape(EshShape& shape, EshRendererContext& ctx)
     if (!fillBrush)
         fillBrush.reset(EshGdiObjectFactory::makeNullBrush(driver));
     m_shapeRenderer->setColorScheme(&scheme);
+
+    // An extruded solid is drawn whole by the 3-D renderer: no shadow, skew,
+    // outline or arrowheads of its own.
+    const EshExtrusion& extrusion = shape.getExtrusion();
+    if ((extrusion.isOnSet() ? extrusion.getOn() : EshExtrusion::getDefaultOn()) &&
+        (shape.hasStrokeOn() || shape.hasFillOn()) && !shape.isWordArt() && !shape.isPictureFrame() &&
+        !shape.isHostControl())
+    {
+        if (Esh3DRenderer::canExtrude(shape))
+        {
+            MfGdiBrush* brush = shape.getFill().getTheFillType() != 0 ? fillBrush.release() : nullptr;
+            std::unique_ptr<Esh3DRenderer> solid(new Esh3DRenderer(driver, scheme));
+            solid->render(shape, ctx, brush);
+            return true;
+        }
+        ChLog("Extrusion out of range: the shape is drawn flat\n", ChLogAreaDrawing, ChLogLevelWarning);
+    }
 
     if (ctx.m_transformed)
         dc.m_transform.SetWorldTransform(ctx.m_matrix);

@@ -129,29 +129,6 @@ std::vector<double> numbersOf(const std::string& line)
     return out;
 }
 
-std::vector<std::vector<std::string>> listSource()
-{
-    const std::string script = sourcePath("formats/officeart/render/tests/fodp_fills.py");
-    const std::string fodp = sourcePath("formats/officeart/render/tests/data/fills.fodp");
-    std::vector<std::vector<std::string>> lines;
-    FILE* pipe = popen((std::string(ZV_PYTHON) + " " + script + " " + fodp).c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-    {
-        std::istringstream in(buffer);
-        std::vector<std::string> tokens;
-        std::string t;
-        while (in >> t)
-            tokens.push_back(t);
-        if (!tokens.empty())
-            lines.push_back(tokens);
-    }
-    pclose(pipe);
-    return lines;
-}
-
 void checkFill(const std::vector<std::string>& expected, EshShape& shape, const CsRect<int32_t>& anchor)
 {
     const std::string& kind = expected[1];
@@ -356,29 +333,17 @@ TEST(EshFillsFixture, LinearGradientsTurnAllTheWayRound)
 
 TEST(EshFillsFixture, BrushesPensAndHeadsMatchTheSource)
 {
-    const std::vector<std::vector<std::string>> expected = listSource();
+    const std::vector<std::vector<std::string>> expected =
+        listSource("formats/officeart/render/tests/fodp_fills.py",
+                   "formats/officeart/render/tests/data/fills.fodp");
     ASSERT_EQ(expected.size(), 22u);
 
-    const Bytes file = readFile(sourcePath("formats/officeart/render/tests/data/fills.ppt"));
-    EshDocumentDrawings drawings;
-    drawings.read(file.data(), uint32_t(file.size()));
     NoPictures none;
     TestRenderer renderer(none);
     renderer.setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
-    std::vector<Placed> placed;
     std::vector<std::unique_ptr<EshDrawingTree>> trees;
-    for (const EshDocumentDrawings::Drawing& d : drawings.drawings)
-    {
-        if (d.owner != 0x03EE)
-            continue;
-        trees.emplace_back(new EshDrawingTree());
-        trees.back()->read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset);
-        std::unique_ptr<EshIterator<EshObject>> root(trees.back()->getRootIterator());
-        Device device;
-        renderer.placed.clear();
-        renderer.renderRoot(device.driver, device.dc, *root);
-        placed = renderer.placed;
-    }
+    const std::vector<Placed> placed =
+        renderSlides("formats/officeart/render/tests/data/fills.ppt", renderer, trees);
     ASSERT_EQ(placed.size(), expected.size());
     for (size_t i = 0; i < placed.size(); ++i)
     {

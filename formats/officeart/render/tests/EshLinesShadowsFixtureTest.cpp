@@ -24,29 +24,6 @@ using namespace rendertest;
 
 namespace {
 
-std::vector<std::vector<std::string>> listSource()
-{
-    const std::string script = sourcePath("formats/officeart/render/tests/fodp_lines_shadows.py");
-    const std::string fodp = sourcePath("formats/officeart/render/tests/data/lines_shadows.fodp");
-    std::vector<std::vector<std::string>> lines;
-    FILE* pipe = popen((std::string(ZV_PYTHON) + " " + script + " " + fodp).c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-    {
-        std::istringstream in(buffer);
-        std::vector<std::string> tokens;
-        std::string t;
-        while (in >> t)
-            tokens.push_back(t);
-        if (!tokens.empty())
-            lines.push_back(tokens);
-    }
-    pclose(pipe);
-    return lines;
-}
-
 // The component pens of a border, in pass order: width and margin (the
 // pen's middle off the border's middle).
 std::vector<std::pair<int32_t, int32_t>> componentPens(const EshShape& shape)
@@ -102,29 +79,17 @@ CsPoint<double> shadowOffset(const EshShape& shape, const Placed& placed, int& p
 
 TEST(EshLinesShadowsFixture, BordersAndShadowsMatchTheSource)
 {
-    const std::vector<std::vector<std::string>> expected = listSource();
+    const std::vector<std::vector<std::string>> expected =
+        listSource("formats/officeart/render/tests/fodp_lines_shadows.py",
+                   "formats/officeart/render/tests/data/lines_shadows.fodp");
     ASSERT_EQ(expected.size(), 9u);
 
-    const Bytes file = readFile(sourcePath("formats/officeart/render/tests/data/lines_shadows.ppt"));
-    EshDocumentDrawings drawings;
-    drawings.read(file.data(), uint32_t(file.size()));
     NoPictures none;
     TestRenderer renderer(none);
     renderer.setFrame(CsRect<int32_t>(0, 0, 6350, 3572));
-    std::vector<Placed> placed;
     std::vector<std::unique_ptr<EshDrawingTree>> trees;
-    for (const EshDocumentDrawings::Drawing& d : drawings.drawings)
-    {
-        if (d.owner != 0x03EE)
-            continue;
-        trees.emplace_back(new EshDrawingTree());
-        trees.back()->read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset);
-        std::unique_ptr<EshIterator<EshObject>> root(trees.back()->getRootIterator());
-        Device device;
-        renderer.placed.clear();
-        renderer.renderRoot(device.driver, device.dc, *root);
-        placed = renderer.placed;
-    }
+    const std::vector<Placed> placed =
+        renderSlides("formats/officeart/render/tests/data/lines_shadows.ppt", renderer, trees);
     ASSERT_EQ(placed.size(), expected.size());
 
     // Line styles 1 to 4 in page order: double, thick-thin, thin-thick and

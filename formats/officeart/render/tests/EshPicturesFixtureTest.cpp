@@ -53,29 +53,6 @@ private:
     ::RecordingDriver& m_driver;
 };
 
-std::vector<std::vector<std::string>> listSource()
-{
-    const std::string script = sourcePath("formats/officeart/render/tests/fodp_crops.py");
-    const std::string fodp = sourcePath("formats/officeart/render/tests/data/pictures.fodp");
-    std::vector<std::vector<std::string>> lines;
-    FILE* pipe = popen((std::string(ZV_PYTHON) + " " + script + " " + fodp).c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-    {
-        std::istringstream in(buffer);
-        std::vector<std::string> tokens;
-        std::string t;
-        while (in >> t)
-            tokens.push_back(t);
-        if (!tokens.empty())
-            lines.push_back(tokens);
-    }
-    pclose(pipe);
-    return lines;
-}
-
 // The numbers of a "StretchBlt dx dy dw dh bitmap(WxH) sx sy sw sh ..." line.
 bool blitOf(const std::string& calls, int32_t dst[4], int32_t src[4])
 {
@@ -92,7 +69,9 @@ bool blitOf(const std::string& calls, int32_t dst[4], int32_t src[4])
 
 TEST(EshPicturesFixture, CropsAndShapesMatchTheSource)
 {
-    const std::vector<std::vector<std::string>> expected = listSource();
+    const std::vector<std::vector<std::string>> expected =
+        listSource("formats/officeart/render/tests/fodp_crops.py",
+                   "formats/officeart/render/tests/data/pictures.fodp");
     ASSERT_EQ(expected.size(), 11u);
     ASSERT_EQ(expected[0][0], "picture");
     SizedPicture pictures(std::stoi(expected[0][1]), std::stoi(expected[0][2]));

@@ -2,8 +2,10 @@
 // What the renderer tests share: drawing trees built in the test, a renderer
 // that records where each shape landed, a provider without pictures and the
 // fixtures read from disk.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,5 +144,53 @@ struct Device
         driver.log.clear();
     }
 };
+
+// The lines a listing script prints about a source file, split into words
+// (run with Debian's python3).
+inline std::vector<std::vector<std::string>> listSource(const std::string& script, const std::string& source)
+{
+    std::vector<std::vector<std::string>> lines;
+    FILE* pipe = popen((std::string(ZV_PYTHON) + " " + sourcePath(script) + " " + sourcePath(source)).c_str(), "r");
+    if (!pipe)
+        return lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+    {
+        std::istringstream in(buffer);
+        std::vector<std::string> tokens;
+        std::string t;
+        while (in >> t)
+            tokens.push_back(t);
+        if (!tokens.empty())
+            lines.push_back(tokens);
+    }
+    pclose(pipe);
+    return lines;
+}
+
+// Draws every slide drawing of a presentation (given relative to the
+// repository) onto the recording device and answers where the shapes of the
+// last slide were placed. The drawing trees stay alive in trees.
+inline std::vector<Placed> renderSlides(const std::string& ppt, TestRenderer& renderer,
+                                        std::vector<std::unique_ptr<EshDrawingTree>>& trees)
+{
+    const Bytes file = readFile(sourcePath(ppt));
+    EshDocumentDrawings drawings;
+    drawings.read(file.data(), uint32_t(file.size()));
+    std::vector<Placed> placed;
+    for (const EshDocumentDrawings::Drawing& d : drawings.drawings)
+    {
+        if (d.owner != 0x03EE)
+            continue;
+        trees.emplace_back(new EshDrawingTree());
+        trees.back()->read(d.bytes->data(), uint32_t(d.bytes->size()), d.offset);
+        std::unique_ptr<EshIterator<EshObject>> root(trees.back()->getRootIterator());
+        Device device;
+        renderer.placed.clear();
+        renderer.renderRoot(device.driver, device.dc, *root);
+        placed = renderer.placed;
+    }
+    return placed;
+}
 
 } // namespace rendertest
