@@ -38,6 +38,14 @@ public:
         need(1);
         return m_s.readByte();
     }
+    // The next byte, left unread.
+    uint8_t peek8()
+    {
+        need(1);
+        const uint8_t v = m_s.readByte();
+        m_s.seek(-1, STG_CUR);
+        return v;
+    }
     uint16_t u16()
     {
         need(2);

@@ -7,6 +7,7 @@
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
 #include "formats/excel/XlRouting.h"
+#include "formats/excel/XlChangeHistory.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
@@ -130,6 +131,8 @@ XlObject* XlObjectFactory::createObject(XlObjectEnum kind) const
         return new XlCustomView();
     case kXlDataValidityTable:
         return new XlDataValidityTable();
+    case kXlChangeHistory:
+        return new XlChangeHistory();
     case kXlPivotTable:
         return new XlPivotTable();
     case kXlPivotInfo:

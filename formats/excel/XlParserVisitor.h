@@ -19,6 +19,9 @@ class XlWordRecord;
 class XlDoubleRecord;
 class XlPageBreaks;
 class XlString;
+class XlAutoFilterData;
+class XlListDataFormat;
+class XlListXmlMap;
 
 class XlParserVisitor : public XlDataModelVisitor
 {
@@ -283,6 +286,42 @@ public:
     bool visit(XlSxFormula& record) override;
     bool visit(XlSxFormat& record) override;
     bool visit(XlSxVdEx& record) override;
+
+    // The revision log of a shared workbook (read only) and lists.
+    bool visit(XlRevisionLogEntry& record) override;
+    bool visit(XlRevisionInfo& record) override;
+    bool visit(XlRevisionFileLock& record) override;
+    bool visit(XlRevisionExclusive& record) override;
+    bool visit(XlRevisionHeader& record) override;
+    bool visit(XlRevisionTabId& record) override;
+    bool visit(XlRevisionInsertDelete& record) override;
+    bool visit(XlRevisionChangeCell& record) override;
+    bool visit(XlRevisionFormat& record) override;
+    bool visit(XlRevisionMoveBegin& record) override;
+    bool visit(XlRevisionMove& record) override;
+    bool visit(XlRevisionMoveEnd& record) override;
+    bool visit(XlRevisionVersionNumber& record) override;
+    bool visit(XlRevisionSort& record) override;
+    bool visit(XlRevisionCopy& record) override;
+    bool visit(XlRevisionAutoFmt& record) override;
+    bool visit(XlRevisionInsertShape& record) override;
+    bool visit(XlRevisionDeleteShape& record) override;
+    bool visit(XlRevisionInsertDeleteBegin& record) override;
+    bool visit(XlRevisionInsertDeleteEnd& record) override;
+    bool visit(XlRevisionConflict& record) override;
+    bool visit(XlRevisionRenameSheet& record) override;
+    bool visit(XlRevisionDefineName& record) override;
+    bool visit(XlRevisionUserView& record) override;
+    bool visit(XlRevisionNote& record) override;
+    bool visit(XlList& record) override;
+
+    // Parts of a list record, read up to end (an absolute position): one
+    // column appended to the list, a data format, an XML map, and a filter
+    // laid out as an AUTOFILTER body.
+    void parseListColumn(XlList& list, unsigned short index, unsigned long end);
+    void parse(XlListDataFormat& format, unsigned long end);
+    void parse(XlListXmlMap& map, unsigned long end);
+    void parse(XlAutoFilterData& filter, unsigned long end);
 
 protected:
     // Bytes from the stream position to end.

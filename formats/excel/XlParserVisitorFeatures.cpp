@@ -10,6 +10,7 @@
 #include "formats/excel/XlDataConsolidationInfo.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlBodyReader.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlPublishingRecords.h"
@@ -550,9 +551,11 @@ bool XlParserVisitor::visit(XlDoper&)
     return false;
 }
 
-bool XlParserVisitor::visit(XlAutoFilter& r)
+namespace {
+
+// The criterion of an auto filter, without what follows it.
+void readFilterData(BodyReader& b, XlAutoFilterData& r)
 {
-    ZV_BODY(r);
     r.columnIndex = b.u16();
     r.setOptions(b.u16());
     std::unique_ptr<XlDoper> first(new XlDoper());
@@ -564,6 +567,14 @@ bool XlParserVisitor::visit(XlAutoFilter& r)
             d->setString(b.optionAndChars(d->stringLength));
     r.setSecondCondDoper(second.release());
     r.setFirstCondDoper(first.release());
+}
+
+} // namespace
+
+bool XlParserVisitor::visit(XlAutoFilter& r)
+{
+    ZV_BODY(r);
+    readFilterData(b, r);
     const long rest = b.left();
     if (rest > 0xFFFF)
         throw CsException(3002);
@@ -935,5 +946,130 @@ bool XlParserVisitor::visit(XlDelMenu& r)
     r.value2 = b.u8();
     r.flag1 = b.u8() & 1u;
     r.flag2 = b.u8() & 1u;
+    ZV_END(r);
+}
+
+// Lists (read only).
+
+namespace {
+
+// A counted string into a string held by value.
+void countedInto(BodyReader& b, XlString& out)
+{
+    std::unique_ptr<XlString> s(b.counted(true));
+    if (s)
+        out = *s;
+    else
+        out.reset();
+}
+
+} // namespace
+
+void XlParserVisitor::parse(XlAutoFilterData& filter, unsigned long end)
+{
+    BodyReader b(*m_stream, m_strings, static_cast<long>(end));
+    readFilterData(b, filter);
+}
+
+void XlParserVisitor::parse(XlListDataFormat& f, unsigned long end)
+{
+    BodyReader b(*m_stream, m_strings, static_cast<long>(end));
+    b.skip(4);
+    const uint32_t a = b.u32();
+    const uint32_t w = b.u32();
+    const uint32_t c = b.u32();
+    if (f.isDecimalPlaceCountValid())
+        f.setDecimalPlaceCount(a & 0xFFu);
+    if (f.isHasFormulaValid())
+        f.setHasFormula((a >> 23) & 1u);
+    if (f.isShowAsPercentageValid())
+        f.setShowAsPercentage(w & 1u);
+    if (f.isIsRequiredValid())
+        f.setIsRequired((c >> 1) & 1u);
+    if (f.isHasMinimumBoundValid())
+        f.setHasMinimumBound((c >> 2) & 1u);
+    if (f.isHasMaximumBoundValid())
+        f.setHasMaximumBound((c >> 3) & 1u);
+    if (f.isHasDefaultValid())
+        f.setHasDefault((c >> 4) & 1u);
+    if (f.isFormulaValid())
+    {
+        b.skip(a & 0x200u ? 13 : 7);
+        countedInto(b, f.getFormulaReference());
+    }
+    if (f.isDefaultStringValid())
+        countedInto(b, f.getDefaultStringReference());
+    else if (f.isDefaultNumberValid())
+        f.setDefaultNumber(b.f64());
+    else if (f.isDefaultCheckboxValid())
+        f.setDefaultCheckbox(b.u32() != 0);
+    b.skip(4);
+}
+
+void XlParserVisitor::parse(XlListXmlMap& map, unsigned long end)
+{
+    BodyReader b(*m_stream, m_strings, static_cast<long>(end));
+    b.skip(10);
+    countedInto(b, map.text);
+}
+
+void XlParserVisitor::parseListColumn(XlList& list, unsigned short, unsigned long end)
+{
+    BodyReader b(*m_stream, m_strings, static_cast<long>(end));
+    ChAutoPtr<XlListColumn> holder(new XlListColumn());
+    XlListColumn& c = *holder.getValue();
+    b.u16();
+    const uint16_t w = b.u16();
+    c.dataFormat.setType(static_cast<XlListDataFormat::Type>(b.u32()));
+    b.skip(4);
+    c.setTotalsCalculation(static_cast<XlListColumn::TotalsCalculation>(b.u32()));
+    b.skip(w ? 8 : 4);
+    b.skip(4);
+    const uint32_t flags = b.u32();
+    c.hasFilter = flags & 1u;
+    c.hasXmlMap = (flags >> 2) & 1u;
+    const uint32_t skipped = b.u32();
+    b.skip(4);
+    countedInto(b, c.columnName);
+    if (list.headerRow)
+        countedInto(b, c.caption);
+    if (skipped > static_cast<uint32_t>(b.left()))
+        throw CsException(3002);
+    b.skip(static_cast<long>(skipped));
+    if (c.hasFilter)
+    {
+        const uint32_t length = b.u32();
+        b.skip(2);
+        if (length)
+        {
+            if (length > static_cast<uint32_t>(b.left()))
+                throw CsException(3002);
+            const long filterEnd = b.pos() + static_cast<long>(length);
+            parse(c.filter, static_cast<unsigned long>(filterEnd));
+            b.skip(filterEnd - b.pos());
+        }
+    }
+    if (c.dataFormat.type != XlListDataFormat::kNone)
+        parse(c.dataFormat, static_cast<unsigned long>(b.end()));
+    if (c.hasXmlMap)
+        parse(c.xmlMap, static_cast<unsigned long>(b.end()));
+    list.append(holder);
+}
+
+bool XlParserVisitor::visit(XlList& r)
+{
+    ZV_BODY(r);
+    b.skip(4);
+    b.ref(r.range);
+    b.skip(31);
+    r.headerRow = b.u32() & 1u;
+    r.totalsRow = b.u32() & 1u;
+    b.skip(48);
+    countedInto(b, r.name);
+    const uint16_t count = b.u16();
+    countedInto(b, r.secondName);
+    r.columns.clear();
+    for (uint16_t i = 0; i < count; ++i)
+        parseListColumn(r, i, static_cast<unsigned long>(b.end()));
     ZV_END(r);
 }

@@ -5,7 +5,9 @@
 #include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlCustomViewTable.h"
 #include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlChangeHistory.h"
 #include "formats/excel/XlDataValidityTable.h"
+#include "formats/excel/XlListTable.h"
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
@@ -471,6 +473,32 @@ const BuiltClass kBuilt[] = {
     {"XlSxFormula", &make<XlSxFormula>},
     {"XlSxFormat", &make<XlSxFormat>},
     {"XlSxVdEx", &make<XlSxVdEx>},
+    // Lists and the revision log.
+    {"XlList", &make<XlList>},
+    {"XlRevisionInfo", &make<XlRevisionInfo>},
+    {"XlRevisionFileLock", &make<XlRevisionFileLock>},
+    {"XlRevisionExclusive", &make<XlRevisionExclusive>},
+    {"XlRevisionHeader", &make<XlRevisionHeader>},
+    {"XlRevisionTabId", &make<XlRevisionTabId>},
+    {"XlRevisionInsertDelete", &make<XlRevisionInsertDelete>},
+    {"XlRevisionChangeCell", &make<XlRevisionChangeCell>},
+    {"XlRevisionFormat", &make<XlRevisionFormat>},
+    {"XlRevisionMoveBegin", &make<XlRevisionMoveBegin>},
+    {"XlRevisionMove", &make<XlRevisionMove>},
+    {"XlRevisionMoveEnd", &make<XlRevisionMoveEnd>},
+    {"XlRevisionVersionNumber", &make<XlRevisionVersionNumber>},
+    {"XlRevisionSort", &make<XlRevisionSort>},
+    {"XlRevisionCopy", &make<XlRevisionCopy>},
+    {"XlRevisionAutoFmt", &make<XlRevisionAutoFmt>},
+    {"XlRevisionInsertShape", &make<XlRevisionInsertShape>},
+    {"XlRevisionDeleteShape", &make<XlRevisionDeleteShape>},
+    {"XlRevisionInsertDeleteBegin", &make<XlRevisionInsertDeleteBegin>},
+    {"XlRevisionInsertDeleteEnd", &make<XlRevisionInsertDeleteEnd>},
+    {"XlRevisionConflict", &make<XlRevisionConflict>},
+    {"XlRevisionRenameSheet", &make<XlRevisionRenameSheet>},
+    {"XlRevisionDefineName", &make<XlRevisionDefineName>},
+    {"XlRevisionUserView", &make<XlRevisionUserView>},
+    {"XlRevisionNote", &make<XlRevisionNote>},
 };
 
 Maker findMaker(const char* className)
@@ -540,8 +568,9 @@ XlRecord* XlRecordFactory::createRecord(XlHeader& header, unsigned short kind)
 {
     if (Maker m = makerFor(header.type, kind))
         return m(header);
-    // The revision log's own generic record comes with its classes; until
-    // then both streams carry unbound records the same way.
+    // The revision log has a generic record of its own.
+    if (kind == 2)
+        return new XlRevisionLogEntry(header);
     return new XlGenericRecord(header);
 }
 
@@ -558,7 +587,9 @@ bool XlRecordFactory::isSwitchedOn(short id, unsigned short kind)
 
 const char* XlRecordFactory::createdClassName(short id, unsigned short kind)
 {
-    return isSwitchedOn(id, kind) ? tableClassName(id, kind) : "XlGenericRecord";
+    if (isSwitchedOn(id, kind))
+        return tableClassName(id, kind);
+    return kind == 2 ? "XlRevisionLogEntry" : "XlGenericRecord";
 }
 
 const XlRecordFactoryEntry* XlRecordFactory::mainTable(unsigned* count)

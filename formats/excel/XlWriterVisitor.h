@@ -54,6 +54,9 @@ public:
     void writeDataAndContinues(const unsigned char* data, unsigned long total, unsigned long firstPart);
     // The end of room of the current record by its declared length.
     unsigned long getRecordLimit() const;
+    // An HFPICTURE header with its 14-byte prefix for dataLength bytes of
+    // drawing data that follow.
+    void writeHfPictureHeader(uint32_t dataLength, uint16_t flags);
 
     // Writes a string in the given header form. Returns the header position
     // of the last CONTINUE begun while writing, or 0.
@@ -269,6 +272,34 @@ public:
     bool visit(XlSxFormula& record) override;
     bool visit(XlSxFormat& record) override;
     bool visit(XlSxVdEx& record) override;
+
+    // The revision log of a shared workbook (read only) and lists.
+    bool visit(XlRevisionLogEntry& record) override;
+    bool visit(XlRevisionInfo& record) override;
+    bool visit(XlRevisionFileLock& record) override;
+    bool visit(XlRevisionExclusive& record) override;
+    bool visit(XlRevisionHeader& record) override;
+    bool visit(XlRevisionTabId& record) override;
+    bool visit(XlRevisionInsertDelete& record) override;
+    bool visit(XlRevisionChangeCell& record) override;
+    bool visit(XlRevisionFormat& record) override;
+    bool visit(XlRevisionMoveBegin& record) override;
+    bool visit(XlRevisionMove& record) override;
+    bool visit(XlRevisionMoveEnd& record) override;
+    bool visit(XlRevisionVersionNumber& record) override;
+    bool visit(XlRevisionSort& record) override;
+    bool visit(XlRevisionCopy& record) override;
+    bool visit(XlRevisionAutoFmt& record) override;
+    bool visit(XlRevisionInsertShape& record) override;
+    bool visit(XlRevisionDeleteShape& record) override;
+    bool visit(XlRevisionInsertDeleteBegin& record) override;
+    bool visit(XlRevisionInsertDeleteEnd& record) override;
+    bool visit(XlRevisionConflict& record) override;
+    bool visit(XlRevisionRenameSheet& record) override;
+    bool visit(XlRevisionDefineName& record) override;
+    bool visit(XlRevisionUserView& record) override;
+    bool visit(XlRevisionNote& record) override;
+    bool visit(XlList& record) override;
 
 protected:
     // Writes a header whose length is exact (no patching follows).

@@ -5,6 +5,7 @@
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlChangeHistory.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlDocumentProperties.h"
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -1098,6 +1100,70 @@ TEST(XlIndependentChecks, PivotRecordsAgreeWithADecoder)
         EXPECT_EQ(at + span(table), again.getPos());
     }
     EXPECT_EQ(runFeaturesScript({"pivot", kData + "pivot.xls"}), ours.str());
+}
+
+TEST(XlIndependentChecks, RevisionLogAgreesWithADecoder)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    // revisions.xls (LibreOffice, changes recorded): its "Revision Log"
+    // stream as olefile gives it. Every record reads with the class of the
+    // revision-log table and is never written; the changed cells hold the
+    // old and new values a decoder of its own finds.
+    const std::string out = zvtest::makeTempDir("zv-xlstream") + "/log.bin";
+    runScript({"stream", kData + "revisions.xls", "Revision Log", out});
+    const std::string raw = slurp(out);
+    const Bytes log(raw.begin(), raw.end());
+    ASSERT_FALSE(log.empty());
+
+    SsrwOOVectorStream walked(log);
+    std::vector<XlWalkedRecord> records;
+    const XlWalkResult r = XlWalkRecords(walked, 2, true, [&](const XlWalkedRecord& rec) {
+        if (rec.id != 0x000A)
+            records.push_back(rec);
+    });
+    EXPECT_EQ(XlWalkResult::kDone, r.status);
+
+    SsrwOOVectorStream in(log);
+    SsrwOOVectorStream workbook(Bytes{});
+    XlParserVisitor p(&workbook);
+    XlChangeHistory history;
+    XlReadChangeHistory(p, in, history);
+    ASSERT_EQ(records.size(), history.entries.m_count);
+
+    auto value = [](unsigned kind, double number, const XlString* text) -> std::string {
+        if (kind == 3)
+            return latin(text);
+        if (kind != 1)
+            return "-";
+        char b[64];
+        const std::to_chars_result end = std::to_chars(b, b + sizeof b, number);
+        std::string s(b, end.ptr);
+        if (s.find_first_of(".e") == std::string::npos)
+            s += ".0";
+        return s;
+    };
+    std::ostringstream ours;
+    unsigned cells = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const XlWalkedRecord& rec = records[i];
+        const char* table = XlRecordFactory::tableClassName(static_cast<short>(rec.id), 2);
+        EXPECT_STREQ(table ? table : "XlRevisionLogEntry", rec.className) << std::hex << rec.id;
+        EXPECT_EQ(XlWalkedRecord::kDropped, rec.outcome) << std::hex << rec.id;
+        ours << rec.offset << "\t0x" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << rec.id
+             << std::dec << std::nouppercase << '\n';
+        if (auto* c = dynamic_cast<XlRevisionChangeCell*>(history.entries[static_cast<uint32_t>(i)]))
+        {
+            ++cells;
+            const unsigned oldKind = (c->valueFlags >> 3) & 7u;
+            ours << "cell\t" << c->row << '\t' << c->column << '\t'
+                 << (c->oldValueLength ? value(oldKind, c->oldNumber, c->oldText) : "-") << '\t'
+                 << value(c->valueFlags & 7u, c->newNumber, c->newText) << '\n';
+        }
+    }
+    EXPECT_EQ(2u, cells);
+    EXPECT_NE(std::string::npos, ours.str().find("old text\tnew text"));
+    EXPECT_EQ(runFeaturesScript({"revisions", kData + "revisions.xls"}), ours.str());
 }
 
 TEST(XlIndependentChecks, FilterNumbersDecodeExactlyElsewhere)

@@ -234,6 +234,12 @@ public:
     // Pivot records.
     bool visit(XlSxView&) override { return (name = "XlSxView"), true; }
     bool visit(XlSxExt&) override { return (name = "XlSxExt"), true; }
+    // Lists and the revision log.
+    bool visit(XlList&) override { return (name = "XlList"), true; }
+    bool visit(XlRevisionTabId&) override { return (name = "XlRevisionTabId"), true; }
+    bool visit(XlRevisionNote&) override { return (name = "XlRevisionNote"), true; }
+    bool visit(XlRevisionDeleteShape&) override { return (name = "XlRevisionDeleteShape"), true; }
+    bool visit(XlRevisionLogEntry&) override { return (name = "XlRevisionLogEntry"), true; }
     std::string name;
 };
 
@@ -258,7 +264,7 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x8001, 0, nullptr, "XlGenericRecord"},
         {0x1066, 0, nullptr, "XlGenericRecord"},
         {0x0801, 0, nullptr, "XlGenericRecord"},
-        {0x0872, 0, "XlList", "XlGenericRecord"},
+        {0x0872, 0, "XlList", "XlList"},
         {0x00E9, 0, "XlImData", "XlImData"},
         {0x007F, 0, "XlImData", "XlImData"},
         {0x00EB, 0, "XlMsoDrawingGroup", "XlMsoDrawingGroup"},
@@ -271,9 +277,10 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
         {0x00A9, 0, "XlCoordList", "XlCoordList"},
         {0x00B0, 0, "XlSxView", "XlSxView"},
         {0x00DC, 0, "XlSxExt", "XlSxExt"},
-        {0x013D, 2, "XlRevisionTabId", "XlGenericRecord"},
-        {0x001C, 2, "XlRevisionNote", "XlGenericRecord"},
-        {0x0809, 2, nullptr, "XlGenericRecord"},
+        {0x013D, 2, "XlRevisionTabId", "XlRevisionTabId"},
+        {0x001C, 2, "XlRevisionNote", "XlRevisionNote"},
+        {0x014C, 2, "XlRevisionDeleteShape", "XlRevisionDeleteShape"},
+        {0x0809, 2, nullptr, "XlRevisionLogEntry"},
         {0x0138, 1, nullptr, "XlGenericRecord"},
         // Sheet settings.
         {0x000D, 0, "XlCalcMode", "XlCalcMode"},

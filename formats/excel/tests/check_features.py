@@ -16,6 +16,15 @@
                       with its CONTINUE records as one), "OFFSET ID HEX"; then the groups, "cache
                       START END" from each SXIDSTM to the next SXIDSTM, USESELFS or BOUNDSHEET, and
                       "table START END" from each SXVIEW to the next SXVIEW, WINDOW2 or EOF
+  revisions FILE      the records of FILE's "Revision Log" stream (olefile) up to EOF, "OFFSET ID" a
+                      line, and after each changed-cell record (RRDChgCell of [MS-XLS]) a line "cell
+                      ROW COLUMN OLD NEW": numbers as repr(float), texts as they are, "-" for none
+  lists OUT           writes to OUT two list records (FEATURE11, 0x0872) laid out as [MS-XLS]
+                      TableFeatureType and Feat11FieldDataItem with the fields the readers skip
+                      filled with noise, then decodes them back from OUT: one line per list, "list
+                      NAME R1 R2 C1 C2 HEADER TOTALS SECOND", and one per column, "column NAME
+                      CAPTION TYPE TOTALS FILTER XMLMAP DECIMALS PERCENT REQUIRED MIN MAX DEFAULT
+                      FORMULA" ("-" for what a column or its type does not have)
 """
 import struct
 import sys
@@ -203,8 +212,189 @@ def pivot(path):
             print('%s\t%d\t%d' % (kind, at, end))
 
 
+def revision_value(kind, body, at):
+    """A changed cell's value of a kind at a position: (text, next position)."""
+    if kind == 1:  # RkNumber
+        return repr(rk(struct.unpack_from('<I', body, at)[0])), at + 4
+    if kind == 3:  # XLUnicodeString
+        count, flags = struct.unpack_from('<HB', body, at)
+        at += 3
+        width = 2 if flags & 1 else 1
+        raw = body[at:at + count * width]
+        return (raw.decode('utf-16-le') if width == 2 else raw.decode('latin-1')), at + count * width
+    if kind == 2:  # Xnum
+        return repr(struct.unpack_from('<d', body, at)[0]), at + 8
+    return '-', at
+
+
+def revisions(path):
+    ole = olefile.OleFileIO(path)
+    data = ole.openstream('Revision Log').read()
+    pos = 0
+    while pos + 4 <= len(data):
+        rtype, length = struct.unpack_from('<HH', data, pos)
+        if rtype in (0, 0x000A):
+            break
+        body = data[pos + 4:pos + 4 + length]
+        print('%d\t0x%04X' % (pos, rtype))
+        if rtype == 0x013B:
+            # RRD header (14 bytes), then vt / grbit, row, column, old value length, four reserved bytes.
+            options, row, column, old_length = struct.unpack_from('<IHHH', body, 14)
+            at = 14 + 14
+            old_new = ['-', '-']
+            if old_length:
+                old_new[0], at = revision_value((options >> 3) & 7, body, at)
+            old_new[1], at = revision_value(options & 7, body, at)
+            print('cell\t%d\t%d\t%s\t%s' % (row, column, old_new[0], old_new[1]))
+        pos += 4 + length
+
+
+def xlstring(text):
+    return struct.pack('<HB', len(text), 0) + text.encode('latin-1')
+
+
+NOISE = b'\xA5'
+
+
+def list_column(index, header_row, name, caption, lfdt, totals, filter_body=None, xml_map=None, fmt=b'',
+                wide_id=False):
+    # idField (4 bytes; its high word, when not 0, adds istnAgg), lfdt, lfxidt, ilta, cbFmtAgg, [istnAgg],
+    # a reserved dword, the flags (fAutoFilter bit 0, fLoadXmapi bit 2), cbFmtInsertRow, istnInsertRow,
+    # strFieldName, strCaption (with a header row), the insert-row format bytes, AutoFilter, format, XML map.
+    insert_row = NOISE * 5
+    out = struct.pack('<HH', index + 1, 1 if wide_id else 0) + struct.pack('<I', lfdt) + NOISE * 4
+    out += struct.pack('<I', totals) + NOISE * 4 + (NOISE * 4 if wide_id else b'')
+    flags = (1 if filter_body is not None else 0) | (4 if xml_map is not None else 0) | 0x100
+    out += NOISE * 4 + struct.pack('<I', flags) + struct.pack('<I', len(insert_row)) + NOISE * 4
+    out += xlstring(name) + (xlstring(caption) if header_row else b'') + insert_row
+    if filter_body is not None:
+        out += struct.pack('<IH', len(filter_body), 0) + filter_body
+    if lfdt:
+        out += fmt
+    if xml_map is not None:
+        out += NOISE * 10 + xlstring(xml_map)
+    return out
+
+
+def list_format(decimals=0, has_formula=False, long_formula=False, percent=False, flags=0, formula=None,
+                default=b''):
+    a = decimals | (0x800000 if has_formula else 0) | (0x200 if long_formula else 0)
+    out = NOISE * 4 + struct.pack('<III', a, 1 if percent else 0, flags)
+    if formula is not None:
+        out += NOISE * (13 if long_formula else 7) + xlstring(formula)
+    return out + default + NOISE * 4
+
+
+def list_record(name, ref, header_row, totals_row, second, columns):
+    body = struct.pack('<HH', 0x0872, 0) + struct.pack('<HHHH', *ref) + NOISE * 31
+    body += struct.pack('<II', 1 if header_row else 0, 1 if totals_row else 0) + NOISE * 48
+    body += xlstring(name) + struct.pack('<H', len(columns)) + xlstring(second)
+    for c in columns:
+        body += c
+    return struct.pack('<HH', 0x0872, len(body)) + body
+
+
+def decode_lists(data):
+    pos = 0
+    while pos + 4 <= len(data):
+        rtype, length = struct.unpack_from('<HH', data, pos)
+        body = data[pos + 4:pos + 4 + length]
+        pos += 4 + length
+        if rtype != 0x0872:
+            continue
+        at = 4
+        r1, r2, c1, c2 = struct.unpack_from('<HHHH', body, at)
+        at += 8 + 31
+        header_row, totals_row = [v & 1 for v in struct.unpack_from('<II', body, at)]
+        at += 8 + 48
+
+        def string():
+            nonlocal at
+            count, flags = struct.unpack_from('<HB', body, at)
+            at += 3
+            width = 2 if flags & 1 else 1
+            raw = body[at:at + count * width]
+            at += count * width
+            return raw.decode('utf-16-le') if width == 2 else raw.decode('latin-1')
+
+        name = string()
+        count = struct.unpack_from('<H', body, at)[0]
+        at += 2
+        second = string()
+        print('list\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%s' % (name, r1, r2, c1, c2, header_row, totals_row, second))
+        for _ in range(count):
+            _, wide = struct.unpack_from('<HH', body, at)
+            lfdt = struct.unpack_from('<I', body, at + 4)[0]
+            totals = struct.unpack_from('<I', body, at + 12)[0]
+            at += 20 + (4 if wide else 0)
+            flags, skip = struct.unpack_from('<II', body, at + 4)
+            at += 16
+            column = string()
+            caption = string() if header_row else '-'
+            at += skip
+            filt = '-'
+            if flags & 1:
+                size = struct.unpack_from('<I', body, at)[0]
+                at += 6
+                if size:
+                    filt = str(struct.unpack_from('<H', body, at)[0])  # AutoFilter iEntry
+                at += size
+            decimals = percent = required = low = high = '-'
+            default = formula = '-'
+            if lfdt:
+                a, b, c = struct.unpack_from('<III', body, at + 4)
+                at += 16
+                if lfdt in (2, 6):
+                    decimals, low = str(a & 0xFF), str(c >> 2 & 1)
+                if lfdt == 2:
+                    percent = str(b & 1)
+                required = str(c >> 1 & 1)
+                if lfdt != 1:
+                    high = str(c >> 3 & 1)
+                if lfdt in (1, 2, 3, 4, 6) and a >> 23 & 1:
+                    at += 13 if a & 0x200 else 7
+                    formula = string()
+                if lfdt in (1, 2, 3, 4, 6, 8, 11) and c >> 4 & 1:
+                    if lfdt in (1, 8, 11):
+                        default = string()
+                    elif lfdt == 3:
+                        default = str(int(struct.unpack_from('<I', body, at)[0] != 0))
+                        at += 4
+                    else:
+                        default = repr(struct.unpack_from('<d', body, at)[0])
+                        at += 8
+                at += 4
+            xml = '-'
+            if flags & 4:
+                at += 10
+                xml = string()
+            print('column\t%s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s' % (
+                column, caption, lfdt, totals, filt, xml, decimals, percent, required, low, high, default,
+                formula))
+
+
+def lists(out):
+    # An AutoFilter body: iEntry 1, grbit (simple, join and), two DOPERs (number > 2, unused).
+    auto_filter = struct.pack('<HH', 1, 0x0004) + bytes([4, 4]) + struct.pack('<d', 2.0) + bytes(10)
+    first = list_record('Sales', (0, 9, 0, 2), True, True, 'cache', [
+        list_column(0, True, 'Amount', 'Amount (EUR)', 2, 1, filter_body=auto_filter,
+                    fmt=list_format(decimals=2, has_formula=True, percent=True, flags=0x1E, formula='=1+1',
+                                    default=struct.pack('<d', 3.5))),
+        list_column(1, True, 'Label', 'Label', 1, 0, xml_map='ns:item',
+                    fmt=list_format(flags=0x12, default=xlstring('none'))),
+        list_column(2, True, 'Done', 'Done?', 3, 5, fmt=list_format(flags=0x10, default=struct.pack('<I', 1)),
+                    wide_id=True),
+    ])
+    second = list_record('Plain', (20, 24, 3, 3), False, False, '', [list_column(0, False, 'Only', '', 0, 0)])
+    data = first + second
+    with open(out, 'wb') as f:
+        f.write(data)
+    decode_lists(data)
+
+
 def main():
-    {'dopers': dopers, 'hyperlinks': hyperlinks, 'validation': validation, 'pivot': pivot}[sys.argv[1]](sys.argv[2])
+    {'dopers': dopers, 'hyperlinks': hyperlinks, 'validation': validation, 'pivot': pivot,
+     'revisions': revisions, 'lists': lists}[sys.argv[1]](sys.argv[2])
 
 
 if __name__ == '__main__':

@@ -27,6 +27,11 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
     };
     const std::string work = zvtest::makeTempDir("zv-declared-size");
     ASSERT_FALSE(work.empty());
+    // The host's own footprint (code, sanitizer shadow) grows with the program;
+    // what matters is what a verb adds on top of it, measured against a run
+    // that fails at once on a missing file.
+    const long baseKb = runHost({"identify", work + "/missing"}).peakKb;
+    ASSERT_GT(baseKb, 0);
     for (const Case& c : cases)
     {
         const std::string dir = work + "/" + std::to_string(&c - cases);
@@ -44,7 +49,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.cpuSeconds, 1.0);
-            EXPECT_LT(r.peakKb, 64 * 1024);
+            EXPECT_LT(r.peakKb - baseKb, 32 * 1024) << "host alone: " << baseKb << " KB";
         }
     }
     runProgram("/bin/rm", {"-rf", work});

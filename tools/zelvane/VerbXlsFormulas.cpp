@@ -1,0 +1,151 @@
+// zelvane xls-formulas FILE [--password P]: one line per formula cell of
+// every sheet of an .xls workbook, in file order: the sheet index, the cell
+// in A1 form, then each token of the cell's formula, a shared or array
+// formula expanded for the cell: a short name and its value. A walk that
+// ends early shows ?3001 (a token it does not know) or ?3002 (bytes that
+// run out) there. With --password an RC4-protected workbook is deciphered
+// in memory first; the password is never printed and is wiped after use.
+#include "formats/excel/XlFormulaListing.h"
+#include "formats/storage/SecureWipe.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/engine/zvstring.h"
+#include "tools/zelvane/BinaryDecrypt.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Secret
+{
+    std::string utf8;
+    ORX::zvstring units;
+    bool given = false;
+    ~Secret()
+    {
+        if (!utf8.empty())
+            SecureWipe(&utf8[0], utf8.size());
+        if (!units.empty())
+            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
+    }
+};
+
+bool hasStream(SsrwOORootStorage& root, const char* name)
+{
+    std::vector<unsigned short> wide(name, name + std::char_traits<char>::length(name));
+    wide.push_back(0);
+    return root.hasChild(wide.data());
+}
+
+int run(const std::vector<std::string>& args)
+{
+    const char* usage = "usage: zelvane xls-formulas FILE [--password P]";
+    std::string path;
+    Secret password;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--password" && i + 1 < args.size())
+        {
+            password.utf8 = args[++i];
+            password.given = true;
+        }
+        else if (path.empty() && args[i].compare(0, 2, "--") != 0)
+            path = args[i];
+        else
+            return zelvane::fail(usage);
+    }
+    if (path.empty())
+        return zelvane::fail(usage);
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+
+    std::string out;
+    XlFormulaListResult result;
+    auto each = [&out](const std::string& line) { out += line + "\n"; };
+    try
+    {
+        if (password.given)
+        {
+            password.units = ORX::FromUtf8(password.utf8);
+            zelvane::BinaryDecryptResult d = zelvane::decryptBinaryDocument(f, password.units);
+            std::fclose(f);
+            f = nullptr;
+            if (d.status == zelvane::BinaryDecryptStatus::WrongPassword)
+                return zelvane::fail(path + ": wrong password");
+            if (d.status != zelvane::BinaryDecryptStatus::Decrypted &&
+                d.status != zelvane::BinaryDecryptStatus::NotEncrypted)
+                return zelvane::fail(path + ": cannot decipher the workbook");
+            if (d.status == zelvane::BinaryDecryptStatus::Decrypted)
+            {
+                auto it = d.streams.find(u"Workbook");
+                if (it == d.streams.end())
+                    return zelvane::fail(path + ": no workbook stream");
+                SsrwOOVectorStream stream(std::vector<unsigned char>(it->second.begin(), it->second.end()));
+                SecureWipe(it->second.data(), it->second.size());
+                result = XlListFormulas(stream, each);
+            }
+            else
+            {
+                f = zelvane::openInput(path);
+                if (!f)
+                    return zelvane::kExitFailure;
+            }
+        }
+        if (f)
+        {
+            SsrwOORootStorage root;
+            try
+            {
+                root.openInStream(f, STG_READ);
+            }
+            catch (const CsException&)
+            {
+                std::fclose(f);
+                return zelvane::fail(path + ": not a compound file");
+            }
+            const char* name = hasStream(root, "Workbook") ? "Workbook" : "Book";
+            if (!hasStream(root, name))
+            {
+                root.close(true);
+                std::fclose(f);
+                return zelvane::fail(path + ": no workbook stream");
+            }
+            std::unique_ptr<SsrwOOStgStream> stream(root.openStream(name));
+            result = XlListFormulas(*stream, each);
+            stream->close(true);
+            root.close(true);
+            std::fclose(f);
+            f = nullptr;
+        }
+    }
+    catch (const CsException& e)
+    {
+        if (f)
+            std::fclose(f);
+        return zelvane::fail(path + ": damaged workbook (code " + std::to_string(e.m_code) + ")");
+    }
+    if (!result.complete)
+    {
+        if (result.code == -1)
+            return zelvane::fail(path + ": encrypted workbook; give --password");
+        return zelvane::fail(path + ": damaged record at offset " + std::to_string(result.offset) + " (code " +
+                             std::to_string(result.code) + ")");
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"xls-formulas", "FILE [--password P]",
+                            "list the formula tokens of every formula cell of an .xls workbook", run});
+
+} // namespace
