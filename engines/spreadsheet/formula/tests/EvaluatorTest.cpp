@@ -188,6 +188,8 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
         // IF evaluates both branches; the one not taken may fail.
         {"1D 01 19 02 05 00 1E 01 00 19 08 07 00 1E 01 00 1E 00 00 06 19 08 03 00 42 03 01 00", 9, 9, "1"},
         {"1E D9 07 1E 07 00 1E 06 00 41 41 00", 9, 9, "40000"},
+        {"41 DD 00", 9, 9, "46096"},   // TODAY on the pinned clock, 2026-03-15 12:00
+        {"41 4A 00", 9, 9, "46096.5"}, // NOW
         // Names: 1 = A1:A3 on Sheet1, 2 = 0.5, 3 empty, 4 = itself, 5 and 6
         // through each other, 7 = itself + itself (2^32 steps unless bounded).
         {"23 01 00 00 00 19 10 00 00", 9, 9, "6"},
@@ -218,6 +220,49 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
     text.Evaluate(book.sheet(0), cell, result);
     ASSERT_EQ(TCellData::EString, result.type);
     EXPECT_EQ("ok", zvformula::narrow(*book.workbook.StringTable().GetL(result.GetStringIndex())));
+}
+
+TEST(NameLinkTable, DisplayTextAndCopies)
+{
+    XlNameTable source;
+    XlHeader header(0x18, 0, 0);
+    XlName* printArea = new XlName(header);
+    printArea->builtIn = 1;
+    printArea->builtInIndex = 6;
+    source.append(printArea);
+    XlName* rate = new XlName(header);
+    rate->setName(new XlString());
+    rate->name->setString("Rate");
+    rate->setDescription(new XlString());
+    rate->description->setString("a rate");
+    unsigned char* bytes = new unsigned char[12];
+    const Bytes definition = hex("1F 00 00 00 00 00 00 E0 3F 01 02 03");
+    std::copy(definition.begin(), definition.end(), bytes);
+    rate->setFormula(bytes, 12);
+    rate->cce = 9;
+    rate->hidden = 1;
+    source.append(rate);
+
+    NameLinkTable names;
+    names.populate(source);
+    EXPECT_EQ("Print_Area", zvformula::narrow(*std::unique_ptr<CsString>(names.getDisplayText(1))));
+    EXPECT_EQ("Rate", zvformula::narrow(*std::unique_ptr<CsString>(names.getDisplayText(2))));
+    EXPECT_EQ(1005, codeOf([&] { delete names.getDisplayText(3); }));
+
+    std::unique_ptr<XlNameTable> copy(names.generateXlNameTableCopy());
+    ASSERT_EQ(2u, copy->records.count());
+    const XlName& back = dynamic_cast<const XlName&>(*copy->records.at(1));
+    EXPECT_EQ(9, back.cce);
+    EXPECT_EQ(12, back.formulaLength);
+    EXPECT_EQ(definition, Bytes(back.formula, back.formula + 12));
+    EXPECT_EQ(1, back.hidden);
+    EXPECT_EQ(nullptr, back.customMenu);
+    EXPECT_EQ(3, copy->getFollowingDataLength(2));
+    EXPECT_EQ("a rate", std::string(reinterpret_cast<const char*>(back.description->text.m_pBuffer),
+                                    back.description->text.m_length));
+    const XlName& builtIn = dynamic_cast<const XlName&>(*copy->records.at(0));
+    EXPECT_EQ(1, builtIn.builtIn);
+    EXPECT_EQ(6, builtIn.builtInIndex);
 }
 
 // Tokens and functions that cannot be evaluated keep the cell's value;
