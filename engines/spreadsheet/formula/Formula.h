@@ -42,6 +42,9 @@ public:
     // the generic error, except a token or function that cannot be evaluated
     // here (22540): the cell keeps the value it holds, or #NAME? without one.
     void Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const;
+    // A new formula (the caller owns it): this one copied from cell from to
+    // cell to, its relative references moved by the distance.
+    Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;
 
     bool operator==(const Formula& other) const { return tokens == other.tokens && extra == other.extra; }
 
