@@ -123,11 +123,15 @@ Bytes readWorkbookStream(const std::string& path)
         SsrwOORootStorage root;
         root.openInStream(f, STG_READ);
         std::unique_ptr<SsrwOOStgStream> s(root.openStream("Workbook"));
-        uint32_t n = s->getBytesAvailableToRead();
-        out.resize(n);
-        if (n)
-            s->read(out.data(), &n);
-        out.resize(n);
+        unsigned char buf[4096];
+        for (;;)
+        {
+            uint32_t n = sizeof buf;
+            s->read(buf, &n);
+            out.insert(out.end(), buf, buf + n);
+            if (n < sizeof buf)
+                break;
+        }
         s.reset();
         root.close(true);
     }
@@ -160,7 +164,7 @@ int codeWhileWriting(const std::function<void(XlBinaryWriter&)>& body)
     FILE* f = std::tmpfile();
     int code = 0;
     {
-        // The writer closes its compound file before the file is closed.
+        // The writer is gone before its file is closed.
         XlBinaryWriter writer;
         writer.start(f);
         code = codeOf([&] { body(writer); });
