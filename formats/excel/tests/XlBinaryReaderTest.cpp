@@ -475,7 +475,7 @@ TEST(XlBinaryReader, RowBlocks)
     const Bytes mixed =
         join({row(0), number(0, 1, 1), row(1), record(0x00BD, mulRk), number(1, 7, 7), number(9, 0, 9)});
     Book book;
-    book.sheets = {{"A", sheet}, {"B", gap}, {"C", mixed}};
+    book.sheets = {{"A", sheet}, {"B", gap}, {"C", mixed}, {"D", join({number(2, 0, 1), number(0, 1, 2)})}};
     Opened o(compoundFile(book.stream()));
     ASSERT_EQ(0, o.result);
     XlBinaryReader& r = o.reader;
@@ -514,6 +514,17 @@ TEST(XlBinaryReader, RowBlocks)
     EXPECT_EQ(9, block.rows[2]->properties->row);
     EXPECT_EQ(255, block.rows[2]->properties->height);
     EXPECT_EQ(9.0, block.rows[2]->cells[0]->number);
+
+    // A sheet without ROW records: its cells in rows of their own numbers.
+    r.setSheet(3);
+    EXPECT_TRUE(r.hasMoreRows());
+    r.read(block);
+    ASSERT_EQ(2u, block.getRowCount());
+    EXPECT_EQ(0, block.getMinRow());
+    EXPECT_EQ(2, block.getMaxRow());
+    EXPECT_FALSE(r.hasMoreRows());
+    r.read(block);
+    EXPECT_EQ(0u, block.getRowCount());
 
     // The same sheet a cell at a time.
     r.setSheet(0);
