@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include <chrono>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/tests/RecordingDriver.h"
