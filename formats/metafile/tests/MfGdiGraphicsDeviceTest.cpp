@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "foundation/base/tests/ExceptionCode.h"
