@@ -1,5 +1,7 @@
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 
+#include "engines/spreadsheet/functions/ArgInfo.h"
+
 #include "foundation/base/CsException.h"
 
 #include <climits>
@@ -20,7 +22,7 @@ FormulaEvaluation::OperandToken* UnsupportedFunction::calculate(ArgIterator, con
     throw CsException(22541);
 }
 
-FunctionRegistry::FunctionRegistry()
+FunctionRegistry::FunctionRegistry() : m_argInfoLists(new ArgInfoListRegistry)
 {
     try
     {
@@ -61,10 +63,6 @@ void FunctionRegistry::SetRegistrationHook(RegistrationHook hook)
 {
     g_hook = hook;
 }
-
-// The function library fills this in; until then the registry answers every
-// code with the unsupported function.
-void RegisterBuiltInFunctions(FunctionRegistry&) {}
 
 namespace TB_FunctionUtil {
 

@@ -3,6 +3,7 @@
 // is not registered answers with the registry's own UnsupportedFunction.
 #include <cstddef>
 #include <map>
+#include <memory>
 
 namespace ORX {
 namespace TB_Engine {
@@ -12,6 +13,7 @@ class OperandToken;
 } // namespace FormulaEvaluation
 
 struct FormulaInfoProvider;
+class ArgInfoListRegistry;
 
 // The BIFF8 function index that function tokens carry.
 enum ExcelFunctionCode : int
@@ -80,6 +82,8 @@ public:
     // as it was and the function is deleted.
     void registerFunction(ExcelFunctionCode code, BuiltInFunction* function);
     size_t size() const { return m_functions.size(); }
+    // The argument descriptions the registered functions answer from.
+    const ArgInfoListRegistry& argInfoLists() const { return *m_argInfoLists; }
 
     // The test seam: a function that every registry constructed afterwards
     // calls before the built-in registration (null for none).
@@ -87,6 +91,7 @@ public:
     static void SetRegistrationHook(RegistrationHook hook);
 
 private:
+    std::unique_ptr<ArgInfoListRegistry> m_argInfoLists;
     std::map<ExcelFunctionCode, BuiltInFunction*> m_functions;
     UnsupportedFunction m_unsupported;
 };

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <set>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FunctionInfo.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/OperandVisitors.h"
+#include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -189,9 +191,27 @@ void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
     registry.registerFunction(static_cast<ExcelFunctionCode>(65), new TestFunction(&testDate, 3, 3));
     registry.registerFunction(static_cast<ExcelFunctionCode>(221), new TestFunction(&testToday, 0, 0));
     registry.registerFunction(static_cast<ExcelFunctionCode>(74), new TestFunction(&testNow, 0, 0));
+    // Doubles for the rows of the built-in table whose body has not been
+    // written, with the table's counts; the written ones register for real.
+    size_t count = 0;
+    const ORX::TB_Engine::BuiltInFunctionRow* table = ORX::TB_Engine::BuiltInFunctionTable(count);
+    std::set<int> written;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (table[i].body)
+        {
+            written.insert(table[i].code);
+            continue;
+        }
+        const ORX::TB_Engine::ArgInfoList* list = registry.argInfoLists().find(
+            static_cast<ORX::TB_Engine::ArgInfoList::ArgDescriptor>(table[i].descriptor));
+        registry.registerFunction(static_cast<ExcelFunctionCode>(table[i].code),
+                                  new FunctionDouble(list->getMinArgs(), list->getMaxArgs()));
+    }
     for (const ORX::TB_Engine::FunctionInfo& record : ORX::TB_Engine::gFunctions)
-        registry.registerFunction(static_cast<ORX::TB_Engine::ExcelFunctionCode>(record.excelCode),
-                                  new FunctionDouble(record.minArgs, record.maxArgs));
+        if (!written.count(record.excelCode))
+            registry.registerFunction(static_cast<ORX::TB_Engine::ExcelFunctionCode>(record.excelCode),
+                                      new FunctionDouble(record.minArgs, record.maxArgs));
 }
 
 // Installed before main runs, so every registry of every test sees it.

@@ -1,0 +1,217 @@
+// The table of built-in worksheet functions and their registration.
+#include <cmath>
+#include <memory>
+
+#include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
+#include "engines/spreadsheet/functions/FunctionTemplates.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+using namespace FormulaEvaluation;
+
+// The numeric functions of the one-argument frame that the C library gives.
+double sinOf(double v) { return std::sin(v); }
+double cosOf(double v) { return std::cos(v); }
+double tanOf(double v) { return std::tan(v); }
+double atanOf(double v) { return std::atan(v); }
+double sqrtOf(double v) { return std::sqrt(v); }
+double expOf(double v) { return std::exp(v); }
+double lnOf(double v) { return std::log(v); }
+double log10Of(double v) { return std::log10(v); }
+double absOf(double v) { return std::fabs(v); }
+double floorOf(double v) { return std::floor(v); }
+double asinOf(double v) { return std::asin(v); }
+double acosOf(double v) { return std::acos(v); }
+double sinhOf(double v) { return std::sinh(v); }
+double coshOf(double v) { return std::cosh(v); }
+double tanhOf(double v) { return std::tanh(v); }
+double asinhOf(double v) { return std::asinh(v); }
+double acoshOf(double v) { return std::acosh(v); }
+double atanhOf(double v) { return std::atanh(v); }
+double degToRad(double v) { return v * (M_PI / 180.0); }
+double radToDeg(double v) { return v * (180.0 / M_PI); }
+
+template <UnaryNumberFunction F, class Bounds = DefaultBoundsChecker>
+constexpr FunctionBody oneArg()
+{
+    return &OneArgFunctionImpl<F, Bounds>::calc;
+}
+
+// Code, argument descriptor, body (null: the body has not been written yet,
+// so the code stays unsupported).
+const BuiltInFunctionRow kTable[] = {
+    {0, 18, nullptr},   // COUNT
+    {1, 15, nullptr},   // IF
+    {2, 1, nullptr},    // ISNA
+    {3, 1, nullptr},    // ISERROR
+    {4, 18, nullptr},   // SUM
+    {5, 18, nullptr},   // AVERAGE
+    {6, 18, nullptr},   // MIN
+    {7, 18, nullptr},   // MAX
+    {11, 19, nullptr},  // NPV
+    {12, 18, nullptr},  // STDEV
+    {15, 1, oneArg<sinOf>()},
+    {16, 1, oneArg<cosOf>()},
+    {17, 1, oneArg<tanOf>()},
+    {18, 1, oneArg<atanOf>()},
+    {19, 0, nullptr},   // PI
+    {20, 1, oneArg<sqrtOf, BoundsGreaterThanEqualTo<0>>()},
+    {21, 1, oneArg<expOf>()},
+    {22, 1, oneArg<lnOf, BoundsGreaterThan<0>>()},
+    {23, 1, oneArg<log10Of, BoundsGreaterThan<0>>()},
+    {24, 1, oneArg<absOf>()},
+    {25, 1, oneArg<floorOf>()},
+    {27, 2, nullptr},   // ROUND
+    {29, 16, nullptr},  // INDEX
+    {30, 2, nullptr},   // REPT
+    {31, 3, nullptr},   // MID
+    {32, 1, nullptr},   // LEN
+    {33, 1, nullptr},   // VALUE
+    {34, 0, nullptr},   // TRUE
+    {35, 0, nullptr},   // FALSE
+    {36, 18, nullptr},  // AND
+    {37, 18, nullptr},  // OR
+    {38, 1, nullptr},   // NOT
+    {39, 2, nullptr},   // MOD
+    {46, 18, nullptr},  // VAR
+    {56, 8, nullptr},   // PV
+    {57, 8, nullptr},   // FV
+    {58, 8, nullptr},   // NPER
+    {59, 8, nullptr},   // PMT
+    {60, 9, nullptr},   // RATE
+    {62, 14, nullptr},  // IRR
+    {63, 0, nullptr},   // RAND
+    {65, 3, nullptr},   // DATE
+    {66, 3, nullptr},   // TIME
+    {67, 1, nullptr},   // DAY
+    {68, 1, nullptr},   // MONTH
+    {69, 1, nullptr},   // YEAR
+    {70, 5, nullptr},   // WEEKDAY
+    {71, 1, nullptr},   // HOUR
+    {72, 1, nullptr},   // MINUTE
+    {73, 1, nullptr},   // SECOND
+    {74, 0, nullptr},   // NOW
+    {76, 12, nullptr},  // ROWS
+    {77, 12, nullptr},  // COLUMNS
+    {86, 1, nullptr},   // TYPE
+    {97, 2, nullptr},   // ATAN2
+    {98, 1, oneArg<asinOf, BetweenBounds<-1, 1>>()},
+    {99, 1, oneArg<acosOf, BetweenBounds<-1, 1>>()},
+    {100, 19, nullptr}, // CHOOSE
+    {101, 17, nullptr}, // HLOOKUP
+    {102, 17, nullptr}, // VLOOKUP
+    {105, 1, nullptr},  // ISREF
+    {109, 5, nullptr},  // LOG
+    {111, 1, nullptr},  // CHAR
+    {112, 1, nullptr},  // LOWER
+    {113, 1, nullptr},  // UPPER
+    {114, 1, nullptr},  // PROPER
+    {115, 5, nullptr},  // LEFT
+    {116, 5, nullptr},  // RIGHT
+    {117, 2, nullptr},  // EXACT
+    {118, 1, nullptr},  // TRIM
+    {119, 4, nullptr},  // REPLACE
+    {121, 1, nullptr},  // CODE
+    {124, 6, nullptr},  // FIND
+    {126, 1, nullptr},  // ISERR
+    {127, 1, nullptr},  // ISTEXT
+    {128, 1, nullptr},  // ISNUMBER
+    {129, 1, nullptr},  // ISBLANK
+    {130, 12, nullptr}, // T
+    {131, 1, nullptr},  // N
+    {140, 1, nullptr},  // DATEVALUE
+    {141, 1, nullptr},  // TIMEVALUE
+    {142, 3, nullptr},  // SLN
+    {143, 4, nullptr},  // SYD
+    {144, 10, nullptr}, // DDB
+    {167, 11, nullptr}, // IPMT
+    {168, 11, nullptr}, // PPMT
+    {169, 18, nullptr}, // COUNTA
+    {183, 18, nullptr}, // PRODUCT
+    {184, 1, nullptr},  // FACT
+    {190, 1, nullptr},  // ISNONTEXT
+    {193, 18, nullptr}, // STDEVP
+    {194, 18, nullptr}, // VARP
+    {197, 5, nullptr},  // TRUNC
+    {198, 1, nullptr},  // ISLOGICAL
+    {212, 2, nullptr},  // ROUNDUP
+    {213, 2, nullptr},  // ROUNDDOWN
+    {219, 7, nullptr},  // ADDRESS
+    {220, 6, nullptr},  // DAYS360
+    {221, 0, nullptr},  // TODAY
+    {229, 1, oneArg<sinhOf>()},
+    {230, 1, oneArg<coshOf>()},
+    {231, 1, oneArg<tanhOf>()},
+    {232, 1, oneArg<asinhOf>()},
+    {233, 1, oneArg<acoshOf, BoundsGreaterThanEqualTo<1>>()},
+    {234, 1, oneArg<atanhOf, WithinBounds<-1, 1>>()},
+    {261, 1, nullptr},  // ERROR.TYPE
+    {269, 18, nullptr}, // AVEDEV
+    {322, 18, nullptr}, // KURT
+    {323, 18, nullptr}, // SKEW
+    {325, 13, nullptr}, // LARGE
+    {326, 13, nullptr}, // SMALL
+    {336, 18, nullptr}, // CONCATENATE
+    {337, 2, nullptr},  // POWER
+    {342, 1, oneArg<degToRad>()},
+    {343, 1, oneArg<radToDeg>()},
+    {347, 12, nullptr}, // COUNTBLANK
+    {364, 18, nullptr}, // STDEVPA
+    {365, 18, nullptr}, // VARPA
+    {366, 18, nullptr}, // STDEVA
+    {367, 18, nullptr}, // VARA
+};
+
+} // namespace
+
+BuiltInFunctionExtImpl::BuiltInFunctionExtImpl(FunctionBody function, ArgInfoList::ArgDescriptor descriptor,
+                                               const ArgInfoListRegistry* lists)
+    : m_function(function), m_argInfo(lists ? lists->find(descriptor) : nullptr)
+{
+}
+
+FormulaEvaluation::OperandToken* BuiltInFunctionExtImpl::calculate(ArgIterator args,
+                                                                   const FormulaInfoProvider& provider) const
+{
+    return m_function(args, provider);
+}
+
+int BuiltInFunctionExtImpl::getMaxArgs() const
+{
+    return m_argInfo ? m_argInfo->getMaxArgs() : 0;
+}
+
+int BuiltInFunctionExtImpl::getMinArgs() const
+{
+    return m_argInfo ? m_argInfo->getMinArgs() : 0;
+}
+
+bool BuiltInFunctionExtImpl::validateArgs(ArgIterator args) const
+{
+    return m_argInfo ? m_argInfo->validateArgs(args) : args.empty();
+}
+
+const BuiltInFunctionRow* BuiltInFunctionTable(size_t& count)
+{
+    count = sizeof(kTable) / sizeof(kTable[0]);
+    return kTable;
+}
+
+void RegisterBuiltInFunctions(FunctionRegistry& registry)
+{
+    for (const BuiltInFunctionRow& row : kTable)
+    {
+        if (!row.body)
+            continue;
+        registry.registerFunction(
+            static_cast<ExcelFunctionCode>(row.code),
+            new BuiltInFunctionExtImpl(row.body, static_cast<ArgInfoList::ArgDescriptor>(row.descriptor),
+                                       &registry.argInfoLists()));
+    }
+}
+
+} // namespace TB_Engine
+} // namespace ORX

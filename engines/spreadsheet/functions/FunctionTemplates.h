@@ -1,0 +1,158 @@
+#pragma once
+// The shared frames of the worksheet functions: the number conversion
+// policies, the bounds checkers, and the one-argument, two-argument and
+// accumulating frames that turn a numeric function or an accumulator into a
+// whole worksheet function.
+#include "engines/spreadsheet/formula/OperandVisitors.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+// How a NumberVisitor reads the values it may ignore.
+struct NumberPolicy
+{
+    bool missingArgIsDefault; // a missing argument gives the default
+    bool emptyCellIsDefault;  // an empty cell gives the default
+    bool boolsInCells;        // a boolean read from a cell counts (1 or 0)
+    bool textInCells;         // a text read from a cell is parsed
+};
+
+enum NumberPolicyKind
+{
+    kConvertAll,          // (true, true, true, true): most functions
+    kSkipCellText,        // (true, true, true, false): CHOOSE, CHAR
+    kSkipEmptyAndText,    // (true, false, true, false): lookup indexes, ADDRESS, FIND
+    kMissingOnly,         // (true, false, false, false): WEEKDAY's type
+    kNoDefaults           // (false, false, true, true): LOG
+};
+
+const NumberPolicy& numberPolicy(NumberPolicyKind kind);
+
+// One operand as a number. Text that is no number throws 22529; an error
+// value throws its exception; a value the policy ignores leaves no value.
+class NumberVisitor : public NumberVisitorBase
+{
+public:
+    NumberVisitor(const FormulaInfoProvider& provider, const NumberPolicy& policy, double defaultValue)
+        : NumberVisitorBase(provider), m_policy(policy), m_default(defaultValue)
+    {
+    }
+    using NumberVisitorBase::visit;
+    void visit(const tMissArg& token) override;
+    void visit(const tStr& token) override;
+    void visit(const tBool& token) override;
+
+    // The operand's number, or 0 when it gives no value.
+    static double getResult(const OperandToken& token, const FormulaInfoProvider& provider, double defaultValue,
+                            NumberPolicyKind kind = kConvertAll);
+
+private:
+    const NumberPolicy& m_policy;
+    double m_default;
+};
+
+// The truth of a kind test (IsNonText, IsBlank, ...) for one operand.
+template <class V>
+struct StaticResult
+{
+    static bool result(const OperandToken& token, const FormulaInfoProvider& provider)
+    {
+        V visitor(provider);
+        token.accept(visitor);
+        return visitor.flag();
+    }
+};
+
+// A new #NUM!, the error of a refused argument.
+OperandToken* newNumError();
+
+// Bounds of one-argument functions: accepts(v) says whether v is allowed;
+// every checker but the default refuses NaN. The checkers of two-argument
+// functions answer paramIsValid(position, value, error), storing a new error
+// operand in error when they refuse.
+struct DefaultBoundsChecker
+{
+    static bool accepts(double) { return true; }
+    static bool paramIsValid(int, double, OperandToken*&) { return true; }
+};
+
+template <int N>
+struct BoundsGreaterThan
+{
+    static bool accepts(double v) { return v > N; }
+};
+
+template <int N>
+struct BoundsGreaterThanEqualTo
+{
+    static bool accepts(double v) { return v >= N; }
+};
+
+// The ends are allowed.
+template <int L, int H>
+struct BetweenBounds
+{
+    static bool accepts(double v) { return v >= L && v <= H; }
+};
+
+// The ends are refused.
+template <int L, int H>
+struct WithinBounds
+{
+    static bool accepts(double v) { return v > L && v < H; }
+};
+
+// The value of an absent second argument.
+template <int N>
+struct OptionalParamsAre
+{
+    static double optionalValue() { return N; }
+};
+
+typedef double (*UnaryNumberFunction)(double);
+typedef double (*BinaryNumberFunction)(double, double);
+typedef bool (*ParamCheck)(int, double, OperandToken*&);
+
+// The bodies of the frames, shared by every instance.
+OperandToken* oneArgCalc(ArgIterator args, const FormulaInfoProvider& provider, UnaryNumberFunction f,
+                         bool (*accepts)(double), NumberPolicyKind policy);
+OperandToken* twoArgCalc(ArgIterator args, const FormulaInfoProvider& provider, BinaryNumberFunction f,
+                         ParamCheck paramIsValid, double optionalValue, NumberPolicyKind policy);
+
+template <UnaryNumberFunction F, class Bounds, NumberPolicyKind Policy = kConvertAll>
+struct OneArgFunctionImpl
+{
+    static OperandToken* calc(ArgIterator args, const FormulaInfoProvider& provider)
+    {
+        return oneArgCalc(args, provider, F, &Bounds::accepts, Policy);
+    }
+};
+
+template <BinaryNumberFunction F, class Bounds, class Optional, NumberPolicyKind Policy = kConvertAll>
+struct TwoArgFunctionImpl
+{
+    static OperandToken* calc(ArgIterator args, const FormulaInfoProvider& provider)
+    {
+        return twoArgCalc(args, provider, F, &Bounds::paramIsValid, Optional::optionalValue(), Policy);
+    }
+};
+
+// Lets every argument accept a new Acc while it wants more; errors are the
+// accumulator's to turn into results.
+template <class Acc>
+struct AccumulatingFunctionImpl
+{
+    static OperandToken* calc(ArgIterator args, const FormulaInfoProvider& provider)
+    {
+        Acc accumulator(provider);
+        for (ArgIterator::Position a = args.begin(); a != args.end() && accumulator.shouldContinue(); ++a)
+            (*a)->accept(accumulator);
+        return accumulator.getResult();
+    }
+};
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,141 @@
+// Argument descriptions: minimum, maximum and validation of every
+// description, and the table of built-in functions against them and xlrd.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/spreadsheet/functions/ArgInfo.h"
+#include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "engines/spreadsheet/testsupport/TestFunctions.h"
+#include "foundation/base/tests/TestTools.h"
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+ArgInfoList::ArgDescriptor descriptor(int d)
+{
+    return static_cast<ArgInfoList::ArgDescriptor>(d);
+}
+
+} // namespace
+
+TEST(ArgInfoList, EveryDescriptionAcceptsExactlyItsRange)
+{
+    struct Case
+    {
+        int descriptor;
+        int min;
+        int max;
+        size_t elements;
+    } cases[] = {
+        {0, 0, 0, 2},   {1, 1, 1, 2},   {2, 2, 2, 2},   {3, 3, 3, 2},  {4, 4, 4, 2},
+        {5, 1, 2, 2},   {6, 2, 3, 2},   {7, 2, 5, 2},   {8, 3, 5, 2},  {9, 3, 6, 2},
+        {10, 4, 5, 2},  {11, 4, 6, 2},  {12, 1, 1, 2},  {13, 2, 2, 3}, {14, 1, 2, 3},
+        {15, 2, 3, 3},  {16, 2, 4, 3},  {17, 3, 4, 4},  {18, 1, 30, 2}, {19, 2, 30, 3},
+    };
+    ArgInfoListRegistry registry;
+    FormulaEvaluation::OperandToken* stack[32] = {};
+    for (const Case& c : cases)
+    {
+        const ArgInfoList* list = registry.find(descriptor(c.descriptor));
+        ASSERT_NE(nullptr, list) << c.descriptor;
+        EXPECT_EQ(c.min, list->getMinArgs()) << c.descriptor;
+        EXPECT_EQ(c.max, list->getMaxArgs()) << c.descriptor;
+        EXPECT_EQ(c.elements, list->groups().size()) << c.descriptor;
+        EXPECT_TRUE(list->groups().back().isEnd());
+        for (int n = 0; n <= 31; ++n)
+            EXPECT_EQ(n >= c.min && n <= c.max, list->validateArgs(ArgIterator(stack, stack + n)))
+                << "descriptor " << c.descriptor << ", " << n << " arguments";
+    }
+    // Descriptor 0: no group, two end markers.
+    EXPECT_TRUE(registry.find(descriptor(0))->groups()[0].isEnd());
+    EXPECT_EQ(nullptr, registry.find(descriptor(20)));
+    EXPECT_EQ(nullptr, registry.find(descriptor(-1)));
+}
+
+TEST(ArgInfoList, RegisteringAPresentDescriptorKeepsTheFirst)
+{
+    ArgInfoListRegistry registry;
+    const ArgInfoList* first = registry.find(descriptor(5));
+    registry.registerArgInfoList(descriptor(5), new ArgInfoList(descriptor(18)));
+    EXPECT_EQ(first, registry.find(descriptor(5)));
+    EXPECT_EQ(2, registry.find(descriptor(5))->getMaxArgs());
+}
+
+TEST(BuiltInFunctionTable, HoldsTheHundredAndTwentyCodesWithValidDescriptors)
+{
+    size_t count = 0;
+    const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
+    ASSERT_EQ(120u, count);
+    std::set<int> codes;
+    for (size_t i = 0; i < count; ++i)
+    {
+        EXPECT_GE(table[i].descriptor, 0);
+        EXPECT_LT(table[i].descriptor, 20);
+        EXPECT_TRUE(codes.insert(table[i].code).second) << table[i].code;
+        if (i > 0)
+        {
+            EXPECT_LT(table[i - 1].code, table[i].code);
+        }
+    }
+    // Codes the engine leaves unsupported.
+    for (int code : {8, 9, 10, 26, 28, 64, 120, 162, 227, 228, 344, 345, 346})
+        EXPECT_EQ(0u, codes.count(code)) << code;
+}
+
+// The bare registry holds exactly the rows with a body, answering from their
+// descriptions; every other code is the unsupported function.
+TEST(BuiltInFunctionTable, RegistersTheRowsWithABody)
+{
+    zvsheet::BareRegistryScope bare;
+    FunctionRegistry registry;
+    size_t count = 0;
+    const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
+    size_t withBody = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(table[i].code));
+        EXPECT_EQ(table[i].body != nullptr, f->isSupported()) << table[i].code;
+        if (!table[i].body)
+            continue;
+        ++withBody;
+        const ArgInfoList* list = registry.argInfoLists().find(descriptor(table[i].descriptor));
+        EXPECT_EQ(list->getMinArgs(), f->getMinArgs());
+        EXPECT_EQ(list->getMaxArgs(), f->getMaxArgs());
+    }
+    EXPECT_EQ(withBody, registry.size());
+    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(64))->isSupported());
+}
+
+// Check: the counts of every row equal xlrd's table of BIFF function codes,
+// except the five minimums xlrd gives as 0.
+TEST(BuiltInFunctionTable, CountsAgreeWithXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    size_t count = 0;
+    const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i)
+        lines.push_back(std::to_string(table[i].code));
+    const std::vector<std::string> out =
+        zvsheet::runPythonOnLines("engines/spreadsheet/functions/tests/xlrd_counts.py", lines);
+    ASSERT_EQ(count, out.size());
+    ArgInfoListRegistry lists;
+    const std::set<int> zeroMinimumInXlrd = {0, 4, 169, 183, 336}; // COUNT SUM COUNTA PRODUCT CONCATENATE
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::istringstream in(out[i]);
+        int code = 0, min = -1, max = -1;
+        in >> code >> min >> max;
+        ASSERT_EQ(table[i].code, code) << out[i];
+        const ArgInfoList* list = lists.find(descriptor(table[i].descriptor));
+        EXPECT_EQ(zeroMinimumInXlrd.count(code) ? 0 : list->getMinArgs(), min) << "code " << code;
+        EXPECT_EQ(list->getMaxArgs(), max) << "code " << code;
+    }
+}
