@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
 #include "engines/spreadsheet/functions/ArgInfo.h"
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
 #include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/testsupport/TestFunctions.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/TestTools.h"
 
 using namespace ORX::TB_Engine;
@@ -138,4 +142,36 @@ TEST(BuiltInFunctionTable, CountsAgreeWithXlrd)
         EXPECT_EQ(zeroMinimumInXlrd.count(code) ? 0 : list->getMinArgs(), min) << "code " << code;
         EXPECT_EQ(list->getMaxArgs(), max) << "code " << code;
     }
+}
+
+// Formula text checks its counts against the registered functions, and a
+// code without a body stays unsupported when its bytes are evaluated.
+TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
+{
+    zvsheet::BareRegistryScope bare;
+    zvformula::Book book({"Sheet1"});
+    for (const char* bad : {"=SQRT()", "=SQRT(1,2)", "=ATANH(1,2,3)"})
+    {
+        Formula f;
+        EXPECT_EQ(22538, codeOf([&] { f.InitializeFromText(zvformula::text(bad), book.sheet(0)); })) << bad;
+        EXPECT_TRUE(f.tokens.empty()) << bad;
+    }
+    TCellRef at(0, 0);
+    Formula sqrt;
+    sqrt.InitializeFromText(zvformula::text("=SQRT(16)"), book.sheet(0));
+    // A fixed count: tFunc with the 16-bit code.
+    ASSERT_EQ(3u + 3u, sqrt.tokens.size());
+    EXPECT_EQ(0x41, sqrt.tokens[3]);
+    EXPECT_EQ(20, sqrt.tokens[4]);
+    EXPECT_EQ(0, sqrt.tokens[5]);
+    TCellData value;
+    sqrt.Evaluate(book.sheet(0), at, value);
+    ASSERT_EQ(TCellData::ENumber, value.type);
+    EXPECT_EQ(4, value.GetNumber());
+    // MATCH (64) has no body: decoding its call gives 22540, shown as #NAME?.
+    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 64, 0}, {});
+    TCellData none;
+    match.Evaluate(book.sheet(0), at, none);
+    ASSERT_EQ(TCellData::EError, none.type);
+    EXPECT_EQ(TCellData::EName, none.GetErrorKind());
 }
