@@ -18,8 +18,11 @@ class SsrwOOStream;
 class WrdBinTable;
 class WrdClxGrpprls;
 class WrdCPTable;
+class WrdFileShapeAddress;
+class WrdFileShapeAddressTable;
 class WrdFormattedDiskPage;
 class WrdObjectFactory;
+class WrdPictureProperties;
 class WrdPieceTable;
 class WrdRdrText;
 class WrdSectionDescriptor;
@@ -57,6 +60,14 @@ public:
     void parse(WrdSectionDescriptor& descriptor);
     void parse(WrdTextBoxStoryTable& table, TextTypeEnums story);
     void parse(WrdTextBoxStory& descriptor);
+    // The 68-byte picture header at an offset of "Data"; 2001 when there is
+    // no "Data" stream or the header does not lie inside it. The stream is
+    // left after the header.
+    void parse(WrdPictureProperties& properties, int32_t offset);
+    // One 26-byte FSPA at the table stream's position (2001 when it does not
+    // fit), and the FSPAs of a story's table (the CPs are not read here).
+    void parse(WrdFileShapeAddress& address);
+    void parse(WrdFileShapeAddressTable& table);
     // A document CP to a story and a story CP; with moveEnd a CP equal to a
     // story's end moves into the next story. 1005 past the last story.
     void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
