@@ -284,8 +284,21 @@ unsigned long XlWriterVisitor::writeBiffString(const XlString* s, unsigned long 
         return room;
     };
 
+    // A surrogate pair never splits either: readers decode each record's
+    // characters on their own.
+    auto piece = [&](unsigned long room) -> unsigned long {
+        unsigned long now = std::min(room, remaining);
+        if (wide && now < remaining && now >= 2)
+        {
+            const unsigned unit = static_cast<unsigned>(p[now - 2] | (p[now - 1] << 8));
+            if (unit >= 0xD800 && unit <= 0xDBFF)
+                now -= 2;
+        }
+        return now;
+    };
+
     unsigned long room = characterRoom();
-    unsigned long now = std::min(room, remaining);
+    unsigned long now = piece(room);
     writeBytes(p, now);
     p += now;
     remaining -= now;
@@ -294,7 +307,7 @@ unsigned long XlWriterVisitor::writeBiffString(const XlString* s, unsigned long 
         checkContinue(remaining, limit);
         m_stream->writeByte(static_cast<unsigned char>(flags & 1));
         room = characterRoom();
-        now = std::min(room, remaining);
+        now = piece(room);
         writeBytes(p, now);
         p += now;
         remaining -= now;

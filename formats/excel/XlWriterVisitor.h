@@ -54,6 +54,9 @@ public:
     void writeDataAndContinues(const unsigned char* data, unsigned long total, unsigned long firstPart);
     // The end of room of the current record by its declared length.
     unsigned long getRecordLimit() const;
+    // An HFPICTURE header with its 14-byte prefix for dataLength bytes of
+    // drawing data that follow.
+    void writeHfPictureHeader(uint32_t dataLength, uint16_t flags);
 
     // Writes a string in the given header form. Returns the header position
     // of the last CONTINUE begun while writing, or 0.

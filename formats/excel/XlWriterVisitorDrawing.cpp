@@ -26,15 +26,17 @@ void header(SsrwOOStream& s, int16_t type, uint32_t length)
     s.writeLEword(static_cast<uint16_t>(length));
 }
 
-void hfPrefix(SsrwOOStream& s, uint16_t flags)
+} // namespace
+
+void XlWriterVisitor::writeHfPictureHeader(uint32_t dataLength, uint16_t flags)
 {
+    SsrwOOStream& s = *m_stream;
+    header(s, kHfPicture, XlHdrFooterDrawing::PrefixSize + dataLength);
     s.writeLEdword(static_cast<uint32_t>(kHfPicture));
     s.writeLEdword(0);
     s.writeLEdword(0);
     s.writeLEword(flags);
 }
-
-} // namespace
 
 // A carrier's bytes: the first record holds min(length, 8224) of them, the
 // rest goes into CONTINUE records. Without bytes a bare header is written
@@ -76,17 +78,14 @@ bool XlWriterVisitor::visit(XlMsoDrawingSelection& record)
 
 bool XlWriterVisitor::visit(XlHdrFooterDrawing& record)
 {
-    SsrwOOStream& s = *m_stream;
     const uint32_t total = record.drawing ? record.drawingLength : 0;
     uint32_t done = std::min(total, kMaxHfDrawing);
-    header(s, kHfPicture, XlHdrFooterDrawing::PrefixSize + done);
-    hfPrefix(s, record.pictureFlags);
+    writeHfPictureHeader(done, record.pictureFlags);
     writeBytes(record.drawing, done);
     while (done < total)
     {
         const uint32_t n = std::min(total - done, kMaxHfDrawing);
-        header(s, kHfPicture, XlHdrFooterDrawing::PrefixSize + n);
-        hfPrefix(s, 6);
+        writeHfPictureHeader(n, 6);
         writeBytes(record.drawing + done, n);
         done += n;
     }

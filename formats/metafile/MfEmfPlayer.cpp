@@ -396,9 +396,28 @@ void MfEmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         need(size, 16);
         d.SetTextJustification(s32(r + 8), s32(r + 12));
         break;
+    case 76:
+    case 77:
+        playBitBlt(size, r, type == 77);
+        break;
+    case 78:
+        playMaskBlt(size, r);
+        break;
+    case 79:
+        playPlgBlt(size, r);
+        break;
+    case 80:
+        playSetDIBitsToDevice(size, r);
+        break;
+    case 81:
+        playStretchDIBits(size, r);
+        break;
+    case 93:
+    case 94:
+        playBitmapBrush(size, r, type == 93);
+        break;
     default:
-        // Bitmap records are not drawn yet; everything else
-        // (comments and EMF+ among them) changes nothing.
+        // Everything else (comments and EMF+ among them) changes nothing.
         break;
     }
 }

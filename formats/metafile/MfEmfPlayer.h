@@ -47,6 +47,14 @@ private:
     void playExtCreateFontIndirectW(unsigned long size, const unsigned char* r);
     // wide: 2-byte units (EMR_EXTTEXTOUTW), else bytes (EMR_EXTTEXTOUTA).
     void playExtTextOut(unsigned long size, const unsigned char* r, bool wide);
+    // Bitmap records (MfBitmapRecords.cpp).
+    void playBitBlt(unsigned long size, const unsigned char* r, bool stretch);
+    void playMaskBlt(unsigned long size, const unsigned char* r);
+    void playPlgBlt(unsigned long size, const unsigned char* r);
+    void playSetDIBitsToDevice(unsigned long size, const unsigned char* r);
+    void playStretchDIBits(unsigned long size, const unsigned char* r);
+    // mono: EMR_CREATEMONOBRUSH, else EMR_CREATEDIBPATTERNBRUSHPT.
+    void playBitmapBrush(unsigned long size, const unsigned char* r, bool mono);
 
     MfGdiGraphicsDevice& m_device;
     bool m_descriptionPending;

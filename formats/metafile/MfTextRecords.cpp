@@ -3,7 +3,10 @@
 #include "formats/metafile/MfRecordBytes.h"
 #include "formats/metafile/MfWmfPlayer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -92,22 +95,53 @@ CsString mapped(CharSetEnums charSet, const unsigned char* p, uint32_t n)
     return s;
 }
 
-// A box without width takes the string's measured width, placed by the
-// horizontal alignment at x, so the text stays on one line.
-void widen(const MfGdiDeviceContext& dc, const CsString& text, double x, CsRect<int32_t>& box)
+int32_t clamp32(int64_t v)
 {
-    if (box[2] > box[0] || !dc.m_font)
-        return;
-    const CsRect<double> extent = dc.m_font->TextExtent(text, 0, ChVector<int32_t>());
-    const double w = std::fabs(extent[2] - extent[0]);
-    if (!std::isfinite(w) || w > 1e9)
-        return;
-    double left = x;
+    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
+}
+
+// The box of one line of text at the reference point (x, y), placed as GDI
+// places text: the horizontal alignment puts x at the left end, the right end
+// or the middle of the line (the paragraph is aligned the same way, so the
+// string ends exactly there), the vertical alignment puts y at the top of the
+// line, its baseline or its bottom. The box is far wider than the string can
+// be, so that the flow never breaks the line.
+CsRect<int32_t> lineBox(const MfGdiDeviceContext& dc, uint32_t count, int64_t x, int64_t y,
+                        MfGdiParagraphRun::enVerticalAlignment& vertical)
+{
+    const MfGdiFont* font = dc.m_font;
+    const int64_t em = font ? std::max<int64_t>(std::llabs(int64_t(font->m_height)), 1) : 1;
+    const int64_t room = std::min<int64_t>(2 * (int64_t(count) + 1) * em, int64_t(1) << 28);
+    int64_t left = x, right = x + room;
     if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_RIGHT)
-        left = x - w;
-    else if (dc.m_textHorizontalAlign == 6)
-        left = x - w / 2;
-    box = CsRect<int32_t>(int32_t(std::floor(left)), box[1], int32_t(std::ceil(left + w)), box[3]);
+        left = x - room, right = x;
+    else if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_CENTER)
+        left = x - room / 2, right = x + room / 2;
+    int64_t top = y, bottom = y + room;
+    vertical = MfGdiParagraphRun::VA_TOP;
+    if (dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BASELINE)
+    {
+        top = y - (font ? font->GetAscent() : 0);
+        bottom = top + room;
+    }
+    else if (dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BOTTOM)
+    {
+        top = y - room, bottom = y;
+        vertical = MfGdiParagraphRun::VA_BOTTOM;
+    }
+    return CsRect<int32_t>(clamp32(left), clamp32(top), clamp32(right), clamp32(bottom));
+}
+
+// The font's escapement turns the line counter-clockwise about the reference
+// point.
+void rotate(MfGdiDeviceContext& dc, double x, double y)
+{
+    const double escapement = dc.m_font ? dc.m_font->Escapement() : 0.0;
+    if (escapement == 0)
+        return;
+    const CsMatrix2D<double> rotation =
+        CsMatrix2D<double>::rotationMatrix(CsPoint<double>(x, y), CsMath::degToRad(-escapement));
+    dc.m_transform.SetWorldTransform(dc.m_transform.m_world * rotation);
 }
 
 // Lays the string out as one paragraph in the box through the driver's text
@@ -128,6 +162,8 @@ void flow(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const CsString& te
             cf.m_styleFlags |= 0x20;
         if (font->m_underline)
             cf.m_styleFlags |= 0x40;
+        // The face too, or every text would take the flow's default face.
+        cf.m_faceName = font->m_faceName;
     }
     cf.m_textColour = dc.m_textColour;
     MfGdiParagraphRun::PARAGRAPH_FORMAT pf;
@@ -162,18 +198,15 @@ void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, boo
     text.reserve(static_cast<uint32_t>(n));
     for (uint64_t i = 0; i < n; ++i)
         text.append(static_cast<unsigned short>(wide ? u16(r + s + 2 * i) : r[s + i]));
-    CsRect<int32_t> box(s32(r + 8), s32(r + 12), s32(r + 16), s32(r + 20));
+    // The reference point places the text; the bounds only report where it
+    // went (in device units).
+    const int32_t x = s32(r + 36), y = s32(r + 40);
     m_device.commitClipping();
     std::unique_ptr<MfGdiDeviceContext> dc(m_device.Context().clone());
-    widen(*dc, text, s32(r + 36), box);
-    const double escapement = dc->m_font ? dc->m_font->Escapement() : 0.0;
-    if (escapement != 0)
-    {
-        const CsMatrix2D<double> rotation = CsMatrix2D<double>::rotationMatrix(
-            CsPoint<double>(box[0], box[1]), CsMath::degToRad(-escapement));
-        dc->m_transform.SetWorldTransform(dc->m_transform.m_world * rotation);
-    }
-    flow(m_device.Driver(), *dc, text, box, MfGdiParagraphRun::VA_TOP);
+    MfGdiParagraphRun::enVerticalAlignment vertical;
+    const CsRect<int32_t> box = lineBox(*dc, text.m_ulCount, x, y, vertical);
+    rotate(*dc, x, y);
+    flow(m_device.Driver(), *dc, text, box, vertical);
 }
 
 void MfWmfPlayer::playTextOut(unsigned long size, const unsigned char* r)
@@ -191,31 +224,24 @@ void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
     need(size, 14);
     const int32_t y = s16(r + 6), x = s16(r + 8);
     const uint32_t n = u16(r + 10), options = u16(r + 12);
-    const bool rectangle = (options & 6) != 0;
-    const uint64_t start = rectangle ? 22 : 14;
+    // The clipping or opaque rectangle comes before the string; it does not
+    // place the text.
+    const uint64_t start = (options & 6) != 0 ? 22 : 14;
     const uint64_t padded = n + (n & 1);
     need(size, start + padded);
-    MfGdiDeviceContext& dc = m_device.Context();
     const CsString text = mapped(m_device.GetCurrentCharset(), r + start, n);
-    const bool bottom = dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BOTTOM;
-    CsRect<int32_t> box;
-    if (rectangle)
-    {
-        const int32_t l = s16(r + 14), t = s16(r + 16), rt = s16(r + 18), b = s16(r + 20);
-        box = CsRect<int32_t>(std::min(l, rt), std::min(t, b), std::max(l, rt), std::max(t, b));
-    }
-    else
-    {
-        // The spacing values after the string give the width.
-        int64_t width = 0;
-        for (uint64_t at = start + padded; at + 2 <= size; at += 2)
-            width += s16(r + at);
-        const int32_t right = static_cast<int32_t>(int16_t(x + width));
-        box = bottom ? CsRect<int32_t>(x, int16_t(y - 1000), right, y) : CsRect<int32_t>(x, y, right, int16_t(y + 1000));
-        widen(dc, text, x, box);
-    }
     m_device.commitClipping();
-    flow(m_device.Driver(), dc, text, box, bottom ? MfGdiParagraphRun::VA_BOTTOM : MfGdiParagraphRun::VA_TOP);
+    MfGdiDeviceContext& current = m_device.Context();
+    std::unique_ptr<MfGdiDeviceContext> turned;
+    if (current.m_font && current.m_font->Escapement() != 0)
+    {
+        turned.reset(current.clone());
+        rotate(*turned, x, y);
+    }
+    MfGdiDeviceContext& dc = turned ? *turned : current;
+    MfGdiParagraphRun::enVerticalAlignment vertical;
+    const CsRect<int32_t> box = lineBox(dc, text.m_ulCount, x, y, vertical);
+    flow(m_device.Driver(), dc, text, box, vertical);
 }
 
 void MfEmfPlayer::playSetTextAlign(unsigned long size, const unsigned char* r)

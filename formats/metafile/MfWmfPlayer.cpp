@@ -281,9 +281,26 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
             d.Chord(l, t, rt, b, xs, ys, xe, ye);
         break;
     }
+    case 2338:
+        playBitBlt(size, r);
+        break;
+    case 2368:
+        playDibBitBlt(size, r);
+        break;
+    case 2881:
+        playDibStretchBlt(size, r);
+        break;
+    case 3907:
+        playStretchDib(size, r);
+        break;
+    case 505:
+        playCreatePatternBrush(size, r);
+        break;
+    case 322:
+        playCreateDIBPatternBrush(size, r);
+        break;
     default:
-        // Bitmap records are not drawn yet; other functions
-        // change nothing.
+        // Other functions change nothing.
         break;
     }
 }

@@ -32,6 +32,13 @@ private:
     void playCreateFontIndirect(unsigned long size, const unsigned char* r);
     void playTextOut(unsigned long size, const unsigned char* r);
     void playExtTextOut(unsigned long size, const unsigned char* r);
+    // Bitmap records (MfBitmapRecords.cpp).
+    void playBitBlt(unsigned long size, const unsigned char* r);
+    void playDibBitBlt(unsigned long size, const unsigned char* r);
+    void playDibStretchBlt(unsigned long size, const unsigned char* r);
+    void playStretchDib(unsigned long size, const unsigned char* r);
+    void playCreatePatternBrush(unsigned long size, const unsigned char* r);
+    void playCreateDIBPatternBrush(unsigned long size, const unsigned char* r);
 
     MfGdiGraphicsDevice& m_device;
     bool m_headerDone;

@@ -21,6 +21,9 @@
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTabDescriptor.h"
+#include "formats/word/WrdTableAutoformatLookSpecifier.h"
+#include "formats/word/WrdTableCellDescriptor.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/ChLog.h"
 
@@ -113,13 +116,52 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
     case eWrdParagraphTextRun: {
         auto first = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
         auto second = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
-        WrdObject* made = new WrdParagraphTextRun(eMainText, 0, first.get(), second.get(), true);
+        auto table = part<WrdTableProperties>(*this, eWrdTableProperties);
+        auto tableRevision = part<WrdTableProperties>(*this, eWrdTableProperties);
+        WrdObject* made = new WrdParagraphTextRun(eMainText, 0, first.get(), second.get(), table.get(),
+                                                  tableRevision.get(), true);
         first.release();
         second.release();
+        table.release();
+        tableRevision.release();
         return made;
     }
     case eWrdTabDescriptor:
         return new WrdTabDescriptor();
+    case eWrdTableAutoformatLookSpecifier:
+        return new WrdTableAutoformatLookSpecifier();
+    case eWrdTableCellDescriptor: {
+        auto shading = part<WrdShading>(*this, eWrdShading);
+        std::unique_ptr<WrdBorder> borders[6];
+        for (auto& border : borders)
+            border = part<WrdBorder>(*this, eWrdBorder);
+        WrdObject* made = new WrdTableCellDescriptor(shading.get(), borders[0].get(), borders[1].get(),
+                                                     borders[2].get(), borders[3].get(), borders[4].get(),
+                                                     borders[5].get());
+        shading.release();
+        for (auto& border : borders)
+            border.release();
+        return made;
+    }
+    case eWrdTableProperties: {
+        auto look = part<WrdTableAutoformatLookSpecifier>(*this, eWrdTableAutoformatLookSpecifier);
+        auto cell = part<WrdTableCellDescriptor>(*this, eWrdTableCellDescriptor);
+        auto shading = part<WrdShading>(*this, eWrdShading);
+        std::unique_ptr<WrdBorder> borders[8];
+        for (auto& border : borders)
+            border = part<WrdBorder>(*this, eWrdBorder);
+        auto dateTime = part<WrdDateTime>(*this, eWrdDateTime);
+        std::unique_ptr<WrdTableProperties> made(new WrdTableProperties(
+            look.get(), cell.get(), shading.get(), borders[0].get(), borders[1].get(), borders[2].get(),
+            borders[3].get(), borders[4].get(), borders[5].get(), borders[6].get(), borders[7].get(), dateTime.get()));
+        look.release();
+        cell.release();
+        shading.release();
+        for (auto& border : borders)
+            border.release();
+        dateTime.release();
+        return made.release();
+    }
     case eWrdBorder:
         return new WrdBorder();
     case eWrdDateTime:

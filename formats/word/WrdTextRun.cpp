@@ -2,6 +2,7 @@
 
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTableProperties.h"
 
 #include <memory>
 
@@ -77,9 +78,10 @@ bool WrdCharacterTextRun::isFormFieldData() const
 }
 
 WrdParagraphTextRun::WrdParagraphTextRun(TextTypeEnums story, uint32_t cp, WrdParagraphProperties* properties,
-                                         WrdParagraphProperties* revisionProperties, bool owns)
+                                         WrdParagraphProperties* revisionProperties, WrdTableProperties* table,
+                                         WrdTableProperties* tableRevision, bool owns)
     : WrdTextRun(story, cp), paragraphProperties(properties), paragraphRevisionProperties(revisionProperties),
-      ownsProperties(owns)
+      tableProperties(table), tableRevisionProperties(tableRevision), ownsProperties(owns)
 {
 }
 
@@ -88,6 +90,8 @@ WrdParagraphTextRun::~WrdParagraphTextRun()
     if (ownsProperties) {
         delete paragraphProperties;
         delete paragraphRevisionProperties;
+        delete tableProperties;
+        delete tableRevisionProperties;
     }
 }
 
@@ -102,6 +106,10 @@ WrdParagraphTextRun& WrdParagraphTextRun::operator=(const WrdParagraphTextRun& o
         *paragraphProperties = *other.paragraphProperties;
     if (paragraphRevisionProperties && other.paragraphRevisionProperties)
         *paragraphRevisionProperties = *other.paragraphRevisionProperties;
+    if (tableProperties && other.tableProperties)
+        *tableProperties = *other.tableProperties;
+    if (tableRevisionProperties && other.tableRevisionProperties)
+        *tableRevisionProperties = *other.tableRevisionProperties;
     return *this;
 }
 
@@ -110,9 +118,15 @@ WrdParagraphTextRun* WrdParagraphTextRun::clone() const
     std::unique_ptr<WrdParagraphProperties> first(paragraphProperties ? paragraphProperties->clone() : nullptr);
     std::unique_ptr<WrdParagraphProperties> second(
         paragraphRevisionProperties ? paragraphRevisionProperties->clone() : nullptr);
-    WrdParagraphTextRun* copy = new WrdParagraphTextRun(textType, cp, first.get(), second.get(), true);
+    std::unique_ptr<WrdTableProperties> table(tableProperties ? tableProperties->clone() : nullptr);
+    std::unique_ptr<WrdTableProperties> tableRevision(tableRevisionProperties ? tableRevisionProperties->clone()
+                                                                              : nullptr);
+    WrdParagraphTextRun* copy =
+        new WrdParagraphTextRun(textType, cp, first.get(), second.get(), table.get(), tableRevision.get(), true);
     first.release();
     second.release();
+    table.release();
+    tableRevision.release();
     copy->length = length;
     return copy;
 }

@@ -6,6 +6,7 @@
 
 class WrdCharacterProperties;
 class WrdParagraphProperties;
+class WrdTableProperties;
 
 class WrdTextRun : public WrdObject
 {
@@ -45,19 +46,23 @@ private:
 };
 
 // A run of one paragraph formatting: the paragraph's properties and those
-// that a property revision gives it.
+// that a property revision gives it, and the same for the table row the
+// paragraph ends (its table modifiers).
 class WrdParagraphTextRun : public WrdTextRun
 {
 public:
     WrdParagraphTextRun(TextTypeEnums story, uint32_t cp, WrdParagraphProperties* properties,
-                        WrdParagraphProperties* revisionProperties, bool owns);
+                        WrdParagraphProperties* revisionProperties, WrdTableProperties* table,
+                        WrdTableProperties* tableRevision, bool owns);
     ~WrdParagraphTextRun() override;
-    // Copies story, CP and length, and the values of the property sets.
+    // Copies story, CP and length, and the values of the four property sets.
     WrdParagraphTextRun& operator=(const WrdParagraphTextRun& other);
     WrdParagraphTextRun* clone() const override;
 
     WrdParagraphProperties* paragraphProperties;
     WrdParagraphProperties* paragraphRevisionProperties;
+    WrdTableProperties* tableProperties;
+    WrdTableProperties* tableRevisionProperties;
     bool ownsProperties;
 
 private:

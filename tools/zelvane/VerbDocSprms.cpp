@@ -5,12 +5,13 @@
 // modifier; a huge paragraph list is followed into "Data" (huge:...), and a
 // modifier that runs past its group ends the line with "damaged".
 // --rewrite appends, per line, the result of applying the group (with the
-// modifiers of its huge list) to a fresh property set, writing the set with
-// its writer and reading that again: "same" when both sets are equal,
-// "changed" when not, "error N" when applying the group threw CsException N,
-// "-" while the property set of the kind has no parser and writer (sep).
-// --props appends to each "chp" and "pap" line " |" and the overridden
-// properties the group gives, Name=value.
+// modifiers of its huge list) to fresh property sets (a "pap" group to a
+// paragraph set and a table set), writing the sets with their writers and
+// reading that again: "same" when the sets are equal, "changed" when not,
+// "error N" when applying the group threw CsException N, "-" while the
+// property set of the kind has no parser and writer (sep). --props appends
+// to each "chp" and "pap" line " |" and the overridden properties the group
+// gives, Name=value (table properties prefixed "tap.").
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
@@ -19,6 +20,9 @@
 #include "formats/word/WrdPapParser.h"
 #include "formats/word/WrdPapSprmWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTableProperties.h"
+#include "formats/word/WrdTapParser.h"
+#include "formats/word/WrdTapSprmWriter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
@@ -82,33 +86,43 @@ const char* rewriteCharacters(const WrdCharacterProperties& read)
     return read == again ? "same" : "changed";
 }
 
-// Applies a paragraph group; the error code when that throws, else 0.
-int32_t readParagraphs(const std::string& line, WrdParagraphProperties& read)
+// Applies a paragraph group to the paragraph and the table set; the error
+// code when that throws, else 0.
+int32_t readParagraphs(const std::string& line, WrdParagraphProperties& read, WrdTableProperties& table)
 {
     const std::vector<unsigned char> group = groupOf(line);
     WrdPapParser parser;
-    parser.wordVersion = eWord2003;
+    WrdTapParser tableParser;
+    parser.wordVersion = tableParser.wordVersion = eWord2003;
     try {
         parser.applyGrpprl(read, group.data(), static_cast<uint32_t>(group.size()));
+        tableParser.applyGrpprl(table, group.data(), static_cast<uint32_t>(group.size()));
     } catch (const CsException& e) {
         return e.m_code;
     }
     return 0;
 }
 
-const char* rewriteParagraphs(const WrdParagraphProperties& read)
+// Writes both sets as one group and reads it again into both.
+const char* rewriteParagraphs(const WrdParagraphProperties& read, const WrdTableProperties& table)
 {
-    WrdPapParser parser;
-    std::vector<char> bytes(WrdPapSprmWriter::writeSPRMs(read, nullptr, false));
+    const uint16_t paragraphSize = WrdPapSprmWriter::writeSPRMs(read, nullptr, false);
+    std::vector<char> bytes(paragraphSize + WrdTapSprmWriter::writeSPRMs(table, nullptr, false));
     WrdPapSprmWriter::writeSPRMs(read, bytes.data(), true);
+    WrdTapSprmWriter::writeSPRMs(table, bytes.data() + paragraphSize, true);
     WrdParagraphProperties again;
+    WrdTableProperties tableAgain;
+    WrdPapParser parser;
+    WrdTapParser tableParser;
+    parser.wordVersion = tableParser.wordVersion = eWord2003;
     try {
-        parser.applyGrpprl(again, reinterpret_cast<const unsigned char*>(bytes.data()),
-                           static_cast<uint32_t>(bytes.size()));
+        const unsigned char* group = reinterpret_cast<const unsigned char*>(bytes.data());
+        parser.applyGrpprl(again, group, static_cast<uint32_t>(bytes.size()));
+        tableParser.applyGrpprl(tableAgain, group, static_cast<uint32_t>(bytes.size()));
     } catch (const CsException&) {
         return "changed";
     }
-    return read == again ? "same" : "changed";
+    return read == again && table == tableAgain ? "same" : "changed";
 }
 
 int run(const std::vector<std::string>& args)
@@ -170,17 +184,18 @@ int run(const std::vector<std::string>& args)
         const bool paragraphs = line.compare(0, 4, "pap ") == 0;
         WrdCharacterProperties read;
         WrdParagraphProperties paragraph;
+        WrdTableProperties table;
         int32_t error = 0;
         if (characters)
             readCharacters(line, read);
         if (paragraphs)
-            error = readParagraphs(line, paragraph);
+            error = readParagraphs(line, paragraph, table);
         if (rewrite) {
             out += ' ';
             if (error != 0)
                 out += "error " + std::to_string(error);
             else
-                out += characters ? rewriteCharacters(read) : paragraphs ? rewriteParagraphs(paragraph) : "-";
+                out += characters ? rewriteCharacters(read) : paragraphs ? rewriteParagraphs(paragraph, table) : "-";
         }
         if (props && (characters || paragraphs)) {
             out += " |";
@@ -188,6 +203,9 @@ int run(const std::vector<std::string>& args)
                                                 : zelvane::paragraphPropertiesText(paragraph);
             if (!text.empty())
                 out += ' ' + text;
+            const std::string tableText = paragraphs ? zelvane::tablePropertiesText(table, "tap.") : std::string();
+            if (!tableText.empty())
+                out += ' ' + tableText;
         }
         out += '\n';
         start = end + 1;

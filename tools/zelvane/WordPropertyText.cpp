@@ -11,6 +11,9 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
+#include "formats/word/WrdTableAutoformatLookSpecifier.h"
+#include "formats/word/WrdTableCellDescriptor.h"
+#include "formats/word/WrdTableProperties.h"
 #include "tools/zelvane/PropertyText.h"
 
 #include <cstdio>
@@ -176,6 +179,90 @@ std::string paragraphPropertiesText(const WrdParagraphProperties& p, const std::
         items.add(#name, number(static_cast<long long>(p.get##name())));
     ZV_WRD_PAP_PROPERTIES(ZV_ITEM)
 #undef ZV_ITEM
+    return items.text();
+}
+
+namespace {
+
+std::string borderValue(const WrdBorder& b)
+{
+    return number(b.borderType) + "/" + number(b.lineWidth) + "/" + colourText(b.colour);
+}
+
+std::string shadingValue(const WrdShading& s)
+{
+    return number(s.pattern) + "/" + colourText(s.foregroundColour) + "/" + colourText(s.backgroundColour);
+}
+
+} // namespace
+
+std::string tablePropertiesText(const WrdTableProperties& t, const std::string& prefix)
+{
+    const WrdTableProperties::WrdTablePropertiesOverridden& f = t.getOverridden();
+    Items items(prefix);
+    if (f.TableAutoformatLookSpecifier)
+        items.add("Look", number(t.getTableAutoformatLookSpecifier().formatIndex));
+    if (f.Shading)
+        items.add("Shading", shadingValue(t.getShading()));
+    struct Side
+    {
+        const char* name;
+        bool given;
+        const WrdBorder& border;
+    } sides[] = {{"TopBorder", f.TopBorder != 0, t.getTopBorder()},
+                 {"LeftBorder", f.LeftBorder != 0, t.getLeftBorder()},
+                 {"BottomBorder", f.BottomBorder != 0, t.getBottomBorder()},
+                 {"RightBorder", f.RightBorder != 0, t.getRightBorder()},
+                 {"InnerHorizontalBorder", f.InnerHorizontalBorder != 0, t.getInnerHorizontalBorder()},
+                 {"InnerVerticalBorder", f.InnerVerticalBorder != 0, t.getInnerVerticalBorder()},
+                 {"DiagonalDownBorder", f.DiagonalDownBorder != 0, t.getDiagonalDownBorder()},
+                 {"DiagonalUpBorder", f.DiagonalUpBorder != 0, t.getDiagonalUpBorder()}};
+    for (const Side& side : sides)
+        if (side.given)
+            items.add(side.name, borderValue(side.border));
+    if (f.DttmRevisionMark)
+        items.add("DttmRevisionMark", dateText(t.getDttmRevisionMark()));
+#define ZV_ITEM(kind, type, name, initial)                                                                             \
+    if (f.name)                                                                                                        \
+        items.add(#name, number(static_cast<long long>(t.get##name())));
+    ZV_WRD_TAP_PROPERTIES(ZV_ITEM)
+#undef ZV_ITEM
+    if (f.NumberOfCells)
+        items.add("NumberOfCells", number(t.getNumberOfCells()));
+    if (t.getNumberOfBoundaries() != 0) {
+        std::string bounds;
+        for (uint32_t i = 0; i < t.getNumberOfBoundaries(); ++i)
+            bounds += (i ? "," : "") + number(t.getPositionOfCell(static_cast<uint16_t>(i)));
+        items.add("Bounds", bounds);
+    }
+    // Each cell's overridden properties as cN.Name=value.
+    const uint32_t cells = t.getTableCellDescriptors().m_count;
+    for (uint32_t i = 0; i < cells; ++i) {
+        const WrdTableCellDescriptor& c = t.getTableCellDescriptor(static_cast<uint16_t>(i));
+        const WrdTableCellDescriptor::WrdTableCellDescriptorOverridden& cf = c.getOverridden();
+        const std::string cell = "c" + number(i) + ".";
+        if (cf.Shading)
+            items.add((cell + "Shading").c_str(), shadingValue(c.getShading()));
+        struct CellSide
+        {
+            const char* name;
+            bool given;
+            const WrdBorder& border;
+        } cellSides[] = {{"TopBorder", cf.TopBorder != 0, c.getTopBorder()},
+                         {"LeftBorder", cf.LeftBorder != 0, c.getLeftBorder()},
+                         {"BottomBorder", cf.BottomBorder != 0, c.getBottomBorder()},
+                         {"RightBorder", cf.RightBorder != 0, c.getRightBorder()},
+                         {"DiagonalDownBorder", cf.DiagonalDownBorder != 0, c.getDiagonalDownBorder()},
+                         {"DiagonalUpBorder", cf.DiagonalUpBorder != 0, c.getDiagonalUpBorder()}};
+        for (const CellSide& side : cellSides)
+            if (side.given)
+                items.add((cell + side.name).c_str(), borderValue(side.border));
+#define ZV_CELL_ITEM(kind, type, name)                                                                                 \
+    if (cf.name)                                                                                                       \
+        items.add((cell + #name).c_str(), number(static_cast<long long>(c.get##name())));
+        ZV_WRD_TC_PROPERTIES(ZV_CELL_ITEM)
+#undef ZV_CELL_ITEM
+    }
     return items.text();
 }
 

@@ -5,6 +5,7 @@
 
 class WrdCharacterProperties;
 class WrdParagraphProperties;
+class WrdTableProperties;
 
 namespace zelvane {
 
@@ -16,5 +17,8 @@ std::string characterPropertiesText(const WrdCharacterProperties& properties, co
 // Records as Name=value pairs of their fields; tab stops as Tabs=POS/ALIGN/LEADER,...
 // and TabsDeleted=POS~TOLERANCE,...
 std::string paragraphPropertiesText(const WrdParagraphProperties& properties, const std::string& prefix = "");
+// Borders as TYPE/WIDTH/COLOUR, shadings as PATTERN/FOREGROUND/BACKGROUND,
+// the boundaries as Bounds=X0,X1,..., each cell's properties as cN.Name=value.
+std::string tablePropertiesText(const WrdTableProperties& properties, const std::string& prefix = "");
 
 } // namespace zelvane

@@ -37,6 +37,9 @@ public:
     // resolves function tokens. Exceptions of the decoding (22541 for a
     // malformed stream) and of the visitor pass through.
     void Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const;
+    // A new formula (the caller owns it): this one copied from cell from to
+    // cell to, its relative references moved by the distance.
+    Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;
 
     bool operator==(const Formula& other) const { return tokens == other.tokens && extra == other.extra; }
 

@@ -240,6 +240,11 @@ bool IsDigit(unsigned short c)
     return predefined(EDigit).contains(c);
 }
 
+int DigitValue(unsigned short c)
+{
+    return u_charDigitValue(static_cast<UChar32>(c));
+}
+
 bool IsAlpha(unsigned short c)
 {
     return predefined(EAlpha).contains(c);

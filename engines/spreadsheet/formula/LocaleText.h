@@ -14,6 +14,8 @@ namespace TB_Engine {
 // Character classes of one UTF-16 unit.
 bool IsSpace(unsigned short c);    // Z* and U+0009-U+000D, U+0085
 bool IsDigit(unsigned short c);    // Nd
+// The decimal value of a digit of any script (0-9), -1 for anything else.
+int DigitValue(unsigned short c);
 bool IsAlpha(unsigned short c);    // L* and M*
 bool IsAlphaNum(unsigned short c); // L*, M* and N*
 

@@ -1,8 +1,11 @@
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_Command_Utils.h"
 #include "engines/spreadsheet/workbook/TB_Time.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -35,14 +38,17 @@ bool IsProbablyNumeric(const CsString& text)
     return true;
 }
 
-bool ParseDateTimeValue(const CsString& text, CWorkbook::TDateSystem system, double& value)
+namespace {
+
+bool parseDateTime(const CsString& text, CWorkbook::TDateSystem system, double& value, bool& hasDate,
+                   bool& hasTime, CsString& pattern)
 {
     if (text.m_ulCount == 0)
         return false;
     TB_Time t;
-    bool hasDate = false;
-    bool hasTime = false;
-    if (!t.Parse(text, hasDate, hasTime) || (!hasDate && !hasTime))
+    hasDate = false;
+    hasTime = false;
+    if (!t.Parse(text, hasDate, hasTime, pattern) || (!hasDate && !hasTime))
         return false;
     if (!hasDate)
     {
@@ -50,9 +56,123 @@ bool ParseDateTimeValue(const CsString& text, CWorkbook::TDateSystem system, dou
         value = (t.Hour() * 3600 + t.Minute() * 60 + t.Second()) / 86400.0;
         return true;
     }
-    value = t.GetOleTime(system);
-    return std::isfinite(value);
+    const double serial = t.GetOleTime(system);
+    if (!std::isfinite(serial))
+        return false;
+    value = serial;
+    return true;
 }
+
+} // namespace
+
+bool ParseDateTimeValue(const CsString& text, CWorkbook::TDateSystem system, double& value)
+{
+    bool hasDate = false;
+    bool hasTime = false;
+    CsString pattern;
+    return parseDateTime(text, system, value, hasDate, hasTime, pattern);
+}
+
+bool ParseDateTime(const CsString& text, TCellData& value, int& formatIndex, CWorkbook& workbook,
+                   TB_CompoundCommand& commands)
+{
+    bool hasDate = false;
+    bool hasTime = false;
+    CsString pattern;
+    double serial = 0;
+    if (!parseDateTime(text, workbook.GetDateSystem(), serial, hasDate, hasTime, pattern))
+        return false;
+    DateTimeParseResultFunctor(formatIndex, workbook, commands)(hasDate, hasTime, pattern);
+    value = TCellData::Number(serial);
+    return true;
+}
+
+CsString DateCodeFromPattern(const CsString& pattern)
+{
+    CsString code;
+    const unsigned short* p = pattern.m_pBuffer;
+    const uint32_t n = pattern.m_ulCount;
+    uint32_t i = 0;
+    while (i < n)
+    {
+        const unsigned short c = p[i];
+        if (c == '\'')
+        {
+            // '' is a quote; 'text' is literal text.
+            if (i + 1 < n && p[i + 1] == '\'')
+            {
+                code.append(static_cast<unsigned short>('\''));
+                i += 2;
+                continue;
+            }
+            code.append(static_cast<unsigned short>('"'));
+            ++i;
+            while (i < n)
+            {
+                if (p[i] == '\'')
+                {
+                    if (i + 1 < n && p[i + 1] == '\'')
+                    {
+                        code.append(static_cast<unsigned short>('\''));
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                code.append(p[i++]);
+            }
+            code.append(static_cast<unsigned short>('"'));
+            continue;
+        }
+        uint32_t run = 1;
+        while (i + run < n && p[i + run] == c)
+            ++run;
+        if (c == 'a')
+            code.append("AM/PM");
+        else if (c == 'E')
+            code.append(run >= 4 ? "dddd" : "ddd");
+        else if (c == 'y' && run != 2)
+            code.append("yyyy");
+        else
+            code.append(p + i, run);
+        i += run;
+    }
+    return code;
+}
+
+} // namespace TB_CellUtil
+
+void DateTimeParseResultFunctor::operator()(bool hasDate, bool hasTime, const CsString& pattern)
+{
+    if (pattern.m_ulCount > 0)
+    {
+        m_formatIndex =
+            TB_Command_Utils::AddContentFormat(m_workbook, m_commands, TB_CellUtil::DateCodeFromPattern(pattern));
+        return;
+    }
+    if (!hasDate)
+    {
+        m_formatIndex = 20;
+        return;
+    }
+    if (!hasTime)
+    {
+        m_formatIndex = 14;
+        return;
+    }
+    const int order = DateFormat();
+    if (order == 2)
+    {
+        m_formatIndex = 22;
+        return;
+    }
+    IWorkbookStrings* strings = m_workbook.StringProvider();
+    std::unique_ptr<CsString> code(strings ? strings->CreateWorkbookString(order == 1 ? 50 : 49) : nullptr);
+    m_formatIndex = code ? TB_Command_Utils::AddContentFormat(m_workbook, m_commands, *code) : 22;
+}
+
+namespace TB_CellUtil {
 
 bool ParseDateTimeValue(const CsString& text, const CWorkbook& workbook, double& value)
 {

@@ -14,7 +14,9 @@
 #include "formats/metafile/driver/iPhoneParagraphRun.h"
 #include "formats/metafile/driver/iPhoneTextFlow.h"
 #include "foundation/base/ChLog.h"
+#include "foundation/base/CsMath.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgFont.h"
 #include "platform/graphics/PgImage.h"
 
 namespace {
@@ -596,22 +598,142 @@ void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int3
                                          int32_t sh, uint32_t, const CsMatrix2D<double>&, uint32_t)
 {
     m_emitted = true;
-    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
-    if (!b || !b->GetImage())
+    const pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
+    if (!image)
         return;
-    pg::ImageRef image = b->GetImage();
-    if (sx != 0 || sy != 0 || sw < bitmap.GetWidth() || sh < bitmap.GetHeight())
-    {
-        image = image->subImage({double(sx), double(sy), double(sw), double(sh)});
-        if (!image)
-            return;
-    }
     m_context->save();
     if (ApplyContext(dc))
     {
         m_context->scaleCTM(1, -1);
         m_context->translateCTM(0, -(2.0 * y + h));
         m_context->drawImage({double(x), double(y), double(w), double(h)}, image.get());
+    }
+    m_context->restore();
+}
+
+pg::ImageRef MfiPhoneGdiDeviceDriver::SourceImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw,
+                                                  int32_t sh)
+{
+    const iPhoneBitmap* b = dynamic_cast<const iPhoneBitmap*>(&bitmap);
+    if (!b || !b->GetImage())
+        return nullptr;
+    pg::ImageRef image = b->GetImage();
+    if (sx != 0 || sy != 0 || sw < bitmap.GetWidth() || sh < bitmap.GetHeight())
+        image = image->subImage({double(sx), double(sy), double(sw), double(sh)});
+    return image;
+}
+
+void MfiPhoneGdiDeviceDriver::MaskBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
+                                      const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy,
+                                      const MfGdiRasterBitmap&, int32_t, int32_t, uint32_t rop,
+                                      const CsMatrix2D<double>& m, uint32_t bk)
+{
+    StretchBlt(dc, x, y, w, h, bitmap, sx, sy, w, h, rop, m, bk);
+}
+
+void MfiPhoneGdiDeviceDriver::PlgBlt(MfGdiDeviceContext& dc, const CsPoint<double>* p,
+                                     const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                     const MfGdiRasterBitmap&, int32_t, int32_t, const CsMatrix2D<double>&, uint32_t)
+{
+    m_emitted = true;
+    if (!p)
+        return;
+    const pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
+    if (!image)
+        return;
+    // The unit square onto the parallelogram: (1, 0) to the upper-right
+    // corner, (0, 1) to the lower-left one.
+    const pg::Affine unit{p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[0][0], p[2][1] - p[0][1],
+                          p[0][0],           p[0][1]};
+    if (!drawable(unit))
+        return;
+    m_context->save();
+    if (ApplyContext(dc))
+    {
+        m_context->concatCTM(unit);
+        m_context->scaleCTM(1, -1);
+        m_context->translateCTM(0, -1);
+        m_context->drawImage({0, 0, 1, 1}, image.get());
+    }
+    m_context->restore();
+}
+
+void MfiPhoneGdiDeviceDriver::TextOut(MfGdiDeviceContext& dc, double x, double y, const CsString& text)
+{
+    DrawTextLine(dc, x, y, text, ChVector<int32_t>());
+}
+
+void MfiPhoneGdiDeviceDriver::ExtTextOut(MfGdiDeviceContext& dc, double x, double y, const CsString& text, int32_t,
+                                         int32_t, int32_t, int32_t, int32_t, const ChVector<int32_t>& advances)
+{
+    DrawTextLine(dc, x, y, text, advances);
+}
+
+void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, double y, const CsString& text,
+                                           const ChVector<int32_t>& advances)
+{
+    m_emitted = true;
+    const iPhoneFont* font = dynamic_cast<const iPhoneFont*>(dc.m_font);
+    const uint32_t n = text.m_ulCount;
+    if (!font || !font->getUIFont() || n == 0 || !text.m_pBuffer)
+        return;
+    const pg::Font& f = *font->getUIFont();
+    const uint16_t* units = reinterpret_cast<const uint16_t*>(text.m_pBuffer);
+    const bool spaced = advances.m_count >= n;
+    double width = 0;
+    if (spaced)
+        for (uint32_t i = 0; i < n; ++i)
+            width += advances.m_vector[i];
+    else
+        width = f.measure(units, n);
+    const double ascent = f.ascender(), descent = std::fabs(f.descender());
+    double left = x;
+    if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_RIGHT)
+        left = x - width;
+    else if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_CENTER)
+        left = x - width / 2;
+    double baseline = y + ascent;
+    if (dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BASELINE)
+        baseline = y;
+    else if (dc.m_textVerticalAlign == MfGdiDeviceContext::TA_BOTTOM)
+        baseline = y - descent;
+    if (!std::isfinite(left + width + baseline))
+        return;
+    m_context->save();
+    if (ApplyTransform(dc))
+    {
+        // Escapement turns the line counter-clockwise on the page (y down).
+        const double angle = CsMath::degToRad(-font->Escapement());
+        if (angle != 0)
+        {
+            m_context->translateCTM(x, y);
+            m_context->concatCTM({std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0});
+            m_context->translateCTM(-x, -y);
+        }
+        if (dc.m_bkMode == MfGdiDeviceContext::OPAQUE)
+        {
+            m_context->setFillColor(rgba(dc.m_bkColour));
+            m_context->fillRect({std::min(left, left + width), baseline - ascent, std::fabs(width), ascent + descent});
+        }
+        const pg::Rgba colour = rgba(dc.m_textColour);
+        if (spaced)
+        {
+            double at = left;
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                m_context->drawText(f, units + i, 1, at, baseline, colour);
+                at += advances.m_vector[i];
+            }
+        }
+        else
+            m_context->drawText(f, units, n, left, baseline, colour);
+        // Underline below the baseline, strike-out through the middle of the x-height.
+        const double thickness = std::max(1.0, f.size() / 18);
+        m_context->setFillColor(colour);
+        if (font->m_underline)
+            m_context->fillRect({left, baseline + thickness, width, thickness});
+        if (font->m_strikeOut)
+            m_context->fillRect({left, baseline - ascent * 0.3 - thickness / 2, width, thickness});
     }
     m_context->restore();
 }

@@ -42,11 +42,13 @@ public:
     // (the host's translation of it); read by CreateTextureBrush.
     pg::Point m_drawingOrigin;
 
-    void ExtTextOut(MfGdiDeviceContext&, double, double, const CsString&, int32_t, int32_t, int32_t, int32_t,
-                    int32_t, const ChVector<int32_t>&) override
-    {
-    }
-    void TextOut(MfGdiDeviceContext&, double, double, const CsString&) override {}
+    // One line in the context's font and text colour at (x, y), placed by the
+    // context's text alignment, turned by the font's escapement about the
+    // point, on the background colour in opaque background mode. With one
+    // advance per unit, ExtTextOut places each unit by them.
+    void ExtTextOut(MfGdiDeviceContext& dc, double x, double y, const CsString& text, int32_t, int32_t, int32_t,
+                    int32_t, int32_t, const ChVector<int32_t>& advances) override;
+    void TextOut(MfGdiDeviceContext& dc, double x, double y, const CsString& text) override;
     void StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
                    const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
                    const ChVector<MfGdiCharacterRun*>& characterRuns,
@@ -97,14 +99,16 @@ public:
     void StretchBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
                     const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop,
                     const CsMatrix2D<double>& m, uint32_t bk) override;
-    void MaskBlt(MfGdiDeviceContext&, int32_t, int32_t, int32_t, int32_t, const MfGdiRasterBitmap&, int32_t, int32_t,
-                 const MfGdiRasterBitmap&, int32_t, int32_t, uint32_t, const CsMatrix2D<double>&, uint32_t) override
-    {
-    }
-    void PlgBlt(MfGdiDeviceContext&, const CsPoint<double>*, const MfGdiRasterBitmap&, int32_t, int32_t, int32_t,
-                int32_t, const MfGdiRasterBitmap&, int32_t, int32_t, const CsMatrix2D<double>&, uint32_t) override
-    {
-    }
+    // The source as StretchBlt draws it; the mask is not applied, as raster
+    // operations are not.
+    void MaskBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, const MfGdiRasterBitmap& bitmap,
+                 int32_t sx, int32_t sy, const MfGdiRasterBitmap& mask, int32_t mx, int32_t my, uint32_t rop,
+                 const CsMatrix2D<double>& m, uint32_t bk) override;
+    // The source rectangle mapped onto the parallelogram of the three points
+    // (its upper-left, upper-right and lower-left corners); mask not applied.
+    void PlgBlt(MfGdiDeviceContext& dc, const CsPoint<double>* points, const MfGdiRasterBitmap& bitmap, int32_t sx,
+                int32_t sy, int32_t sw, int32_t sh, const MfGdiRasterBitmap& mask, int32_t mx, int32_t my,
+                const CsMatrix2D<double>& m, uint32_t bk) override;
     void SetViewBox(MfGdiDeviceContext& dc, double l, double t, double r, double b) override;
     void Done(MfGdiDeviceContext&) override { m_emitted = false; }
     void ReleaseDC(MfGdiDeviceContext&) override {}
@@ -200,6 +204,10 @@ private:
     void ApplyClipRegion(MfGdiDeviceContext& dc);
     void DrawPolyAsPath(MfGdiDeviceContext& dc, const ChVector<CsPoint<double> >& points, bool closed);
     iPhonePath* OpenPath(MfGdiDeviceContext& dc) const;
+    // The image of the part (sx, sy, sw, sh) of the bitmap; null when none.
+    static pg::ImageRef SourceImage(const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    void DrawTextLine(MfGdiDeviceContext& dc, double x, double y, const CsString& text,
+                      const ChVector<int32_t>& advances);
 
     pg::Context* m_context;
     std::unique_ptr<pg::Context> m_ownedContext;

@@ -23,9 +23,21 @@ bool isSpace(unsigned short c)
 
 } // namespace
 
-iPhoneFont::iPhoneFont(const iPhoneFont& other) : MfGdiFont(other), m_count(0), m_widthSum(0)
+iPhoneFont::iPhoneFont(const iPhoneFont& other)
+    : MfGdiFont(other), m_font(other.m_font), m_resolved(other.m_resolved), m_platformName(other.m_platformName),
+      m_count(0), m_widthSum(0)
 {
-    choose();
+}
+
+const pg::FontRef& iPhoneFont::getUIFont() const
+{
+    if (!m_resolved)
+    {
+        // The magnitude: stock fonts and metafiles give negative heights.
+        m_font = pg::Font::byName(m_platformName, static_cast<float>(std::fabs(double(m_height))));
+        m_resolved = true;
+    }
+    return m_font;
 }
 
 std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool italic)
@@ -63,9 +75,8 @@ std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool i
 void iPhoneFont::choose()
 {
     m_font.reset();
+    m_resolved = false;
     m_platformName = MapFaceName(m_faceName, m_weight, m_italic);
-    // The magnitude: stock fonts and metafiles give negative heights.
-    m_font = pg::Font::byName(m_platformName, static_cast<float>(std::fabs(double(m_height))));
 }
 
 void iPhoneFont::init(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
@@ -95,20 +106,23 @@ void iPhoneFont::init(int32_t height, bool bold, bool italic, bool underline, bo
 
 int32_t iPhoneFont::GetAscent() const
 {
-    return m_font ? static_cast<int32_t>(m_font->ascender()) : 0;
+    const pg::FontRef& f = getUIFont();
+    return f ? static_cast<int32_t>(f->ascender()) : 0;
 }
 
 int32_t iPhoneFont::GetHeight() const
 {
-    return m_font ? static_cast<int32_t>(m_font->ascender() + std::fabs(m_font->descender())) : 0;
+    const pg::FontRef& f = getUIFont();
+    return f ? static_cast<int32_t>(f->ascender() + std::fabs(f->descender())) : 0;
 }
 
 CsSize<float> iPhoneFont::MeasureText(const unsigned short* text, uint32_t count) const
 {
-    if (!m_font || !text || count == 0)
+    const pg::FontRef& f = getUIFont();
+    if (!f || !text || count == 0)
         return CsSize<float>(0, 0);
-    const float w = static_cast<float>(m_font->measure(text, count));
-    return CsSize<float>(w, static_cast<float>(m_font->ascender() - m_font->descender()));
+    const float w = static_cast<float>(f->measure(text, count));
+    return CsSize<float>(w, static_cast<float>(f->ascender() - f->descender()));
 }
 
 uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float width, float& remaining,

@@ -10,7 +10,7 @@
 class iPhoneFont : public MfGdiFont
 {
 public:
-    iPhoneFont() : m_count(0), m_widthSum(0) {}
+    iPhoneFont() : m_resolved(false), m_count(0), m_widthSum(0) {}
     iPhoneFont(const iPhoneFont& other);
     iPhoneFont& operator=(const iPhoneFont&) = delete;
 
@@ -28,7 +28,9 @@ public:
     int32_t GetAscent() const override;
     MfGdiFont* clone() const override { return new iPhoneFont(*this); }
 
-    const pg::FontRef& getUIFont() const { return m_font; }
+    // The platform face, loaded on first use (many fonts of a picture are
+    // never drawn with).
+    const pg::FontRef& getUIFont() const;
     // The PostScript name chosen from the face name, weight and slant.
     const std::string& PlatformFaceName() const { return m_platformName; }
     // Ascender plus the magnitude of the descender, truncated.
@@ -44,7 +46,8 @@ public:
 private:
     void choose();
 
-    pg::FontRef m_font;
+    mutable pg::FontRef m_font;
+    mutable bool m_resolved;
     std::string m_platformName;
     uint32_t m_count;
     float m_widthSum;

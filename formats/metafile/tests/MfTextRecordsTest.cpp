@@ -195,6 +195,9 @@ public:
     MfGdiCharacterRun::CHARACTER_FORMAT character;
     MfGdiParagraphRun::PARAGRAPH_FORMAT paragraph;
     CsMatrix2D<double> world;
+    CsRect<int32_t> box;
+    int32_t vertical = -1;
+    int32_t ascent = 0;
     void StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t> >& rects,
                    const ChVector<MfGdiParagraphRun::enVerticalAlignment>& al, const ChVector<MfGdiCharacterRun*>& cr,
                    const ChVector<MfGdiParagraphRun*>& pr) override
@@ -203,6 +206,9 @@ public:
         character = cr[0]->m_format;
         paragraph = pr[0]->m_format;
         world = dc.m_transform.m_world;
+        box = rects[0];
+        vertical = al[0];
+        ascent = dc.m_font ? dc.m_font->GetAscent() : 0;
     }
 };
 
@@ -236,8 +242,10 @@ struct TextPlay
     }
 };
 
-// EMR_EXTTEXTOUTA/W with bounds (10, 20, 110, 40) and the string at 76.
-std::vector<unsigned char> emfText(bool wide, const std::vector<uint16_t>& units, uint32_t count)
+// EMR_EXTTEXTOUTA/W with bounds (10, 20, 110, 40), the reference point
+// (x, y) and the string at 76.
+std::vector<unsigned char> emfText(bool wide, const std::vector<uint16_t>& units, uint32_t count, int32_t x = 15,
+                                   int32_t y = 25)
 {
     std::vector<unsigned char> r(76 + units.size() * (wide ? 2 : 1) + 3, 0);
     r.resize(r.size() & ~size_t(3));
@@ -247,6 +255,8 @@ std::vector<unsigned char> emfText(bool wide, const std::vector<uint16_t>& units
     put32(r, 12, 20);
     put32(r, 16, 110);
     put32(r, 20, 40);
+    put32(r, 36, uint32_t(x));
+    put32(r, 40, uint32_t(y));
     put32(r, 44, count);
     put32(r, 48, 76);
     for (size_t i = 0; i < units.size(); ++i)
@@ -266,7 +276,7 @@ TEST(MfTextRecords, EmfTextFlows)
     {
         TextPlay p;
         ASSERT_EQ(p.emf(emfText(false, {0xE9, 'a'}, 2)), 0);
-        EXPECT_EQ(p.flowLines(), "StartFlow {(10,20,110,40)} {0} {2} {2}\nFlow \"\\u00E9a\"\n");
+        EXPECT_EQ(p.flowLines().substr(p.flowLines().find('}')), "} {0} {2} {2}\nFlow \"\\u00E9a\"\n");
         EXPECT_EQ(p.driver.paragraph.m_firstLineOffset, 0);
     }
     {
@@ -275,7 +285,7 @@ TEST(MfTextRecords, EmfTextFlows)
         EXPECT_EQ(p.flowLines(), "");
     }
     // Weight 700 is bold, 699 not; escapement 900 rotates by -90 degrees
-    // about the top-left corner of the bounds; right alignment.
+    // about the reference point; right alignment.
     struct Case
     {
         int32_t weight, escapement;
@@ -295,12 +305,64 @@ TEST(MfTextRecords, EmfTextFlows)
         ASSERT_EQ(p.emf(emfText(true, {'H', 'i'}, 2)), 0);
         EXPECT_EQ(p.driver.character.m_styleFlags, c.styleFlags);
         EXPECT_EQ(p.driver.character.m_size, 16u);
+        EXPECT_EQ(rec::text(p.driver.character.m_faceName), "\"Arial\"");
         EXPECT_EQ(p.driver.paragraph.m_alignment, 1);
         const CsMatrix2D<double> expected =
-            c.escapement ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(10, 20), CsMath::degToRad(-90))
+            c.escapement ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(15, 25), CsMath::degToRad(-90))
                          : CsMatrix2D<double>();
         EXPECT_EQ(rec::mat(p.driver.world), rec::mat(expected)) << c.escapement;
     }
+}
+
+// Both formats place a line of text at its reference point by the text
+// alignment, whatever the bounds or the rectangle of the record say, in a box
+// far wider than the string so that it never breaks.
+TEST(MfTextRecords, TextStandsAtItsReferencePoint)
+{
+    struct Case
+    {
+        uint32_t flags;
+        int32_t paragraph, vertical;
+    } cases[] = {{0, 0, 0}, {2 | 24, 1, 0}, {6 | 8, 4, 2}};
+    for (const Case& c : cases)
+        for (int format = 0; format < 2; ++format)
+        {
+            TextPlay p;
+            ASSERT_EQ(format == 0 ? p.emf(emfFont(332, 0, 0, 0, u"Arial")) : p.wmf(wmfFont(0, 0, 0, "Arial")), 0);
+            std::vector<unsigned char> select(12, 0), align(12, 0);
+            if (format == 0)
+            {
+                put32(select, 0, 37), put32(select, 4, 12), put32(select, 8, 3);
+                put32(align, 0, 22), put32(align, 4, 12), put32(align, 8, c.flags);
+                ASSERT_EQ(p.emf(select), 0);
+                ASSERT_EQ(p.emf(align), 0);
+                ASSERT_EQ(p.emf(emfText(true, {'H', 'i', 'j'}, 3, 300, 400)), 0);
+            }
+            else
+            {
+                select.resize(8), align.resize(8);
+                put32(select, 0, 4), put16(select, 4, 301), put16(select, 6, 0);
+                put32(align, 0, 4), put16(align, 4, 302), put16(align, 6, c.flags);
+                ASSERT_EQ(p.wmf(select), 0);
+                ASSERT_EQ(p.wmf(align), 0);
+                // With a rectangle (5, 6, 7, 8) that plays no part.
+                std::vector<unsigned char> r = {13, 0, 0, 0, 0x32, 0x0A, 144, 1, 44, 1, 3, 0, 4, 0,
+                                                5,  0, 6, 0, 7, 0, 8, 0, 'H', 'i', 'j', 0};
+                ASSERT_EQ(p.wmf(r), 0);
+            }
+            const CsRect<int32_t>& b = p.driver.box;
+            const std::string where = "flags " + std::to_string(c.flags) + " format " + std::to_string(format);
+            EXPECT_EQ(p.driver.paragraph.m_alignment, c.paragraph) << where;
+            EXPECT_EQ(p.driver.vertical, c.vertical) << where;
+            const int32_t em = format == 0 ? 16 : 12, room = 2 * 3 * em;
+            EXPECT_GE(b[2] - b[0], room) << where;
+            EXPECT_GE(b[3] - b[1], room) << where;
+            EXPECT_EQ(c.paragraph == 0 ? b[0] : c.paragraph == 1 ? b[2] : (b[0] + b[2]) / 2, 300) << where;
+            if (c.vertical == 2)
+                EXPECT_EQ(b[3], 400) << where;
+            else
+                EXPECT_EQ(b[1], (c.flags & 24) == 24 ? 400 - p.driver.ascent : 400) << where;
+        }
 }
 
 TEST(MfTextRecords, WmfText)
@@ -322,34 +384,6 @@ TEST(MfTextRecords, WmfText)
     std::snprintf(expected, sizeof expected, "TextOut 5 7 \"\\u%04X\"\n", unit);
     EXPECT_EQ(p.flowLines(), expected);
 
-    struct Case
-    {
-        const char* name;
-        std::vector<uint16_t> words; // the record after its size and function
-        uint32_t verticalAlign;
-        std::string expect;
-    } cases[] = {
-        {"spacing gives the width", {100, 50, 2, 0, 'a' | 'b' << 8, 10, 12}, 0,
-         "StartFlow {(50,100,72,1100)} {0} {2} {2}\nFlow \"ab\"\n"},
-        {"bottom alignment", {100, 50, 1, 0, 'a', 30}, 8, "StartFlow {(50,-900,80,100)} {2} {1} {1}\n"},
-        {"rectangle", {100, 50, 1, 4, 90, 5, 10, 60, 'a'}, 0, "StartFlow {(10,5,90,60)} {0} {1} {1}\n"},
-    };
-    for (const Case& c : cases)
-    {
-        TextPlay q;
-        ASSERT_EQ(q.wmf(wmfFont(204, 0, 0, "Arial")), 0);
-        ASSERT_EQ(q.wmf(select), 0);
-        std::vector<unsigned char> align(8, 0);
-        put32(align, 0, 4), put16(align, 4, 302), put16(align, 6, c.verticalAlign);
-        ASSERT_EQ(q.wmf(align), 0);
-        std::vector<unsigned char> r(6 + 2 * c.words.size(), 0);
-        put32(r, 0, uint32_t(r.size() / 2));
-        put16(r, 4, 2610);
-        for (size_t i = 0; i < c.words.size(); ++i)
-            put16(r, 6 + 2 * i, c.words[i]);
-        ASSERT_EQ(q.wmf(r), 0) << c.name;
-        EXPECT_EQ(q.flowLines().compare(0, c.expect.size(), c.expect), 0) << c.name << "\n" << q.flowLines();
-    }
     // A string beyond the record.
     TextPlay s;
     std::vector<unsigned char> beyond = {8, 0, 0, 0, 0x32, 0x0A, 0, 0, 0, 0, 40, 0, 0, 0, 'a', 'b'};

@@ -65,10 +65,12 @@ def papx(group):
     return bytes([0, len(data) // 2]) + data
 
 
-def main():
-    out = sys.argv[1]
+def write_variants(doc_name, cases, out):
+    """Writes one copy of data/DOC_NAME per (name, group, expected) case
+    with the group as the paragraph record of the first run of the last
+    paragraph disk page, and manifest.txt."""
     os.makedirs(out, exist_ok=True)
-    ole = olefile.OleFileIO(os.path.join(HERE, "data", "paras.doc"))
+    ole = olefile.OleFileIO(os.path.join(HERE, "data", doc_name))
     streams = {"/".join(p): ole.openstream(p).read() for p in ole.listdir(streams=True, storages=False)}
     ole.close()
     wd0 = streams["WordDocument"]
@@ -85,10 +87,8 @@ def main():
     used = min(2 * p[rgbx + 13 * r] for r in range(runs) if p[rgbx + 13 * r])
     free = (rgbx + 13 * runs + 1) & ~1
     start, end = struct.unpack_from("<II", p, 0)
-    cases = [("cut-%04x" % op, cut_group(op), " error 2001 |" if op == 0xC64D else
-              (" damaged" + QUIET if op >> 13 != 6 else QUIET)) for op in FIXED + sorted(VARIABLE)]
     manifest = []
-    for name, group, expected in cases + EXTRA:
+    for name, group, expected in cases:
         record = papx(group)
         assert free + len(record) <= used, name
         wd = bytearray(wd0)
@@ -102,6 +102,12 @@ def main():
         manifest.append("%s %d %d %d%s" % (name, page, start, end, expected))
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.write("\n".join(manifest) + "\n")
+
+
+def main():
+    cases = [("cut-%04x" % op, cut_group(op), " error 2001 |" if op == 0xC64D else
+              (" damaged" + QUIET if op >> 13 != 6 else QUIET)) for op in FIXED + sorted(VARIABLE)]
+    write_variants("paras.doc", cases + EXTRA, sys.argv[1])
 
 
 if __name__ == "__main__":

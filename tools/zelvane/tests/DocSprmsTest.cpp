@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,7 @@ TEST(DocSprms, EqualsTheWalker)
     ZV_REQUIRE_TOOL("python3-olefile");
     for (const std::string& path : {kWordTests + "data/text.doc", kWordTests + "data/stories.doc",
                                     kWordTests + "data/chars.doc", kWordTests + "data/paras.doc",
+                                    kWordTests + "data/tables.doc",
                                     std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
         const HostResult host = runHost({"doc-sprms", path});
         ASSERT_EQ(host.status, 0) << host.err;
@@ -110,6 +113,110 @@ TEST(DocSprms, ParagraphFixtureParagraphs)
     checkFixtureMarks(kWordTests + "data/paras.doc", kWordTests + "data/paras-expected.txt", "pap ", "X", 26);
 }
 
+// The value of NAME in a props text (" NAME=value "), or "" when absent.
+std::string propValue(const std::string& props, const std::string& name)
+{
+    const size_t at = props.find(" " + name + "=");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + name.size() + 2;
+    return props.substr(from, props.find(' ', from) - from);
+}
+
+std::vector<long> numbers(const std::string& list)
+{
+    std::vector<long> v;
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        v.push_back(std::stol(item));
+    return v;
+}
+
+// Each marked row of tables.doc (LibreOffice, from tables.fodt) ends with a
+// paragraph whose table modifiers carry what tables-expected.txt gives; the
+// .docx LibreOffice makes of the same file, read with python3-docx, has the
+// same cells per row, and its gridSpan and vMerge agree with the cell
+// widths and the vertical merge flags.
+TEST(DocSprms, TableFixtureRows)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string doc = kWordTests + "data/tables.doc";
+    const HostResult text = runHost({"doc-text", doc});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string story = text.out.substr(text.out.find('\n') + 1);
+    const HostResult fib = runHost({"doc-fib", doc});
+    ASSERT_EQ(fib.status, 0) << fib.err;
+    const size_t piece = fib.out.find("piece 0 cp 0-");
+    ASSERT_NE(piece, std::string::npos);
+    const long pieceFc = std::stol(fib.out.substr(fib.out.find(" fc ", piece) + 4));
+    const HostResult sprms = runHost({"doc-sprms", doc, "--rewrite", "--props"});
+    ASSERT_EQ(sprms.status, 0) << sprms.err;
+    EXPECT_EQ(sprms.out.find("changed"), std::string::npos);
+    const HostResult docx = runProgram(ZV_PYTHON, {kWordTests + "docx_rows.py", kWordTests + "data/tables.docx"});
+    ASSERT_EQ(docx.status, 0) << docx.err;
+
+    std::ifstream expected(kWordTests + "data/tables-expected.txt");
+    std::string line;
+    int rows = 0;
+    while (std::getline(expected, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string mark, depth;
+        in >> mark >> depth;
+        const size_t cp = story.find(mark + " ");
+        ASSERT_NE(cp, std::string::npos) << mark;
+        const long fc = pieceFc + 2 * static_cast<long>(cp);
+        // The first row end of the mark's depth after the mark.
+        std::istringstream runs(sprms.out);
+        std::string run, props;
+        while (std::getline(runs, run)) {
+            long a = 0, b = 0;
+            if (std::sscanf(run.c_str(), "pap page %*d fc %ld-%ld", &a, &b) == 2 && a > fc &&
+                run.find(" tap.NumberOfCells=") != std::string::npos &&
+                run.find(" TableNestingLevel=" + depth + " ") != std::string::npos) {
+                props = " " + run.substr(run.find(" |") + 2) + " ";
+                EXPECT_NE(run.find(" same |"), std::string::npos) << run;
+                break;
+            }
+        }
+        ASSERT_FALSE(props.empty()) << mark;
+        std::string item;
+        while (in >> item) {
+            const bool any = item.find('=') == std::string::npos;
+            EXPECT_NE(props.find(" " + item + (any ? "=" : " ")), std::string::npos) << mark << ": " << item;
+        }
+        // The independent reading: RNN CELLS SPANS VMERGES GRID.
+        const size_t at = docx.out.find(mark + " ");
+        ASSERT_NE(at, std::string::npos) << mark;
+        std::istringstream docxRow(docx.out.substr(at, docx.out.find('\n', at) - at));
+        std::string dummy, spans, merges, grid;
+        int cells = 0;
+        docxRow >> dummy >> cells >> spans >> merges >> grid;
+        EXPECT_EQ(propValue(props, "tap.NumberOfCells"), std::to_string(cells)) << mark;
+        const std::vector<long> bounds = numbers(propValue(props, "tap.Bounds")), span = numbers(spans),
+                                columns = numbers(grid);
+        std::istringstream mergeList(merges);
+        size_t column = 0;
+        for (int c = 0; c < cells; ++c) {
+            long width = 0;
+            for (long k = 0; k < span.at(c); ++k)
+                width += columns.at(column++);
+            EXPECT_EQ(bounds.at(c + 1) - bounds.at(c), width) << mark << " cell " << c;
+            std::string merge;
+            std::getline(mergeList, merge, ',');
+            const std::string cell = "tap.c" + std::to_string(c) + ".";
+            const std::string first = propValue(props, cell + "IsFirstInSetOfVerticallyMergedCells");
+            const std::string merged = propValue(props, cell + "IsVerticallyMergedCell");
+            EXPECT_EQ(merged == "1", merge != "-") << mark << " cell " << c;
+            EXPECT_EQ(first == "1", merge == "restart") << mark << " cell " << c;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
+}
+
 TEST(DocSprms, DamagedGroupsStopAtTheDamage)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -194,6 +301,38 @@ TEST(DocSprms, CutParagraphOperandsAreSkipped)
         ++cases;
     }
     EXPECT_EQ(cases, 106);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Damaged table rows in a paragraph record of tables.doc (a table
+// definition whose boundaries do not fit its count, a cell record cut
+// short, an insertion and a shading past the row, colour, line-type and
+// shading lists of odd lengths): each is skipped, read as far as whole
+// entries go, or refused with 1005, reading nothing outside.
+TEST(DocSprms, DamagedTableRowsAreSkippedOrRefused)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-docsprms-tapx");
+    const HostResult made = runProgram(ZV_PYTHON, {kWordTests + "make_cut_tapx.py", dir});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name, page, start, end, expected;
+        in >> name >> page >> start >> end;
+        std::getline(in, expected);
+        const HostResult r = runHost({"doc-sprms", dir + "/" + name + ".doc", "--rewrite", "--props"});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::string head = "pap page " + page + " fc " + start + "-" + end + " ";
+        const size_t at = r.out.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(run.find(expected), std::string::npos) << name << ": " << run;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 7);
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

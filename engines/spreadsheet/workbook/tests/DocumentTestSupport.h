@@ -167,6 +167,20 @@ public:
     }
 };
 
+// Counts the edits stored.
+class StoreCounter : public UndoStackObserver
+{
+public:
+    explicit StoreCounter(int& count) : m_count(count) {}
+    void Reset() override {}
+    void Store(TB_Transaction*) override { ++m_count; }
+    void Undo(CWorkbook&) override {}
+    void Redo(CWorkbook&) override {}
+
+private:
+    int& m_count;
+};
+
 // Runs a function as the operation.
 class LambdaOperation : public TB_Operation
 {

@@ -498,20 +498,6 @@ std::string state(const ISpreadSheet& sheet)
 
 const char* const kCodes[] = {"General", "0.00", "0%", "#,##0;[Red]-#,##0"};
 
-// Counts the edits stored.
-class StoreCounter : public UndoStackObserver
-{
-public:
-    explicit StoreCounter(int& count) : m_count(count) {}
-    void Reset() override {}
-    void Store(TB_Transaction*) override { ++m_count; }
-    void Undo(CWorkbook&) override {}
-    void Redo(CWorkbook&) override {}
-
-private:
-    int& m_count;
-};
-
 } // namespace
 
 TEST(FormattingModelCheck, EveryPositionShowsTheOldFormattingWithTheChangeInsideTheSelection)

@@ -6,6 +6,7 @@
   tint             then lines "RGB TINT" (RGB as 0x00BBGGRR in decimal, TINT a float written
                    with repr): the tinted colour by the HSL conversion transcribed below
   supbook FILE     the sheet count of the self-referencing SUPBOOK of the workbook stream
+  serial           then lines "Y M D h m s": the 1900-system serial of that time
   numformats FILE  the FORMAT records of the workbook stream's globals: id TAB code as
                    UTF-16 code units in hex, four digits each
 """
@@ -93,6 +94,14 @@ def main():
             if rtype == 0x01AE and length == 4 and body[2:4] == b'\x01\x04':
                 print(struct.unpack_from('<H', body, 0)[0])
             pos += 4 + length
+    elif cmd[0] == 'serial':
+        import datetime
+        for line in lines[1:]:
+            y, mo, d, h, mi, s = (int(x) for x in line.split())
+            t = datetime.datetime(y, mo, d, h, mi, s)
+            base = datetime.datetime(1899, 12, 31) if t < datetime.datetime(1900, 3, 1) else \
+                datetime.datetime(1899, 12, 30)
+            print(repr((t - base).total_seconds() / 86400))
     elif cmd[0] == 'numformats':
         import olefile
         data = olefile.OleFileIO(cmd[1]).openstream('Workbook').read()

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/metafile/driver/iPhoneBitmap.h"
+#include "platform/graphics/PgImage.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/tests/PgTestSupport.h"
@@ -97,5 +99,149 @@ TEST(MfiPhoneGdiDeviceDriver, AlphaAboveOpaqueIsOpaque)
         EXPECT_EQ(edge >> 24, a) << alpha;
         EXPECT_EQ((inside >> 16) & 0xFF, 0u) << alpha;
         EXPECT_EQ((edge >> 16) & 0xFF, a) << alpha;
+    }
+}
+
+namespace {
+
+// Whether any pixel inside the box (inclusive) is drawn.
+bool inked(Canvas& c, int l, int t, int r, int b)
+{
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x)
+            if (c.at(x, y) >> 24)
+                return true;
+    return false;
+}
+
+CsString str(const char* s)
+{
+    CsString r;
+    for (; *s; ++s)
+        r.append(static_cast<unsigned short>(*s));
+    return r;
+}
+
+void font(Canvas& c, int32_t escapement, bool underline = false)
+{
+    std::unique_ptr<MfGdiFont> f(c.driver->CreateFont(-20, 0, escapement, escapement, 400, false, underline, false, CharSet_ansi,
+                                       MfGdiFont::OUT_DEFAULT_PRECIS, 0, MfGdiFont::DEFAULT_QUALITY,
+                                       MfGdiFont::DEFAULT_PITCH, MfGdiFont::FF_DONTCARE, str("Liberation Sans"),
+                                       CsString(), CsString(), 0, 0, 0, 0, 0, 0));
+    c.dc.SetFont(*f);
+    c.dc.m_bkMode = MfGdiDeviceContext::TRANSPARENT;
+}
+
+// Colours equal within 16 in every channel (smoothing of scaled pictures).
+bool near(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(MfiPhoneGdiDeviceDriver, TextOutDrawsOneLineByTheAlignment)
+{
+    pgtest::useTestFonts();
+    const CsString text = str("HHHH");
+    {
+        // Top-left at the point.
+        Canvas c(200, 100);
+        font(c, 0);
+        c.driver->TextOut(c.dc, 20, 20, text);
+        EXPECT_TRUE(inked(c, 20, 20, 80, 40));
+        EXPECT_FALSE(inked(c, 0, 0, 199, 18));
+        EXPECT_FALSE(inked(c, 0, 0, 18, 99));
+        EXPECT_TRUE(c.driver->EmittedGraphics());
+    }
+    {
+        // Right and baseline: the text ends at x and stands on y.
+        Canvas c(200, 100);
+        font(c, 0);
+        c.dc.m_textHorizontalAlign = MfGdiDeviceContext::TA_RIGHT;
+        c.dc.m_textVerticalAlign = MfGdiDeviceContext::TA_BASELINE;
+        c.dc.m_textColour = CsColour(0xFF0000u);
+        c.driver->ExtTextOut(c.dc, 180, 60, text, 0, 0, 0, 0, 0, ChVector<int32_t>());
+        EXPECT_TRUE(inked(c, 120, 45, 179, 59));
+        EXPECT_FALSE(inked(c, 182, 0, 199, 99));
+        EXPECT_FALSE(inked(c, 0, 62, 199, 99));
+        EXPECT_FALSE(inked(c, 0, 0, 110, 99));
+    }
+    {
+        // Centred, opaque background: the gap inside the first H takes the
+        // background colour.
+        Canvas c(200, 100);
+        font(c, 0, true);
+        c.dc.m_textHorizontalAlign = MfGdiDeviceContext::TA_CENTER;
+        c.dc.m_bkMode = MfGdiDeviceContext::OPAQUE;
+        c.dc.m_bkColour = CsColour(0x00FF00u);
+        c.driver->TextOut(c.dc, 100, 20, text);
+        EXPECT_FALSE(inked(c, 0, 0, 60, 99));
+        EXPECT_FALSE(inked(c, 140, 0, 199, 99));
+        EXPECT_EQ(c.at(100, 30) & 0xFFFFFFu, 0x00FF00u);
+        EXPECT_EQ(c.at(100, 30) >> 24, 0xFFu);
+    }
+    {
+        // Escapement 900: the line runs up from the point, its glyphs to the
+        // right of it.
+        Canvas c(100, 120);
+        font(c, 900);
+        c.driver->TextOut(c.dc, 40, 110, text);
+        EXPECT_TRUE(inked(c, 40, 40, 62, 108));
+        EXPECT_FALSE(inked(c, 0, 0, 38, 119));
+        EXPECT_FALSE(inked(c, 0, 112, 99, 119));
+        EXPECT_FALSE(inked(c, 66, 0, 99, 119));
+    }
+    // No text: nothing drawn, no failure.
+    Canvas c(50, 50);
+    font(c, 0);
+    c.driver->TextOut(c.dc, 10, 10, CsString());
+    EXPECT_FALSE(inked(c, 0, 0, 49, 49));
+}
+
+TEST(MfiPhoneGdiDeviceDriver, MaskBltAndPlgBltDrawTheSource)
+{
+    // 2 x 2: red, blue / green, white.
+    const std::vector<uint32_t> px = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFFFFFFu};
+    const auto image = [&] {
+        return std::unique_ptr<iPhoneBitmap>(
+            new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(),
+                             pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), 2, 2, 8)));
+    };
+    const CsMatrix2D<double> identity;
+    {
+        Canvas c(100, 100);
+        std::unique_ptr<iPhoneBitmap> b = image();
+        std::unique_ptr<iPhoneBitmap> mask = image();
+        c.driver->MaskBlt(c.dc, 20, 20, 40, 40, *b, 0, 0, *mask, 0, 0, 0xCCAA0029u, identity, 0);
+        EXPECT_EQ(c.at(25, 25), 0xFFFF0000u);
+        EXPECT_EQ(c.at(55, 25), 0xFF0000FFu);
+        EXPECT_EQ(c.at(25, 55), 0xFF00FF00u);
+        EXPECT_EQ(c.at(10, 10), 0u);
+    }
+    {
+        // A diamond: upper-left corner at the top, upper-right at the right,
+        // lower-left at the left.
+        Canvas c(100, 100);
+        std::unique_ptr<iPhoneBitmap> b = image();
+        std::unique_ptr<iPhoneBitmap> mask = image();
+        const CsPoint<double> points[3] = {CsPoint<double>(50, 10), CsPoint<double>(90, 50),
+                                           CsPoint<double>(10, 50)};
+        c.driver->PlgBlt(c.dc, points, *b, 0, 0, 2, 2, *mask, 0, 0, identity, 0);
+        EXPECT_TRUE(near(c.at(50, 30), 0xFFFF0000u)) << std::hex << c.at(50, 30);
+        EXPECT_TRUE(near(c.at(70, 50), 0xFF0000FFu)) << std::hex << c.at(70, 50);
+        EXPECT_TRUE(near(c.at(30, 50), 0xFF00FF00u)) << std::hex << c.at(30, 50);
+        EXPECT_TRUE(near(c.at(50, 70), 0xFFFFFFFFu)) << std::hex << c.at(50, 70);
+        EXPECT_EQ(c.at(15, 15), 0u);
+        EXPECT_EQ(c.at(85, 85), 0u);
+        // A flat parallelogram or no points: nothing, no failure.
+        const CsPoint<double> flat[3] = {CsPoint<double>(0, 0), CsPoint<double>(10, 10), CsPoint<double>(20, 20)};
+        Canvas e(20, 20);
+        e.driver->PlgBlt(e.dc, flat, *b, 0, 0, 2, 2, *mask, 0, 0, identity, 0);
+        e.driver->PlgBlt(e.dc, nullptr, *b, 0, 0, 2, 2, *mask, 0, 0, identity, 0);
+        EXPECT_FALSE(inked(e, 0, 0, 19, 19));
     }
 }

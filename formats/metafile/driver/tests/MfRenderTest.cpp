@@ -121,6 +121,46 @@ TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
     EXPECT_FALSE(MfRender::renderMetafile(regions.data(), regions.size(), 192, 192).malformed);
 }
 
+// Text in three faces (aligned, turned, underlined, bold italic) as
+// LibreOffice writes it into EMF and WMF, against LibreOffice's rendering;
+// glyph rasterisation differs, so the limits are looser than for shapes.
+TEST(MfRender, TextPicturesMatchLibreOfficeRendering)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    for (const char* format : {".emf", ".wmf"})
+    {
+        pgtest::TempDir dir;
+        std::string jobs;
+        for (const char* stem : {"text", "textstyles"})
+        {
+            const std::string name = stem + std::string(format);
+            const std::vector<unsigned char> bytes = readFile(fixture(name));
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << name;
+            MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+            EXPECT_FALSE(r.malformed) << name;
+            ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + stem + ".png"));
+            jobs += " " + fixture(name) + ":" + std::to_string(w) + ":" + std::to_string(h);
+        }
+        const PythonOutput lo =
+            runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+        ASSERT_EQ(lo.status, 0) << lo.out;
+        for (const char* stem : {"text", "textstyles"})
+        {
+            const PythonOutput diff =
+                runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path + "/mine_" + stem +
+                                                     ".png --mad 10 --within 64 --share 0.93");
+            std::printf("%s%s: %s", stem, format, diff.out.c_str());
+            EXPECT_EQ(diff.status, 0) << stem << format << ": " << diff.out;
+        }
+        // The picture's bitmap records play through (its pixels are the
+        // bitmap decoder's).
+        const std::vector<unsigned char> picture = readFile(fixture("picture" + std::string(format)));
+        EXPECT_FALSE(MfRender::renderMetafile(picture.data(), picture.size(), 302, 227).malformed) << format;
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
@@ -128,6 +168,13 @@ TEST(MfRender, FixturesDrawWithPlainEmfRecords)
         files += " " + fixture(std::string(name) + ".emf");
     const PythonOutput r = runPythonScript("formats/metafile/driver/tests/list_emf_records.py", files);
     EXPECT_EQ(r.status, 0) << r.out;
+    // The text and picture drawings hold the font, alignment, text and bitmap
+    // records under test.
+    const std::string needed = " " + fixture("text.emf:82,22,84") + " " + fixture("textstyles.emf:82,22,84") +
+                               " " + fixture("picture.emf:81") + " " + fixture("text.wmf:763,302,2610") + " " +
+                               fixture("textstyles.wmf:763,302,2610") + " " + fixture("picture.wmf:3907");
+    const PythonOutput n = runPythonScript("formats/metafile/driver/tests/needed_records.py", needed);
+    EXPECT_EQ(n.status, 0) << n.out;
 }
 
 TEST(MfRender, MalformedVariantsEndAsSpecified)
@@ -140,8 +187,8 @@ TEST(MfRender, MalformedVariantsEndAsSpecified)
         const char* extension;
         int variants;
     } sources[] = {
-        {"make_malformed_emf.py", "polygons.emf", ".emf", 9},
-        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 9},
+        {"make_malformed_emf.py", "polygons.emf", ".emf", 16},
+        {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 15},
     };
     for (const Source& source : sources)
     {

@@ -36,6 +36,27 @@ def main():
     def with_u32(data, at, value):
         return data[:at] + struct.pack("<I", value) + data[at + 4:]
 
+    def dib(width, height, bpp):
+        return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, 0, 0, 0, 0, 0)
+
+    def stretch_dibits(off_bmi, cb_bmi, off_bits, cb_bits, bitmap):
+        fixed = struct.pack("<II4iiiiiiiIIIIIIII", 81, 80 + len(bitmap), 0, 0, 1, 1, 0, 0, 0, 0, 2, 2,
+                            off_bmi, cb_bmi, off_bits, cb_bits, 0, 0xCC0020, 2, 2)
+        return fixed + bitmap
+
+    def set_dibits(start, scans, cb_bits, bitmap):
+        fixed = struct.pack("<II4iiiiiiiIIIIIII", 80, 76 + len(bitmap), 0, 0, 1, 1, 0, 0, 0, 0, 2, 2,
+                            76, 40, 116, cb_bits, 0, start, scans)
+        return fixed + bitmap
+
+    font = bytearray(332)
+    struct.pack_into("<IIIi", font, 0, 82, 332, 1, -12)
+    font[38] = 5  # quality 5
+    # 329 bytes: the smallest record the font needs.
+    font329 = bytearray(font[:329])
+    struct.pack_into("<I", font329, 4, 329)
+    text = struct.pack("<II4iIff2iIII4iI", 84, 80, 0, 0, 1, 1, 1, 1.0, 1.0, 0, 0, 0x7FFFFFFF, 76, 0,
+                       0, 0, 0, 0, 0) + b"H\0i\0"
     variants = [
         ("size0", insert(header, struct.pack("<II", 54, 0)), "ok"),
         ("size7", insert(header, struct.pack("<II", 54, 7)), "ok"),
@@ -47,6 +68,14 @@ def main():
          insert(header, struct.pack("<IIiiiiIIII", 8, 40, 0, 0, 1, 1, 1 << 30, 1 << 30, 2, 2)), "9007"),
         ("object_index_huge", insert(header, struct.pack("<IIIIiiI", 38, 28, 0xFFFFFFF0, 0, 1, 0, 0)), "9007"),
         ("cut_mid_record", base[:middle + 6], "ok"),
+        ("dib_offset_beyond", insert(header, stretch_dibits(200, 40, 240, 16, dib(2, 2, 24) + bytes(16))), "9007"),
+        ("dib_height_negative_2g",
+         insert(header, stretch_dibits(80, 40, 120, 16, dib(2, -0x7FFFFFFF, 24) + bytes(16))), "9007"),
+        ("dib_bits_one_past", insert(header, stretch_dibits(80, 40, 120, 17, dib(2, 2, 24) + bytes(16))), "9007"),
+        ("scans_2g", insert(header, set_dibits(0, 0x7FFFFFFF, 16, dib(2, 0x7FFFFFFF, 24) + bytes(16))), "9007"),
+        ("scan_bits_outside", insert(header, set_dibits(0, 2, 17, dib(2, 2, 24) + bytes(16))), "9001"),
+        ("font_329_quality_5", insert(header, bytes(font329)), "9007"),
+        ("text_count_2g", insert(header, text), "9007"),
     ]
     for name, data, outcome in variants:
         with open(os.path.join(out, name + ".emf"), "wb") as f:

@@ -24,6 +24,13 @@ def main():
         return struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dh" % len(params), *params)
 
     region = struct.pack("<hhIhhh4h", 0, 6, 0, 34, 0x7FFF, 2, 0, 0, 10, 10) + struct.pack("<hhhhhh", 2, 0, 10, 0, 10, 2)
+    def raw(function, body):
+        return struct.pack("<IH", 3 + len(body) // 2, function) + body
+
+    dib = struct.pack("<IiiHHIIiiII", 40, 2, 0x7FFFFFFF, 1, 24, 0, 0, 0, 0, 0, 0) + bytes(16)
+    stretch = struct.pack("<Ih8h", 0xCC0020, 0, 2, 2, 0, 0, 2, 2, 0, 0)
+    bitblt = struct.pack("<I6h", 0xCC0020, 0, 0, 2, 2, 0, 0) + struct.pack("<4hBB", 0, 16, 2, 2, 1, 1) + bytes(2)
+    font = struct.pack("<5h8B", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 5, 0) + b"Arial\0"
     variants = [
         ("count0", insert(struct.pack("<I", 0)), "ok"),
         ("count1", insert(struct.pack("<I", 1)), "9007"),
@@ -34,6 +41,13 @@ def main():
         ("object_index_beyond", insert(rec(301, 0x7FF0) + rec(762, 0, 1, 0, 0, 0) * 40), "9007"),
         ("region_2g_scans", insert(struct.pack("<IH", 3 + len(region) // 2, 1791) + region), "9007"),
         ("setrop2_6_bytes", insert(struct.pack("<IH", 3, 260)), "9001"),
+        ("dib_height_2g", insert(raw(3907, stretch + dib)), "9007"),
+        ("bitblt_row_short", insert(raw(2338, bitblt)), "9007"),
+        ("dibbitblt_24_bytes", insert(raw(2368, struct.pack("<I7h", 0xCC0020, 0, 0, 0, 2, 2, 0, 0))), "9007"),
+        ("font_quality_5", insert(raw(763, font)), "9007"),
+        ("exttext_count_beyond", insert(raw(2610, struct.pack("<4h", 0, 0, 0x7FFF, 0) + b"ab")), "9007"),
+        ("textout_count_beyond", insert(raw(1313, struct.pack("<h", 0x7FFF) + b"ab" + struct.pack("<hh", 0, 0))),
+         "9007"),
     ]
     for name, data, outcome in variants:
         with open(os.path.join(out, name + ".wmf"), "wb") as f:

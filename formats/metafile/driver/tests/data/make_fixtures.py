@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Exports every drawing *.fodg in this folder as a metafile with LibreOffice:
+"""Exports the drawings *.fodg in this folder as metafiles with LibreOffice:
 
-    /usr/bin/python3 make_fixtures.py emf      (soffice --headless --convert-to emf)
+    /usr/bin/python3 make_fixtures.py emf [NAME...]   (soffice --headless --convert-to emf)
+    /usr/bin/python3 make_fixtures.py wmf [NAME...]   (soffice --headless --convert-to wmf)
+
+With names (without .fodg), only those drawings; else all of them.
 
 The results are committed beside their sources.
 """
@@ -20,7 +23,9 @@ def main():
     kind = sys.argv[1] if len(sys.argv) > 1 else "emf"
     out = tempfile.mkdtemp(prefix="zv-metafiles-")
     try:
-        for source in sorted(glob.glob(os.path.join(HERE, "*.fodg"))):
+        names = sys.argv[2:]
+        sources = [os.path.join(HERE, n + ".fodg") for n in names] or sorted(glob.glob(os.path.join(HERE, "*.fodg")))
+        for source in sources:
             made = zvtools.convert(source, kind, out)
             shutil.copyfile(made, os.path.join(HERE, os.path.basename(made)))
             print(os.path.basename(made))

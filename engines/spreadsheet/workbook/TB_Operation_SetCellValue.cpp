@@ -1,0 +1,290 @@
+#include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+
+#include <algorithm>
+
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_Action_CellFormat.h"
+#include "engines/spreadsheet/workbook/TB_CellUtil.h"
+#include "engines/spreadsheet/workbook/TB_CurrencyParser.h"
+#include "engines/spreadsheet/workbook/TB_Operation_ResizeRowsAndOrColumns.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+// Excel function codes of DATE and TODAY.
+const int kDate = 65;
+const int kToday = 221;
+// The built-in short date format.
+const int kShortDate = 14;
+
+// The number format of a cell format, or null when either index lies outside
+// its table.
+const ExcelContentFormat* numberFormatOf(const CWorkbook& workbook, int cellFormat, TCellFormat* format = nullptr)
+{
+    TCellFormat read;
+    if (cellFormat < 0 || cellFormat >= workbook.CellFormatTable().Count())
+        return nullptr;
+    workbook.CellFormatTable().GetL(cellFormat, read);
+    if (format)
+        *format = read;
+    if (read.contentFormatIndex < 0 || read.contentFormatIndex >= workbook.FormatTable().Count())
+        return nullptr;
+    return workbook.FormatTable().GetL(read.contentFormatIndex);
+}
+
+// A number format of only a text section ("@").
+bool isTextFormat(const ExcelContentFormat* format)
+{
+    if (!format || !format->HasTextClause() || format->HasNumericClauses())
+        return false;
+    const ExcelContentFormatClause* clause = format->GetTextClause();
+    return clause && clause->clauseType == ExcelContentFormatClause::EText;
+}
+
+} // namespace
+
+CsString TB_Action_SetCellValue::operator()(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ISpreadSheet& sheet = *workbook.Sheet(m_sheetIndex);
+    TCell record(m_cell);
+    if (!sheet.GetCellCopy(record))
+        record.formatIndex = TB_Command_Utils::GetEffectiveCellFormat(sheet, m_cell);
+    const CsString code = setCellText(sheet, record, m_text, commands);
+    ChAutoPtr<TB_Command> command(new TB_Command_SetCell(m_sheetIndex, record));
+    if (command->Apply(workbook))
+        commands.AddCommand(command.releaseValue());
+    // An amount typed over the same number still asks for its currency
+    // format.
+    return code;
+}
+
+CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record, const CsString& text,
+                                             TB_CompoundCommand& commands)
+{
+    CWorkbook& workbook = sheet.Workbook();
+    CsString code;
+    if (text.m_ulCount == 0)
+    {
+        record.formulaIndex = -1;
+        record.value = TCellData();
+        return code;
+    }
+    if (record.formatIndex != -1 && isTextFormat(numberFormatOf(workbook, record.formatIndex)))
+    {
+        record.value = TCellData::String(TB_Command_Utils::AddString(workbook, commands, text));
+        record.formulaIndex = -1;
+        return code;
+    }
+    if (text.m_pBuffer[0] == '=' && text.m_ulCount > 1)
+    {
+        setFormula(sheet, record, text, commands);
+        return code;
+    }
+    const IWorkbookStrings* strings = workbook.StringProvider();
+    TCellData value;
+    double number = 0;
+    int formatHint = 0;
+    if (strings && IsLocalizedTrueString(text, *strings, false))
+    {
+        value = TCellData::Boolean(true);
+    }
+    else if (strings && IsLocalizedFalseString(text, *strings, false))
+    {
+        value = TCellData::Boolean(false);
+    }
+    else if (!TB_CellUtil::IsProbablyNumeric(text) &&
+             TB_CellUtil::ParseDateTime(text, value, formatHint, workbook, commands))
+    {
+        TCellFormat format;
+        const ExcelContentFormat* current = numberFormatOf(workbook, record.formatIndex, &format);
+        if (!current || !current->IsDateFormat())
+        {
+            format.contentFormatIndex = formatHint;
+            const int index = TB_Command_Utils::AddCellFormat(workbook, commands, format);
+            if (index > 0)
+                record.formatIndex = index;
+        }
+    }
+    else if (TB_CellUtil::ParseNumber(text, number))
+    {
+        value = TCellData::Number(number);
+    }
+    else if (strings && TB_CurrencyParser(*strings).Parse(text, number, code))
+    {
+        value = TCellData::Number(number);
+    }
+    else
+    {
+        value = TCellData::String(TB_Command_Utils::AddString(workbook, commands, text));
+    }
+    record.formulaIndex = -1;
+    record.value = value;
+    return code;
+}
+
+void TB_Action_SetCellValue::setFormula(ISpreadSheet&, TCell&, const CsString&, TB_CompoundCommand&)
+{
+    // Formula text is not read yet: refused as text that does not parse.
+    throw CsException(22538);
+}
+
+void TB_Operation_SetCellValue::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    const CsString code = TB_Action_SetCellValue(m_sheetIndex, m_cell, m_text)(workbook, commands);
+    if (ContainsDateFunction(workbook, m_sheetIndex, m_cell))
+        ApplyDateContentFormatIfNeeded(workbook, m_sheetIndex, m_cell, commands);
+    if (code.m_ulCount > 0)
+        TB_Action_NumberFormat(m_sheetIndex, m_cell, code)(workbook, commands);
+}
+
+void TB_Operation_SetCellFormula::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    if (!m_bytes || m_totalLength == 0)
+        return;
+    ISpreadSheet& sheet = *workbook.Sheet(m_sheetIndex);
+    TCell record(m_target);
+    sheet.GetCellCopy(record);
+    ChAutoPtr<Formula> formula(new Formula());
+    formula->Initialize(m_bytes, m_tokenLength, m_totalLength);
+    try
+    {
+        formula = formula->RewriteFormulaForCell(m_source, m_target, workbook.Functions());
+    }
+    catch (...)
+    {
+        // Bytes the move cannot read go in as they are.
+    }
+    record.formulaIndex = TB_Command_Utils::AddFormula(workbook, commands, formula.releaseValue());
+    // No value until recalculation: the cell's old content must not pass
+    // for the formula's result.
+    record.value = TCellData();
+    ChAutoPtr<TB_Command> command(new TB_Command_SetCell(m_sheetIndex, record));
+    if (command->Apply(workbook))
+        commands.AddCommand(command.releaseValue());
+}
+
+void FunctionFinder::visit(const FormulaEvaluation::tFunc& token)
+{
+    if (token.code() == m_code)
+        m_found = true;
+}
+
+void FunctionFinder::visit(const FormulaEvaluation::tFuncVar& token)
+{
+    if (token.code() == m_code)
+        m_found = true;
+}
+
+bool ContainsDateFunction(const CWorkbook& workbook, int sheetIndex, const TCellRef& cell)
+{
+    TCell record(cell);
+    if (!workbook.Sheet(sheetIndex)->GetCellCopy(record) || record.formulaIndex == -1)
+        return false;
+    if (record.formulaIndex < 0 || record.formulaIndex >= workbook.FormulaTable().Count())
+        return false;
+    const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+    if (!formula)
+        return false;
+    for (int code : {kDate, kToday})
+    {
+        FunctionFinder finder(code);
+        formula->Accept(finder, workbook.Functions());
+        if (finder.found())
+            return true;
+    }
+    return false;
+}
+
+void ApplyDateContentFormatIfNeeded(CWorkbook& workbook, int sheetIndex, const TCellRef& cell,
+                                    TB_CompoundCommand& commands)
+{
+    const int index = TB_Command_Utils::GetEffectiveCellFormat(*workbook.Sheet(sheetIndex), cell);
+    TCellFormat format;
+    const ExcelContentFormat* current = numberFormatOf(workbook, index, &format);
+    if (current && current->IsDateFormat())
+        return;
+    format.contentFormatIndex = kShortDate;
+    SimpleCellFormatAction(format, sheetIndex, cell)(workbook, commands);
+}
+
+void TB_Action_Clear::operator()(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ISpreadSheet& sheet = *workbook.Sheet(m_sheetIndex);
+    if (m_cell.row >= sheet.GetNumNonEmptyRows() || m_cell.col >= sheet.GetNumNonEmptyCols())
+        return;
+    TCell record(m_cell);
+    if (!sheet.GetCellCopy(record))
+        return;
+    if (m_clearFormats)
+        TB_Action_ApplyCommand1<TB_Command_SetCellFormat, int>(m_sheetIndex, m_cell, 0)(workbook, commands);
+    if (m_clearContents)
+    {
+        // With the format the cell has now; at format 0 the sheet drops it.
+        TCell cleared(m_cell);
+        sheet.GetCellCopy(cleared);
+        cleared.formulaIndex = -1;
+        cleared.value = TCellData();
+        ChAutoPtr<TB_Command> command(new TB_Command_SetCell(m_sheetIndex, cleared));
+        if (command->Apply(workbook))
+            commands.AddCommand(command.releaseValue());
+    }
+}
+
+void TB_Operation_Clear::ClearFormattingOnRowsAndColumns(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    bool wholeSheet = false;
+    for (uint32_t i = 0; m_ranges && i < m_ranges->m_count; ++i)
+        if (!(*m_ranges)[i].IsEmpty() && IsWholeRows((*m_ranges)[i]) && IsWholeColumns((*m_ranges)[i]))
+            wholeSheet = true;
+    for (uint32_t i = 0; m_ranges && i < m_ranges->m_count; ++i)
+    {
+        const TCellRange block = (*m_ranges)[i];
+        if (block.IsEmpty())
+            continue;
+        if (IsWholeColumns(block))
+            InternalModifyRowColInfo(m_sheetIndex, workbook, block.topLeft.col, block.bottomRight.col, commands, false,
+                                     TB_ModifyRowColInfo_ClearFormatting(wholeSheet));
+        if (IsWholeRows(block))
+            InternalModifyRowColInfo(m_sheetIndex, workbook, block.topLeft.row, block.bottomRight.row, commands, true,
+                                     TB_ModifyRowColInfo_ClearFormatting(wholeSheet));
+    }
+}
+
+void TB_Operation_Clear::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ISpreadSheet& sheet = *workbook.Sheet(m_sheetIndex);
+    CheckRanges(m_ranges.get());
+    if (m_clearFormats)
+        ClearFormattingOnRowsAndColumns(workbook, commands);
+    for (uint32_t i = 0; m_ranges && i < m_ranges->m_count; ++i)
+    {
+        const TCellRange block = (*m_ranges)[i];
+        if (block.IsEmpty())
+            continue;
+        const int lastRow = std::min(block.bottomRight.row, sheet.GetNumNonEmptyRows() - 1);
+        const int lastCol = std::min(block.bottomRight.col, sheet.GetNumNonEmptyCols() - 1);
+        if (!block.ContainsCell(TCellRef(lastRow, lastCol)))
+            continue;
+        // Only stored cells change: they are collected first, in row order.
+        std::vector<TCellRef> stored;
+        for (const auto& entry : sheet)
+        {
+            const TCell& c = entry.second;
+            if (c.Row() >= block.topLeft.row && c.Row() <= lastRow && c.Col() >= block.topLeft.col &&
+                c.Col() <= lastCol)
+                stored.push_back(c.Ref());
+        }
+        for (const TCellRef& cell : stored)
+            TB_Action_Clear(m_sheetIndex, cell, m_clearFormats, m_clearContents)(workbook, commands);
+    }
+}
+
+} // namespace TB_Engine
+} // namespace ORX

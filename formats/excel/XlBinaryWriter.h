@@ -1,0 +1,271 @@
+#pragma once
+// Writes a workbook into a new compound file: the "Workbook" stream (the
+// globals substream, then one substream per sheet) from record-model tables
+// handed over one after another, and the document-level streams on request.
+//
+// Every table operation belongs to a numbered state; an operation may come
+// only at or after its state. States a caller skips get their default
+// content where the workbook needs one, so start() followed by finish()
+// already gives a complete workbook of one empty sheet. The writer patches
+// the stream positions the globals keep for each sheet (BOUNDSHEET) and the
+// positions a worksheet keeps for its row blocks (INDEX, DBCELL).
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "formats/common/OcBinaryWriter.h"
+#include "formats/common/OcWriter.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/storage/SsrwOORootStorage.h"
+
+class EshObject;
+class SsrwOOStgStream;
+class SsrwOOStream;
+class XlAutoFilterTable;
+class XlBinaryData;
+class XlBof;
+class XlCalculationProperties;
+class XlCell;
+class XlCellFormatTable;
+class XlCellRow;
+class XlCellTableInfo;
+class XlChangeHistory;
+class XlColorTable;
+class XlColumnTable;
+class XlConditionalFormat;
+class XlConditionalFormatTable;
+class XlContentFormatTable;
+class XlCustomViewInfoTable;
+class XlCustomViewTable;
+class XlDataConsolidationInfo;
+class XlDataValidityTable;
+class XlDocumentPresentationTable;
+class XlDocumentProtection;
+class XlEshBinaryWriter;
+class XlEshRoot;
+class XlFileProtection;
+class XlFontTable;
+class XlGraphicsInfo;
+class XlHyperlinkTable;
+class XlLink;
+class XlLinkLookupTable;
+class XlLinkOperandTable;
+class XlLinkTable;
+class XlMergeTable;
+class XlNameTable;
+class XlNoteTable;
+class XlPageProperties;
+class XlPhoneticTable;
+class XlPivotInfoTable;
+class XlPivotTable;
+class XlRangeProtectionTable;
+class XlRouting;
+class XlRowBlock;
+class XlRowProperties;
+class XlScenarioTable;
+class XlSheetBackgroundInfo;
+class XlSheetInfo;
+class XlSheetInfoTable;
+class XlSheetPresentationTable;
+class XlSortInfo;
+class XlStringTable;
+class XlStyleTable;
+class XlWorksheetProperties;
+class XlWorksheetProtection;
+class XlWriterVisitor;
+
+class XlBinaryWriter : public OcBinaryWriter, public OcWriter
+{
+public:
+    // The states of the record order. Globals: 2 BOF ... 20 shared strings,
+    // 21 EOF. Each sheet: 22 BOF ... 43 data validation, 44 EOF. 45 fills
+    // the sheets never begun; 47 is "no stream" (after construction and
+    // finish).
+    enum XlWriteState : int32_t
+    {
+        kStart = 0,
+        kDocumentInfo = 2,
+        kInterface = 3,
+        kFileProtection = 4,
+        kDocumentProperties = 5,
+        kDocumentProtection = 6,
+        kWindows = 7,
+        kFonts = 8,
+        kFormats = 9,
+        kCellFormats = 10,
+        kStyles = 11,
+        kRouting = 12,
+        kPalette = 13,
+        kPivotCaches = 14,
+        kCustomViewInfo = 15,
+        kSheetList = 16,
+        kLinks = 17,
+        kNames = 18,
+        kStrings = 20,
+        kGlobalsEnd = 21,
+        kSheetStart = 22,
+        kCalculation = 23,
+        kSheetProperties = 24,
+        kPageSetup = 25,
+        kSheetProtection = 26,
+        kRangeProtection = 27,
+        kColumns = 28,
+        kSort = 29,
+        kScenarios = 30,
+        kDimensions = 31,
+        kRowBlocks = 32,
+        kGraphics = 33,
+        kNotes = 34,
+        kPivotTables = 35,
+        kConsolidation = 36,
+        kViews = 37,
+        kCustomViews = 38,
+        kMergedCells = 39,
+        kPhonetic = 40,
+        kConditionalFormats = 41,
+        kHyperlinks = 42,
+        kDataValidation = 43,
+        kSheetEnd = 44,
+        kRemainingSheets = 45,
+        kNoStream = 47
+    };
+
+    class XlStrTableState;
+
+    XlBinaryWriter();
+    // Releases everything without writing another record: a stream is
+    // complete only after finish().
+    ~XlBinaryWriter() override;
+
+    // Creates the compound file on an empty writable file and begins the
+    // "Workbook" stream. The file stays the caller's.
+    void start(FILE* file) override;
+    // Writes what the stream still lacks, closes it and the compound file,
+    // and checks that every byte reached the file (CsException 1 if not).
+    void finish() override;
+    SsrwOORootStorage* getRootStorage() override { return &m_root; }
+    virtual XlWriterVisitor* instantiateVisitor(SsrwOOStream* stream);
+
+    // Document-level writes.
+    void write(const OcSummary& summary) override;
+    void write(const OcDocumentProperties& properties) override;
+    void write(const OcCustomProperties& properties) override;
+    void write(const OcMacros& macros) override;
+    void write(const OcSmartTags& tags) override;
+    void write(const OcMsoEnvelope& envelope) override;
+    // Drawings written through the OfficeArt writer.
+    void write(EshObject& object) override;
+    virtual void write(XlEshRoot& root);
+
+    // Writes without a state, at the current position.
+    virtual void write(XlBinaryData& data);
+    virtual void write(XlCell& cell);
+    virtual void write(XlRowProperties& row);
+    virtual void write(XlCellRow& row);
+    virtual void write(XlSheetBackgroundInfo& background);
+    virtual void write(XlAutoFilterTable& filters);
+    virtual void write(XlChangeHistory& history);
+    void write(XlConditionalFormat& format);
+
+    // Globals, in state order.
+    virtual void write(XlDocumentInfo& info);
+    void write(XlInterfaceTable& table);
+    virtual void write(XlFileProtection& protection);
+    virtual void write(XlDocumentProperties& properties);
+    virtual void write(XlDocumentProtection& protection);
+    virtual void write(XlDocumentPresentationTable& windows);
+    virtual void write(XlFontTable& fonts);
+    virtual void write(XlContentFormatTable& formats);
+    virtual void write(XlCellFormatTable& xfs);
+    virtual void write(XlStyleTable& styles);
+    virtual void write(XlRouting& routing);
+    virtual void write(XlColorTable& colors);
+    virtual void write(XlPivotInfoTable& caches);
+    virtual void write(XlCustomViewInfoTable& views);
+    virtual void write(XlSheetInfoTable& sheets);
+    virtual void write(XlLinkTable& links);
+    virtual void write(XlLink& link);
+    virtual void write(XlLinkOperandTable& operands);
+    virtual void write(XlLinkLookupTable& lookup);
+    virtual void write(XlNameTable& names);
+    virtual void write(XlStringTable& strings);
+
+    // One sheet, in state order.
+    virtual void write(XlSheetInfo& info);
+    virtual void write(XlCalculationProperties& calculation);
+    virtual void write(XlWorksheetProperties& properties);
+    virtual void write(XlPageProperties& page);
+    virtual void write(XlWorksheetProtection& protection);
+    virtual void write(XlRangeProtectionTable& ranges);
+    virtual void write(XlColumnTable& columns);
+    virtual void write(XlSortInfo& sort);
+    virtual void write(XlScenarioTable& scenarios);
+    virtual void write(XlCellTableInfo& usedRange);
+    virtual void write(XlRowBlock& block);
+    virtual void write(XlGraphicsInfo& graphics);
+    virtual void write(XlNoteTable& notes);
+    virtual void write(XlPivotTable& pivot);
+    virtual void write(XlDataConsolidationInfo& consolidation);
+    virtual void write(XlSheetPresentationTable& views);
+    virtual void write(XlCustomViewTable& views);
+    virtual void write(XlMergeTable& merged);
+    virtual void write(XlPhoneticTable& phonetic);
+    virtual void write(XlConditionalFormatTable& formats);
+    virtual void write(XlHyperlinkTable& links);
+    virtual void write(XlDataValidityTable& validation);
+
+    // The order check every ordered operation makes first: 3002 for a step
+    // back (other than to a new sheet while sheets remain) and for a repeat
+    // of a state that may not repeat; skipped states get their defaults.
+    virtual void ensureSemanticObjectOrderMaintained(unsigned short newState);
+    // Ends the drawing writer, closes the compound file, forgets the sheets.
+    virtual void clean();
+
+    // Every child of the source's root but "Workbook" into this file.
+    void copyUninteresting(OcBinaryReader& source);
+
+    int32_t getState() const { return m_state; }
+    SsrwOOStream* getStream() const;
+    XlWriterVisitor* getVisitor() const { return m_visitor; }
+
+protected:
+    void startStream(const unsigned short* name);
+    void finishStream();
+    void generateDefaults(int32_t from, int32_t to);
+    void fillBOFCommonParameters(XlBof& bof);
+    // Writes the current stream position into the sheet's BOUNDSHEET and
+    // returns the sheet's type; 3002 for a sheet past the list.
+    uint32_t updateSheetInfo(short sheet);
+
+private:
+    XlBinaryWriter(const XlBinaryWriter&) = delete;
+    XlBinaryWriter& operator=(const XlBinaryWriter&) = delete;
+
+    void performDefault(int32_t state);
+    void writeGlobalsEnd();
+    void writeSheetEnd();
+    // Writes complete default sheets for every declared sheet not begun.
+    void fillRemainingSheets();
+    void releaseMembers();
+    uint32_t currentSheetType() const;
+    uint32_t position() const;
+    void patch32(uint32_t at, uint32_t value);
+    void writeImDataHeader(int16_t type, int32_t format, int32_t environment, uint32_t length);
+
+    SsrwOORootStorage m_root;
+    FILE* m_file;
+    SsrwOOStgStream* m_stream;
+    XlWriterVisitor* m_visitor;
+    int32_t m_state;
+    uint16_t m_sheetCount;
+    int16_t m_currentSheet;
+    uint32_t* m_sheetPositions;
+    uint32_t* m_sheetTypes;
+    bool m_indexSwitch;
+    uint32_t m_indexPosition;
+    uint16_t m_indexSlots;
+    uint16_t m_rowBlockCounter;
+    XlStrTableState* m_strTableState;
+    std::unique_ptr<XlEshBinaryWriter> m_drawingWriter;
+    XlDocumentInfo m_documentInfo;
+};

@@ -1,0 +1,386 @@
+// The workbook writer's cell data: row blocks with their DBCELL records and
+// the INDEX slots they fill, the cell records, drawing objects (OBJ, TXO,
+// IMDATA), the background picture and long payloads cut into continuation
+// records.
+#include "formats/excel/XlBinaryWriter.h"
+
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlDrawingRecords.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlWriterVisitor.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/CsException.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Gives a borrowed pointer back (sets the holder's slot to null) however
+// the write ends, so that the record's destructor never frees it.
+template <class T>
+class Lent
+{
+public:
+    Lent(T*& slot, T* value) : m_slot(slot) { m_slot = value; }
+    ~Lent() { m_slot = nullptr; }
+
+private:
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    T*& m_slot;
+};
+
+constexpr int16_t kContinue = 0x003C;
+constexpr int16_t kImData = 0x007F;
+constexpr int16_t kBkhim = 0x00E9;
+constexpr int16_t kHfPicture = 0x0866;
+constexpr int16_t kBof = 0x0809;
+constexpr uint32_t kImDataPrefix = 8;
+constexpr uint32_t kHfRoom = 8210;
+
+} // namespace
+
+void XlBinaryWriter::write(XlRowProperties& row)
+{
+    if (!m_visitor)
+        throw CsException(3002);
+    XlRow record;
+    record.row = row.row;
+    record.firstColumn = row.firstColumn;
+    record.columnLimit = row.columnLimit;
+    record.height = row.height;
+    record.xf = row.xf;
+    record.outlineLevel = row.outlineLevel;
+    record.defaultHeight = row.defaultHeight;
+    record.collapsed = row.collapsed;
+    record.zeroHeight = row.zeroHeight;
+    record.customHeight = row.customHeight;
+    record.formatted = row.formatted;
+    record.thickTop = row.thickTop;
+    record.thickBottom = row.thickBottom;
+    record.phonetic = row.phonetic;
+    record.getHeader()->length = 16;
+    record.accept(*m_visitor);
+}
+
+void XlBinaryWriter::write(XlCell& cell)
+{
+    if (!m_visitor)
+        throw CsException(3002);
+    XlWriterVisitor& v = *m_visitor;
+    if (cell.formula)
+    {
+        XlFormulaInfo& info = *cell.formula;
+        {
+            XlFormula record;
+            Lent<unsigned char> tokens(record.tokens, info.tokens);
+            record.tokenLength = info.tokens ? info.tokenLength : 0;
+            record.cce = info.cce;
+            record.row = cell.row;
+            record.column = cell.column;
+            record.xf = cell.xf;
+            record.alwaysCalc = info.alwaysCalc;
+            record.calcOnLoad = info.calcOnLoad;
+            record.shared = info.shared;
+            record.clearErrors = info.clearErrors;
+            switch (cell.kind)
+            {
+            case XlCell::kBlank:
+                record.setEmptyResult();
+                break;
+            case XlCell::kBoolean:
+                record.setBooleanResult(cell.boolean != 0);
+                break;
+            case XlCell::kError:
+                record.setErrorResult(cell.error);
+                break;
+            case XlCell::kNumber:
+                record.setNumberResult(cell.number);
+                break;
+            default:
+                // A text result keeps the record's own (string) result.
+                break;
+            }
+            record.getHeader()->length = static_cast<uint32_t>(record.getPersistLength());
+            record.accept(v);
+        }
+        if (info.baseKind == XlFormulaInfo::kTable && info.tableBase)
+        {
+            info.tableBase->getHeader()->length = 16;
+            info.tableBase->accept(v);
+        }
+        else if (info.baseKind == XlFormulaInfo::kSharedOrArray && info.shareBase)
+        {
+            info.shareBase->getHeader()->length = static_cast<uint32_t>(info.shareBase->getPersistLength());
+            info.shareBase->accept(v);
+        }
+        else if (info.baseKind == XlFormulaInfo::kSharedOrArray && info.arrayBase)
+        {
+            info.arrayBase->getHeader()->length = static_cast<uint32_t>(info.arrayBase->getPersistLength());
+            info.arrayBase->accept(v);
+        }
+        if (cell.string)
+        {
+            XlFmlaString result;
+            Lent<XlString> text(result.string, cell.string);
+            result.getHeader()->length = static_cast<uint32_t>(result.getPersistLength());
+            result.accept(v);
+        }
+        return;
+    }
+    switch (cell.kind)
+    {
+    case XlCell::kBlank:
+    {
+        XlBlank record;
+        record.row = cell.row;
+        record.column = cell.column;
+        record.xf = cell.xf;
+        record.accept(v);
+        break;
+    }
+    case XlCell::kBoolean:
+    case XlCell::kError:
+    {
+        XlBoolErr record;
+        record.row = cell.row;
+        record.column = cell.column;
+        record.xf = cell.xf;
+        record.isError = cell.kind == XlCell::kError ? 1 : 0;
+        record.value = record.isError ? static_cast<uint8_t>(cell.error) : (cell.boolean ? 1 : 0);
+        record.accept(v);
+        break;
+    }
+    case XlCell::kNumber:
+    {
+        XlNumberFP record;
+        record.row = cell.row;
+        record.column = cell.column;
+        record.xf = cell.xf;
+        record.value = cell.number;
+        record.accept(v);
+        break;
+    }
+    case XlCell::kString:
+    {
+        // A string moved to the shared strings keeps only its index.
+        if (cell.string && cell.string->index >= 0 && cell.string->text.m_length == 0)
+        {
+            XlLabelSst record;
+            record.row = cell.row;
+            record.column = cell.column;
+            record.xf = cell.xf;
+            record.index = cell.string->index;
+            record.accept(v);
+            break;
+        }
+        XlLabel record;
+        Lent<XlString> text(record.text, cell.string);
+        record.row = cell.row;
+        record.column = cell.column;
+        record.xf = cell.xf;
+        record.getHeader()->length = record.getPersistLength();
+        record.accept(v);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void XlBinaryWriter::write(XlRowBlock& block)
+{
+    const uint32_t n = block.getRowCount();
+    if (n == 0)
+        throw CsException(3002);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        if (!block.rows[i] || !block.rows[i]->properties)
+            throw CsException(1003);
+    }
+    // A full INDEX takes no more blocks.
+    if (m_indexSwitch && m_rowBlockCounter >= m_indexSlots)
+        m_indexSwitch = false;
+    ensureSemanticObjectOrderMaintained(kRowBlocks);
+
+    const uint32_t firstRow = position();
+    uint32_t reference = 0;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        write(*block.rows[i]->properties);
+        if (i == 0)
+            reference = position();
+    }
+    // Row 0's offset runs from the second ROW to its first cell; every
+    // later one from the previous row's first cell.
+    std::vector<unsigned short> offsets(n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const uint32_t here = position();
+        offsets[i] = static_cast<unsigned short>(here - reference);
+        reference = here;
+        XlCellRow& row = *block.rows[i];
+        for (uint32_t c = 0; c < row.cells.m_count; ++c)
+        {
+            if (row.cells[c])
+                write(*row.cells[c]);
+        }
+    }
+
+    if (m_indexSwitch)
+    {
+        const uint32_t dbCell = position();
+        if (m_rowBlockCounter == 0)
+            patch32(m_indexPosition + 8, block.getMinRow());
+        patch32(m_indexPosition + 12, static_cast<uint32_t>(block.getMaxRow()) + 1);
+        patch32(m_indexPosition + 20 + 4u * m_rowBlockCounter, dbCell);
+        // The last slot points at the newest DBCELL until its own block.
+        if (static_cast<uint32_t>(m_rowBlockCounter) + 1 < m_indexSlots)
+            patch32(m_indexPosition + 16 + 4u * m_indexSlots, dbCell);
+        XlDbCell record;
+        record.firstRowOffset = dbCell - firstRow;
+        record.takeCellOffsets(offsets.empty() ? nullptr : new unsigned short[n], static_cast<unsigned short>(n));
+        std::copy(offsets.begin(), offsets.end(), record.offsets);
+        record.getHeader()->length = 2 * n + 4;
+        record.accept(*m_visitor);
+    }
+    ++m_rowBlockCounter;
+}
+
+void XlBinaryWriter::writeImDataHeader(int16_t type, int32_t format, int32_t environment, uint32_t length)
+{
+    XlImData record;
+    record.getHeader()->type = type;
+    record.format = format;
+    record.environment = environment;
+    record.imageLength = length;
+    record.getHeader()->length =
+        static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(length) + kImDataPrefix, XlWriterVisitor::kMaxBody));
+    record.accept(*m_visitor);
+}
+
+void XlBinaryWriter::write(XlGraphicsInfo& graphics)
+{
+    ensureSemanticObjectOrderMaintained(kGraphics);
+    if (graphics.objectType == 48)
+        return;
+    XlWriterVisitor& v = *m_visitor;
+    {
+        // The sub-records lend the object's bytes.
+        XlObjBiff8 obj;
+        struct Release
+        {
+            XlObjBiff8& record;
+            ~Release() { record.releaseSubRecords(); }
+        } release{obj};
+        for (uint32_t i = 0; i < graphics.getStateElementCount(); ++i)
+        {
+            const XlGraphicsInfo::XlObjData* element = graphics.getStateElement(i);
+            if (!element)
+                continue;
+            XlGenericRecord* sub = new XlGenericRecord(static_cast<short>(element->subRecordType),
+                                                       static_cast<short>(element->declaredLength), 9);
+            obj.appendSubRecord(sub);
+            sub->contents = element->data;
+            sub->contentsLength = element->data ? element->dataLength : 0;
+        }
+        obj.objectType = graphics.objectType;
+        obj.objectId = graphics.objectId;
+        obj.getHeader()->length = obj.getPersistLength();
+        obj.accept(v);
+    }
+    if (graphics.hasText)
+    {
+        // The empty client text box of the shape, then its text.
+        static unsigned char textBox[8] = {0x00, 0x00, 0x0D, 0xF0, 0x00, 0x00, 0x00, 0x00};
+        XlMsoDrawing drawing;
+        Lent<unsigned char> bytes(drawing.drawing, textBox);
+        drawing.drawingLength = 8;
+        drawing.getHeader()->length = 8;
+        drawing.accept(v);
+
+        XlTxo txo;
+        Lent<XlString> text(txo.text, graphics.text);
+        Lent<unsigned char> formula(txo.formula, graphics.textFormula);
+        txo.formulaLength = graphics.textFormula ? graphics.textFormulaLength : 0;
+        txo.rotation = graphics.rotation;
+        txo.verticalAlignment = graphics.verticalAlignment;
+        txo.horizontalAlignment = graphics.horizontalAlignment;
+        txo.lockText = graphics.lockText;
+        txo.reserved = graphics.textReserved;
+        txo.emptyTextFont = graphics.emptyTextFont;
+        txo.accept(v);
+    }
+    else if (graphics.hasPicture)
+    {
+        writeImDataHeader(kImData, graphics.pictureFormat, graphics.pictureEnvironment,
+                          static_cast<uint32_t>(graphics.pictureLength));
+    }
+}
+
+void XlBinaryWriter::write(XlSheetBackgroundInfo& background)
+{
+    if (!m_visitor)
+        throw CsException(3002);
+    writeImDataHeader(kBkhim, background.format, background.environment, background.pictureLength);
+}
+
+void XlBinaryWriter::write(XlBinaryData& data)
+{
+    if (!m_visitor)
+        throw CsException(3002);
+    const uint32_t offset = data.data.m_type;
+    const uint32_t total = data.limit;
+    const unsigned char* bytes = data.data.m_pBuffer;
+    if (!bytes || data.data.m_length == 0 || offset >= total)
+        return;
+    // Never more than the payload has room for.
+    const uint32_t size = std::min(data.data.m_length, total - offset);
+    SsrwOOStream& s = *m_stream;
+    auto put = [&s](const unsigned char* p, uint32_t n) {
+        uint32_t count = n;
+        s.write(p, &count);
+        if (count != n)
+            throw CsException(1);
+    };
+    if (data.firstRecordType == kBof)
+    {
+        put(bytes, size);
+        return;
+    }
+    uint32_t first = XlWriterVisitor::kMaxBody;
+    uint32_t next = XlWriterVisitor::kMaxBody;
+    if (data.firstRecordType == kImData || data.firstRecordType == kBkhim)
+        first = XlWriterVisitor::kMaxBody - kImDataPrefix;
+    else if (data.firstRecordType == kHfPicture)
+        first = next = kHfRoom;
+    // Room left in the record holding the offset; 0 on a record end.
+    uint32_t room = offset < first ? first - offset : (offset - first) % next == 0 ? 0 : next - (offset - first) % next;
+    uint32_t done = 0;
+    while (done < size)
+    {
+        if (room == 0)
+        {
+            const uint32_t n = std::min(next, total - offset - done);
+            if (data.firstRecordType == kHfPicture)
+            {
+                m_visitor->writeHfPictureHeader(n, 6);
+            }
+            else
+            {
+                XlHeader header(kContinue, n, 9);
+                m_visitor->visit(header, 9);
+            }
+            room = next;
+        }
+        const uint32_t n = std::min(room, size - done);
+        put(bytes + done, n);
+        done += n;
+        room -= n;
+    }
+}
