@@ -16,11 +16,13 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureData.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/tests/WordTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -415,4 +417,56 @@ TEST(WordPicture, ParserReadsTheHeaderInsideData)
     for (int32_t offset : {133, 199, -1, 0x7FFFFFFF})
         EXPECT_EQ(thrown([&] { parser.parse(*p, offset); }), 2001) << offset;
     EXPECT_EQ(thrown([&] { parser.parse(*p, 132); }), 0);
+}
+
+TEST(WordPicture, PictureDataWalksTheShapeWithItsClientRecords)
+{
+    const std::vector<unsigned char> shape = writtenShape(3, 4, 5, 6);
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdPictureProperties> p(
+        static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+    auto picture = [&](int16_t mode, const std::string& name, uint32_t declared) {
+        unsigned char header[68] = {};
+        header[0] = declared & 0xFF;
+        header[1] = (declared >> 8) & 0xFF;
+        header[4] = 68;
+        header[6] = mode & 0xFF;
+        header[7] = (mode >> 8) & 0xFF;
+        std::vector<unsigned char> bytes(header, header + 68);
+        if (mode == 102) {
+            bytes.push_back(static_cast<unsigned char>(name.size()));
+            bytes.insert(bytes.end(), name.begin(), name.end());
+        }
+        bytes.insert(bytes.end(), shape.begin(), shape.end());
+        return bytes;
+    };
+    std::vector<uint16_t> types;
+    const auto record = [&](const EshListedRecord& r) { types.push_back(r.header.m_recordType); };
+
+    const std::vector<unsigned char> full = picture(102, "a.png", 68 + 6 + static_cast<uint32_t>(shape.size()));
+    WrdPictureDataSummary summary;
+    EXPECT_EQ(WrdWalkPictureData(full.data(), static_cast<uint32_t>(full.size()), *p, summary, record), 0);
+    EXPECT_EQ(summary.nameLength, 5u);
+    EXPECT_EQ(summary.records, 1u);
+    EXPECT_NE(std::find(types.begin(), types.end(), 0xF00D), types.end());
+
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int32_t code;
+        uint32_t records;
+    } cases[] = {
+        {"old-style bytes are not walked", picture(8, "", 500), 0, 0},
+        {"data size cuts the records", picture(100, "", 68), 0, 0},
+        {"header cut short", std::vector<unsigned char>(full.begin(), full.begin() + 60), 2001, 0},
+        {"name past the end", picture(102, std::string(200, 'x'), 100), 2001, 0},
+        {"record cut short", std::vector<unsigned char>(full.begin(), full.end() - 3), 7009, 0},
+    };
+    for (const Case& c : cases) {
+        WrdPictureDataSummary s;
+        EXPECT_EQ(WrdWalkPictureData(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), *p, s, record), c.code)
+            << c.what;
+        EXPECT_EQ(s.records, c.records) << c.what;
+    }
 }
