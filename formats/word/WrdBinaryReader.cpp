@@ -127,6 +127,10 @@ void WrdBinaryReader::init()
     m_pictureOffset = -1;
     m_pictureDataStart = -1;
     m_pictureDataLeft = 0;
+    for (int story = 0; story < 8; ++story) {
+        m_pictureLocations[story].clear();
+        m_formFieldLocations[story].clear();
+    }
     m_started = true;
 }
 
@@ -273,8 +277,6 @@ void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdParagraphTextRun&) { notYetRead(); }
-void WrdBinaryReader::read(WrdCharacterTextRun&) { notYetRead(); }
 void WrdBinaryReader::read(WrdSectionTextRun&) { notYetRead(); }
 void WrdBinaryReader::read(WrdStyleSheet&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
