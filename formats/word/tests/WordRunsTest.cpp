@@ -54,6 +54,13 @@ struct RunsDocument
     uint16_t prm1 = 0; // the second piece's modifier
     Bytes list;        // the complex part's one modifier list
     uint16_t nProduct = 0x2000;
+    // When set, the last paragraph's page run names a huge list at this
+    // offset of "Data" (written when data is not empty).
+    int32_t hugeOffset = -1;
+    Bytes data;
+    // When set, the first character is 0x01 and its run a picture whose
+    // header lies at this offset of "Data".
+    int32_t pictureOffset = -1;
 
     Bytes build() const
     {
@@ -92,6 +99,12 @@ struct RunsDocument
         const unsigned char italic[] = {3, 0x36, 0x08, 0x01};
         const unsigned char tracked[] = {6, 0x35, 0x08, 0x01, 0x83, 0x2A, 0x01};
         std::copy(bold, bold + 4, wd.begin() + chpx + 480);
+        if (pictureOffset >= 0) {
+            wd[600] = 0x01;
+            const unsigned char picture[] = {12, 0x35, 0x08, 0x01, 0x55, 0x08, 0x01, 0x03, 0x6A};
+            std::copy(picture, picture + 9, wd.begin() + chpx + 480);
+            put32(wd, chpx + 489, static_cast<uint32_t>(pictureOffset));
+        }
         std::copy(italic, italic + 4, wd.begin() + chpx + 470);
         std::copy(tracked, tracked + 7, wd.begin() + chpx + 460);
         wd[chpx + 511] = 4;
@@ -107,6 +120,12 @@ struct RunsDocument
         const unsigned char second[] = {0, 3, 2, 0, 0x03, 0x24, 0x02, 0x00};
         std::copy(first, first + 6, wd.begin() + papx + 490);
         std::copy(second, second + 8, wd.begin() + papx + 470);
+        if (hugeOffset >= 0) {
+            wd[papx + 16 + 26] = 225;
+            const unsigned char third[] = {0, 4, 0, 0, 0x46, 0x66};
+            std::copy(third, third + 6, wd.begin() + papx + 450);
+            put32(wd, papx + 456, static_cast<uint32_t>(hugeOffset));
+        }
         wd[papx + 511] = 3;
 
         Bytes table;
@@ -139,7 +158,10 @@ struct RunsDocument
         put32(wd, pairs + 8 * 12 + 4, 12);
         put32(wd, pairs + 8 * 13, papxBins);
         put32(wd, pairs + 8 * 13 + 4, 12);
-        return compoundFile({{"WordDocument", wd}, {"1Table", table}});
+        std::vector<StreamSpec> streams = {{"WordDocument", wd}, {"1Table", table}};
+        if (!data.empty())
+            streams.push_back({"Data", data});
+        return compoundFile(streams);
     }
 };
 
@@ -312,4 +334,78 @@ TEST(WordRuns, PieceListResetsStylablePropertiesBeforeTheStyle)
     WrdBinaryReader second;
     second.start(other.data(), static_cast<uint32_t>(other.size()));
     EXPECT_EQ(paragraphRuns(second)[1], (ParagraphRun{6, 5, 2, true}));
+}
+
+TEST(WordRuns, HugeParagraphListsInData)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes data;
+        int32_t offset;
+        int code;
+        bool centred; // the last paragraph's JustificationV8
+    } cases[] = {
+        {"a list inside Data applies", {0, 0, 3, 0, 0x03, 0x24, 0x01, 0, 0, 0}, 2, 0, true},
+        {"a list naming itself ends", {6, 0, 0x46, 0x66, 0, 0, 0, 0, 0, 0}, 0, 0, false},
+        {"a list past Data", {3, 0, 0x03, 0x24, 0x01}, 1000, 2001, false},
+        {"a length past Data", {0xFF, 0x00, 0x03, 0x24, 0x01}, 0, 2001, false},
+        {"no Data stream: ignored", {}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        RunsDocument doc;
+        doc.hugeOffset = c.offset;
+        doc.data = c.data;
+        const Bytes file = doc.build();
+        WrdBinaryReader reader;
+        reader.start(file.data(), static_cast<uint32_t>(file.size()));
+        std::vector<ParagraphRun> runs;
+        EXPECT_EQ(thrown([&] { runs = paragraphRuns(reader); }), c.code) << c.what;
+        if (c.code == 0) {
+            ASSERT_EQ(runs.size(), 3u) << c.what;
+            EXPECT_EQ(runs[2].centred, c.centred) << c.what;
+        }
+    }
+}
+
+TEST(WordRuns, PictureCharactersAreLinkedToTheirData)
+{
+    auto header = [](int16_t mode) {
+        Bytes data(200, 0);
+        data[100] = 80;
+        data[104] = 68;
+        data[106] = static_cast<unsigned char>(mode & 0xFF);
+        data[107] = static_cast<unsigned char>((mode >> 8) & 0xFF);
+        return data;
+    };
+    struct Case
+    {
+        const char* what;
+        Bytes data;
+        int32_t offset;
+        int code;
+        int pictures, forms;
+    } cases[] = {
+        {"a picture", header(100), 100, 0, 1, 0},
+        {"mapping mode 0 is form-field data", header(0), 100, 0, 0, 1},
+        {"no Data stream: no location", {}, 100, 0, 0, 0},
+        {"a header past Data", header(100), 150, 2001, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RunsDocument doc;
+        doc.pictureOffset = c.offset;
+        doc.data = c.data;
+        const Bytes file = doc.build();
+        WrdBinaryReader reader;
+        reader.start(file.data(), static_cast<uint32_t>(file.size()));
+        EXPECT_EQ(thrown([&] { reader.renewCharacterRuns(); }), c.code) << c.what;
+        EXPECT_EQ(reader.getPictureLocations(0).size(), static_cast<size_t>(c.pictures)) << c.what;
+        EXPECT_EQ(reader.getFormFieldLocations(0).size(), static_cast<size_t>(c.forms)) << c.what;
+        if (c.pictures) {
+            EXPECT_EQ(reader.getPictureLocations(0).at(0), 100u) << c.what;
+        }
+        if (c.forms) {
+            EXPECT_EQ(reader.getFormFieldLocations(0).at(0), 100u) << c.what;
+        }
+    }
 }
