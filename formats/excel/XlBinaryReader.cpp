@@ -373,6 +373,17 @@ uint16_t XlBinaryReader::peekRow()
     return row;
 }
 
+int32_t XlBinaryReader::getDrawingPosition() const
+{
+    return m_substream ? m_substream->nextDrawingPosition : -1;
+}
+
+void XlBinaryReader::setDrawingPosition(int32_t position)
+{
+    if (m_substream)
+        m_substream->nextDrawingPosition = position;
+}
+
 void XlBinaryReader::setSlot(Slot slot, bool eachRun)
 {
     if (eachRun || m_slots[slot] < 0)

@@ -203,6 +203,10 @@ public:
     static void baseKey(const unsigned char* password, unsigned long length, uint16_t key, unsigned char* out16);
 
 protected:
+    // The current sheet's first drawing record (-1: none, or none left to
+    // copy).
+    int32_t getDrawingPosition() const;
+    void setDrawingPosition(int32_t position);
     virtual void resetWorksheet();
     virtual XlParserVisitor* instantiateParser(SsrwOOStream* stream);
     virtual bool handleChartSubstream(long position);

@@ -18,6 +18,8 @@
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdShading.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
@@ -147,6 +149,29 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         WrdObject* made = new WrdSectionTextRun(eMainText, 0, first.get(), second.get());
         first.release();
         second.release();
+        return made;
+    }
+    case eWrdStyle: {
+        auto paragraph = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
+        auto revisionParagraph = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
+        auto character = part<WrdCharacterProperties>(*this, eWrdCharacterProperties);
+        auto revisionCharacter = part<WrdCharacterProperties>(*this, eWrdCharacterProperties);
+        auto table = part<WrdTableProperties>(*this, eWrdTableProperties);
+        auto date = part<WrdDateTime>(*this, eWrdDateTime);
+        WrdObject* made = new WrdStyle(paragraph.get(), revisionParagraph.get(), character.get(),
+                                       revisionCharacter.get(), table.get(), date.get());
+        paragraph.release();
+        revisionParagraph.release();
+        character.release();
+        revisionCharacter.release();
+        table.release();
+        date.release();
+        return made;
+    }
+    case eWrdStyleSheet: {
+        auto style = part<WrdStyle>(*this, eWrdStyle);
+        WrdObject* made = new WrdStyleSheet(style.get());
+        style.release();
         return made;
     }
     case eWrdTabDescriptor:
