@@ -30,7 +30,7 @@ class WrdPAPXFKP;
 class WrdParagraphProperties;
 class WrdSectionProperties;
 class WrdTableProperties;
-struct WrdPieceDescr;
+class WrdPieceDescr;
 class WrdRdrText;
 class WrdSectionDescriptor;
 class WrdSectionDescriptorTable;
