@@ -259,3 +259,62 @@ TEST(iPhoneBitmap, DeviceDependentBitmaps)
     EXPECT_EQ(img->pixel(0, 1), 0u); // the second row is not there
     EXPECT_FALSE(DibDecode::DecodeDdb(100000, 100000, 32, px32, sizeof px32, palette));
 }
+
+// PNG and JPEG pictures decode to PIL's pixels: PNG exactly, JPEG within a
+// mean difference of 2 per channel.
+TEST(iPhoneBitmap, PicturesMatchPil)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_EQ(runPythonScript("formats/metafile/driver/tests/make_picture_cases.py", dir).status, 0);
+    struct Case
+    {
+        const char* file;
+        MfGdiRasterBitmap::BitmapCompression kind;
+    } cases[] = {{"grey.png", MfGdiRasterBitmap::BI_PNG},       {"palette.png", MfGdiRasterBitmap::BI_PNG},
+                 {"rgba.png", MfGdiRasterBitmap::BI_PNG},       {"deep.png", MfGdiRasterBitmap::BI_PNG},
+                 {"interlaced.png", MfGdiRasterBitmap::BI_PNG}, {"grey.jpg", MfGdiRasterBitmap::BI_JPEG},
+                 {"ycbcr.jpg", MfGdiRasterBitmap::BI_JPEG},     {"progressive.jpg", MfGdiRasterBitmap::BI_JPEG}};
+    for (const Case& c : cases)
+    {
+        std::string stem = c.file;
+        stem[stem.find('.')] = '_';
+        const Bytes want = readFile(dir + "/" + stem + ".rgba");
+        int w = 0, h = 0, n = 0;
+        ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(want.data()), "%d %d\n%n", &w, &h, &n), 2) << c.file;
+        ASSERT_EQ(want.size(), size_t(n) + size_t(w) * h * 4) << c.file;
+        Bitmap b = make(readFile(dir + "/" + c.file), c.kind);
+        ASSERT_TRUE(b->GetImage()) << c.file;
+        ASSERT_EQ(b->GetWidth(), w) << c.file;
+        ASSERT_EQ(b->GetHeight(), h) << c.file;
+        double total = 0;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const unsigned char* e = want.data() + n + (size_t(y) * w + x) * 4;
+                const uint32_t p = b->GetImage()->pixel(x, y);
+                const uint32_t a = p >> 24;
+                // Back from premultiplied, as the image keeps its pixels.
+                uint32_t got[4] = {(p >> 16) & 255u, (p >> 8) & 255u, p & 255u, a};
+                for (int i = 0; i < 3; ++i)
+                    got[i] = a ? (got[i] * 255u + a / 2) / a : 0;
+                for (int i = 0; i < 4; ++i)
+                {
+                    // Premultiplying loses colour under low alpha: compare
+                    // what is seen, the colour weighted by its alpha.
+                    const int d = i < 3 ? std::abs(int(got[i] * a) - int(e[i]) * e[3]) / 255 : std::abs(int(a) - e[3]);
+                    total += d;
+                    // PIL keeps the high byte of 16-bit samples; the
+                    // decoder rounds them (65280 gives 254, not 255).
+                    const int exact = std::strcmp(c.file, "deep.png") == 0 ? 1 : 0;
+                    if (c.kind == MfGdiRasterBitmap::BI_PNG && d > exact && wrong++ < 3)
+                        ADD_FAILURE() << c.file << " at " << x << "," << y << " channel " << i;
+                }
+            }
+        if (c.kind == MfGdiRasterBitmap::BI_JPEG)
+        {
+            EXPECT_LE(total / (double(w) * h * 4), 2.0) << c.file;
+        }
+    }
+}
