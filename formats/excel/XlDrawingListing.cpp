@@ -1,115 +1,101 @@
 #include "formats/excel/XlDrawingListing.h"
 
+#include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlEshBinaryReader.h"
 #include "formats/excel/XlEshRecords.h"
 #include "formats/excel/XlObjectFactory.h"
+#include "formats/excel/XlObjectRecords.h"
 #include "formats/officeart/EshDrawingListing.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
-
-#include <vector>
 
 namespace {
 
 enum : uint16_t
 {
-    kBof = 0x0809,
-    kEof = 0x000A,
-    kDrawingGroup = 0x00EB,
-    kDrawing = 0x00EC,
     kClientAnchor = 0xF010,
 };
 
-struct Found
+// Lists the drawing whose first host record is at the position.
+void listAt(SsrwOOStream& workbook, uint32_t position, int32_t sheet,
+            const std::function<void(const XlDrawingRecordLine&)>& each)
 {
-    int32_t sheet;
-    uint32_t offset;
-};
-
-// The first drawing group of the globals and the first drawing of each
-// sheet. Substreams nested in a sheet (charts of its drawing) belong to it.
-std::vector<Found> findDrawings(SsrwOOStream& s)
-{
-    std::vector<Found> found;
-    s.seek(0, STG_START);
-    int32_t substream = -1; // -1 globals, then the sheet index
-    uint32_t depth = 0;
-    bool seenGlobals = false;
-    bool taken = false;
-    while (s.getBytesAvailableToRead() >= 4)
-    {
-        const uint32_t at = s.getPos();
-        const uint16_t type = s.readLEword();
-        const uint16_t length = s.readLEword();
-        if (type == 0 || s.getBytesAvailableToRead() < length)
-            break;
-        if (type == kBof)
+    XlEshObjectFactory factory;
+    XlEshBinaryReader reader;
+    reader.setObjectFactory(&factory);
+    workbook.seek(static_cast<int32_t>(position), STG_START);
+    reader.start(&workbook);
+    EshListDrawing(reader, factory, [&](const EshListedRecord& r) {
+        XlDrawingRecordLine line;
+        line.sheet = sheet;
+        line.depth = r.depth;
+        line.header = r.header;
+        if (r.header.m_recordType == kClientAnchor)
         {
-            if (depth == 0)
+            XlEshClientAnchor anchor(r.header);
+            reader.readRecordData(anchor, r.header);
+            line.anchor = true;
+            line.anchorFlags = anchor.flags;
+            for (int i = 0; i < 4; ++i)
             {
-                if (seenGlobals)
-                    ++substream;
-                seenGlobals = true;
-                taken = false;
+                line.bounds[i] = static_cast<int32_t>(anchor.bounds[i]);
+                line.adjustments[i] = static_cast<int32_t>(anchor.adjustments[i]);
             }
-            ++depth;
         }
-        else if (type == kEof)
-        {
-            if (depth)
-                --depth;
-        }
-        else if (depth == 1 && !taken &&
-                 ((substream < 0 && type == kDrawingGroup) || (substream >= 0 && type == kDrawing)))
-        {
-            found.push_back(Found{substream, at});
-            taken = true;
-        }
-        s.seek(length, STG_CUR);
-    }
-    return found;
+        each(line);
+    });
+    reader.finish();
 }
 
 } // namespace
 
-int32_t XlListDrawings(SsrwOOStream& workbook, const std::function<void(const XlDrawingRecordLine&)>& each)
+int32_t XlListDrawings(FILE* file, const unsigned short* password,
+                       const std::function<void(const XlDrawingRecordLine&)>& each)
 {
+    XlObjectFactory factory;
+    XlBinaryReader reader(factory);
     try
     {
-        const std::vector<Found> drawings = findDrawings(workbook);
-        XlEshObjectFactory factory;
-        XlEshBinaryReader reader;
-        reader.setObjectFactory(&factory);
-        for (const Found& d : drawings)
+        const int opened = reader.start(file, password);
+        if (opened != 0)
         {
-            workbook.seek(static_cast<int32_t>(d.offset), STG_START);
-            reader.start(&workbook);
-            EshListDrawing(reader, factory, [&](const EshListedRecord& r) {
-                XlDrawingRecordLine line;
-                line.sheet = d.sheet;
-                line.depth = r.depth;
-                line.header = r.header;
-                if (r.header.m_recordType == kClientAnchor)
-                {
-                    XlEshClientAnchor anchor(r.header);
-                    reader.readRecordData(anchor, r.header);
-                    line.anchor = true;
-                    line.anchorFlags = anchor.flags;
-                    for (int i = 0; i < 4; ++i)
-                    {
-                        line.bounds[i] = static_cast<int32_t>(anchor.bounds[i]);
-                        line.adjustments[i] = static_cast<int32_t>(anchor.adjustments[i]);
-                    }
-                }
-                each(line);
-            });
             reader.finish();
-            reader.reset();
+            return opened;
         }
+        SsrwOOStream& workbook = *reader.getWorkbookStream();
+        XlEshRoot group(XlEshRoot::kDrawingGroup);
+        reader.read(group);
+        if (group.dataLength)
+            listAt(workbook, group.firstRecordPosition, -1, each);
+        long sheets = 0;
+        try
+        {
+            sheets = reader.getSheetCount();
+        }
+        catch (const CsException& e)
+        {
+            if (e.m_code != 8008)
+                throw;
+        }
+        for (long sheet = 0; sheet < sheets; ++sheet)
+        {
+            const uint32_t type = reader.getSheetType(sheet);
+            if (type != 0 && type != 1 && type != 6)
+                continue;
+            reader.setSheet(sheet);
+            // The first drawing object notes where the sheet's drawing begins.
+            XlGraphicsInfo first;
+            reader.read(first);
+            XlEshRoot drawing(XlEshRoot::kSheetDrawing);
+            reader.read(drawing);
+            if (drawing.dataLength)
+                listAt(workbook, drawing.firstRecordPosition, static_cast<int32_t>(sheet), each);
+        }
+        reader.finish();
     }
     catch (const CsException& e)
     {
-        return e.m_code ? e.m_code : -1;
+        return e.m_code ? e.m_code : -3;
     }
     return 0;
 }

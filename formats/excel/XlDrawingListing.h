@@ -1,15 +1,14 @@
 #pragma once
 // Lists the OfficeArt records of a workbook's drawings: the drawing group
-// (the first MSODRAWINGGROUP of the globals) and each sheet's drawing (the
-// first MSODRAWING of each sheet substream), found by walking the records
-// and read with the spreadsheet's OfficeArt reader over the host records.
-// The one entry of the xls-drawing verb, its tests and its fuzz target.
+// and each worksheet's drawing, found by the workbook reader (its OfficeArt
+// roots and the sheet's first drawing object) and read with the
+// spreadsheet's OfficeArt reader over the host records. The one entry of
+// the xls-drawing verb, its tests and its fuzz target.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 #include "formats/officeart/EshHeader.h"
-
-class SsrwOOStream;
 
 struct XlDrawingRecordLine
 {
@@ -22,6 +21,9 @@ struct XlDrawingRecordLine
     int32_t adjustments[4] = {0, 0, 0, 0}; // dx left, dy top, dx right, dy bottom
 };
 
-// Returns 0, or the code of the CsException that ended the listing (-1 for
-// a code of 0).
-int32_t XlListDrawings(SsrwOOStream& workbook, const std::function<void(const XlDrawingRecordLine&)>& each);
+// Lists the drawings of the workbook in file (encrypted ones with the
+// password, zero-terminated UTF-16, or null). Returns 0, -1 when a password
+// is needed, -2 when it is wrong, or the code of the CsException that ended
+// the listing (-3 for a code of 0).
+int32_t XlListDrawings(FILE* file, const unsigned short* password,
+                       const std::function<void(const XlDrawingRecordLine&)>& each);

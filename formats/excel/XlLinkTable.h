@@ -14,12 +14,15 @@ class XlXti;
 class XlLinkOperandTable : public XlCollection
 {
 public:
-    XlLinkOperandTable() : baseIndex(0) {}
+    XlLinkOperandTable() : baseIndex(0), loadInParts(0), partSize(0) {}
     ~XlLinkOperandTable() override {}
     // 1005 past the records held.
     XlRecord* getOperand(unsigned long index) const;
 
     uint32_t baseIndex;
+    // Set by the caller: read the cached values partSize records at a time.
+    uint8_t loadInParts;
+    uint32_t partSize;
 };
 
 class XlLink : public XlObject

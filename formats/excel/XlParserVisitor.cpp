@@ -15,8 +15,9 @@ constexpr int16_t kContinue = 0x003C;
 constexpr int16_t kFrtWrapper = 0x0851;
 constexpr int16_t kStartObject = 0x0854;
 
-// Bodies that stay in clear in an encrypted workbook.
-bool keptInClear(int16_t type)
+} // namespace
+
+bool XlParserVisitor::keptInClear(int16_t type)
 {
     switch (static_cast<uint16_t>(type))
     {
@@ -35,6 +36,8 @@ bool keptInClear(int16_t type)
         return false;
     }
 }
+
+namespace {
 
 void seekTo(SsrwOOStream& s, long pos)
 {

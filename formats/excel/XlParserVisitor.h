@@ -69,6 +69,9 @@ public:
     long getDataAndContinues(unsigned long& length, std::unique_ptr<unsigned char[]>& out,
                              short continuationType = -1);
 
+    // Record bodies that stay in clear in an encrypted workbook.
+    static bool keptInClear(int16_t type);
+
     void readConstantUInt2(unsigned short value);
     void readConstantUInt4(unsigned long value);
 

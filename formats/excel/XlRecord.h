@@ -123,12 +123,14 @@ public:
     int16_t firstRecordType;
 };
 
-// The spreadsheet reader's mark.
+// The spreadsheet reader's mark: one workbook-stream position.
 class XlMark : public OcMark
 {
 public:
-    XlMark() {}
+    XlMark() : position(0) {}
     ~XlMark() override {}
+
+    uint32_t position;
 };
 
 // One formula token as the token parser builds it; its values are byte

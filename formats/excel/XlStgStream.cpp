@@ -663,11 +663,17 @@ uint32_t XlReadStgStream::readSome(unsigned char* out, uint32_t n)
         }
         const Piece& p = m_pieces[m_piece];
         const uint32_t file = p.data + (m_pos - p.logical);
-        if (s.getPos() != file)
-            s.seek(static_cast<int32_t>(file), STG_START);
+        // The whole body is the deciphering region of an encrypted
+        // workbook (a plain stream ignores the marks).
+        const uint32_t body = p.header + 4;
+        s.seek(static_cast<int32_t>(body), STG_START);
+        s.MarkEncrypted(static_cast<int32_t>(body), static_cast<int32_t>(p.data + p.length), 0);
+        if (file > body)
+            s.seek(static_cast<int32_t>(file - body), STG_CUR);
         uint32_t c = std::min(m_room, n);
         const uint32_t want = c;
         s.read(out + got, &c);
+        s.MarkEncrypted(0, 0, 0);
         m_pos += c;
         m_room -= c;
         got += c;

@@ -1,6 +1,6 @@
 // zelvane decrypt IN OUT [--password P]: writes OUT, a copy of IN that opens
 // without a password.
-// - A .doc or .xls protected with RC4 or RC4 CryptoAPI: OUT is a new compound
+// - A .doc or .xls protected with XOR obfuscation, RC4 or RC4 CryptoAPI: OUT is a new compound
 //   file with every storage and stream of IN, the encrypted ones decrypted.
 // - An encrypted .docx/.xlsx/.pptx (Standard Encryption or the RC4 variant):
 //   OUT is the decrypted zip package. Without --password the format's default
@@ -122,8 +122,6 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
         return zelvane::fail(password.given ? path + ": wrong password" : path + ": a password is needed (--password P)");
     case zelvane::BinaryDecryptStatus::Unsupported:
         return zelvane::fail(path + ": unsupported encryption");
-    case zelvane::BinaryDecryptStatus::XorObfuscation:
-        return zelvane::fail(path + ": unsupported encryption (XOR obfuscation)");
     case zelvane::BinaryDecryptStatus::Damaged:
         return zelvane::fail(path + ": " + r.detail);
     }

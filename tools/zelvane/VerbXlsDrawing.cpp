@@ -4,24 +4,13 @@
 // client anchor adds its flags, its cells (left column, top row, right
 // column, bottom row) and the offsets inside them.
 #include "formats/excel/XlDrawingListing.h"
-#include "formats/storage/SsrwOORootStorage.h"
-#include "formats/storage/SsrwOOStgStream.h"
-#include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-bool hasStream(SsrwOORootStorage& root, const std::string& name)
-{
-    std::vector<unsigned short> wide(name.begin(), name.end());
-    wide.push_back(0);
-    return root.hasChild(wide.data());
-}
 
 int run(const std::vector<std::string>& args)
 {
@@ -32,54 +21,36 @@ int run(const std::vector<std::string>& args)
     if (!f)
         return zelvane::kExitFailure;
     std::string out;
-    int32_t code = 0;
-    {
-        SsrwOORootStorage root;
-        try
+    const int32_t code = XlListDrawings(f, nullptr, [&](const XlDrawingRecordLine& r) {
+        char line[200];
+        const std::string drawing = r.sheet < 0 ? "group" : std::to_string(r.sheet);
+        std::snprintf(line, sizeof line, "%s\t%u\t0x%04X\t%d\t%u\t%d", drawing.c_str(), r.depth,
+                      r.header.m_recordType, r.header.m_instance, r.header.m_version, r.header.m_dataLength);
+        out += line;
+        if (r.anchor)
         {
-            root.openInStream(f, STG_READ);
+            std::snprintf(line, sizeof line, "\t0x%04X\t%d %d %d %d\t%d %d %d %d", r.anchorFlags, r.bounds[0],
+                          r.bounds[1], r.bounds[2], r.bounds[3], r.adjustments[0], r.adjustments[1],
+                          r.adjustments[2], r.adjustments[3]);
+            out += line;
         }
-        catch (const CsException&)
-        {
-            std::fclose(f);
-            return zelvane::fail(path + ": not a compound file");
-        }
-        const std::string name = hasStream(root, "Workbook") || !hasStream(root, "Book") ? "Workbook" : "Book";
-        if (!hasStream(root, name))
-        {
-            root.close(true);
-            std::fclose(f);
-            return zelvane::fail(path + ": no workbook stream");
-        }
-        try
-        {
-            std::unique_ptr<SsrwOOStgStream> stream(root.openStream(name.c_str()));
-            code = XlListDrawings(*stream, [&](const XlDrawingRecordLine& r) {
-                char line[200];
-                const std::string drawing = r.sheet < 0 ? "group" : std::to_string(r.sheet);
-                std::snprintf(line, sizeof line, "%s\t%u\t0x%04X\t%d\t%u\t%d", drawing.c_str(), r.depth,
-                              r.header.m_recordType, r.header.m_instance, r.header.m_version, r.header.m_dataLength);
-                out += line;
-                if (r.anchor)
-                {
-                    std::snprintf(line, sizeof line, "\t0x%04X\t%d %d %d %d\t%d %d %d %d", r.anchorFlags, r.bounds[0],
-                                  r.bounds[1], r.bounds[2], r.bounds[3], r.adjustments[0], r.adjustments[1],
-                                  r.adjustments[2], r.adjustments[3]);
-                    out += line;
-                }
-                out += '\n';
-            });
-            stream->close(true);
-        }
-        catch (const CsException& e)
-        {
-            code = e.m_code ? e.m_code : -1;
-        }
-        root.close(true);
-    }
+        out += '\n';
+    });
     std::fclose(f);
-    if (code != 0)
+    switch (code)
+    {
+    case 0:
+        break;
+    case -1:
+    case -2:
+        return zelvane::fail(path + ": the workbook is password-protected");
+    case 8004:
+        return zelvane::fail(path + ": no workbook stream");
+    default:
+        if (code > 0 && code < 100)
+            return zelvane::fail(path + ": not a compound file");
         return zelvane::fail(path + ": damaged drawing (code " + std::to_string(code) + ")");
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return zelvane::fail("cannot write the listing");

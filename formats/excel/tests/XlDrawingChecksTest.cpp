@@ -253,10 +253,10 @@ TEST(XlDrawingChecks, CommentsMatchXlrd)
 TEST(XlDrawingChecks, ListingMatchesThePythonDump)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
-    const Bytes workbook = workbookOf("drawing97.xls");
-    SsrwOOVectorStream in(workbook);
+    FILE* in = std::fopen((kData + "drawing97.xls").c_str(), "rb");
+    ASSERT_TRUE(in);
     std::string listing;
-    const int32_t code = XlListDrawings(in, [&](const XlDrawingRecordLine& r) {
+    const int32_t code = XlListDrawings(in, nullptr, [&](const XlDrawingRecordLine& r) {
         char line[200];
         const std::string drawing = r.sheet < 0 ? "group" : std::to_string(r.sheet);
         std::snprintf(line, sizeof line, "%s\t%u\t0x%04X\t%d\t%u\t%d", drawing.c_str(), r.depth, r.header.m_recordType,
@@ -271,6 +271,7 @@ TEST(XlDrawingChecks, ListingMatchesThePythonDump)
         }
         listing += '\n';
     });
+    std::fclose(in);
     EXPECT_EQ(0, code);
     EXPECT_EQ(python("drawing_check.py", {"dump", kData + "drawing97.xls"}), listing);
 }

@@ -5,6 +5,8 @@ source.fods, through python3-uno and a headless soffice:
 
   rc4.doc        source.fodt saved as "MS Word 97" with password "Zelvane-RC4"
   rc4.xls        source.fods saved as "MS Excel 97" with password "Zelvane-RC4"
+  rc4-unicode.xls  source.fods saved as "MS Excel 97" with password "Zelvane-ä€"
+                 (characters above U+00FF: RC4 checks the password as UTF-16)
   sheets.xls     source.fods saved as "MS Excel 97" without a file password,
                  sheet "First" protected with "abc" and sheet "Second" with
                  "Sheet-Pass_15ch"
@@ -111,6 +113,8 @@ def main():
         doc = load(desktop, "source.fods")
         if "rc4.xls" in wanted:
             store(doc, "rc4.xls", "MS Excel 97", "Zelvane-RC4")
+        if "rc4-unicode.xls" in wanted:
+            store(doc, "rc4-unicode.xls", "MS Excel 97", "Zelvane-\u00e4\u20ac")
         sheets = doc.getSheets()
         sheets.getByName("First").protect("abc")
         sheets.getByName("Second").protect("Sheet-Pass_15ch")

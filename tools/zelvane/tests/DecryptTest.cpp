@@ -118,6 +118,23 @@ TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
     }
 }
 
+TEST(Decrypt, XorObfuscatedWorkbook)
+{
+    // make_xor_workbook.py obfuscates tiny.xls; the decryption holds tiny.xls
+    // in every region that was obfuscated.
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string xor_ = ZV_SOURCE_DIR "/formats/excel/tests/data/xor.xls";
+    const std::string ours = workDir() + "/ours-xor.xls";
+    HostResult r = runHost({"decrypt", xor_, ours, "--password", "Zelvane-XOR"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    r = runProgram(ZV_PYTHON, {kStorageTests + "make_cryptoapi_fixtures.py", "--check", ours, kStorageTests + "data/tiny.xls"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    r = runHost({"decrypt", xor_, workDir() + "/xor-wrong", "--password", "Zelvane-XOr"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("wrong password"), std::string::npos) << r.err;
+}
+
 TEST(Decrypt, RefusalsAndDamagedHeaders)
 {
     const std::string damaged = workDir() + "/damaged";

@@ -66,6 +66,15 @@ TEST(XlsDrawingVerb, ListsAsThePythonDump)
     EXPECT_NE(std::string::npos, r.out.find("0\t3\t0xF010\t0\t0\t18\t0x0002\t1 0 2 1\t272 0 563 82\n"));
 }
 
+// A BOUNDSHEET body: the sheet's BOF position, a visible worksheet named "S".
+std::string sheetEntry(size_t position)
+{
+    std::string b;
+    for (int i = 0; i < 4; ++i)
+        b += static_cast<char>((position >> (8 * i)) & 0xFF);
+    return b + std::string("\x00\x00\x01\x00S", 5);
+}
+
 TEST(XlsDrawingVerb, DamagedDrawingsEndWithOneLine)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsdrawing");
@@ -86,7 +95,8 @@ TEST(XlsDrawingVerb, DamagedDrawingsEndWithOneLine)
     } cases[] = {
         // A drawing group whose top-level record overruns its data.
         {"overrun", bof + rec(0x00EB, esh(0x0F, 0xF000, std::string(4, '\0')).substr(0, 10)) + eof, 7000},
-        {"anchor", bof + eof + sheetBof + rec(0x00EC, badAnchor) + eof, 3002},
+        {"anchor", bof + rec(0x0085, sheetEntry(bof.size() + 15 + eof.size())) + eof + sheetBof + rec(0x00EC, badAnchor) + eof,
+         3002},
     };
     for (const Case& c : cases)
     {

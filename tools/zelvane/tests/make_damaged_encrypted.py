@@ -84,9 +84,16 @@ def record_past_end(d):
     d[2:4] = struct.pack("<H", 0xFFFF)
 
 
-variant("rc4.xls", "filepass-cut.xls", "Workbook", cut_filepass, "FILEPASS")
-variant("rc4.xls", "xor.xls", "Workbook", xor_filepass, "XOR obfuscation")
-variant("rc4.xls", "record-past.xls", "Workbook", record_past_end, "past the end")
+def type2_filepass(d):
+    p = find_filepass(d)
+    d[p + 4:p + 6] = b"\2\0"
+
+
+variant("rc4.xls", "filepass-cut.xls", "Workbook", cut_filepass, "damaged workbook")
+# An RC4 FILEPASS read as XOR obfuscation: its verifier does not match.
+variant("rc4.xls", "xor.xls", "Workbook", xor_filepass, "wrong password")
+variant("rc4.xls", "type2.xls", "Workbook", type2_filepass, "unsupported encryption")
+variant("rc4.xls", "record-past.xls", "Workbook", record_past_end, "damaged workbook")
 
 with open(os.path.join(out, "manifest.txt"), "w") as f:
     for name, expected in manifest:

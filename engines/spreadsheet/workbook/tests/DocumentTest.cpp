@@ -555,3 +555,28 @@ TEST(UndoModelCheck, RandomWalksMatchAModelOfTwoBoundedStacks)
         }
     }
 }
+
+TEST(Document, ACompoundOperationRunsItsPartsAsOneEdit)
+{
+    DocFixture f;
+    Log order;
+    TB_CompoundOperation both;
+    both.AppendOperation(new LambdaOperation([&](CWorkbook& wb, TB_CompoundCommand& commands) {
+        order.push_back("first");
+        setCell(wb, commands, 0, numberCell(0, 0, 1));
+    }));
+    both.AppendOperation(nullptr);
+    both.AppendOperation(new LambdaOperation([&](CWorkbook& wb, TB_CompoundCommand& commands) {
+        order.push_back("second");
+        setCell(wb, commands, 0, numberCell(0, 0, 2));
+        setCell(wb, commands, 0, numberCell(1, 0, 3));
+    }));
+    f.dom.Execute(both, TB_EditContextPtr());
+    EXPECT_EQ((Log{"first", "second"}), order);
+    double value = 0;
+    EXPECT_TRUE(hasCell(f.sheet(), 0, 0, &value));
+    EXPECT_EQ(2, value);
+    f.dom.Undo();
+    EXPECT_EQ(0, f.sheet().GetCellCount());
+    EXPECT_FALSE(f.dom.CanUndo());
+}

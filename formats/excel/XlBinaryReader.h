@@ -1,0 +1,303 @@
+#pragma once
+// The reader of BIFF8 workbooks inside compound files. It opens the
+// "Workbook" stream, keys it when the workbook is encrypted, scans the
+// globals once (taking the workbook settings and noting where every record
+// group begins) and scans each sheet when it is selected; every table read
+// then seeks to its noted position and reads one group through the parser
+// visitor. Every read before a successful start throws 1003.
+#include "formats/common/OcBinaryReader.h"
+#include "formats/excel/XlReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SsrwOORootStorage;
+class SsrwOOStgStream;
+class SsrwOOStream;
+class XlCalculationProperties;
+class XlCell;
+class XlDocumentInfo;
+class XlDocumentProperties;
+class XlDocumentProtection;
+class XlEshBinaryReader;
+class XlFileProtection;
+class XlHeader;
+class XlIndex;
+class XlObjectFactory;
+class XlParserVisitor;
+class XlRecord;
+class XlSheetInfoTable;
+class XlSortInfo;
+class XlStringExtractor;
+class XlSubstreamProperties;
+class XlWorksheetProperties;
+class XlWorksheetProtection;
+class OcText;
+template <class T> class ChVector;
+
+class XlBinaryReader : public OcBinaryReader, public XlReader
+{
+public:
+    // The factory is kept, not owned.
+    explicit XlBinaryReader(XlObjectFactory& factory);
+    ~XlBinaryReader() override;
+
+    using XlReader::read;
+    using XlReader::seek;
+
+    void mark(OcMark* mark) const override;
+    void seek(const OcMark* mark) override;
+    // Not offered: 1009.
+    void seek(const EshContainer& container, uint32_t index) override;
+    void seek(const EshRoot& root, uint32_t index) override;
+    void read(EshRoot& root) override;
+    void read(EshObject& object) override;
+    SsrwOORootStorage* getRootStorage() override;
+    EshObjectFactory* getEshObjectFactory() override;
+    EshBinaryReader* getEshReader() override;
+
+    // 0 opened, -1 encrypted and no password given, -2 wrong password. The
+    // 8-bit password is used as bytes (XOR obfuscation) and widened byte by
+    // byte for RC4; the 16-bit one (zero-terminated) is used as UTF-16 for
+    // RC4 and as one byte a character (its low byte, or its high byte when
+    // the low one is 0) for XOR obfuscation. Copies of it are wiped.
+    int start(FILE* file, const unsigned char* password) override;
+    virtual int start(FILE* file, const unsigned short* password);
+    void finish() override;
+    virtual XlObjectFactory& getObjectFactory();
+    OcMark* createMark() const override;
+
+    void read(XlEshRoot& root) override;
+    void read(XlBinaryData& data) override;
+    void read(XlDocumentProperties& properties) override;
+    void read(XlDocumentPresentationTable& windows) override;
+    void read(XlFontTable& fonts) override;
+    void read(XlContentFormatTable& formats) override;
+    void read(XlCellFormatTable& formats) override;
+    void read(XlNameTable& names) override;
+    void read(XlLinkTable& links) override;
+    void read(XlLink& link) override;
+    void read(XlLinkLookupTable& lookup) override;
+    void read(XlLinkOperandTable& operands) override;
+    void read(XlSheetInfoTable& sheets) override;
+    void read(XlStyleTable& styles) override;
+    void read(XlStringTable& strings) override;
+    void read(XlString& string) override;
+    void read(XlColorTable& colors) override;
+    void read(OcSummary& summary) override;
+    void read(OcCustomProperties& properties) override;
+    void read(OcSmartTags& tags) override;
+    void read(OcMacros& macros) override;
+    void read(OcMsoEnvelope& envelope) override;
+    void read(XlInterfaceTable& interface) override;
+    void read(XlDocumentInfo& info) override;
+    void read(XlDocumentProtection& protection) override;
+    void read(XlFileProtection& protection) override;
+    void read(XlCustomViewInfoTable& views) override;
+    void read(XlPivotInfoTable& caches) override;
+    void read(XlChangeHistory& history) override;
+    void read(XlRouting& routing) override;
+    void read(XlWorksheetProperties& properties) override;
+    void read(XlSheetPresentationTable& views) override;
+    void read(XlColumnTable& columns) override;
+    void read(XlNoteTable& notes) override;
+    void read(XlRowBlock& block) override;
+    void read(XlCellRow& row) override;
+    void read(XlRowProperties& row) override;
+    void read(XlCell& cell) override;
+    void read(XlGraphicsInfo& graphic) override;
+    void read(XlPivotTable& pivot) override;
+    void read(XlSheetBackgroundInfo& background) override;
+    void read(XlConditionalFormatTable& formats) override;
+    void read(XlDataValidityTable& validations) override;
+    void read(XlHyperlinkTable& links) override;
+    void read(XlScenarioTable& scenarios) override;
+    void read(XlCalculationProperties& properties) override;
+    void read(XlCellTableInfo& info) override;
+    void read(XlPageProperties& properties) override;
+    void read(XlWorksheetProtection& protection) override;
+    void read(XlSheetInfo& info) override;
+    void read(XlSortInfo& sort) override;
+    void read(XlCustomViewTable& views) override;
+    void read(XlMergeTable& merges) override;
+    void read(XlPhoneticTable& phonetic) override;
+    void read(XlAutoFilterTable& filters) override;
+    void read(XlDataConsolidationInfo& consolidation) override;
+    void read(XlRangeProtectionTable& ranges) override;
+    void read(XlListTable& lists) override;
+    void seek(unsigned short, short) override {}
+    void seek(unsigned short) override {}
+
+    // The sheets of the workbook (8008 when it has no BOUNDSHEET).
+    long getSheetCount() const;
+    uint32_t getSheetType(long sheet) const;
+    void getSheetNames(ChVector<OcText>& names) const;
+    // Selects a sheet and scans it; the same sheet again does nothing. 1005
+    // for an index outside the sheets.
+    void setSheet(long sheet);
+    void initCurrentWorksheet();
+    long getCurrentSheet() const { return m_currentSheet; }
+    bool hasMoreRows() const { return m_nextRow > 0; }
+    bool isStarted() const { return m_root != nullptr; }
+
+    // The keyed workbook stream and the parser (null before start), for
+    // tools that walk the records themselves.
+    SsrwOOStream* getWorkbookStream() const;
+    XlParserVisitor* getParser() const { return m_parser.get(); }
+    // True when the workbook was encrypted and the stream is keyed.
+    bool isEncrypted() const { return m_encrypted; }
+    // The whole workbook stream deciphered, with the FILEPASS record made
+    // a record of id 0 with a zero body (so nothing moves and the copy
+    // opens without a password). False, and out untouched, when the
+    // workbook is not encrypted; a record past the stream's end: 3002.
+    bool readPlainWorkbook(std::vector<unsigned char>& out);
+    // Marks [start, end) of the workbook stream as one record body to
+    // decipher (nothing in a plain workbook); (0, 0) switches it off.
+    void markBody(long start, long end);
+
+    // The position slots of the globals and of the selected sheet.
+    enum Slot
+    {
+        kFonts,
+        kNumberFormats,
+        kCellFormats,
+        kLinks,
+        kNames,
+        kPalette,
+        kStyles,
+        kRouting,
+        kPivotCaches,
+        kDrawingGroup,
+        kWorkbookPictures,
+        kInterface,
+        kWorkbookWindows,
+        kCustomViewSettings,
+        kFirstSheetSlot,
+        kColumns = kFirstSheetSlot,
+        kSheetViews,
+        kNotes,
+        kPivotTables,
+        kBackground,
+        kDataValidation,
+        kConsolidation,
+        kRangeProtection,
+        kScenarios,
+        kHyperlinks,
+        kConditionalFormats,
+        kCustomViews,
+        kMergedCells,
+        kPhonetic,
+        kAutoFilter,
+        kDrawingSelection,
+        kSheetPictures,
+        kLists,
+        kFirstRow,
+        kSlotCount
+    };
+    int32_t getSlot(Slot slot) const { return m_slots[slot]; }
+
+    static uint16_t hashPassword(const unsigned char* password, unsigned long length);
+    static uint16_t seedPassword(const unsigned char* password, unsigned long length);
+    // The 16-byte XOR array of a password and its XOR key.
+    static void baseKey(const unsigned char* password, unsigned long length, uint16_t key, unsigned char* out16);
+
+protected:
+    virtual void resetWorksheet();
+    virtual XlParserVisitor* instantiateParser(SsrwOOStream* stream);
+    virtual bool handleChartSubstream(long position);
+    virtual void scanChartsheet();
+    virtual bool isValidBinaryRecordType(unsigned short type);
+
+    void scanWorksheet();
+    void readCell(XlCell& cell);
+    void processFormula(XlCell& cell, XlHeader& header);
+    void processCompressed(XlCell& cell);
+    void readRowInfo(XlRowProperties& row);
+    void FindFirsRowInNextBlock(XlHeader& header);
+    void findCellAHome(XlRowBlock& block, bool last);
+    void SetNextRowLoc();
+    void clearWaitingCells();
+    bool isCell(XlHeader& header) const;
+
+private:
+    XlBinaryReader(const XlBinaryReader&) = delete;
+    XlBinaryReader& operator=(const XlBinaryReader&) = delete;
+
+    struct Password;
+    int open(FILE* file, const Password& password);
+    int scanGlobals(const Password& password);
+    int decipher(const Password& password, XlHeader& header);
+    void release();
+    void needStarted() const;
+    // Seeks to a position from the file or a slot; 3002 outside the stream.
+    void seekTo(long position);
+    void readHeader(XlHeader& header);
+    // Builds the record for the header (the stream at its body), reads it as
+    // the pending record and hands it over.
+    std::unique_ptr<XlRecord> readRecord(XlHeader& header);
+    template <class R>
+    std::unique_ptr<R> readAs(XlHeader& header)
+    {
+        readPending(new R(header));
+        return std::unique_ptr<R>(static_cast<R*>(m_pending.release()));
+    }
+    // Reads the fresh record (owned from here) as the pending record.
+    void readPending(XlRecord* fresh);
+    // The row number at the start of the current body, read without moving.
+    uint16_t peekRow();
+    void skipToEof(XlHeader& header);
+    void readBoundSheets(XlHeader& header);
+    void readSst(XlHeader& header);
+    void scanGlobalRecord(XlHeader& header);
+    void scanSheetRecord(XlHeader& header);
+    void setSlot(Slot slot, bool eachRun);
+    // The end of the stream while a group still runs: 3002.
+    void needMore(const XlHeader& header) const;
+    // A cell record read at the header (the stream at its body).
+    std::unique_ptr<XlCell> makeCell(XlHeader& header);
+    // True when the cell record at the header was read by an earlier block.
+    bool delivered() const;
+    void drainCompressed(std::vector<std::unique_ptr<XlCell>>& into);
+    template <class Table, class Record>
+    void readGroup(Table& table, Slot slot, int16_t first, int16_t second);
+
+    XlObjectFactory& m_factory;
+    std::unique_ptr<SsrwOORootStorage> m_root;
+    std::unique_ptr<SsrwOOStgStream> m_stream;
+    std::unique_ptr<XlParserVisitor> m_parser;
+    std::unique_ptr<XlEshBinaryReader> m_esh;
+    std::unique_ptr<XlStringExtractor> m_strings;
+    std::unique_ptr<XlSheetInfoTable> m_sheets;
+    std::unique_ptr<XlRecord> m_pending;
+    uint8_t m_globalsVersion;
+    uint8_t m_sheetVersion;
+    long m_streamSize;
+    bool m_encrypted;
+    long m_filePassPosition;
+    int32_t m_slots[kSlotCount];
+    int32_t m_currentLink;
+    int32_t m_operandPosition;
+
+    long m_currentSheet;
+    uint32_t m_sheetType;
+    std::unique_ptr<XlIndex> m_index;
+    std::unique_ptr<XlRecord> m_compressed; // the pending MULRK or MULBLANK
+    int32_t m_column;
+    int32_t m_nextRow;
+    int32_t m_nextCell;
+    // The last cell record a row-block read took; records up to it were
+    // delivered already.
+    int32_t m_cellHighWater;
+    std::vector<std::unique_ptr<XlCell>> m_waiting;
+
+    std::unique_ptr<XlDocumentProperties> m_documentProperties;
+    std::unique_ptr<XlDocumentInfo> m_documentInfo;
+    std::unique_ptr<XlDocumentProtection> m_documentProtection;
+    std::unique_ptr<XlFileProtection> m_fileProtection;
+    std::unique_ptr<XlWorksheetProperties> m_worksheetProperties;
+    std::unique_ptr<XlWorksheetProtection> m_worksheetProtection;
+    std::unique_ptr<XlCalculationProperties> m_calculation;
+    std::unique_ptr<XlSortInfo> m_sort;
+    std::unique_ptr<XlSubstreamProperties> m_substream;
+};

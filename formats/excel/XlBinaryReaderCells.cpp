@@ -1,0 +1,630 @@
+// The row and cell reads of the workbook reader: row blocks, single rows,
+// row properties and single cells of the selected sheet, with formulas and
+// the cells packed in MULRK and MULBLANK records.
+#include "formats/excel/XlBinaryReader.h"
+
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlObjectFactory.h"
+#include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "foundation/base/CsException.h"
+
+namespace {
+
+enum : uint16_t
+{
+    kRow = 0x0208,
+    kDbCell = 0x00D7,
+    kEof = 0x000A,
+    kMsoDrawing = 0x00EC,
+    kFormula = 0x0006,
+    kArray = 0x0221,
+    kShrFmla = 0x04BC,
+    kTable = 0x0236,
+    kString = 0x0207,
+    kMulRk = 0x00BD,
+    kMulBlank = 0x00BE,
+};
+
+uint16_t typeOf(const XlHeader& h)
+{
+    return static_cast<uint16_t>(h.type);
+}
+
+std::unique_ptr<XlCellRow> newRow(XlObjectFactory& factory)
+{
+    std::unique_ptr<XlObject> object(factory.createObject(kXlCellRow));
+    XlCellRow* row = dynamic_cast<XlCellRow*>(object.get());
+    if (!row)
+        throw CsException(1003);
+    object.release();
+    return std::unique_ptr<XlCellRow>(row);
+}
+
+std::unique_ptr<XlCell> newCell(XlObjectFactory& factory)
+{
+    std::unique_ptr<XlObject> object(factory.createObject(kXlCell));
+    XlCell* cell = dynamic_cast<XlCell*>(object.get());
+    if (!cell)
+        throw CsException(1003);
+    object.release();
+    return std::unique_ptr<XlCell>(cell);
+}
+
+// The row of a block that has the number, or null.
+XlCellRow* rowOf(XlRowBlock& block, uint16_t number)
+{
+    for (uint32_t i = 0; i < block.rows.m_count; ++i)
+        if (block.rows[i]->properties->row == number)
+            return block.rows[i];
+    return nullptr;
+}
+
+} // namespace
+
+bool XlBinaryReader::isCell(XlHeader& header) const
+{
+    switch (typeOf(header))
+    {
+    case 0x0201:
+    case 0x0203:
+    case 0x0204:
+    case 0x0004:
+    case 0x0205:
+    case 0x027E:
+    case kMulRk:
+    case kMulBlank:
+    case 0x00FD:
+    case 0x00D6:
+    case kFormula:
+    case 0x0206:
+    case 0x0406:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void XlBinaryReader::readRowInfo(XlRowProperties& row)
+{
+    row.initialised = 0;
+    XlHeader h;
+    readHeader(h);
+    if (typeOf(h) != kRow)
+        return;
+    readAs<XlRow>(h)->copyTo(row);
+}
+
+void XlBinaryReader::SetNextRowLoc()
+{
+    m_nextRow = static_cast<int32_t>(m_parser->getHeaderPosition());
+}
+
+void XlBinaryReader::clearWaitingCells()
+{
+    m_waiting.clear();
+}
+
+void XlBinaryReader::readCell(XlCell& cell)
+{
+    XlHeader h;
+    readHeader(h);
+    switch (typeOf(h))
+    {
+    case 0x0204:
+    case 0x0004:
+    {
+        std::unique_ptr<XlLabel> r = readAs<XlLabel>(h);
+        cell.takeString(r->text);
+        r->text = nullptr;
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case 0x00D6:
+    {
+        std::unique_ptr<XlRString> r = readAs<XlRString>(h);
+        cell.takeString(r->text);
+        r->text = nullptr;
+        cell.row = r->row;
+        cell.column = static_cast<int16_t>(r->column);
+        cell.xf = static_cast<int16_t>(r->formatIndex);
+        return;
+    }
+    case 0x00FD:
+    {
+        std::unique_ptr<XlLabelSst> r = readAs<XlLabelSst>(h);
+        std::unique_ptr<XlString> s(new XlString());
+        s->setIndex(r->index);
+        cell.takeString(s.release());
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case 0x0201:
+    {
+        std::unique_ptr<XlBlank> r = readAs<XlBlank>(h);
+        cell.setBlank();
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case 0x0203:
+    {
+        std::unique_ptr<XlNumberFP> r = readAs<XlNumberFP>(h);
+        cell.setNumber(r->value);
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case 0x027E:
+    {
+        std::unique_ptr<XlRk> r = readAs<XlRk>(h);
+        cell.setNumber(XlRk::decode(r->value));
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case 0x0205:
+    {
+        std::unique_ptr<XlBoolErr> r = readAs<XlBoolErr>(h);
+        if (r->isError)
+            cell.setError(static_cast<XlErrorEnum>(r->value));
+        else
+            cell.setBoolean(r->value != 0);
+        cell.row = r->row;
+        cell.column = r->column;
+        cell.xf = r->xf;
+        return;
+    }
+    case kFormula:
+    case 0x0206:
+    case 0x0406:
+        processFormula(cell, h);
+        return;
+    case kMulRk:
+    {
+        m_compressed.reset();
+        std::unique_ptr<XlMulRk> r = readAs<XlMulRk>(h);
+        if (r->count == 0)
+            throw CsException(3002);
+        m_column = r->firstColumn;
+        m_compressed = std::move(r);
+        processCompressed(cell);
+        return;
+    }
+    case kMulBlank:
+    {
+        m_compressed.reset();
+        std::unique_ptr<XlMulBlank> r = readAs<XlMulBlank>(h);
+        if (r->count == 0 || r->lastColumn != static_cast<int16_t>(r->firstColumn + r->count - 1))
+            throw CsException(3002);
+        m_column = r->firstColumn;
+        m_compressed = std::move(r);
+        processCompressed(cell);
+        return;
+    }
+    default:
+        m_parser->seekNextRecord();
+        return;
+    }
+}
+
+void XlBinaryReader::processCompressed(XlCell& cell)
+{
+    if (!m_compressed)
+        return;
+    int16_t first;
+    int16_t lastColumn;
+    uint32_t count;
+    if (XlMulRk* rk = dynamic_cast<XlMulRk*>(m_compressed.get()))
+    {
+        first = rk->firstColumn;
+        lastColumn = rk->lastColumn;
+        count = rk->count;
+        const uint32_t i = static_cast<uint32_t>(m_column - first);
+        if (i >= count)
+            throw CsException(3002);
+        cell.setNumber(XlRk::decode(rk->rks[i]));
+        cell.xf = rk->xfs[i];
+        cell.row = rk->row;
+    }
+    else
+    {
+        XlMulBlank* blank = static_cast<XlMulBlank*>(m_compressed.get());
+        first = blank->firstColumn;
+        lastColumn = blank->lastColumn;
+        count = blank->count;
+        const uint32_t i = static_cast<uint32_t>(m_column - first);
+        if (i >= count)
+            throw CsException(3002);
+        cell.setBlank();
+        cell.xf = blank->xfs[i];
+        cell.row = blank->row;
+    }
+    cell.column = static_cast<int16_t>(m_column);
+    if (m_column == lastColumn || static_cast<uint32_t>(m_column - first) + 1 >= count)
+    {
+        m_compressed.reset();
+        m_column = -1;
+    }
+    else
+    {
+        ++m_column;
+    }
+}
+
+void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
+{
+    std::unique_ptr<XlFormula> f = readAs<XlFormula>(header);
+    std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo());
+    switch (f->resultKind)
+    {
+    case XlFormula::kResultNumber:
+        cell.setNumber(f->getNumberResult());
+        break;
+    case XlFormula::kResultBoolean:
+        cell.setBoolean(f->getBooleanResult());
+        break;
+    case XlFormula::kResultEmpty:
+        // The result is the empty text (no STRING record follows), not a
+        // blank cell.
+        cell.takeString(new XlString());
+        break;
+    case XlFormula::kResultError:
+        cell.setError(f->getErrorResult());
+        break;
+    default:
+        break; // a string: its text comes with the STRING record
+    }
+    cell.row = f->row;
+    cell.column = f->column;
+    cell.xf = f->xf;
+    info->alwaysCalc = f->alwaysCalc;
+    info->shared = f->shared;
+    info->clearErrors = f->clearErrors;
+    info->calcOnLoad = m_documentProperties->excel9 ? f->calcOnLoad : 1;
+    if (!f->tokens || f->tokenLength == 0)
+        return;
+    XlHeader next;
+    m_parser->peekAhead(next, m_globalsVersion);
+    const uint16_t t = typeOf(next);
+    if (t == kArray || t == kShrFmla || t == kTable)
+    {
+        readHeader(next);
+        if (t == kArray)
+            info->takeArrayBase(readAs<XlArray>(next).release());
+        else if (t == kShrFmla)
+            info->takeShareBase(readAs<XlShrFmla>(next).release());
+        else
+            info->takeTableBase(readAs<XlTable>(next).release());
+        m_parser->peekAhead(next, m_globalsVersion);
+    }
+    info->takeFormula(f->tokens, f->tokenLength, f->cce);
+    f->giveUpFormula();
+    cell.takeFormulaInfo(info.release());
+    if (typeOf(next) == kString)
+    {
+        readHeader(next);
+        std::unique_ptr<XlFmlaString> s = readAs<XlFmlaString>(next);
+        XlString* text = s->string;
+        s->string = nullptr;
+        if (!text)
+            text = new XlString();
+        cell.takeString(text);
+    }
+}
+
+std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader&)
+{
+    std::unique_ptr<XlCell> cell = newCell(m_factory);
+    const long at = m_parser->getHeaderPosition();
+    seekTo(at);
+    readCell(*cell);
+    if (at > m_cellHighWater)
+        m_cellHighWater = static_cast<int32_t>(at);
+    return cell;
+}
+
+bool XlBinaryReader::delivered() const
+{
+    return m_parser->getHeaderPosition() <= m_cellHighWater;
+}
+
+void XlBinaryReader::drainCompressed(std::vector<std::unique_ptr<XlCell>>& into)
+{
+    while (m_compressed)
+    {
+        std::unique_ptr<XlCell> cell = newCell(m_factory);
+        processCompressed(*cell);
+        into.push_back(std::move(cell));
+    }
+}
+
+void XlBinaryReader::FindFirsRowInNextBlock(XlHeader& header)
+{
+    while (true)
+    {
+        needMore(header);
+        const uint16_t t = typeOf(header);
+        if (t == kEof || t == kMsoDrawing)
+            return;
+        if (t == kRow)
+        {
+            SetNextRowLoc();
+            return;
+        }
+        if (isCell(header) && !delivered())
+        {
+            m_waiting.push_back(makeCell(header));
+            drainCompressed(m_waiting);
+            readHeader(header);
+            continue;
+        }
+        m_parser->skipAhead(header, m_globalsVersion);
+    }
+}
+
+void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
+{
+    std::vector<std::unique_ptr<XlCell>> left;
+    const bool rows = block.getRowCount() > 0;
+    for (std::unique_ptr<XlCell>& cell : m_waiting)
+    {
+        if (rows && cell->row >= block.getMinRow() && cell->row <= block.getMaxRow())
+        {
+            XlCell* c = cell.release();
+            if (!block.takeCell(c))
+                cell.reset(c);
+        }
+        if (cell)
+            left.push_back(std::move(cell));
+    }
+    m_waiting.swap(left);
+    if (!last)
+        return;
+    // Cells of rows without a ROW record: each goes into a row of its own
+    // number, made with the default properties.
+    for (std::unique_ptr<XlCell>& cell : m_waiting)
+    {
+        XlCellRow* row = rowOf(block, cell->row);
+        if (!row)
+        {
+            std::unique_ptr<XlCellRow> made = newRow(m_factory);
+            made->properties->row = cell->row;
+            made->properties->height = 255;
+            made->properties->initialised = 1;
+            block.takeRow(made.release());
+            row = rowOf(block, cell->row);
+            if (!row)
+                throw CsException(1003);
+        }
+        row->takeCell(cell.release());
+    }
+    m_waiting.clear();
+}
+
+void XlBinaryReader::read(XlRowBlock& block)
+{
+    block.reset();
+    initCurrentWorksheet();
+    if (m_nextRow < 0)
+        return;
+    const long from = m_nextRow;
+    seekTo(m_nextRow);
+    m_nextRow = -1;
+    XlHeader h;
+    readHeader(h);
+    uint16_t first = 0;
+    uint16_t last = 0;
+    bool any = false;
+    // Takes the ROW at the header into the block.
+    auto takeRow = [&](uint16_t r) {
+        const long at = m_parser->getHeaderPosition();
+        if (m_nextRow == at)
+            m_nextRow = -1;
+        std::unique_ptr<XlCellRow> row = newRow(m_factory);
+        seekTo(at);
+        readRowInfo(*row->properties);
+        block.takeRow(row.release());
+        last = r;
+        readHeader(h);
+    };
+    while (typeOf(h) == kRow)
+    {
+        const uint16_t r = peekRow();
+        if (any && (r <= last || r - first > 31))
+        {
+            m_nextRow = static_cast<int32_t>(m_parser->getHeaderPosition());
+            break;
+        }
+        if (!any)
+            first = r;
+        any = true;
+        takeRow(r);
+    }
+    if (!any)
+        return;
+    while (typeOf(h) == kRow || typeOf(h) == kDbCell || isCell(h))
+    {
+        if (typeOf(h) == kDbCell)
+        {
+            if (m_nextRow < 0)
+            {
+                m_parser->skipAhead(h, m_globalsVersion);
+                FindFirsRowInNextBlock(h);
+            }
+            break;
+        }
+        const uint16_t r = peekRow();
+        if (typeOf(h) == kRow)
+        {
+            if (last < r && r - first <= 31)
+            {
+                takeRow(r);
+            }
+            else
+            {
+                if (m_nextRow < 0)
+                    SetNextRowLoc();
+                m_parser->skipAhead(h, m_globalsVersion);
+            }
+            continue;
+        }
+        if (r > last)
+        {
+            if (m_nextRow < 0)
+                FindFirsRowInNextBlock(h);
+            break;
+        }
+        if (delivered())
+        {
+            // A cell an earlier block took (its ROW came in a run with
+            // rows of another block).
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
+        }
+        if (r < first)
+        {
+            FindFirsRowInNextBlock(h);
+            continue;
+        }
+        std::unique_ptr<XlCell> cell = makeCell(h);
+        XlCell* c = cell.release();
+        if (!block.takeCell(c))
+            m_waiting.emplace_back(c);
+        std::vector<std::unique_ptr<XlCell>> more;
+        drainCompressed(more);
+        for (std::unique_ptr<XlCell>& m : more)
+        {
+            XlCell* mc = m.release();
+            if (!block.takeCell(mc))
+                m_waiting.emplace_back(mc);
+        }
+        readHeader(h);
+    }
+    if (m_nextRow >= 0 && m_nextRow <= from)
+        throw CsException(3002);
+    if (!m_waiting.empty())
+        findCellAHome(block, m_nextRow < 0);
+}
+
+void XlBinaryReader::read(XlRowProperties& row)
+{
+    needStarted();
+    if (m_nextRow < 0)
+        return;
+    seekTo(m_nextRow);
+    readRowInfo(row);
+    if (!row.initialised)
+        m_nextRow = -1;
+}
+
+void XlBinaryReader::read(XlCellRow& row)
+{
+    row.reset();
+    initCurrentWorksheet();
+    if (m_nextRow < 0)
+        return;
+    const long from = m_nextRow;
+    read(*row.properties);
+    if (!row.properties->initialised)
+    {
+        m_nextRow = -1;
+        return;
+    }
+    const uint16_t number = row.properties->row;
+    m_nextRow = -1;
+    XlHeader h;
+    readHeader(h);
+    bool stopped = false;
+    while (typeOf(h) == kRow || typeOf(h) == kDbCell || isCell(h))
+    {
+        if (typeOf(h) == kDbCell)
+        {
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
+        }
+        const uint16_t r = peekRow();
+        if (typeOf(h) == kRow)
+        {
+            if (m_nextRow < 0)
+                m_nextRow = static_cast<int32_t>(m_parser->getHeaderPosition());
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
+        }
+        if (r < number)
+        {
+            m_parser->skipAhead(h, m_globalsVersion);
+            continue;
+        }
+        if (r > number)
+        {
+            stopped = true;
+            break;
+        }
+        std::unique_ptr<XlCell> cell = makeCell(h);
+        row.takeCell(cell.release());
+        while (m_compressed)
+        {
+            std::unique_ptr<XlCell> more = newCell(m_factory);
+            processCompressed(*more);
+            row.takeCell(more.release());
+        }
+        readHeader(h);
+    }
+    if (!stopped && !(typeOf(h) == kRow || typeOf(h) == kDbCell || isCell(h)))
+    {
+        if (m_nextRow >= 0 && m_nextRow <= from)
+            throw CsException(3002);
+        return;
+    }
+    if (m_nextRow < 0)
+    {
+        while (isCell(h) || typeOf(h) == kDbCell)
+            m_parser->skipAhead(h, m_globalsVersion);
+        if (typeOf(h) == kRow)
+            m_nextRow = static_cast<int32_t>(m_parser->getHeaderPosition());
+    }
+    if (m_nextRow >= 0 && m_nextRow <= from)
+        throw CsException(3002);
+}
+
+void XlBinaryReader::read(XlCell& cell)
+{
+    cell.reset();
+    initCurrentWorksheet();
+    // The rest of a MULRK or MULBLANK comes first.
+    if (m_compressed)
+    {
+        processCompressed(cell);
+        return;
+    }
+    if (m_nextCell < 0)
+        return;
+    seekTo(m_nextCell);
+    m_nextCell = -1;
+    XlHeader h;
+    readHeader(h);
+    while (typeOf(h) == kRow || typeOf(h) == kDbCell)
+        m_parser->skipAhead(h, m_globalsVersion);
+    if (!isCell(h))
+        return;
+    seekTo(m_parser->getHeaderPosition());
+    readCell(cell);
+    readHeader(h);
+    while (typeOf(h) == kRow || typeOf(h) == kDbCell)
+        m_parser->skipAhead(h, m_globalsVersion);
+    if (isCell(h))
+        m_nextCell = static_cast<int32_t>(m_parser->getHeaderPosition());
+}

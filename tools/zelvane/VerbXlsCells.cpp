@@ -1,0 +1,201 @@
+// zelvane xls-cells FILE [--password P]: one line per cell of every sheet of
+// a workbook, in file order: sheet index, row, column, XF index, kind
+// (blank, number, boolean, error, string) and value (numbers with %.17g,
+// texts JSON-quoted UTF-8, TRUE/FALSE, error texts), tab-separated; a
+// formula cell adds " =" and its token bytes in hex. The password is never
+// printed and is wiped after use.
+#include "formats/excel/XlWorkbookListing.h"
+#include "formats/storage/SecureWipe.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/engine/zvstring.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Secret
+{
+    std::string utf8;
+    ORX::zvstring units;
+    bool given = false;
+    ~Secret()
+    {
+        if (!utf8.empty())
+            SecureWipe(&utf8[0], utf8.size());
+        if (!units.empty())
+            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
+    }
+};
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80)
+    {
+        out += static_cast<char>(c);
+    }
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; an
+// unpaired surrogate as its \u escape.
+std::string jsonQuoted(const std::u16string& text)
+{
+    std::string out = "\"";
+    char escape[8];
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+            ++i;
+        }
+        else if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += static_cast<char>(c);
+        }
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF))
+        {
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        }
+        else
+            appendUtf8(out, c);
+    }
+    return out + "\"";
+}
+
+std::string lineOf(const XlListedCell& cell)
+{
+    char head[96];
+    std::snprintf(head, sizeof head, "%ld\t%u\t%d\t%d\t%s\t", cell.sheet, cell.row, cell.column, cell.xf, cell.kind);
+    std::string line = head;
+    const std::string kind = cell.kind;
+    if (kind == "number")
+    {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.17g", cell.number);
+        line += number;
+    }
+    else if (kind == "boolean")
+        line += cell.boolean ? "TRUE" : "FALSE";
+    else if (kind == "error")
+        line += XlErrorText(cell.error);
+    else if (kind == "string")
+        line += jsonQuoted(cell.text);
+    if (cell.formula)
+    {
+        line += " =";
+        static const char digits[] = "0123456789abcdef";
+        for (unsigned char b : cell.tokens)
+        {
+            line += digits[b >> 4];
+            line += digits[b & 15];
+        }
+    }
+    return line + '\n';
+}
+
+int run(const std::vector<std::string>& args)
+{
+    static const char usage[] = "usage: zelvane xls-cells FILE [--password P]";
+    std::vector<std::string> positional;
+    Secret password;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--password")
+        {
+            if (i + 1 >= args.size() || password.given)
+                return zelvane::fail(usage);
+            password.utf8 = args[++i];
+            password.given = true;
+        }
+        else
+        {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 1)
+        return zelvane::fail(usage);
+    const std::string& path = positional[0];
+    try
+    {
+        password.units = ORX::FromUtf8(password.utf8);
+    }
+    catch (const CsException&)
+    {
+        return zelvane::fail("the password is not valid UTF-8");
+    }
+    password.units.push_back(0);
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    int result = 0;
+    int code = 0;
+    try
+    {
+        result = XlListWorkbook(f, password.given ? password.units.data() : nullptr,
+                                [&](const XlListedCell& cell) { out += lineOf(cell); });
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code ? e.m_code : -3;
+    }
+    std::fclose(f);
+    if (result == -1)
+        return zelvane::fail(path + ": password needed");
+    if (result == -2)
+        return zelvane::fail(path + ": wrong password");
+    switch (code)
+    {
+    case 0:
+        break;
+    case 8006:
+        return zelvane::fail(path + ": unsupported encryption");
+    case 8003:
+        return zelvane::fail(path + ": not a BIFF8 workbook");
+    case 8004:
+        return zelvane::fail(path + ": no workbook stream");
+    default:
+        return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"xls-cells", "FILE [--password P]",
+                            "list every cell of a workbook: sheet, row, column, XF, kind, value and formula tokens",
+                            run});
+
+} // namespace
