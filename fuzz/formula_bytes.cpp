@@ -2,7 +2,8 @@
 // token bytes, extra data). They decode and are written back, or fail with
 // 22541; what was written back reads back to the same bytes, and the tokens'
 // own sizes agree with what they wrote. Array constants that decoded are
-// walked, indexed and cut without failing.
+// walked, indexed and cut without failing, and the formula is evaluated on a
+// small workbook with three sheets and defined names.
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
@@ -51,11 +52,12 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace ORX::TB_Engine;
-    static const FunctionRegistry* registry = new FunctionRegistry;
+    static FunctionRegistry* registry = new FunctionRegistry;
+    static SampleWorkbook* sample = new SampleWorkbook(*registry);
     FormulaBytesReport report;
     try
     {
-        report = ReadFormulaBytes(data, size, *registry);
+        report = ReadFormulaBytes(data, size, *registry, sample);
     }
     catch (const CsException& e)
     {

@@ -78,6 +78,8 @@ int run(const std::vector<std::string>& args)
             return zelvane::fail(in + ": not a metafile");
         if (e.m_code == 9007)
             return zelvane::fail(in + ": malformed record");
+        if ((e.m_code >= 6002 && e.m_code <= 6006) || e.m_code == 1000)
+            return zelvane::fail(in + ": malformed picture (error " + std::to_string(e.m_code) + ")");
         return zelvane::fail(in + ": metafile error " + std::to_string(e.m_code));
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 
+#include "engines/spreadsheet/formula/ArrayOperations.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/ReferenceOperators.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -192,9 +193,9 @@ void tArray::at(unsigned row, unsigned col, OperandVisitor& visitor) const
 
 void tArray::acceptAndIterate(OperandVisitor& visitor) const
 {
-    for (const_iterator it = begin(), stop = end(); it != stop; ++it)
-        if (*it)
-            (*it)->accept(visitor);
+    unsigned position = 0;
+    for (size_t i = 0; i < size_t(m_columns) * m_rows; ++i)
+        advanceArrayStreamAndVisit(m_values, position, visitor, true, true);
 }
 
 tArray* tArray::getRow(unsigned row) const

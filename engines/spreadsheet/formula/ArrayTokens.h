@@ -1,6 +1,7 @@
 #pragma once
 // Operands of several values: array constants and lists of 3-D references.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engines/spreadsheet/formula/FormulaToken.h"
@@ -11,6 +12,7 @@ namespace ORX {
 namespace TB_Engine {
 
 class ISpreadSheet;
+struct FormulaInfoProvider;
 
 namespace FormulaEvaluation {
 
@@ -34,6 +36,12 @@ public:
     // an array gives a copy of it. An element count that is not a multiple of
     // the column count, or an array after the first element, gives 22541.
     tArray(const std::vector<ConstantOperandToken*>& elements, unsigned columns);
+    // Encoded elements (columns x rows of them), as the array operations
+    // build them.
+    tArray(unsigned columns, unsigned rows, ByteVector values)
+        : m_type(0x60), m_columns(columns), m_rows(rows), m_values(std::move(values))
+    {
+    }
     // 1 x 1 arrays.
     explicit tArray(const CsString& text);
     explicit tArray(double value);
@@ -93,6 +101,23 @@ public:
     tArray* getCol(unsigned col) const;
     // A new array of the functor's results, same column count.
     tArray* transformWith(TransformFunctor& functor) const;
+
+    // Element-wise operators with another array (this one on the left); a
+    // new token the caller owns.
+#define ZV_ARRAY_OPERATOR(NAME) OperandToken* NAME(const tArray& other, const FormulaInfoProvider& provider) const;
+    ZV_ARRAY_OPERATOR(add)
+    ZV_ARRAY_OPERATOR(sub)
+    ZV_ARRAY_OPERATOR(mul)
+    ZV_ARRAY_OPERATOR(div)
+    ZV_ARRAY_OPERATOR(pow)
+    ZV_ARRAY_OPERATOR(lessThan)
+    ZV_ARRAY_OPERATOR(lessThanEqual)
+    ZV_ARRAY_OPERATOR(equal)
+    ZV_ARRAY_OPERATOR(greaterThanEqual)
+    ZV_ARRAY_OPERATOR(greaterThan)
+    ZV_ARRAY_OPERATOR(notEqual)
+    ZV_ARRAY_OPERATOR(concatenate)
+#undef ZV_ARRAY_OPERATOR
 
     int type() const { return m_type; }
     // 1-256 (0 for an array not yet filled).

@@ -1,6 +1,10 @@
 #include "engines/spreadsheet/formula/Formula.h"
 
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
+#include "engines/spreadsheet/formula/FormulaEvaluator.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
@@ -29,6 +33,34 @@ void Formula::Initialize(const unsigned char* bytes, unsigned tokenLength, unsig
 void Formula::Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const
 {
     FormulaEvaluation::FormulaByteCodeParser::visitByteCode(tokens, extra, visitor, registry);
+}
+
+void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const
+{
+    try
+    {
+        const FormulaInfoProvider provider(cell, sheet);
+        FormulaEvaluation::FormulaEvaluatorVisitor evaluator(provider);
+        Accept(evaluator, sheet.Workbook().Functions());
+        result = evaluator.getResult();
+        return;
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code == 22540)
+        {
+            TCell held(cell);
+            if (sheet.GetCellCopy(held) && !held.value.IsEmpty())
+                result = held.value;
+            else
+                result = TCellData::Error(TCellData::EName);
+            return;
+        }
+    }
+    catch (...)
+    {
+    }
+    result = TCellData::Error(TCellData::EGenericError);
 }
 
 } // namespace TB_Engine

@@ -8,6 +8,7 @@ namespace TB_Engine {
 
 class FunctionRegistry;
 class ISpreadSheet;
+class TCellData;
 struct TCellRef;
 
 namespace FormulaEvaluation {
@@ -37,6 +38,10 @@ public:
     // resolves function tokens. Exceptions of the decoding (22541 for a
     // malformed stream) and of the visitor pass through.
     void Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const;
+    // The formula's value for the cell; never throws. Anything thrown gives
+    // the generic error, except a token or function that cannot be evaluated
+    // here (22540): the cell keeps the value it holds, or #NAME? without one.
+    void Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const;
     // A new formula (the caller owns it): this one copied from cell from to
     // cell to, its relative references moved by the distance.
     Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;

@@ -3,7 +3,13 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "formats/excel/XlName.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -57,11 +63,65 @@ Formula ReEmitFormula(const Formula& formula, const FunctionRegistry& registry, 
     return out;
 }
 
-FormulaBytesReport ReadFormulaBytes(const unsigned char* data, size_t size, const FunctionRegistry& registry)
+SampleWorkbook::SampleWorkbook(FunctionRegistry& registry)
+    : m_strings(new DefaultWorkbookStrings), m_workbook(new CWorkbook(*m_strings, registry))
+{
+    CWorkbook& wb = *m_workbook;
+    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+    {
+        CsString text;
+        text.append(name);
+        wb.InsertWorksheet(text, wb.SheetCount());
+    }
+    for (int s = 0; s < 3; ++s)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+            {
+                TCell cell(r, c);
+                cell.value = TCellData::Number(s * 100 + r * 10 + c + 1);
+                wb.Sheet(s)->SetCellL(cell);
+            }
+    TCell text(1, 1);
+    CsString word;
+    word.append("word");
+    text.value = TCellData::String(wb.StringTable().AddL(new CsString(word)));
+    wb.Sheet(0)->SetCellL(text);
+    TCell error(2, 2);
+    error.value = TCellData::Error(TCellData::EDivZero);
+    wb.Sheet(0)->SetCellL(error);
+
+    const int own = wb.LinkTable().FindLinkOrAssert(wb.Sheet(0), wb.Sheet(0));
+    const std::vector<std::vector<unsigned char>> definitions = {
+        {0x3B, static_cast<unsigned char>(own), static_cast<unsigned char>(own >> 8), 0, 0, 2, 0, 0, 0, 2, 0},
+        {0x1F, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F},
+        {0x23, 3, 0, 0, 0, 0x23, 3, 0, 0, 0, 0x03}};
+    XlNameTable names;
+    for (const auto& d : definitions)
+    {
+        XlHeader header(0x18, 0, 0);
+        XlName* name = new XlName(header);
+        names.append(name);
+        unsigned char* bytes = new unsigned char[d.size()];
+        std::copy(d.begin(), d.end(), bytes);
+        name->setFormula(bytes, static_cast<short>(d.size()));
+        name->cce = static_cast<int16_t>(d.size());
+    }
+    wb.NameTable().populate(names);
+}
+
+SampleWorkbook::~SampleWorkbook() {}
+
+FormulaBytesReport ReadFormulaBytes(const unsigned char* data, size_t size, const FunctionRegistry& registry,
+                                    SampleWorkbook* sample)
 {
     FormulaBytesReport report;
     report.read = ParseFormulaRecordBytes(data, size);
     report.written = ReEmitFormula(report.read, registry, &report.tokenNames);
+    if (sample)
+    {
+        TCellRef cell(4, 4);
+        report.read.Evaluate(*sample->workbook().Sheet(0), cell, report.value);
+    }
     return report;
 }
 

@@ -11,7 +11,7 @@ namespace FormulaEvaluation {
 class OperandToken;
 } // namespace FormulaEvaluation
 
-class FormulaInfoProvider;
+struct FormulaInfoProvider;
 
 // The BIFF8 function index that function tokens carry.
 enum ExcelFunctionCode : int

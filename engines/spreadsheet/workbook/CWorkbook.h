@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
 #include "engines/spreadsheet/workbook/SimpleTable.h"
@@ -73,6 +74,8 @@ public:
     virtual const TFormulaTable& FormulaTable() const { return m_formulaTable; }
     virtual BookLinkTable& LinkTable() { return m_linkTable; }
     virtual const BookLinkTable& LinkTable() const { return m_linkTable; }
+    virtual NameLinkTable& NameTable() { return m_nameTable; }
+    virtual const NameLinkTable& NameTable() const { return m_nameTable; }
     virtual FunctionRegistry& Functions() { return *m_functions; }
     virtual const FunctionRegistry& Functions() const { return *m_functions; }
     // Theme colours indexed by theme colour number.
@@ -140,6 +143,7 @@ private:
     TB_StringTable m_stringTable;
     TFormulaTable m_formulaTable;
     BookLinkTable m_linkTable;
+    NameLinkTable m_nameTable;
     TColorTable m_theme;
     short m_activeSheetIndex;
     bool m_windowModified;

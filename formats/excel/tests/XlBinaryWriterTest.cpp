@@ -162,9 +162,13 @@ Bytes writeWorkbook(const std::function<void(XlBinaryWriter&)>& body, std::strin
 int codeWhileWriting(const std::function<void(XlBinaryWriter&)>& body)
 {
     FILE* f = std::tmpfile();
-    XlBinaryWriter writer;
-    writer.start(f);
-    const int code = codeOf([&] { body(writer); });
+    int code = 0;
+    {
+        // The writer is gone before its file is closed.
+        XlBinaryWriter writer;
+        writer.start(f);
+        code = codeOf([&] { body(writer); });
+    }
     std::fclose(f);
     return code;
 }

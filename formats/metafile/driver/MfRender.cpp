@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "formats/metafile/MfEmfPlayer.h"
@@ -13,6 +14,7 @@
 #include "formats/metafile/MfWmfPlayer.h"
 #include "formats/metafile/MfWmfReader.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/metafile/pict/PictReader.h"
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/CsException.h"
 #include "platform/graphics/PgContext.h"
@@ -21,10 +23,31 @@ using namespace mfbytes;
 
 namespace {
 
+int32_t s16be(const unsigned char* p)
+{
+    return static_cast<int16_t>((p[0] << 8) | p[1]);
+}
 
 unsigned long kindOf(const unsigned char* bytes, size_t size)
 {
     return MfSniffer::FileType(static_cast<unsigned long>(size < 256 ? size : 256), bytes);
+}
+
+// Where a QuickDraw picture's size word and frame start (after a 512-byte
+// file header or at 0), or -1 when the bytes are no picture: the "PICT"
+// file header, 512 zero bytes or the version opcode behind the frame.
+long pictStart(const unsigned char* bytes, size_t size)
+{
+    auto versionAt = [&](size_t at) {
+        return (size >= at + 2 && bytes[at] == 0x11 && bytes[at + 1] == 0x01) ||
+               (size >= at + 4 && bytes[at] == 0 && bytes[at + 1] == 0x11 && bytes[at + 2] == 0x02 &&
+                bytes[at + 3] == 0xFF);
+    };
+    if (size >= 4 && std::memcmp(bytes, "PICT", 4) == 0)
+        return size >= 522 ? 512 : -1;
+    if (size >= 522 && std::all_of(bytes, bytes + 512, [](unsigned char b) { return b == 0; }))
+        return 512;
+    return versionAt(10) ? 0 : -1;
 }
 
 // Whole pixels for a size in pixels, at least 1, the pair capped to the
@@ -65,6 +88,20 @@ MfRender::Result::~Result() = default;
 bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height)
 {
     const unsigned long kind = kindOf(bytes, size);
+    if (kind == MfSniffer::NONE)
+    {
+        const long at = pictStart(bytes, size);
+        if (at < 0 || size < size_t(at) + 10)
+            return false;
+        // The frame at 72 points per inch; 600 pixels square without one.
+        const double w = double(s16be(bytes + at + 8)) - s16be(bytes + at + 4);
+        const double h = double(s16be(bytes + at + 6)) - s16be(bytes + at + 2);
+        if (w >= 1 && h >= 1)
+            clampSize(w * 96.0 / 72.0, h * 96.0 / 72.0, width, height);
+        else
+            clampSize(600, 600, width, height);
+        return true;
+    }
     if (kind == MfSniffer::EMF || kind == MfSniffer::EMF_PLUS)
     {
         if (size < 40)
@@ -131,7 +168,8 @@ bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& wi
 MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
 {
     const unsigned long kind = kindOf(bytes, size);
-    if (kind == MfSniffer::NONE)
+    const bool pict = kind == MfSniffer::NONE && pictStart(bytes, size) >= 0;
+    if (kind == MfSniffer::NONE && !pict)
         throw CsException(9005);
     if (width < 1 || height < 1 || size > 0x7FFFFFFFu)
         throw CsException(1);
@@ -152,7 +190,12 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     ChIStrStream stream(bytes, static_cast<uint32_t>(size));
     try
     {
-        if (kind == MfSniffer::WMF)
+        if (pict)
+        {
+            PictReader reader(stream, *result.driver, device.Context(), static_cast<uint32_t>(size));
+            reader.Process(nullptr);
+        }
+        else if (kind == MfSniffer::WMF)
         {
             MfWmfPlayer player(device);
             MfWmfReader reader(player);

@@ -5,8 +5,8 @@
 
 class MfiPhoneGdiDeviceDriver;
 
-// Draws a whole metafile (WMF or EMF) into an offscreen bitmap driver: the
-// one entry of the host verb, the tests and the fuzz target.
+// Draws a whole metafile (WMF, EMF or a QuickDraw PICT) into an offscreen
+// bitmap driver: the one entry of the host verb, the tests and the fuzz targets.
 class MfRender
 {
 public:
@@ -24,6 +24,7 @@ public:
     static bool pictureSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height);
     // Plays the picture fitted into width x height pixels, y down, transparent
     // where nothing is drawn. CsException 9005 for bytes that are no metafile,
-    // 1 when the bitmap cannot be made; the players' other codes pass through.
+    // 1 when the bitmap cannot be made; the players' other codes (the PICT
+    // reader's 6002 to 6006 and 1000 among them) pass through.
     static Result renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height);
 };

@@ -89,3 +89,30 @@ TEST(RenderMetafile, BadInputIsOneLineWithStatus2)
         }
     }
 }
+
+TEST(RenderMetafile, QuickDrawPictures)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string out = dir.path + "/p.png";
+    HostResult r = runHost({"render-metafile",
+                            std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/data/indexed_v2.pict", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pngSize(out), std::make_pair(27, 13));
+    HostResult made = runProgram(
+        ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/make_malformed_pict.py", dir.path});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::istringstream lines(made.out);
+    std::string name, outcome;
+    while (lines >> name >> outcome)
+    {
+        const std::string in = dir.path + "/" + name + ".pict";
+        r = runHost({"render-metafile", in, out});
+        EXPECT_EQ(r.status, outcome == "ok" ? 0 : 2) << name << ": " << r.err;
+        EXPECT_LT(r.cpuSeconds, 1.0) << name;
+        if (outcome != "ok")
+        {
+            EXPECT_EQ(r.err, "zelvane: " + in + ": malformed picture (error " + outcome + ")\n") << name;
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/tests/EmfBuilder.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
@@ -265,4 +266,43 @@ TEST(MfRender, DrawsYDownAndLeavesTheRestTransparent)
     EXPECT_EQ(c.pixel(10, 10), 0xFFFF0000u);
     EXPECT_EQ(c.pixel(80, 80), 0u);
     EXPECT_EQ(c.pixel(10, 80), 0u);
+}
+
+// QuickDraw pictures: the generated files draw through the PICT reader, and
+// malformed ones end with their code within a second.
+TEST(MfRender, PictPicturesAndMalformedVariants)
+{
+    pgtest::useTestFonts();
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/data/";
+    struct Picture
+    {
+        const char* name;
+        uint32_t width, height;
+    } pictures[] = {{"bitmap_v1.pict", 21, 11}, {"indexed_v2.pict", 27, 13}, {"direct_v2.pict", 16, 8}};
+    for (const Picture& p : pictures)
+    {
+        const std::vector<unsigned char> bytes = readFile(data + p.name);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << p.name;
+        EXPECT_EQ(w, p.width) << p.name;
+        EXPECT_EQ(h, p.height) << p.name;
+        EXPECT_EQ(codeOf([&] { MfRender::renderMetafile(bytes.data(), bytes.size(), w, h); }), 0) << p.name;
+    }
+    pgtest::TempDir dir;
+    const PythonOutput made =
+        runPythonScript("formats/metafile/pict/tests/make_malformed_pict.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    std::istringstream lines(made.out);
+    std::string name, outcome;
+    int count = 0;
+    while (lines >> name >> outcome)
+    {
+        ++count;
+        const std::vector<unsigned char> bytes = readFile(dir.path + "/" + name + ".pict");
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t code = codeOf([&] { MfRender::renderMetafile(bytes.data(), bytes.size(), 64, 48); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+        EXPECT_EQ(code, outcome == "ok" ? 0 : std::stoi(outcome)) << name;
+    }
+    EXPECT_EQ(count, 9);
 }

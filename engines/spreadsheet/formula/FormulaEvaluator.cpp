@@ -1,0 +1,410 @@
+#include "engines/spreadsheet/formula/FormulaEvaluator.h"
+
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/BinaryOperators.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/formula/ReferenceOperators.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <cmath>
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+// ---- reading references as values
+
+namespace {
+
+void visitValue(ConstantOperandToken* value, OperandVisitor& visitor)
+{
+    std::unique_ptr<ConstantOperandToken> owned(value);
+    if (owned)
+        owned->accept(visitor);
+}
+
+} // namespace
+
+void AutoResolveRefsVisitor::visit(const tRef& token)
+{
+    visitValue(TB_CellUtil::Dereference(token, m_provider.sheet, m_provider.cell), *this);
+}
+
+void AutoResolveRefsVisitor::visit(const tArea& token)
+{
+    visitValue(TB_CellUtil::ResolveRangeToValue(token, m_provider.sheet, m_provider.cell), *this);
+}
+
+void AutoResolveRefsVisitor::visit(const tRef3d& token)
+{
+    visitValue(TB_CellUtil::Dereference(token, m_provider.sheet, m_provider.cell), *this);
+}
+
+void AutoResolveRefsVisitor::visit(const tArea3d& token)
+{
+    visitValue(TB_CellUtil::ResolveRangeToValue(token, m_provider.sheet, m_provider.cell), *this);
+}
+
+void AutoResolveRefsVisitor::visit(const tRefList&)
+{
+    const tErr value(kErrValue);
+    static_cast<OperandVisitor&>(*this).visit(value);
+}
+
+// ---- the result as cell data
+
+void ConvertToTCellData::visit(const tMissArg& token)
+{
+    *m_data = token.marks.fromCell ? TCellData() : TCellData::Number(0.0);
+}
+
+void ConvertToTCellData::visit(const tStr& token)
+{
+    const int index = m_provider.sheet.Workbook().StringTable().AddL(new CsString(token.text()));
+    *m_data = TCellData::String(index);
+}
+
+void ConvertToTCellData::visit(const tErr& token)
+{
+    switch (token.code())
+    {
+    case kErrNull: *m_data = TCellData::Error(TCellData::ENull); break;
+    case kErrDiv0: *m_data = TCellData::Error(TCellData::EDivZero); break;
+    case kErrValue: *m_data = TCellData::Error(TCellData::EValue); break;
+    case kErrRef: *m_data = TCellData::Error(TCellData::ERef); break;
+    case kErrName: *m_data = TCellData::Error(TCellData::EName); break;
+    case kErrNum: *m_data = TCellData::Error(TCellData::ENum); break;
+    case kErrNA: *m_data = TCellData::Error(TCellData::ENA); break;
+    case kErrGeneric: *m_data = TCellData::Error(TCellData::EGenericError); break;
+    default: *m_data = TCellData(); break;
+    }
+}
+
+void ConvertToTCellData::visit(const tBool& token)
+{
+    *m_data = TCellData::Boolean(token.value());
+}
+
+void ConvertToTCellData::visit(const tInt& token)
+{
+    *m_data = TCellData::Number(token.value());
+}
+
+void ConvertToTCellData::visit(const tNum& token)
+{
+    // A value that is not finite cannot be shown or stored.
+    *m_data = std::isfinite(token.value()) ? TCellData::Number(token.value()) : TCellData::Error(TCellData::ENum);
+}
+
+void ConvertToTCellData::visit(const tArray& token)
+{
+    std::unique_ptr<ConstantOperandToken> first(token.at(0, 0));
+    if (first)
+        first->accept(*this);
+}
+
+// ---- unary operators
+
+void UnaryOp::number(double value)
+{
+    m_result->reset(new tNum(value));
+}
+
+void UnaryOp::visit(const tMissArg&)
+{
+    number(m_kind == 1 ? -0.0 : 0.0);
+}
+
+void UnaryOp::visit(const tStr& token)
+{
+    if (m_kind == 0)
+        m_result->reset(token.clone());
+    else
+        m_result->reset(new tErr(kErrValue));
+}
+
+void UnaryOp::visit(const tErr& token)
+{
+    m_result->reset(token.clone());
+}
+
+void UnaryOp::visit(const tBool& token)
+{
+    if (m_kind == 0)
+        m_result->reset(token.clone());
+    else
+        number(token.value() ? (m_kind == 1 ? -1.0 : 0.01) : 0.0);
+}
+
+void UnaryOp::visit(const tInt& token)
+{
+    const double v = token.value();
+    number(m_kind == 0 ? v : (m_kind == 1 ? -v : v / 100));
+}
+
+void UnaryOp::visit(const tNum& token)
+{
+    const double v = token.value();
+    number(m_kind == 0 ? v : (m_kind == 1 ? -v : v / 100));
+}
+
+void UnaryOp::visit(const tArray& token)
+{
+    if (m_kind == 0)
+        m_result->reset(token.clone());
+    else if (m_kind == 1)
+        m_result->reset(token.mul(tArray(-1.0), m_provider));
+    else
+        m_result->reset(token.div(tArray(100.0), m_provider));
+}
+
+void LookForErrors::visit(const tErr& token)
+{
+    m_error.reset(token.cloneArrayToken());
+}
+
+// ---- the evaluator
+
+FormulaEvaluatorVisitor::~FormulaEvaluatorVisitor()
+{
+    for (OperandToken* token : m_stack)
+        delete token;
+}
+
+void FormulaEvaluatorVisitor::push(OperandToken* token)
+{
+    std::unique_ptr<OperandToken> owned(token);
+    m_stack.push_back(owned.get());
+    owned.release();
+}
+
+OperandToken* FormulaEvaluatorVisitor::pop()
+{
+    if (m_stack.empty())
+        throw CsException(22541);
+    OperandToken* top = m_stack.back();
+    m_stack.pop_back();
+    return top;
+}
+
+const OperandToken& FormulaEvaluatorVisitor::getTokenResult() const
+{
+    if (m_stack.empty())
+        throw CsException(22541);
+    return *m_stack.front();
+}
+
+TCellData FormulaEvaluatorVisitor::getResult()
+{
+    TCellData data;
+    ConvertToTCellData convert(m_provider, &data);
+    getTokenResult().accept(convert);
+    return data;
+}
+
+void FormulaEvaluatorVisitor::pushClone(const OperandToken& token)
+{
+    push(token.clone());
+}
+
+void FormulaEvaluatorVisitor::refuse()
+{
+    throw CsException(22540);
+}
+
+void FormulaEvaluatorVisitor::runOp(int opType)
+{
+    if (m_stack.size() < 2)
+        throw CsException(22541);
+    std::unique_ptr<BinaryOpFunctor> functor(BinaryOpFunctor::create(opType, m_provider));
+    std::unique_ptr<OperandToken> right(pop());
+    std::unique_ptr<OperandToken> left(pop());
+    push(functor->calc(*left, *right));
+}
+
+void FormulaEvaluatorVisitor::runReferenceOp(int opType)
+{
+    if (m_stack.size() < 2)
+        throw CsException(22541);
+    std::unique_ptr<ReferenceBinaryOpFunctor> functor(ReferenceBinaryOpFunctor::create(opType, m_provider));
+    std::unique_ptr<OperandToken> right(pop());
+    std::unique_ptr<OperandToken> left(pop());
+    push(functor->calc(*left, *right));
+}
+
+void FormulaEvaluatorVisitor::unary(int kind)
+{
+    std::unique_ptr<OperandToken> operand(pop());
+    std::unique_ptr<OperandToken> result;
+    UnaryOp op(m_provider, kind, &result);
+    operand->accept(op);
+    if (!result)
+        result.reset(new tErr(kErrValue));
+    push(result.release());
+}
+
+void FormulaEvaluatorVisitor::call(const BuiltInFunction* function, int argCount)
+{
+    if (!function || !function->isSupported() || argCount < 0)
+        refuse();
+    if (static_cast<size_t>(argCount) > m_stack.size())
+        throw CsException(22541);
+    OperandToken* const* last = m_stack.data() + m_stack.size();
+    std::unique_ptr<OperandToken> result(function->calculate(ArgIterator(last - argCount, last), m_provider));
+    if (!result)
+        throw CsException(22541);
+    for (int i = 0; i < argCount; ++i)
+        delete pop();
+    push(result.release());
+}
+
+// Operands are pushed as copies; references stay references.
+#define ZV_PUSH_CLONE(T)                                                                                               \
+    void FormulaEvaluatorVisitor::visit(const T& token) { pushClone(token); }
+ZV_PUSH_CLONE(tMissArg)
+ZV_PUSH_CLONE(tStr)
+ZV_PUSH_CLONE(tErr)
+ZV_PUSH_CLONE(tBool)
+ZV_PUSH_CLONE(tInt)
+ZV_PUSH_CLONE(tNum)
+ZV_PUSH_CLONE(tArray)
+ZV_PUSH_CLONE(tRef)
+ZV_PUSH_CLONE(tArea)
+ZV_PUSH_CLONE(tRefList)
+#undef ZV_PUSH_CLONE
+
+// A 3-D reference into another workbook cannot be read here: the cell keeps
+// its value as for any token that cannot be evaluated.
+void FormulaEvaluatorVisitor::visit(const tRef3d& token)
+{
+    const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
+    if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
+        refuse();
+    pushClone(token);
+}
+
+void FormulaEvaluatorVisitor::visit(const tArea3d& token)
+{
+    const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
+    if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
+        refuse();
+    pushClone(token);
+}
+
+#define ZV_PUSH_REF_ERROR(T)                                                                                           \
+    void FormulaEvaluatorVisitor::visit(const T&) { push(new tErr(kErrRef)); }
+ZV_PUSH_REF_ERROR(tRefErr)
+ZV_PUSH_REF_ERROR(tAreaErr)
+ZV_PUSH_REF_ERROR(tRefErr3d)
+ZV_PUSH_REF_ERROR(tAreaErr3d)
+#undef ZV_PUSH_REF_ERROR
+
+#define ZV_BINARY(T, OP)                                                                                               \
+    void FormulaEvaluatorVisitor::visit(const T&) { runOp(BinaryOpFunctor::OP); }
+ZV_BINARY(tAdd, add)
+ZV_BINARY(tSub, sub)
+ZV_BINARY(tMul, mul)
+ZV_BINARY(tDiv, div)
+ZV_BINARY(tPower, pow)
+ZV_BINARY(tLT, lessThan)
+ZV_BINARY(tLE, lessThanEqual)
+ZV_BINARY(tEQ, equal)
+ZV_BINARY(tGE, greaterThanEqual)
+ZV_BINARY(tGT, greaterThan)
+ZV_BINARY(tNE, notEqual)
+ZV_BINARY(tConcat, concatenate)
+#undef ZV_BINARY
+
+void FormulaEvaluatorVisitor::visit(const tRange&)
+{
+    runReferenceOp(0);
+}
+
+void FormulaEvaluatorVisitor::visit(const tIsect&)
+{
+    runReferenceOp(1);
+}
+
+void FormulaEvaluatorVisitor::visit(const tList&)
+{
+    runReferenceOp(2);
+}
+
+void FormulaEvaluatorVisitor::visit(const tUplus&)
+{
+    unary(0);
+}
+
+void FormulaEvaluatorVisitor::visit(const tUminus&)
+{
+    unary(1);
+}
+
+void FormulaEvaluatorVisitor::visit(const tPercent&)
+{
+    unary(2);
+}
+
+void FormulaEvaluatorVisitor::visit(const tFunc& token)
+{
+    call(token.function(), token.argCount());
+}
+
+void FormulaEvaluatorVisitor::visit(const tFuncVar& token)
+{
+    call(token.function(), token.argCount());
+}
+
+void FormulaEvaluatorVisitor::visit(const tAttrSum&)
+{
+    const tFuncVar sum(4, 1, m_provider.sheet.Workbook().Functions());
+    call(sum.function(), sum.argCount());
+}
+
+void FormulaEvaluatorVisitor::visit(const tName& token)
+{
+    m_provider.sheet.Workbook().NameTable().visitResolvedLink(token.index(), *this, m_provider);
+}
+
+#define ZV_NO_EFFECT(T)                                                                                                \
+    void FormulaEvaluatorVisitor::visit(const T&) {}
+ZV_NO_EFFECT(tParen)
+ZV_NO_EFFECT(tAttrVolatile)
+ZV_NO_EFFECT(tAttrIf)
+ZV_NO_EFFECT(tAttrChoose)
+ZV_NO_EFFECT(tAttrSkip)
+ZV_NO_EFFECT(tAttrAssign)
+ZV_NO_EFFECT(tAttrSpace)
+ZV_NO_EFFECT(tAttrSpaceVolatile)
+ZV_NO_EFFECT(tMemArea)
+ZV_NO_EFFECT(tMemErr)
+ZV_NO_EFFECT(tMemFunc)
+#undef ZV_NO_EFFECT
+
+#define ZV_REFUSED(T)                                                                                                  \
+    void FormulaEvaluatorVisitor::visit(const T&) { refuse(); }
+ZV_REFUSED(tFuncCE)
+ZV_REFUSED(tTbl)
+ZV_REFUSED(tExp)
+ZV_REFUSED(tExtended)
+ZV_REFUSED(tNameX)
+ZV_REFUSED(tRefN)
+ZV_REFUSED(tAreaN)
+ZV_REFUSED(tMemNoMem)
+ZV_REFUSED(tMemNoMemN)
+ZV_REFUSED(tMemAreaN)
+#undef ZV_REFUSED
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

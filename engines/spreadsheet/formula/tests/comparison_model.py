@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""A model of the comparison operators for the evaluator tests.
+
+Each input line is: kind TAB value TAB kind TAB value TAB results, where kind is n (a number,
+value / 2), t (a text), b (a boolean, odd is TRUE) or e (an empty cell), and results are the
+engine's six answers (1/0) for <, <=, =, >=, >, <>. Booleans and empty cells compare as the
+numbers 1/0 and 0; a number is less than any text; texts compare after NFKD, dropping
+non-spacing marks and case folding. Prints "N agree" or the first line that differs.
+"""
+import sys
+import unicodedata
+
+
+def operand(kind, value):
+    if kind == 'n':
+        return (0, int(value) / 2.0)
+    if kind == 'b':
+        return (0, 1.0 if int(value) % 2 == 1 else 0.0)
+    if kind == 'e':
+        return (0, 0.0)
+    folded = ''.join(c for c in unicodedata.normalize('NFKD', value) if unicodedata.category(c) != 'Mn')
+    return (1, folded.casefold())
+
+
+def order(a, b):
+    if a[0] != b[0]:
+        return -1 if a[0] < b[0] else 1
+    return (a[1] > b[1]) - (a[1] < b[1])
+
+
+def main():
+    count = 0
+    with open(sys.argv[1], encoding='utf-8') as f:
+        for line in f:
+            fields = line.rstrip('\n').split('\t')
+            o = order(operand(fields[0], fields[1]), operand(fields[2], fields[3]))
+            expected = ''.join('1' if r else '0' for r in (o < 0, o <= 0, o == 0, o >= 0, o > 0, o != 0))
+            if expected != fields[4]:
+                print('differs: %s expected %s' % (line.rstrip('\n'), expected))
+                return
+            count += 1
+    print('%d agree' % count)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,168 @@
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
+#include "engines/spreadsheet/formula/FormulaEvaluator.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlString.h"
+#include "formats/storage/OcText.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <cstring>
+#include <memory>
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+// How deep names are being resolved on this thread, and how many were
+// resolved since the outermost one began.
+thread_local int g_nesting = 0;
+thread_local int g_resolutions = 0;
+
+struct NestingGuard
+{
+    NestingGuard() { ++g_nesting; }
+    ~NestingGuard() { --g_nesting; }
+};
+
+XlString* duplicateXlString(const XlString* string)
+{
+    if (!string)
+        return nullptr;
+    std::unique_ptr<XlString> copy(new XlString());
+    *copy = *string;
+    return copy.release();
+}
+
+XlName* duplicateNameRec(const XlName& name)
+{
+    XlHeader header(*name.getHeader());
+    std::unique_ptr<XlName> copy(new XlName(header));
+    copy->setName(duplicateXlString(name.name));
+    copy->setCustomMenu(duplicateXlString(name.customMenu));
+    copy->setDescription(duplicateXlString(name.description));
+    copy->setHelpTopic(duplicateXlString(name.helpTopic));
+    copy->setStatusText(duplicateXlString(name.statusText));
+    if (name.formula && name.formulaLength > 0)
+    {
+        unsigned char* bytes = new unsigned char[name.formulaLength];
+        std::memcpy(bytes, name.formula, static_cast<size_t>(name.formulaLength));
+        copy->setFormula(bytes, name.formulaLength);
+    }
+    copy->cce = name.cce;
+    copy->reserved = name.reserved;
+    copy->sheet = name.sheet;
+    copy->shortcut = name.shortcut;
+    copy->functionGroup = name.functionGroup;
+    copy->hidden = name.hidden;
+    copy->function = name.function;
+    copy->macro = name.macro;
+    copy->procedure = name.procedure;
+    copy->calcOnLoad = name.calcOnLoad;
+    copy->builtIn = name.builtIn;
+    copy->binaryData = name.binaryData;
+    copy->builtInIndex = name.builtInIndex;
+    return copy.release();
+}
+
+} // namespace
+
+NameLinkTable::NameLinkTable() : m_table(new XlNameTable()) {}
+
+NameLinkTable::~NameLinkTable()
+{
+    delete m_table;
+}
+
+XlNameTable* NameLinkTable::duplicateNameTable(const XlNameTable& source)
+{
+    std::unique_ptr<XlNameTable> copy(new XlNameTable());
+    for (uint32_t i = 0; i < source.records.count(); ++i)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(source.records.at(i));
+        if (!name)
+            throw CsException(1003);
+        copy->append(duplicateNameRec(*name));
+    }
+    return copy.release();
+}
+
+void NameLinkTable::populate(const XlNameTable& source)
+{
+    XlNameTable* copy = duplicateNameTable(source);
+    delete m_table;
+    m_table = copy;
+}
+
+XlNameTable* NameLinkTable::generateXlNameTableCopy() const
+{
+    return duplicateNameTable(*m_table);
+}
+
+void NameLinkTable::createCsStringFromOcText(const OcText& text, CsString& string)
+{
+    string.clear();
+    string.setCount(0);
+    if (text.m_encoding == 1)
+    {
+        for (uint32_t i = 0; i < text.m_length; ++i)
+            string.append(text.getCharacter(i));
+    }
+    else if (text.m_encoding == 2)
+    {
+        for (uint32_t i = 0; i < text.m_length; ++i)
+            string.append(static_cast<unsigned short>(text.getCharacter(i) & 0xFF));
+    }
+    else
+    {
+        OcText copy;
+        copy = text;
+        copy.convert(static_cast<CharacterEncodingEnums>(1));
+        for (uint32_t i = 0; i < copy.m_length; ++i)
+            string.append(copy.getCharacter(i));
+    }
+}
+
+CsString* NameLinkTable::getDisplayText(unsigned index) const
+{
+    std::unique_ptr<CsString> text(new CsString);
+    createCsStringFromOcText(*m_table->getName(index), *text);
+    return text.release();
+}
+
+void NameLinkTable::visitResolvedLink(unsigned index, FormulaEvaluation::TokenVisitor& visitor,
+                                      const FormulaInfoProvider& provider) const
+{
+    using namespace FormulaEvaluation;
+    const int16_t length = m_table->getDefinitionLength(index);
+    if (g_nesting == 0)
+        g_resolutions = 0;
+    if (length < 1 || g_nesting >= kMaxNesting || ++g_resolutions > kMaxResolutions)
+    {
+        const tErr name(kErrName);
+        visitor.visit(name);
+        return;
+    }
+    const int16_t following = m_table->getFollowingDataLength(index);
+    const unsigned char* definition = m_table->getDefinition(index);
+    if (!definition || following < 0)
+        throw CsException(22541);
+    const unsigned char* data = m_table->getFollowingData(index);
+    ByteVector tokens(definition, definition + length);
+    ByteVector extra;
+    if (following > 0 && data)
+        extra.assign(data, data + following);
+    NestingGuard guard;
+    FormulaEvaluatorVisitor evaluator(provider);
+    FormulaByteCodeParser::visitByteCode(tokens, extra, evaluator, provider.sheet.Workbook().Functions());
+    evaluator.getTokenResult().accept(visitor);
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,57 @@
+#pragma once
+// The workbook's defined names, kept as the record model's name table so a
+// file's table is taken over on loading and handed back on saving. Formulas
+// refer to a name by its 1-based index.
+class CsString;
+class OcText;
+class XlNameTable;
+
+namespace ORX {
+namespace TB_Engine {
+
+struct FormulaInfoProvider;
+
+namespace FormulaEvaluation {
+class TokenVisitor;
+} // namespace FormulaEvaluation
+
+class NameLinkTable
+{
+public:
+    // Names nest at most this deep; deeper (a name defined through itself)
+    // reads as #NAME?.
+    static const int kMaxNesting = 32;
+    // One outermost resolution resolves at most this many names in all; the
+    // rest read as #NAME? (a name that uses itself twice would otherwise take
+    // 2^32 steps within the nesting limit).
+    static const int kMaxResolutions = 4096;
+
+    NameLinkTable();
+    ~NameLinkTable();
+    NameLinkTable(const NameLinkTable&) = delete;
+    NameLinkTable& operator=(const NameLinkTable&) = delete;
+
+    // The name's text (built-in names their standard text); a new string the
+    // caller owns. 1003 or 1005 from the record model for a missing name.
+    CsString* getDisplayText(unsigned index) const;
+    // Evaluates the definition for the provider's cell and lets the result
+    // token accept the visitor (a reference stays a reference); an empty
+    // definition, or names nested too deep, give #NAME?.
+    void visitResolvedLink(unsigned index, FormulaEvaluation::TokenVisitor& visitor,
+                           const FormulaInfoProvider& provider) const;
+    // Replaces the table by a deep copy of the source.
+    void populate(const XlNameTable& source);
+    // A deep copy the caller owns.
+    XlNameTable* generateXlNameTableCopy() const;
+    const XlNameTable& Table() const { return *m_table; }
+
+    static XlNameTable* duplicateNameTable(const XlNameTable& source);
+    // The text as UTF-16 into string (cleared first).
+    static void createCsStringFromOcText(const OcText& text, CsString& string);
+
+private:
+    XlNameTable* m_table;
+};
+
+} // namespace TB_Engine
+} // namespace ORX
