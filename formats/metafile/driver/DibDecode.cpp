@@ -314,10 +314,13 @@ pg::ImageRef DecodeDdb(int32_t width, int32_t height, int32_t bitsPerPixel, cons
         for (uint32_t i = 0; i < n; ++i)
         {
             CsColour c;
-            if (i < palette.Size())
+            // A two-colour bitmap takes a palette of its own two colours,
+            // else black for 0 and white for 1 (the default text and
+            // background colours).
+            if (bpp == 1 && palette.Size() != 2)
+                c = CsColour(i ? 0xFFFFFFu : 0u);
+            else if (i < palette.Size())
                 palette.GetColour(int32_t(i), c);
-            else if (bpp == 1)
-                c = CsColour(i ? 0xFFFFFFu : 0u); // no palette: black on white
             table.push_back(argbOf(c));
         }
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/metafile/MfSniffer.h"
 #include "formats/metafile/driver/DibDecode.h"
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
@@ -94,10 +95,16 @@ iPhoneBitmap::iPhoneBitmap(const unsigned char* data, uint32_t size, BitmapCompr
             SetImage(normalized(pg::Image::fromPng(data, size)));
         break;
     case BI_METAFILE:
+        // Only a WMF or EMF is a metafile picture.
+        if (MfSniffer::FileType(size < 256 ? size : 256, data) == MfSniffer::NONE)
+            throw CsException(9005);
+        MakeMetafileImage(data, size, width, height);
+        break;
+    case BI_PICT:
         MakeMetafileImage(data, size, width, height);
         break;
     default:
-        // PICT pictures and the raw kinds have no decoder here.
+        // The raw kinds have no image of their own.
         break;
     }
 }
@@ -119,7 +126,7 @@ void iPhoneBitmap::MakeMetafileImage(const unsigned char* data, uint32_t size, u
         return;
     MfRender::Result r = MfRender::renderMetafile(data, size, uint32_t(w), uint32_t(h));
     if (r.malformed)
-        ChLogFunction("metafile picture drawn up to a malformed record", ChLogAreaDrawing, ChLogLevelWarning,
+        ChLogFunction("picture drawn up to a malformed record", ChLogAreaDrawing, ChLogLevelWarning,
                       __FILE__, __LINE__);
     if (r.driver && r.driver->GetContext())
         SetImage(r.driver->GetContext()->snapshot());

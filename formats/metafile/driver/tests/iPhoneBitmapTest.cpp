@@ -110,6 +110,15 @@ TEST(iPhoneBitmap, KindsAndFailures)
     const Bytes emf = redSquareEmf();
     Bytes zeroFirst = png;
     zeroFirst[0] = 0;
+    // The header claims 100,000 x 100,000 pixels (its checksum no longer fits).
+    Bytes huge = png;
+    for (int at : {16, 20})
+    {
+        huge[at] = 0;
+        huge[at + 1] = 0x01;
+        huge[at + 2] = 0x86;
+        huge[at + 3] = 0xA0;
+    }
 
     struct Case
     {
@@ -120,6 +129,7 @@ TEST(iPhoneBitmap, KindsAndFailures)
         int32_t ew, eh;
     } cases[] = {
         {"png, scaled down", png, MfGdiRasterBitmap::BI_PNG, 0, 0, 0, 1448, 724},
+        {"png declaring 100000 x 100000", huge, MfGdiRasterBitmap::BI_PNG, 0, 0, 0, 0, 0},
         {"png as jpeg", png, MfGdiRasterBitmap::BI_JPEG, 0, 0, 0, 0, 0},
         {"zero first byte to the png decoder", zeroFirst, MfGdiRasterBitmap::BI_PNG, 0, 0, 0, 0, 0},
         {"truncated png", Bytes(png.begin(), png.begin() + png.size() / 2), MfGdiRasterBitmap::BI_PNG, 0, 0, 0, 0, 0},
@@ -128,7 +138,7 @@ TEST(iPhoneBitmap, KindsAndFailures)
         {"2 GiB claimed", deflate(emf), MfGdiRasterBitmap::BI_METAFILE, 0x80000000u, 40, 20, 0, 0},
         {"not zlib", emf, MfGdiRasterBitmap::BI_METAFILE, 4096, 40, 20, 0, 0},
         {"uncompressed size too small", deflate(emf), MfGdiRasterBitmap::BI_METAFILE, 10, 40, 20, 0, 0},
-        {"pict without reader", emf, MfGdiRasterBitmap::BI_PICT, 0, 40, 20, 0, 0},
+        {"emf through the metafile kind only", emf, MfGdiRasterBitmap::BI_RLE8, 0, 40, 20, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -283,7 +293,12 @@ TEST(iPhoneBitmap, PicturesMatchPil)
         int w = 0, h = 0, n = 0;
         ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(want.data()), "%d %d\n%n", &w, &h, &n), 2) << c.file;
         ASSERT_EQ(want.size(), size_t(n) + size_t(w) * h * 4) << c.file;
-        Bitmap b = make(readFile(dir + "/" + c.file), c.kind);
+        const Bytes bytes = readFile(dir + "/" + c.file);
+        // A truncated file ends at once, drawn as far as it goes or not at all.
+        const auto start = std::chrono::steady_clock::now();
+        make(Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2), c.kind);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.file;
+        Bitmap b = make(bytes, c.kind);
         ASSERT_TRUE(b->GetImage()) << c.file;
         ASSERT_EQ(b->GetWidth(), w) << c.file;
         ASSERT_EQ(b->GetHeight(), h) << c.file;
@@ -315,6 +330,38 @@ TEST(iPhoneBitmap, PicturesMatchPil)
         if (c.kind == MfGdiRasterBitmap::BI_JPEG)
         {
             EXPECT_LE(total / (double(w) * h * 4), 2.0) << c.file;
+        }
+    }
+}
+
+// The PICT generator's pixel maps draw exactly the pixels it expects,
+// through a PICT blip and its compressed form. (Its 1-bit bitmap draws in
+// the reader's fore and back colours, which it does not hand over yet.)
+TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/data/";
+    const std::string dir = zvtest::makeTempDir();
+    for (const char* name : {"indexed_v2", "direct_v2", "indexed2_v1", "indexed4_v2", "direct16_v2"})
+    {
+        const Bytes pict = readFile(data + name + ".pict");
+        const Bytes png = readFile(data + name + ".png");
+        pg::ImageRef want = pg::Image::fromPng(png.data(), png.size());
+        ASSERT_TRUE(want) << name;
+        const uint32_t w = uint32_t(want->width()), h = uint32_t(want->height());
+        for (bool compressed : {false, true})
+        {
+            Bitmap b = compressed ? make(deflate(pict), MfGdiRasterBitmap::BI_PICT, uint32_t(pict.size()), w, h)
+                                  : make(pict, MfGdiRasterBitmap::BI_PICT, 0, w, h);
+            ASSERT_TRUE(b->GetImage()) << name;
+            ASSERT_EQ(b->GetWidth(), int32_t(w)) << name;
+            ASSERT_EQ(b->GetHeight(), int32_t(h)) << name;
+            std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(w), int(h));
+            c->drawImage({0, 0, double(w), double(h)}, b->GetImage().get());
+            const std::string mine = dir + "/" + name + ".png";
+            ASSERT_TRUE(pg::savePng(*c, mine));
+            const PythonOutput diff = runPythonScript("tools/imgdiff", data + name + ".png " + mine + " --exact");
+            EXPECT_EQ(diff.status, 0) << name << (compressed ? " compressed: " : ": ") << diff.out;
         }
     }
 }
