@@ -13,6 +13,7 @@
 #include "formats/word/WrdNumberRevisionMarkData.h"
 #include "formats/word/WrdOutlineListData.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
@@ -121,6 +122,28 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         second.release();
         table.release();
         tableRevision.release();
+        return made;
+    }
+    case eWrdSectionProperties: {
+        std::unique_ptr<WrdBorder> borders[4];
+        for (auto& border : borders)
+            border = part<WrdBorder>(*this, eWrdBorder);
+        auto dateTime = part<WrdDateTime>(*this, eWrdDateTime);
+        auto outline = part<WrdOutlineListData>(*this, eWrdOutlineListData);
+        WrdObject* made = new WrdSectionProperties(borders[0].get(), borders[1].get(), borders[2].get(),
+                                                   borders[3].get(), dateTime.get(), outline.get());
+        for (auto& border : borders)
+            border.release();
+        dateTime.release();
+        outline.release();
+        return made;
+    }
+    case eWrdSectionTextRun: {
+        auto first = part<WrdSectionProperties>(*this, eWrdSectionProperties);
+        auto second = part<WrdSectionProperties>(*this, eWrdSectionProperties);
+        WrdObject* made = new WrdSectionTextRun(eMainText, 0, first.get(), second.get());
+        first.release();
+        second.release();
         return made;
     }
     case eWrdTabDescriptor:

@@ -2,6 +2,7 @@
 
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdTableProperties.h"
 
 #include <memory>
@@ -127,6 +128,44 @@ WrdParagraphTextRun* WrdParagraphTextRun::clone() const
     second.release();
     table.release();
     tableRevision.release();
+    copy->length = length;
+    return copy;
+}
+
+WrdSectionTextRun::WrdSectionTextRun(TextTypeEnums story, uint32_t cp, WrdSectionProperties* properties,
+                                     WrdSectionProperties* revisionProperties)
+    : WrdTextRun(story, cp), sectionProperties(properties), sectionRevisionProperties(revisionProperties)
+{
+}
+
+WrdSectionTextRun::~WrdSectionTextRun()
+{
+    delete sectionProperties;
+    delete sectionRevisionProperties;
+}
+
+WrdSectionTextRun& WrdSectionTextRun::operator=(const WrdSectionTextRun& other)
+{
+    if (this == &other)
+        return *this;
+    textType = other.textType;
+    cp = other.cp;
+    length = other.length;
+    if (sectionProperties && other.sectionProperties)
+        *sectionProperties = *other.sectionProperties;
+    if (sectionRevisionProperties && other.sectionRevisionProperties)
+        *sectionRevisionProperties = *other.sectionRevisionProperties;
+    return *this;
+}
+
+WrdSectionTextRun* WrdSectionTextRun::clone() const
+{
+    std::unique_ptr<WrdSectionProperties> first(sectionProperties ? sectionProperties->clone() : nullptr);
+    std::unique_ptr<WrdSectionProperties> second(sectionRevisionProperties ? sectionRevisionProperties->clone()
+                                                                           : nullptr);
+    WrdSectionTextRun* copy = new WrdSectionTextRun(textType, cp, first.get(), second.get());
+    first.release();
+    second.release();
     copy->length = length;
     return copy;
 }

@@ -6,6 +6,7 @@
 
 class WrdCharacterProperties;
 class WrdParagraphProperties;
+class WrdSectionProperties;
 class WrdTableProperties;
 
 class WrdTextRun : public WrdObject
@@ -67,4 +68,23 @@ public:
 
 private:
     WrdParagraphTextRun(const WrdParagraphTextRun&) = delete;
+};
+
+// A section: its properties and those a property revision gives it; the
+// run always owns both.
+class WrdSectionTextRun : public WrdTextRun
+{
+public:
+    WrdSectionTextRun(TextTypeEnums story, uint32_t cp, WrdSectionProperties* properties,
+                      WrdSectionProperties* revisionProperties);
+    ~WrdSectionTextRun() override;
+    // Copies story, CP and length, and the values of both property sets.
+    WrdSectionTextRun& operator=(const WrdSectionTextRun& other);
+    WrdSectionTextRun* clone() const override;
+
+    WrdSectionProperties* sectionProperties;
+    WrdSectionProperties* sectionRevisionProperties;
+
+private:
+    WrdSectionTextRun(const WrdSectionTextRun&) = delete;
 };

@@ -8,10 +8,9 @@
 // modifiers of its huge list) to fresh property sets (a "pap" group to a
 // paragraph set and a table set), writing the sets with their writers and
 // reading that again: "same" when the sets are equal, "changed" when not,
-// "error N" when applying the group threw CsException N, "-" while the
-// property set of the kind has no parser and writer (sep). --props appends
-// to each "chp" and "pap" line " |" and the overridden properties the group
-// gives, Name=value (table properties prefixed "tap.").
+// "error N" when applying the group threw CsException N. --props appends
+// to each line " |" and the overridden properties the group gives,
+// Name=value (table properties prefixed "tap.").
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
@@ -19,6 +18,9 @@
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdPapParser.h"
 #include "formats/word/WrdPapSprmWriter.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdSepParser.h"
+#include "formats/word/WrdSepSprmWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTapParser.h"
@@ -125,6 +127,34 @@ const char* rewriteParagraphs(const WrdParagraphProperties& read, const WrdTable
     return read == again && table == tableAgain ? "same" : "changed";
 }
 
+int32_t readSection(const std::string& line, WrdSectionProperties& read)
+{
+    const std::vector<unsigned char> group = groupOf(line);
+    try {
+        WrdSepParser().applyGrpprl(read, group.data(), static_cast<uint32_t>(group.size()));
+    } catch (const CsException& e) {
+        return e.m_code;
+    }
+    return 0;
+}
+
+// A section set has no comparison: the two groups its writer makes must agree.
+const char* rewriteSection(const WrdSectionProperties& read)
+{
+    std::vector<char> bytes(WrdSepSprmWriter::writeSPRMs(read, nullptr, false));
+    WrdSepSprmWriter::writeSPRMs(read, bytes.data(), true);
+    WrdSectionProperties again;
+    try {
+        WrdSepParser().applyGrpprl(again, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<uint32_t>(bytes.size()));
+    } catch (const CsException&) {
+        return "changed";
+    }
+    std::vector<char> second(WrdSepSprmWriter::writeSPRMs(again, nullptr, false));
+    WrdSepSprmWriter::writeSPRMs(again, second.data(), true);
+    return bytes == second ? "same" : "changed";
+}
+
 int run(const std::vector<std::string>& args)
 {
     std::string path, password;
@@ -182,6 +212,8 @@ int run(const std::vector<std::string>& args)
         const std::string line = walk.sprms.substr(start, end - start);
         const bool characters = line.compare(0, 4, "chp ") == 0;
         const bool paragraphs = line.compare(0, 4, "pap ") == 0;
+        const bool section = line.compare(0, 4, "sep ") == 0;
+        WrdSectionProperties sectionSet;
         WrdCharacterProperties read;
         WrdParagraphProperties paragraph;
         WrdTableProperties table;
@@ -190,17 +222,22 @@ int run(const std::vector<std::string>& args)
             readCharacters(line, read);
         if (paragraphs)
             error = readParagraphs(line, paragraph, table);
+        if (section)
+            error = readSection(line, sectionSet);
         if (rewrite) {
             out += ' ';
             if (error != 0)
                 out += "error " + std::to_string(error);
             else
-                out += characters ? rewriteCharacters(read) : paragraphs ? rewriteParagraphs(paragraph, table) : "-";
+                out += characters   ? rewriteCharacters(read)
+                       : paragraphs ? rewriteParagraphs(paragraph, table)
+                                    : rewriteSection(sectionSet);
         }
-        if (props && (characters || paragraphs)) {
+        if (props) {
             out += " |";
-            const std::string text = characters ? zelvane::characterPropertiesText(read)
-                                                : zelvane::paragraphPropertiesText(paragraph);
+            const std::string text = characters   ? zelvane::characterPropertiesText(read)
+                                     : paragraphs ? zelvane::paragraphPropertiesText(paragraph)
+                                                  : zelvane::sectionPropertiesText(sectionSet);
             if (!text.empty())
                 out += ' ' + text;
             const std::string tableText = paragraphs ? zelvane::tablePropertiesText(table, "tap.") : std::string();

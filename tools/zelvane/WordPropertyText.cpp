@@ -9,6 +9,7 @@
 #include "formats/word/WrdLineSpaceDescriptor.h"
 #include "formats/word/WrdNumberRevisionMarkData.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "formats/word/WrdTableAutoformatLookSpecifier.h"
@@ -263,6 +264,34 @@ std::string tablePropertiesText(const WrdTableProperties& t, const std::string& 
         ZV_WRD_TC_PROPERTIES(ZV_CELL_ITEM)
 #undef ZV_CELL_ITEM
     }
+    return items.text();
+}
+
+std::string sectionPropertiesText(const WrdSectionProperties& s, const std::string& prefix)
+{
+    const WrdSectionProperties::WrdSectionPropertiesOverridden& f = s.getOverridden();
+    Items items(prefix);
+    if (f.TopBorder)
+        items.add("TopBorder", borderValue(s.getTopBorder()));
+    if (f.LeftBorder)
+        items.add("LeftBorder", borderValue(s.getLeftBorder()));
+    if (f.BottomBorder)
+        items.add("BottomBorder", borderValue(s.getBottomBorder()));
+    if (f.RightBorder)
+        items.add("RightBorder", borderValue(s.getRightBorder()));
+    if (f.RevisionDateTime)
+        items.add("RevisionDateTime", dateText(s.getRevisionDateTime()));
+#define ZV_ITEM(type, name, initial)                                                                                   \
+    if (f.name)                                                                                                        \
+        items.add(#name, number(static_cast<long long>(s.get##name())));
+    ZV_WRD_SEP_PROPERTIES(ZV_ITEM)
+#undef ZV_ITEM
+    if (f.ColumnWidthSpacing)
+        for (const auto& entry : s.getColumnWidths())
+            items.add(("ColumnWidth." + number(entry.first)).c_str(), number(entry.second));
+    if (f.ColumnGap)
+        for (const auto& entry : s.getColumnGaps())
+            items.add(("ColumnGap." + number(entry.first)).c_str(), number(entry.second));
     return items.text();
 }
 

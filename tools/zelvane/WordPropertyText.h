@@ -5,6 +5,7 @@
 
 class WrdCharacterProperties;
 class WrdParagraphProperties;
+class WrdSectionProperties;
 class WrdTableProperties;
 
 namespace zelvane {
@@ -20,5 +21,7 @@ std::string paragraphPropertiesText(const WrdParagraphProperties& properties, co
 // Borders as TYPE/WIDTH/COLOUR, shadings as PATTERN/FOREGROUND/BACKGROUND,
 // the boundaries as Bounds=X0,X1,..., each cell's properties as cN.Name=value.
 std::string tablePropertiesText(const WrdTableProperties& properties, const std::string& prefix = "");
+// Borders as TYPE/WIDTH/COLOUR, column widths and gaps as ColumnWidth.N and ColumnGap.N.
+std::string sectionPropertiesText(const WrdSectionProperties& properties, const std::string& prefix = "");
 
 } // namespace zelvane

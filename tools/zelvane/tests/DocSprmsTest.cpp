@@ -23,7 +23,7 @@ TEST(DocSprms, EqualsTheWalker)
     ZV_REQUIRE_TOOL("python3-olefile");
     for (const std::string& path : {kWordTests + "data/text.doc", kWordTests + "data/stories.doc",
                                     kWordTests + "data/chars.doc", kWordTests + "data/paras.doc",
-                                    kWordTests + "data/tables.doc",
+                                    kWordTests + "data/tables.doc", kWordTests + "data/sections.doc",
                                     std::string(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc")}) {
         const HostResult host = runHost({"doc-sprms", path});
         ASSERT_EQ(host.status, 0) << host.err;
@@ -32,14 +32,13 @@ TEST(DocSprms, EqualsTheWalker)
         EXPECT_EQ(host.out, walker.out) << path;
         EXPECT_EQ(host.out.find("damaged"), std::string::npos) << path;
 
-        // Character and paragraph groups come back the same; sections have
-        // no parser and writer yet.
+        // Every group comes back the same.
         const HostResult rewrite = runHost({"doc-sprms", path, "--rewrite"});
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
         std::istringstream plain(host.out), rewritten(rewrite.out);
         std::string a, b;
         while (std::getline(plain, a) && std::getline(rewritten, b))
-            EXPECT_EQ(b, a + (a.compare(0, 4, "sep ") != 0 ? " same" : " -"));
+            EXPECT_EQ(b, a + " same");
     }
 }
 
@@ -215,6 +214,63 @@ TEST(DocSprms, TableFixtureRows)
         ++rows;
     }
     EXPECT_EQ(rows, 5);
+}
+
+// Each section of sections.doc (LibreOffice, from sections.fodt) carries
+// what sections-expected.txt gives and comes back the same through the
+// writer; the .docx LibreOffice makes of the same file, read with
+// python3-docx, has the same page size, orientation, margins, header
+// distance and first-page flag.
+TEST(DocSprms, SectionFixtureSections)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    const HostResult sprms = runHost({"doc-sprms", kWordTests + "data/sections.doc", "--rewrite", "--props"});
+    ASSERT_EQ(sprms.status, 0) << sprms.err;
+    const HostResult docx =
+        runProgram(ZV_PYTHON, {kWordTests + "docx_sections.py", kWordTests + "data/sections.docx"});
+    ASSERT_EQ(docx.status, 0) << docx.err;
+    std::ifstream expected(kWordTests + "data/sections-expected.txt");
+    std::istringstream docxLines(docx.out);
+    std::string line;
+    int sections = 0;
+    while (std::getline(expected, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string mark;
+        in >> mark;
+        const std::string head = "sep " + std::to_string(std::stoi(mark.substr(1))) + " cp ";
+        const size_t at = sprms.out.find(head);
+        ASSERT_NE(at, std::string::npos) << mark;
+        const std::string run = sprms.out.substr(at, sprms.out.find('\n', at) - at);
+        EXPECT_NE(run.find(" same |"), std::string::npos) << run;
+        const std::string props = " " + run.substr(run.find(" |") + 2) + " ";
+        std::string item;
+        while (in >> item)
+            EXPECT_NE(props.find(" " + item + " "), std::string::npos) << mark << ": " << item;
+        // INDEX WIDTH HEIGHT ORIENTATION TOP BOTTOM LEFT RIGHT HEADER FIRSTPAGE
+        std::string index, width, height, orientation, top, bottom, left, right, header, first;
+        ASSERT_TRUE(static_cast<bool>(docxLines >> index >> width >> height >> orientation >> top >> bottom >> left >>
+                                      right >> header >> first))
+            << mark;
+        auto value = [&](const std::string& name, const std::string& fallback) {
+            const std::string v = propValue(props, name);
+            return v.empty() ? fallback : v;
+        };
+        EXPECT_EQ(value("PageWidth", "12240"), width) << mark;
+        EXPECT_EQ(value("PageHeight", "15840"), height) << mark;
+        EXPECT_EQ(value("PageOrientation", "1") == "2", orientation == "landscape") << mark;
+        EXPECT_EQ(value("TopMargin", "1440"), top) << mark;
+        EXPECT_EQ(value("BottomMargin", "1440"), bottom) << mark;
+        EXPECT_EQ(value("LeftMargin", "1800"), left) << mark;
+        EXPECT_EQ(value("RightMargin", "1800"), right) << mark;
+        if (!propValue(props, "TopPositionOfHeader").empty()) {
+            EXPECT_EQ(propValue(props, "TopPositionOfHeader"), header) << mark;
+        }
+        EXPECT_EQ(value("TitlePage", "0"), first) << mark;
+        ++sections;
+    }
+    EXPECT_EQ(sections, 3);
 }
 
 TEST(DocSprms, DamagedGroupsStopAtTheDamage)
