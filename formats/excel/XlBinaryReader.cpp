@@ -108,7 +108,7 @@ XlReader::~XlReader() {}
 XlBinaryReader::XlBinaryReader(XlObjectFactory& factory)
     : m_factory(factory), m_esh(new XlEshBinaryReader()), m_globalsVersion(0), m_sheetVersion(9), m_streamSize(0),
       m_encrypted(false), m_filePassPosition(-1), m_currentLink(-1), m_operandPosition(-1), m_currentSheet(-1), m_sheetType(0),
-      m_column(-1), m_nextRow(-1), m_nextCell(-1), m_cellHighWater(-1), m_documentProperties(new XlDocumentProperties()),
+      m_column(-1), m_nextRow(-1), m_nextCell(-1), m_firstCell(-1), m_cellHighWater(-1), m_documentProperties(new XlDocumentProperties()),
       m_documentInfo(new XlDocumentInfo()), m_documentProtection(new XlDocumentProtection()),
       m_fileProtection(new XlFileProtection()), m_worksheetProperties(new XlWorksheetProperties()),
       m_worksheetProtection(new XlWorksheetProtection()), m_calculation(new XlCalculationProperties()),
@@ -265,6 +265,7 @@ void XlBinaryReader::resetWorksheet()
     m_slots[kWorkbookWindows] = -1;
     m_nextRow = -1;
     m_nextCell = -1;
+    m_firstCell = -1;
     m_cellHighWater = -1;
     m_column = -1;
     m_sheetVersion = 9;
@@ -370,6 +371,17 @@ uint16_t XlBinaryReader::peekRow()
     markBody(0, 0);
     m_stream->seek(-2, STG_CUR);
     return row;
+}
+
+int32_t XlBinaryReader::getDrawingPosition() const
+{
+    return m_substream ? m_substream->nextDrawingPosition : -1;
+}
+
+void XlBinaryReader::setDrawingPosition(int32_t position)
+{
+    if (m_substream)
+        m_substream->nextDrawingPosition = position;
 }
 
 void XlBinaryReader::setSlot(Slot slot, bool eachRun)
@@ -923,9 +935,14 @@ void XlBinaryReader::scanWorksheet()
         m_parser->getNextUniqueHeader(header);
         header.version = m_sheetVersion;
         if (static_cast<uint16_t>(header.type) == kEof)
-            return;
+            break;
         scanSheetRecord(header);
     }
+    // Cells and no ROW record at all: the cells are read from the first.
+    if (m_slots[kFirstRow] < 0 && m_firstCell >= 0)
+        m_nextCell = m_firstCell;
+    else
+        m_firstCell = -1;
 }
 
 void XlBinaryReader::scanSheetRecord(XlHeader& header)
@@ -974,6 +991,22 @@ void XlBinaryReader::scanSheetRecord(XlHeader& header)
             m_nextRow = m_slots[kFirstRow];
             m_nextCell = m_slots[kFirstRow];
         }
+        return;
+    case 0x0201: // cell records: the first one is noted for a sheet
+    case 0x0203: // without any ROW record
+    case 0x0204:
+    case 0x0004:
+    case 0x0205:
+    case 0x027E:
+    case 0x00BD:
+    case 0x00BE:
+    case 0x00FD:
+    case 0x00D6:
+    case 0x0006:
+    case 0x0206:
+    case 0x0406:
+        if (m_firstCell < 0)
+            m_firstCell = static_cast<int32_t>(m_parser->getHeaderPosition());
         return;
     case 0x007D:
         setSlot(kColumns, true);

@@ -138,7 +138,7 @@ public:
     void setSheet(long sheet);
     void initCurrentWorksheet();
     long getCurrentSheet() const { return m_currentSheet; }
-    bool hasMoreRows() const { return m_nextRow > 0; }
+    bool hasMoreRows() const { return m_nextRow > 0 || m_firstCell > 0; }
     bool isStarted() const { return m_root != nullptr; }
 
     // The keyed workbook stream and the parser (null before start), for
@@ -203,6 +203,10 @@ public:
     static void baseKey(const unsigned char* password, unsigned long length, uint16_t key, unsigned char* out16);
 
 protected:
+    // The current sheet's first drawing record (-1: none, or none left to
+    // copy).
+    int32_t getDrawingPosition() const;
+    void setDrawingPosition(int32_t position);
     virtual void resetWorksheet();
     virtual XlParserVisitor* instantiateParser(SsrwOOStream* stream);
     virtual bool handleChartSubstream(long position);
@@ -286,6 +290,9 @@ private:
     int32_t m_column;
     int32_t m_nextRow;
     int32_t m_nextCell;
+    // The first cell record of a sheet without ROW records (-1 otherwise,
+    // and once its cells were read as a block).
+    int32_t m_firstCell;
     // The last cell record a row-block read took; records up to it were
     // delivered already.
     int32_t m_cellHighWater;

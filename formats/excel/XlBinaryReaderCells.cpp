@@ -418,6 +418,19 @@ void XlBinaryReader::read(XlRowBlock& block)
 {
     block.reset();
     initCurrentWorksheet();
+    if (m_nextRow < 0 && m_firstCell > 0)
+    {
+        // A sheet without ROW records: every cell goes into a row of its
+        // own number, in one block.
+        seekTo(m_firstCell);
+        m_firstCell = -1;
+        XlHeader h;
+        readHeader(h);
+        FindFirsRowInNextBlock(h);
+        m_nextRow = -1;
+        findCellAHome(block, true);
+        return;
+    }
     if (m_nextRow < 0)
         return;
     const long from = m_nextRow;

@@ -236,6 +236,9 @@ protected:
     // Writes the current stream position into the sheet's BOUNDSHEET and
     // returns the sheet's type; 3002 for a sheet past the list.
     uint32_t updateSheetInfo(short sheet);
+    // Places the record order where a caller that wrote records itself
+    // left it (a copied chart sheet stands at its end).
+    void setState(int32_t state) { m_state = state; }
 
 private:
     XlBinaryWriter(const XlBinaryWriter&) = delete;

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
+#include "engines/spreadsheet/formula/FormulaDeStringifier.h"
 #include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -8,6 +9,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ORX {
 namespace TB_Engine {
@@ -33,6 +35,23 @@ void Formula::Initialize(const unsigned char* bytes, unsigned tokenLength, unsig
 void Formula::Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const
 {
     FormulaEvaluation::FormulaByteCodeParser::visitByteCode(tokens, extra, visitor, registry);
+}
+
+void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
+{
+    // Excel keeps formulas to this length; it also bounds the parse tree.
+    const uint32_t kMaxFormulaText = 8192;
+    if (text.m_ulCount > kMaxFormulaText)
+        throw CsException(22538);
+    std::unique_ptr<FormulaDeStringifier> reader(new FormulaDeStringifier(sheet, text));
+    reader->ConstructL();
+    if (yyparse(reader.get()) != 0)
+        throw CsException(22538);
+    std::vector<unsigned char> newTokens;
+    std::vector<unsigned char> newExtra;
+    reader->BuildByteCode(newTokens, newExtra);
+    tokens.swap(newTokens);
+    extra.swap(newExtra);
 }
 
 void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const

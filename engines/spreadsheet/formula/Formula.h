@@ -3,6 +3,8 @@
 // data (array constants, range lists) that follows them in a formula record.
 #include <vector>
 
+class CsString;
+
 namespace ORX {
 namespace TB_Engine {
 
@@ -38,6 +40,11 @@ public:
     // resolves function tokens. Exceptions of the decoding (22541 for a
     // malformed stream) and of the visitor pass through.
     void Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const;
+    // Typed text (the whole cell input, its first character skipped) into
+    // token bytes for a cell of the sheet. Text that is not a formula, a
+    // function given a count outside its bounds, a literal that does not fit
+    // and text over 8,192 units give 22538; the formula is then unchanged.
+    void InitializeFromText(const CsString& text, ISpreadSheet& sheet);
     // The formula's value for the cell; never throws. Anything thrown gives
     // the generic error, except a token or function that cannot be evaluated
     // here (22540): the cell keeps the value it holds, or #NAME? without one.

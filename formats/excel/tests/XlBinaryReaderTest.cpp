@@ -475,7 +475,7 @@ TEST(XlBinaryReader, RowBlocks)
     const Bytes mixed =
         join({row(0), number(0, 1, 1), row(1), record(0x00BD, mulRk), number(1, 7, 7), number(9, 0, 9)});
     Book book;
-    book.sheets = {{"A", sheet}, {"B", gap}, {"C", mixed}};
+    book.sheets = {{"A", sheet}, {"B", gap}, {"C", mixed}, {"D", join({number(2, 0, 1), number(0, 1, 2)})}};
     Opened o(compoundFile(book.stream()));
     ASSERT_EQ(0, o.result);
     XlBinaryReader& r = o.reader;
@@ -514,6 +514,17 @@ TEST(XlBinaryReader, RowBlocks)
     EXPECT_EQ(9, block.rows[2]->properties->row);
     EXPECT_EQ(255, block.rows[2]->properties->height);
     EXPECT_EQ(9.0, block.rows[2]->cells[0]->number);
+
+    // A sheet without ROW records: its cells in rows of their own numbers.
+    r.setSheet(3);
+    EXPECT_TRUE(r.hasMoreRows());
+    r.read(block);
+    ASSERT_EQ(2u, block.getRowCount());
+    EXPECT_EQ(0, block.getMinRow());
+    EXPECT_EQ(2, block.getMaxRow());
+    EXPECT_FALSE(r.hasMoreRows());
+    r.read(block);
+    EXPECT_EQ(0u, block.getRowCount());
 
     // The same sheet a cell at a time.
     r.setSheet(0);
@@ -814,4 +825,42 @@ TEST(XlBinaryReader, RevisionLogOfASharedWorkbook)
     Opened plain(kData + "xlwt.xls");
     plain.reader.read(history);
     EXPECT_EQ(0u, history.entries.m_count);
+}
+
+TEST(XlBinaryReader, DataHeldInRecordsAndMarks)
+{
+    // Drawing data joined across the drawing group and its continuations,
+    // from an offset; a BOF host copied raw; another host refused.
+    const Bytes group = record(0x00EB, Bytes{1, 2, 3, 4, 5});
+    const Bytes more = record(0x003C, Bytes{6, 7, 8});
+    Book book;
+    book.globals = join({group, more});
+    book.sheets = {{"S", {}}};
+    Opened o(compoundFile(book.stream()));
+    ASSERT_EQ(0, o.result);
+    const int32_t at = o.reader.getSlot(XlBinaryReader::kDrawingGroup);
+    ASSERT_GT(at, 0);
+    XlBinaryData data;
+    data.streamOffset = static_cast<uint32_t>(at);
+    data.limit = 3; // the offset into the joined data
+    data.data.allocBuffer(4);
+    o.reader.read(data);
+    ASSERT_EQ(4u, data.data.m_length);
+    EXPECT_EQ((Bytes{4, 5, 6, 7}), Bytes(data.data.m_pBuffer, data.data.m_pBuffer + 4));
+    data.data.allocBuffer(16);
+    o.reader.read(data);
+    EXPECT_EQ(5u, data.data.m_length); // the data ends with the continuation
+    data.streamOffset = 0;
+    data.limit = 0;
+    o.reader.read(data);
+    EXPECT_EQ(16u, data.data.m_length);
+    EXPECT_EQ(0x09, data.data.m_pBuffer[0]); // the BOF's own bytes
+    data.streamOffset = static_cast<uint32_t>(at + group.size() + more.size()); // BOUNDSHEET
+    EXPECT_EQ(1009, codeOf([&] { o.reader.read(data); }));
+
+    std::unique_ptr<OcMark> mark(o.reader.createMark());
+    EXPECT_NO_THROW(o.reader.seek(mark.get()));
+    OcMark other;
+    EXPECT_EQ(1004, codeOf([&] { o.reader.mark(&other); }));
+    EXPECT_EQ(1004, codeOf([&] { o.reader.seek(&other); }));
 }

@@ -2,7 +2,7 @@
 // clipping, saved contexts, palettes and the degenerate drawing cases.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/tests/RecordingDriver.h"
@@ -242,14 +242,16 @@ TEST(MfGdiGraphicsDevice, SaveAndRestore)
     f.device.RestoreDC(-1);
     EXPECT_EQ(f.driver.joined(), "MoveTo 5 5\n");
 
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not wall time: a busy machine must not fail the check,
+    // a save stack that grew without bound would.
+    const std::clock_t start = std::clock();
     for (int i = 0; i < 2000; ++i)
         f.device.SaveDC();
     EXPECT_EQ(f.device.SavedCount(), MfGdiGraphicsDevice::kMaxSavedContexts);
     f.device.RestoreDC(INT32_MIN);
     f.device.RestoreDC(INT32_MAX);
     EXPECT_EQ(f.device.SavedCount(), 0u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
 TEST(MfGdiGraphicsDevice, Palettes)

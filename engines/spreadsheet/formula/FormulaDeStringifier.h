@@ -1,0 +1,195 @@
+#pragma once
+// Reading typed formula text into token bytes: the grammar's callbacks build
+// a tree of formula elements, which the emitter writes in reverse Polish
+// order.
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engines/spreadsheet/formula/FormulaByteStream.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/ChAutoPointable.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class CWorkbook;
+
+// The operand part of a formula element.
+struct TFormulaArg
+{
+    enum Kind
+    {
+        ENone = 0,
+        EConstant = 1,
+        EArea = 2,
+        ECell = 3
+    };
+    int kind = ENone;
+    TCellData value;
+    TCellRangeEx area;
+    TCellRefEx cell;
+    bool topRowAbsolute = false;
+    bool leftColAbsolute = false;
+    bool bottomRowAbsolute = false;
+    bool rightColAbsolute = false;
+};
+
+// A node of the parse tree; destroying it destroys its subtree.
+template <class T>
+class TreeNode
+{
+public:
+    class Visitor
+    {
+    public:
+        virtual void Down() = 0;
+        virtual void Up() = 0;
+        virtual void Node(const T& element, const T* parent) = 0;
+        virtual ~Visitor() {}
+    };
+
+    static TreeNode* New() { return new TreeNode; }
+    void Set(const T& element) { m_value = element; }
+    const T& Value() const { return m_value; }
+    size_t ChildCount() const { return m_children.size(); }
+    const TreeNode& Child(size_t i) const { return *m_children[i]; }
+    void AppendChild(TreeNode* child)
+    {
+        std::unique_ptr<TreeNode> owned(child);
+        m_children.push_back(std::move(owned));
+    }
+    void InsertChild(size_t index, TreeNode* child)
+    {
+        std::unique_ptr<TreeNode> owned(child);
+        m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_children.size())),
+                          std::move(owned));
+    }
+    // A new node of the element takes the last count children, in order, and
+    // stands in their place.
+    void ConsumeAndReplace(size_t count, const T& element)
+    {
+        std::unique_ptr<TreeNode> node(New());
+        node->Set(element);
+        count = std::min(count, m_children.size());
+        for (size_t i = m_children.size() - count; i < m_children.size(); ++i)
+            node->m_children.push_back(std::move(m_children[i]));
+        m_children.resize(m_children.size() - count);
+        m_children.push_back(std::move(node));
+    }
+    // Post-order: Down, the children, Up, then the node with its parent.
+    void Visit(Visitor& visitor, const T* parent = nullptr) const
+    {
+        if (!m_children.empty())
+        {
+            visitor.Down();
+            for (const auto& child : m_children)
+                child->Visit(visitor, &m_value);
+            visitor.Up();
+        }
+        visitor.Node(m_value, parent);
+    }
+
+private:
+    T m_value;
+    std::vector<std::unique_ptr<TreeNode>> m_children;
+};
+
+class FormulaDeStringifier
+{
+public:
+    struct FormulaElement : TFormulaArg
+    {
+        enum op_type
+        {
+            add = 0,
+            subtract = 1,
+            multiply = 2,
+            divide = 3,
+            lessThan = 4,
+            lessOrEqual = 5,
+            greaterThan = 6,
+            greaterOrEqual = 7,
+            equal = 8,
+            notEqual = 9,
+            power = 10,
+            percent = 11,
+            negate = 12,
+            unaryPlus = 13,
+            parentheses = 14,
+            concatenate = 15,
+            intersection = 16,
+            range = 17,
+            functionCall = 18,
+            operand = 19
+        };
+        bool isOperator = false;
+        int opType = operand;
+        int function = 122;
+        int argCount = 0;
+        CWorkbook* workbook = nullptr;
+
+        // Appends the element's bytes with the class requested (1 value, 2
+        // reference, 4 array).
+        void EmitBytes(FormulaEvaluation::ByteVector& bytes, int desiredClass) const;
+    };
+    typedef TreeNode<FormulaElement> Node;
+
+    // The text must outlive the object.
+    FormulaDeStringifier(ISpreadSheet& sheet, const CsString& text);
+    virtual ~FormulaDeStringifier();
+    void ConstructL();
+
+    // The grammar's token source: an unrecognised piece becomes a code the
+    // grammar has no place for.
+    virtual int GetToken(TToken& token);
+    virtual void Error(const char*) {}
+    virtual void CellRef(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& reference);
+    virtual void CellRange(ISpreadSheet* sheet1, const TToken::TCellRefWithFlags& reference1, ISpreadSheet* sheet2,
+                           const TToken::TCellRefWithFlags& reference2);
+    virtual void Area3D(ISpreadSheet* sheet1, const TToken::TCellRefWithFlags& reference1, ISpreadSheet* sheet2,
+                        const TToken::TCellRefWithFlags& reference2);
+    virtual void Value(const TCellData& value);
+    virtual void Operator(int opType, int operandCount);
+    virtual void InitArgList();
+    virtual void AddArg();
+    virtual void FunctionCall(int function);
+    virtual void EmptyArgument();
+    virtual void SingleClosingParen();
+    virtual void RowRefForRowRange(const TToken::TCellRefWithFlags& reference);
+    // A plain number as a row bound: false (a syntax error) unless it is
+    // whole within 0.001 and 1-65,536.
+    virtual bool RowRefForRowRange(const TCellData& number);
+    virtual void MakeRowRange(ISpreadSheet* sheet);
+    virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
+                             const TToken::TCellRefWithFlags& column2);
+
+    // Empties both vectors and writes the tree's tokens; the extra data
+    // stays empty. 22538 for a function called with a count outside its
+    // bounds.
+    void BuildByteCode(FormulaEvaluation::ByteVector& tokens, FormulaEvaluation::ByteVector& extra);
+    const Node& Root() const { return *m_root; }
+
+private:
+    void AddOneArgument(const FormulaElement& element);
+    FormulaElement operandElement() const;
+
+    ISpreadSheet& m_sheet;
+    std::unique_ptr<CXlFormulaTokenizer> m_tokenizer;
+    int m_argCount = 0;
+    std::deque<int> m_savedCounts;
+    bool m_emptyTail = false;
+    const CsString& m_text;
+    std::unique_ptr<Node> m_root;
+    TToken::TCellRefWithFlags m_rowBounds[2];
+    int m_nextRowBound = 1;
+};
+
+// Runs the grammar over the text of the de-stringifier: 0 for a formula, 1
+// for a syntax error, 2 when the parser's stack of 200 entries is full.
+int yyparse(void* stringifier);
+
+} // namespace TB_Engine
+} // namespace ORX

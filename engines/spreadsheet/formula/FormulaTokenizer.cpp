@@ -1,0 +1,522 @@
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
+
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "foundation/base/CsException.h"
+
+#include <cmath>
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+const unsigned kMaxStringLiteral = 255;
+
+bool isOperator(unsigned short c)
+{
+    for (unsigned short op : CXlFormulaTokenizer::m_single_char_token)
+        if (op == c)
+            return true;
+    return false;
+}
+
+// Ends identifiers and exponents: a blank, a double quote or an operator.
+bool endsRun(unsigned short c)
+{
+    return c == 32 || c == '"' || isOperator(c);
+}
+
+unsigned short listSeparator()
+{
+    return DecimalSeparator() == ',' ? ';' : ',';
+}
+
+int letterValue(unsigned short c)
+{
+    return ToUpper(c) - 'A';
+}
+
+bool isLetter(unsigned short c)
+{
+    const unsigned short u = ToUpper(c);
+    return u >= 'A' && u <= 'Z';
+}
+
+bool isAsciiDigit(unsigned short c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A row of 1-65,536 written as the whole text from start; -1 otherwise.
+int wholeRow(const CsString& text, uint32_t start)
+{
+    if (start >= text.m_ulCount)
+        return -1;
+    for (uint32_t i = start; i < text.m_ulCount; ++i)
+        if (!isAsciiDigit(text.m_pBuffer[i]))
+            return -1;
+    CsString digits;
+    digits.append(text.m_pBuffer + start, text.m_ulCount - start);
+    int read = 0;
+    const int value = ParseInt(digits, read);
+    if (read != static_cast<int>(digits.m_ulCount) || value < 1 || value > 65536)
+        return -1;
+    return value - 1;
+}
+
+// One or two letters at i: the column (up to IV), else -1; i moves past.
+int column(const CsString& text, uint32_t& i)
+{
+    if (i >= text.m_ulCount || !isLetter(text.m_pBuffer[i]))
+        return -1;
+    int col = letterValue(text.m_pBuffer[i++]);
+    if (i < text.m_ulCount && isLetter(text.m_pBuffer[i]))
+        col = (col + 1) * 26 + letterValue(text.m_pBuffer[i++]);
+    return col <= 255 ? col : -1;
+}
+
+} // namespace
+
+const unsigned short CXlFormulaTokenizer::m_single_char_token[16] = {'+', '-', '*', '/', '(', ')', ':', ',',
+                                                                      ';', '>', '<', '=', '%', '^', '&', '!'};
+
+// ---- the cursor
+
+Lex::Lex(const unsigned short* text)
+{
+    if (text)
+        m_text.append(text);
+}
+
+unsigned short Lex::Get()
+{
+    const unsigned short c = Peek();
+    Inc();
+    return c;
+}
+
+void Lex::Inc(unsigned count)
+{
+    for (unsigned i = 0; i < count && !Eos(); ++i)
+        ++m_position;
+}
+
+void Lex::UnGet()
+{
+    if (m_position > 0)
+        --m_position;
+}
+
+void Lex::UnGetToPosition(unsigned position)
+{
+    if (position <= m_position && position <= m_text.m_ulCount)
+        m_position = position;
+}
+
+CsString* Lex::MarkedToken(unsigned start) const
+{
+    CsString* out = new CsString;
+    if (start < m_position)
+        out->append(m_text.m_pBuffer + start, m_position - start);
+    return out;
+}
+
+void Lex::SkipSpace()
+{
+    while (!Eos() && IsSpace(Peek()))
+        Inc();
+}
+
+bool Lex::Val(double& value)
+{
+    const unsigned short decimal = DecimalSeparator();
+    unsigned end = m_position;
+    while (end < m_text.m_ulCount && (IsDigit(m_text.m_pBuffer[end]) || m_text.m_pBuffer[end] == decimal ||
+                                      m_text.m_pBuffer[end] == '-'))
+        ++end;
+    CsString run;
+    run.append(m_text.m_pBuffer + m_position, end - m_position);
+    int read = 0;
+    const double number = ParseDouble(run, read);
+    if (read <= 0)
+        return false;
+    Inc(static_cast<unsigned>(read));
+    if (Peek() != 'E' && Peek() != 'e')
+    {
+        value = number;
+        return true;
+    }
+    Inc();
+    const unsigned short sign = Peek();
+    if (sign != '+' && sign != '-' && !IsDigit(sign))
+        return false;
+    const unsigned start = m_position;
+    if (sign == '+' || sign == '-')
+        Inc();
+    while (!Eos() && !endsRun(Peek()))
+        Inc();
+    CsString exponent;
+    exponent.append(m_text.m_pBuffer + start, m_position - start);
+    int exponentRead = 0;
+    const int power = ParseInt(exponent, exponentRead);
+    if (exponentRead <= 0)
+        return false;
+    value = number * std::pow(10.0, power);
+    return true;
+}
+
+// ---- the tokenizer
+
+CXlFormulaTokenizer::CXlFormulaTokenizer() {}
+
+CXlFormulaTokenizer::~CXlFormulaTokenizer() {}
+
+void CXlFormulaTokenizer::ConstructL(ISpreadSheet* sheet)
+{
+    if (!sheet)
+        throw CsException(22541);
+    m_sheet = sheet;
+    const IWorkbookStrings* strings = sheet->Workbook().StringProvider();
+    m_true.reset(strings ? strings->CreateWorkbookString(IWorkbookStrings::ETrue) : new CsString);
+    m_false.reset(strings ? strings->CreateWorkbookString(IWorkbookStrings::EFalse) : new CsString);
+    if (!m_true)
+        m_true.reset(new CsString);
+    if (!m_false)
+        m_false.reset(new CsString);
+}
+
+void CXlFormulaTokenizer::SetFormula(const unsigned short* text)
+{
+    m_lex.reset(new Lex(text && text[0] ? text + 1 : nullptr));
+}
+
+bool CXlFormulaTokenizer::isTerminator(unsigned short c) const
+{
+    return endsRun(c);
+}
+
+bool CXlFormulaTokenizer::GetNumber(double& value)
+{
+    return m_lex->Val(value);
+}
+
+bool CXlFormulaTokenizer::MarkPossibleWorksheetToken(CsString& marked)
+{
+    Lex& lex = *m_lex;
+    const unsigned start = lex.GetPosition();
+    if (lex.Peek() == '\'')
+    {
+        lex.Inc();
+        for (;;)
+        {
+            if (lex.Eos())
+                return false;
+            const unsigned short c = lex.Get();
+            if (c == '\'')
+            {
+                if (lex.Peek() != '\'')
+                    break;
+                lex.Inc();
+            }
+        }
+    }
+    else
+    {
+        for (;;)
+        {
+            if (lex.Eos() || lex.Peek() == '(')
+                return false;
+            if (lex.Get() == '!')
+                break;
+        }
+    }
+    lex.MarkPosition();
+    std::unique_ptr<CsString> text(lex.MarkedToken(start));
+    marked = *text;
+    // The sheet token itself covers less; the caller places the position.
+    lex.UnGetToPosition(start);
+    return true;
+}
+
+int CXlFormulaTokenizer::GetToken(TToken& token, CsString& text)
+{
+    const unsigned start = m_lex ? m_lex->GetPosition() : 0;
+    const int code = GetToken(token);
+    text.clear();
+    text.setCount(0);
+    if (m_lex)
+        text.append(m_lex->Text().m_pBuffer + start, m_lex->GetPosition() - start);
+    return code;
+}
+
+int CXlFormulaTokenizer::GetToken(TToken& token)
+{
+    if (!m_lex || m_lex->Eos())
+        return EEnd;
+    Lex& lex = *m_lex;
+    lex.SkipSpace();
+    if (lex.Eos())
+        return EEnd;
+    const unsigned short c = lex.Peek();
+    const unsigned short separator = listSeparator();
+
+    if (IsDigit(c) || c == DecimalSeparator())
+    {
+        double number = 0;
+        if (GetNumber(number))
+        {
+            if (!std::isfinite(number))
+                return EError;
+            token.value = TCellData::Number(number);
+            return VALUE;
+        }
+    }
+    if (c == '>' || c == '<')
+    {
+        lex.Inc();
+        if (!lex.Eos())
+        {
+            const unsigned short next = lex.Peek();
+            if (c == '>' && next == '=')
+            {
+                lex.Inc();
+                return GE;
+            }
+            if (c == '<' && next == '=')
+            {
+                lex.Inc();
+                return LE;
+            }
+            if (c == '<' && next == '>')
+            {
+                lex.Inc();
+                return NE;
+            }
+        }
+        lex.UnGet();
+    }
+    if (c == separator)
+    {
+        lex.Inc();
+        return ARGSEP;
+    }
+    if (isOperator(c))
+    {
+        lex.Inc();
+        return c;
+    }
+
+    // A sheet name, matched only when "!" or ":" follows it directly.
+    const unsigned p = lex.GetPosition();
+    CsString marked;
+    if (MarkPossibleWorksheetToken(marked))
+    {
+        const CWorkbook& workbook = m_sheet->Workbook();
+        for (int i = 0; i < workbook.SheetCount(); ++i)
+        {
+            ISpreadSheet* candidate = const_cast<CWorkbook&>(workbook).Sheet(i);
+            const CsString& name = candidate->Name();
+            std::unique_ptr<CsString> quoted(EscapeSheetNameForFormula(name, true));
+            for (const CsString* form : {static_cast<const CsString*>(&name), static_cast<const CsString*>(quoted.get())})
+            {
+                if (form == &name && DoesSheetNameRequireEscaping(name))
+                    continue;
+                if (!StringLeftMatches(marked, *form))
+                    continue;
+                const uint32_t after = form->m_ulCount;
+                const unsigned short follow = p + after < lex.Text().m_ulCount ? lex.Text().m_pBuffer[p + after] : 0;
+                if (follow != '!' && follow != ':')
+                    continue;
+                lex.UnGetToPosition(p);
+                lex.Inc(after);
+                token.sheet = candidate;
+                return SHEET;
+            }
+        }
+    }
+    lex.UnGetToPosition(p);
+
+    if (c == '"')
+    {
+        lex.Inc();
+        CsString* literal = new CsString;
+        std::unique_ptr<CsString> owned(literal);
+        while (!lex.Eos())
+        {
+            const unsigned short ch = lex.Get();
+            if (ch == '"')
+            {
+                if (lex.Peek() != '"')
+                    break;
+                lex.Inc();
+            }
+            literal->append(ch);
+        }
+        if (literal->m_ulCount > kMaxStringLiteral)
+            return EError;
+        token.value = TCellData::String(m_sheet->Workbook().StringTable().AddL(owned.release()));
+        return VALUE;
+    }
+
+    while (!lex.Eos() && !endsRun(lex.Peek()))
+        lex.Inc();
+    std::unique_ptr<CsString> run(lex.MarkedToken(p));
+    unsigned look = lex.GetPosition();
+    while (look < lex.Text().m_ulCount && lex.Text().m_pBuffer[look] == 32)
+        ++look;
+    const unsigned short next = look < lex.Text().m_ulCount ? lex.Text().m_pBuffer[look] : 0;
+
+    if (run->m_ulCount > 0 && next != '(')
+    {
+        if (CompareStringsFolded(run->m_pBuffer, run->m_ulCount, m_true->m_pBuffer, m_true->m_ulCount) == 0)
+        {
+            token.value = TCellData::Boolean(true);
+            return VALUE;
+        }
+        if (CompareStringsFolded(run->m_pBuffer, run->m_ulCount, m_false->m_pBuffer, m_false->m_ulCount) == 0)
+        {
+            token.value = TCellData::Boolean(false);
+            return VALUE;
+        }
+    }
+    if (IsAlpha(c) || c == '$')
+    {
+        const IWorkbookStrings* strings = m_sheet->Workbook().StringProvider();
+        if (IsAlpha(c) && next == '(' && strings)
+            for (int f = 0; f <= IWorkbookStrings::ELastFormulaFunction; ++f)
+            {
+                std::unique_ptr<CsString> name(strings->CreateFunctionNameString(f));
+                if (name && CompareStringsFolded(run->m_pBuffer, run->m_ulCount, name->m_pBuffer, name->m_ulCount) == 0)
+                {
+                    token.function = f;
+                    return FUNC;
+                }
+            }
+        const TToken::TCellRefWithFlags ref = GetCellRefToken(*run);
+        if (ref.row >= 0 && ref.col >= 0)
+        {
+            token.reference = ref;
+            return CELLREF;
+        }
+    }
+    if (IsAlphaNum(c) || c == '$')
+    {
+        TToken::TCellRefWithFlags ref;
+        bool isRow = false;
+        if (GetCellRowOrColumnRefToken(*run, ref, isRow))
+        {
+            token.reference = ref;
+            return isRow ? ROWREF : COLREF;
+        }
+        return EError;
+    }
+    return EError;
+}
+
+TToken::TCellRefWithFlags CXlFormulaTokenizer::GetCellRefToken(const CsString& text)
+{
+    TToken::TCellRefWithFlags ref;
+    uint32_t i = 0;
+    bool colAbsolute = false;
+    if (i < text.m_ulCount && text.m_pBuffer[i] == '$')
+    {
+        colAbsolute = true;
+        ++i;
+    }
+    const int col = column(text, i);
+    if (col < 0)
+        return ref;
+    bool rowAbsolute = false;
+    if (i < text.m_ulCount && text.m_pBuffer[i] == '$')
+    {
+        rowAbsolute = true;
+        ++i;
+    }
+    const int row = wholeRow(text, i);
+    if (row < 0)
+        return ref;
+    ref.row = row;
+    ref.col = col;
+    ref.rowAbsolute = rowAbsolute;
+    ref.colAbsolute = colAbsolute;
+    return ref;
+}
+
+bool GetCellRowOrColumnRefToken(const CsString& text, TToken::TCellRefWithFlags& reference, bool& isRow)
+{
+    isRow = false;
+    bool absolute = false;
+    uint32_t i = 0;
+    if (i < text.m_ulCount && text.m_pBuffer[i] == '$')
+    {
+        absolute = true;
+        ++i;
+    }
+    if (i >= text.m_ulCount)
+        return false;
+    if (isLetter(text.m_pBuffer[i]))
+    {
+        const int col = column(text, i);
+        if (col < 0 || i != text.m_ulCount)
+            return false;
+        reference = TToken::TCellRefWithFlags();
+        reference.col = col;
+        reference.colAbsolute = absolute;
+        return true;
+    }
+    // A row needs its dollar sign: plain digits are numbers.
+    if (absolute && isAsciiDigit(text.m_pBuffer[i]))
+    {
+        const int row = wholeRow(text, i);
+        if (row < 0)
+            return false;
+        reference = TToken::TCellRefWithFlags();
+        reference.row = row;
+        reference.rowAbsolute = true;
+        isRow = true;
+        return true;
+    }
+    return false;
+}
+
+bool CXlFormulaTokenizer::DoesSheetNameRequireEscaping(const CsString& name)
+{
+    for (uint32_t i = 0; i < name.m_ulCount; ++i)
+    {
+        const unsigned short c = name.m_pBuffer[i];
+        if ((c >= 32 && c <= 41) || (c >= 43 && c <= 45) || (c >= 59 && c <= 62) || c == 64 || c == 94 || c == 96 ||
+            (c >= 123 && c <= 126))
+            return true;
+    }
+    return false;
+}
+
+CsString* CXlFormulaTokenizer::EscapeSheetNameForFormula(const CsString& name, bool force)
+{
+    if (!force && !DoesSheetNameRequireEscaping(name))
+        return new CsString(name);
+    CsString* out = new CsString;
+    out->append(static_cast<unsigned short>('\''));
+    for (uint32_t i = 0; i < name.m_ulCount; ++i)
+    {
+        out->append(name.m_pBuffer[i]);
+        if (name.m_pBuffer[i] == '\'')
+            out->append(static_cast<unsigned short>('\''));
+    }
+    out->append(static_cast<unsigned short>('\''));
+    return out;
+}
+
+bool StringLeftMatches(const CsString& text, const CsString& prefix)
+{
+    if (text.m_ulCount < prefix.m_ulCount)
+        return false;
+    return CompareStringsFolded(text.m_pBuffer, prefix.m_ulCount, prefix.m_pBuffer, prefix.m_ulCount) == 0;
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,117 @@
+#pragma once
+// The lexical syntax of typed formula text: numbers, strings, TRUE and FALSE,
+// function names, A1 references, sheet names, the list separator and the
+// operator characters, as tokens for the formula grammar.
+#include <memory>
+
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class ISpreadSheet;
+
+// The value of one token.
+struct TToken
+{
+    struct TCellRefWithFlags
+    {
+        int row = -1;
+        int col = -1;
+        bool rowAbsolute = false;
+        bool colAbsolute = false;
+    };
+
+    TCellData value;
+    int function = 0;
+    TCellRefWithFlags reference;
+    ISpreadSheet* sheet = nullptr;
+};
+
+// A cursor over a private copy of the text; it never moves outside it.
+class Lex
+{
+public:
+    explicit Lex(const unsigned short* text);
+    bool Eos() const { return m_position >= m_text.m_ulCount; }
+    unsigned short Peek() const { return Eos() ? 0 : m_text.m_pBuffer[m_position]; }
+    unsigned short Get();
+    void Inc(unsigned count = 1);
+    void UnGet();
+    void UnGetToPosition(unsigned position);
+    unsigned GetPosition() const { return m_position; }
+    void MarkPosition() { m_mark = m_position; }
+    unsigned Marked() const { return m_mark; }
+    // The characters from start up to the position (a new string).
+    CsString* MarkedToken(unsigned start) const;
+    void SkipSpace();
+    // A decimal number at the position (digits, decimal separator, '-',
+    // then an exponent); false, with the position where reading stopped,
+    // when there is none.
+    bool Val(double& value);
+    const CsString& Text() const { return m_text; }
+
+private:
+    CsString m_text;
+    unsigned m_position = 0;
+    unsigned m_mark = 0;
+};
+
+class CXlFormulaTokenizer
+{
+public:
+    enum Code
+    {
+        EEnd = 0,
+        EError = -1,
+        FUNC = 258,
+        VALUE = 259,
+        CELLREF = 260,
+        ROWREF = 261,
+        COLREF = 262,
+        SHEET = 263,
+        ARGSEP = 264,
+        LE = 265,
+        GE = 266,
+        NE = 267
+    };
+
+    CXlFormulaTokenizer();
+    virtual ~CXlFormulaTokenizer();
+    // 22541 for a null sheet.
+    void ConstructL(ISpreadSheet* sheet);
+    // The whole cell input: its first character is skipped whatever it is.
+    void SetFormula(const unsigned short* text);
+    virtual int GetToken(TToken& token);
+    // As above; text receives the characters the token covered.
+    virtual int GetToken(TToken& token, CsString& text);
+
+    // A whole text as an A1 cell reference (row -1 when it is none): one or
+    // two letters up to IV, optional '$' markers, a row of 1-65,536.
+    static TToken::TCellRefWithFlags GetCellRefToken(const CsString& text);
+    static bool DoesSheetNameRequireEscaping(const CsString& name);
+    // A new string: the name in single quotes (inner quotes doubled) when
+    // force or the name needs it, else a copy.
+    static CsString* EscapeSheetNameForFormula(const CsString& name, bool force);
+
+    static const unsigned short m_single_char_token[16];
+
+private:
+    bool MarkPossibleWorksheetToken(CsString& marked);
+    bool GetNumber(double& value);
+    bool isTerminator(unsigned short c) const;
+
+    ISpreadSheet* m_sheet = nullptr;
+    std::unique_ptr<Lex> m_lex;
+    std::unique_ptr<CsString> m_true;
+    std::unique_ptr<CsString> m_false;
+};
+
+// A whole text as a row ($3) or column (C, $AB) reference.
+bool GetCellRowOrColumnRefToken(const CsString& text, TToken::TCellRefWithFlags& reference, bool& isRow);
+// text begins with prefix, ignoring case, accents and width.
+bool StringLeftMatches(const CsString& text, const CsString& prefix);
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,435 @@
+// Typed formula text into bytes: the grammar's trees (precedence, ranges,
+// intersections, arguments), the bytes the emitter writes, and the texts
+// refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaDeStringifier.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "foundation/base/tests/ExceptionCode.h"
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+typedef FormulaDeStringifier::FormulaElement Element;
+
+std::string hexOf(const std::vector<unsigned char>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : bytes)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// A tree as text: operators by name with their children in parentheses,
+// cells as A1 (with a sheet name and !), areas as A1:B2, constants as
+// numbers, missing arguments as _.
+std::string treeText(const FormulaDeStringifier::Node& node)
+{
+    static const char* names[] = {"add", "sub", "mul", "div", "lt", "le", "gt", "ge", "eq", "ne",
+                                  "pow", "pct", "neg", "plus", "paren", "cat", "isect", "range", "call"};
+    const Element& e = node.Value();
+    if (e.isOperator)
+    {
+        std::string out = names[e.opType];
+        if (e.opType == Element::functionCall)
+            out += std::to_string(e.function);
+        out += "(";
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            out += (i ? "," : "") + treeText(node.Child(i));
+        return out + ")";
+    }
+    auto sheet = [](const ISpreadSheet* s) { return s ? zvformula::narrow(s->Name()) + "!" : std::string(); };
+    switch (e.kind)
+    {
+    case TFormulaArg::ECell: return sheet(e.cell.sheet) + zvformula::cellName(e.cell.row, e.cell.col);
+    case TFormulaArg::EArea:
+        return sheet(e.area.firstSheet) + (e.area.lastSheet != e.area.firstSheet ? sheet(e.area.lastSheet) : "") +
+               zvformula::cellName(e.area.topLeft.row, e.area.topLeft.col) + ":" +
+               (e.area.bottomRight.col > 25 ? std::to_string(e.area.bottomRight.col) + "/" +
+                                                  std::to_string(e.area.bottomRight.row + 1)
+                                            : zvformula::cellName(e.area.bottomRight.row, e.area.bottomRight.col));
+    case TFormulaArg::EConstant:
+        if (e.value.type == TCellData::ENumber)
+        {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", e.value.GetNumber());
+            return b;
+        }
+        return e.value.IsEmpty() ? "_" : "k";
+    default: return "?";
+    }
+}
+
+// The tree of a text, or the parser's result when it fails.
+std::string parse(zvformula::Book& book, const std::string& text)
+{
+    const CsString formula = zvformula::text(text);
+    FormulaDeStringifier d(book.sheet(0), formula);
+    d.ConstructL();
+    const int result = yyparse(&d);
+    if (result != 0)
+        return "fail " + std::to_string(result);
+    std::string out;
+    for (size_t i = 0; i < d.Root().ChildCount(); ++i)
+        out += (i ? " | " : "") + treeText(d.Root().Child(i));
+    return out;
+}
+
+} // namespace
+
+TEST(FormulaGrammar, TreesOfTypedText)
+{
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    struct Case
+    {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"=1+2*3", "add(1,mul(2,3))"},
+        {"=(1+2)*3", "mul(paren(add(1,2)),3)"},
+        {"=2^3^2", "pow(2,pow(3,2))"},
+        {"=-2^2", "pow(neg(2),2)"},
+        {"=2^3%", "pow(2,pct(3))"},
+        {"=-5%", "pct(neg(5))"},
+        {"=1+2&3", "cat(add(1,2),3)"},
+        {"=1<2=3", "eq(lt(1,2),3)"},
+        {"=1-2-3", "sub(sub(1,2),3)"},
+        {"=A1:B2", "range(A1,B2)"},
+        {"=Sheet2!B2:A1", "range(Sheet2!A1,Sheet2!B2)"},
+        {"=Sheet1:Sheet3!A1:B2", "Sheet1!Sheet3!A1:B2"},
+        {"=Sheet1!A1:Sheet2!B2", "range(Sheet1!A1,Sheet2!B2)"},
+        {"=A:C", "A1:C65536"},
+        {"=3:5", "A3:255/5"},
+        {"=$3:$5", "A3:255/5"},
+        {"=A1:B2 C1", "isect(range(A1,B2),C1)"},
+        {"=A1 B1 C1", "isect(A1,isect(B1,C1))"},
+        {"=SUM(1,,2)", "call28(1,_,2)"},
+        {"=SUM()", "call28()"},
+        {"=SUM(1,)", "call28(1,_)"},
+        {"=SUM(,1)", "call28(_,1)"},
+        {"=SUM(,)", "call28(_,_)"},
+        {"=IF(A1,SUM(B1,),3)", "call34(A1,call28(B1,_),3)"},
+        {"=Sheet1:Sheet3!A1", "fail 1"},
+        {"=A1:Sheet2!B2", "fail 1"},
+        {"=FOO(1)", "fail 1"},
+        {"=1:70000", "fail 1"},
+        {"=0:2", "fail 1"},
+        {"=1.5:2", "fail 1"},
+        {"=", "fail 1"},
+        {"=1+", "fail 1"},
+        {"=(1", "fail 1"},
+        {"=SUM", "fail 1"},
+        {"=A1 B1+", "fail 1"},
+        {"=A1 #", "fail 1"},
+        {"=1,2", "fail 1"},
+        {"=A1 3", "fail 1"},
+        {"=N:N", "N1:N65536"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.tree, parse(book, c.text)) << c.text;
+
+    // The parser's stacks hold 200 entries.
+    EXPECT_EQ("fail 2", parse(book, "=" + std::string(250, '(') + "1" + std::string(250, ')')));
+}
+
+TEST(FormulaEmitter, BytesOfTypedText)
+{
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    const uint16_t sheet2 = book.link(1, 1);
+    const std::string s2 = hexOf({static_cast<unsigned char>(sheet2), static_cast<unsigned char>(sheet2 >> 8)});
+    struct Case
+    {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"=1+2", "1E 01 00 1E 02 00 03"},
+        {"=0.5", "1F 00 00 00 00 00 00 E0 3F"},
+        {"=70000", "1F 00 00 00 00 00 17 F1 40"},
+        {"=-1", "1E 01 00 13"},
+        {"=A1", "44 00 00 00 C0"},
+        {"=$A$1", "44 00 00 00 00"},
+        {"=A1:B2", "44 00 00 00 C0 44 01 00 01 C0 11"},
+        {"=SUM(A1:B2)", "44 00 00 00 C0 44 01 00 01 C0 11 42 01 04 00"},
+        {"=A1:B2 C1", "44 00 00 00 C0 44 01 00 01 C0 11 24 00 00 02 C0 0F"},
+        {"=\"abc\"", "17 03 00 61 62 63"},
+        {"=Sheet2!A:A", "5B " + s2 + " 00 00 FF FF 00 C0 00 C0"},
+        {"=Sheet2!$B$3", "5A " + s2 + " 02 00 01 00"},
+        {"=TRUE", "1D 01"},
+        {"=PI()", "41 13 00"},
+        {"=ROUND(1,2)", "1E 01 00 1E 02 00 41 1B 00"},
+        {"=IF(1,2)", "1E 01 00 1E 02 00 42 02 01 00"},
+        {"=(1)", "1E 01 00 15"},
+        {"=SUM(,1)", "16 1E 01 00 42 02 04 00"},
+        {"=1%", "1E 01 00 14"},
+        {"=+1", "1E 01 00 12"},
+        {"=1&\"x\"", "1E 01 00 17 01 00 78 08"},
+        {"=INDEX(A1:B2,1,1)", "44 00 00 00 C0 44 01 00 01 C0 11 1E 01 00 1E 01 00 42 03 1D 00"},
+    };
+    for (const Case& c : cases)
+    {
+        Formula f;
+        f.InitializeFromText(zvformula::text(c.text), book.sheet(0));
+        EXPECT_EQ(c.bytes, hexOf(f.tokens)) << c.text;
+        EXPECT_TRUE(f.extra.empty());
+    }
+
+    // A UTF-16 string keeps two bytes a character.
+    Formula wide;
+    CsString text = zvformula::text("=\"a");
+    text.append(static_cast<unsigned short>(0x416));
+    text.append(static_cast<unsigned short>('"'));
+    wide.InitializeFromText(text, book.sheet(0));
+    EXPECT_EQ("17 02 01 61 00 16 04", hexOf(wide.tokens));
+
+    // Refused: bad counts, syntax, literals that do not fit, text too long.
+    Formula kept;
+    kept.InitializeFromText(zvformula::text("=1"), book.sheet(0));
+    for (const std::string& bad : {std::string("=PI(1)"), std::string("=ROUND(1)"), std::string("=1+"),
+                                   std::string("=A1 #"), "=\"" + std::string(256, 'x') + "\"",
+                                   std::string("=1E999"), "=" + std::string(8200, '1')})
+    {
+        EXPECT_EQ(22538, codeOf([&] { kept.InitializeFromText(zvformula::text(bad), book.sheet(0)); }))
+            << bad.substr(0, 20);
+        EXPECT_EQ("1E 01 00", hexOf(kept.tokens));
+    }
+    // Typed text evaluates through the same bytes.
+    Formula sum;
+    sum.InitializeFromText(zvformula::text("=SUM(1,2)*2^3^2"), book.sheet(0));
+    TCellRef cell(0, 0);
+    TCellData value;
+    sum.Evaluate(book.sheet(0), cell, value);
+    EXPECT_EQ(1536, value.GetNumber());
+}
+
+namespace {
+
+// The fields of one CSV line (double quotes around a field, doubled inside).
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const char c = line[i];
+        if (quoted)
+        {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                fields.back() += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                fields.back() += c;
+        }
+        else if (c == '"')
+            quoted = true;
+        else if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+} // namespace
+
+// Check: precedence cases typed as LibreOffice reads them give LibreOffice's
+// values, except 2^3^2, which this grammar groups from the right.
+TEST(FormulaGrammar, PrecedenceAgreesWithLibreOffice)
+{
+    zvformula::Book book({"Sheet1"});
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/formula/tests/data/precedence.csv");
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line))
+    {
+        const std::vector<std::string> f = csvFields(line);
+        ASSERT_EQ(2u, f.size()) << line;
+        std::string expected = f[0];
+        if (f[1] == "2^3^2")
+        {
+            EXPECT_EQ("64", expected);
+            expected = "512";
+        }
+        Formula formula;
+        formula.InitializeFromText(zvformula::text("=" + f[1]), book.sheet(0));
+        TCellRef cell(0, 0);
+        TCellData value;
+        formula.Evaluate(book.sheet(0), cell, value);
+        std::string ours;
+        if (value.type == TCellData::EBoolean)
+            ours = value.GetBoolean() ? "TRUE" : "FALSE";
+        else if (value.type == TCellData::EString)
+            ours = zvformula::narrow(*book.workbook.StringTable().GetL(value.GetStringIndex()));
+        else if (value.type == TCellData::ENumber)
+        {
+            double shown = 0;
+            if (!expected.empty() && expected.back() == '%')
+                shown = std::stod(expected.substr(0, expected.size() - 1)) / 100;
+            else
+                shown = std::stod(expected);
+            EXPECT_NEAR(shown, value.GetNumber(), 1e-9 * std::max(1.0, std::fabs(shown))) << f[1];
+            ++cases;
+            continue;
+        }
+        EXPECT_EQ(expected, ours) << f[1];
+        ++cases;
+    }
+    EXPECT_LE(20, cases);
+}
+
+// Check: where the decimal separator is a comma, ";" separates arguments and
+// "1,2" is one number.
+TEST(FormulaGrammar, CommaDecimalLocale)
+{
+    zvformula::Book book({"Sheet1"});
+    SetSeparatorOverride(',', '.');
+    Formula two, one;
+    two.InitializeFromText(zvformula::text("=SUM(1;2)"), book.sheet(0));
+    one.InitializeFromText(zvformula::text("=SUM(1,2)"), book.sheet(0));
+    SetSeparatorOverride(0, 0);
+    EXPECT_EQ("1E 01 00 1E 02 00 42 02 04 00", hexOf(two.tokens));
+    EXPECT_EQ("1F 33 33 33 33 33 33 F3 3F 42 01 04 00", hexOf(one.tokens));
+}
+
+// Check: xlrd decompiles the bytes written for typed formulas, over the
+// sheets and external-sheet table of a LibreOffice workbook, into the same
+// references, sheet names, function names and literals (xlrd writes 1 as 1.0
+// and a cell of another sheet as a one-cell range).
+TEST(FormulaEmitter, XlrdReadsTheBytesBack)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string workbookPath = std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/formula/tests/data/formulas.xls";
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    // The workbook's external-sheet table: Sheet2, Sheet3, Sheet2:Sheet3.
+    std::unique_ptr<XlLinkTable> links(new XlLinkTable());
+    XlLink* self = new XlLink();
+    self->kind = 2;
+    links->appendLink(self);
+    for (const auto& span : {std::make_pair(1, 1), std::make_pair(2, 2), std::make_pair(1, 2)})
+        links->lookup.appendExternRef(new XlXti(0, static_cast<int16_t>(span.first), static_cast<int16_t>(span.second)));
+    book.workbook.LinkTable().Populate(*links, book.workbook);
+
+    const std::vector<std::string> typed = {
+        "=1+2",
+        "=Sheet2!A1+Sheet3!$B$3",
+        "=SUM(Sheet2:Sheet3!$A$1:$B$2)",
+        "=A1:B2",
+        "=$A$1*2.5",
+        "=IF(A1>1,\"big\",\"small\")",
+        "=TRUE",
+        "=NOT(FALSE)",
+        "=ROUND(PI(),2)",
+        "=LEFT(\"hello\",2)&\"x\"",
+        "=-A1%",
+        "=AVERAGE(A1:C3,Sheet2!B7)",
+        "=(1+2)*3",
+        "=VLOOKUP(2,A1:B3,2,0)",
+        "=A1<>B1",
+    };
+    std::vector<std::string> lines = {workbookPath};
+    for (const std::string& t : typed)
+    {
+        Formula f;
+        f.InitializeFromText(zvformula::text(t), book.sheet(0));
+        std::string hex = hexOf(f.tokens);
+        hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+        lines.push_back(hex);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/check_decompile.py", lines);
+    ASSERT_EQ(typed.size(), theirs.size());
+    auto normalise = [](std::string s, bool fromXlrd) {
+        if (!s.empty() && s[0] == '=')
+            s.erase(0, 1);
+        // xlrd writes a cell of another sheet as a one-cell range (Sheet2!A1:A1).
+        if (fromXlrd)
+        {
+            auto refChar = [](char c) { return c == '$' || std::isalnum(static_cast<unsigned char>(c)); };
+            for (size_t colon = s.find(':'); colon != std::string::npos; colon = s.find(':', colon + 1))
+            {
+                size_t start = colon, end = colon + 1;
+                while (start > 0 && refChar(s[start - 1]))
+                    --start;
+                while (end < s.size() && refChar(s[end]))
+                    ++end;
+                if (s.compare(start, colon - start, s, colon + 1, end - colon - 1) == 0)
+                    s.erase(colon, end - colon);
+            }
+        }
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i)
+        {
+            if (s[i] == ' ')
+                continue;
+            // xlrd writes whole numbers as 1.0.
+            if (fromXlrd && s[i] == '.' && i + 1 < s.size() && s[i + 1] == '0' &&
+                (i + 2 == s.size() || !std::isdigit(static_cast<unsigned char>(s[i + 2]))) && i > 0 &&
+                std::isdigit(static_cast<unsigned char>(s[i - 1])))
+            {
+                ++i;
+                continue;
+            }
+            out += s[i];
+        }
+        return out;
+    };
+    for (size_t i = 0; i < typed.size(); ++i)
+    {
+        EXPECT_EQ(normalise(typed[i], false), normalise(theirs[i], true)) << typed[i];
+    }
+}
+
+// Text from outside: random strings over the formula alphabet give bytes or
+// 22538; deep nesting and long chains end fast.
+TEST(FormulaGrammar, MalformedTextIsRefusedQuickly)
+{
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    const std::vector<std::string> pieces = {"=", "+", "-", "*", "/", "(", ")", "%", "^", "&", ":", ",", ";", "<",
+                                             ">", "!", "\"", "'", " ", "$", "A", "B1", "C", "12", "3.5", "E",
+                                             "Sheet2", "TRUE", "SUM", "IF", "PI", "#", "{", "1e5", "Sheet1:Sheet3"};
+    std::mt19937 random(44);
+    for (int i = 0; i < 10000; ++i)
+    {
+        std::string text = "=";
+        const int n = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < n; ++k)
+            text += pieces[random() % pieces.size()];
+        Formula f;
+        const int code = codeOf([&] { f.InitializeFromText(zvformula::text(text), book.sheet(0)); });
+        EXPECT_TRUE(code == 0 || code == 22538) << text << " " << code;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Formula deep;
+    EXPECT_EQ(22538, codeOf([&] { deep.InitializeFromText(zvformula::text("=" + std::string(8192, '(')), book.sheet(0)); }));
+    std::string chain = "=";
+    for (int i = 0; i < 4096; ++i)
+        chain += "1+";
+    EXPECT_EQ(22538, codeOf([&] { deep.InitializeFromText(zvformula::text(chain), book.sheet(0)); }));
+    chain.pop_back();
+    EXPECT_EQ(0, codeOf([&] { deep.InitializeFromText(zvformula::text(chain), book.sheet(0)); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}

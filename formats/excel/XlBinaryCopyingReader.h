@@ -1,0 +1,33 @@
+#pragma once
+// The workbook reader of a save that carries record groups over from the
+// source file: it lets a writer reach the record parser and the positions
+// the scans noted for the drawing layer and the background picture.
+#include "formats/excel/XlBinaryReader.h"
+
+class XlParserVisitor;
+
+namespace ORX {
+namespace XlsFilter {
+
+class XlBinaryCopyingReader : public XlBinaryReader
+{
+public:
+    explicit XlBinaryCopyingReader(XlObjectFactory& factory) : XlBinaryReader(factory) {}
+    ~XlBinaryCopyingReader() override;
+
+    XlParserVisitor* getParser() const { return XlBinaryReader::getParser(); }
+    // In the globals the drawing group, in a sheet its first drawing
+    // record: moves the stream there and returns true; false, nothing
+    // moved, when there is none (or it was copied already).
+    bool seekToGraphics();
+    // The current sheet's drawing layer is not copied again.
+    void graphicsConsumed();
+    // The current sheet's background picture, as seekToGraphics.
+    bool seekToBackground();
+
+private:
+    bool moveTo(int32_t position);
+};
+
+} // namespace XlsFilter
+} // namespace ORX

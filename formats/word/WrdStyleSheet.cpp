@@ -1,0 +1,250 @@
+#include "formats/word/WrdStyleSheet.h"
+
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdTableProperties.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <memory>
+#include <vector>
+
+WrdStyleSheet::WrdStyleSheet(WrdStyle* defaultStyle)
+    : defaultAsciiFont(0), defaultEastAsianFont(0), defaultOtherFont(0), defaultComplexScriptFont(0), baseSize(0),
+      m_pDefaultStyle(defaultStyle ? defaultStyle
+                                   : new WrdStyle(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)),
+      m_styles(10)
+{
+    for (uint8_t& info : m_predefinedStyleInfo)
+        info = 1;
+}
+
+WrdStyleSheet::~WrdStyleSheet()
+{
+    deleteStyles();
+    delete m_pDefaultStyle;
+}
+
+void WrdStyleSheet::deleteStyles()
+{
+    for (uint32_t i = 0; i < m_styles.m_count; ++i)
+        delete m_styles.m_vector[i];
+    m_styles.resize(0);
+}
+
+WrdStyleSheet& WrdStyleSheet::operator=(const WrdStyleSheet& other)
+{
+    if (this == &other)
+        return *this;
+    defaultAsciiFont = other.defaultAsciiFont;
+    defaultEastAsianFont = other.defaultEastAsianFont;
+    defaultOtherFont = other.defaultOtherFont;
+    defaultComplexScriptFont = other.defaultComplexScriptFont;
+    setNumberOfStyles(static_cast<uint16_t>(other.m_styles.m_count));
+    for (uint32_t i = 0; i < other.m_styles.m_count; ++i)
+        if (other.m_styles.m_vector[i])
+            *m_styles.m_vector[i] = *other.m_styles.m_vector[i];
+    for (int32_t i = 0; i < eNumberOfPredefinedStyles; ++i)
+        m_predefinedStyleInfo[i] = other.m_predefinedStyleInfo[i];
+    baseSize = other.baseSize;
+    return *this;
+}
+
+WrdStyleSheet* WrdStyleSheet::clone() const
+{
+    std::unique_ptr<WrdStyle> defaultStyle(m_pDefaultStyle->clone());
+    std::unique_ptr<WrdStyleSheet> copy(new WrdStyleSheet(defaultStyle.get()));
+    defaultStyle.release();
+    *copy = *this;
+    return copy.release();
+}
+
+const WrdStyle& WrdStyleSheet::getStyle(uint16_t index) const
+{
+    if (index < m_styles.m_count && m_styles.m_vector[index])
+        return *m_styles.m_vector[index];
+    return *m_pDefaultStyle;
+}
+
+WrdStyle& WrdStyleSheet::getStyleReference(uint16_t index)
+{
+    if (index < m_styles.m_count && m_styles.m_vector[index])
+        return *m_styles.m_vector[index];
+    return *m_pDefaultStyle;
+}
+
+void WrdStyleSheet::setNumberOfStyles(uint16_t count)
+{
+    deleteStyles();
+    m_styles.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<WrdStyle> style(m_pDefaultStyle->clone());
+        m_styles.push_back(style.get());
+        style.release();
+    }
+}
+
+WrdStyle& WrdStyleSheet::addStyle()
+{
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdStyle> style(static_cast<WrdStyle*>(factory.createObject(eWrdStyle)));
+    if (!style)
+        throw CsException(1004);
+    m_styles.push_back(style.get());
+    return *style.release();
+}
+
+uint8_t WrdStyleSheet::getPredefinedStyleInfo(PredefinedStylesEnums style) const
+{
+    if (style < 0 || style >= eNumberOfPredefinedStyles)
+        throw CsException(1005);
+    return m_predefinedStyleInfo[style];
+}
+
+uint8_t& WrdStyleSheet::getPredefinedStyleInfoReference(PredefinedStylesEnums style)
+{
+    if (style < 0 || style >= eNumberOfPredefinedStyles)
+        throw CsException(1005);
+    return m_predefinedStyleInfo[style];
+}
+
+void WrdStyleSheet::xpDefaults(const CsString& normal, const CsString& defaultParagraphFont,
+                               const CsString& tableNormal, const CsString& noList)
+{
+    setNumberOfStyles(15);
+    WrdStyle& n = *m_styles[0];
+    n.builtInIdentifier = ePredefinedNormal;
+    n.nextStyle = 0;
+    n.defined = 1;
+    n.name = normal;
+    n.getPrimaryParaPropsReference().setParagraphStyleIndex(0);
+    WrdCharacterProperties& c = n.getPrimaryCharPropsReference();
+    c.setFontSize(24);
+    c.setLanguageIDForDefaultText(static_cast<LanguageIDEnums>(1033));
+    c.setLanguageIDForFarEastAsianText(static_cast<LanguageIDEnums>(1033));
+    c.setLanguageIDForBiText(static_cast<LanguageIDEnums>(1025));
+    c.setFontSizeForBiText(24);
+
+    WrdStyle& font = *m_styles[10];
+    font.styleType = WrdStyle::eCharacterStyle;
+    font.builtInIdentifier = ePredefinedDefaultParagraphFont;
+    font.nextStyle = 10;
+    font.hidden = 1;
+    font.defined = 1;
+    font.name = defaultParagraphFont;
+
+    WrdStyle& table = *m_styles[11];
+    table.styleType = WrdStyle::eTableStyle;
+    table.builtInIdentifier = ePredefinedTableNormal;
+    table.nextStyle = 11;
+    table.hidden = 1;
+    table.defined = 1;
+    table.name = tableNormal;
+    table.getPrimaryParaPropsReference().setParagraphStyleIndex(11);
+    WrdTableProperties& t = table.getTablePropsReference();
+    t.setWidthIndentUnit(eUnitTwips);
+    t.setWidthIndent(0);
+    t.setWidthOfInvisibleCellBeforeUnit(eUnitTwips);
+    t.setWidthOfInvisibleCellBefore(0);
+    t.setDefaultTableTopCellPaddingUnit(eUnitTwips);
+    t.setDefaultTableTopCellPadding(0);
+    t.setDefaultTableBottomCellPaddingUnit(eUnitTwips);
+    t.setDefaultTableBottomCellPadding(0);
+    t.setDefaultTableLeftCellPaddingUnit(eUnitTwips);
+    t.setDefaultTableRightCellPaddingUnit(eUnitTwips);
+    t.setDefaultTableLeftCellPadding(108);
+    t.setDefaultTableRightCellPadding(108);
+
+    WrdStyle& list = *m_styles[12];
+    list.styleType = WrdStyle::eNumberingStyle;
+    list.builtInIdentifier = ePredefinedNoList;
+    list.nextStyle = 12;
+    list.hidden = 1;
+    list.defined = 1;
+    list.name = noList;
+    list.getPrimaryParaPropsReference().setParagraphStyleIndex(0);
+}
+
+template <class Visit> void WrdStyleSheet::walkChain(uint16_t start, Visit visit) const
+{
+    uint16_t index = start;
+    for (uint32_t steps = 0; steps <= m_styles.m_count; ++steps) {
+        const WrdStyle& style = getStyle(index);
+        visit(style);
+        const uint16_t next = style.basedOn;
+        if (next == WrdStyle::kNoStyle || next == index)
+            return;
+        index = next;
+    }
+}
+
+void WrdStyleSheet::resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const
+{
+    std::vector<const WrdCharacterProperties*> sets;
+    if (run.getOverridden().StyleIndex)
+        walkChain(run.getStyleIndex(), [&](const WrdStyle& style) {
+            const WrdCharacterProperties& set = style.getResolvedCharProps();
+            if (run.getUseParagraphStylesProperties()) {
+                // The run becomes the style's set, but for its special character.
+                const unsigned short special = run.getSpecialCharacter();
+                run = set;
+                run.setSpecialCharacter(special);
+            } else if (set.isAnythingOverridden()) {
+                sets.push_back(&set);
+            }
+        });
+    walkChain(paragraphStyle, [&](const WrdStyle& style) {
+        if (style.getPrimaryCharProps().isAnythingOverridden())
+            sets.push_back(&style.getPrimaryCharProps());
+    });
+    std::unique_ptr<WrdCharacterProperties> result(m_pDefaultStyle->getPrimaryCharProps().clone());
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        result->accumulateBaseProperties(**it);
+    result->accumulateBaseProperties(run);
+    run = *result;
+}
+
+void WrdStyleSheet::resolve(WrdParagraphProperties& paragraph) const
+{
+    const uint16_t start = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
+                                                                   : paragraph.getParagraphStyleIndex();
+    std::vector<const WrdParagraphProperties*> sets;
+    walkChain(start, [&](const WrdStyle& style) { sets.push_back(&style.getResolvedParaProps()); });
+    std::unique_ptr<WrdParagraphProperties> result(m_pDefaultStyle->getPrimaryParaProps().clone());
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        result->accumulateBaseProperties(**it);
+    result->accumulateBaseProperties(paragraph);
+    paragraph = *result;
+}
+
+void WrdStyleSheet::resolve(WrdTableProperties& table) const
+{
+    std::vector<const WrdTableProperties*> sets;
+    walkChain(table.getTableStyleIndex(), [&](const WrdStyle& style) { sets.push_back(&style.getTableProps()); });
+    std::unique_ptr<WrdTableProperties> result(m_pDefaultStyle->getTableProps().clone());
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        result->accumulateBaseProperties(**it);
+    table.applyBaseProperties(*result);
+}
+
+uint16_t WrdStyleSheet::resolutionLevel(const WrdParagraphProperties& paragraph,
+                                        bool (WrdParagraphProperties::*test)() const) const
+{
+    if ((paragraph.*test)())
+        return 0;
+    uint16_t index = paragraph.isTableStyleIndexOverridden() ? paragraph.getTableStyleIndex()
+                                                             : paragraph.getParagraphStyleIndex();
+    uint16_t level = 0;
+    for (uint32_t steps = 0; steps <= m_styles.m_count; ++steps) {
+        ++level;
+        const WrdStyle& style = getStyle(index);
+        if ((style.getResolvedParaProps().*test)())
+            return level;
+        if (style.basedOn == WrdStyle::kNoStyle || style.basedOn == index)
+            return 0xFFFF;
+        index = style.basedOn;
+    }
+    return 0xFFFF;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The styles of a document: the style slots by index (istd), a default style
+// that stands for any index naming no style and carries the document
+// defaults, the four default fonts and the latent-style information of the
+// built-in styles; and the resolution of paragraph, character and table
+// properties along the based-on chains of styles.
+#include "formats/word/WrdObject.h"
+#include "foundation/containers/ChVector.h"
+
+#include <cstdint>
+
+class CsString;
+class WrdCharacterProperties;
+class WrdParagraphProperties;
+class WrdStyle;
+class WrdTableProperties;
+
+// The built-in style identifiers that have latent-style information, 0-155.
+enum PredefinedStylesEnums : int32_t
+{
+    ePredefinedNormal = 0,
+    ePredefinedHeading1 = 1,
+    ePredefinedDefaultParagraphFont = 65,
+    ePredefinedTableNormal = 105,
+    ePredefinedNoList = 107,
+    eNumberOfPredefinedStyles = 156,
+};
+
+class WrdStyleSheet : public WrdObject
+{
+public:
+    // Owns the default style (a fresh one when null); no slots.
+    explicit WrdStyleSheet(WrdStyle* defaultStyle);
+    ~WrdStyleSheet() override;
+    // The fonts, clones of the other's styles in as many slots, its
+    // predefined style information and base size; the default style stays.
+    WrdStyleSheet& operator=(const WrdStyleSheet& other);
+    virtual WrdStyleSheet* clone() const;
+
+    uint32_t getNumberOfStyles() const { return m_styles.m_count; }
+    // The style of the slot; the default style for an index past the slots
+    // or an empty slot. Never fails.
+    const WrdStyle& getStyle(uint16_t index) const;
+    WrdStyle& getStyleReference(uint16_t index);
+    const WrdStyle& getDefaultStyle() const { return *m_pDefaultStyle; }
+    WrdStyle& getDefaultStyleReference() { return *m_pDefaultStyle; }
+    // Every slot a clone of the default style.
+    void setNumberOfStyles(uint16_t count);
+    // Appends a fresh style (type 1, no links, not defined) and returns it.
+    WrdStyle& addStyle();
+    // The byte of a built-in identifier below 156 (others: 1005).
+    uint8_t getPredefinedStyleInfo(PredefinedStylesEnums style) const;
+    uint8_t& getPredefinedStyleInfoReference(PredefinedStylesEnums style);
+
+    // The four built-in styles of a new document: Normal (slot 0), Default
+    // Paragraph Font (10), Table Normal (11) and No List (12) in 15 slots.
+    void xpDefaults(const CsString& normal, const CsString& defaultParagraphFont, const CsString& tableNormal,
+                    const CsString& noList);
+
+    // A run's absolute properties: its character style's chain, then the
+    // paragraph style's, over the document defaults, under its own.
+    void resolve(WrdCharacterProperties& run, uint16_t paragraphStyle) const;
+    // A paragraph's: its table style's chain when it has one, else its
+    // paragraph style's, over the defaults, under its own.
+    void resolve(WrdParagraphProperties& paragraph) const;
+    // A table's: it keeps what it sets and takes the rest from its style's chain.
+    void resolve(WrdTableProperties& table) const;
+    // 0 when the test holds on the paragraph itself, n when it first holds in
+    // the n-th style of its chain, 65535 when no style of the chain sets it.
+    uint16_t resolutionLevel(const WrdParagraphProperties& paragraph,
+                             bool (WrdParagraphProperties::*test)() const) const;
+
+    uint16_t defaultAsciiFont;
+    uint16_t defaultEastAsianFont;
+    uint16_t defaultOtherFont;
+    uint16_t defaultComplexScriptFont;
+    // The size of the fixed part of each stored style description as read.
+    uint16_t baseSize;
+
+private:
+    WrdStyleSheet(const WrdStyleSheet&) = delete;
+    void deleteStyles();
+    // Calls visit with each style of the chain from the index, at most one
+    // visit more than there are slots (so a cycle of based-on links ends).
+    template <class Visit> void walkChain(uint16_t start, Visit visit) const;
+
+    WrdStyle* m_pDefaultStyle;
+    ChVector<WrdStyle*> m_styles;
+    uint8_t m_predefinedStyleInfo[eNumberOfPredefinedStyles];
+};

@@ -1,0 +1,50 @@
+// Fuzz target: typed formula text (the input's bytes widened to 16-bit units,
+// or after FF FE the rest as UTF-16 little-endian) into token bytes
+// on a workbook of three sheets. Every text gives bytes or 22538 (22541 for a
+// function without a record); bytes it gives decode and evaluate.
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaBytesReader.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace ORX::TB_Engine;
+    static FunctionRegistry* registry = new FunctionRegistry;
+    static SampleWorkbook* sample = new SampleWorkbook(*registry);
+    if (size > 20000)
+        return 0;
+    CsString text;
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE)
+        for (size_t i = 2; i + 1 < size; i += 2)
+            text.append(static_cast<unsigned short>(data[i] | (data[i + 1] << 8)));
+    else
+        for (size_t i = 0; i < size; ++i)
+            text.append(static_cast<unsigned short>(data[i]));
+    ISpreadSheet& sheet = *sample->workbook().Sheet(0);
+    Formula formula;
+    try
+    {
+        formula.InitializeFromText(text, sheet);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 22538 && e.m_code != 22541)
+            std::abort();
+        return 0;
+    }
+    if (!formula.extra.empty())
+        std::abort();
+    // What the emitter wrote reads back and evaluates.
+    ReEmitFormula(formula, *registry);
+    TCellRef cell(4, 4);
+    TCellData value;
+    formula.Evaluate(sheet, cell, value);
+    return 0;
+}

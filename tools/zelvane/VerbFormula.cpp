@@ -1,0 +1,110 @@
+// zelvane formula [--locale L] TEXT: reads TEXT as the formula of Sheet1!A1
+// of a new workbook with the sheets Sheet1 to Sheet3 and prints its token
+// bytes in hex ("bytes: ") and the grid text of its value ("value: ").
+// Functions the function library does not calculate yet show #NAME?.
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+CsString fromUtf8(const std::string& s)
+{
+    const ORX::zvstring units = ORX::FromUtf8(s);
+    CsString out;
+    if (!units.empty())
+        out.append(reinterpret_cast<const unsigned short*>(units.data()), static_cast<uint32_t>(units.size()));
+    return out;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    using namespace ORX::TB_Engine;
+    std::string locale = "en_US";
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--locale")
+        {
+            if (i + 1 >= args.size())
+                return zelvane::fail("--locale needs a locale name");
+            locale = args[++i];
+        }
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 1)
+        return zelvane::fail("usage: formula [--locale L] TEXT");
+    SetDefaultLocale(locale.c_str());
+    SetDefaultTimeZone("Etc/UTC");
+
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    CWorkbook workbook(strings, functions);
+    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+        workbook.InsertWorksheet(fromUtf8(name), workbook.SheetCount());
+    ISpreadSheet& sheet = *workbook.Sheet(0);
+
+    Formula formula;
+    try
+    {
+        formula.InitializeFromText(fromUtf8(positional[0]), sheet);
+    }
+    catch (const CsException& e)
+    {
+        return zelvane::fail("not a formula (error " + std::to_string(e.m_code) + ")");
+    }
+    std::string hex;
+    char byte[4];
+    for (unsigned char b : formula.tokens)
+    {
+        std::snprintf(byte, sizeof byte, hex.empty() ? "%02X" : " %02X", b);
+        hex += byte;
+    }
+    std::printf("bytes: %s\n", hex.c_str());
+
+    TCellRef cell(0, 0);
+    TCellData value;
+    formula.Evaluate(sheet, cell, value);
+    std::string text;
+    if (value.type == TCellData::EError)
+    {
+        std::unique_ptr<CsString> word(strings.CreateWorkbookString(ErrorKindStringId(value.GetErrorKind())));
+        if (word)
+            text = ORX::ToUtf8(word->m_pBuffer, word->m_ulCount);
+    }
+    else if (value.type == TCellData::EBoolean)
+    {
+        std::unique_ptr<CsString> word(strings.CreateWorkbookString(value.GetBoolean() ? 0 : 1));
+        if (word)
+            text = ORX::ToUtf8(word->m_pBuffer, word->m_ulCount);
+    }
+    else if (!value.IsEmpty())
+    {
+        ExcelContentFormat general(0, fromUtf8("General"));
+        GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
+        std::unique_ptr<FormattedContent> content(formatter(value, &general, false));
+        text = ORX::ToUtf8(content->Text().m_pBuffer, content->Text().m_ulCount);
+    }
+    std::printf("value: %s\n", text.c_str());
+    return 0;
+}
+
+const zelvane::VerbRegistrar registrar({"formula", "[--locale L] TEXT",
+                                        "the token bytes and the value of typed formula text", run});
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+TEST(FormulaVerb, PrintsBytesAndValue)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"=1+2"}, "bytes: 1E 01 00 1E 02 00 03\nvalue: 3\n"},
+        {{"=\"a\"&\"b\""}, "bytes: 17 01 00 61 17 01 00 62 08\nvalue: ab\n"},
+        {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\nvalue: #DIV/0!\n"},
+        {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\nvalue: TRUE\n"},
+        {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\nvalue: \n"},
+        {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\nvalue: #NAME?\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args{"formula"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        HostResult r = runHost(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"=1+"}, {"=FOO(1)"}, {}, {"=1", "=2"}})
+    {
+        std::vector<std::string> args{"formula"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        HostResult r = runHost(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
