@@ -19,6 +19,8 @@
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecord.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlPivotInfoTable.h"
@@ -37,6 +39,7 @@
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlXf.h"
 #include "foundation/base/CsException.h"
+#include "formats/storage/SsrwOOStream.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +52,75 @@ using ORX::XlsFilter::XlBinaryCopyingWriter;
 namespace {
 
 constexpr uint32_t kRowsPerBlock = 32;
+constexpr unsigned char kBiff8 = 9;
+
+// Records no table of the record model reads or writes: they are copied as
+// they are at the end of their substream.
+bool isLoose(uint16_t type)
+{
+    switch (type)
+    {
+    case 0x004D: // PLS
+    case 0x00AB: // GCW
+    case 0x015F: // LABELRANGES
+    case 0x0863: // BOOKEXT
+    case 0x0866: // HFPICTURE
+    case 0x0872: // list records
+    case 0x087C: // XFCRC
+    case 0x087D: // XFEXT
+    case 0x088B: // PLV
+    case 0x088C: // COMPAT12
+    case 0x0892: // STYLEEXT
+    case 0x0894: // TABLESTYLES
+    case 0x0896: // THEME
+    case 0x089A: // MTRSETTINGS
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The header positions of the loose records of the substream whose BOF is
+// at start; substreams inside it (embedded charts) are not entered.
+std::vector<long> findLoose(XlBinaryCopyingReader& reader, uint32_t start)
+{
+    std::vector<long> found;
+    SsrwOOStream* stream = reader.getWorkbookStream();
+    XlParserVisitor* parser = reader.getParser();
+    if (!stream || !parser)
+        return found;
+    const uint32_t here = stream->getPos();
+    const uint64_t size = static_cast<uint64_t>(here) + stream->getBytesAvailableToRead();
+    uint64_t position = start;
+    int depth = 0;
+    while (position + 4 <= size)
+    {
+        stream->seek(static_cast<int32_t>(position), STG_START);
+        XlHeader h;
+        parser->getHeader(h, kBiff8);
+        const uint16_t type = static_cast<uint16_t>(h.type);
+        if (type == 0)
+            break;
+        if (type == 0x0809)
+            ++depth;
+        else if (type == 0x000A && --depth <= 0)
+            break;
+        else if (depth == 1 && isLoose(type))
+            found.push_back(static_cast<long>(position));
+        position += 4 + static_cast<uint64_t>(h.length);
+    }
+    stream->seek(static_cast<int32_t>(here), STG_START);
+    return found;
+}
+
+void copyLoose(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, const std::vector<long>& positions)
+{
+    for (long position : positions)
+    {
+        reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
+        ORX::XlsFilter::CopyRecord(reader.getParser(), writer.getVisitor(), kBiff8);
+    }
+}
 
 // Reads one table of the source and writes it.
 template <class T>
@@ -59,8 +131,9 @@ void carry(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader)
     writer.write(table);
 }
 
-void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader)
+void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, std::vector<uint32_t>& sheetStarts)
 {
+    const std::vector<long> loose = findLoose(reader, 0);
     BlindlyRoundtrip<XlDocumentInfo, kXlDocumentInfo>(writer, reader);
     carry<XlInterfaceTable>(writer, reader);
     carry<XlFileProtection>(writer, reader);
@@ -80,11 +153,18 @@ void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader)
     }
     BlindlyRoundtrip<XlPivotInfoTable, kXlPivotInfoTable>(writer, reader);
     BlindlyRoundtrip<XlCustomViewInfoTable, kXlCustomViewInfoTable>(writer, reader);
-    carry<XlSheetInfoTable>(writer, reader);
+    {
+        XlSheetInfoTable sheets;
+        reader.read(sheets);
+        for (uint32_t i = 0; i < sheets.records.count(); ++i)
+            sheetStarts.push_back(static_cast<const XlBoundSheet&>(*sheets.records.at(i)).streamPosition);
+        writer.write(sheets);
+    }
     carry<XlLinkTable>(writer, reader);
     carry<XlNameTable>(writer, reader);
     writer.copyGraphics(reader);
     carry<XlStringTable>(writer, reader);
+    copyLoose(writer, reader, loose);
 }
 
 // Every row of the current sheet, in file order.
@@ -117,8 +197,9 @@ std::vector<size_t> blockStarts(const std::vector<std::unique_ptr<XlCellRow>>& r
     return starts;
 }
 
-void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader)
+void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, int64_t start)
 {
+    const std::vector<long> loose = start >= 0 ? findLoose(reader, static_cast<uint32_t>(start)) : std::vector<long>();
     std::vector<std::unique_ptr<XlCellRow>> rows = readRows(reader);
     std::stable_sort(rows.begin(), rows.end(), [](const std::unique_ptr<XlCellRow>& a,
                                                   const std::unique_ptr<XlCellRow>& b) {
@@ -168,6 +249,7 @@ void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader
     BlindlyRoundtrip<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, reader);
     BlindlyRoundtrip<XlHyperlinkTable, kXlHyperlinkTable>(writer, reader);
     BlindlyRoundtrip<XlDataValidityTable, kXlDataValidityTable>(writer, reader);
+    copyLoose(writer, reader, loose);
 }
 
 } // namespace
@@ -187,7 +269,8 @@ int XlRoundtripWorkbook(FILE* in, const unsigned short* password, FILE* out, XlR
     XlBinaryCopyingWriter writer;
     writer.start(out);
     writer.copyUninteresting(reader);
-    carryGlobals(writer, reader);
+    std::vector<uint32_t> sheetStarts;
+    carryGlobals(writer, reader, sheetStarts);
     long count = 0;
     try
     {
@@ -204,7 +287,7 @@ int XlRoundtripWorkbook(FILE* in, const unsigned short* password, FILE* out, XlR
         if (reader.getSheetType(sheet) == 2)
             writer.copyChart(reader);
         else
-            carryWorksheet(writer, reader);
+            carryWorksheet(writer, reader, static_cast<size_t>(sheet) < sheetStarts.size() ? int64_t(sheetStarts[sheet]) : -1);
     }
     writer.finish();
     reader.finish();
