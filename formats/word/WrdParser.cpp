@@ -1,6 +1,6 @@
 #include "formats/word/WrdParser.h"
 
-#include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdEshObjectFactory.h"
 #include "formats/storage/SecureWipe.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -79,7 +79,7 @@ void WrdParser::createFactories()
     if (m_pFactory)
         return;
     m_pFactory = new WrdObjectFactory();
-    m_pFactory->takeEshObjectFactory(new EshObjectFactory());
+    m_pFactory->takeEshObjectFactory(new WrdEshObjectFactory());
 }
 
 int WrdParser::openDoc(FILE* file, const unsigned char* password)
