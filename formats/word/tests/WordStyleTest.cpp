@@ -447,7 +447,7 @@ TEST(WordStyleSheetReading, TableStyleGroupsAndPartModifiers)
             EXPECT_EQ(30, s.getCharProps(p).getFontSize());
         }
     }
-    EXPECT_EQ(eJustifyRight, s.getParaProps(WrdStyle::eLastColumn).getJustification());
+    EXPECT_EQ(eJustifyRight, s.getParaProps(WrdStyle::eFirstColumn).getJustification());
 
     // A part modifier in a paragraph style is not a table part: it is skipped.
     StdSpec body;
