@@ -1,11 +1,14 @@
 // Fuzz target: the Word reader front end. The input is opened as a .doc with
 // a fixed password (so protected documents are decrypted and read as well),
-// then the text of every story, both text-box story tables and the header
-// table are read. Seeds: the plain fixtures of formats/word/tests/data and the
+// then the text of every story, both text-box story tables, the header
+// table and every paragraph and character run of every story are read
+// (once more through renewCharacterRuns). Seeds: the plain fixtures of
+// formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
 #include "foundation/base/CsException.h"
@@ -40,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             reader.read(headerBoxes);
             WrdCPTableHeaders headers;
             reader.read(headers);
+            walkWordRuns(reader, WrdRunCallbacks());
+            reader.renewCharacterRuns();
         }
         reader.finish();
     } catch (const CsException&) {

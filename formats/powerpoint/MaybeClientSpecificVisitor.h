@@ -1,62 +1,19 @@
 #pragma once
-#include <type_traits>
-
-#include "formats/officeart/EshAtom.h"
-#include "formats/officeart/EshContainer.h"
-#include "formats/officeart/EshVisitor.h"
+#include "formats/officeart/MaybeClientSpecificVisitor.h"
 #include "formats/powerpoint/PptDataModelVisitor.h"
 
-// Hands a record of class T to a visitor so that a client visitor of the
-// family V receives V's operation for exactly T, and every other visitor
-// sees a plain OfficeArt atom (visit(EshAtom&)) or container
-// (visit(EshContainer&)). Each record class's accept returns
-// MaybeClientSpecificVisitor<V>::visitObject(*this, visitor).
-//
-// The client branch checks the visitor's family: a client visitor of
-// another format is treated like any other visitor.
-template <class V>
-class MaybeClientSpecificVisitor
+// PowerPoint records whose visit takes the offset argument get it (0 here).
+template <class T>
+struct EshClientVisitCall<PptDataModelVisitor, T>
 {
-public:
-    template <class T>
-    static bool visitObject(T& record, EshVisitor& visitor)
+    static bool call(PptDataModelVisitor& client, T& record)
     {
-        class VisitorVisitor : public EshVisitorVisitor
-        {
-        public:
-            explicit VisitorVisitor(T& r) : m_record(r) {}
-
-            bool visit(EshVisitor& v) override { return plain(v); }
-            bool visit(EshDataModelVisitor& v) override { return plain(v); }
-            bool visit(EshSemanticVisitor& v) override { return plain(v); }
-            bool visit(EshClientDataModelVisitor& v) override
-            {
-                V* client = dynamic_cast<V*>(&v);
-                if (!client)
-                    return plain(v);
-                if constexpr (PptVisitTakesOffset<T>::value)
-                    return client->visit(m_record, 0u);
-                else
-                    return client->visit(m_record);
-            }
-
-        private:
-            bool plain(EshVisitor& v)
-            {
-                if constexpr (std::is_base_of<EshContainer, T>::value)
-                    return v.visit(static_cast<EshContainer&>(m_record));
-                else
-                    return v.visit(static_cast<EshAtom&>(m_record));
-            }
-
-            T& m_record;
-        };
-
-        VisitorVisitor visitorVisitor(record);
-        return visitor.accept(visitorVisitor);
+        if constexpr (PptVisitTakesOffset<T>::value)
+            return client.visit(record, 0u);
+        else
+            return client.visit(record);
     }
 };
-
 
 // The accept of a record class with an operation of its own.
 #define PPT_RECORD_ACCEPT(Class)                                                                                      \

@@ -2,6 +2,7 @@
 
 #include "formats/officeart/EshBinaryReader.h"
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdEshReader.h"
 #include "formats/word/WrdBinTable.h"
 #include "formats/word/WrdCHPXFKP.h"
 #include "formats/word/WrdCPTable.h"
@@ -20,7 +21,7 @@
 #include "foundation/base/CsException.h"
 
 WrdBinaryReader::WrdBinaryReader()
-    : m_pParser(nullptr), m_pEshReader(new EshBinaryReader()), m_pText(nullptr), m_pParagraphBins(nullptr),
+    : m_pParser(nullptr), m_pEshReader(new WrdEshReader()), m_pText(nullptr), m_pParagraphBins(nullptr),
       m_pParagraphPage(nullptr), m_paragraphPageLoaded(-1), m_pCharacterBins(nullptr), m_pCharacterPage(nullptr),
       m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pictureOffset(-1),
       m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_started(false)
@@ -135,6 +136,10 @@ void WrdBinaryReader::init()
     m_pictureOffset = -1;
     m_pictureDataStart = -1;
     m_pictureDataLeft = 0;
+    for (int story = 0; story < 8; ++story) {
+        m_pictureLocations[story].clear();
+        m_formFieldLocations[story].clear();
+    }
     m_started = true;
 }
 
@@ -281,8 +286,6 @@ void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdParagraphTextRun&) { notYetRead(); }
-void WrdBinaryReader::read(WrdCharacterTextRun&) { notYetRead(); }
 void WrdBinaryReader::read(WrdSectionTextRun&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFont&) { notYetRead(); }

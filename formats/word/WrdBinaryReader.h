@@ -8,6 +8,7 @@
 #include "formats/word/WrdReader.h"
 
 #include <cstdint>
+#include <map>
 
 class EshBinaryReader;
 class WrdBinTable;
@@ -86,6 +87,24 @@ public:
     void read(WrdEshRoot& root) override;
     void read(WrdFormFieldBinaryData& data) override;
 
+    // The character run's properties and length, without linking its data.
+    virtual void readTextRunCHP(WrdCharacterTextRun& run);
+    // The document CP of the end of the paragraph that starts at cp, looking
+    // no further than last.
+    virtual uint32_t findNextParagraphEndCP(uint32_t cp, uint32_t last);
+    // The paragraph page covering the FC (loaded when it is not), or -1.
+    virtual int32_t loadFKPPAPX(uint32_t fc);
+    // Reads every character run of every story once, which fills the
+    // location maps.
+    virtual void renewCharacterRuns();
+    // Story CP to "Data" offset of the picture and OLE1 characters, and of
+    // the form-field data characters, of a story (0-7).
+    const std::map<uint32_t, uint32_t>& getPictureLocations(int story) const { return m_pictureLocations[story & 7]; }
+    const std::map<uint32_t, uint32_t>& getFormFieldLocations(int story) const
+    {
+        return m_formFieldLocations[story & 7];
+    }
+
     WrdObjectFactory* getObjectFactory() const;
     // The file information block of the open document; 1003 when none is open.
     const WrdFileInformationBlock& getFib() const;
@@ -100,6 +119,9 @@ private:
     void needStarted() const;
     // For reads whose objects this library does not read yet.
     [[noreturn]] void notYetRead() const;
+    // The character at a document CP, read from "WordDocument"; whether its
+    // piece holds no paragraph ends.
+    uint16_t characterAt(uint32_t documentCP, bool* noParagraphEnd = nullptr);
 
     WrdParser* m_pParser;
     EshBinaryReader* m_pEshReader;
@@ -119,4 +141,6 @@ private:
     int32_t m_pictureDataLeft;
     int32_t m_officeArtSource;
     bool m_started;
+    std::map<uint32_t, uint32_t> m_pictureLocations[8];
+    std::map<uint32_t, uint32_t> m_formFieldLocations[8];
 };

@@ -8,11 +8,14 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdLineSpaceDescriptor.h"
 #include "formats/word/WrdNumberRevisionMarkData.h"
 #include "formats/word/WrdOutlineListData.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStyle.h"
@@ -238,6 +241,26 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         return new WrdText();
     case eWrdTextRun:
         return new WrdTextRun(eMainText, 0);
+    // Drawings and pictures.
+    case eWrdFileShapeAddress:
+        return new WrdFileShapeAddress();
+    case eWrdFileShapeAddressTable:
+        return new WrdFileShapeAddressTable();
+    case eWrdPictureBinary:
+        return new WrdPictureBinary();
+    case eWrdPictureFilename:
+        return new WrdPictureFilename();
+    case eWrdPictureProperties: {
+        std::unique_ptr<WrdBorder> borders[4];
+        for (auto& border : borders)
+            border = part<WrdBorder>(*this, eWrdBorder);
+        // The properties own the borders from here on, also when they refuse them.
+        WrdBorder* top = borders[0].release();
+        WrdBorder* left = borders[1].release();
+        WrdBorder* bottom = borders[2].release();
+        WrdBorder* right = borders[3].release();
+        return new WrdPictureProperties(top, left, bottom, right);
+    }
     default:
         // Kinds outside 0-75, and kinds whose classes this library does not
         // have yet, are refused alike.

@@ -1,6 +1,6 @@
 #include "formats/word/WrdParser.h"
 
-#include "formats/officeart/EshObjectFactory.h"
+#include "formats/word/WrdEshObjectFactory.h"
 #include "formats/storage/SecureWipe.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -86,7 +86,7 @@ void WrdParser::createFactories()
     if (m_pFactory)
         return;
     m_pFactory = new WrdObjectFactory();
-    m_pFactory->takeEshObjectFactory(new EshObjectFactory());
+    m_pFactory->takeEshObjectFactory(new WrdEshObjectFactory());
 }
 
 int WrdParser::openDoc(FILE* file, const unsigned char* password)
@@ -866,9 +866,9 @@ void WrdParser::parseUPX(WrdStyle& style, const unsigned char* group, bool parag
     class Dispatch : public WrdSprmVisitor
     {
     public:
-        Dispatch(WrdStyle& style, const WrdChpParser& chp, const WrdPapParser& pap, const WrdTapParser& tap,
-                 const WrdObjectFactory* factory)
-            : m_style(style), m_chp(chp), m_pap(pap), m_tap(tap), m_factory(factory)
+        Dispatch(WrdParser& parser, WrdStyle& style, const WrdChpParser& chp, const WrdPapParser& pap,
+                 const WrdTapParser& tap, const WrdObjectFactory* factory)
+            : m_parser(parser), m_style(style), m_chp(chp), m_pap(pap), m_tap(tap), m_factory(factory)
         {
         }
         void visitSprm(const WrdProperty::SPRM& sprm, const unsigned char* operand, uint32_t size) override
@@ -882,9 +882,14 @@ void WrdParser::parseUPX(WrdStyle& style, const unsigned char* group, bool parag
                 m_chp.applySprm(m_style, sprm, operand, available, m_factory);
                 break;
             case WrdProperty::eParagraphSPRM: {
-                // Huge paragraph lists are not followed from a style.
                 int32_t hugeOffset = -1;
                 m_pap.applySprm(m_style, sprm, operand, available, hugeOffset, m_factory);
+                if (hugeOffset != -1) {
+                    WrdParagraphProperties& paragraph = m_style.getResolvedParaPropsReference();
+                    m_parser.applyHugePapx(hugeOffset, paragraph, nullptr, &m_style.getTablePropsReference(),
+                                           nullptr);
+                    paragraph.clearAllRevisionAttributes();
+                }
                 break;
             }
             case WrdProperty::eTableSPRM:
@@ -896,12 +901,13 @@ void WrdParser::parseUPX(WrdStyle& style, const unsigned char* group, bool parag
         }
 
     private:
+        WrdParser& m_parser;
         WrdStyle& m_style;
         const WrdChpParser& m_chp;
         const WrdPapParser& m_pap;
         const WrdTapParser& m_tap;
         const WrdObjectFactory* m_factory;
-    } dispatch(style, chp, pap, tap, m_pFactory);
+    } dispatch(*this, style, chp, pap, tap, m_pFactory);
     if (!WrdPropertyParser::walkGrpprl(content + consumed, s - consumed, dispatch))
         warnStyle("Style property group is damaged");
 }

@@ -18,9 +18,19 @@ class SsrwOOStream;
 class WrdBinTable;
 class WrdClxGrpprls;
 class WrdCPTable;
+class WrdFileShapeAddress;
+class WrdFileShapeAddressTable;
 class WrdFormattedDiskPage;
 class WrdObjectFactory;
+class WrdPictureProperties;
 class WrdPieceTable;
+class WrdCHPXFKP;
+class WrdCharacterProperties;
+class WrdPAPXFKP;
+class WrdParagraphProperties;
+class WrdSectionProperties;
+class WrdTableProperties;
+struct WrdPieceDescr;
 class WrdRdrText;
 class WrdSectionDescriptor;
 class WrdSectionDescriptorTable;
@@ -77,6 +87,46 @@ public:
     // The version the style reader goes by (set by init from the file).
     void setVersion(VersionEnums version) { m_version = version; }
 
+    // The 68-byte picture header at an offset of "Data"; 2001 when there is
+    // no "Data" stream or the header does not lie inside it. The stream is
+    // left after the header.
+    void parse(WrdPictureProperties& properties, int32_t offset);
+    // One 26-byte FSPA at the table stream's position (2001 when it does not
+    // fit), and the FSPAs of a story's table (the CPs are not read here).
+    void parse(WrdFileShapeAddress& address);
+    void parse(WrdFileShapeAddressTable& table);
+
+    // Reads a modifier group of the given size from the stream's position
+    // (at most the bytes there) and applies each modifier to the set of its
+    // kind; null sets skip their kind. With styleReset (piece lists) 0x4600
+    // resets the stylable paragraph properties, 0x460B with 0 the list
+    // properties and 0x4A30 the character target first.
+    void parseGrpprl(SsrwOOStream* stream, uint32_t size, bool styleReset, WrdCharacterProperties* base,
+                     WrdParagraphProperties* paragraph, WrdCharacterProperties* character,
+                     WrdParagraphProperties* paragraphRevision, WrdCharacterProperties* characterRevision,
+                     WrdTableProperties* table, WrdTableProperties* tableRevision, WrdSectionProperties* section,
+                     WrdSectionProperties* sectionRevision, WrdPictureProperties* picture);
+    // The paragraph list at an offset of "Data"; nothing without "Data", 2001
+    // when the list does not lie inside it.
+    void applyHugePapx(int32_t offset, WrdParagraphProperties& paragraph, WrdParagraphProperties* paragraphRevision,
+                       WrdTableProperties* table, WrdTableProperties* tableRevision);
+    // The exceptions of the page run holding the FC; for characters length
+    // receives the bytes from the FC to the run's end (0 outside every run).
+    void applyExceptionsForFC(WrdCHPXFKP& page, uint32_t fc, WrdCharacterProperties& character,
+                              WrdCharacterProperties& characterRevision, uint32_t& length);
+    void applyExceptionsForFC(WrdPAPXFKP& page, uint32_t fc, WrdParagraphProperties& paragraph,
+                              WrdParagraphProperties& paragraphRevision, WrdTableProperties& table,
+                              WrdTableProperties& tableRevision);
+    // A piece's single modifier (Prm0) or modifier list (Prm1).
+    void applyComplexExceptions(const WrdPieceDescr& piece, WrdCharacterProperties* base,
+                                WrdCharacterProperties& character, WrdCharacterProperties& characterRevision);
+    void applyComplexExceptions(const WrdPieceDescr& piece, WrdParagraphProperties& paragraph,
+                                WrdParagraphProperties& paragraphRevision, WrdTableProperties& table,
+                                WrdTableProperties& tableRevision);
+    // The run of a page holding the FC: the bytes to its end, and the page's
+    // stream view at its list (false when in no run or without a list).
+    bool seekToExceptionForFC(WrdFormattedDiskPage* page, uint32_t fc, uint32_t& length);
+    bool areFCsInSameRun(WrdFormattedDiskPage* page, uint32_t a, uint32_t b);
     // A document CP to a story and a story CP; with moveEnd a CP equal to a
     // story's end moves into the next story. 1005 past the last story.
     void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
@@ -117,6 +167,28 @@ public:
 
 private:
     WrdParser(const WrdParser&) = delete;
+
+    // The sets a modifier group is applied to; null skips a kind.
+    struct PropertyTargets
+    {
+        WrdCharacterProperties* characterBase = nullptr;
+        WrdParagraphProperties* paragraph = nullptr;
+        WrdCharacterProperties* character = nullptr;
+        WrdParagraphProperties* paragraphRevision = nullptr;
+        WrdCharacterProperties* characterRevision = nullptr;
+        WrdTableProperties* table = nullptr;
+        WrdTableProperties* tableRevision = nullptr;
+        WrdSectionProperties* section = nullptr;
+        WrdSectionProperties* sectionRevision = nullptr;
+        WrdPictureProperties* picture = nullptr;
+    };
+    class GroupWalker;
+    friend class GroupWalker;
+    void parseGrpprl(SsrwOOStream* stream, uint32_t size, bool styleReset, bool insideHuge,
+                     const PropertyTargets& sets);
+    void walkGroup(const unsigned char* group, uint32_t length, bool styleReset, bool insideHuge,
+                   const PropertyTargets& sets);
+    void applyPiece(const WrdPieceDescr& piece, const PropertyTargets& sets);
     WrdParser& operator=(const WrdParser&) = delete;
 
     // The pair of an entry when it is present: 2001 when it does not lie

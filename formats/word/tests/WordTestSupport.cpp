@@ -144,6 +144,8 @@ Bytes FastSaved::build() const
     streams.push_back({chosen, main});
     if (bothTables)
         streams.push_back({unchosen, padded});
+    if (!data.empty())
+        streams.push_back({"Data", data});
     return compoundFile(streams);
 }
 

@@ -35,6 +35,8 @@ struct FastSaved
     bool bothTables = false;
     // The FIB's table bit names the other stream than the one written.
     bool flagNamesOther = false;
+    // A "Data" stream with these bytes when not empty.
+    Bytes data;
     Bytes build() const;
 };
 

@@ -1,0 +1,278 @@
+// Reading the paragraph, character and section runs of a story, and linking
+// picture, OLE1 and form-field characters to their data.
+#include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdBinTable.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCHPXFKP.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPAPXFKP.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdParser.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdPieceTable.h"
+#include "formats/word/WrdRdrText.h"
+#include "formats/word/WrdTableProperties.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+
+#include <memory>
+
+namespace {
+
+bool isParagraphMark(uint16_t c)
+{
+    return c == 13 || c == 7 || c == 12;
+}
+
+} // namespace
+
+uint16_t WrdBinaryReader::characterAt(uint32_t documentCP, bool* noParagraphEnd)
+{
+    const WrdPieceTable& pieces = m_pText->getPieceTable();
+    bool unicode = false;
+    const uint32_t fc = pieces.getFCfromCP(documentCP, unicode);
+    if (noParagraphEnd)
+        *noParagraphEnd = pieces.getPCDAt(pieces.getPcdIdxFromCP(documentCP)).fNoParaLast != 0;
+    SsrwOOStream* stream = m_pParser->getWordDocumentStream();
+    const uint32_t size = m_pParser->getWordDocumentSize();
+    if (uint64_t(fc) + (unicode ? 2u : 1u) > size)
+        throw CsException(2001);
+    stream->seek(static_cast<int32_t>(fc), STG_START);
+    return unicode ? stream->readLEword() : stream->readByte();
+}
+
+int32_t WrdBinaryReader::loadFKPPAPX(uint32_t fc)
+{
+    const int32_t page = m_pParagraphBins->getBTEForFC(fc);
+    if (page == -1)
+        return -1;
+    const int32_t relative = page - static_cast<int32_t>(m_pParagraphBins->getSmallestPage());
+    if (relative != m_paragraphPageLoaded) {
+        m_paragraphPageLoaded = -1;
+        m_pParser->seekToPage(static_cast<uint32_t>(page));
+        m_pParser->parse(*m_pParagraphPage);
+        m_paragraphPageLoaded = relative;
+    }
+    return page;
+}
+
+uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
+{
+    const WrdPieceTable& pieces = m_pText->getPieceTable();
+    uint32_t cur = cp;
+    bool found = false;
+    while (cur <= last) {
+        bool noParagraphEnd = false;
+        const uint16_t c = characterAt(cur, &noParagraphEnd);
+        if (!noParagraphEnd && isParagraphMark(c)) {
+            found = true;
+            // A mark followed by a line feed ends after the line feed.
+            if (cur < last && characterAt(cur + 1) == 10)
+                ++cur;
+            break;
+        }
+        ++cur;
+    }
+    if (!found)
+        return cur;
+    // A mark ends the paragraph only where the paragraph exception runs end.
+    while (cur < last) {
+        uint32_t next = cur + 1;
+        while (next < last && !isParagraphMark(characterAt(next)))
+            ++next;
+        bool unicode = false;
+        const uint32_t fcCur = pieces.getFCfromCP(cur, unicode);
+        const uint32_t fcNext = pieces.getFCfromCP(next, unicode);
+        const int32_t pageCur = m_pParagraphBins->getBTEForFC(fcCur);
+        bool move = false;
+        if (pageCur == -1)
+            move = true;
+        else if (pageCur == m_pParagraphBins->getBTEForFC(fcNext) && loadFKPPAPX(fcCur) != -1 &&
+                 m_pParser->areFCsInSameRun(m_pParagraphPage, fcCur, fcNext) && next < last)
+            move = true;
+        if (!move)
+            return cur;
+        cur = next;
+    }
+    return cur;
+}
+
+void WrdBinaryReader::read(WrdParagraphTextRun& run)
+{
+    needStarted();
+    run.length = 0;
+    if (!run.paragraphProperties || !run.paragraphRevisionProperties || !run.tableProperties ||
+        !run.tableRevisionProperties)
+        throw CsException(1004);
+    run.paragraphProperties->reset();
+    run.paragraphRevisionProperties->reset();
+    run.tableProperties->reset();
+    run.tableRevisionProperties->reset();
+    const uint32_t count = m_pText->getStoryLength(run.textType);
+    if (run.cp >= count)
+        return;
+    const uint32_t s = m_pText->getStoryStart(run.textType);
+    const uint32_t e = s + count;
+    uint32_t p = findNextParagraphEndCP(s + run.cp, e - 1);
+    // A paragraph without a mark before the story's end ends at its last
+    // character and takes its properties there.
+    if (p > e - 1)
+        p = e - 1;
+    run.length = p - (s + run.cp) + 1;
+
+    const WrdPieceTable& pieces = m_pText->getPieceTable();
+    uint32_t lookup = p;
+    const WrdFileInformationBlock& fib = m_pParser->getFib();
+    const int32_t total = fib.getNumberOfCharInText();
+    // The main text's last paragraph takes its properties from the extra
+    // mark that follows all stories, when other stories have text.
+    if (p == e - 1 && run.textType == eMainText && total > 0 && count < static_cast<uint32_t>(total) &&
+        pieces.getCPCount() != 0 && static_cast<uint32_t>(total) < pieces.getCPAt(pieces.getCPCount() - 1))
+        lookup = static_cast<uint32_t>(total);
+    bool unicode = false;
+    const uint32_t fc = pieces.getFCfromCP(lookup, unicode);
+    if (loadFKPPAPX(fc) != -1)
+        m_pParser->applyExceptionsForFC(*m_pParagraphPage, fc, *run.paragraphProperties,
+                                        *run.paragraphRevisionProperties, *run.tableProperties,
+                                        *run.tableRevisionProperties);
+    if (fib.fComplex)
+        m_pParser->applyComplexExceptions(pieces.getPCDAt(pieces.getPcdIdxFromCP(lookup)), *run.paragraphProperties,
+                                          *run.paragraphRevisionProperties, *run.tableProperties,
+                                          *run.tableRevisionProperties);
+}
+
+void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
+{
+    WrdCharacterProperties& first = *run.characterProperties;
+    WrdCharacterProperties& revision = *run.characterRevisionProperties;
+    const uint32_t start = m_pText->getStoryStart(run.textType);
+    const uint32_t count = m_pText->getStoryLength(run.textType);
+    const uint32_t documentCP = start + run.cp;
+    first.reset();
+    revision.reset();
+    const WrdPieceTable& pieces = m_pText->getPieceTable();
+    bool unicode = false;
+    const uint32_t fc = pieces.getFCfromCP(documentCP, unicode);
+    const uint32_t pieceIndex = pieces.getPcdIdxFromCP(documentCP);
+
+    // Bytes from the FC to the end of its run; when no page run covers the
+    // FC, the bytes up to the next FC that one covers, with reset properties.
+    uint64_t bytes = 0;
+    const int32_t page = m_pCharacterBins->getBTEForFC(fc);
+    if (page != -1) {
+        const int32_t relative = page - static_cast<int32_t>(m_pCharacterBins->getSmallestPage());
+        if (relative != m_characterPageLoaded) {
+            m_characterPageLoaded = -1;
+            m_pParser->seekToPage(static_cast<uint32_t>(page));
+            m_pParser->parse(*m_pCharacterPage);
+            m_characterPageLoaded = relative;
+        }
+        uint32_t length = 0;
+        m_pParser->applyExceptionsForFC(*m_pCharacterPage, fc, first, revision, length);
+        bytes = length;
+        if (bytes == 0) {
+            first.reset();
+            revision.reset();
+            const unsigned char n = m_pCharacterPage->getRunCount();
+            if (n != 0 && fc < m_pCharacterPage->getFC(0))
+                bytes = m_pCharacterPage->getFC(0) - fc;
+        }
+    }
+    if (bytes == 0) {
+        // The next bin bound above the FC, if any: up to there nothing covers it.
+        const uint32_t bounds = m_pCharacterBins->getNumberOfBTEs();
+        bytes = UINT32_MAX;
+        for (uint32_t i = 0; i <= bounds; ++i) {
+            const uint32_t bound = m_pCharacterBins->getBound(i);
+            if (bound > fc) {
+                bytes = bound - fc;
+                break;
+            }
+        }
+    }
+    uint64_t length = unicode ? bytes / 2 : bytes;
+    if (length == 0)
+        length = 1;
+
+    if (m_pParser->getFib().fComplex) {
+        const WrdPieceDescr& piece = pieces.getPCDAt(pieceIndex);
+        std::unique_ptr<WrdCharacterProperties> base;
+        if (piece.prm & 1) {
+            // The toggles of a piece list are measured against the run's own
+            // properties.
+            base.reset(revision.clone());
+            base->applyBaseProperties(first);
+        }
+        m_pParser->applyComplexExceptions(piece, base.get(), first, revision);
+    }
+
+    const uint64_t pieceEnd = pieces.getCPAt(pieceIndex + 1) - documentCP;
+    const uint64_t storyEnd = uint64_t(start) + count - documentCP;
+    if (length > pieceEnd)
+        length = pieceEnd;
+    if (length > storyEnd)
+        length = storyEnd;
+    run.length = static_cast<uint32_t>(length);
+}
+
+void WrdBinaryReader::read(WrdCharacterTextRun& run)
+{
+    needStarted();
+    run.length = 0;
+    if (!run.characterProperties || !run.characterRevisionProperties)
+        throw CsException(1004);
+    if (run.textType < 0 || run.textType > 7)
+        throw CsException(1004);
+    if (run.cp >= m_pText->getStoryLength(run.textType))
+        return;
+    readTextRunCHP(run);
+    if (run.length == 0)
+        return;
+    WrdCharacterProperties& first = *run.characterProperties;
+    WrdCharacterProperties& revision = *run.characterRevisionProperties;
+    const bool special = first.isPicture() || first.isFormFieldData() || first.isOle1Object() ||
+                         revision.isPicture() || revision.isFormFieldData() || revision.isOle1Object();
+    if (!special)
+        return;
+    const uint32_t documentCP = m_pText->getStoryStart(run.textType) + run.cp;
+    if (characterAt(documentCP) != 0x01)
+        return;
+    // Without "Data" there is nothing to link the character to.
+    if (!m_pParser->getDataStream())
+        return;
+    WrdCharacterProperties& chosen =
+        (first.isPicture() || first.isFormFieldData() || first.isOle1Object()) ? first : revision;
+    if (chosen.isPicture()) {
+        std::unique_ptr<WrdObject> made(m_pParser->getObjectFactory()->createObject(eWrdPictureProperties));
+        WrdPictureProperties& header = static_cast<WrdPictureProperties&>(*made);
+        m_pParser->parse(header, chosen.getOffsetToPictureData());
+        // A block whose mapping mode is 0 is form-field data, not a picture.
+        if (header.mappingMode == 0)
+            chosen.setData(1);
+    }
+    const uint32_t story = static_cast<uint32_t>(run.textType);
+    if (chosen.isPicture())
+        m_pictureLocations[story][run.cp] = static_cast<uint32_t>(chosen.getOffsetToPictureData());
+    else if (chosen.isOle1Object())
+        m_pictureLocations[story][run.cp] = static_cast<uint32_t>(chosen.getOffsetToOLEObjectData());
+    else
+        m_formFieldLocations[story][run.cp] = static_cast<uint32_t>(chosen.getOffsetToPictureData());
+}
+
+void WrdBinaryReader::renewCharacterRuns()
+{
+    needStarted();
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdObject> made(factory.createObject(eWrdCharacterTextRun));
+    WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
+    for (int story = 0; story < 8; ++story) {
+        run.textType = static_cast<TextTypeEnums>(story);
+        run.cp = 0;
+        read(run);
+        while (run.length != 0) {
+            run.cp += run.length;
+            read(run);
+        }
+    }
+}

@@ -1,0 +1,68 @@
+// The picture header and the file shape addresses.
+#include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParser.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "foundation/base/CsException.h"
+
+#include <memory>
+
+namespace {
+
+void readExactly(SsrwOOStream& stream, unsigned char* out, uint32_t count)
+{
+    uint32_t n = count;
+    stream.read(out, &n);
+    if (n != count)
+        throw CsException(2001);
+}
+
+} // namespace
+
+void WrdParser::parse(WrdPictureProperties& properties, int32_t offset)
+{
+    if (!m_pData || offset < 0)
+        throw CsException(2001);
+    const uint32_t size = streamSize(m_pData);
+    if (uint64_t(uint32_t(offset)) + WrdPictureProperties::kHeaderSize > size)
+        throw CsException(2001);
+    m_pData->seek(offset, STG_START);
+    unsigned char header[WrdPictureProperties::kHeaderSize];
+    readExactly(*m_pData, header, sizeof header);
+    properties.parseHeader(header, sizeof header);
+}
+
+void WrdParser::parse(WrdFileShapeAddress& address)
+{
+    if (!m_pTable)
+        throw CsException(2001);
+    const uint32_t pos = m_pTable->getPos();
+    if (uint64_t(pos) + WrdFileShapeAddress::kSize > m_tableSize)
+        throw CsException(2001);
+    unsigned char bytes[WrdFileShapeAddress::kSize];
+    readExactly(*m_pTable, bytes, sizeof bytes);
+    address.parse(bytes, sizeof bytes);
+}
+
+void WrdParser::parse(WrdFileShapeAddressTable& table)
+{
+    const FCLCBIndexEnums entry = table.textType == eHeaderText ? ePlcSpaHdr : ePlcSpaMom;
+    table.clear();
+    uint32_t fc, lcb;
+    if (!tableEntry(entry, fc, lcb) || lcb < 4)
+        return;
+    // The count is kept to 16 bits as the table has always been read; the
+    // entries must lie inside the entry's bytes.
+    const uint32_t n = static_cast<uint16_t>((lcb - 4) / 30);
+    if (uint64_t(n + 1) * 4 + uint64_t(n) * WrdFileShapeAddress::kSize > lcb)
+        throw CsException(2001);
+    m_pTable->seek(static_cast<int32_t>(fc + (n + 1) * 4), STG_START);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::unique_ptr<WrdFileShapeAddress> address(
+            m_pFactory ? static_cast<WrdFileShapeAddress*>(m_pFactory->createObject(eWrdFileShapeAddress))
+                       : new WrdFileShapeAddress());
+        parse(*address);
+        table.append(address.release());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Reads the paragraph runs and then the character runs of every non-empty
+// story of an open document, in story order, handing each run to the
+// callbacks. The host's doc-props verb, the tests and the reader's fuzz
+// target call it.
+#include <functional>
+
+class WrdBinaryReader;
+class WrdCharacterTextRun;
+class WrdParagraphTextRun;
+
+struct WrdRunCallbacks
+{
+    std::function<void(const WrdParagraphTextRun&)> paragraph;
+    std::function<void(const WrdCharacterTextRun&)> character;
+};
+
+// Every run has at least one character, so a story of n characters gives at
+// most n runs of each kind; CsException from the reader passes through.
+void walkWordRuns(WrdBinaryReader& reader, const WrdRunCallbacks& callbacks);

@@ -1,0 +1,140 @@
+// zelvane doc-props FILE [--password P]: the formatting runs of every
+// non-empty story of a .doc as the reader gives them: first the paragraph
+// runs, then the character runs, one line each: "pap" or "chp", the story, the
+// run's CP and length, then the overridden properties of the run's first set
+// and those of its revision set prefixed "rev." (a paragraph run's table sets
+// prefixed "tap." and "rev.tap."). A character run whose first character is
+// linked to data ends with " picture@OFFSET", " ole1@OFFSET" or
+// " formfield@OFFSET" (the offset in "Data"). The properties are the file's
+// own: no style is resolved. The password is never printed and is wiped
+// after use.
+#include "formats/storage/SecureWipe.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdRunWalk.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/engine/zvstring.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WordPropertyText.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "usage: zelvane doc-props FILE [--password P]";
+
+struct Secret
+{
+    std::string utf8;
+    ORX::zvstring units;
+    ~Secret()
+    {
+        if (!utf8.empty())
+            SecureWipe(&utf8[0], utf8.size());
+        if (!units.empty())
+            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
+    }
+};
+
+std::string head(const char* kind, const WrdTextRun& run)
+{
+    return std::string(kind) + " " + wordStoryName(run.textType) + " " + std::to_string(run.cp) + " " +
+           std::to_string(run.length);
+}
+
+void addText(std::string& line, const std::string& text)
+{
+    if (!text.empty())
+        line += " " + text;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::string path;
+    Secret password;
+    bool given = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--password" && !given && i + 1 < args.size()) {
+            password.utf8 = args[++i];
+            given = true;
+        } else if (path.empty() && args[i] != "--password") {
+            path = args[i];
+        } else {
+            return zelvane::fail(kUsage);
+        }
+    }
+    if (path.empty())
+        return zelvane::fail(kUsage);
+    try {
+        password.units = ORX::FromUtf8(password.utf8);
+    } catch (const CsException&) {
+        return zelvane::fail("the password is not valid UTF-8");
+    }
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    WrdDocumentWalk walk; // only for the error messages
+    walk.stage = "document";
+    try {
+        WrdBinaryReader reader;
+        std::vector<unsigned short> units(password.units.begin(), password.units.end());
+        units.push_back(0);
+        walk.stage = "FIB";
+        const int opened = reader.start(f, given ? units.data() : nullptr);
+        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
+        if (opened == -1) {
+            std::fclose(f);
+            return zelvane::fail(path + ": password needed");
+        }
+        if (opened == -2) {
+            std::fclose(f);
+            return zelvane::fail(path + ": wrong password");
+        }
+        walk.stage = "text runs";
+        WrdRunCallbacks callbacks;
+        callbacks.paragraph = [&](const WrdParagraphTextRun& r) {
+            std::string line = head("pap", r);
+            addText(line, zelvane::paragraphPropertiesText(*r.paragraphProperties));
+            addText(line, zelvane::paragraphPropertiesText(*r.paragraphRevisionProperties, "rev."));
+            addText(line, zelvane::tablePropertiesText(*r.tableProperties, "tap."));
+            addText(line, zelvane::tablePropertiesText(*r.tableRevisionProperties, "rev.tap."));
+            out += line + "\n";
+        };
+        callbacks.character = [&](const WrdCharacterTextRun& r) {
+            std::string line = head("chp", r);
+            addText(line, zelvane::characterPropertiesText(*r.characterProperties));
+            addText(line, zelvane::characterPropertiesText(*r.characterRevisionProperties, "rev."));
+            const auto& pictures = reader.getPictureLocations(r.textType);
+            const auto& forms = reader.getFormFieldLocations(r.textType);
+            const auto picture = pictures.find(r.cp);
+            const auto form = forms.find(r.cp);
+            if (picture != pictures.end()) {
+                const bool ole1 =
+                    r.characterProperties->isOle1Object() || r.characterRevisionProperties->isOle1Object();
+                line += std::string(ole1 ? " ole1@" : " picture@") + std::to_string(picture->second);
+            } else if (form != forms.end()) {
+                line += " formfield@" + std::to_string(form->second);
+            }
+            out += line + "\n";
+        };
+        walkWordRuns(reader, callbacks);
+        reader.finish();
+    } catch (const CsException& e) {
+        std::fclose(f);
+        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-props", "FILE [--password P]",
+                            "print the paragraph and character runs of every story of a .doc with their properties",
+                            run});
+
+} // namespace

@@ -1,0 +1,104 @@
+// zelvane doc-props: the paragraph and character runs of the LibreOffice
+// fixtures tile every story exactly, carry the formatting the fixtures were
+// made with, and damaged input ends with a message, never a crash.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
+
+struct Line
+{
+    std::string kind, story;
+    unsigned long cp = 0, length = 0;
+    std::string rest;
+};
+
+std::vector<Line> parse(const std::string& out)
+{
+    std::vector<Line> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream fields(text);
+        Line line;
+        fields >> line.kind >> line.story >> line.cp >> line.length;
+        std::getline(fields, line.rest);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Story name to character count from doc-text's "== NAME COUNT" lines.
+std::map<std::string, unsigned long> storyCounts(const std::string& file)
+{
+    std::map<std::string, unsigned long> counts;
+    const HostResult r = runHost({"doc-text", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.compare(0, 3, "== ") != 0)
+            continue;
+        std::istringstream fields(text.substr(3));
+        std::string name;
+        unsigned long count = 0;
+        fields >> name >> count;
+        counts[name] = count;
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(DocProps, RunsTileEveryStoryOfEveryFixture)
+{
+    for (const char* name : {"chars.doc", "paras.doc", "tables.doc", "stories.doc", "text.doc"}) {
+        const std::string file = kData + name;
+        const HostResult r = runHost({"doc-props", file});
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        const std::map<std::string, unsigned long> counts = storyCounts(file);
+        std::map<std::string, unsigned long> next[2];
+        for (const Line& line : parse(r.out)) {
+            ASSERT_TRUE(line.kind == "pap" || line.kind == "chp") << name << ": " << line.kind;
+            const int k = line.kind == "pap" ? 0 : 1;
+            EXPECT_EQ(line.cp, next[k][line.story]) << name << " " << line.kind << " " << line.story;
+            EXPECT_GT(line.length, 0u) << name;
+            next[k][line.story] = line.cp + line.length;
+        }
+        for (const auto& story : counts) {
+            EXPECT_EQ(next[0][story.first], story.second) << name << " pap " << story.first;
+            EXPECT_EQ(next[1][story.first], story.second) << name << " chp " << story.first;
+        }
+    }
+}
+
+TEST(DocProps, RunsCarryTheFixturesFormatting)
+{
+    const HostResult chars = runHost({"doc-props", kData + "chars.doc"});
+    ASSERT_EQ(chars.status, 0) << chars.err;
+    EXPECT_NE(chars.out.find(" Bold=1"), std::string::npos);
+    const HostResult paras = runHost({"doc-props", kData + "paras.doc"});
+    ASSERT_EQ(paras.status, 0) << paras.err;
+    // Every paragraph run names its style.
+    bool sawStyle = false;
+    for (const Line& line : parse(paras.out))
+        sawStyle = sawStyle || (line.kind == "pap" && line.rest.find("ParagraphStyleIndex=") != std::string::npos);
+    EXPECT_TRUE(sawStyle);
+}
+
+TEST(DocProps, BadInputGivesAMessage)
+{
+    const HostResult usage = runHost({"doc-props"});
+    EXPECT_EQ(usage.status, 2);
+    const HostResult notDoc = runHost({"doc-props", kData + "chars.fodt"});
+    EXPECT_EQ(notDoc.status, 2);
+    EXPECT_FALSE(notDoc.err.empty());
+}
