@@ -3,13 +3,16 @@
 // 22541; what was written back reads back to the same bytes, and the tokens'
 // own sizes agree with what they wrote. Array constants that decoded are
 // walked, indexed and cut without failing, and the formula is evaluated on a
-// small workbook with three sheets and defined names.
+// small workbook with three sheets and defined names and written as text.
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
 #include "engines/spreadsheet/formula/FormulaToken.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     report.written.Accept(sizes, *registry);
     ArrayWalker arrays;
     report.read.Accept(arrays, *registry);
+    // The text form of whatever decoded never fails with anything but text.
+    std::unique_ptr<CsString> text(
+        report.read.BuildStringForDisplayPurposes(*sample->workbook().Sheet(0), ORX::TB_Engine::TCellRef(4, 4)));
     if (sizes.tokenBytes != report.written.tokens.size() || sizes.extraBytes != report.written.extra.size())
         std::abort();
     return 0;

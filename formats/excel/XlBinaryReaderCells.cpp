@@ -278,8 +278,12 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
         break;
     case XlFormula::kResultEmpty:
         // The result is the empty text (no STRING record follows), not a
-        // blank cell.
-        cell.takeString(new XlString());
+        // blank cell. It is 8-bit text, as an empty STRING record reads.
+        {
+            XlString* empty = new XlString();
+            empty->text.m_encoding = static_cast<CharacterEncodingEnums>(2);
+            cell.takeString(empty);
+        }
         break;
     case XlFormula::kResultError:
         cell.setError(f->getErrorResult());

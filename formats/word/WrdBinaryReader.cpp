@@ -286,7 +286,6 @@ void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdSectionTextRun&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFont&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFontFamilyNameTable&) { notYetRead(); }

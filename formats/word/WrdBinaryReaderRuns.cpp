@@ -12,6 +12,8 @@
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdPieceTable.h"
 #include "formats/word/WrdRdrText.h"
+#include "formats/word/WrdSectionDescriptor.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -275,4 +277,37 @@ void WrdBinaryReader::renewCharacterRuns()
             read(run);
         }
     }
+}
+
+void WrdBinaryReader::read(WrdSectionTextRun& run)
+{
+    needStarted();
+    if (!run.sectionProperties || !run.sectionRevisionProperties)
+        throw CsException(1004);
+    run.sectionProperties->reset();
+    run.sectionRevisionProperties->reset();
+    run.length = 0;
+    if (run.textType != eMainText)
+        throw CsException(1004);
+    const uint32_t count = m_pText->getStoryLength(eMainText);
+    if (count == 0 || run.cp >= count)
+        return;
+    uint32_t length = 0;
+    m_pParser->applyExceptionsForCP(*m_pSections, run.cp, *run.sectionProperties, *run.sectionRevisionProperties,
+                                    length);
+    // The last section's limit may lie past the main text (some writers give
+    // the end of all stories): the run ends with the main text.
+    if (length > count - run.cp)
+        length = count - run.cp;
+    if (length != 0)
+        run.length = length;
+    const WrdFileInformationBlock& fib = m_pParser->getFib();
+    if (fib.fComplex && length != 0) {
+        const WrdPieceTable& pieces = m_pText->getPieceTable();
+        const uint32_t last = m_pText->getStoryStart(eMainText) + run.cp + length - 1;
+        m_pParser->applyComplexExceptions(pieces.getPCDAt(pieces.getPcdIdxFromCP(last)), *run.sectionProperties,
+                                          *run.sectionRevisionProperties);
+    }
+    if (fib.envr == 0 && m_pParser->getVersion() == eWord2002)
+        run.sectionProperties->applyVersion10Defaults();
 }

@@ -30,7 +30,7 @@ class WrdPAPXFKP;
 class WrdParagraphProperties;
 class WrdSectionProperties;
 class WrdTableProperties;
-struct WrdPieceDescr;
+class WrdPieceDescr;
 class WrdRdrText;
 class WrdSectionDescriptor;
 class WrdSectionDescriptorTable;
@@ -123,6 +123,14 @@ public:
     void applyComplexExceptions(const WrdPieceDescr& piece, WrdParagraphProperties& paragraph,
                                 WrdParagraphProperties& paragraphRevision, WrdTableProperties& table,
                                 WrdTableProperties& tableRevision);
+    void applyComplexExceptions(const WrdPieceDescr& piece, WrdSectionProperties& section,
+                                WrdSectionProperties& sectionRevision);
+    // The section holding a CP: its SEPX modifiers (and print data) into the
+    // two sets; length receives the characters from the CP to the section's
+    // end (0 when no section holds it). A SEPX or print data that does not
+    // lie inside "WordDocument" throws 2001.
+    void applyExceptionsForCP(const WrdSectionDescriptorTable& sections, uint32_t cp, WrdSectionProperties& section,
+                              WrdSectionProperties& sectionRevision, uint32_t& length);
     // The run of a page holding the FC: the bytes to its end, and the page's
     // stream view at its list (false when in no run or without a list).
     bool seekToExceptionForFC(WrdFormattedDiskPage* page, uint32_t fc, uint32_t& length);

@@ -11,6 +11,9 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPieceTable.h"
+#include "formats/word/WrdSectionDescriptor.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdSepParser.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTapParser.h"
 #include "foundation/base/CsException.h"
@@ -38,7 +41,9 @@ public:
         m_pap = pick(sets.paragraph, sets.paragraphRevision);
         m_chp = pick(sets.character, sets.characterRevision);
         m_tap = pick(sets.table, sets.tableRevision);
+        m_sep = pick(sets.section, sets.sectionRevision);
         m_papParser.wordVersion = m_chpParser.wordVersion = m_tapParser.wordVersion = parser.getVersion();
+        m_sepParser.wordVersion = parser.getVersion();
     }
 
     void visitSprm(const WrdProperty::SPRM& sprm, const unsigned char* operand, uint32_t size) override
@@ -73,9 +78,14 @@ public:
                 return;
             m_tapParser.applySprm(*m_tap, sprm, operand, measured);
             return;
+        case WrdProperty::eSectionSPRM:
+            if (!m_sets.section || !follow(sprm, operand, size, m_sep, m_sets.sectionRevision))
+                return;
+            m_sepParser.applySprm(*m_sep, sprm, operand, measured);
+            return;
         default:
-            // Section and picture modifiers have their own readers; anything
-            // else is skipped by its size.
+            // Picture modifiers are read with the pictures; anything else is
+            // skipped by its size.
             return;
         }
     }
@@ -107,7 +117,9 @@ private:
     WrdParagraphProperties* m_pap;
     WrdCharacterProperties* m_chp;
     WrdTableProperties* m_tap;
+    WrdSectionProperties* m_sep;
     WrdPapParser m_papParser;
+    WrdSepParser m_sepParser;
     WrdChpParser m_chpParser;
     WrdTapParser m_tapParser;
 };
@@ -359,4 +371,65 @@ void WrdParser::applyComplexExceptions(const WrdPieceDescr& piece, WrdParagraphP
     sets.table = &table;
     sets.tableRevision = &tableRevision;
     applyPiece(piece, sets);
+}
+
+void WrdParser::applyComplexExceptions(const WrdPieceDescr& piece, WrdSectionProperties& section,
+                                       WrdSectionProperties& sectionRevision)
+{
+    PropertyTargets sets;
+    sets.section = &section;
+    sets.sectionRevision = &sectionRevision;
+    applyPiece(piece, sets);
+}
+
+void WrdParser::applyExceptionsForCP(const WrdSectionDescriptorTable& sections, uint32_t cp,
+                                     WrdSectionProperties& section, WrdSectionProperties& sectionRevision,
+                                     uint32_t& length)
+{
+    length = 0;
+    if (cp > 0x7FFFFFFFu)
+        return;
+    const int32_t index = sections.getIndexForCP(static_cast<int32_t>(cp));
+    if (index < 0)
+        return;
+    const uint16_t i = static_cast<uint16_t>(index);
+    int32_t upper = sections.getCPUpperLimit();
+    if (i + 1u < sections.getNumberOfSections() && sections.getCP(static_cast<uint16_t>(i + 1)) < upper)
+        upper = sections.getCP(static_cast<uint16_t>(i + 1));
+    if (upper <= static_cast<int32_t>(cp))
+        return;
+    const WrdSectionDescriptor& descriptor = sections.getSectionDescriptor(i);
+    if (descriptor.fcSepx != 0 && descriptor.fcSepx != -1) {
+        const uint32_t at = static_cast<uint32_t>(descriptor.fcSepx);
+        if (descriptor.fcSepx < 0 || uint64_t(at) + 2u > m_wordDocumentSize)
+            throw CsException(2001);
+        m_pWordDocument->seek(static_cast<int32_t>(at), STG_START);
+        const uint16_t size = m_pWordDocument->readLEword();
+        if (uint64_t(at) + 2u + size > m_wordDocumentSize)
+            throw CsException(2001);
+        PropertyTargets sets;
+        sets.section = &section;
+        sets.sectionRevision = &sectionRevision;
+        parseGrpprl(m_pWordDocument, size, false, false, sets);
+        // The printer data, replacing what the set held, when it is there.
+        const int32_t mpr = descriptor.fcMpr;
+        if (mpr != 0 && mpr != -1 && mpr > 0 && uint64_t(uint32_t(mpr)) + 2u <= m_wordDocumentSize) {
+            m_pWordDocument->seek(mpr, STG_START);
+            const uint16_t n = m_pWordDocument->readLEword();
+            if (n >= 2) {
+                uint32_t count = n - 2u;
+                const uint32_t left = m_wordDocumentSize - uint32_t(mpr) - 2u;
+                if (count > left)
+                    count = left;
+                OcBinaryData& block = section.getPrintDataReference();
+                block.removeBuffer();
+                block.allocBuffer(count);
+                uint32_t got = count;
+                if (count != 0)
+                    m_pWordDocument->read(block.m_pBuffer, &got);
+                block.m_length = got;
+            }
+        }
+    }
+    length = static_cast<uint32_t>(upper) - cp;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Reads the paragraph runs and then the character runs of every non-empty
-// story of an open document, in story order, handing each run to the
+// Reads the section runs (main text only), the paragraph runs and then the
+// character runs of every non-empty story of an open document, in story order, handing each run to the
 // callbacks. The host's doc-props verb, the tests and the reader's fuzz
 // target call it.
 #include <functional>
@@ -8,11 +8,13 @@
 class WrdBinaryReader;
 class WrdCharacterTextRun;
 class WrdParagraphTextRun;
+class WrdSectionTextRun;
 
 struct WrdRunCallbacks
 {
     std::function<void(const WrdParagraphTextRun&)> paragraph;
     std::function<void(const WrdCharacterTextRun&)> character;
+    std::function<void(const WrdSectionTextRun&)> section;
 };
 
 // Every run has at least one character, so a story of n characters gives at

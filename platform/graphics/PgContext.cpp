@@ -552,10 +552,22 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool
     cairo_path_destroy(kept);
 }
 
+// The largest glyph scale, in pixels per em, drawn.
+const double kMaxGlyphScale = 32768;
+
 void Context::drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour)
 {
     std::vector<cairo_glyph_t> glyphs;
     if (!text || count == 0 || !font.impl().glyphs(font.size(), text, count, x, y, glyphs) || glyphs.empty())
+        return;
+    // Glyphs scaled beyond what the font engine takes (or to nothing) are
+    // not drawn: cairo keeps the half-made font of such a size forever.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
+    const double sx = std::hypot(ctm.xx, ctm.yx) * font.size(), sy = std::hypot(ctm.xy, ctm.yy) * font.size();
+    const double det = (ctm.xx * ctm.yy - ctm.xy * ctm.yx) * font.size() * font.size();
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(det) || sx > kMaxGlyphScale ||
+        sy > kMaxGlyphScale || std::fabs(det) < 1e-6)
         return;
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);

@@ -212,6 +212,9 @@ ImageRef Image::fromPng(const unsigned char* data, size_t length)
         return nullptr;
     }
     img.format = PNG_FORMAT_RGBA;
+    // 16-bit samples without gamma information are encoded as 8-bit ones
+    // are: scale them down, do not treat them as linear light.
+    img.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<unsigned char> rgba;
     try
     {

@@ -1,6 +1,7 @@
 // zelvane doc-props FILE [--password P]: the formatting runs of every
-// non-empty story of a .doc as the reader gives them: first the paragraph
-// runs, then the character runs, one line each: "pap" or "chp", the story, the
+// non-empty story of a .doc as the reader gives them: the section runs of the
+// main text, then the paragraph runs, then the character runs, one line
+// each: "sep", "pap" or "chp", the story, the
 // run's CP and length, then the overridden properties of the run's first set
 // and those of its revision set prefixed "rev." (a paragraph run's table sets
 // prefixed "tap." and "rev.tap."). A character run whose first character is
@@ -13,6 +14,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdRunWalk.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -97,6 +99,12 @@ int run(const std::vector<std::string>& args)
         }
         walk.stage = "text runs";
         WrdRunCallbacks callbacks;
+        callbacks.section = [&](const WrdSectionTextRun& r) {
+            std::string line = head("sep", r);
+            addText(line, zelvane::sectionPropertiesText(*r.sectionProperties));
+            addText(line, zelvane::sectionPropertiesText(*r.sectionRevisionProperties, "rev."));
+            out += line + "\n";
+        };
         callbacks.paragraph = [&](const WrdParagraphTextRun& r) {
             std::string line = head("pap", r);
             addText(line, zelvane::paragraphPropertiesText(*r.paragraphProperties));

@@ -1,6 +1,7 @@
 // zelvane formula [--locale L] TEXT: reads TEXT as the formula of Sheet1!A1
 // of a new workbook with the sheets Sheet1 to Sheet3 and prints its token
-// bytes in hex ("bytes: ") and the grid text of its value ("value: ").
+// bytes in hex ("bytes: "), the formula written back as text ("text: ") and
+// the grid text of its value ("value: ").
 // Functions the function library does not calculate yet show #NAME?.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -76,6 +77,8 @@ int run(const std::vector<std::string>& args)
         hex += byte;
     }
     std::printf("bytes: %s\n", hex.c_str());
+    std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(sheet, TCellRef(0, 0)));
+    std::printf("text: %s\n", ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount).c_str());
 
     TCellRef cell(0, 0);
     TCellData value;

@@ -3,6 +3,9 @@
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "engines/spreadsheet/formula/FormulaDeStringifier.h"
 #include "engines/spreadsheet/formula/FormulaEvaluator.h"
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "foundation/base/CsString.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCell.h"
@@ -52,6 +55,39 @@ void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
     reader->BuildByteCode(newTokens, newExtra);
     tokens.swap(newTokens);
     extra.swap(newExtra);
+}
+
+CsString* Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell) const
+{
+    std::unique_ptr<CsString> result(new CsString);
+    // The visitors take the provider's sheet and cell as they are; the text
+    // output changes neither.
+    TCellRef at(cell);
+    const FormulaInfoProvider provider(at, const_cast<ISpreadSheet&>(sheet));
+    try
+    {
+        FormulaEvaluation::FormulaStringifierVisitor stringifier(provider);
+        Accept(stringifier, sheet.Workbook().Functions());
+        result->append(static_cast<unsigned short>('='));
+        result->append(stringifier.getResult());
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code == 22540 || e.m_code == 22541)
+        {
+            result.reset(new CsString);
+            result->append(static_cast<unsigned short>('='));
+            if (const IWorkbookStrings* strings = sheet.Workbook().StringProvider())
+            {
+                std::unique_ptr<CsString> unsupported(strings->CreateWorkbookString(IWorkbookStrings::EUnsupported));
+                if (unsupported)
+                    result->append(*unsupported);
+            }
+        }
+        else
+            result.reset(new CsString);
+    }
+    return result.release();
 }
 
 void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const

@@ -49,6 +49,10 @@ public:
     // the generic error, except a token or function that cannot be evaluated
     // here (22540): the cell keeps the value it holds, or #NAME? without one.
     void Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const;
+    // "=" and the formula as text (a new string the caller owns); "=" and
+    // workbook string 10 for a formula that has no text form, the empty text
+    // for other failures.
+    CsString* BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell) const;
     // A new formula (the caller owns it): this one copied from cell from to
     // cell to, its relative references moved by the distance.
     Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;

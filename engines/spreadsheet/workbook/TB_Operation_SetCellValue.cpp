@@ -129,10 +129,15 @@ CsString TB_Action_SetCellValue::setCellText(ISpreadSheet& sheet, TCell& record,
     return code;
 }
 
-void TB_Action_SetCellValue::setFormula(ISpreadSheet&, TCell&, const CsString&, TB_CompoundCommand&)
+void TB_Action_SetCellValue::setFormula(ISpreadSheet& sheet, TCell& record, const CsString& text,
+                                        TB_CompoundCommand& commands)
 {
-    // Formula text is not read yet: refused as text that does not parse.
-    throw CsException(22538);
+    ChAutoPtr<Formula> formula(new Formula());
+    formula->InitializeFromText(text, sheet);
+    record.formulaIndex = TB_Command_Utils::AddFormula(sheet.Workbook(), commands, formula.releaseValue());
+    // No value until recalculation: the cell's old content must not pass
+    // for the formula's result.
+    record.value = TCellData();
 }
 
 void TB_Operation_SetCellValue::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/DibDecode.h"
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhoneBrush.h"
 #include "formats/metafile/driver/iPhoneFont.h"
@@ -899,43 +900,53 @@ MfGdiRegion* MfiPhoneGdiDeviceDriver::CreateRegion(MfGdiDeviceContext&, const Mf
     return new iPhoneRegion(this);
 }
 
-MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char*, uint32_t, const unsigned char* bits,
-                                                           uint32_t bitsLength, MfGdiRasterBitmap::DIBColourUsage,
-                                                           const MfGdiPalette&, bool,
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                                           const unsigned char* bits, uint32_t bitsLength,
+                                                           MfGdiRasterBitmap::DIBColourUsage usage,
+                                                           const MfGdiPalette& palette, bool,
                                                            MfGdiRasterBitmap::Orientation orientation, bool)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(bits, bitsLength));
+    ChVector<CsColour> mono;
+    pg::ImageRef image = DibDecode::Decode(header, headerLength, bits, bitsLength, usage, palette, &mono);
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, image, &mono);
 }
 
-MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDDBitmap(int32_t width, int32_t height, int32_t, int32_t,
-                                                           const unsigned char*, uint32_t, const MfGdiPalette&,
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDDBitmap(int32_t width, int32_t height, int32_t,
+                                                           int32_t bitsPerPixel, const unsigned char* bits,
+                                                           uint32_t length, const MfGdiPalette& palette,
                                                            MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_RGB, orientation, pg::Image::blank(width, height));
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_RGB, orientation,
+                            DibDecode::DecodeDdb(width, height, bitsPerPixel, bits, length, palette));
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateJPEGBitmap(const unsigned char* data, uint32_t length,
                                                              MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_JPEG, orientation, pg::Image::fromJpeg(data, length));
+    return new iPhoneBitmap(data, length, MfGdiRasterBitmap::BI_JPEG, orientation, 0, 0, 0);
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePNGBitmap(const unsigned char* data, uint32_t length,
                                                             MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, pg::Image::fromData(data, length));
+    return new iPhoneBitmap(data, length, MfGdiRasterBitmap::BI_PNG, orientation, 0, 0, 0);
 }
 
-MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateMFBitmap(const unsigned char*, uint32_t, uint32_t, uint32_t,
-                                                           uint32_t, MfGdiRasterBitmap::Orientation orientation)
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateMFBitmap(const unsigned char* data, uint32_t length,
+                                                           uint32_t uncompressedLength, uint32_t width,
+                                                           uint32_t height, MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_METAFILE, orientation, nullptr);
+    return new iPhoneBitmap(data, length, MfGdiRasterBitmap::BI_METAFILE, orientation, uncompressedLength, width,
+                            height);
 }
 
-MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePICTBitmap(const unsigned char*, uint32_t, uint32_t, uint32_t,
-                                                             uint32_t, MfGdiRasterBitmap::Orientation orientation)
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreatePICTBitmap(const unsigned char* data, uint32_t length,
+                                                             uint32_t uncompressedLength, uint32_t width,
+                                                             uint32_t height,
+                                                             MfGdiRasterBitmap::Orientation orientation)
 {
-    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PICT, orientation, nullptr);
+    return new iPhoneBitmap(data, length, MfGdiRasterBitmap::BI_PICT, orientation, uncompressedLength, width,
+                            height);
 }
 
 MfGdiCharacterRun* MfiPhoneGdiDeviceDriver::CreateCharacterRun(uint32_t count,

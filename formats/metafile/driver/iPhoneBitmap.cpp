@@ -1,15 +1,167 @@
 #include "formats/metafile/driver/iPhoneBitmap.h"
 
+#include <zlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "formats/metafile/MfSniffer.h"
+#include "formats/metafile/driver/DibDecode.h"
+#include "formats/metafile/driver/MfRender.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "foundation/base/ChLog.h"
+#include "foundation/base/CsException.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 
-iPhoneBitmap::iPhoneBitmap(BitmapCompression kind, Orientation orientation, const pg::ImageRef& image)
-    : m_image(image)
+namespace {
+
+// The image redrawn at its normalized size; unchanged when within it.
+pg::ImageRef normalized(const pg::ImageRef& image)
+{
+    if (!image)
+        return nullptr;
+    int32_t w = 0, h = 0;
+    DibDecode::NormalizeSize(float(image->width()), float(image->height()), w, h);
+    if (w == image->width() && h == image->height())
+        return image;
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(std::max(1, w), std::max(1, h));
+    if (!c)
+        return nullptr;
+    c->drawImage({0, 0, double(c->width()), double(c->height())}, image.get());
+    return c->snapshot();
+}
+
+uint32_t plain(const CsColour& c)
+{
+    return 0xFF000000u | (uint32_t(c.red & 0xFFu) << 16) | (uint32_t(c.green & 0xFFu) << 8) | (c.blue & 0xFFu);
+}
+
+} // namespace
+
+iPhoneBitmap::iPhoneBitmap(BitmapCompression kind, Orientation orientation, const pg::ImageRef& image,
+                           const ChVector<CsColour>* monoTable)
 {
     m_compression = kind;
     m_orientation = orientation;
-    if (m_image)
+    if (monoTable && monoTable->m_count == 2)
     {
-        m_width = m_image->width();
-        m_height = m_image->height();
+        m_monochrome = true;
+        m_colourTable = *monoTable;
+        m_drawnColours = *monoTable;
     }
+    SetImage(normalized(image));
+}
+
+iPhoneBitmap::iPhoneBitmap(const unsigned char* data, uint32_t size, BitmapCompression kind,
+                           Orientation orientation, uint32_t uncompressedSize, uint32_t width, uint32_t height)
+{
+    m_compression = kind;
+    m_orientation = orientation;
+    std::vector<unsigned char> inflated;
+    if (uncompressedSize != 0)
+    {
+        // zlib expands at most 1,032 times; a larger claim is no picture.
+        uLongf got = uncompressedSize;
+        bool ok = data && uncompressedSize <= kMaxUncompressed && uint64_t(uncompressedSize) <= 1032ull * size;
+        if (ok)
+        {
+            inflated.resize(uncompressedSize);
+            ok = uncompress(inflated.data(), &got, data, size) == Z_OK;
+        }
+        if (!ok)
+        {
+            ChLogFunction("Failed to uncompress a (W/E)MF!\n", ChLogAreaDrawing, ChLogLevelWarning, __FILE__,
+                          __LINE__);
+            return;
+        }
+        inflated.resize(got);
+        data = inflated.data();
+        size = uint32_t(got);
+    }
+    if (!data)
+        return;
+    switch (kind)
+    {
+    case BI_JPEG:
+        SetImage(normalized(pg::Image::fromJpeg(data, size)));
+        break;
+    case BI_PNG:
+        // Data beginning with a zero byte is no signature of the general
+        // decoder's formats; it goes to the PNG decoder.
+        if (size > 2 && data[0] && data[1] && data[2])
+            SetImage(normalized(pg::Image::fromData(data, size)));
+        else
+            SetImage(normalized(pg::Image::fromPng(data, size)));
+        break;
+    case BI_METAFILE:
+        // Only a WMF or EMF is a metafile picture.
+        if (MfSniffer::FileType(size < 256 ? size : 256, data) == MfSniffer::NONE)
+            throw CsException(9005);
+        MakeMetafileImage(data, size, width, height);
+        break;
+    case BI_PICT:
+        MakeMetafileImage(data, size, width, height);
+        break;
+    default:
+        // The raw kinds have no image of their own.
+        break;
+    }
+}
+
+void iPhoneBitmap::MakeMetafileImage(const unsigned char* data, uint32_t size, uint32_t width, uint32_t height)
+{
+    // A size that is zero or does not fit an int takes the picture's own.
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+    {
+        uint32_t w = 0, h = 0;
+        if (!MfRender::pictureSize(data, size, w, h))
+            throw CsException(9005);
+        width = w;
+        height = h;
+    }
+    int32_t w = 0, h = 0;
+    DibDecode::NormalizeSize(float(width), float(height), w, h);
+    if (w < 1 || h < 1 || w > 32767 || h > 32767)
+        return;
+    MfRender::Result r = MfRender::renderMetafile(data, size, uint32_t(w), uint32_t(h));
+    if (r.malformed)
+        ChLogFunction("picture drawn up to a malformed record", ChLogAreaDrawing, ChLogLevelWarning,
+                      __FILE__, __LINE__);
+    if (r.driver && r.driver->GetContext())
+        SetImage(r.driver->GetContext()->snapshot());
+}
+
+void iPhoneBitmap::SetImage(const pg::ImageRef& image)
+{
+    m_image = image;
+    m_width = m_image ? m_image->width() : 0;
+    m_height = m_image ? m_image->height() : 0;
+}
+
+const pg::ImageRef& iPhoneBitmap::GetImage() const
+{
+    if (!m_image || !m_monochrome || m_colourTable.m_count != 2 || m_drawnColours.m_count != 2)
+        return m_image;
+    const uint32_t from[2] = {plain(m_drawnColours[0]), plain(m_drawnColours[1])};
+    const uint32_t to[2] = {plain(m_colourTable[0]), plain(m_colourTable[1])};
+    if (from[0] == to[0] && from[1] == to[1])
+        return m_image;
+    // Redraw in the colours the device set: each pixel was one of two.
+    const int w = m_image->width(), h = m_image->height();
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t v = m_image->pixel(x, y);
+            px[size_t(y) * w + x] = v == from[0] ? to[0] : (v == from[1] ? to[1] : v);
+        }
+    pg::ImageRef recoloured =
+        pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), w, h, w * 4);
+    if (recoloured)
+    {
+        m_image = recoloured;
+        m_drawnColours = m_colourTable;
+    }
+    return m_image;
 }

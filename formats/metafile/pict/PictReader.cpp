@@ -129,22 +129,6 @@ bool allZero(const CsRect<int16_t>& r)
     return r[0] == 0 && r[1] == 0 && r[2] == 0 && r[3] == 0;
 }
 
-// QuickDraw's eight colour constants.
-uint32_t quickDrawColour(int32_t c)
-{
-    switch (c)
-    {
-    case 30: return 0xFFFFFF;
-    case 69: return 0xFFFF00;
-    case 137: return 0xFF00FF;
-    case 205: return 0xFF0000;
-    case 273: return 0x00FFFF;
-    case 341: return 0x00FF00;
-    case 409: return 0x0000FF;
-    default: return 0x000000;
-    }
-}
-
 } // namespace
 
 PictReader::PictReader(ChIStream& stream, MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, uint32_t size)
@@ -152,7 +136,8 @@ PictReader::PictReader(ChIStream& stream, MfGdiIDeviceDriver& driver, MfGdiDevic
       m_error(0), m_callback(nullptr), m_position(0), m_opWidth(1), m_pictureSize(0),
       m_viewBox(0, 0, 0, 0), m_empty(false), m_clip(0, 0, 0, 0), m_firstClip(0, 0, 0, 0), m_haveFirstClip(false),
       m_bounding(false), m_foreColour(0x000000u), m_backColour(0xFFFFFFu), m_patternPixelSize(0), m_penWidth(1),
-      m_penHeight(1), m_penMode(0), m_textHeight(12), m_textAdvance(7), m_baseSize(0), m_baseAdvance(0),
+      m_penHeight(1), m_penMode(0), m_ovalWidth(0), m_ovalHeight(0), m_penLocation(0, 0), m_lineStart(0, 0),
+      m_lineEnd(0, 0), m_lastRect(0, 0, 0, 0), m_textHeight(12), m_textAdvance(7), m_baseSize(0), m_baseAdvance(0),
       m_charExtra(0), m_ratioNumV(0), m_ratioNumH(0), m_ratioDenV(0), m_ratioDenH(0), m_textFont(0),
       m_deviceFont(-1), m_textMode(0), m_textFace(0), m_textRotation(0), m_rotationX(0), m_rotationY(0),
       m_textBlock(false)
@@ -436,6 +421,16 @@ void PictReader::Process(bool (*callback)(long))
             m_penHeight = GetShort();
             m_penWidth = GetShort();
             break;
+        case 0x0B:
+            m_ovalHeight = GetShort();
+            m_ovalWidth = GetShort();
+            break;
+        case 0x20:
+        case 0x21:
+        case 0x22:
+        case 0x23:
+            HandlePctLine(op);
+            break;
         case 0x08:
             m_penMode = GetShort();
             break;
@@ -445,7 +440,7 @@ void PictReader::Process(bool (*callback)(long))
         case 0x0E:
         case 0x0F:
         {
-            const CsColour c(quickDrawColour(GetLong()));
+            const CsColour c(QuickDrawColour(GetLong()));
             (u == 0x0E ? m_foreColour : m_backColour) = c;
             break;
         }
@@ -475,6 +470,22 @@ void PictReader::Process(bool (*callback)(long))
             (u == 0x1A ? m_foreColour : m_backColour) = CsColour((r << 16) | (g << 8) | b);
             break;
         }
+        case 0x30: case 0x31: case 0x32: case 0x33: case 0x34:
+        case 0x38: case 0x39: case 0x3A: case 0x3B: case 0x3C:
+            HandlePctRect(op);
+            break;
+        case 0x40: case 0x41: case 0x42: case 0x43: case 0x44:
+        case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C:
+            HandlePctRRect(op);
+            break;
+        case 0x50: case 0x51: case 0x52: case 0x53: case 0x54:
+        case 0x58: case 0x59: case 0x5A: case 0x5B: case 0x5C:
+            HandlePctOval(op);
+            break;
+        case 0x60: case 0x61: case 0x62: case 0x63: case 0x64:
+        case 0x68: case 0x69: case 0x6A: case 0x6B: case 0x6C:
+            HandlePctArc(op);
+            break;
         case 0x70:
         case 0x71:
         case 0x72:

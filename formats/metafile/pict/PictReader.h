@@ -5,6 +5,7 @@
 
 #include "foundation/containers/ChVector.h"
 #include "foundation/geometry/CsColour.h"
+#include "foundation/geometry/CsPoint.h"
 #include "foundation/geometry/CsRect.h"
 
 class ChIStream;
@@ -89,6 +90,24 @@ public:
     void ReadPnPixPat();
     void HandlePctPattern(int16_t op, bool draw);
 
+    // Shapes and lines (PictShapes.cpp). verb: 0 frame, 1 paint, 2 erase,
+    // 3 invert, 4 fill.
+    void SetFillAtributes(int32_t verb);
+    void SetBrush(bool colourSet, const CsColour& colour, const unsigned char* pattern);
+    void SetLineAttributes();
+    // Clips the segment from the line start to the line end: 0 nothing
+    // inside, 1 unchanged, above 1 a point moved.
+    int32_t CheckWithClipRect();
+    static bool IsPatternSolid(const unsigned char* pattern);
+    void GetPatternColour(const unsigned char* pattern, CsColour& colour) const;
+    void GetBkPatternColour(const unsigned char* pattern, CsColour& colour) const;
+    static uint32_t QuickDrawColour(int32_t constant);
+    void HandlePctRect(int16_t op);
+    void HandlePctRRect(int16_t op);
+    void HandlePctOval(int16_t op);
+    void HandlePctArc(int16_t op);
+    void HandlePctLine(int16_t op);
+
     bool m_normaliseOrigin;
 
     const CsRect<int16_t>& ViewBox() const { return m_viewBox; }
@@ -114,6 +133,11 @@ private:
     void setTextSize(int16_t size, bool drawing);
     void setTextRatio();
     void draw(PictRasterStruct& r, std::vector<unsigned char>& buf, bool indexed);
+    CsRect<int16_t> readRect();
+    bool clipSet() const;
+    bool outsideClip(const CsRect<double>& r) const;
+    CsColour penColour() const;
+    void setWorldTranslation(double x, double y);
 
     ChIStream& m_stream;
     MfGdiIDeviceDriver& m_driver;
@@ -143,6 +167,9 @@ private:
     std::vector<uint32_t> m_patternTable;
     int32_t m_patternPixelSize;
     int16_t m_penWidth, m_penHeight, m_penMode;
+    int16_t m_ovalWidth, m_ovalHeight;
+    CsPoint<int32_t> m_penLocation, m_lineStart, m_lineEnd;
+    CsRect<double> m_lastRect;
 
     int16_t m_textHeight, m_textAdvance, m_baseSize, m_baseAdvance, m_charExtra;
     int16_t m_ratioNumV, m_ratioNumH, m_ratioDenV, m_ratioDenH;

@@ -1,8 +1,10 @@
 #include "formats/officeart/render/EshDocumentPictures.h"
 
 #include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/MfGdiPalette.h"
 #include "formats/officeart/EshHeader.h"
 #include "foundation/base/ByteOrder.h"
+#include "foundation/base/CsException.h"
 
 namespace {
 
@@ -90,8 +92,31 @@ MfGdiRasterBitmap* EshDocumentPictures::createBitmapFromBlip(MfGdiIDeviceDriver&
         return h.m_recordType == 0xF01D ? driver.CreateJPEGBitmap(bytes.data() + data, length, orientation)
                                         : driver.CreatePNGBitmap(bytes.data() + data, length, orientation);
     }
+    case 0xF01F:
+    {
+        // A packed DIB: header, colour table and bits.
+        const uint64_t data = body + uids + 1;
+        if (data >= end)
+            return nullptr;
+        type = EshBlipType_dib;
+        const unsigned char* dib = bytes.data() + data;
+        const uint32_t length = uint32_t(end - data);
+        uint32_t offset = 0;
+        try
+        {
+            MfGdiRasterBitmap::GetDIBitmapOffset(dib, length, MfGdiRasterBitmap::DIB_RGB_COLORS, offset);
+        }
+        catch (const CsException&)
+        {
+            return nullptr;
+        }
+        MfGdiPalette palette;
+        return driver.CreateDIBitmap(dib, offset, dib + offset, length - offset, MfGdiRasterBitmap::DIB_RGB_COLORS,
+                                     palette, false, orientation, false);
+    }
     case 0xF01A:
     case 0xF01B:
+    case 0xF01C:
     {
         const uint64_t meta = body + uids;
         const uint64_t data = meta + 34;
@@ -100,11 +125,16 @@ MfGdiRasterBitmap* EshDocumentPictures::createBitmapFromBlip(MfGdiIDeviceDriver&
         const uint32_t uncompressed = CsLeReadUnsignedLong(bytes.data() + meta);
         const int32_t cx = CsLeReadLong(bytes.data() + meta + 20), cy = CsLeReadLong(bytes.data() + meta + 24);
         const bool compressed = bytes[meta + 32] == 0;
-        type = h.m_recordType == 0xF01A ? EshBlipType_emf : EshBlipType_wmf;
-        // The picture's size in EMU, as pixels at 96 per inch.
+        type = h.m_recordType == 0xF01A ? EshBlipType_emf
+                                        : (h.m_recordType == 0xF01B ? EshBlipType_wmf : EshBlipType_pict);
+        // The picture's size in EMU, as pixels at 96 per inch; 0 lets the
+        // bitmap take the picture's own size.
         const uint32_t w = cx > 0 ? uint32_t(cx / 9525) : 0, hgt = cy > 0 ? uint32_t(cy / 9525) : 0;
-        return driver.CreateMFBitmap(bytes.data() + data, uint32_t(end - data), compressed ? uncompressed : 0,
-                                     w ? w : 1, hgt ? hgt : 1, orientation);
+        if (h.m_recordType == 0xF01C)
+            return driver.CreatePICTBitmap(bytes.data() + data, uint32_t(end - data), compressed ? uncompressed : 0,
+                                           w, hgt, orientation);
+        return driver.CreateMFBitmap(bytes.data() + data, uint32_t(end - data), compressed ? uncompressed : 0, w,
+                                     hgt, orientation);
     }
     default: return nullptr;
     }

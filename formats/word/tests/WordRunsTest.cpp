@@ -5,6 +5,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/tests/WordTestSupport.h"
@@ -61,6 +62,11 @@ struct RunsDocument
     // When set, the first character is 0x01 and its run a picture whose
     // header lies at this offset of "Data".
     int32_t pictureOffset = -1;
+    // When sepx is not 0, one section over the main text whose modifiers
+    // (page width 11000) lie at sepx in "WordDocument" with the declared
+    // length, and its 4 bytes of printer data at 950.
+    int32_t sepx = 0;
+    uint16_t sepxLength = 4;
 
     Bytes build() const
     {
@@ -143,6 +149,13 @@ struct RunsDocument
         append(table, {0, 0});
         append32(table, 700);
         append(table, {prm1 & 0xFFu, static_cast<unsigned>(prm1 >> 8)});
+        if (sepx > 0 && sepx + 6 <= 2048) {
+            put16(wd, static_cast<size_t>(sepx), sepxLength);
+            const unsigned char width[] = {0x1F, 0xB0, 0xF8, 0x2A};
+            std::copy(width, width + 4, wd.begin() + sepx + 2);
+        }
+        put16(wd, 950, 6);
+        put32(wd, 952, 0xDDCCBBAA);
         const uint32_t clxSize = static_cast<uint32_t>(table.size());
         const uint32_t chpxBins = clxSize;
         append32(table, 600);
@@ -158,6 +171,17 @@ struct RunsDocument
         put32(wd, pairs + 8 * 12 + 4, 12);
         put32(wd, pairs + 8 * 13, papxBins);
         put32(wd, pairs + 8 * 13 + 4, 12);
+        if (sepx != 0) {
+            const uint32_t sed = static_cast<uint32_t>(table.size());
+            append32(table, 0);
+            append32(table, 13);
+            append(table, {0, 0});
+            append32(table, static_cast<uint32_t>(sepx));
+            append(table, {0, 0});
+            append32(table, 950);
+            put32(wd, pairs + 8 * 6, sed);
+            put32(wd, pairs + 8 * 6 + 4, 20);
+        }
         std::vector<StreamSpec> streams = {{"WordDocument", wd}, {"1Table", table}};
         if (!data.empty())
             streams.push_back({"Data", data});
@@ -407,5 +431,43 @@ TEST(WordRuns, PictureCharactersAreLinkedToTheirData)
         if (c.forms) {
             EXPECT_EQ(reader.getFormFieldLocations(0).at(0), 100u) << c.what;
         }
+    }
+}
+
+TEST(WordRuns, SectionRunsOfTheMainText)
+{
+    WrdObjectFactory factory;
+    struct Case
+    {
+        const char* what;
+        int32_t sepx;
+        uint16_t length;
+        int code;
+    } cases[] = {
+        {"modifiers and printer data", 900, 4, 0},
+        {"a SEPX past the stream", 5000, 4, 2001},
+        {"a SEPX length past the stream", 2040, 100, 2001},
+    };
+    for (const Case& c : cases) {
+        RunsDocument doc;
+        doc.sepx = c.sepx;
+        doc.sepxLength = c.length;
+        const Bytes file = doc.build();
+        WrdBinaryReader reader;
+        reader.start(file.data(), static_cast<uint32_t>(file.size()));
+        std::unique_ptr<WrdSectionTextRun> run(
+            static_cast<WrdSectionTextRun*>(factory.createObject(eWrdSectionTextRun)));
+        EXPECT_EQ(thrown([&] { reader.read(*run); }), c.code) << c.what;
+        if (c.code != 0)
+            continue;
+        EXPECT_EQ(run->length, 13u);
+        EXPECT_EQ(run->sectionProperties->getPageWidth(), 11000);
+        EXPECT_EQ(run->sectionProperties->getPrintData().m_length, 4u);
+        run->cp = 13;
+        reader.read(*run);
+        EXPECT_EQ(run->length, 0u);
+        run->cp = 0;
+        run->textType = eHeaderText;
+        EXPECT_EQ(thrown([&] { reader.read(*run); }), 1004);
     }
 }

@@ -1,4 +1,4 @@
-// zelvane doc-props: the paragraph and character runs of the LibreOffice
+// zelvane doc-props: the section, paragraph and character runs of the LibreOffice
 // fixtures tile every story exactly, carry the formatting the fixtures were
 // made with, and damaged input ends with a message, never a crash.
 #include "tools/zelvane/tests/RunHost.h"
@@ -65,10 +65,13 @@ TEST(DocProps, RunsTileEveryStoryOfEveryFixture)
         const HostResult r = runHost({"doc-props", file});
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
         const std::map<std::string, unsigned long> counts = storyCounts(file);
-        std::map<std::string, unsigned long> next[2];
+        std::map<std::string, unsigned long> next[3];
         for (const Line& line : parse(r.out)) {
-            ASSERT_TRUE(line.kind == "pap" || line.kind == "chp") << name << ": " << line.kind;
-            const int k = line.kind == "pap" ? 0 : 1;
+            ASSERT_TRUE(line.kind == "pap" || line.kind == "chp" || line.kind == "sep") << name << ": " << line.kind;
+            const int k = line.kind == "pap" ? 0 : line.kind == "chp" ? 1 : 2;
+            if (k == 2) {
+                EXPECT_EQ(line.story, "main") << name;
+            }
             EXPECT_EQ(line.cp, next[k][line.story]) << name << " " << line.kind << " " << line.story;
             EXPECT_GT(line.length, 0u) << name;
             next[k][line.story] = line.cp + line.length;
@@ -77,6 +80,7 @@ TEST(DocProps, RunsTileEveryStoryOfEveryFixture)
             EXPECT_EQ(next[0][story.first], story.second) << name << " pap " << story.first;
             EXPECT_EQ(next[1][story.first], story.second) << name << " chp " << story.first;
         }
+        EXPECT_EQ(next[2]["main"], counts.count("main") ? counts.at("main") : 0ul) << name << " sep";
     }
 }
 

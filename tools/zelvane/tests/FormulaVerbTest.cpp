@@ -14,12 +14,12 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         std::vector<std::string> args;
         std::string out;
     } cases[] = {
-        {{"=1+2"}, "bytes: 1E 01 00 1E 02 00 03\nvalue: 3\n"},
-        {{"=\"a\"&\"b\""}, "bytes: 17 01 00 61 17 01 00 62 08\nvalue: ab\n"},
-        {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\nvalue: #DIV/0!\n"},
-        {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\nvalue: TRUE\n"},
-        {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\nvalue: \n"},
-        {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\nvalue: #NAME?\n"},
+        {{"=1+2"}, "bytes: 1E 01 00 1E 02 00 03\ntext: =1+2\nvalue: 3\n"},
+        {{"=\"a\"&\"b\""}, "bytes: 17 01 00 61 17 01 00 62 08\ntext: =\"a\"&\"b\"\nvalue: ab\n"},
+        {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\ntext: =1/0\nvalue: #DIV/0!\n"},
+        {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\ntext: =1<2\nvalue: TRUE\n"},
+        {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\ntext: =Sheet2!A1\nvalue: \n"},
+        {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\ntext: =SUM(1;2)\nvalue: #NAME?\n"},
     };
     for (const Case& c : cases)
     {

@@ -321,13 +321,35 @@ TEST(CellValues, TypedTextBecomesTheRightKindOfValue)
     EXPECT_TRUE(f.sheet().IsCellEmpty(0, 0));
 }
 
-TEST(CellValues, TypedFormulasWaitForTheFormulaReader)
+TEST(CellValues, TypedFormulasAreStoredAsTokenBytes)
 {
     DocFixture f;
+    CWorkbook& wb = f.workbook();
+    f.sheet().SetCellL(numberCell(0, 0, 9));
+    type(f.dom, 0, 0, "=1+2");
+    const TCell typed = cellAt(f.sheet(), 0, 0);
+    ASSERT_GE(typed.formulaIndex, 0);
+    EXPECT_TRUE(typed.value.IsEmpty());
+    EXPECT_EQ((std::vector<unsigned char>{0x1E, 0x01, 0x00, 0x1E, 0x02, 0x00, 0x03}),
+              wb.FormulaTable().GetL(typed.formulaIndex)->tokens);
+    type(f.dom, 1, 0, "=SUM(A1:A3)");
+    EXPECT_GE(cellAt(f.sheet(), 1, 0).formulaIndex, 0);
+    // TODAY() in a General cell gives it the short date format.
+    type(f.dom, 2, 0, "=TODAY()");
+    TCellFormat format;
+    wb.CellFormatTable().GetL(cellAt(f.sheet(), 2, 0).formatIndex, format);
+    EXPECT_EQ(14, format.contentFormatIndex);
+
+    // Text that is not a formula: the parser's code, nothing stored.
     const std::string before = sheetSnapshot(f.sheet());
-    EXPECT_EQ(22538, codeOf([&] { type(f.dom, 0, 0, "=1+2"); }));
+    const int formulas = wb.FormulaTable().Count();
+    EXPECT_EQ(22538, codeOf([&] { type(f.dom, 5, 0, "=1+"); }));
     EXPECT_EQ(before, sheetSnapshot(f.sheet()));
-    EXPECT_FALSE(f.dom.CanUndo());
+    EXPECT_EQ(formulas, wb.FormulaTable().Count());
+    f.dom.Undo();
+    f.dom.Undo();
+    f.dom.Undo();
+    EXPECT_TRUE(cellAt(f.sheet(), 0, 0) == numberCell(0, 0, 9));
 }
 
 TEST(CellValues, DateFunctionsGiveADateFormatUnlessOneIsThere)
@@ -422,7 +444,7 @@ TEST(CellValues, UndoRestoresEveryTypedCellExactly)
     f.dom.SetUndoObserver(new StoreCounter(stored));
     std::mt19937 random(48);
     const std::vector<std::string> texts = {"12", "x", "", "true", "$5", "1/2/45", "10:30 PM", "5 " + kEuro,
-                                            "=",  "1,234", "apple"};
+                                            "=",  "1,234", "apple", "=1+2", "=TODAY()", "=A1*2"};
     for (int round = 0; round < 40; ++round)
     {
         const int row = static_cast<int>(random() % 4);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kDrawings[] = {"lines", "polygons", "beziers", "arcs", "rotated"};
+const char* const kDrawings[] = {"lines", "polygons", "beziers", "arcs", "rotated", "picture"};
 
 std::vector<unsigned char> readFile(const std::string& path)
 {
@@ -81,7 +81,7 @@ TEST(MfRender, WindowsMetafilesMatchLibreOfficeAndLibwmf)
     } pictures[] = {
         {"lines", 302, 227, true},     {"polygons", 302, 227, true}, {"beziers", 302, 227, true},
         {"arcs", 302, 227, true},      {"rotated", 302, 227, false}, {"placeable", 192, 144, false},
-        {"plain", 600, 400, false},
+        {"plain", 600, 400, false},    {"picture", 302, 227, false},
     };
     pgtest::TempDir dir;
     std::string jobs, gdJobs;

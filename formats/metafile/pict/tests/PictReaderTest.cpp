@@ -427,7 +427,9 @@ TEST(PictReader, GeneratedPicturesGiveTheirRows)
         EXPECT_EQ(p.lines("CreateDDBitmap"), c.bitmap) << c.name;
         EXPECT_EQ(p.driver.bits, read(data + c.name + ".rows")) << c.name;
         if (c.palette)
+        {
             EXPECT_EQ(p.driver.palette, c.palette) << c.name;
+        }
         EXPECT_NE(p.lines("StretchBlt").find(" " + std::to_string(c.rop) + " "), std::string::npos) << c.name;
     }
 }

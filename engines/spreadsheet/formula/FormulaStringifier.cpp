@@ -1,0 +1,468 @@
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaTokenizer.h"
+#include "engines/spreadsheet/formula/FunctionInfo.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/formula/OperandVisitors.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+void appendWorkbookString(CsString& text, const FormulaInfoProvider& provider, int id)
+{
+    const IWorkbookStrings* strings = provider.sheet.Workbook().StringProvider();
+    if (!strings)
+        return;
+    std::unique_ptr<CsString> word(strings->CreateWorkbookString(id));
+    if (word)
+        text.append(*word);
+}
+
+unsigned short listSeparator()
+{
+    return DecimalSeparator() == ',' ? ';' : ',';
+}
+
+// An array constant as text: "{", a blank, elements by row.
+class CreateFlattenedArrayString : public FormulaEvaluation::OperandVisitor
+{
+public:
+    CreateFlattenedArrayString(const FormulaEvaluation::tArray& array, const FormulaInfoProvider& provider)
+        : m_provider(provider), m_columns(array.columns())
+    {
+        m_text.append(static_cast<unsigned short>('{'));
+        array.acceptAndIterate(*this);
+    }
+    void visit(const FormulaEvaluation::tMissArg& t) override { element(t); }
+    void visit(const FormulaEvaluation::tStr& t) override
+    {
+        separate();
+        m_text.append(static_cast<unsigned short>('"'));
+        m_text.append(t.text());
+        m_text.append(static_cast<unsigned short>('"'));
+    }
+    void visit(const FormulaEvaluation::tErr& t) override { element(t); }
+    void visit(const FormulaEvaluation::tBool& t) override { element(t); }
+    void visit(const FormulaEvaluation::tInt& t) override { element(t); }
+    void visit(const FormulaEvaluation::tNum& t) override { element(t); }
+    void visit(const FormulaEvaluation::tArray&) override {}
+    void visit(const FormulaEvaluation::tRef&) override {}
+    void visit(const FormulaEvaluation::tArea&) override {}
+    void visit(const FormulaEvaluation::tRef3d&) override {}
+    void visit(const FormulaEvaluation::tArea3d&) override {}
+    void visit(const FormulaEvaluation::tRefList&) override {}
+
+    CsString* finalize()
+    {
+        m_text.append(static_cast<unsigned short>('}'));
+        return new CsString(m_text);
+    }
+
+private:
+    void separate()
+    {
+        if (m_first)
+        {
+            m_text.append(static_cast<unsigned short>(' '));
+            m_first = false;
+            m_inRow = 1;
+        }
+        else if (m_inRow >= m_columns)
+        {
+            m_text.append(static_cast<unsigned short>(';'));
+            m_inRow = 1;
+        }
+        else
+        {
+            m_text.append(static_cast<unsigned short>(DecimalSeparator() == ',' ? '/' : ','));
+            ++m_inRow;
+        }
+    }
+    void element(const FormulaEvaluation::OperandToken& t)
+    {
+        separate();
+        FormulaEvaluation::StringifyOperandToken s(m_provider, false, false);
+        t.accept(s);
+        m_text.append(s.text());
+    }
+
+    const FormulaInfoProvider& m_provider;
+    CsString m_text;
+    unsigned m_columns;
+    unsigned m_inRow = 0;
+    bool m_first = true;
+};
+
+} // namespace
+
+// ---- A1 text
+
+void WriteCellColumnString(CsString& text, int column, bool absolute)
+{
+    if (absolute)
+        text.append(static_cast<unsigned short>('$'));
+    if (column < 26)
+        text.append(static_cast<unsigned short>('A' + column));
+    else
+    {
+        text.append(static_cast<unsigned short>('A' + column / 26 - 1));
+        text.append(static_cast<unsigned short>('A' + column % 26));
+    }
+}
+
+void WriteCellRowString(CsString& text, int row, bool absolute)
+{
+    if (absolute)
+        text.append(static_cast<unsigned short>('$'));
+    IPhoneFormattingProxy().FormatSimpleNumber(row + 1, text);
+}
+
+void WriteCellRef(CsString& text, int row, bool rowAbsolute, int column, bool columnAbsolute)
+{
+    WriteCellColumnString(text, column, columnAbsolute);
+    WriteCellRowString(text, row, rowAbsolute);
+}
+
+void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int firstColumn, bool firstColumnAbsolute,
+                      int lastRow, bool lastRowAbsolute, int lastColumn, bool lastColumnAbsolute, bool fullForm)
+{
+    if (!fullForm && firstRow == 0 && lastRow == 65535)
+    {
+        WriteCellColumnString(text, firstColumn, firstColumnAbsolute);
+        text.append(static_cast<unsigned short>(':'));
+        WriteCellColumnString(text, lastColumn, lastColumnAbsolute);
+    }
+    else if (!fullForm && firstColumn == 0 && lastColumn == 255)
+    {
+        WriteCellRowString(text, firstRow, firstRowAbsolute);
+        text.append(static_cast<unsigned short>(':'));
+        WriteCellRowString(text, lastRow, lastRowAbsolute);
+    }
+    else
+    {
+        WriteCellRef(text, firstRow, firstRowAbsolute, firstColumn, firstColumnAbsolute);
+        text.append(static_cast<unsigned short>(':'));
+        WriteCellRef(text, lastRow, lastRowAbsolute, lastColumn, lastColumnAbsolute);
+    }
+}
+
+void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
+{
+    const ISpreadSheet& sheet = provider.sheet;
+    if (!TB_CellUtil::LinkReferencesValidSheets(link, sheet))
+    {
+        appendWorkbookString(text, provider, 7);
+        return;
+    }
+    int first = 0, last = 0;
+    TB_CellUtil::CalcSheetIndicesFromLink(sheet, link, first, last);
+    const CWorkbook& workbook = sheet.Workbook();
+    for (int index : {first, last})
+    {
+        const CsString& name = workbook.Sheet(index)->Name();
+        std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name)));
+        text.append(*escaped);
+        if (first == last)
+            break;
+        if (index == first)
+            text.append(static_cast<unsigned short>(':'));
+    }
+    text.append(static_cast<unsigned short>('!'));
+}
+
+namespace FormulaEvaluation {
+
+FormulaStringifierVisitor::State::State() : text(new CsString) {}
+
+FormulaStringifierVisitor::State::~State() {}
+
+FormulaStringifierVisitor::FormulaStringifierVisitor(const FormulaInfoProvider& provider) : m_provider(provider) {}
+
+FormulaStringifierVisitor::~FormulaStringifierVisitor() {}
+
+FormulaStringifierVisitor::State* FormulaStringifierVisitor::push()
+{
+    m_states.emplace_back(new State);
+    return m_states.back().get();
+}
+
+std::unique_ptr<FormulaStringifierVisitor::State> FormulaStringifierVisitor::pop()
+{
+    if (m_states.empty())
+        throw CsException(22541);
+    std::unique_ptr<State> top = std::move(m_states.back());
+    m_states.pop_back();
+    return top;
+}
+
+namespace {
+
+void appendWrapped(CsString& text, const FormulaStringifierVisitor::State& state)
+{
+    if (state.parenthesise)
+        text.append(static_cast<unsigned short>('('));
+    text.append(*state.text);
+    if (state.parenthesise)
+        text.append(static_cast<unsigned short>(')'));
+}
+
+} // namespace
+
+const CsString& FormulaStringifierVisitor::getResult()
+{
+    if (m_states.empty())
+        throw CsException(22541);
+    State& bottom = *m_states.front();
+    if (bottom.parenthesise)
+    {
+        std::unique_ptr<CsString> wrapped(new CsString);
+        appendWrapped(*wrapped, bottom);
+        bottom.text = std::move(wrapped);
+        bottom.parenthesise = false;
+    }
+    return *bottom.text;
+}
+
+void FormulaStringifierVisitor::appendString(CsString& text, int id) const
+{
+    appendWorkbookString(text, m_provider, id);
+}
+
+void FormulaStringifierVisitor::binary(int operatorString)
+{
+    std::unique_ptr<State> right = pop();
+    std::unique_ptr<State> left = pop();
+    State* s = push();
+    appendWrapped(*s->text, *left);
+    appendString(*s->text, operatorString);
+    appendWrapped(*s->text, *right);
+}
+
+void FormulaStringifierVisitor::prefix(int operatorString)
+{
+    std::unique_ptr<State> operand = pop();
+    State* s = push();
+    appendString(*s->text, operatorString);
+    appendWrapped(*s->text, *operand);
+}
+
+void FormulaStringifierVisitor::function(int excelCode, int argCount)
+{
+    if (argCount < 0)
+        throw CsException(22540);
+    if (static_cast<size_t>(argCount) > m_states.size())
+        throw CsException(22541);
+    const IWorkbookStrings* strings = m_provider.sheet.Workbook().StringProvider();
+    std::unique_ptr<CsString> name(strings ? convertExcelCodeToString(excelCode, *strings) : nullptr);
+    if (!name)
+        throw CsException(22540);
+    std::unique_ptr<CsString> text(new CsString(*name));
+    text->append(static_cast<unsigned short>('('));
+    const size_t first = m_states.size() - static_cast<size_t>(argCount);
+    for (size_t i = first; i < m_states.size(); ++i)
+    {
+        if (i > first)
+            text->append(listSeparator());
+        appendWrapped(*text, *m_states[i]);
+    }
+    text->append(static_cast<unsigned short>(')'));
+    m_states.resize(first);
+    push()->text = std::move(text);
+}
+
+#define ZV_BINARY_TEXT(T, ID)                                                                                          \
+    void FormulaStringifierVisitor::visit(const T&) { binary(ID); }
+ZV_BINARY_TEXT(tAdd, 22)
+ZV_BINARY_TEXT(tSub, 24)
+ZV_BINARY_TEXT(tMul, 26)
+ZV_BINARY_TEXT(tDiv, 27)
+ZV_BINARY_TEXT(tPower, 28)
+ZV_BINARY_TEXT(tConcat, 38)
+ZV_BINARY_TEXT(tLT, 29)
+ZV_BINARY_TEXT(tLE, 30)
+ZV_BINARY_TEXT(tEQ, 31)
+ZV_BINARY_TEXT(tGE, 32)
+ZV_BINARY_TEXT(tGT, 33)
+ZV_BINARY_TEXT(tNE, 34)
+ZV_BINARY_TEXT(tIsect, 36)
+ZV_BINARY_TEXT(tList, 39)
+ZV_BINARY_TEXT(tRange, 35)
+#undef ZV_BINARY_TEXT
+
+void FormulaStringifierVisitor::visit(const tUminus&)
+{
+    prefix(25);
+}
+
+void FormulaStringifierVisitor::visit(const tUplus&)
+{
+    prefix(23);
+}
+
+void FormulaStringifierVisitor::visit(const tPercent&)
+{
+    std::unique_ptr<State> operand = pop();
+    State* s = push();
+    appendWrapped(*s->text, *operand);
+    appendString(*s->text, 37);
+}
+
+void FormulaStringifierVisitor::visit(const tParen&)
+{
+    if (m_states.empty())
+        throw CsException(22541);
+    m_states.back()->parenthesise = true;
+}
+
+void FormulaStringifierVisitor::visit(const tFunc& token)
+{
+    function(token.code(), token.argCount());
+}
+
+void FormulaStringifierVisitor::visit(const tFuncVar& token)
+{
+    function(token.code(), token.argCount());
+}
+
+void FormulaStringifierVisitor::visit(const tAttrSum&)
+{
+    function(4, 1);
+}
+
+void FormulaStringifierVisitor::visit(const tName& token)
+{
+    std::unique_ptr<CsString> name(m_provider.sheet.Workbook().NameTable().getDisplayText(token.index()));
+    push()->text = std::move(name);
+}
+
+#define ZV_VALUE_TEXT(T)                                                                                               \
+    void FormulaStringifierVisitor::visit(const T& token)                                                              \
+    {                                                                                                                  \
+        StringifyOperandToken s(m_provider, false, false);                                                             \
+        token.accept(static_cast<OperandVisitor&>(s));                                                                 \
+        push()->text.reset(s.release());                                                                               \
+    }
+ZV_VALUE_TEXT(tNum)
+ZV_VALUE_TEXT(tInt)
+ZV_VALUE_TEXT(tBool)
+ZV_VALUE_TEXT(tErr)
+#undef ZV_VALUE_TEXT
+
+void FormulaStringifierVisitor::visit(const tStr& token)
+{
+    CsString& text = *push()->text;
+    text.append(static_cast<unsigned short>('"'));
+    text.append(token.text());
+    text.append(static_cast<unsigned short>('"'));
+}
+
+void FormulaStringifierVisitor::visit(const tMissArg&)
+{
+    push();
+}
+
+void FormulaStringifierVisitor::visit(const tArray& token)
+{
+    CreateFlattenedArrayString flat(token, m_provider);
+    push()->text.reset(flat.finalize());
+}
+
+void FormulaStringifierVisitor::visit(const tRef& token)
+{
+    WriteCellRef(*push()->text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
+}
+
+void FormulaStringifierVisitor::visit(const tArea& token)
+{
+    WriteCellRefPair(*push()->text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
+                     token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
+                     token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
+}
+
+void FormulaStringifierVisitor::visit(const tRef3d& token)
+{
+    CsString& text = *push()->text;
+    AppendSheetName(text, token.getExternalLinkRef(), m_provider);
+    WriteCellRef(text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
+}
+
+void FormulaStringifierVisitor::visit(const tArea3d& token)
+{
+    CsString& text = *push()->text;
+    AppendSheetName(text, token.getExternalLinkRef(), m_provider);
+    WriteCellRefPair(text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
+                     token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
+                     token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
+}
+
+void FormulaStringifierVisitor::visit(const tRefErr&)
+{
+    appendString(*push()->text, 7);
+}
+
+void FormulaStringifierVisitor::visit(const tAreaErr&)
+{
+    appendString(*push()->text, 7);
+}
+
+void FormulaStringifierVisitor::visit(const tRefErr3d& token)
+{
+    CsString& text = *push()->text;
+    AppendSheetName(text, token.xti(), m_provider);
+    appendString(text, 7);
+}
+
+void FormulaStringifierVisitor::visit(const tAreaErr3d& token)
+{
+    CsString& text = *push()->text;
+    AppendSheetName(text, token.xti(), m_provider);
+    appendString(text, 7);
+}
+
+#define ZV_NO_TEXT(T)                                                                                                  \
+    void FormulaStringifierVisitor::visit(const T&) {}
+ZV_NO_TEXT(tRefList)
+ZV_NO_TEXT(tMemArea)
+ZV_NO_TEXT(tMemErr)
+ZV_NO_TEXT(tMemFunc)
+ZV_NO_TEXT(tAttrVolatile)
+ZV_NO_TEXT(tAttrIf)
+ZV_NO_TEXT(tAttrChoose)
+ZV_NO_TEXT(tAttrSkip)
+ZV_NO_TEXT(tAttrAssign)
+ZV_NO_TEXT(tAttrSpace)
+ZV_NO_TEXT(tAttrSpaceVolatile)
+#undef ZV_NO_TEXT
+
+#define ZV_NO_TEXT_FORM(T)                                                                                             \
+    void FormulaStringifierVisitor::visit(const T&) { throw CsException(22540); }
+ZV_NO_TEXT_FORM(tTbl)
+ZV_NO_TEXT_FORM(tExp)
+ZV_NO_TEXT_FORM(tExtended)
+ZV_NO_TEXT_FORM(tNameX)
+ZV_NO_TEXT_FORM(tMemNoMem)
+ZV_NO_TEXT_FORM(tMemNoMemN)
+ZV_NO_TEXT_FORM(tMemAreaN)
+ZV_NO_TEXT_FORM(tAreaN)
+ZV_NO_TEXT_FORM(tRefN)
+ZV_NO_TEXT_FORM(tFuncCE)
+#undef ZV_NO_TEXT_FORM
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX
