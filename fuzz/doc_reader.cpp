@@ -2,19 +2,26 @@
 // a fixed password (so protected documents are decrypted and read as well),
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
-// (once more through renewCharacterRuns). Seeds: the plain fixtures of
+// (once more through renewCharacterRuns); then the style sheet is read and
+// a paragraph, a run and a table of every style are resolved. Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,6 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             reader.read(headers);
             walkWordRuns(reader, WrdRunCallbacks());
             reader.renewCharacterRuns();
+            WrdObjectFactory factory;
+            std::unique_ptr<WrdStyleSheet> sheet(static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet)));
+            reader.read(*sheet);
+            for (uint32_t i = 0; i < sheet->getNumberOfStyles() && i < 4096; ++i) {
+                const uint16_t istd = static_cast<uint16_t>(i);
+                WrdParagraphProperties paragraph;
+                paragraph.setParagraphStyleIndex(istd);
+                sheet->resolve(paragraph);
+                WrdCharacterProperties run;
+                run.setStyleIndex(istd);
+                sheet->resolve(run, istd);
+                WrdTableProperties table;
+                table.setTableStyleIndex(istd);
+                sheet->resolve(table);
+            }
         }
         reader.finish();
     } catch (const CsException&) {

@@ -14,6 +14,7 @@
 #include "formats/word/WrdSectionDescriptor.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextBoxStory.h"
 #include "foundation/base/ChAutoPtr.h"
@@ -22,7 +23,7 @@
 WrdBinaryReader::WrdBinaryReader()
     : m_pParser(nullptr), m_pEshReader(new WrdEshReader()), m_pText(nullptr), m_pParagraphBins(nullptr),
       m_pParagraphPage(nullptr), m_paragraphPageLoaded(-1), m_pCharacterBins(nullptr), m_pCharacterPage(nullptr),
-      m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pictureOffset(-1),
+      m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pictureOffset(-1),
       m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_started(false)
 {
 }
@@ -54,6 +55,8 @@ void WrdBinaryReader::release()
     m_pCharacterPage = nullptr;
     delete m_pSections;
     m_pSections = nullptr;
+    delete m_pStyleSheet;
+    m_pStyleSheet = nullptr;
     m_paragraphPageLoaded = -1;
     m_characterPageLoaded = -1;
     if (m_pEshReader)
@@ -122,6 +125,12 @@ void WrdBinaryReader::init()
     m_pCharacterPage->init();
     m_pSections = new WrdSectionDescriptorTable();
     m_pParser->parse(*m_pSections);
+    if (m_pParser->getFib().fComplex) {
+        m_pStyleSheet = static_cast<WrdStyleSheet*>(m_pParser->getObjectFactory()->createObject(eWrdStyleSheet));
+        if (!m_pStyleSheet)
+            throw CsException(1004);
+        m_pParser->parse(*m_pStyleSheet);
+    }
 
     m_officeArtSource = 0;
     m_pictureOffset = -1;
@@ -277,7 +286,6 @@ void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdStyleSheet&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFont&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFontFamilyNameTable&) { notYetRead(); }
@@ -306,3 +314,12 @@ void WrdBinaryReader::read(WrdPictureBinary&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureFilename&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEshRoot&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }
+
+void WrdBinaryReader::read(WrdStyleSheet& styles)
+{
+    needStarted();
+    if (m_pStyleSheet)
+        styles = *m_pStyleSheet;
+    else
+        m_pParser->parse(styles);
+}

@@ -134,6 +134,8 @@ private:
     int32_t m_characterPageLoaded;
     int32_t m_currentContentKind;
     WrdSectionDescriptorTable* m_pSections;
+    // The style sheet read at start, for fast-saved documents only.
+    WrdStyleSheet* m_pStyleSheet;
     int32_t m_pictureOffset;
     int32_t m_pictureDataStart;
     int32_t m_pictureDataLeft;

@@ -3,7 +3,9 @@
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdShading.h"
+#include "formats/word/WrdStyle.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
 
@@ -517,5 +519,36 @@ void WrdChpParser::applyCMajoritySPRM(WrdCharacterProperties& target, WrdCharact
     } else if (set.Color) {
         target.getColorReference() = scratch->getColor();
         reference->getColorReference() = scratch->getColor();
+    }
+}
+
+void WrdChpParser::applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                             unsigned short& size, const WrdObjectFactory* factory) const
+{
+    if (sprm.sgc != WrdProperty::eCharacterSPRM)
+        throw CsException(2002);
+    if (!operand)
+        throw CsException(1004);
+    if (sprm.opcode != 0xCA85) {
+        WrdCharacterProperties& target = style.getResolvedCharPropsReference();
+        applySprm(target, nullptr, sprm, operand, size);
+        target.clearAllRevisionAttributes();
+        return;
+    }
+    const uint32_t available = size;
+    const uint32_t need = WrdProperty::getSizeOfSPRMParameter(sprm);
+    size = static_cast<unsigned short>(need);
+    if (need > available || need < 2)
+        return;
+    const uint16_t mask = word(operand);
+    for (int32_t part = 0; part < WrdStyle::kTableParts; ++part) {
+        if (!(mask & (1u << part)))
+            continue;
+        std::unique_ptr<WrdCharacterProperties> set(
+            makeWrdObject<WrdCharacterProperties>(factory, eWrdCharacterProperties));
+        applyGrpprl(*set, nullptr, operand + 2, need - 2);
+        set->clearAllRevisionAttributes();
+        style.takeCharProps(static_cast<WrdStyle::TablePartEnums>(part), set.get());
+        set.release();
     }
 }

@@ -6,6 +6,8 @@
 #include "formats/word/WrdPropertyParser.h"
 
 class WrdCharacterProperties;
+class WrdObjectFactory;
+class WrdStyle;
 
 class WrdChpParser : public WrdPropertyParser
 {
@@ -18,6 +20,12 @@ public:
     // of another set throws 2002, a null operand 1004.
     void applySprm(WrdCharacterProperties& target, WrdCharacterProperties* companion,
                    const WrdProperty::SPRM& sprm, const unsigned char* operand, unsigned short& size) const;
+    // One modifier of a style's character group. 0xCA85 gives each table
+    // part its mask names a new set (made by the factory, or plainly when it
+    // is null) holding the nested modifiers; any other modifier goes to the
+    // style's set in effect, whose revision attributes are then cleared.
+    void applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                   unsigned short& size, const WrdObjectFactory* factory) const;
     // The majority modifier: the operand is itself a group of modifiers.
     void applyCMajoritySPRM(WrdCharacterProperties& target, WrdCharacterProperties* companion,
                             const unsigned char* operand, unsigned short size) const;

@@ -24,3 +24,13 @@ public:
 private:
     EshObjectFactory* m_pEshObjectFactory;
 };
+
+// A new object of the kind from the factory, or made plainly when there is
+// no factory (or it makes none); owned by the caller.
+template <class T> T* makeWrdObject(const WrdObjectFactory* factory, WordObjectEnum kind)
+{
+    if (factory)
+        if (WrdObject* made = factory->createObject(kind))
+            return static_cast<T*>(made);
+    return new T();
+}

@@ -2,13 +2,16 @@
 
 #include "formats/word/WrdAutoNumberLevelDescriptor.h"
 #include "formats/word/WrdAutoNumberListDescriptor.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyle.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -329,5 +332,37 @@ void WrdPapParser::applySprm(WrdParagraphProperties& target, const WrdProperty::
         return;
     default:
         return;
+    }
+}
+
+void WrdPapParser::applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                             unsigned short& size, int32_t& hugeOffset, const WrdObjectFactory* factory) const
+{
+    if (sprm.sgc != WrdProperty::eParagraphSPRM)
+        throw CsException(2002);
+    if (!operand)
+        throw CsException(1004);
+    hugeOffset = -1;
+    if (sprm.opcode != 0xC666) {
+        WrdParagraphProperties& target = style.getResolvedParaPropsReference();
+        applySprm(target, sprm, operand, size, hugeOffset);
+        target.clearAllRevisionAttributes();
+        return;
+    }
+    const uint32_t available = size;
+    const uint32_t need = WrdProperty::getSizeOfSPRMParameter(sprm);
+    size = static_cast<unsigned short>(need);
+    if (need > available || need < 2)
+        return;
+    const uint16_t mask = static_cast<uint16_t>(operand[0] | operand[1] << 8);
+    for (int32_t part = 0; part < WrdStyle::kTableParts; ++part) {
+        if (!(mask & (1u << part)))
+            continue;
+        std::unique_ptr<WrdParagraphProperties> set(
+            makeWrdObject<WrdParagraphProperties>(factory, eWrdParagraphProperties));
+        applyGrpprl(*set, operand + 2, need - 2);
+        set->clearAllRevisionAttributes();
+        style.takeParaProps(static_cast<WrdStyle::TablePartEnums>(part), set.get());
+        set.release();
     }
 }

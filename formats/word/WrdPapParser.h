@@ -5,7 +5,9 @@
 #include "formats/word/WrdPropertyParser.h"
 
 class WrdAutoNumberListDescriptor;
+class WrdObjectFactory;
 class WrdParagraphProperties;
+class WrdStyle;
 
 class WrdPapParser : public WrdPropertyParser
 {
@@ -21,6 +23,12 @@ public:
     // not 10 bytes 2001.
     void applySprm(WrdParagraphProperties& target, const WrdProperty::SPRM& sprm, const unsigned char* operand,
                    unsigned short& size, int32_t& hugeOffset) const;
+    // One modifier of a style's paragraph group: 0xC666 gives each table
+    // part its mask names a new set of the nested modifiers; any other goes
+    // to the style's set in effect, whose revision attributes are then
+    // cleared. hugeOffset as above.
+    void applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                   unsigned short& size, int32_t& hugeOffset, const WrdObjectFactory* factory) const;
     // The tab modifiers 0xC615 and 0xC60D: deletions, then additions.
     void applyTabSPRM(WrdParagraphProperties& target, const WrdProperty::SPRM& sprm, const unsigned char* operand,
                       unsigned short& size) const;

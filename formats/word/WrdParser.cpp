@@ -6,13 +6,20 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdBinTable.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdChpParser.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdClxGrpprls.h"
 #include "formats/word/WrdFormattedDiskPage.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPapParser.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPieceTable.h"
 #include "formats/word/WrdRdrText.h"
 #include "formats/word/WrdSectionDescriptor.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTapParser.h"
 #include "formats/word/WrdTextBoxStory.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
@@ -635,4 +642,272 @@ void WrdParser::closeDoc()
         ChLog("Error closing document streams\n", ChLogAreaWord, ChLogLevelError);
     }
     m_pFile = nullptr;
+}
+
+namespace {
+
+uint16_t le16At(const unsigned char* at)
+{
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+void warnStyle(const char* message)
+{
+    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
+}
+
+bool isConditionalFormatting(uint16_t opcode)
+{
+    return opcode == 0xCA85 || opcode == 0xC666 || opcode == 0xD66A;
+}
+
+} // namespace
+
+void WrdParser::parse(WrdStyleSheet& sheet)
+{
+    uint32_t fc = 0;
+    uint32_t lcb = 0;
+    if (!tableEntry(eStshf, fc, lcb)) {
+        parseStyleSheet(sheet, nullptr, 0);
+        return;
+    }
+    std::vector<unsigned char> bytes(lcb);
+    seekTo(m_pTable, fc);
+    uint32_t n = lcb;
+    m_pTable->read(bytes.data(), &n);
+    damagedUnless(n == lcb);
+    parseStyleSheet(sheet, bytes.data(), lcb);
+}
+
+void WrdParser::parseStyleSheet(WrdStyleSheet& sheet, const unsigned char* data, uint32_t length)
+{
+    if (length == 0) {
+        sheet.setNumberOfStyles(0);
+    } else {
+        damagedUnless(data && length >= 6);
+        const uint32_t cbStshi = le16At(data);
+        const uint16_t cstd = le16At(data + 2);
+        const uint16_t baseSize = le16At(data + 4);
+        damagedUnless(2u + cbStshi <= length);
+        damagedUnless(2u + cbStshi + uint32_t(cstd) * 2u <= length);
+        sheet.setNumberOfStyles(cstd);
+        sheet.baseSize = baseSize;
+        const unsigned char* header = data + 2;
+        if (cbStshi >= 18) {
+            sheet.defaultAsciiFont = le16At(header + 12);
+            sheet.defaultEastAsianFont = le16At(header + 14);
+            sheet.defaultOtherFont = le16At(header + 16);
+        }
+        if (cbStshi >= 20)
+            sheet.defaultComplexScriptFont = le16At(header + 18);
+        if (cbStshi >= 646) {
+            for (int32_t i = 0; i < eNumberOfPredefinedStyles; ++i) {
+                uint8_t& info = sheet.getPredefinedStyleInfoReference(static_cast<PredefinedStylesEnums>(i));
+                info = static_cast<uint8_t>((info & ~1u) | (header[22 + i * 4] & 1u));
+            }
+        }
+        uint32_t at = 2u + cbStshi;
+        for (uint16_t i = 0; i < cstd; ++i) {
+            // Every description holds at least its size word.
+            damagedUnless(at + 2u <= length);
+            const uint32_t cbStd = le16At(data + at);
+            damagedUnless(at + 2u + cbStd <= length);
+            parse(sheet.getStyleReference(i), baseSize, data + at, length - at);
+            at += 2u + cbStd;
+        }
+    }
+    WrdCharacterProperties& first = sheet.getStyleReference(0).getPrimaryCharPropsReference();
+    if (!first.getOverridden().LanguageIDForFarEastAsianText)
+        first.setLanguageIDForFarEastAsianText(static_cast<LanguageIDEnums>(0x0411));
+}
+
+void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned char* data, uint32_t available)
+{
+    damagedUnless(data && available >= 2);
+    const uint32_t cbStd = le16At(data);
+    damagedUnless(2u + cbStd <= available);
+    if (cbStd == 0) {
+        style.defined = 0;
+        return;
+    }
+    style.defined = 1;
+    const uint32_t end = 2u + cbStd;
+    // The fixed part up to the flag word: 10 bytes after the size.
+    if (baseSize < 10)
+        throw CsException(kDamaged);
+    if (end < 12u) {
+        warnStyle("Style description shorter than its fixed part");
+        return;
+    }
+    style.builtInIdentifier = le16At(data + 2) & 0x0FFFu;
+    const uint16_t typeWord = le16At(data + 4);
+    style.styleType = typeWord & 0x000Fu;
+    style.basedOn = typeWord >> 4;
+    const uint16_t nextWord = le16At(data + 6);
+    style.nextStyle = nextWord >> 4;
+    const uint16_t cupx = nextWord & 0x000Fu;
+    const uint16_t flags = le16At(data + 10);
+    style.autoRedefine = flags & 1u;
+    style.hidden = (flags >> 8) & 1u;
+    style.locked = (flags >> 9) & 1u;
+    uint32_t at = 2u + baseSize;
+    if (baseSize > 10 && m_version > eWord2000) {
+        if (end < 14u) {
+            warnStyle("Style description shorter than its fixed part");
+            return;
+        }
+        style.revised = (le16At(data + 12) >> 12) & 1u;
+    }
+    // The name: a length, the units and a terminating unit.
+    if (at + 2u > end) {
+        warnStyle("Style name runs past its description");
+        return;
+    }
+    const uint32_t units = le16At(data + at);
+    at += 2u;
+    if (at + (units + 1u) * 2u > end) {
+        warnStyle("Style name runs past its description");
+        return;
+    }
+    std::vector<unsigned short> name(units + 1u, 0);
+    for (uint32_t i = 0; i < units; ++i)
+        name[i] = le16At(data + at + i * 2u);
+    style.name.setCount(0);
+    style.name.append(name.data(), units);
+    at += (units + 1u) * 2u;
+
+    // Each group in turn: false when it does not fit (reading of this
+    // description ends there).
+    auto group = [&](bool paragraph) {
+        if (at + 2u > end || at + 2u + le16At(data + at) > end) {
+            warnStyle("Style property group runs past its description");
+            return false;
+        }
+        unsigned short size = 0;
+        parseUPX(style, data + at, paragraph, size);
+        at += size;
+        if (size & 1u)
+            ++at;
+        return true;
+    };
+    auto revisionBlock = [&]() {
+        if (at + 10u > end) {
+            warnStyle("Style revision block runs past its description");
+            return false;
+        }
+        parseBuffer(style.getRevisionDateReference(), data + at + 4, 4);
+        style.revisionAuthor = le16At(data + at + 8);
+        at += 10u;
+        return true;
+    };
+    const uint32_t type = style.styleType;
+    switch (cupx) {
+    case 1:
+        if (type == WrdStyle::eCharacterStyle)
+            group(false);
+        else if (type == WrdStyle::eNumberingStyle)
+            group(true);
+        else
+            warnStyle("Number of UPXs is 1, but style type does NOT correspond");
+        break;
+    case 2:
+        if (type == WrdStyle::eParagraphStyle) {
+            if (group(true))
+                group(false);
+        } else if (type == WrdStyle::eCharacterStyle && style.revised) {
+            if (group(false) && revisionBlock()) {
+                style.revised = 0;
+                group(false);
+                style.revised = 1;
+            }
+        } else {
+            warnStyle("Number of UPXs is 2, but style type does NOT correspond");
+        }
+        break;
+    case 3:
+        if (type == WrdStyle::eTableStyle) {
+            if (group(false) && group(true))
+                group(false);
+        } else if (type == WrdStyle::eParagraphStyle && style.revised) {
+            if (group(true) && group(false) && revisionBlock()) {
+                style.revised = 0;
+                if (group(true))
+                    group(false);
+                style.revised = 1;
+            }
+        } else {
+            warnStyle("Number of UPXs is 3, but style type does NOT correspond");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WrdParser::parseUPX(WrdStyle& style, const unsigned char* group, bool paragraph, unsigned short& size)
+{
+    if (!group)
+        throw CsException(1004);
+    const uint32_t s = le16At(group);
+    size = static_cast<unsigned short>(s + 2u);
+    const unsigned char* content = group + 2;
+    uint32_t consumed = 0;
+    if (paragraph) {
+        if (s < 2)
+            return;
+        style.getResolvedParaPropsReference().setParagraphStyleIndex(le16At(content));
+        consumed = 2;
+    }
+    WrdChpParser chp;
+    WrdPapParser pap;
+    WrdTapParser tap;
+    chp.wordVersion = pap.wordVersion = tap.wordVersion = m_version;
+    // The dispatch goes by each modifier's own kind.
+    class Dispatch : public WrdSprmVisitor
+    {
+    public:
+        Dispatch(WrdParser& parser, WrdStyle& style, const WrdChpParser& chp, const WrdPapParser& pap,
+                 const WrdTapParser& tap, const WrdObjectFactory* factory)
+            : m_parser(parser), m_style(style), m_chp(chp), m_pap(pap), m_tap(tap), m_factory(factory)
+        {
+        }
+        void visitSprm(const WrdProperty::SPRM& sprm, const unsigned char* operand, uint32_t size) override
+        {
+            // Table-part sets belong to table styles only.
+            if (isConditionalFormatting(sprm.opcode) && m_style.styleType != WrdStyle::eTableStyle)
+                return;
+            unsigned short available = static_cast<unsigned short>(size > 0xFFFFu ? 0xFFFFu : size);
+            switch (sprm.sgc) {
+            case WrdProperty::eCharacterSPRM:
+                m_chp.applySprm(m_style, sprm, operand, available, m_factory);
+                break;
+            case WrdProperty::eParagraphSPRM: {
+                int32_t hugeOffset = -1;
+                m_pap.applySprm(m_style, sprm, operand, available, hugeOffset, m_factory);
+                if (hugeOffset != -1) {
+                    WrdParagraphProperties& paragraph = m_style.getResolvedParaPropsReference();
+                    m_parser.applyHugePapx(hugeOffset, paragraph, nullptr, &m_style.getTablePropsReference(),
+                                           nullptr);
+                    paragraph.clearAllRevisionAttributes();
+                }
+                break;
+            }
+            case WrdProperty::eTableSPRM:
+                m_tap.applySprm(m_style, sprm, operand, available, m_factory);
+                break;
+            default:
+                break;
+            }
+        }
+
+    private:
+        WrdParser& m_parser;
+        WrdStyle& m_style;
+        const WrdChpParser& m_chp;
+        const WrdPapParser& m_pap;
+        const WrdTapParser& m_tap;
+        const WrdObjectFactory* m_factory;
+    } dispatch(*this, style, chp, pap, tap, m_pFactory);
+    if (!WrdPropertyParser::walkGrpprl(content + consumed, s - consumed, dispatch))
+        warnStyle("Style property group is damaged");
 }

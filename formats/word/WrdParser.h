@@ -34,6 +34,8 @@ class WrdPieceDescr;
 class WrdRdrText;
 class WrdSectionDescriptor;
 class WrdSectionDescriptorTable;
+class WrdStyle;
+class WrdStyleSheet;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
 
@@ -67,6 +69,24 @@ public:
     void parse(WrdSectionDescriptor& descriptor);
     void parse(WrdTextBoxStoryTable& table, TextTypeEnums story);
     void parse(WrdTextBoxStory& descriptor);
+    // The style sheet (entry 1 of the file information block) into the
+    // sheet; an empty entry gives a sheet with no slots.
+    void parse(WrdStyleSheet& sheet);
+    // The style sheet from its stored bytes. Header sizes that do not fit
+    // throw 2001 before anything is made; a description whose name, groups
+    // or revision block run past its end keeps what was read so far (with a
+    // warning) and reading goes on with the next one.
+    void parseStyleSheet(WrdStyleSheet& sheet, const unsigned char* data, uint32_t length);
+    // One stored description at data (cbStd first, which must fit available)
+    // with the sheet's base size; a base size below 10 throws 2001.
+    void parse(WrdStyle& style, unsigned short baseSize, const unsigned char* data, uint32_t available);
+    // Applies one group (its 16-bit size first, which the caller has checked)
+    // to the style; a paragraph group starts with its style index. size
+    // receives the group's size + 2.
+    void parseUPX(WrdStyle& style, const unsigned char* group, bool paragraph, unsigned short& size);
+    // The version the style reader goes by (set by init from the file).
+    void setVersion(VersionEnums version) { m_version = version; }
+
     // The 68-byte picture header at an offset of "Data"; 2001 when there is
     // no "Data" stream or the header does not lie inside it. The stream is
     // left after the header.

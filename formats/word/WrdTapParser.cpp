@@ -1,12 +1,16 @@
 #include "formats/word/WrdTapParser.h"
 
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdShading.h"
+#include "formats/word/WrdStyle.h"
 #include "formats/word/WrdTableAutoformatLookSpecifier.h"
 #include "formats/word/WrdTableProperties.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
+
+#include <memory>
 
 namespace {
 
@@ -571,5 +575,32 @@ void WrdTapParser::applySprm(WrdTableProperties& t, const WrdProperty::SPRM& spr
         return;
     default:
         return;
+    }
+}
+
+void WrdTapParser::applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                             unsigned short& size, const WrdObjectFactory* factory) const
+{
+    if (sprm.sgc != WrdProperty::eTableSPRM)
+        throw CsException(2002);
+    if (!operand)
+        throw CsException(1004);
+    if (sprm.opcode != 0xD66A) {
+        applySprm(style.getTablePropsReference(), sprm, operand, size);
+        return;
+    }
+    const uint32_t available = size;
+    const uint32_t need = WrdProperty::getSizeOfSPRMParameter(sprm);
+    size = static_cast<unsigned short>(need);
+    if (need > available || need < 2)
+        return;
+    const uint16_t mask = static_cast<uint16_t>(operand[0] | operand[1] << 8);
+    for (int32_t part = 0; part < WrdStyle::kTableParts; ++part) {
+        if (!(mask & (1u << part)))
+            continue;
+        std::unique_ptr<WrdTableProperties> set(makeWrdObject<WrdTableProperties>(factory, eWrdTableProperties));
+        applyGrpprl(*set, operand + 2, need - 2);
+        style.takeTableProps(static_cast<WrdStyle::TablePartEnums>(part), set.get());
+        set.release();
     }
 }

@@ -4,6 +4,8 @@
 #include "formats/word/WrdPropertyParser.h"
 
 class WrdBorder;
+class WrdObjectFactory;
+class WrdStyle;
 class WrdTableAutoformatLookSpecifier;
 class WrdTableCellDescriptor;
 class WrdTableProperties;
@@ -22,6 +24,11 @@ public:
     // insertion past the row (0x7621) throws 1005.
     void applySprm(WrdTableProperties& target, const WrdProperty::SPRM& sprm, const unsigned char* operand,
                    unsigned short& size) const;
+    // One modifier of a style's table group: 0xD66A gives each table part
+    // its mask names a new set of the nested modifiers; any other goes to
+    // the style's own table set.
+    void applySprm(WrdStyle& style, const WrdProperty::SPRM& sprm, const unsigned char* operand,
+                   unsigned short& size, const WrdObjectFactory* factory) const;
     // Every table modifier of a group, in order; others are skipped.
     // Returns false when the group is damaged (the walk stops there).
     bool applyGrpprl(WrdTableProperties& target, const unsigned char* group, uint32_t length) const;

@@ -4,10 +4,13 @@
 #include "formats/officeart/EshRoot.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdMark.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/tests/WordTestSupport.h"
 #include "foundation/base/CsException.h"
@@ -249,6 +252,57 @@ TEST(WordReader, LongPasswords)
     std::u16string wide(300, u'x');
     File again(kOffice + "rc4.doc");
     EXPECT_EQ(reader.start(again.f, reinterpret_cast<const unsigned short*>(wide.c_str())), -2);
+}
+
+} // namespace
+
+namespace {
+
+// Damaged style sheets made by make_damaged_styles.py from styles.doc each
+// end with their code, or read with every style resolving, quickly.
+TEST(WordReader, DamagedStyleSheets)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-word-styles");
+    std::string log;
+    ASSERT_EQ(capture({ZV_PYTHON, ZV_SOURCE_DIR "/formats/word/tests/make_damaged_styles.py", dir}, log), 0) << log;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name;
+        int code = 0;
+        in >> name >> code;
+        File file(dir + "/" + name + ".doc");
+        ASSERT_NE(file.f, nullptr) << name;
+        const auto started = std::chrono::steady_clock::now();
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(file.f, static_cast<const unsigned short*>(nullptr)), 0) << name;
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdStyleSheet> sheet(static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet)));
+        wordtest::LogCapture warnings;
+        EXPECT_EQ(thrown([&] {
+                      reader.read(*sheet);
+                      for (uint32_t i = 0; i < sheet->getNumberOfStyles(); ++i) {
+                          WrdParagraphProperties paragraph;
+                          paragraph.setParagraphStyleIndex(static_cast<uint16_t>(i));
+                          sheet->resolve(paragraph);
+                          WrdCharacterProperties run;
+                          sheet->resolve(run, static_cast<uint16_t>(i));
+                      }
+                  }),
+                  code)
+            << name;
+        if (code == 0)
+            EXPECT_EQ(26u, sheet->getNumberOfStyles()) << name;
+        if (name.find("past-std") != std::string::npos)
+            EXPECT_NE(warnings.text().find("runs past its description"), std::string::npos) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << name;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace

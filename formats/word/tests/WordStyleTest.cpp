@@ -2,8 +2,10 @@
 // styles of a new document, table parts, copies, and the resolution of
 // runs, paragraphs and tables along the based-on chains.
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdParser.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
@@ -185,4 +187,349 @@ TEST(WordStyleSheet, ResolvingRunsParagraphsAndTables)
     cycleRun.setStyleIndex(4);
     sheet->resolve(cycleRun, 4);
     EXPECT_EQ(cycleRun.getFontSize(), 20);
+}
+
+// Reading stored style sheets.
+namespace {
+
+using wordtest::Bytes;
+
+void put16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<unsigned char>(v & 0xFF));
+    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
+
+Bytes group(const Bytes& content)
+{
+    Bytes b;
+    put16(b, static_cast<uint32_t>(content.size()));
+    b.insert(b.end(), content.begin(), content.end());
+    if (content.size() & 1)
+        b.push_back(0);
+    return b;
+}
+
+// A paragraph group: the style index, then the modifiers.
+Bytes paraGroup(uint16_t istd, const Bytes& sprms)
+{
+    Bytes c;
+    put16(c, istd);
+    c.insert(c.end(), sprms.begin(), sprms.end());
+    return group(c);
+}
+
+struct StdSpec
+{
+    uint16_t sti = 0;
+    uint16_t type = 1;
+    uint16_t basedOn = 4095;
+    uint16_t next = 0;
+    uint16_t cupx = 0;
+    uint16_t flags = 0;
+    uint16_t word10 = 0;
+    const char* name = "";
+    std::vector<Bytes> tail; // groups and revision blocks, in order
+};
+
+// One description (its size word first) with the given base size.
+Bytes description(const StdSpec& s, uint16_t baseSize)
+{
+    Bytes d;
+    put16(d, s.sti);
+    put16(d, s.type | s.basedOn << 4);
+    put16(d, s.cupx | s.next << 4);
+    put16(d, 0);
+    put16(d, s.flags);
+    if (baseSize > 10) {
+        put16(d, s.word10);
+        d.resize(baseSize, 0);
+    }
+    const std::string name = s.name;
+    put16(d, static_cast<uint32_t>(name.size()));
+    for (char c : name)
+        put16(d, static_cast<unsigned char>(c));
+    put16(d, 0);
+    for (const Bytes& t : s.tail)
+        d.insert(d.end(), t.begin(), t.end());
+    Bytes out;
+    put16(out, static_cast<uint32_t>(d.size()));
+    out.insert(out.end(), d.begin(), d.end());
+    return out;
+}
+
+// A sheet: a header of cbStshi bytes (the fonts 11, 12, 13, 14 and, when it
+// holds them, latent-style entries whose bit 0 is set for odd identifiers).
+Bytes sheetBytes(uint16_t cbStshi, uint16_t baseSize, const std::vector<Bytes>& descriptions)
+{
+    Bytes h(cbStshi, 0);
+    auto at = [&](uint32_t offset, uint32_t v) {
+        if (offset + 2 <= h.size()) {
+            h[offset] = static_cast<unsigned char>(v);
+            h[offset + 1] = static_cast<unsigned char>(v >> 8);
+        }
+    };
+    at(0, static_cast<uint32_t>(descriptions.size()));
+    at(2, baseSize);
+    for (uint32_t i = 0; i < 4; ++i)
+        at(12 + 2 * i, 11 + i);
+    if (cbStshi >= 646)
+        for (uint32_t i = 0; i < 156; ++i)
+            h[22 + 4 * i] = static_cast<unsigned char>(i & 1 ? 0xFF : 0xFE);
+    Bytes out;
+    put16(out, cbStshi);
+    out.insert(out.end(), h.begin(), h.end());
+    for (const Bytes& d : descriptions)
+        out.insert(out.end(), d.begin(), d.end());
+    return out;
+}
+
+std::unique_ptr<WrdStyleSheet> readSheet(const Bytes& bytes, VersionEnums version)
+{
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdStyleSheet> sheet(static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet)));
+    WrdParser parser;
+    parser.setVersion(version);
+    parser.parseStyleSheet(*sheet, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return sheet;
+}
+
+const Bytes kSize24 = {0x43, 0x4A, 24, 0};        // character: FontSize 24
+const Bytes kSize30 = {0x43, 0x4A, 30, 0};        // character: FontSize 30
+const Bytes kCentred = {0x61, 0x24, 1};           // paragraph: Justification 1
+const Bytes kRight = {0x61, 0x24, 2};             // paragraph: Justification 2
+const Bytes kHeaderRow = {0x04, 0x34, 1};         // table: TableHeader 1
+const Bytes kJapanese = {0x6E, 0x48, 0x11, 0x04}; // character: East Asian language 1041
+
+Bytes cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+} // namespace
+
+TEST(WordStyleSheetReading, Word97SheetWithEmptySlotAndCharacterStyle)
+{
+    StdSpec normal;
+    normal.cupx = 2;
+    normal.name = "Normal";
+    normal.flags = 0x0101; // auto-redefine, hidden
+    normal.word10 = 0x1000; // a revised bit a Word 97 document does not have
+    normal.tail = {paraGroup(0, kCentred), group(kSize24)};
+    StdSpec emphasis;
+    emphasis.sti = 0x0FFE | 0x1000;
+    emphasis.type = 2;
+    emphasis.basedOn = 0;
+    emphasis.next = 2;
+    emphasis.cupx = 1;
+    emphasis.flags = 0x0200;
+    emphasis.name = "Emphasis";
+    emphasis.tail = {group(kSize30)};
+    const Bytes bytes = sheetBytes(18, 18, {description(normal, 18), Bytes{0, 0}, description(emphasis, 18)});
+    auto sheet = readSheet(bytes, eWord97);
+
+    ASSERT_EQ(3u, sheet->getNumberOfStyles());
+    EXPECT_EQ(18, sheet->baseSize);
+    EXPECT_EQ(11, sheet->defaultAsciiFont);
+    EXPECT_EQ(12, sheet->defaultEastAsianFont);
+    EXPECT_EQ(13, sheet->defaultOtherFont);
+    EXPECT_EQ(0, sheet->defaultComplexScriptFont); // an 18-byte header has no ftcBi
+    EXPECT_EQ(1, sheet->getPredefinedStyleInfo(ePredefinedHeading1) & 1); // the initial value stays
+
+    const WrdStyle& s0 = sheet->getStyle(0);
+    EXPECT_TRUE(s0.defined);
+    EXPECT_TRUE(s0.name == "Normal");
+    EXPECT_EQ(4095, s0.basedOn);
+    EXPECT_TRUE(s0.autoRedefine);
+    EXPECT_TRUE(s0.hidden);
+    EXPECT_FALSE(s0.locked);
+    EXPECT_FALSE(s0.revised);
+    EXPECT_EQ(eJustifyCenter, s0.getResolvedParaProps().getJustification());
+    EXPECT_EQ(24, s0.getResolvedCharProps().getFontSize());
+    EXPECT_EQ(0x0411, s0.getPrimaryCharProps().getLanguageIDForFarEastAsianText());
+
+    const WrdStyle& s1 = sheet->getStyle(1);
+    EXPECT_FALSE(s1.defined);
+    EXPECT_NE(&s1, &sheet->getDefaultStyle()); // the slot keeps its clone
+
+    const WrdStyle& s2 = sheet->getStyle(2);
+    EXPECT_TRUE(s2.defined);
+    EXPECT_EQ(0x0FFE, s2.builtInIdentifier);
+    EXPECT_EQ(WrdStyle::eCharacterStyle, s2.styleType);
+    EXPECT_EQ(0, s2.basedOn);
+    EXPECT_EQ(2, s2.nextStyle);
+    EXPECT_TRUE(s2.locked);
+    EXPECT_TRUE(s2.name == "Emphasis");
+    EXPECT_EQ(30, s2.getResolvedCharProps().getFontSize());
+}
+
+TEST(WordStyleSheetReading, HeaderWithLatentStylesAndStyleZeroLanguage)
+{
+    StdSpec normal;
+    normal.cupx = 2;
+    normal.name = "Normal";
+    normal.tail = {paraGroup(0, {}), group(kJapanese)};
+    auto sheet = readSheet(sheetBytes(646, 18, {description(normal, 18)}), eWord2003);
+    EXPECT_EQ(14, sheet->defaultComplexScriptFont);
+    for (int32_t i : {0, 1, 64, 65, 155})
+        EXPECT_EQ(i & 1, sheet->getPredefinedStyleInfo(static_cast<PredefinedStylesEnums>(i)) & 1) << i;
+    EXPECT_EQ(0x0411, sheet->getStyle(0).getPrimaryCharProps().getLanguageIDForFarEastAsianText());
+
+    normal.tail = {paraGroup(0, {}), group({0x6E, 0x48, 0x04, 0x08})};
+    sheet = readSheet(sheetBytes(646, 18, {description(normal, 18)}), eWord2003);
+    EXPECT_EQ(0x0804, sheet->getStyle(0).getPrimaryCharProps().getLanguageIDForFarEastAsianText());
+
+    // No stored sheet: no slots, the default style takes the language.
+    sheet = readSheet(Bytes(), eWord2003);
+    EXPECT_EQ(0u, sheet->getNumberOfStyles());
+    EXPECT_EQ(0x0411, sheet->getDefaultStyle().getPrimaryCharProps().getLanguageIDForFarEastAsianText());
+}
+
+TEST(WordStyleSheetReading, RevisedParagraphStyleOfWord2002)
+{
+    StdSpec heading;
+    heading.cupx = 3;
+    heading.name = "Heading";
+    heading.word10 = 0x1000;
+    Bytes revision(10, 0);
+    revision[4] = 0x1E; // DTTM 0x0000001E minutes 30
+    revision[8] = 5;
+    heading.tail = {paraGroup(0, kCentred), group(kSize24), revision, paraGroup(0, kRight), group(kSize30)};
+    for (uint16_t base : {18, 24}) {
+        auto sheet = readSheet(sheetBytes(18, base, {description(heading, base)}), eWord2002);
+        const WrdStyle& s = sheet->getStyle(0);
+        ASSERT_TRUE(s.revised) << base;
+        EXPECT_TRUE(s.name == "Heading") << base;
+        EXPECT_EQ(eJustifyCenter, s.getResolvedParaProps().getJustification());
+        EXPECT_EQ(eJustifyRight, s.getPrimaryParaProps().getJustification());
+        EXPECT_EQ(24, s.getResolvedCharProps().getFontSize());
+        EXPECT_EQ(30, s.getPrimaryCharProps().getFontSize());
+        EXPECT_EQ(5, s.revisionAuthor);
+        EXPECT_EQ(30, s.getRevisionDate().minutes);
+    }
+    // The same description in a Word 2000 document: the bit is not read, the
+    // three groups do not correspond to a paragraph style.
+    wordtest::LogCapture log;
+    auto sheet = readSheet(sheetBytes(18, 18, {description(heading, 18)}), eWord2000);
+    EXPECT_FALSE(sheet->getStyle(0).revised);
+    EXPECT_FALSE(sheet->getStyle(0).getPrimaryParaProps().getOverridden().Justification);
+    EXPECT_EQ(1, wordtest::occurrences(log.text(), "Number of UPXs is 3, but style type does NOT correspond"));
+}
+
+TEST(WordStyleSheetReading, TableStyleGroupsAndPartModifiers)
+{
+    StdSpec grid;
+    grid.type = 3;
+    grid.cupx = 3;
+    grid.name = "Grid";
+    const Bytes tableCnf = cat({{0x6A, 0xD6, 5, 0x05, 0x00}, kHeaderRow});  // parts 0 and 2
+    const Bytes paraCnf = cat({{0x66, 0xC6, 5, 0x08, 0x00}, kRight});       // part 3
+    const Bytes charCnf = cat({{0x85, 0xCA, 6, 0x05, 0x00}, kSize30});      // parts 0 and 2
+    // The paragraph group also carries a table modifier and a character one.
+    grid.tail = {group(tableCnf), paraGroup(7, cat({kCentred, kHeaderRow, paraCnf, kSize24})), group(charCnf)};
+    auto sheet = readSheet(sheetBytes(18, 18, {description(grid, 18)}), eWord2003);
+    const WrdStyle& s = sheet->getStyle(0);
+    EXPECT_EQ(7, s.getPrimaryParaProps().getParagraphStyleIndex());
+    EXPECT_EQ(eJustifyCenter, s.getPrimaryParaProps().getJustification());
+    EXPECT_EQ(1, s.getTableProps().getTableHeader());
+    EXPECT_EQ(24, s.getPrimaryCharProps().getFontSize());
+    for (int32_t part = 0; part < WrdStyle::kTableParts; ++part) {
+        const auto p = static_cast<WrdStyle::TablePartEnums>(part);
+        const bool evenPart = part == 0 || part == 2;
+        EXPECT_EQ(evenPart, s.isTablePartDefinedForTableProperties(p)) << part;
+        EXPECT_EQ(evenPart, s.isTablePartDefinedForCharacterProperties(p)) << part;
+        EXPECT_EQ(part == 3, s.isTablePartDefinedForParagraphProperties(p)) << part;
+        if (evenPart) {
+            EXPECT_EQ(1, s.getTableProps(p).getTableHeader());
+            EXPECT_EQ(30, s.getCharProps(p).getFontSize());
+        }
+    }
+    EXPECT_EQ(eJustifyRight, s.getParaProps(WrdStyle::eFirstColumn).getJustification());
+
+    // A part modifier in a paragraph style is not a table part: it is skipped.
+    StdSpec body;
+    body.cupx = 2;
+    body.tail = {paraGroup(0, cat({paraCnf, kCentred})), group(charCnf)};
+    sheet = readSheet(sheetBytes(18, 18, {description(body, 18)}), eWord2003);
+    EXPECT_EQ(eJustifyCenter, sheet->getStyle(0).getPrimaryParaProps().getJustification());
+    EXPECT_EQ(20, sheet->getStyle(0).getPrimaryCharProps().getFontSize());
+}
+
+TEST(WordStyleSheetReading, DamagedSheets)
+{
+    StdSpec normal;
+    normal.cupx = 2;
+    normal.name = "Normal";
+    normal.tail = {paraGroup(0, kCentred), group(kSize24)};
+    const Bytes good = description(normal, 18);
+
+    // Sizes of the header that do not fit the entry: 2001.
+    Bytes manySlots = sheetBytes(18, 18, {});
+    manySlots[2] = manySlots[3] = 0xFF; // cstd 65535
+    manySlots.resize(100, 0);
+    Bytes longStd = sheetBytes(18, 18, {good});
+    longStd.resize(longStd.size() - 1);
+    Bytes longHeader = sheetBytes(18, 18, {good});
+    longHeader[0] = 0xF0;
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } errors[] = {
+        {"cstd 65535 in 100 bytes", manySlots},
+        {"cbStd past the entry", longStd},
+        {"cbStshi past the entry", longHeader},
+        {"base size 9", sheetBytes(18, 9, {good})},
+        {"five bytes", Bytes{2, 0, 1, 0, 18}},
+    };
+    for (const auto& e : errors) {
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdStyleSheet> sheet(static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet)));
+        WrdParser parser;
+        parser.setVersion(eWord97);
+        EXPECT_EQ(2001, thrown([&] {
+                      parser.parseStyleSheet(*sheet, e.bytes.data(), static_cast<uint32_t>(e.bytes.size()));
+                  })) << e.what;
+    }
+
+    // Parts of a description that run past it: a warning, what was read
+    // stays, and the next description is read.
+    auto cut = [&](StdSpec spec, uint32_t keep) {
+        Bytes d = description(spec, 18);
+        const uint32_t cb = static_cast<uint32_t>(d.size()) - 2 - keep;
+        d[0] = static_cast<unsigned char>(cb);
+        d[1] = static_cast<unsigned char>(cb >> 8);
+        d.resize(d.size() - keep);
+        return d;
+    };
+    StdSpec revised = normal;
+    revised.cupx = 3;
+    revised.word10 = 0x1000;
+    revised.tail = {paraGroup(0, kCentred), group(kSize24), Bytes(10, 0), paraGroup(0, kRight), group(kSize30)};
+    const struct
+    {
+        const char* what;
+        Bytes first;
+        const char* warning;
+        bool centred;
+        bool named;
+    } cuts[] = {
+        {"name", cut(normal, 18), "Style name runs past its description", false, false},
+        {"second group", cut(normal, 2), "Style property group runs past its description", true, true},
+        {"revision block", cut(revised, 18), "Style revision block runs past its description", true, true},
+        {"fixed part", cut(normal, 38), "Style description shorter than its fixed part", false, false},
+    };
+    for (const auto& c : cuts) {
+        wordtest::LogCapture log;
+        auto sheet = readSheet(sheetBytes(18, 18, {c.first, good}), eWord2002);
+        EXPECT_EQ(1, wordtest::occurrences(log.text(), c.warning)) << c.what;
+        EXPECT_EQ(c.centred, sheet->getStyle(0).getResolvedParaProps().getOverridden().Justification) << c.what;
+        EXPECT_EQ(c.named, sheet->getStyle(0).name == "Normal") << c.what;
+        EXPECT_EQ(20, sheet->getStyle(0).getPrimaryCharProps().getFontSize()) << c.what;
+        EXPECT_TRUE(sheet->getStyle(1).name == "Normal") << c.what;
+        EXPECT_EQ(24, sheet->getStyle(1).getPrimaryCharProps().getFontSize()) << c.what;
+    }
 }
