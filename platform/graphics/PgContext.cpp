@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <csetjmp>
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/graphics/PgFontImpl.h"
 #include "platform/graphics/PgImage.h"
@@ -44,6 +47,63 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
 {
     return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
                                                                               : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Writes an ARGB32 image surface as PNG a row at a time, with the fastest
+// compression and no row filters: a rendered picture is written once and read
+// back by viewers and tools, so writing time matters more than the last bytes
+// of its size. Other surfaces go through cairo's own writer.
+bool writePng(cairo_surface_t* surface, FILE* f)
+{
+    const bool image = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                       cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* data = image ? cairo_image_surface_get_data(surface) : nullptr;
+    const int width = image ? cairo_image_surface_get_width(surface) : 0;
+    const int height = image ? cairo_image_surface_get_height(surface) : 0;
+    if (!data || width <= 0 || height <= 0)
+        return cairo_surface_write_to_png_stream(surface, writeToFile, f) == CAIRO_STATUS_SUCCESS;
+    const int stride = cairo_image_surface_get_stride(surface);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> row(size_t(width) * 4);
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* src = data + size_t(y) * size_t(stride);
+        unsigned char* out = row.data();
+        for (int x = 0; x < width; ++x, out += 4)
+        {
+            uint32_t p;
+            std::memcpy(&p, src + 4 * size_t(x), 4);
+            const uint32_t a = p >> 24;
+            if (a == 0)
+            {
+                std::memset(out, 0, 4);
+                continue;
+            }
+            // Cairo keeps colours premultiplied by alpha; PNG wants them whole.
+            out[0] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 255 + a / 2) / a);
+            out[1] = static_cast<unsigned char>((((p >> 8) & 0xFF) * 255 + a / 2) / a);
+            out[2] = static_cast<unsigned char>(((p & 0xFF) * 255 + a / 2) / a);
+            out[3] = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -597,7 +657,7 @@ bool Context::savePng(const std::string& path)
         unlink(tmp.c_str());
         return false;
     }
-    bool ok = cairo_surface_write_to_png_stream(m_surface, writeToFile, f) == CAIRO_STATUS_SUCCESS;
+    bool ok = writePng(m_surface, f);
     ok = std::fflush(f) == 0 && !std::ferror(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok)

@@ -295,9 +295,13 @@ TEST(WordReader, DamagedStyleSheets)
                   code)
             << name;
         if (code == 0)
+        {
             EXPECT_EQ(26u, sheet->getNumberOfStyles()) << name;
+        }
         if (name.find("past-std") != std::string::npos)
+        {
             EXPECT_NE(warnings.text().find("runs past its description"), std::string::npos) << name;
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << name;
         ++cases;
     }

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +122,27 @@ inline std::string missingToolMessage(const std::string& tool)
 
 // A private folder (mode 0700) under $TMPDIR or /tmp, for one test's files.
 // It is left behind so that a failing test's outputs and logs can be read.
+// Folders made by makeTempDir, removed when the test program that made them
+// ends (a forked child that exits leaves its parent's folders alone).
+inline std::vector<std::string>& madeTempDirs()
+{
+    static const pid_t owner = ::getpid();
+    static std::vector<std::string>* dirs = [] {
+        auto* made = new std::vector<std::string>();
+        std::atexit([] {
+            if (::getpid() != owner)
+                return;
+            for (const std::string& d : madeTempDirs())
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(d, ignored);
+            }
+        });
+        return made;
+    }();
+    return *dirs;
+}
+
 inline std::string makeTempDir(const std::string& stem = "zvtest")
 {
     const char* env = std::getenv("TMPDIR");
@@ -129,6 +152,7 @@ inline std::string makeTempDir(const std::string& stem = "zvtest")
     buf.push_back('\0');
     if (::mkdtemp(buf.data()) == nullptr)
         return std::string();
+    madeTempDirs().push_back(buf.data());
     return std::string(buf.data());
 }
 

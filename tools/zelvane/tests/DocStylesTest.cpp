@@ -70,7 +70,9 @@ TEST(DocStyles, FixtureStylesMatchTheDocx)
         const std::string& slot = byName[name];
         EXPECT_EQ(field(slot, "type"), type) << name;
         if (!base.empty())
+        {
             EXPECT_EQ(nameOf[field(slot, "basedOn")], base == "Body Text" ? "Text Body" : base) << name;
+        }
         ++compared;
     }
     EXPECT_GE(compared, 10);
