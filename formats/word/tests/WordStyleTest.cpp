@@ -219,7 +219,7 @@ Bytes paraGroup(uint16_t istd, const Bytes& sprms)
     return group(c);
 }
 
-struct StdSpec
+struct StdFields
 {
     uint16_t sti = 0;
     uint16_t type = 1;
@@ -233,7 +233,7 @@ struct StdSpec
 };
 
 // One description (its size word first) with the given base size.
-Bytes description(const StdSpec& s, uint16_t baseSize)
+Bytes description(const StdFields& s, uint16_t baseSize)
 {
     Bytes d;
     put16(d, s.sti);
@@ -313,13 +313,13 @@ Bytes cat(std::initializer_list<Bytes> parts)
 
 TEST(WordStyleSheetReading, Word97SheetWithEmptySlotAndCharacterStyle)
 {
-    StdSpec normal;
+    StdFields normal;
     normal.cupx = 2;
     normal.name = "Normal";
     normal.flags = 0x0101; // auto-redefine, hidden
     normal.word10 = 0x1000; // a revised bit a Word 97 document does not have
     normal.tail = {paraGroup(0, kCentred), group(kSize24)};
-    StdSpec emphasis;
+    StdFields emphasis;
     emphasis.sti = 0x0FFE | 0x1000;
     emphasis.type = 2;
     emphasis.basedOn = 0;
@@ -368,7 +368,7 @@ TEST(WordStyleSheetReading, Word97SheetWithEmptySlotAndCharacterStyle)
 
 TEST(WordStyleSheetReading, HeaderWithLatentStylesAndStyleZeroLanguage)
 {
-    StdSpec normal;
+    StdFields normal;
     normal.cupx = 2;
     normal.name = "Normal";
     normal.tail = {paraGroup(0, {}), group(kJapanese)};
@@ -390,7 +390,7 @@ TEST(WordStyleSheetReading, HeaderWithLatentStylesAndStyleZeroLanguage)
 
 TEST(WordStyleSheetReading, RevisedParagraphStyleOfWord2002)
 {
-    StdSpec heading;
+    StdFields heading;
     heading.cupx = 3;
     heading.name = "Heading";
     heading.word10 = 0x1000;
@@ -421,7 +421,7 @@ TEST(WordStyleSheetReading, RevisedParagraphStyleOfWord2002)
 
 TEST(WordStyleSheetReading, TableStyleGroupsAndPartModifiers)
 {
-    StdSpec grid;
+    StdFields grid;
     grid.type = 3;
     grid.cupx = 3;
     grid.name = "Grid";
@@ -450,7 +450,7 @@ TEST(WordStyleSheetReading, TableStyleGroupsAndPartModifiers)
     EXPECT_EQ(eJustifyRight, s.getParaProps(WrdStyle::eFirstColumn).getJustification());
 
     // A part modifier in a paragraph style is not a table part: it is skipped.
-    StdSpec body;
+    StdFields body;
     body.cupx = 2;
     body.tail = {paraGroup(0, cat({paraCnf, kCentred})), group(charCnf)};
     sheet = readSheet(sheetBytes(18, 18, {description(body, 18)}), eWord2003);
@@ -460,7 +460,7 @@ TEST(WordStyleSheetReading, TableStyleGroupsAndPartModifiers)
 
 TEST(WordStyleSheetReading, DamagedSheets)
 {
-    StdSpec normal;
+    StdFields normal;
     normal.cupx = 2;
     normal.name = "Normal";
     normal.tail = {paraGroup(0, kCentred), group(kSize24)};
@@ -497,15 +497,15 @@ TEST(WordStyleSheetReading, DamagedSheets)
 
     // Parts of a description that run past it: a warning, what was read
     // stays, and the next description is read.
-    auto cut = [&](StdSpec spec, uint32_t keep) {
-        Bytes d = description(spec, 18);
+    auto cut = [&](StdFields fields, uint32_t keep) {
+        Bytes d = description(fields, 18);
         const uint32_t cb = static_cast<uint32_t>(d.size()) - 2 - keep;
         d[0] = static_cast<unsigned char>(cb);
         d[1] = static_cast<unsigned char>(cb >> 8);
         d.resize(d.size() - keep);
         return d;
     };
-    StdSpec revised = normal;
+    StdFields revised = normal;
     revised.cupx = 3;
     revised.word10 = 0x1000;
     revised.tail = {paraGroup(0, kCentred), group(kSize24), Bytes(10, 0), paraGroup(0, kRight), group(kSize30)};
