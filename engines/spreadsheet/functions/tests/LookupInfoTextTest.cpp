@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -469,4 +472,129 @@ TEST(WorksheetFunctions, ArraysErrorsAndLists)
         EXPECT_EQ(c.expected, zvformula::textOf(function->calculate(ArgIterator(c.args.data(), c.args.data() + c.args.size()), provider)))
             << c.what;
     }
+}
+
+// Check: ADDRESS over every kind, both styles and the edges of the sheet
+// equals a transcription of its rules written in Python.
+TEST(LookupFunctions, AddressMatchesItsModel)
+{
+    Workbook w;
+    std::vector<std::string> lines;
+    std::vector<std::string> ours;
+    TCellRef cell(99, 25);
+    const FormulaInfoProvider provider(cell, w.book.sheet(0));
+    const BuiltInFunction* address = w.book.functions.find(static_cast<ExcelFunctionCode>(219));
+    for (int kind = 0; kind <= 9; ++kind)
+        for (int a1 = 0; a1 <= 1; ++a1)
+            for (int row : {0, 1, 65536, 65537})
+                for (int col : {0, 1, 26, 256, 257})
+                {
+                    lines.push_back(std::to_string(row) + " " + std::to_string(col) + " " + std::to_string(kind) + " " +
+                                    std::to_string(a1));
+                    std::vector<OperandToken*> args = {num(row), num(col), num(kind), boolean(a1 == 1)};
+                    std::vector<std::unique_ptr<OperandToken>> owned(args.begin(), args.end());
+                    ours.push_back(zvformula::textOf(
+                        address->calculate(ArgIterator(args.data(), args.data() + args.size()), provider)));
+                }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/functions/tests/address_model.py", lines);
+    ASSERT_EQ(lines.size(), theirs.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(theirs[i], ours[i]) << lines[i];
+}
+
+namespace {
+
+std::string unitsHex(const CsString& s)
+{
+    if (s.m_ulCount == 0)
+        return "-";
+    std::string out;
+    char byte[3];
+    for (uint32_t i = 0; i < s.m_ulCount; ++i)
+        for (unsigned shift : {0u, 8u})
+        {
+            std::snprintf(byte, sizeof byte, "%02X", (s.m_pBuffer[i] >> shift) & 0xFF);
+            out += byte;
+        }
+    return out;
+}
+
+std::string resultText(const OperandToken* token)
+{
+    std::unique_ptr<const OperandToken> owned(token);
+    if (const tStr* s = dynamic_cast<const tStr*>(token))
+        return "s:" + (s->text().m_ulCount ? unitsHex(s->text()) : std::string());
+    if (const tNum* n = dynamic_cast<const tNum*>(token))
+        return "n:" + std::to_string(static_cast<long long>(n->value()));
+    if (const tBool* b = dynamic_cast<const tBool*>(token))
+        return b->value() ? "b:1" : "b:0";
+    if (const tErr* e = dynamic_cast<const tErr*>(token))
+        return e->code() == 15 ? "#VALUE!" : "#ERR" + std::to_string(e->code());
+    return "?";
+}
+
+} // namespace
+
+// Check: the counting text functions over random texts (ASCII, Latin-1, a
+// character outside the BMP, lone surrogates) equal Python on the texts'
+// UTF-16 units.
+TEST(TextFunctions, CountsMatchPythonOnUtf16Units)
+{
+    Workbook w;
+    TCellRef cell(99, 25);
+    const FormulaInfoProvider provider(cell, w.book.sheet(0));
+    const std::vector<std::vector<unsigned short>> pieces = {
+        {'a'}, {'b'}, {'A'}, {' '}, {0xE9}, {0xDF}, {0xD83D, 0xDE00}, {0xD83D}, {0xDE00}};
+    std::mt19937 random(53);
+    auto randomText = [&]() {
+        CsString t;
+        const int n = static_cast<int>(random() % 7);
+        for (int i = 0; i < n; ++i)
+            for (unsigned short u : pieces[random() % pieces.size()])
+                t.append(u);
+        return t;
+    };
+    auto randomInt = [&]() { return static_cast<int>(random() % 14) - 2; };
+    struct Function
+    {
+        const char* name;
+        int code;
+        const char* shape; // t text, n number
+    } functions[] = {
+        {"LEN", 32, "t"},          {"LEFT", 115, "tn"}, {"RIGHT", 116, "tn"},   {"MID", 31, "tnn"},
+        {"REPLACE", 119, "tnnt"}, {"REPT", 30, "tn"},  {"FIND", 124, "ttn"},   {"EXACT", 117, "tt"},
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> ours;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const Function& f = functions[static_cast<size_t>(i) % (sizeof functions / sizeof functions[0])];
+        std::string line = f.name;
+        std::vector<OperandToken*> args;
+        for (const char* k = f.shape; *k; ++k)
+        {
+            if (*k == 't')
+            {
+                const CsString t = randomText();
+                line += " " + unitsHex(t);
+                args.push_back(new tStr(t));
+            }
+            else
+            {
+                const int n = randomInt();
+                line += " " + std::to_string(n);
+                args.push_back(num(n));
+            }
+        }
+        std::vector<std::unique_ptr<OperandToken>> owned(args.begin(), args.end());
+        const BuiltInFunction* function = w.book.functions.find(static_cast<ExcelFunctionCode>(f.code));
+        ours.push_back(resultText(function->calculate(ArgIterator(args.data(), args.data() + args.size()), provider)));
+        lines.push_back(line);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/functions/tests/text_model.py", lines);
+    ASSERT_EQ(lines.size(), theirs.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(theirs[i], ours[i]) << lines[i];
 }
