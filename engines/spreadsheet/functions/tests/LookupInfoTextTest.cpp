@@ -2,7 +2,11 @@
 // over a small workbook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <random>
 #include <memory>
@@ -35,8 +39,10 @@ CsString utf16(const std::string& s)
 // Three sheets; Sheet1 and Sheet2 hold the data the cases read.
 struct Workbook
 {
-    Workbook() : book({"Sheet1", "Sheet2", "Sheet3"})
+    explicit Workbook(bool withData = true) : book({"Sheet1", "Sheet2", "Sheet3"})
     {
+        if (!withData)
+            return;
         // A1:C3 numbers 1-9 by row.
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
@@ -597,4 +603,68 @@ TEST(TextFunctions, CountsMatchPythonOnUtf16Units)
     ASSERT_EQ(lines.size(), theirs.size());
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(theirs[i], ours[i]) << lines[i];
+}
+
+// Check: the edge cases over an input block equal LibreOffice's results
+// (data/lookup_text.tsv): texts exactly, numbers to 1e-12 relative, errors
+// by kind (LibreOffice's own Err:5xx codes match any error); the rows where
+// the engine differs by design hold the engine's result and the reason.
+TEST(WorksheetFunctions, MatchLibreOffice)
+{
+    Workbook w(false);
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/functions/tests/data/lookup_text.tsv");
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            f.push_back(field);
+        f.resize(4);
+        if (f[0] == "cell")
+        {
+            const TCellRef at = ReadCellRef(utf16(f[1]));
+            if (f[2] == "n")
+                w.number(0, at.row, at.col, std::stod(f[3]));
+            else if (f[2] == "s")
+                w.text(0, at.row, at.col, f[3]);
+            else if (f[2] == "b")
+                w.book.set(0, at.row, at.col, TCellData::Boolean(f[3] == "true"));
+            else
+                w.book.set(0, at.row, at.col, TCellData::Error(TCellData::EDivZero));
+            continue;
+        }
+        ++cases;
+        const std::string ours = w.eval(f[1]);
+        if (f[0] == "ours")
+        {
+            EXPECT_EQ(f[2], ours) << f[1] << " (" << f[3] << ")";
+        }
+        else if (f[2] == "n")
+        {
+            const double expected = std::stod(f[3]);
+            EXPECT_NEAR(expected, std::strtod(ours.c_str(), nullptr), 1e-12 * std::max(1.0, std::fabs(expected)))
+                << f[1] << " gave " << ours;
+        }
+        else if (f[2] == "s")
+        {
+            EXPECT_EQ("\"" + f[3] + "\"", ours) << f[1];
+        }
+        else if (f[2] == "b")
+        {
+            EXPECT_EQ(f[3], ours) << f[1];
+        }
+        else if (f[3] == "*")
+        {
+            EXPECT_EQ('#', ours.empty() ? ' ' : ours[0]) << f[1] << " gave " << ours;
+        }
+        else
+        {
+            EXPECT_EQ(f[3], ours) << f[1];
+        }
+    }
+    EXPECT_LE(100, cases);
 }
