@@ -9,8 +9,9 @@
 // " formfield@OFFSET" (the offset in "Data"). The properties are the file's
 // own unless --resolved is given: then each run's first set (and a paragraph
 // run's first table set) is resolved against the style sheet first, a
-// character run with the style of the paragraph that holds it; revision sets
-// stay as the file gives them. The password is never printed and is wiped
+// character run with the style of the paragraph that holds it (a run that
+// spans paragraphs gives one line per paragraph's share); revision sets stay
+// as the file gives them. The password is never printed and is wiped
 // after use.
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdBinaryReader.h"
@@ -161,16 +162,7 @@ int run(const std::vector<std::string>& args)
             out += line + "\n";
         };
         callbacks.character = [&](const WrdCharacterTextRun& r) {
-            std::string line = head("chp", r);
-            if (sheet) {
-                const auto holder = paragraphStyles.upper_bound(r.cp);
-                std::unique_ptr<WrdCharacterProperties> character(r.characterProperties->clone());
-                sheet->resolve(*character, holder != paragraphStyles.end() ? holder->second : 0);
-                addText(line, zelvane::characterPropertiesText(*character));
-            } else {
-                addText(line, zelvane::characterPropertiesText(*r.characterProperties));
-            }
-            addText(line, zelvane::characterPropertiesText(*r.characterRevisionProperties, "rev."));
+            std::string link;
             const auto& pictures = reader.getPictureLocations(r.textType);
             const auto& forms = reader.getFormFieldLocations(r.textType);
             const auto picture = pictures.find(r.cp);
@@ -178,11 +170,36 @@ int run(const std::vector<std::string>& args)
             if (picture != pictures.end()) {
                 const bool ole1 =
                     r.characterProperties->isOle1Object() || r.characterRevisionProperties->isOle1Object();
-                line += std::string(ole1 ? " ole1@" : " picture@") + std::to_string(picture->second);
+                link = std::string(ole1 ? " ole1@" : " picture@") + std::to_string(picture->second);
             } else if (form != forms.end()) {
-                line += " formfield@" + std::to_string(form->second);
+                link = " formfield@" + std::to_string(form->second);
             }
-            out += line + "\n";
+            const std::string revision = zelvane::characterPropertiesText(*r.characterRevisionProperties, "rev.");
+            if (!sheet) {
+                std::string line = head("chp", r);
+                addText(line, zelvane::characterPropertiesText(*r.characterProperties));
+                addText(line, revision);
+                out += line + link + "\n";
+                return;
+            }
+            // A run may span paragraphs of different styles: one line for
+            // each paragraph's share of it.
+            const uint32_t end = r.cp + r.length;
+            auto holder = paragraphStyles.upper_bound(r.cp);
+            for (uint32_t at = r.cp; at < end; ++holder) {
+                const bool held = holder != paragraphStyles.end();
+                const uint32_t until = held && holder->first < end ? holder->first : end;
+                std::unique_ptr<WrdCharacterProperties> character(r.characterProperties->clone());
+                sheet->resolve(*character, held ? holder->second : 0);
+                std::string line = std::string("chp ") + wordStoryName(r.textType) + " " + std::to_string(at) +
+                                   " " + std::to_string(until - at);
+                addText(line, zelvane::characterPropertiesText(*character));
+                addText(line, revision);
+                out += line + (at == r.cp ? link : std::string()) + "\n";
+                at = until;
+                if (!held)
+                    break;
+            }
         };
         walkWordRuns(reader, callbacks);
         reader.finish();

@@ -125,6 +125,26 @@ TEST(DocProps, BoundariesAndPicturesEqualTheWalker)
     EXPECT_NE(pictures.out.find("picture headers "), std::string::npos);
 }
 
+// Resolved runs agree with python3-docx on LibreOffice's .docx export of the
+// same source wherever it reports a value (the script lists differences and
+// names the expected ones).
+TEST(DocProps, ResolvedRunsAgreeWithTheDocx)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-docx");
+    for (const char* name : {"chars", "paras", "tables", "styles", "sections"}) {
+        const HostResult r = runProgram(ZV_PYTHON, {kWordTests + "docx_compare_props.py", ZV_ZELVANE,
+                                                    kData + name + ".doc", kData + name + ".docx"});
+        EXPECT_EQ(r.status, 0) << name << ":\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("checked "), std::string::npos) << name;
+        EXPECT_EQ(r.out.find("checked 0\n"), std::string::npos) << name;
+    }
+    // A run that spans paragraphs of different styles is resolved per paragraph.
+    const HostResult styles = runHost({"doc-props", kData + "styles.doc", "--resolved"});
+    ASSERT_EQ(styles.status, 0) << styles.err;
+    EXPECT_NE(styles.out.find("chp main 14 15 "), std::string::npos) << styles.out;
+}
+
 TEST(DocProps, RunsCarryTheFixturesFormatting)
 {
     const HostResult chars = runHost({"doc-props", kData + "chars.doc"});
