@@ -53,17 +53,21 @@ def units(data):
     depth = 0
     sheets = 0
     in_view = False
+    before = None
     while pos + 4 <= len(data):
         rtype, length = struct.unpack_from('<HH', data, pos)
         if rtype == 0:
             break
         raw = data[pos:pos + 4 + length]
         pos += 4 + length
+        previous, before = before, rtype
         if rtype == 0x003C and out:
             kind, rid, body = out[-1]
             out[-1] = (kind, rid, body + raw)
             continue
-        if rtype == 0x0809:
+        # A BOF right after a BOF repeats it (Gnumeric writes a chart
+        # sheet's BOF twice).
+        if rtype == 0x0809 and previous != 0x0809:
             depth += 1
             if depth == 1:
                 sheets += 1
