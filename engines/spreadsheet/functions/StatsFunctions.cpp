@@ -39,10 +39,10 @@ public:
     void visit(const tBool&) override {}
     void visit(const tInt&) override {}
     void visit(const tNum&) override {}
-    OperandToken* getResult() override { return new tNum(m_count); }
+    OperandToken* getResult() override { return new tNum(static_cast<double>(m_count)); }
 
 protected:
-    int32_t m_count = 0;
+    int64_t m_count = 0;
 };
 
 // COUNT: numbers, direct truth values, direct texts that read as numbers and
