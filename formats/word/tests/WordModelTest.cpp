@@ -192,7 +192,7 @@ TEST(WordFib, SetWordVersion)
     EXPECT_EQ(fib.fComplex + fib.fEncrypted + fib.fDot + fib.fObfuscated, 0);
     EXPECT_EQ(fib.getCountOfShorts(), 14);
     EXPECT_EQ(fib.getCountOfLongs(), 22);
-    EXPECT_EQ(fib.getCountOfFCLCBs(), 163);
+    EXPECT_EQ(fib.getCountOfFCLCBs(), 164);
 }
 
 TEST(WordPieceTable, DecodesPiecesAndMapsCPs)
