@@ -401,7 +401,8 @@ void WrdBinaryWriter::write(WrdParagraphTextRun& run)
         WrdTapSprmWriter::writeSPRMs(*tableRevision, at, true);
 
     uint32_t stored = size;
-    unsigned char huge[7];
+    // The style index, the opcode and its 32-bit operand: 8 bytes.
+    unsigned char huge[8];
     const unsigned char* grpprl = m_pGrpprl;
     if (size > m_pPage->grpprlSizeLimit()) {
         // Too long for a page: the modifiers go to "Data", the page keeps
