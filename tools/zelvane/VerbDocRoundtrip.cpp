@@ -70,7 +70,8 @@ int run(const std::vector<std::string>& args)
             result = zelvane::copyWordDocument(f, password.given ? password.units.data() : nullptr, out);
             return result == 0;
         } catch (const CsException& e) {
-            code = e.m_code ? e.m_code : -3;
+            // A failed write of the copy shows in its stream's error flag.
+            code = std::ferror(out) ? 1 : e.m_code ? e.m_code : -3;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }

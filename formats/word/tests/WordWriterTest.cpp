@@ -52,12 +52,18 @@ uint32_t u32At(const Bytes& b, size_t at)
 struct Written
 {
     FILE* file = std::tmpfile();
-    WrdBinaryWriter writer;
+    // Released before the file is closed: an unfinished writer still owns it.
+    std::unique_ptr<WrdBinaryWriter> held{new WrdBinaryWriter()};
+    WrdBinaryWriter& writer = *held;
     WrdObjectFactory factory;
     std::map<std::string, Bytes> streams;
 
     Written() { writer.start(file); }
-    ~Written() { std::fclose(file); }
+    ~Written()
+    {
+        held.reset();
+        std::fclose(file);
+    }
 
     void text(TextTypeEnums story, const std::u16string& s)
     {
