@@ -185,8 +185,11 @@ void PictReader::OutText()
     }
     else if (m_textFont == 23)
     {
+        // Text without any glyph of the symbol font is drawn where it stood.
+        const CsPoint<int32_t> pen = m_penLocation;
         if (CheckSymbols(text) > 0)
             return;
+        m_penLocation = pen;
     }
     else
         CheckSpecialSymbols(text);
