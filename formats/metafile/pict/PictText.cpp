@@ -241,6 +241,9 @@ int32_t PictReader::CheckSymbolsTextNotRotated(const unsigned char* text)
         if (o)
         {
             const double left = m_penLocation[0], top = m_penLocation[1] - double(m_textHeight) * 85 / 100;
+            // The contours of one glyph are filled together, so that its
+            // counters (the holes of "a", "b", "o") stay open.
+            ChVector<ChVector<CsPoint<double> > > contours;
             ChVector<CsPoint<double> > contour;
             for (;; o += 2)
             {
@@ -248,7 +251,7 @@ int32_t PictReader::CheckSymbolsTextNotRotated(const unsigned char* text)
                 if (end || close)
                 {
                     if (contour.m_count > 2)
-                        m_driver.Polygon(m_dc, contour);
+                        contours.push_back(contour);
                     contour = ChVector<CsPoint<double> >();
                     if (end)
                         break;
@@ -256,6 +259,8 @@ int32_t PictReader::CheckSymbolsTextNotRotated(const unsigned char* text)
                 }
                 contour.push_back(CsPoint<double>(left + o[0] * scale, top + o[1] * scale));
             }
+            if (contours.m_count)
+                m_driver.PolyPolygon(m_dc, contours);
             ++drawn;
         }
         m_penLocation = CsPoint<int32_t>(m_penLocation[0] + m_textAdvance, m_penLocation[1]);

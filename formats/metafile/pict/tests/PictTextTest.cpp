@@ -115,13 +115,12 @@ TEST(PictText, SymbolFont)
     PictReader reader(s, driver, dc, 1);
     driver.log.clear();
     EXPECT_EQ(reader.CheckSymbols(reinterpret_cast<const unsigned char*>("ab")), 2);
-    // Each glyph's contours are filled within its 12-unit cell, y from the
-    // pen's 0.85 height above; the pen moves on by the advance.
-    int polygons = 0;
+    // One fill of all contours per glyph; the pen moves on by the advance.
+    int glyphs = 0;
     for (const std::string& l : driver.log)
-        if (l.compare(0, 8, "Polygon ") == 0)
-            ++polygons;
-    EXPECT_GE(polygons, 3); // alpha: one contour; beta: two
+        if (l.compare(0, 12, "PolyPolygon ") == 0)
+            ++glyphs;
+    EXPECT_EQ(glyphs, 2);
     EXPECT_EQ(reader.PenLocation()[0], 14);
     EXPECT_EQ(reader.CheckSymbols(reinterpret_cast<const unsigned char*>("\t")), 0);
     EXPECT_EQ(reader.PenLocation()[0], 21);
