@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
+#include "engines/spreadsheet/functions/DateTimeFunctions.h"
+#include "engines/spreadsheet/functions/FinancialFunctions.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/LogicFunctions.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -44,14 +47,14 @@ constexpr FunctionBody oneArg()
 // so the code stays unsupported).
 const BuiltInFunctionRow kTable[] = {
     {0, 18, nullptr},   // COUNT
-    {1, 15, nullptr},   // IF
+    {1, 15, &LogicFunctions::IF_impl}, // IF
     {2, 1, nullptr},    // ISNA
     {3, 1, nullptr},    // ISERROR
     {4, 18, nullptr},   // SUM
     {5, 18, nullptr},   // AVERAGE
     {6, 18, nullptr},   // MIN
     {7, 18, nullptr},   // MAX
-    {11, 19, nullptr},  // NPV
+    {11, 19, &FinancialFunctions::npv}, // NPV
     {12, 18, nullptr},  // STDEV
     {15, 1, oneArg<sinOf>()},
     {16, 1, oneArg<cosOf>()},
@@ -70,30 +73,30 @@ const BuiltInFunctionRow kTable[] = {
     {31, 3, nullptr},   // MID
     {32, 1, nullptr},   // LEN
     {33, 1, nullptr},   // VALUE
-    {34, 0, nullptr},   // TRUE
-    {35, 0, nullptr},   // FALSE
-    {36, 18, nullptr},  // AND
-    {37, 18, nullptr},  // OR
-    {38, 1, nullptr},   // NOT
+    {34, 0, &LogicFunctions::TRUE_Impl}, // TRUE
+    {35, 0, &LogicFunctions::FALSE_Impl}, // FALSE
+    {36, 18, &LogicFunctions::AND_impl}, // AND
+    {37, 18, &LogicFunctions::OR_impl}, // OR
+    {38, 1, &LogicFunctions::NOT_impl}, // NOT
     {39, 2, nullptr},   // MOD
     {46, 18, nullptr},  // VAR
-    {56, 8, nullptr},   // PV
-    {57, 8, nullptr},   // FV
-    {58, 8, nullptr},   // NPER
-    {59, 8, nullptr},   // PMT
-    {60, 9, nullptr},   // RATE
-    {62, 14, nullptr},  // IRR
+    {56, 8, &FinancialFunctions::pv}, // PV
+    {57, 8, &FinancialFunctions::fv}, // FV
+    {58, 8, &FinancialFunctions::nper}, // NPER
+    {59, 8, &FinancialFunctions::pmt}, // PMT
+    {60, 9, &FinancialFunctions::rateImpl}, // RATE
+    {62, 14, &FinancialFunctions::IRR_Impl}, // IRR
     {63, 0, nullptr},   // RAND
-    {65, 3, nullptr},   // DATE
-    {66, 3, nullptr},   // TIME
-    {67, 1, nullptr},   // DAY
-    {68, 1, nullptr},   // MONTH
-    {69, 1, nullptr},   // YEAR
-    {70, 5, nullptr},   // WEEKDAY
-    {71, 1, nullptr},   // HOUR
-    {72, 1, nullptr},   // MINUTE
-    {73, 1, nullptr},   // SECOND
-    {74, 0, nullptr},   // NOW
+    {65, 3, &DateTimeFunctions::dateImpl}, // DATE
+    {66, 3, &DateTimeFunctions::timeImpl}, // TIME
+    {67, 1, &dateParts<67>}, // DAY
+    {68, 1, &dateParts<68>}, // MONTH
+    {69, 1, &dateParts<69>}, // YEAR
+    {70, 5, &DateTimeFunctions::weekdayImpl}, // WEEKDAY
+    {71, 1, &dateParts<71>}, // HOUR
+    {72, 1, &dateParts<72>}, // MINUTE
+    {73, 1, &dateParts<73>}, // SECOND
+    {74, 0, &DateTimeFunctions::now}, // NOW
     {76, 12, nullptr},  // ROWS
     {77, 12, nullptr},  // COLUMNS
     {86, 1, nullptr},   // TYPE
@@ -122,13 +125,13 @@ const BuiltInFunctionRow kTable[] = {
     {129, 1, nullptr},  // ISBLANK
     {130, 12, nullptr}, // T
     {131, 1, nullptr},  // N
-    {140, 1, nullptr},  // DATEVALUE
-    {141, 1, nullptr},  // TIMEVALUE
-    {142, 3, nullptr},  // SLN
-    {143, 4, nullptr},  // SYD
-    {144, 10, nullptr}, // DDB
-    {167, 11, nullptr}, // IPMT
-    {168, 11, nullptr}, // PPMT
+    {140, 1, &dateAndTimeValue<140>}, // DATEVALUE
+    {141, 1, &dateAndTimeValue<141>}, // TIMEVALUE
+    {142, 3, &FinancialFunctions::slnImpl}, // SLN
+    {143, 4, &FinancialFunctions::sydImpl}, // SYD
+    {144, 10, &FinancialFunctions::ddbImpl}, // DDB
+    {167, 11, &FinancialFunctions::ipmt}, // IPMT
+    {168, 11, &FinancialFunctions::ppmt}, // PPMT
     {169, 18, nullptr}, // COUNTA
     {183, 18, nullptr}, // PRODUCT
     {184, 1, nullptr},  // FACT
@@ -140,8 +143,8 @@ const BuiltInFunctionRow kTable[] = {
     {212, 2, nullptr},  // ROUNDUP
     {213, 2, nullptr},  // ROUNDDOWN
     {219, 7, nullptr},  // ADDRESS
-    {220, 6, nullptr},  // DAYS360
-    {221, 0, nullptr},  // TODAY
+    {220, 6, &DateTimeFunctions::days360Impl}, // DAYS360
+    {221, 0, &DateTimeFunctions::today}, // TODAY
     {229, 1, oneArg<sinhOf>()},
     {230, 1, oneArg<coshOf>()},
     {231, 1, oneArg<tanhOf>()},

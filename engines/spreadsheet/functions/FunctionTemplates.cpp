@@ -27,15 +27,6 @@ OperandToken* numberOrError(double value)
     return new tNum(value);
 }
 
-// The argument at index i, or a missing argument when the call has none.
-double argumentNumber(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
-                      NumberPolicyKind policy)
-{
-    if (i < args.size())
-        return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy);
-    return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
-}
-
 } // namespace
 
 const NumberPolicy& numberPolicy(NumberPolicyKind kind)
@@ -74,6 +65,14 @@ double NumberVisitor::getResult(const OperandToken& token, const FormulaInfoProv
     NumberVisitor visitor(provider, numberPolicy(kind), defaultValue);
     token.accept(visitor);
     return visitor.hasValue() ? visitor.number() : 0;
+}
+
+double argumentNumber(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      NumberPolicyKind policy)
+{
+    if (i < args.size())
+        return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy);
+    return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
 }
 
 OperandToken* newNumError()

@@ -65,6 +65,11 @@ struct StaticResult
     }
 };
 
+// The argument at index i as a number under the policy, a call without it
+// reading as a missing argument; conversion errors are thrown.
+double argumentNumber(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      NumberPolicyKind policy = kConvertAll);
+
 // A new #NUM!, the error of a refused argument.
 OperandToken* newNumError();
 
