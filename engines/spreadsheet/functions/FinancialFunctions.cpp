@@ -377,7 +377,9 @@ OperandToken* FinancialFunctions::IRR_Impl(ArgIterator args, const FormulaInfoPr
                 up += 0.1;
                 x = up;
             }
-            if ((npvAt(x) < 0) != startsNegative)
+            // At a rate of -100% or below the discount factor has its pole,
+            // where the sign changes without a root.
+            if (previous > -1 && x > -1 && (npvAt(x) < 0) != startsNegative)
             {
                 lo = std::min(previous, x);
                 hi = std::max(previous, x);
