@@ -223,13 +223,25 @@ double FinancialFunctions::ipmt_ppmtImpl(double rate, double per, double nper, d
         throw CsException(kNum);
     const double t = typeFlag(type);
     const double payment = pmtImpl(rate, nper, pv, fv, t);
+    // The value after k periods of paying off pv to fv. Written out with
+    // the payment it is (pv (g_k - g_n) + fv (g_k - 1)) / (g_n - 1) for
+    // g_k = (1 + rate)^k; taken relative to g_n it needs no difference of
+    // large numbers, which over many periods would leave only rounding.
+    auto valueAfter = [&](double k) {
+        if (rate == 0 || !(rate > -1))
+            return fvImpl(rate, k, payment, pv, t);
+        const double lnGrowth = std::log1p(rate);
+        const double a = std::expm1((k - nper) * lnGrowth); // g_k / g_n - 1
+        const double b = std::expm1(-nper * lnGrowth);      // 1 / g_n - 1
+        return (pv * a + fv * (a - b)) / -b;
+    };
     double principal;
     if (t == 0)
-        principal = fvImpl(rate, per - 1, payment, pv, t) - fvImpl(rate, per, payment, pv, t);
+        principal = valueAfter(per - 1) - valueAfter(per);
     else if (per == 1)
         return interest ? 0 : payment;
     else
-        principal = fvImpl(rate, per - 2, payment, pv, t) - fvImpl(rate, per - 1, payment, pv, t);
+        principal = valueAfter(per - 2) - valueAfter(per - 1);
     return interest ? payment - principal : principal;
 }
 
