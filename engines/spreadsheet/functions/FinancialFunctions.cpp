@@ -59,12 +59,14 @@ OperandToken* financialFiveArgImpl(ArgIterator args, const FormulaInfoProvider& 
     }
 }
 
-OperandToken* ipmt_ppmt(ArgIterator args, const FormulaInfoProvider& provider, bool interest)
+// IPMT (167) or PPMT (168): the five-argument frame with six values.
+template <int Code>
+OperandToken* ipmt_ppmt(ArgIterator args, const FormulaInfoProvider& provider)
 {
     try
     {
         const std::vector<double> v = resolveArgs(args, provider, 6);
-        return moneyResult(FinancialFunctions::ipmt_ppmtImpl(v[0], v[1], v[2], v[3], v[4], v[5], interest));
+        return moneyResult(FinancialFunctions::ipmt_ppmtImpl(v[0], v[1], v[2], v[3], v[4], v[5], Code == 167));
     }
     catch (const CsException& e)
     {
@@ -281,7 +283,7 @@ double FinancialFunctions::ddbValue(double cost, double salvage, double life, do
     {
         // (1 - rate)^(j + 1) < salvage / cost; then the comparison itself
         // settles the rounding around the estimate.
-        double j = std::floor(std::log(salvage / cost) / std::log(1 - rate)) - 1;
+        double j = std::floor(std::log(salvage / cost) / std::log1p(-rate)) - 1;
         if (!(j >= 0))
             j = 0;
         for (int guard = 0; guard < 8 && j > 0 && hits(j - 1); ++guard)
@@ -321,12 +323,12 @@ OperandToken* FinancialFunctions::nper(ArgIterator args, const FormulaInfoProvid
 
 OperandToken* FinancialFunctions::ipmt(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return ipmt_ppmt(args, provider, true);
+    return ipmt_ppmt<167>(args, provider);
 }
 
 OperandToken* FinancialFunctions::ppmt(ArgIterator args, const FormulaInfoProvider& provider)
 {
-    return ipmt_ppmt(args, provider, false);
+    return ipmt_ppmt<168>(args, provider);
 }
 
 OperandToken* FinancialFunctions::rateImpl(ArgIterator args, const FormulaInfoProvider& provider)
