@@ -54,9 +54,9 @@ OperandToken* DateTimeFunctions::dateImpl(ArgIterator args, const FormulaInfoPro
 {
     try
     {
-        const double year = TB_FunctionUtil::IntPart(argumentNumber(args, 0, provider, 0));
-        const double month = std::floor(argumentNumber(args, 1, provider, 0));
-        double day = std::floor(argumentNumber(args, 2, provider, 0));
+        const double year = TB_FunctionUtil::IntPart(numberArgument(args, 0, provider, 0));
+        const double month = std::floor(numberArgument(args, 1, provider, 0));
+        double day = std::floor(numberArgument(args, 2, provider, 0));
         if (!std::isfinite(year) || !std::isfinite(month) || std::isnan(day))
             return newNumError();
         if ((year == 0 && month <= 0) || year < 0 || year >= 10000 || (month < 0 && 12 * year - 2 + month < 0))
@@ -96,9 +96,9 @@ OperandToken* DateTimeFunctions::timeImpl(ArgIterator args, const FormulaInfoPro
 {
     try
     {
-        const double hours = TB_FunctionUtil::IntPart(argumentNumber(args, 0, provider, 0));
-        const double minutes = TB_FunctionUtil::IntPart(argumentNumber(args, 1, provider, 0));
-        const double seconds = TB_FunctionUtil::IntPart(argumentNumber(args, 2, provider, 0));
+        const double hours = TB_FunctionUtil::IntPart(numberArgument(args, 0, provider, 0));
+        const double minutes = TB_FunctionUtil::IntPart(numberArgument(args, 1, provider, 0));
+        const double seconds = TB_FunctionUtil::IntPart(numberArgument(args, 2, provider, 0));
         const double total = hours * 3600 + minutes * 60 + seconds;
         if (!std::isfinite(total) || total < 0)
             return newNumError();
@@ -127,7 +127,7 @@ OperandToken* DateTimeFunctions::datePartsImpl(int code, ArgIterator args, const
 {
     try
     {
-        const double serial = argumentNumber(args, 0, provider, 0);
+        const double serial = numberArgument(args, 0, provider, 0);
         if (!(serial >= 0))
             return newNumError();
         if (serial < 1)
@@ -168,8 +168,8 @@ OperandToken* DateTimeFunctions::weekdayImpl(ArgIterator args, const FormulaInfo
 {
     try
     {
-        const double serial = argumentNumber(args, 0, provider, 0);
-        const double type = args.size() < 2 ? 1 : argumentNumber(args, 1, provider, 0, kMissingOnly);
+        const double serial = numberArgument(args, 0, provider, 0);
+        const double type = args.size() < 2 ? 1 : numberArgument(args, 1, provider, 0, kMissingOnly);
         if (!(serial >= 0))
             return newNumError();
         const int d = TB_Time(serial, dateSystem(provider)).DayOfWeek();
@@ -195,8 +195,8 @@ OperandToken* DateTimeFunctions::days360Impl(ArgIterator args, const FormulaInfo
 {
     try
     {
-        double start = argumentNumber(args, 0, provider, 0);
-        double end = argumentNumber(args, 1, provider, 0);
+        double start = numberArgument(args, 0, provider, 0);
+        double end = numberArgument(args, 1, provider, 0);
         bool european = false;
         if (args.size() > 2)
         {

@@ -30,7 +30,7 @@ std::vector<double> resolveArgs(ArgIterator args, const FormulaInfoProvider& pro
 {
     std::vector<double> values(count, 0.0);
     for (size_t i = 0; i < count && i < args.size(); ++i)
-        values[i] = argumentNumber(args, i, provider, 0);
+        values[i] = numberArgument(args, i, provider, 0);
     return values;
 }
 
@@ -336,7 +336,7 @@ OperandToken* FinancialFunctions::rateImpl(ArgIterator args, const FormulaInfoPr
     try
     {
         const std::vector<double> v = resolveArgs(args, provider, 5);
-        const double guess = args.size() > 5 ? argumentNumber(args, 5, provider, 0) : 0.1;
+        const double guess = args.size() > 5 ? numberArgument(args, 5, provider, 0) : 0.1;
         const double type = typeFlag(v[4]);
         const rateFunctor f{v[0], v[1], v[2], v[3], type};
         const rateDerivFunctor d{v[0], v[1], v[2], v[3], type};
@@ -361,7 +361,7 @@ OperandToken* FinancialFunctions::IRR_Impl(ArgIterator args, const FormulaInfoPr
         if (args.empty())
             return new tErr(kErrValue);
         args.begin()[0]->accept(expander);
-        const double guess = args.size() > 1 ? argumentNumber(args, 1, provider, 0) : 0.1;
+        const double guess = args.size() > 1 ? numberArgument(args, 1, provider, 0) : 0.1;
         if (guess < -1)
             return new tErr(kErrValue);
         if (ConstantOperandToken* error = expander.getError())
@@ -428,7 +428,7 @@ OperandToken* FinancialFunctions::npv(ArgIterator args, const FormulaInfoProvide
 {
     try
     {
-        const double rate = argumentNumber(args, 0, provider, 0);
+        const double rate = numberArgument(args, 0, provider, 0);
         CollectingAccumulator collector(false, false, provider, false);
         for (ArgIterator::Position a = args.begin() + (args.empty() ? 0 : 1);
              a != args.end() && collector.shouldContinue(); ++a)
@@ -479,7 +479,7 @@ OperandToken* FinancialFunctions::ddbImpl(ArgIterator args, const FormulaInfoPro
     try
     {
         const std::vector<double> v = resolveArgs(args, provider, 4);
-        const double factor = args.size() > 4 ? argumentNumber(args, 4, provider, 0) : 2;
+        const double factor = args.size() > 4 ? numberArgument(args, 4, provider, 0) : 2;
         const double cost = v[0], salvage = v[1], life = v[2], period = v[3];
         if (cost < 0 || salvage < 0 || life <= 0 || period <= 0 || factor <= 0 || life < period)
             return new tErr(kErrNum);

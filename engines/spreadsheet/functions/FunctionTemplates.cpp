@@ -20,6 +20,8 @@ const NumberPolicy kPolicies[] = {
     {false, false, true, true},
 };
 
+} // namespace
+
 OperandToken* numberOrError(double value)
 {
     if (std::isnan(value) || std::isinf(value))
@@ -27,7 +29,13 @@ OperandToken* numberOrError(double value)
     return new tNum(value);
 }
 
-} // namespace
+double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      NumberPolicyKind policy)
+{
+    if (i < args.size())
+        return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy);
+    return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
+}
 
 const NumberPolicy& numberPolicy(NumberPolicyKind kind)
 {
@@ -67,14 +75,6 @@ double NumberVisitor::getResult(const OperandToken& token, const FormulaInfoProv
     return visitor.hasValue() ? visitor.number() : 0;
 }
 
-double argumentNumber(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
-                      NumberPolicyKind policy)
-{
-    if (i < args.size())
-        return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy);
-    return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
-}
-
 OperandToken* newNumError()
 {
     return new tErr(kErrNum);
@@ -85,7 +85,7 @@ OperandToken* oneArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double v = argumentNumber(args, 0, provider, 0, policy);
+        const double v = numberArgument(args, 0, provider, 0, policy);
         if (!accepts(v))
             return newNumError();
         return numberOrError(f(v));
@@ -101,7 +101,7 @@ OperandToken* twoArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double a = argumentNumber(args, 0, provider, 0, policy);
+        const double a = numberArgument(args, 0, provider, 0, policy);
         const double b =
             args.size() > 1 ? NumberVisitor::getResult(*args.begin()[1], provider, optionalValue, policy) : optionalValue;
         OperandToken* error = nullptr;

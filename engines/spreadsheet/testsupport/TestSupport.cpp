@@ -1,7 +1,7 @@
 // Test support shared by the spreadsheet engine's test executables: a global
 // environment that pins the locale and the clock, so results never depend on
 // the machine's settings, and the registry's test seam with a double for every
-// function of the function table whose body is not written (and a small real SUM).
+// function of the function table whose body is not written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,53 +76,10 @@ private:
     int m_max;
 };
 
-namespace fe = ORX::TB_Engine::FormulaEvaluation;
-using ORX::TB_Engine::ArgIterator;
-using ORX::TB_Engine::FormulaInfoProvider;
-
-// Small real functions for the evaluator's tests: SUM.
-class TestFunction : public ORX::TB_Engine::BuiltInFunction
-{
-public:
-    typedef fe::OperandToken* (*Body)(ArgIterator, const FormulaInfoProvider&);
-    TestFunction(Body body, int minimum, int maximum) : m_body(body), m_min(minimum), m_max(maximum) {}
-    bool isSupported() const override { return true; }
-    fe::OperandToken* calculate(ArgIterator args, const FormulaInfoProvider& provider) const override
-    {
-        return m_body(args, provider);
-    }
-    int getMaxArgs() const override { return m_max; }
-    int getMinArgs() const override { return m_min; }
-    bool validateArgs(ArgIterator args) const override
-    {
-        return static_cast<int>(args.size()) >= m_min && static_cast<int>(args.size()) <= m_max;
-    }
-
-private:
-    Body m_body;
-    int m_min;
-    int m_max;
-};
-
-fe::OperandToken* testSum(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    fe::CollectingAccumulator collect(false, false, provider, false);
-    for (fe::OperandToken* const* a = args.begin(); a != args.end() && collect.shouldContinue(); ++a)
-        (*a)->accept(collect);
-    if (collect.error())
-        return collect.releaseError();
-    double sum = 0;
-    for (double v : collect.values())
-        sum += v;
-    return new fe::tNum(sum);
-}
-
 void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
 {
     for (const auto& entry : testFunctions())
         registry.registerFunction(entry.first, entry.second());
-    using ORX::TB_Engine::ExcelFunctionCode;
-    registry.registerFunction(static_cast<ExcelFunctionCode>(4), new TestFunction(&testSum, 1, 30));
     // Doubles for the rows of the built-in table whose body has not been
     // written, with the table's counts; the written ones register for real.
     size_t count = 0;
@@ -137,7 +94,7 @@ void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
         }
         const ORX::TB_Engine::ArgInfoList* list = registry.argInfoLists().find(
             static_cast<ORX::TB_Engine::ArgInfoList::ArgDescriptor>(table[i].descriptor));
-        registry.registerFunction(static_cast<ExcelFunctionCode>(table[i].code),
+        registry.registerFunction(static_cast<ORX::TB_Engine::ExcelFunctionCode>(table[i].code),
                                   new FunctionDouble(list->getMinArgs(), list->getMaxArgs()));
     }
     for (const ORX::TB_Engine::FunctionInfo& record : ORX::TB_Engine::gFunctions)

@@ -2,10 +2,11 @@
 """Lists the FORMULA records of a BIFF8 workbook with the last function token
 of each: one line per formula,
 
-    row <TAB> column <TAB> kind <TAB> code <TAB> token bytes in hex
+    row <TAB> column <TAB> kind <TAB> code <TAB> token bytes in hex <TAB> extra bytes in hex
 
 where kind is func (tFunc, code), funcvar (tFuncVar, code), attrsum (tAttrSum,
-code 4) or bool (tBool, code its value), and "-" when there is none.
+code 4) or bool (tBool, code its value), and "-" when there is none; the extra
+bytes (array constants) follow the tokens in the record ("-" when none).
 
 Usage: /usr/bin/python3 last_function.py WORKBOOK.xls
 """
@@ -77,8 +78,9 @@ def main():
         row, col = struct.unpack_from("<HH", body, 0)
         cce = struct.unpack_from("<H", body, 20)[0]
         rgce = body[22:22 + cce]
+        extra = body[22 + cce:]
         kind, code = last_function(rgce)
-        print("%d\t%d\t%s\t%s\t%s" % (row, col, kind, code, rgce.hex()))
+        print("%d\t%d\t%s\t%s\t%s\t%s" % (row, col, kind, code, rgce.hex(), extra.hex() or "-"))
 
 
 if __name__ == "__main__":
