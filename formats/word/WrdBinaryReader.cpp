@@ -24,7 +24,7 @@ WrdBinaryReader::WrdBinaryReader()
     : m_pParser(nullptr), m_pEshReader(new WrdEshReader()), m_pText(nullptr), m_pParagraphBins(nullptr),
       m_pParagraphPage(nullptr), m_paragraphPageLoaded(-1), m_pCharacterBins(nullptr), m_pCharacterPage(nullptr),
       m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pictureOffset(-1),
-      m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_started(false)
+      m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_picturePartEnd(0), m_drawingPartEnd(0), m_started(false)
 {
 }
 
@@ -136,6 +136,8 @@ void WrdBinaryReader::init()
     m_pictureOffset = -1;
     m_pictureDataStart = -1;
     m_pictureDataLeft = 0;
+    m_picturePartEnd = 0;
+    m_drawingPartEnd = 0;
     for (int story = 0; story < 8; ++story) {
         m_pictureLocations[story].clear();
         m_formFieldLocations[story].clear();
@@ -276,10 +278,6 @@ void WrdBinaryReader::read(WrdStoryTable& stories)
 }
 
 // Reads whose objects come with later parts of this library.
-void WrdBinaryReader::seek(const EshContainer&, uint32_t) { notYetRead(); }
-void WrdBinaryReader::seek(const EshRoot&, uint32_t) { notYetRead(); }
-void WrdBinaryReader::read(EshRoot&) { notYetRead(); }
-void WrdBinaryReader::read(EshObject&) { notYetRead(); }
 void WrdBinaryReader::read(OcSummary&) { notYetRead(); }
 void WrdBinaryReader::read(OcDocumentProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
@@ -300,7 +298,6 @@ void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdStringTypedTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdStringWithDataTypedTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFieldPositionTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdCustomization&) { notYetRead(); }
@@ -309,10 +306,6 @@ void WrdBinaryReader::read(WrdUserRestrictionTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdVersionInfoTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlSchemaTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlElementTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureBinary&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureFilename&) { notYetRead(); }
-void WrdBinaryReader::read(WrdEshRoot&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }
 
 void WrdBinaryReader::read(WrdStyleSheet& styles)

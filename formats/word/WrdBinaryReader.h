@@ -108,6 +108,11 @@ public:
         return m_formFieldLocations[story & 7];
     }
 
+    // The two halves of read(EshRoot&): the next record of the current
+    // picture's data, or of the document drawing.
+    void readPicture(EshRoot& root);
+    void readOfficeDrawing(EshRoot& root);
+
     WrdObjectFactory* getObjectFactory() const;
     // The file information block of the open document; 1003 when none is open.
     const WrdFileInformationBlock& getFib() const;
@@ -143,6 +148,10 @@ private:
     int32_t m_pictureDataStart;
     int32_t m_pictureDataLeft;
     int32_t m_officeArtSource;
+    // Where the OfficeArt record last started on "Data" (picture) or on the
+    // table stream (document drawing) ends: the next part starts there.
+    uint32_t m_picturePartEnd;
+    uint32_t m_drawingPartEnd;
     bool m_started;
     std::map<uint32_t, uint32_t> m_pictureLocations[8];
     std::map<uint32_t, uint32_t> m_formFieldLocations[8];

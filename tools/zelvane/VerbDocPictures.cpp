@@ -1,0 +1,97 @@
+// zelvane doc-pictures FILE [--password P]: the pictures and drawings of a
+// .doc. One line per picture of every story ("picture STORY CP offset OFFSET
+// size SIZE mode MODE goal WxH scale X,Y crop L,T,R,B borders T L B R name
+// NAME shape ID"), followed by the header of each OfficeArt record read from
+// its data ("  record TYPE iINSTANCE len LENGTH") and its blip store entry
+// ("  bse KIND size SIZE blip BYTES"); then the document drawing part by part
+// ("drawing group|main|header", its record header, the sorted shape ids and
+// the blip store entries); then one line per shape anchor of the main and
+// header stories. The password is never printed and is wiped after use.
+#include "formats/storage/SecureWipe.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdPictureWalk.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/engine/zvstring.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "usage: zelvane doc-pictures FILE [--password P]";
+
+struct Secret
+{
+    std::string utf8;
+    ORX::zvstring units;
+    ~Secret()
+    {
+        if (!utf8.empty())
+            SecureWipe(&utf8[0], utf8.size());
+        if (!units.empty())
+            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
+    }
+};
+
+int run(const std::vector<std::string>& args)
+{
+    std::string path;
+    Secret password;
+    bool given = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--password" && !given && i + 1 < args.size()) {
+            password.utf8 = args[++i];
+            given = true;
+        } else if (path.empty() && args[i] != "--password") {
+            path = args[i];
+        } else {
+            return zelvane::fail(kUsage);
+        }
+    }
+    if (path.empty())
+        return zelvane::fail(kUsage);
+    try {
+        password.units = ORX::FromUtf8(password.utf8);
+    } catch (const CsException&) {
+        return zelvane::fail("the password is not valid UTF-8");
+    }
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    WrdPicturesReport report;
+    WrdDocumentWalk walk; // only for the error messages
+    walk.stage = "document";
+    try {
+        WrdBinaryReader reader;
+        std::vector<unsigned short> units(password.units.begin(), password.units.end());
+        units.push_back(0);
+        walk.stage = "FIB";
+        const int opened = reader.start(f, given ? units.data() : nullptr);
+        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
+        if (opened == -1) {
+            std::fclose(f);
+            return zelvane::fail(path + ": password needed");
+        }
+        if (opened == -2) {
+            std::fclose(f);
+            return zelvane::fail(path + ": wrong password");
+        }
+        walk.stage = "pictures and drawings";
+        WrdReadPicturesAndDrawings(reader, report);
+        reader.finish();
+    } catch (const CsException& e) {
+        std::fclose(f);
+        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    std::fwrite(report.text.data(), 1, report.text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
+}
+
+zelvane::VerbRegistrar reg({"doc-pictures", "FILE [--password P]",
+                            "list the pictures, the drawing and the shape anchors of a .doc", run});
+
+} // namespace
