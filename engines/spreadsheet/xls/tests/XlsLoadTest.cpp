@@ -1,0 +1,356 @@
+// Loading .xls workbooks into the engine: the password byte form, the
+// protection questions, the progress of a load, and the loaded workbooks of
+// the Excel fixtures against xlrd's reading of them.
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsOpen.h"
+#include "formats/excel/XlBinaryWriter.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ORX::TB_Engine;
+using ORX::XlsFilter::SheetProgressUpdateHelper;
+using ORX::XlsFilter::TblFilter;
+using ORX::XlsFilter::XlsOpenResult;
+
+namespace {
+
+const std::string kExcel = ZV_SOURCE_DIR "/formats/excel/tests/data/";
+const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+
+ORX::zvstring units(const std::u16string& s)
+{
+    return ORX::zvstring(s.begin(), s.end());
+}
+
+std::string utf8(const CsString* s)
+{
+    return s && s->m_pBuffer ? ORX::ToUtf8(s->m_pBuffer, s->m_ulCount) : std::string();
+}
+
+std::string esc(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Opened
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+    XlsOpenResult result;
+};
+
+// Opens path; the workbook stays for a look inside.
+void open(Opened& o, const std::string& path, const std::u16string& password = u"")
+{
+    o.workbook.reset(WorkbookFactory::CreateL(o.strings, o.functions));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path;
+    try
+    {
+        ORX::XlsFilter::XlsOpenWorkbook(f, units(password), *o.workbook, o.result);
+    }
+    catch (...)
+    {
+        std::fclose(f);
+        throw;
+    }
+    std::fclose(f);
+}
+
+int biffError(int kind)
+{
+    static const int codes[8] = {-1, 7, 36, 15, 29, 23, 42, 0};
+    return kind >= 1 && kind <= 7 ? codes[kind] : -1;
+}
+
+// The loaded workbook in the listing form of xlrd_listing.py.
+std::vector<std::string> listing(const std::string& path, const CWorkbook& workbook)
+{
+    std::vector<std::string> out = {"book " + path};
+    char number[40];
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        const ISpreadSheet& sheet = *workbook.Sheet(s);
+        if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+            continue;
+        out.push_back("sheet " + esc(utf8(&sheet.Name())));
+        for (const auto& entry : sheet)
+        {
+            const TCell& cell = entry.second;
+            std::string kind, value;
+            switch (cell.value.type)
+            {
+            case TCellData::ENumber:
+                std::snprintf(number, sizeof number, "%.17g", cell.value.GetNumber());
+                kind = "number";
+                value = number;
+                break;
+            case TCellData::EString:
+                kind = "text";
+                value = esc(utf8(workbook.StringTable().GetL(cell.value.GetStringIndex())));
+                break;
+            case TCellData::EBoolean:
+                kind = "boolean";
+                value = cell.value.GetBoolean() ? "1" : "0";
+                break;
+            case TCellData::EError:
+                kind = "error";
+                value = std::to_string(biffError(cell.value.GetErrorKind()));
+                break;
+            default:
+                continue;
+            }
+            const TCellFormat& format = workbook.CellFormatTable().GetLForOutput(cell.formatIndex);
+            const TCellFont& font = workbook.FontTable().GetLForOutput(format.fontIndex);
+            const std::string name = utf8(workbook.FontNameTable().GetL(font.nameIndex));
+            out.push_back(std::to_string(cell.key >> 8) + " " + std::to_string(cell.key & 0xFF) + " " + kind + " " +
+                          value + "|" + esc(name) + "," + std::to_string(font.height) + "," +
+                          std::to_string(font.weight == 700 ? 700 : 400));
+        }
+    }
+    return out;
+}
+
+class Recorder : public iTblFilter::iTblFilterProgress
+{
+public:
+    void Update(unsigned int percent) override
+    {
+        if (values.empty() || values.back() != percent)
+            values.push_back(percent);
+    }
+    void Warn(const ORX::zvstring&) override {}
+    std::vector<unsigned> values;
+};
+
+} // namespace
+
+TEST(XlsFilter, PasswordByteForm)
+{
+    const struct
+    {
+        std::u16string password;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {u"", {}},
+        {u"abc", {'a', 'b', 'c'}},
+        {u"abcdefghijklmnopqrst", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}},
+        {u"x\u0100y", {'x', 0x01, 'y'}},
+        {u"\u00e4\u20ac", {0xE4, 0xAC}},
+    };
+    for (const auto& c : cases)
+    {
+        TblFilter filter;
+        filter.SetOpenPassword(units(c.password));
+        std::vector<unsigned char> got(filter.PasswordBytes(), filter.PasswordBytes() + 16);
+        std::vector<unsigned char> want = c.bytes;
+        want.resize(16, 0);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(filter.OpenPassword(), units(c.password));
+    }
+}
+
+// Three sheets of 40 row blocks from 30: each sheet moves one point at its
+// 5th, 15th, 25th and 35th block and ends at its own level; the last at 100.
+TEST(XlsFilter, SheetProgress)
+{
+    Recorder r;
+    SheetProgressUpdateHelper helper(r, 30, 3);
+    for (int sheet = 0; sheet < 3; ++sheet)
+    {
+        for (int block = 0; block < 40; ++block)
+            helper.FinishedRow();
+        helper.FinishedSheet();
+    }
+    EXPECT_EQ(r.values, std::vector<unsigned>({31, 32, 33, 34, 35, 54, 55, 56, 57, 58, 77, 78, 79, 80, 81, 100}));
+}
+
+TEST(XlsFilter, ProtectionQuestions)
+{
+    const std::string rc4 = kOffice + "rc4.xls";
+    struct
+    {
+        std::u16string password;
+        int status;
+    } cases[] = {{u"", -1}, {u"wrong", -2}, {u"Zelvane-RC4", 0}};
+    for (const auto& c : cases)
+    {
+        TblFilter filter;
+        if (!c.password.empty())
+            filter.SetOpenPassword(units(c.password));
+        FILE* f = std::fopen(rc4.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        bool reserved = true, readOnly = true;
+        EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), c.status);
+        EXPECT_FALSE(reserved);
+        EXPECT_FALSE(readOnly);
+        // Without the open password the write reservation cannot be read.
+        EXPECT_EQ(filter.ModifyAllowed(f, units(u"any")), c.status == 0);
+        std::fclose(f);
+    }
+    // A plain workbook opens and may be saved over with any password.
+    TblFilter filter;
+    FILE* f = std::fopen((kExcel + "book97.xls").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = true, readOnly = true;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_FALSE(reserved);
+    EXPECT_TRUE(filter.ModifyAllowed(f, units(u"anything")));
+    std::fclose(f);
+}
+
+TEST(XlsFilter, LoadedWorkbooksMatchXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const char* const fixtures[] = {"book97",  "chartsheet", "drawing97", "external97", "filters", "formulas",
+                                    "gnumeric", "hyperlinks", "links",     "names97",    "pivot",   "scenarios",
+                                    "settings", "settings_xlwt", "styles97", "validation", "views", "xlwt"};
+    std::vector<std::string> paths;
+    std::vector<std::string> ours;
+    for (const char* name : fixtures)
+    {
+        SCOPED_TRACE(name);
+        const std::string path = kExcel + name + ".xls";
+        Opened o;
+        open(o, path);
+        ASSERT_EQ(o.result.status, 0);
+        EXPECT_EQ(o.result.progress.back(), 100u);
+        paths.push_back(path);
+        for (const std::string& line : listing(path, *o.workbook))
+            ours.push_back(line);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/xls/tests/xlrd_listing.py", paths);
+    ASSERT_FALSE(theirs.empty());
+    for (size_t i = 0; i < ours.size() || i < theirs.size(); ++i)
+    {
+        const std::string a = i < ours.size() ? ours[i] : "(end)";
+        const std::string b = i < theirs.size() ? theirs[i] : "(end)";
+        if (a != b)
+        {
+            ADD_FAILURE() << "line " << i << ": engine " << a << " / xlrd " << b;
+            break;
+        }
+    }
+}
+
+TEST(XlsFilter, EncryptedWorkbookLoadsWithItsPassword)
+{
+    Opened plain;
+    open(plain, kOffice + "rc4.xls", u"Zelvane-RC4");
+    ASSERT_EQ(plain.result.status, 0);
+    EXPECT_GT(plain.workbook->Sheet(0)->GetCellCount(), 0);
+    Opened missing;
+    open(missing, kOffice + "rc4.xls");
+    EXPECT_EQ(missing.result.status, -1);
+}
+
+// A write-reserved workbook (WRITEPROT and FILESHARING written by the
+// workbook writer): the modify password is checked against its hash.
+TEST(XlsFilter, WriteReservedWorkbook)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/reserved.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlFileProtection protection;
+        protection.writeReserved = 1;
+        protection.readOnlyRecommended = 1;
+        protection.reservationVerifier =
+            static_cast<int16_t>(::BASE::ProtectionUtil::CalculateMsHash(units(u"modify")));
+        writer.write(protection);
+        writer.finish();
+        std::fclose(f);
+    }
+    TblFilter filter;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = false, readOnly = false;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_TRUE(reserved);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(filter.ModifyAllowed(f, units(u"modify")));
+    EXPECT_FALSE(filter.ModifyAllowed(f, units(u"other")));
+    std::fclose(f);
+}
+
+// Damaged loads: a LABELSST past the shared strings fails with the reader's
+// code; a cell past column 255 is skipped with one warning; a formula with
+// an unknown token and an array formula without its members load.
+TEST(XlsFilter, DamagedLoads)
+{
+    ZV_REQUIRE_TOOL("gsf");
+    const std::string dir = zvtest::makeTempDir("zv-xlsload");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/make_damaged_loads.py",
+                                     dir}));
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string name, expected;
+    int count = 0;
+    while (manifest >> name >> expected)
+    {
+        SCOPED_TRACE(name);
+        ++count;
+        Opened o;
+        int code = 0;
+        try
+        {
+            open(o, dir + "/" + name);
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code;
+        }
+        if (expected == "warn")
+        {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(o.result.warnings.size(), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(code, std::stoi(expected));
+            if (code == 0)
+            {
+                EXPECT_TRUE(o.result.warnings.empty());
+            }
+        }
+    }
+    EXPECT_EQ(count, 4);
+}
