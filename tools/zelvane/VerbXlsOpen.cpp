@@ -18,6 +18,7 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "formats/storage/SecureWipe.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -167,9 +168,12 @@ void list(CWorkbook& workbook)
             std::string formula;
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
             {
-                std::unique_ptr<CsString> text(
-                    workbook.FormulaTable().GetL(cell.formulaIndex)->BuildStringForDisplayPurposes(sheet,
-                                                                                                   TCellRef(row, col)));
+                const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
+                // An array formula or data-table cell shows its block.
+                std::unique_ptr<CsString> text(ORX::XlsFilter::CreateBlockFormulaText(
+                    sheet, f.tokens.data(), static_cast<unsigned>(f.tokens.size())));
+                if (!text)
+                    text.reset(f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col)));
                 formula = utf8(text.get());
             }
             std::printf("%s!%s\t%s\t%s\t%s\n", name.c_str(), address(row, col).c_str(), typeOf(cell.value),

@@ -2,6 +2,7 @@
 // the other, each index a record refers to translated through the map built
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
@@ -312,10 +313,12 @@ int mapError(int code)
 }
 
 // What a load keeps per sheet beyond the engine: the anchors of its array
-// formulas, whose members keep their tExp bytes.
+// formulas, whose members keep their tExp bytes, and the ARRAY and TABLE
+// records for the sheet's filter data.
 struct SheetState
 {
     std::set<std::pair<uint16_t, uint16_t>> arrays;
+    std::unique_ptr<XlsSheetData> data{new XlsSheetData};
     unsigned skipped = 0;
 };
 
@@ -329,12 +332,22 @@ void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& proces
         const uint16_t baseRow = static_cast<uint16_t>(info.tokens[1] | info.tokens[2] << 8);
         const uint16_t baseColumn = static_cast<uint16_t>(info.tokens[3] | info.tokens[4] << 8);
         if (info.arrayBase)
+        {
             state.arrays.insert(std::make_pair(baseRow, baseColumn));
+            state.data->keep(baseRow, baseColumn, info.arrayBase);
+            info.arrayBase = nullptr;
+        }
         // Array members keep their tExp (the engine does not evaluate array
         // formulas cell by cell); shared members get their own formula.
         if (!state.arrays.count(std::make_pair(baseRow, baseColumn)))
             processor.convertToRegularFormula(info, static_cast<unsigned short>(cell.key >> 8),
                                               static_cast<unsigned short>(cell.key & 0xFF));
+    }
+    if (info.tableBase && info.tokenLength >= 5)
+    {
+        // A data table: its cells keep their tTbl and cached values.
+        state.data->keep(info.tokens[1] | info.tokens[2] << 8, info.tokens[3] | info.tokens[4] << 8, info.tableBase);
+        info.tableBase = nullptr;
     }
     const unsigned tokens = static_cast<unsigned>(info.cce >= 0 ? info.cce : 0);
     const unsigned total = info.tokenLength;
@@ -608,6 +621,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
                 helper.FinishedRow();
             }
             skipped += state.skipped;
+            if (!state.data->empty())
+                sheet->SetOpaqueFilterData(state.data.release());
         }
         helper.FinishedSheet();
         if (cells)
