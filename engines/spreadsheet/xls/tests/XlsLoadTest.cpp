@@ -354,3 +354,65 @@ TEST(XlsFilter, DamagedLoads)
     }
     EXPECT_EQ(count, 4);
 }
+
+// Encrypted workbooks (RC4 with a password beyond Latin-1, CryptoAPI with
+// 40- and 128-bit keys) load as xlrd reads msoffcrypto-tool's decryption;
+// without a password they ask for one, a wrong one is refused.
+TEST(XlsFilter, EncryptedWorkbooksMatchTheirDecryption)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("msoffcrypto-tool");
+    const struct
+    {
+        const char* file;
+        std::u16string password;
+    } cases[] = {{"rc4.xls", u"Zelvane-RC4"},
+                 {"rc4-unicode.xls", u"Zelvane-\u00e4\u20ac"},
+                 {"cryptoapi-40.xls", u"Zelvane-CryptoAPI"},
+                 {"cryptoapi-128.xls", u"Zelvane-CryptoAPI"}};
+    const std::string dir = zvtest::makeTempDir("zv-xlsload");
+    std::vector<std::string> plain;
+    std::vector<std::string> ours;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = kOffice + c.file;
+        const std::string decrypted = dir + "/" + c.file;
+        const std::string password = ORX::ToUtf8(reinterpret_cast<const unsigned short*>(c.password.data()),
+                                                 c.password.size());
+        ASSERT_EQ(0, zvtest::runCommand({"msoffcrypto-tool", "-p", password, path, decrypted}));
+        plain.push_back(decrypted);
+        Opened none;
+        open(none, path);
+        EXPECT_EQ(none.result.status, -1);
+        Opened wrong;
+        open(wrong, path, u"Zelvane-wrong");
+        EXPECT_EQ(wrong.result.status, -2);
+        Opened right;
+        open(right, path, c.password);
+        ASSERT_EQ(right.result.status, 0);
+        for (const std::string& line : listing(decrypted, *right.workbook))
+            ours.push_back(line);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/xls/tests/xlrd_listing.py", plain);
+    EXPECT_EQ(ours, theirs);
+}
+
+// A workbook stored with the password the format fixes opens without one:
+// the filter keeps that password for the load.
+TEST(XlsFilter, FixedPasswordOpensWithoutAsking)
+{
+    const std::string path = kOffice + "velvet.xls";
+    TblFilter filter;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = true, readOnly = true;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_EQ(filter.OpenPassword(), units(u"VelvetSweatshop"));
+    std::fclose(f);
+    Opened o;
+    open(o, path);
+    EXPECT_EQ(o.result.status, 0);
+    EXPECT_GT(o.workbook->Sheet(0)->GetCellCount(), 0);
+}
