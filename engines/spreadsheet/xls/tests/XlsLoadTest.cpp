@@ -12,7 +12,18 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "formats/excel/XlBinaryWriter.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlXf.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
@@ -415,4 +426,128 @@ TEST(XlsFilter, FixedPasswordOpensWithoutAsking)
     open(o, path);
     EXPECT_EQ(o.result.status, 0);
     EXPECT_GT(o.workbook->Sheet(0)->GetCellCount(), 0);
+}
+
+namespace {
+
+XlCell* numberCell(uint16_t row, int16_t column, int16_t xf, double value)
+{
+    XlCell* c = new XlCell();
+    c->row = row;
+    c->column = column;
+    c->xf = xf;
+    c->setNumber(value);
+    return c;
+}
+
+} // namespace
+
+// The tables of a small workbook written here: four FONT records give five
+// engine fonts (4 a placeholder); FORMAT 14 (built in) is ignored, 164
+// added; an XF whose parent comes later takes its own font; fAtrPat with
+// pattern 0 keeps the parent's fill; the 1904 system; a shared string's
+// runs keep the file's font indices; a manual sheet leaves automatic
+// recalculation off.
+TEST(XlsFilter, TablesMapAsTheFileHasThem)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/tables.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlDocumentProperties properties;
+        properties.setDefault();
+        properties.setDateBase(1904);
+        writer.write(properties);
+        XlFontTable fonts;
+        fonts.setDefault();
+        fonts.at(1)->weight = 700;
+        fonts.at(1)->height = 280;
+        writer.write(fonts);
+        XlContentFormatTable formats;
+        for (const auto& entry : {std::make_pair(14, "xx"), std::make_pair(164, "0.000")})
+        {
+            XlFormat* format = new XlFormat();
+            format->id = static_cast<int16_t>(entry.first);
+            XlString* text = new XlString();
+            text->setString(entry.second);
+            format->setString(text);
+            formats.append(format);
+        }
+        writer.write(formats);
+        XlCellFormatTable xfs;
+        xfs.setDefault();
+        XlXf* own = new XlXf();
+        own->format = 164;
+        own->parent = 0;
+        own->usesPattern = 1;
+        own->fillPattern = 0;
+        xfs.append(own); // 21
+        XlXf* later = new XlXf();
+        later->parent = 30;
+        later->usesFont = 0;
+        later->font = 1;
+        xfs.append(later); // 22
+        writer.write(xfs);
+        XlStringTable strings;
+        XlString* rich = new XlString();
+        rich->setString("rich");
+        rich->appendRun(1, 1);
+        strings.append(rich);
+        writer.write(strings);
+        XlSheetInfo info;
+        info.rowBlockCount = 1;
+        writer.write(info);
+        XlCalculationProperties calculation;
+        calculation.calculationMode = 0;
+        writer.write(calculation);
+        XlRowBlock block;
+        XlCellRow* row = new XlCellRow();
+        row->init();
+        row->properties->row = 0;
+        row->properties->initialised = 1;
+        row->takeCell(numberCell(0, 0, 21, 1.5));
+        row->takeCell(numberCell(0, 1, 22, 2.5));
+        block.takeRow(row);
+        writer.write(block);
+        writer.finish();
+        std::fclose(f);
+    }
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    Recorder progress;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+    std::fclose(f);
+
+    EXPECT_EQ(workbook->GetDateSystem(), CWorkbook::E1904);
+    EXPECT_FALSE(workbook->AutomaticRecalculation());
+    EXPECT_EQ(workbook->FontTable().Count(), 5);
+    EXPECT_TRUE(workbook->FontTable().GetLForOutput(4) == TCellFont());
+    ASSERT_EQ(workbook->StringTable().Count(), 1u);
+    ASSERT_TRUE(workbook->StringTable().hasRichTextInfo(0));
+    const RichTextRunList& runs = *workbook->StringTable().getRichTextInfo(0);
+    ASSERT_EQ(runs.Count(), 1u);
+    EXPECT_EQ(runs.begin()->characterIndex, 1);
+    EXPECT_EQ(runs.begin()->fontIndex, 1);
+    const ISpreadSheet& sheet = *workbook->Sheet(0);
+    TCell a1(0, 0), b1(0, 1);
+    ASSERT_TRUE(sheet.GetCellCopy(a1));
+    ASSERT_TRUE(sheet.GetCellCopy(b1));
+    const TCellFormat& first = workbook->CellFormatTable().GetLForOutput(a1.formatIndex);
+    const ExcelContentFormat& format = *workbook->FormatTable().GetL(first.contentFormatIndex);
+    EXPECT_EQ(format.GetId(), 164);
+    EXPECT_EQ(utf8(&format.GetOriginalFormatCode()), "0.000");
+    EXPECT_EQ(first.fillPattern, workbook->CellFormatTable().GetLForOutput(0).fillPattern);
+    for (int i = 0; i < workbook->FormatTable().Count(); ++i)
+        EXPECT_NE(utf8(&workbook->FormatTable().GetL(i)->GetOriginalFormatCode()), "xx");
+    const TCellFont& font =
+        workbook->FontTable().GetLForOutput(workbook->CellFormatTable().GetLForOutput(b1.formatIndex).fontIndex);
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(font.height, 280);
+    EXPECT_EQ(progress.values.front(), 0u);
+    EXPECT_EQ(progress.values.back(), 100u);
 }
