@@ -9,6 +9,8 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
@@ -121,6 +123,15 @@ std::vector<std::string> listing(const std::string& path, const CWorkbook& workb
         if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
             continue;
         out.push_back("sheet " + esc(utf8(&sheet.Name())));
+        const TPane pane = sheet.GetFreezePane();
+        if (pane.splitType > 0)
+            out.push_back("frozen " + std::to_string(pane.ySplit) + " " + std::to_string(pane.xSplit));
+        for (int c = 0; c < 256; ++c)
+        {
+            if (const TRowColInfo* info = sheet.Columns().Find(c))
+                out.push_back("col " + std::to_string(c) + " " + std::to_string(info->size) + " " +
+                              std::to_string(info->hidden ? 1 : 0));
+        }
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Lists workbooks as xlrd reads them: python3 xlrd_listing.py LIST, where LIST
 names one .xls per line. For each workbook its path, then per worksheet
-"sheet NAME", then every cell that is not empty or blank, in row order:
+"sheet NAME", "frozen ROWS COLUMNS" when its panes are frozen, "col C WIDTH
+HIDDEN" for each column with settings (the width in the engine's 1/120 of a
+character), then every cell that is not empty or blank, in row order:
 "R C TYPE VALUE|FONT NAME,HEIGHT,WEIGHT" (TYPE number, text, boolean or
 error; numbers as %.17g, errors as their BIFF code; TAB, LF, CR escaped)."""
 import sys
@@ -21,6 +23,11 @@ def main():
         book = xlrd.open_workbook(path, formatting_info=True)
         for sheet in book.sheets():
             print('sheet ' + esc(sheet.name))
+            if sheet.panes_are_frozen:
+                print('frozen %d %d' % (sheet.horz_split_pos, sheet.vert_split_pos))
+            for c in sorted(sheet.colinfo_map):
+                info = sheet.colinfo_map[c]
+                print('col %d %d %d' % (c, info.width * 120 // 256, info.hidden))
             for r in range(sheet.nrows):
                 for c in range(sheet.ncols):
                     cell = sheet.cell(r, c)
