@@ -334,9 +334,10 @@ TEST(XlsFilter, WriteReservedWorkbook)
     std::fclose(f);
 }
 
-// Damaged loads: a LABELSST past the shared strings fails with the reader's
-// code; a cell past column 255 is skipped with one warning; a formula with
-// an unknown token and an array formula without its members load.
+// Damaged loads: a LABELSST past the shared strings fails with 3002; a
+// cell past column 255 is skipped with one warning; shared strings
+// without EXTSST, a formula with an unknown token and an array formula
+// without its members load.
 TEST(XlsFilter, DamagedLoads)
 {
     ZV_REQUIRE_TOOL("gsf");
@@ -374,7 +375,7 @@ TEST(XlsFilter, DamagedLoads)
             }
         }
     }
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 5);
 }
 
 // Encrypted workbooks (RC4 with a password beyond Latin-1, CryptoAPI with

@@ -5,6 +5,7 @@ code; "warn" loads with one warning):
 
   labelsst-past.xls    tiny.xls (storage tests) with a LABELSST index past the SST (3002)
   column-300.xls       tiny.xls with a cell moved to column 300 (skipped with a warning: warn)
+  no-extsst.xls        tiny.xls with its EXTSST turned into a record of an unknown id (0)
   unknown-token.xls    formulas.xls with a formula's first token made 0x00, no token (0)
   array-members.xls    formulas.xls with the member cells of its array formula turned into
                        records of an unknown id, the ARRAY left under its anchor (0)
@@ -48,6 +49,11 @@ def main():
     wide = bytearray(book)
     struct.pack_into("<H", wide, labels[-1] + 4 + 2, 300)
     write("column-300.xls", tiny, wide, "warn")
+    no_index = bytearray(book)
+    for rid, at, length in records(book):
+        if rid == 0x00FF:
+            struct.pack_into("<H", no_index, at, 0x01FF)
+    write("no-extsst.xls", tiny, no_index, "0")
 
     formulas = cfb.read_streams(os.path.join(ROOT, "formats", "excel", "tests", "data", "formulas.xls"))
     book = bytearray(formulas["Workbook"])
