@@ -433,10 +433,12 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
         info.outlineLevel = p.outlineLevel;
         if (!info.IsDefault())
             sheet.Rows().Set(p.row, info);
+        if (p.collapsed)
+            state.data->collapsedRows.insert(p.row);
     }
 }
 
-void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps)
+void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state)
 {
     for (uint32_t i = 0; i < columns.records.count(); ++i)
     {
@@ -450,6 +452,11 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps)
         info.hidden = c->hidden != 0;
         info.outlineLevel = c->outlineLevel;
         sheet.Columns().Set(c->firstColumn, last, info);
+        if (c->collapsed)
+        {
+            for (int column = c->firstColumn; column <= last; ++column)
+                state.data->collapsedColumns.insert(column);
+        }
     }
 }
 
@@ -609,10 +616,10 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         }
         if (cells)
         {
+            SheetState state;
             XlColumnTable columns;
             reader.read(columns);
-            applyColumns(columns, *sheet, maps);
-            SheetState state;
+            applyColumns(columns, *sheet, maps, state);
             while (reader.hasMoreRows())
             {
                 XlRowBlock block;

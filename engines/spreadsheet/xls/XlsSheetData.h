@@ -1,13 +1,15 @@
 #pragma once
 // What the .xls filter keeps of a sheet beyond the engine's model: the
 // ARRAY and TABLE records of its array formulas and data tables, by their
-// anchor cell. Their member cells keep their tExp or tTbl tokens and their
+// anchor cell, and the rows and columns whose outline group is collapsed
+// (the engine keeps their outline levels). Their member cells keep their tExp or tTbl tokens and their
 // cached values (the engine does not evaluate either); a save writes the
 // records back, and a listing shows the array formula's text from them.
 #include "engines/spreadsheet/workbook/TPane.h"
 
 #include <map>
 #include <memory>
+#include <set>
 
 class XlRecord;
 class CsString;
@@ -30,7 +32,10 @@ public:
     // one for the same anchor replaces the first.
     void keep(int row, int column, XlRecord* record);
     const XlRecord* block(int row, int column) const;
-    bool empty() const { return m_blocks.empty(); }
+    bool empty() const { return m_blocks.empty() && collapsedRows.empty() && collapsedColumns.empty(); }
+
+    std::set<int> collapsedRows;
+    std::set<int> collapsedColumns;
 
 private:
     std::map<int, std::unique_ptr<XlRecord>> m_blocks;

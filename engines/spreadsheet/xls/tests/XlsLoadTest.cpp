@@ -14,6 +14,8 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "formats/excel/XlColumnTable.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlCalculationProperties.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -514,11 +517,23 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
         XlCalculationProperties calculation;
         calculation.calculationMode = 0;
         writer.write(calculation);
+        XlColumnTable columns;
+        XlColInfo* grouped = new XlColInfo();
+        grouped->firstColumn = 2;
+        grouped->lastColumn = 3;
+        grouped->width = 2560;
+        grouped->hidden = 1;
+        grouped->outlineLevel = 1;
+        grouped->collapsed = 1;
+        columns.append(grouped);
+        writer.write(columns);
         XlRowBlock block;
         XlCellRow* row = new XlCellRow();
         row->init();
         row->properties->row = 0;
         row->properties->initialised = 1;
+        row->properties->outlineLevel = 1;
+        row->properties->collapsed = 1;
         row->takeCell(numberCell(0, 0, 21, 1.5));
         row->takeCell(numberCell(0, 1, 22, 2.5));
         block.takeRow(row);
@@ -562,4 +577,19 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     EXPECT_EQ(font.height, 280);
     EXPECT_EQ(progress.values.front(), 0u);
     EXPECT_EQ(progress.values.back(), 100u);
+
+    // Outline levels in the engine, collapsed groups with the filter.
+    const TRowColInfo* column = sheet.Columns().Find(3);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->size, 1200);
+    EXPECT_TRUE(column->hidden);
+    EXPECT_EQ(column->outlineLevel, 1);
+    const TRowColInfo* topRow = sheet.Rows().Find(0);
+    ASSERT_NE(topRow, nullptr);
+    EXPECT_EQ(topRow->outlineLevel, 1);
+    const auto* data = static_cast<const ORX::XlsFilter::XlsSheetData*>(
+        sheet.GetOpaqueFilterData(ORX::XlsFilter::XlsSheetData::kFilterId));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->collapsedColumns, std::set<int>({2, 3}));
+    EXPECT_EQ(data->collapsedRows, std::set<int>({0}));
 }
