@@ -16,6 +16,7 @@
 #include "engines/spreadsheet/xls/XlsOpen.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "formats/excel/XlColumnTable.h"
+#include "formats/storage/SsrwOOStream.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlCalculationProperties.h"
@@ -592,4 +593,60 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->collapsedColumns, std::set<int>({2, 3}));
     EXPECT_EQ(data->collapsedRows, std::set<int>({0}));
+}
+
+// A chart sheet first: the workbook's own sheet becomes the chart sheet's
+// placeholder, nothing of it is read as cells; the worksheet after it loads.
+TEST(XlsFilter, ChartSheetFirst)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/chartfirst.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlSheetInfoTable sheets;
+        for (const auto& entry : {std::make_pair("Chart1", 2), std::make_pair("Numbers", 0)})
+        {
+            XlBoundSheet* sheet = new XlBoundSheet();
+            XlString* name = new XlString();
+            name->setString(entry.first);
+            sheet->setName(name);
+            sheet->sheetType = static_cast<uint32_t>(entry.second);
+            sheets.append(sheet);
+        }
+        writer.write(sheets);
+        XlSheetInfo chart;
+        chart.substreamType = 0x0020;
+        writer.write(chart);
+        const std::vector<unsigned char> records = {0x02, 0x10, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 0, 0, 0, 0, 0, 0, 0}; // CHART
+        uint32_t n = static_cast<uint32_t>(records.size());
+        writer.getStream()->write(records.data(), &n);
+        XlSheetInfo numbers;
+        numbers.rowBlockCount = 1;
+        writer.write(numbers);
+        XlRowBlock block;
+        XlCellRow* row = new XlCellRow();
+        row->init();
+        row->properties->row = 3;
+        row->properties->initialised = 1;
+        row->takeCell(numberCell(3, 2, 15, 42));
+        block.takeRow(row);
+        writer.write(block);
+        writer.finish();
+        std::fclose(f);
+    }
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.result.status, 0);
+    ASSERT_EQ(o.workbook->SheetCount(), 2);
+    EXPECT_EQ(o.workbook->Sheet(0)->GetSheetType(), ISpreadSheet::EChartSheet);
+    EXPECT_EQ(utf8(&o.workbook->Sheet(0)->Name()), "Chart1");
+    EXPECT_EQ(o.workbook->Sheet(0)->GetCellCount(), 0);
+    EXPECT_EQ(o.workbook->Sheet(1)->GetSheetType(), ISpreadSheet::EWorksheet);
+    EXPECT_EQ(utf8(&o.workbook->Sheet(1)->Name()), "Numbers");
+    TCell cell(3, 2);
+    ASSERT_TRUE(o.workbook->Sheet(1)->GetCellCopy(cell));
+    EXPECT_EQ(cell.value.GetNumber(), 42);
 }
