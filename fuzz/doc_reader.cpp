@@ -5,7 +5,8 @@
 // (once more through renewCharacterRuns); then the style sheet is read and
 // a paragraph, a run and a table of every style are resolved. First of all the
 // string tables, the field table of every story and both bookmark tables are
-// read, each on its own.
+// read, each on its own, and then every picture with its shape and blip,
+// the whole document drawing and the shape anchors.
 // Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
@@ -20,6 +21,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -84,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WrdBinaryReader reader;
         if (reader.start(f, password) == 0) {
             readMarks(reader);
+            attempt([&] {
+                WrdPicturesReport pictures;
+                WrdReadPicturesAndDrawings(reader, pictures);
+            });
             for (int story = 0; story < 8; ++story) {
                 WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
                 text.text.allocBuffer(512, true);

@@ -6,7 +6,8 @@
 // ("  bse KIND size SIZE blip BYTES"); then the document drawing part by part
 // ("drawing group|main|header", its record header, the sorted shape ids and
 // the blip store entries); then one line per shape anchor of the main and
-// header stories. The password is never printed and is wiped after use.
+// header stories; last "blip SHA256" for the picture bytes of every blip
+// read, pictures first. The password is never printed and is wiped after use.
 #include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdDocumentWalk.h"
@@ -14,6 +15,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
+#include "tools/zelvane/Sha256.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -84,9 +86,17 @@ int run(const std::vector<std::string>& args)
         reader.finish();
     } catch (const CsException& e) {
         std::fclose(f);
-        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+        std::string message = describeWordError(e.m_code, walk);
+        if (message.find("error") == std::string::npos)
+            message += " (error " + std::to_string(e.m_code) + ")";
+        return zelvane::fail(path + ": " + message);
     }
     std::fclose(f);
+    for (const std::string& blip : report.blips) {
+        zelvane::Sha256 digest;
+        digest.update(reinterpret_cast<const uint8_t*>(blip.data()), blip.size());
+        report.text += "blip " + digest.hexDigest() + "\n";
+    }
     std::fwrite(report.text.data(), 1, report.text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }

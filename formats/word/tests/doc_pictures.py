@@ -13,15 +13,17 @@ and the headers of the OfficeArt records after it with the blip store
 entry's blip; then DggInfo part by part (the drawing group, and after each
 label byte a drawing of the main text or the headers): the top-level record,
 the sorted shape ids and the blip store entries with their blips in
-"WordDocument"; then the FSPA tables of the main and header stories.
+"WordDocument"; then the FSPA tables of the main and header stories; last
+the SHA-256 of the picture bytes of every blip, pictures first.
 """
+import hashlib
 import struct
 import sys
 
 import doc_walk
 from doc_walk import NAMES, u16, u32
 
-SHAPE_KINDS = {0xF003, 0xF004}
+BLIPS = []
 
 
 def i16(b, o):
@@ -56,7 +58,9 @@ def blip_bytes(b, o):
         skip = 16 * uids + 34
     else:  # JPEG, PNG, DIB, TIFF: uids and a tag byte
         skip = 16 * uids + 1
-    return max(ln - skip, 0)
+    n = max(ln - skip, 0)
+    BLIPS.append(hashlib.sha256(bytes(b[o + 8 + skip:o + 8 + skip + n])).hexdigest())
+    return n
 
 
 def bse_line(b, o, delay):
@@ -178,6 +182,7 @@ def main():
     pictures(d, lines)
     drawing(d, lines)
     anchors(d, lines)
+    lines.extend("blip " + h for h in BLIPS)
     if lines:
         print("\n".join(lines))
 
