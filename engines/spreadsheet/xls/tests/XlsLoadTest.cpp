@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
@@ -649,4 +650,23 @@ TEST(XlsFilter, ChartSheetFirst)
     TCell cell(3, 2);
     ASSERT_TRUE(o.workbook->Sheet(1)->GetCellCopy(cell));
     EXPECT_EQ(cell.value.GetNumber(), 42);
+}
+
+// After the load the application's recalculation engine builds its graph
+// and recalculates everything, with automatic recalculation on whatever the
+// file said.
+TEST(XlsFilter, OpenRecalculatesAfterTheLoad)
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    zvdoc::Log log;
+    zvdoc::RecordingEngine engine(log);
+    XlsOpenResult result;
+    FILE* f = std::fopen((kExcel + "formulas.xls").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ORX::XlsFilter::XlsOpenWorkbook(f, ORX::zvstring(), *workbook, result, &engine);
+    std::fclose(f);
+    EXPECT_EQ(log, zvdoc::Log({"engine Init", "engine GlobalRecalculate"}));
+    EXPECT_TRUE(workbook->AutomaticRecalculation());
 }
