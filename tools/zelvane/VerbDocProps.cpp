@@ -82,9 +82,10 @@ int run(const std::vector<std::string>& args)
         WrdBinaryReader reader;
         walk.stage = "FIB";
         const int opened = reader.start(f, password.unitsOrNull());
-        if (opened < 0) {
+        const std::string refusal = zelvane::passwordRefusal(path, opened);
+        if (!refusal.empty()) {
             std::fclose(f);
-            return zelvane::fail(zelvane::passwordRefusal(path, opened));
+            return zelvane::fail(refusal);
         }
         WrdObjectFactory factory;
         std::unique_ptr<WrdStyleSheet> sheet;
