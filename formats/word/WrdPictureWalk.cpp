@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -77,21 +78,12 @@ std::string bseLine(const EshBSE& entry, WrdPicturesReport& report)
 
 void pictures(WrdBinaryReader& reader, WrdPicturesReport& report)
 {
-    WrdObjectFactory factory;
     WrdPictureReader pictureReader(reader);
     for (int story = 0; story < 8; ++story) {
-        // The map changes while pictures are read (runs are read again).
-        const std::map<uint32_t, uint32_t> locations = reader.getPictureLocations(story);
-        for (const auto& location : locations) {
-            std::unique_ptr<WrdObject> made(factory.createObject(eWrdCharacterTextRun));
-            WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
-            run.textType = static_cast<TextTypeEnums>(story);
-            run.cp = location.first;
-            reader.readTextRunCHP(run);
-            if (!run.isPicture())
-                continue;
+        for (uint32_t cp : WrdPictureCPs(reader, story)) {
+            const uint32_t offset = reader.getPictureLocations(story).at(cp);
             WrdPicture picture;
-            picture.setCP(static_cast<int32_t>(location.first));
+            picture.setCP(static_cast<int32_t>(cp));
             picture.setTextType(static_cast<TextTypeEnums>(story));
             pictureReader.read(picture, true);
             const WrdPictureProperties& p = *picture.getWrdPictureProperties();
@@ -112,7 +104,7 @@ void pictures(WrdBinaryReader& reader, WrdPicturesReport& report)
             std::snprintf(buf, sizeof buf,
                           "picture %s %u offset %u size %d mode %d goal %ux%u scale %u,%u crop %d,%d,%d,%d "
                           "borders %s %s %s %s name %s",
-                          kStories[story], location.first, location.second, p.dataSize, p.mappingMode,
+                          kStories[story], cp, offset, p.dataSize, p.mappingMode,
                           p.getGoalSize(eCsCoordHorizontal), p.getGoalSize(eCsCoordVertical), p.scaleX, p.scaleY, p.cropLeft, p.cropTop, p.cropRight,
                           p.cropBottom, border(p.topBorder).c_str(), border(p.leftBorder).c_str(),
                           border(p.bottomBorder).c_str(), border(p.rightBorder).c_str(), name.c_str());
@@ -245,6 +237,24 @@ void anchors(WrdBinaryReader& reader, WrdPicturesReport& report)
 }
 
 } // namespace
+
+std::vector<uint32_t> WrdPictureCPs(WrdBinaryReader& reader, int story)
+{
+    // A copy: reading runs may link more characters.
+    const std::map<uint32_t, uint32_t> locations = reader.getPictureLocations(story);
+    std::vector<uint32_t> cps;
+    WrdObjectFactory factory;
+    std::unique_ptr<WrdObject> made(factory.createObject(eWrdCharacterTextRun));
+    WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
+    for (const auto& location : locations) {
+        run.textType = static_cast<TextTypeEnums>(story);
+        run.cp = location.first;
+        reader.readTextRunCHP(run);
+        if (run.isPicture())
+            cps.push_back(location.first);
+    }
+    return cps;
+}
 
 void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& report)
 {

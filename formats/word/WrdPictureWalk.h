@@ -19,5 +19,9 @@ struct WrdPicturesReport
     std::vector<std::string> blips;
 };
 
+// The CPs of a story's picture characters (OLE1 objects left out) among
+// those the reader has linked to "Data" so far, in order.
+std::vector<uint32_t> WrdPictureCPs(WrdBinaryReader& reader, int story);
+
 // The reader must be started. Errors are thrown as CsException.
 void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& report);

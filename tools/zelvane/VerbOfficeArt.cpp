@@ -26,14 +26,13 @@
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
-#include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,18 +219,10 @@ void walkWordDocument(FILE* f, std::string& out)
     reader.renewCharacterRuns();
     WrdObjectFactory factory;
     for (int story = 0; story < 8; ++story) {
-        const std::map<uint32_t, uint32_t> locations = reader.getPictureLocations(story);
-        for (const auto& location : locations) {
-            std::unique_ptr<WrdObject> made(factory.createObject(eWrdCharacterTextRun));
-            WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
-            run.textType = static_cast<TextTypeEnums>(story);
-            run.cp = location.first;
-            reader.readTextRunCHP(run);
-            if (!run.isPicture())
-                continue;
+        for (uint32_t cp : WrdPictureCPs(reader, story)) {
             std::unique_ptr<WrdPictureProperties> p(
                 static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
-            p->cp = static_cast<int32_t>(location.first);
+            p->cp = static_cast<int32_t>(cp);
             p->textType = static_cast<TextTypeEnums>(story);
             reader.read(*p);
             if (p->mappingMode != 100 && p->mappingMode != 102)
@@ -241,7 +232,7 @@ void walkWordDocument(FILE* f, std::string& out)
                 reader.read(name);
             }
             const std::string title = std::string("picture in \"Data\" ") + kStories[story] + " " +
-                                      std::to_string(location.first);
+                                      std::to_string(cp);
             for (EshTypeEnums kind : {eEshPictureShape, eEshPictureBlips}) {
                 WrdEshRoot root;
                 root.setEshType(kind);
