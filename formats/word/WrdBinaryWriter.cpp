@@ -3,6 +3,8 @@
 // the caller skipped when it moves on, the summary, macros and envelope.
 #include "formats/word/WrdBinaryWriter.h"
 
+#include "formats/word/WrdEshWriter.h"
+
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcSummary.h"
@@ -10,6 +12,7 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
 #include "formats/word/WrdBinTable.h"
+#include "formats/word/WrdEshWriter.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFormattedDiskPage.h"
 #include "formats/word/WrdRecordWriter.h"
@@ -76,7 +79,8 @@ WrdBinaryWriter::WrdBinaryWriter()
       m_runKind(static_cast<WrdProperty::SPRMTypeEnums>(0)), m_characterBinTableWritten(false),
       m_paragraphBinTableWritten(false), m_pBinTable(nullptr), m_pGrpprl(nullptr), m_pPage(nullptr),
       m_sectionEnd(0), m_sectionStarts(10), m_sectionSepxOffsets(10), m_sectionPrintDataOffsets(10), m_runStart(0),
-      m_runEnd(0), m_pDefaultParagraphRun(nullptr), m_pDefaultCharacterRun(nullptr), m_pictureStart(-1)
+      m_runEnd(0), m_pDefaultParagraphRun(nullptr), m_pDefaultCharacterRun(nullptr), m_pictureStart(-1),
+      m_pEshWriter(nullptr), m_lastDrawingType(0)
 {
 }
 
@@ -84,10 +88,20 @@ WrdBinaryWriter::~WrdBinaryWriter()
 {
     release();
     delete m_pRecordWriter;
+    delete m_pEshWriter;
 }
 
 void WrdBinaryWriter::release()
 {
+    // The OfficeArt writer only refers to the streams below.
+    if (m_pEshWriter) {
+        try {
+            m_pEshWriter->finish();
+        } catch (...) {
+        }
+        delete m_pEshWriter;
+        m_pEshWriter = nullptr;
+    }
     dropQuietly(m_pWordDocument);
     dropQuietly(m_pData);
     dropQuietly(m_pTable);
@@ -171,6 +185,7 @@ void WrdBinaryWriter::start(FILE* file)
     m_listCount = 0;
     m_transitionGuard = true;
     m_pictureStart = -1;
+    m_lastDrawingType = 0;
     m_pFile = file;
     try {
         if (!m_pRecordWriter)
@@ -297,8 +312,6 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
 void WrdBinaryWriter::writeDefaultStyleSheet() {}
 void WrdBinaryWriter::writeDefaultListNames() {}
 void WrdBinaryWriter::finishEmbeddedTrueTypeFonts() {}
-void WrdBinaryWriter::finishOfficeDrawing() {}
-void WrdBinaryWriter::finishPicture() {}
 void WrdBinaryWriter::finishDocument() {}
 
 void WrdBinaryWriter::writeDefaultFonts()
@@ -309,7 +322,6 @@ void WrdBinaryWriter::writeDefaultFonts()
     m_completedOrder = eOrderFonts;
 }
 
-void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatTable&) { throw CsException(1004); }
@@ -317,21 +329,15 @@ void WrdBinaryWriter::write(WrdListFormatOverrideTable&) { throw CsException(100
 void WrdBinaryWriter::write(WrdFontFamilyNameTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureBinary&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEmbeddedTrueTypeFont&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdFrameProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPicture&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
 

@@ -10,6 +10,7 @@
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdFileShapeAddress.h"
@@ -131,9 +132,9 @@ void pictures(WrdBinaryReader& reader, WrdPicturesReport& report)
     }
 }
 
-// Reads every record of the part the reader stands on, descending into
-// containers, and notes the shape ids and blip store entries met.
-void drawingPart(WrdBinaryReader& reader, EshObjectFactory& factory, WrdPicturesReport& report)
+// Reads every record of the part the reader stands on and notes the shape
+// ids and blip store entries met.
+void drawingPart(WrdBinaryReader& reader, WrdPicturesReport& report)
 {
     EshRoot root;
     reader.read(root);
@@ -142,6 +143,67 @@ void drawingPart(WrdBinaryReader& reader, EshObjectFactory& factory, WrdPictures
     report.text += headerLine(*root.getChildHeader(0));
     std::vector<uint32_t> shapeIds;
     std::string entries;
+    WrdReadDrawingObjects(reader, root, [&](EshObject& object) {
+        if (auto* entry = dynamic_cast<EshBSE*>(&object))
+            entries += bseLine(*entry, report);
+        if (auto* patriarch = dynamic_cast<EshPatriarch*>(&object))
+            shapeIds.push_back(patriarch->getShapeID());
+        else if (auto* content = dynamic_cast<EshContentBase*>(&object))
+            shapeIds.push_back(content->getContentData().getSp().getShapeId());
+    });
+    std::sort(shapeIds.begin(), shapeIds.end());
+    if (!shapeIds.empty()) {
+        report.text += "  shapes";
+        for (uint32_t id : shapeIds)
+            report.text += " " + std::to_string(id);
+        report.text += "\n";
+    }
+    report.text += entries;
+}
+
+void drawing(WrdBinaryReader& reader, WrdPicturesReport& report)
+{
+    static const char* const kKinds[] = {"end", "group", "main", "header"};
+    WrdEshRoot part;
+    // Each part moves the reader forward; the count only guards the loop.
+    for (uint32_t guard = 0; guard < 1u << 20; ++guard) {
+        part.setEshType(eEshNone);
+        reader.read(part);
+        const EshTypeEnums kind = part.getEshType();
+        if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
+            return;
+        report.text += std::string("drawing ") + kKinds[kind] + "\n";
+        drawingPart(reader, report);
+    }
+}
+
+void anchors(WrdBinaryReader& reader, WrdPicturesReport& report)
+{
+    for (TextTypeEnums story : {eMainText, eHeaderText}) {
+        WrdFileShapeAddressTable table;
+        table.textType = story;
+        reader.read(table);
+        for (uint32_t i = 0; i < table.getNumberOfEntries(); ++i) {
+            const WrdFileShapeAddress& a = table[i];
+            char buf[256];
+            std::snprintf(buf, sizeof buf,
+                          "anchor %s %u id %u rect %d,%d,%d,%d hrel %u vrel %u wrap %u kind %u rca %d below %d "
+                          "lock %d txbx %u\n",
+                          kStories[story], a.cp, a.shapeId, a.left, a.top, a.right, a.bottom, a.horizontalRelation,
+                          a.verticalRelation, a.wrapMode, a.wrapKind, a.rcaSimple, a.belowText, a.anchorLock,
+                          a.textBoxCount);
+            report.text += buf;
+        }
+    }
+}
+
+} // namespace
+
+void WrdReadDrawingObjects(WrdBinaryReader& reader, EshRoot& root, const std::function<void(EshObject&)>& onObject)
+{
+    EshObjectFactory* factory = reader.getEshObjectFactory();
+    if (!factory)
+        throw CsException(1003);
     struct Frame
     {
         std::unique_ptr<EshObject> object; // null for the root
@@ -169,17 +231,12 @@ void drawingPart(WrdBinaryReader& reader, EshObjectFactory& factory, WrdPictures
         }
         const bool record = EshIsRecordType(child.m_recordType);
         if (!record && (child.m_version == EshHeader::ContainerVersion || child.m_recordType > 28))
-            continue; // not an OfficeArt record: nothing to read
-        std::unique_ptr<EshObject> object(factory.createObject(child.m_recordType, record ? child.m_version : 0));
+            throw CsException(7009); // not an OfficeArt record
+        std::unique_ptr<EshObject> object(factory->createObject(child.m_recordType, record ? child.m_version : 0));
         if (!object)
-            continue;
+            throw CsException(1004);
         reader.read(*object);
-        if (auto* entry = dynamic_cast<EshBSE*>(object.get()))
-            entries += bseLine(*entry, report);
-        if (auto* patriarch = dynamic_cast<EshPatriarch*>(object.get()))
-            shapeIds.push_back(patriarch->getShapeID());
-        else if (auto* content = dynamic_cast<EshContentBase*>(object.get()))
-            shapeIds.push_back(content->getContentData().getSp().getShapeId());
+        onObject(*object);
         if (record && child.m_version == EshHeader::ContainerVersion && dynamic_cast<EshContainer*>(object.get())) {
             if (frames.size() >= kMaxDepth)
                 throw CsException(7013);
@@ -189,54 +246,7 @@ void drawingPart(WrdBinaryReader& reader, EshObjectFactory& factory, WrdPictures
             frames.push_back(std::move(inner));
         }
     }
-    std::sort(shapeIds.begin(), shapeIds.end());
-    if (!shapeIds.empty()) {
-        report.text += "  shapes";
-        for (uint32_t id : shapeIds)
-            report.text += " " + std::to_string(id);
-        report.text += "\n";
-    }
-    report.text += entries;
 }
-
-void drawing(WrdBinaryReader& reader, WrdPicturesReport& report)
-{
-    static const char* const kKinds[] = {"end", "group", "main", "header"};
-    EshObjectFactory* factory = reader.getEshObjectFactory();
-    WrdEshRoot part;
-    // Each part moves the reader forward; the count only guards the loop.
-    for (uint32_t guard = 0; guard < 1u << 20; ++guard) {
-        part.setEshType(eEshNone);
-        reader.read(part);
-        const EshTypeEnums kind = part.getEshType();
-        if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
-            return;
-        report.text += std::string("drawing ") + kKinds[kind] + "\n";
-        drawingPart(reader, *factory, report);
-    }
-}
-
-void anchors(WrdBinaryReader& reader, WrdPicturesReport& report)
-{
-    for (TextTypeEnums story : {eMainText, eHeaderText}) {
-        WrdFileShapeAddressTable table;
-        table.textType = story;
-        reader.read(table);
-        for (uint32_t i = 0; i < table.getNumberOfEntries(); ++i) {
-            const WrdFileShapeAddress& a = table[i];
-            char buf[256];
-            std::snprintf(buf, sizeof buf,
-                          "anchor %s %u id %u rect %d,%d,%d,%d hrel %u vrel %u wrap %u kind %u rca %d below %d "
-                          "lock %d txbx %u\n",
-                          kStories[story], a.cp, a.shapeId, a.left, a.top, a.right, a.bottom, a.horizontalRelation,
-                          a.verticalRelation, a.wrapMode, a.wrapKind, a.rcaSimple, a.belowText, a.anchorLock,
-                          a.textBoxCount);
-            report.text += buf;
-        }
-    }
-}
-
-} // namespace
 
 std::vector<uint32_t> WrdPictureCPs(WrdBinaryReader& reader, int story)
 {
@@ -262,4 +272,78 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
     pictures(reader, report);
     drawing(reader, report);
     anchors(reader, report);
+}
+
+void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer)
+{
+    WrdPictureReader pictureReader(reader);
+    int64_t offset = 0;
+    for (int story = 0; story < 8; ++story) {
+        for (uint32_t cp : WrdPictureCPs(reader, story)) {
+            WrdPicture picture;
+            picture.setCP(static_cast<int32_t>(cp));
+            picture.setTextType(static_cast<TextTypeEnums>(story));
+            pictureReader.read(picture, true);
+            WrdPictureProperties& p = *picture.getWrdPictureProperties();
+            const int32_t size = p.dataSize;
+            if (p.mappingMode == 100) {
+                picture.setOffset(static_cast<int32_t>(offset));
+                writer.write(picture);
+            } else {
+                // Read the header again: the name or the bytes follow it.
+                reader.read(p);
+                writer.write(p);
+                if (p.mappingMode == 102) {
+                    WrdPictureFilename name;
+                    reader.read(name);
+                    writer.write(name);
+                    picture.setOffset(static_cast<int32_t>(offset));
+                    writer.write(*picture.getPictureGlobals());
+                    writer.write(*picture.getPictureBlob());
+                } else {
+                    WrdPictureBinary bytes;
+                    const uint32_t n = static_cast<uint32_t>(p.dataSize - p.headerSize);
+                    if (n != 0) {
+                        bytes.data.allocBuffer(n);
+                        reader.read(bytes);
+                        writer.write(bytes);
+                    }
+                }
+            }
+            offset += size;
+        }
+    }
+}
+
+void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer)
+{
+    WrdEshRoot part;
+    for (uint32_t guard = 0; guard < 1u << 20; ++guard) {
+        part.setEshType(eEshNone);
+        reader.read(part);
+        const EshTypeEnums kind = part.getEshType();
+        if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
+            return;
+        // An empty root of the part's kind, then the part's header and
+        // records in document order.
+        WrdEshRoot marker;
+        marker.setEshType(kind);
+        writer.write(marker);
+        EshRoot root;
+        reader.read(root);
+        if (root.getNumChildren() == 0)
+            continue;
+        writer.write(static_cast<EshObject&>(root));
+        WrdReadDrawingObjects(reader, root, [&](EshObject& object) { writer.write(object); });
+    }
+}
+
+void WrdCopyShapeAnchors(WrdBinaryReader& reader, WrdBinaryWriter& writer)
+{
+    for (TextTypeEnums story : {eMainText, eHeaderText}) {
+        WrdFileShapeAddressTable table;
+        table.textType = story;
+        reader.read(table);
+        writer.write(table);
+    }
 }

@@ -10,6 +10,7 @@
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
@@ -125,6 +126,8 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
+    reader.renewCharacterRuns();
+    WrdCopyPictures(reader, writer);
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
         WrdStoryTable stories(type);
@@ -200,6 +203,8 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(fields);
         writer.write(fields);
     }
+    WrdCopyDrawing(reader, writer);
+    WrdCopyShapeAnchors(reader, writer);
     for (TextTypeEnums type : {eMainText, eAnnotationText}) {
         WrdBookmarkTable bookmarks(type);
         reader.read(bookmarks);

@@ -118,3 +118,50 @@ TEST(DocPictures, OfficeArtListsWordDrawings)
 }
 
 } // namespace
+
+namespace {
+
+// The listing with the places and sizes in the file masked: a copy lays
+// its data out anew (and the OfficeArt writer may store a shape's property
+// table in fewer or more bytes).
+std::string withoutPlaces(const std::string& listing)
+{
+    std::istringstream in(listing);
+    std::string out, word;
+    bool masked = false;
+    while (in >> word) {
+        out += masked ? std::string("*") : word;
+        masked = word == "offset" || word == "size" || word == "len";
+        out += in.peek() == '\n' ? '\n' : ' ';
+    }
+    return out;
+}
+
+// doc-roundtrip copies the pictures, the drawing and the anchors of every
+// fixture: the copy lists as the source does, and LibreOffice opens it and
+// exports the same picture files.
+TEST(DocPictures, RoundtripKeepsPictures)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvtest-doc-pictures-roundtrip");
+    for (const char* name : {"pictures", "text", "stories", "chars", "paras", "tables", "sections", "styles"}) {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".doc";
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult copied = runHost({"doc-roundtrip", in, out});
+        ASSERT_EQ(copied.status, 0) << copied.err;
+        const HostResult a = runHost({"doc-pictures", in});
+        const HostResult b = runHost({"doc-pictures", out});
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(withoutPlaces(a.out), withoutPlaces(b.out));
+        const std::string inDocx = zvtest::convertWithLibreOffice(in, "docx", dir + "/in-" + name);
+        const std::string outDocx = zvtest::convertWithLibreOffice(out, "docx", dir + "/out-" + name);
+        ASSERT_FALSE(inDocx.empty());
+        ASSERT_FALSE(outDocx.empty());
+        const HostResult inMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", inDocx});
+        const HostResult outMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", outDocx});
+        EXPECT_EQ(inMedia.out, outMedia.out);
+    }
+}
+
+} // namespace
