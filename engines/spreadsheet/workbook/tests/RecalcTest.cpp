@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <random>
 
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/TB_Command_Utils.h"
 #include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
@@ -15,6 +18,7 @@
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
+#include "foundation/base/tests/TestTools.h"
 
 namespace {
 
@@ -625,6 +629,162 @@ TEST(Recalculation, IncrementalEqualsFull)
 TEST(CalculationOrder, RandomCyclesGroupAsARebuildDoes)
 {
     randomEdits(200, true);
+}
+
+// One sheet of an .xls as the extraction script lists it: constant cells,
+// formula bytes with LibreOffice's values, links and names.
+struct XlsSheet
+{
+    std::map<std::pair<int, int>, std::string> constants;
+    std::map<std::pair<int, int>, std::string> cached;
+    std::vector<std::pair<std::pair<int, int>, std::vector<unsigned char>>> formulas;
+    std::vector<std::vector<std::string>> links;
+    std::vector<std::pair<int, std::vector<unsigned char>>> names;
+};
+
+std::vector<unsigned char> fromHex(const std::string& text)
+{
+    std::vector<unsigned char> out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+XlsSheet readSheet(const std::string& file, int index)
+{
+    XlsSheet sheet;
+    const std::string path = std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/workbook/tests/data/" + file;
+    for (const std::string& line :
+         zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/evaluation_cases.py", {path, std::to_string(index)}))
+    {
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            f.push_back(field);
+        if (f[0] == "cell")
+        {
+            std::string value = f.size() > 4 ? f[4] : "";
+            if (f[3] == "n")
+            {
+                char buffer[40];
+                std::snprintf(buffer, sizeof buffer, "%.15g", std::stod(value));
+                value = buffer;
+            }
+            sheet.cached[{std::stoi(f[1]), std::stoi(f[2])}] = f[3] + ":" + value;
+        }
+        else if (f[0] == "formula")
+            sheet.formulas.push_back({{std::stoi(f[1]), std::stoi(f[2])}, fromHex(f[3])});
+        else if (f[0] == "supbook" || f[0] == "xti")
+            sheet.links.push_back(f);
+        else if (f[0] == "name")
+            sheet.names.push_back({std::stoi(f[2]), fromHex(f[3])});
+    }
+    for (const auto& c : sheet.cached)
+        sheet.constants[c.first] = c.second;
+    for (const auto& formula : sheet.formulas)
+        sheet.constants.erase(formula.first);
+    return sheet;
+}
+
+// The value as the extraction script writes it.
+std::string cachedForm(Calc& c, const TCellData& d)
+{
+    char buffer[40];
+    switch (d.type)
+    {
+    case TCellData::ENumber: std::snprintf(buffer, sizeof buffer, "n:%.15g", d.GetNumber()); return buffer;
+    case TCellData::EBoolean: return d.GetBoolean() ? "b:1" : "b:0";
+    case TCellData::EString: return "s:" + c.show(d);
+    case TCellData::EError: return "e:" + std::to_string(d.GetErrorKind());
+    default: return "empty";
+    }
+}
+
+// Check: LibreOffice's values for a workbook of chains, blocks, 3-D
+// references and names over SUM, IF and DATE are reached by a rebuilt graph
+// and a full recalculation; typing the inputs that a second version of the
+// workbook changed gives LibreOffice's values for that version.
+TEST(Recalculation, AgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    std::vector<XlsSheet> before, after;
+    for (int s = 0; s < 3; ++s)
+    {
+        before.push_back(readSheet("recalc.xls", s));
+        after.push_back(readSheet("recalc-changed.xls", s));
+        ASSERT_FALSE(before.back().cached.empty());
+    }
+    Calc c;
+    CWorkbook& book = c.book();
+    c.dom.RemoveDocumentObserver(&c.wiring);
+    std::unique_ptr<XlLinkTable> links(new XlLinkTable());
+    for (const auto& f : before[0].links)
+        if (f[0] == "supbook")
+        {
+            XlLink* link = new XlLink();
+            link->kind = f[2] == "internal" ? 2 : 1;
+            links->appendLink(link);
+        }
+        else
+            links->lookup.appendExternRef(new XlXti(static_cast<int16_t>(std::stoi(f[1])),
+                                                    static_cast<int16_t>(std::stoi(f[2])),
+                                                    static_cast<int16_t>(std::stoi(f[3]))));
+    book.LinkTable().Populate(*links, book);
+    std::vector<std::vector<unsigned char>> definitions;
+    for (const auto& n : before[0].names)
+        definitions.push_back(n.second);
+    setNames(book, definitions);
+    int formulaCount = 0;
+    for (int s = 0; s < 3; ++s)
+    {
+        for (const auto& constant : before[s].constants)
+        {
+            const std::string& v = constant.second;
+            ASSERT_EQ("n:", v.substr(0, 2));
+            TCell cell(constant.first.first, constant.first.second);
+            cell.value = TCellData::Number(std::stod(v.substr(2)));
+            c.sheet(s)->SetCellL(cell);
+        }
+        for (const auto& f : before[s].formulas)
+        {
+            const std::vector<unsigned char>& record = f.second;
+            Formula* formula = new Formula();
+            formula->Initialize(record.data() + 2, record[0] | (record[1] << 8),
+                                static_cast<unsigned>(record.size() - 2));
+            TCell cell(f.first.first, f.first.second);
+            cell.formulaIndex = book.FormulaTable().AddL(formula);
+            c.sheet(s)->SetCellL(cell);
+            ++formulaCount;
+        }
+    }
+    EXPECT_LE(40, formulaCount);
+    c.engine.Init(book);
+    c.engine.GlobalRecalculate(book);
+    auto compare = [&](const std::vector<XlsSheet>& expected, const std::string& what) {
+        for (int s = 0; s < 3; ++s)
+            for (const auto& f : expected[s].formulas)
+            {
+                const At at(s, f.first.first, f.first.second);
+                const auto cached = expected[s].cached.find(f.first);
+                EXPECT_EQ(cached == expected[s].cached.end() ? "empty" : cached->second, cachedForm(c, c.data(at)))
+                    << what << " " << name(c.ref(at));
+            }
+    };
+    compare(before, "loaded");
+
+    c.dom.AddDocumentObserver(&c.wiring);
+    int typed = 0;
+    for (int s = 0; s < 3; ++s)
+        for (const auto& constant : after[s].constants)
+            if (before[s].constants[constant.first] != constant.second)
+            {
+                c.type(At(s, constant.first.first, constant.first.second), constant.second.substr(2));
+                ++typed;
+            }
+    EXPECT_EQ(4, typed);
+    compare(after, "typed");
 }
 
 // Check: long chains and wide ladders build and recalculate quickly and
