@@ -96,6 +96,46 @@ std::vector<TCellRefEx> FormulaCellsIn(const CellRangeCollection& collection)
 
 } // namespace
 
+std::vector<TB_DependencyRecalcEngine::NodeMap::const_iterator> TB_DependencyRecalcEngine::NodesInside(
+    const CellRangeCollection& collection) const
+{
+    std::vector<NodeMap::const_iterator> inside;
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        const TCellRangeEx& block = collection[i];
+        CWorkbook* workbook = nullptr;
+        int first = 0, last = -1;
+        if (block.IsEmpty() || !SheetSpan(block, workbook, first, last))
+            continue;
+        const int top = std::max(0, block.topLeft.row), bottom = std::min(kMaxRow, block.bottomRight.row);
+        const int left = std::max(0, block.topLeft.col), right = std::min(kMaxCol, block.bottomRight.col);
+        for (int s = first; s <= last; ++s)
+        {
+            ISpreadSheet* sheet = workbook->Sheet(s);
+            // Rows and stretches of rows outside the block are skipped with
+            // one lookup each.
+            auto it = nodes.lower_bound(TCellRefEx(top, left, sheet));
+            while (it != nodes.end() && it->first.sheet == sheet && it->first.row <= bottom)
+            {
+                if (it->first.col < left)
+                    it = nodes.lower_bound(TCellRefEx(it->first.row, left, sheet));
+                else if (it->first.col > right)
+                    it = nodes.lower_bound(TCellRefEx(it->first.row + 1, left, sheet));
+                else
+                    inside.push_back(it++);
+            }
+        }
+    }
+    if (collection.m_count > 1)
+    {
+        std::sort(inside.begin(), inside.end(), [](const NodeMap::const_iterator& a, const NodeMap::const_iterator& b) {
+            return CompareCells(a->first, b->first) < 0;
+        });
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    }
+    return inside;
+}
+
 bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeInfo& info)
 {
     return info.isFormula && (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
@@ -203,12 +243,22 @@ void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int mi
     if (maximum < minimum)
         return;
     Levels levels(minimum);
+    // Dirty cells often follow one another in node order: try the node after
+    // the last one before searching.
+    NodeMap::const_iterator last = nodes.end();
     for (const auto& entry : dirty)
     {
         if (!entry.second.dirty)
             continue;
-        const auto it = nodes.find(entry.first);
-        if (it == nodes.end() || !TakesPart(it->first, it->second))
+        NodeMap::const_iterator it = last;
+        if (it != nodes.end())
+            ++it;
+        if (it == nodes.end() || !SameCell(it->first, entry.first))
+            it = nodes.find(entry.first);
+        if (it == nodes.end())
+            continue;
+        last = it;
+        if (!TakesPart(it->first, it->second))
             continue;
         if (it->second.score >= minimum && it->second.score <= maximum)
             levels.Add(it->second.score, it->first, it->second);
@@ -265,10 +315,10 @@ void TB_DependencyRecalcEngine::MarkCellsDirty(const TCellRefEx& cell, DirtyMap&
             for (const TCellRefEx& output : *DependencyListPtr(info.outputs))
                 MarkDependent(output, dirty, minimum, maximum);
     }
-    for (const auto& entry : ranges)
-        if (entry.second && RangeContainsCell(entry.first, cell))
-            for (const TCellRefEx& reader : *entry.second)
-                MarkDependent(reader, dirty, minimum, maximum);
+    ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+        for (const TCellRefEx& reader : *DependencyListPtr(entry.second))
+            MarkDependent(reader, dirty, minimum, maximum);
+    });
     PropagateDirt(dirty, minimum, maximum);
 }
 
@@ -277,12 +327,10 @@ void TB_DependencyRecalcEngine::MarkCellsDirty(const CellRangeCollection& collec
 {
     minimum = 2147483647;
     maximum = -1;
-    for (const auto& entry : nodes)
+    for (const NodeMap::const_iterator& entry : NodesInside(collection))
     {
-        if (!RangeCollectionContainsCell(collection, entry.first))
-            continue;
         TCellRefEx head;
-        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry.first, head);
+        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry->first, head);
         if (info.outputs)
             for (const TCellRefEx& output : *DependencyListPtr(info.outputs))
                 MarkDependent(output, dirty, minimum, maximum);
@@ -380,12 +428,10 @@ void TB_DependencyRecalcEngine::RecalculateIfNecessary() const
 void TB_DependencyRecalcEngine::VisitDirectlyDependentCells(const CellRangeCollection& collection,
                                                             CellFunctor& functor) const
 {
-    for (const auto& entry : nodes)
+    for (const NodeMap::const_iterator& entry : NodesInside(collection))
     {
-        if (!RangeCollectionContainsCell(collection, entry.first))
-            continue;
         TCellRefEx head;
-        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry.first, head);
+        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry->first, head);
         if (!info.outputs)
             continue;
         for (const TCellRefEx& output : *DependencyListPtr(info.outputs))

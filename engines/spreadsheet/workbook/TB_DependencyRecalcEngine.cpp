@@ -141,9 +141,13 @@ void PerNodeInfo::CreateAndInsert(DependencyListPtr& list, const TCellRefEx& cel
 
 bool RangeContainsCell(const TCellRangeEx& range, const TCellRefEx& cell)
 {
+    // The rectangle first: it rules out nearly every block at once.
+    if (!range.ContainsCell(TCellRef(cell.row, cell.col)))
+        return false;
+    if (cell.sheet && cell.sheet == range.firstSheet && cell.sheet == range.lastSheet)
+        return true;
     const int index = SheetIndexOf(cell.sheet);
-    return index >= SheetIndexOf(range.firstSheet) && index <= SheetIndexOf(range.lastSheet) &&
-           range.ContainsCell(TCellRef(cell.row, cell.col));
+    return index >= SheetIndexOf(range.firstSheet) && index <= SheetIndexOf(range.lastSheet);
 }
 
 bool RangeCollectionContainsCell(const CellRangeCollection& collection, const TCellRefEx& cell)
@@ -366,7 +370,7 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx&
             m_info->readsFormula = true;
         });
     }
-    PerNodeInfo::CreateAndInsert(m_engine.ranges[block], m_cell);
+    PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
 }
 
 void ArgContextForInsertion::BreakLoopOf(const TCellRefEx& cell)
@@ -415,6 +419,37 @@ void ArgContextForInsertion::Commit()
 
 TB_DependencyRecalcEngine::~TB_DependencyRecalcEngine() {}
 
+DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
+{
+    const auto found = ranges.find(block);
+    if (found != ranges.end())
+        return found->second;
+    const auto made = ranges.emplace(block, DependencyListPtr()).first;
+    IndexBlock(*made);
+    return made->second;
+}
+
+void TB_DependencyRecalcEngine::IndexBlock(const RangeMap::value_type& entry)
+{
+    const TCellRange& r = entry.first;
+    if (r.IsEmpty())
+        return;
+    if (m_blockIndex.empty())
+        m_blockIndex.resize(size_t(kMaxCol + 1) * kBandsPerColumn);
+    const int top = std::max(0, r.topLeft.row) >> kBandShift, bottom = std::min(kMaxRow, r.bottomRight.row) >> kBandShift;
+    const int left = std::max(0, r.topLeft.col), right = std::min(kMaxCol, r.bottomRight.col);
+    for (int col = left; col <= right; ++col)
+        for (int band = top; band <= bottom; ++band)
+            m_blockIndex[size_t(col) * kBandsPerColumn + size_t(band)].push_back(&entry);
+}
+
+void TB_DependencyRecalcEngine::ReindexBlocks()
+{
+    m_blockIndex.clear();
+    for (const auto& entry : ranges)
+        IndexBlock(entry);
+}
+
 PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell)
 {
     return nodes[cell];
@@ -442,6 +477,7 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
 {
     nodes.clear();
     ranges.clear();
+    m_blockIndex.clear();
     const TFormulaTable& formulas = workbook.FormulaTable();
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
@@ -470,10 +506,10 @@ void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
         context->Commit();
     }
     PerNodeInfo& info = NodeInfo(cell);
-    for (const auto& entry : ranges)
-        if (entry.second && RangeContainsCell(entry.first, cell))
-            for (const TCellRefEx& reader : *entry.second)
-                PerNodeInfo::CreateAndInsert(info.outputs, reader);
+    ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+        for (const TCellRefEx& reader : *entry.second)
+            PerNodeInfo::CreateAndInsert(info.outputs, reader);
+    });
     candidates[cell] = true;
     FindAndScoreLoopsAmongCells(candidates);
 
@@ -677,6 +713,7 @@ void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int she
         else
             ++it;
     }
+    ReindexBlocks();
 }
 
 void TB_DependencyRecalcEngine::PostWorksheetRemoval(CWorkbook& workbook)

@@ -191,11 +191,23 @@ private:
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.
     static bool TakesPart(const TCellRefEx& cell, const PerNodeInfo& info);
+    // The readers' list of the block, made with its entry when missing.
+    DependencyListPtr& BlockReaders(const TCellRangeEx& block);
+    // Calls f(entry) for every block that contains the cell.
+    template <class F>
+    void ForEachBlockContaining(const TCellRefEx& cell, F f) const;
+    void IndexBlock(const RangeMap::value_type& entry);
+    // The nodes lying inside the blocks, in node order, each once.
+    std::vector<NodeMap::const_iterator> NodesInside(const CellRangeCollection& collection) const;
+    void ReindexBlocks();
     void PropagateDirt(DirtyMap& dirty, int& minimum, int& maximum) const;
     void MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum, int& maximum) const;
 
     NodeMap nodes;
     RangeMap ranges;
+    // The blocks by the 1,024-row bands of each column they cover, so that a
+    // cell is matched against the blocks near it, not against all of them.
+    std::vector<std::vector<const RangeMap::value_type*>> m_blockIndex;
 };
 
 // The highest level among the formula inputs of the cell's formula, inputs on

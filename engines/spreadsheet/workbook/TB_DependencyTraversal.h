@@ -25,6 +25,25 @@ bool SheetSpan(const TCellRangeEx& range, CWorkbook*& workbook, int& first, int&
 // rows x columns x sheets of every block, summed.
 uint64_t CountPositions(const CellRangeCollection& collection);
 
+// The block index: 256 columns of 64 bands of 1,024 rows.
+const int kBandShift = 10;
+const int kBandsPerColumn = (kMaxRow >> kBandShift) + 1;
+
+inline size_t BlockBucket(int row, int col)
+{
+    return size_t(col) * kBandsPerColumn + size_t(row >> kBandShift);
+}
+
+template <class F>
+void TB_DependencyRecalcEngine::ForEachBlockContaining(const TCellRefEx& cell, F f) const
+{
+    if (m_blockIndex.empty() || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+        return;
+    for (const RangeMap::value_type* entry : m_blockIndex[BlockBucket(cell.row, cell.col)])
+        if (entry->second && RangeContainsCell(entry->first, cell))
+            f(*entry);
+}
+
 // Maps a cell met in an output list to the node to visit.
 struct JustReturnTheNodePolicy
 {

@@ -517,8 +517,6 @@ void randomEdits(unsigned seed, bool cycles)
         const int s = pick(3), r = pick(rows), col = pick(cols);
         const At at(s, r, col);
         const int what = pick(20);
-        if (getenv("ZV_RECALC_TRACE"))
-            std::printf("%d: kind %d at %s\n", edits, what, name(live.ref(at)).c_str());
         if (what < 6)
         {
             const std::string value = std::to_string(pick(100));
@@ -532,8 +530,6 @@ void randomEdits(unsigned seed, bool cycles)
                 formula += (pick(2) ? "+" : "*") + reference(s, r);
             if (pick(4) == 0)
                 formula = "=IF(" + reference(s, r) + ">50," + reference(s, r) + ",DATE(2020,1," + reference(s, r) + "))";
-            if (getenv("ZV_RECALC_TRACE"))
-                std::printf("%d %s %s\n", edits, name(live.ref(at)).c_str(), formula.c_str());
             live.type(at, formula);
             full.type(at, formula);
         }
@@ -550,8 +546,6 @@ void randomEdits(unsigned seed, bool cycles)
         {
             const CellRangeCollectionPtr ranges(new CellRangeCollection());
             ranges->push_back(TCellRangeEx(TCellRange(r, col, r + pick(3), col + pick(2)), nullptr, nullptr));
-            if (getenv("ZV_RECALC_TRACE"))
-                std::printf("clear %s %d %d %d %d\n", name(live.ref(at)).c_str(), (*ranges)[0].topLeft.row, (*ranges)[0].topLeft.col, (*ranges)[0].bottomRight.row, (*ranges)[0].bottomRight.col);
             for (Calc* c : {&live, &full})
             {
                 TB_Operation_Clear clear(s, ranges, false, true);
@@ -595,8 +589,6 @@ void randomEdits(unsigned seed, bool cycles)
                                           c->sheet(s), TCellRange(r, col, r + height - 1, col + width - 1))));
             }
         }
-        if (getenv("ZV_RECALC_TRACE") && edits >= atoi(getenv("ZV_RECALC_TRACE")))
-            std::printf("%s", graphText(live.engine).c_str());
         ASSERT_EQ("", levelOffence(live.engine)) << "after edit " << edits;
         full.engine.Init(full.book());
         full.engine.GlobalRecalculate(full.book());
@@ -613,8 +605,6 @@ void randomEdits(unsigned seed, bool cycles)
             while (i < expected.size() && i < got.size() && expected[i] == got[i])
                 ++i;
             const size_t from = expected.rfind(' ', i) == std::string::npos ? 0 : expected.rfind(' ', i);
-            if (getenv("ZV_RECALC_TRACE"))
-                std::printf("%s\n%s\n%s\n", expected.c_str(), got.c_str(), graphText(live.engine).c_str());
             FAIL() << "after edit " << edits << ": " << expected.substr(from, 40) << " | " << got.substr(from, 40);
         }
     }
@@ -795,9 +785,15 @@ TEST(Recalculation, Scale)
     Calc chain;
     CWorkbook& book = chain.book();
     ISpreadSheet& sheet = *chain.sheet(0);
-    auto addFormula = [&](ISpreadSheet& on, int row, int col, const std::string& text) {
+    // Token bytes made here: parsing 75,000 texts would cost more than the
+    // graph under the sanitizers.
+    auto ref = [](int row, int col) {
+        return std::vector<unsigned char>{0x44, static_cast<unsigned char>(row & 0xFF),
+                                          static_cast<unsigned char>(row >> 8), static_cast<unsigned char>(col), 0xC0};
+    };
+    auto addFormula = [&](ISpreadSheet& on, int row, int col, std::vector<unsigned char> tokens) {
         Formula* formula = new Formula();
-        formula->InitializeFromText(zvrecalc::text(text), on);
+        formula->Initialize(tokens.data(), static_cast<unsigned>(tokens.size()), static_cast<unsigned>(tokens.size()));
         TCell cell(row, col);
         cell.formulaIndex = book.FormulaTable().AddL(formula);
         on.SetCellL(cell);
@@ -806,13 +802,19 @@ TEST(Recalculation, Scale)
     first.value = TCellData::Number(1);
     sheet.SetCellL(first);
     for (int r = 1; r <= kMaxRow; ++r)
-        addFormula(sheet, r, 0, "=A" + std::to_string(r) + "+1");
+    {
+        std::vector<unsigned char> tokens = ref(r - 1, 0);
+        tokens.insert(tokens.end(), {0x1E, 0x01, 0x00, 0x03}); // =A(r-1)+1
+        addFormula(sheet, r, 0, tokens);
+    }
+    const auto built = std::chrono::steady_clock::now();
     chain.engine.Init(book);
     chain.engine.GlobalRecalculate(book);
     EXPECT_EQ(65536, chain.num(At(0, kMaxRow, 0)));
     EXPECT_EQ(kMaxRow - 1, chain.engine.NodeInfo(chain.ref(At(0, kMaxRow, 0))).score);
     chain.type("A1", "2");
     EXPECT_EQ(65537, chain.num(At(0, kMaxRow, 0)));
+    double engineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
 
     // Each row reads both cells of the row above.
     ISpreadSheet& ladder = *chain.sheet(1);
@@ -824,7 +826,14 @@ TEST(Recalculation, Scale)
     }
     for (int r = 1; r < 5000; ++r)
         for (int c = 0; c < 2; ++c)
-            addFormula(ladder, r, c, "=(A" + std::to_string(r) + "+B" + std::to_string(r) + ")/2");
+        {
+            std::vector<unsigned char> tokens = ref(r - 1, 0);
+            const std::vector<unsigned char> b = ref(r - 1, 1);
+            tokens.insert(tokens.end(), b.begin(), b.end());
+            tokens.insert(tokens.end(), {0x03, 0x1E, 0x02, 0x00, 0x06}); // =(A(r-1)+B(r-1))/2
+            addFormula(ladder, r, c, tokens);
+        }
+    const auto ladderBuilt = std::chrono::steady_clock::now();
     chain.engine.Init(book);
     chain.engine.GlobalRecalculate(book);
     chain.type("Sheet2!A1", "3");
@@ -832,9 +841,11 @@ TEST(Recalculation, Scale)
     EXPECT_EQ(2, chain.num(At(1, 4999, 0)));
     chain.type("Sheet2!B1", "5");
     EXPECT_EQ(4, chain.num(At(1, 4999, 1)));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 60.0);
+    engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ladderBuilt).count();
+    // Generous: the sanitizer build on a loaded machine.
+    EXPECT_LT(engineSeconds, 30.0);
+    std::printf("graph work %.1f s of %.1f s\n", engineSeconds,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 } // namespace
