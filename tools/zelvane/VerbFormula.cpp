@@ -2,6 +2,9 @@
 // of a new workbook with the sheets Sheet1 to Sheet3 and prints its token
 // bytes in hex ("bytes: "), the formula written back as text ("text: ") and
 // the grid text of its value ("value: ").
+// zelvane formula [--locale L] --hex TOKENS [--extra HEX]: takes the token
+// bytes (and the extra data of array constants) in hex instead and prints the
+// text and the value.
 // Functions the function library does not calculate yet show #NAME?.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -32,24 +35,59 @@ CsString fromUtf8(const std::string& s)
     return out;
 }
 
+// Hex digits in pairs, blanks allowed between the pairs.
+bool parseHex(const std::string& text, std::vector<unsigned char>& out)
+{
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (text[i] == ' ')
+        {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size() || digit(text[i]) < 0 || digit(text[i + 1]) < 0)
+            return false;
+        out.push_back(static_cast<unsigned char>(digit(text[i]) * 16 + digit(text[i + 1])));
+        i += 2;
+    }
+    return true;
+}
+
 int run(const std::vector<std::string>& args)
 {
     using namespace ORX::TB_Engine;
     std::string locale = "en_US";
     std::vector<std::string> positional;
+    bool fromHex = false;
+    const std::string* extraHex = nullptr;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--locale")
+        if (args[i] == "--locale" || args[i] == "--extra")
         {
             if (i + 1 >= args.size())
-                return zelvane::fail("--locale needs a locale name");
-            locale = args[++i];
+                return zelvane::fail(args[i] + " needs a value");
+            if (args[i] == "--locale")
+                locale = args[++i];
+            else
+                extraHex = &args[++i];
         }
+        else if (args[i] == "--hex")
+            fromHex = true;
         else
             positional.push_back(args[i]);
     }
-    if (positional.size() != 1)
-        return zelvane::fail("usage: formula [--locale L] TEXT");
+    if (positional.size() != 1 || (extraHex && !fromHex))
+        return zelvane::fail("usage: formula [--locale L] TEXT | formula [--locale L] --hex TOKENS [--extra HEX]");
     SetDefaultLocale(locale.c_str());
     SetDefaultTimeZone("Etc/UTC");
 
@@ -61,22 +99,32 @@ int run(const std::vector<std::string>& args)
     ISpreadSheet& sheet = *workbook.Sheet(0);
 
     Formula formula;
-    try
+    if (fromHex)
     {
-        formula.InitializeFromText(fromUtf8(positional[0]), sheet);
+        if (!parseHex(positional[0], formula.tokens))
+            return zelvane::fail("token bytes are not hex: " + positional[0]);
+        if (extraHex && !parseHex(*extraHex, formula.extra))
+            return zelvane::fail("extra bytes are not hex: " + *extraHex);
     }
-    catch (const CsException& e)
+    else
     {
-        return zelvane::fail("not a formula (error " + std::to_string(e.m_code) + ")");
+        try
+        {
+            formula.InitializeFromText(fromUtf8(positional[0]), sheet);
+        }
+        catch (const CsException& e)
+        {
+            return zelvane::fail("not a formula (error " + std::to_string(e.m_code) + ")");
+        }
+        std::string hex;
+        char byte[4];
+        for (unsigned char b : formula.tokens)
+        {
+            std::snprintf(byte, sizeof byte, hex.empty() ? "%02X" : " %02X", b);
+            hex += byte;
+        }
+        std::printf("bytes: %s\n", hex.c_str());
     }
-    std::string hex;
-    char byte[4];
-    for (unsigned char b : formula.tokens)
-    {
-        std::snprintf(byte, sizeof byte, hex.empty() ? "%02X" : " %02X", b);
-        hex += byte;
-    }
-    std::printf("bytes: %s\n", hex.c_str());
     std::unique_ptr<CsString> shown(formula.BuildStringForDisplayPurposes(sheet, TCellRef(0, 0)));
     std::printf("text: %s\n", ORX::ToUtf8(shown->m_pBuffer, shown->m_ulCount).c_str());
 
@@ -107,7 +155,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"formula", "[--locale L] TEXT",
-                                        "the token bytes and the value of typed formula text", run});
+const zelvane::VerbRegistrar registrar({"formula", "[--locale L] TEXT | --hex TOKENS [--extra HEX]",
+                                        "the token bytes, text and value of typed formula text or of token bytes", run});
 
 } // namespace

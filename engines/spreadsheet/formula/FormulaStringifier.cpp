@@ -32,6 +32,20 @@ void appendWorkbookString(CsString& text, const FormulaInfoProvider& provider, i
         text.append(*word);
 }
 
+// A string constant between double quotes, inner quotes doubled so that the
+// text reads back to the same string.
+void appendQuoted(CsString& text, const CsString& value)
+{
+    text.append(static_cast<unsigned short>('"'));
+    for (uint32_t i = 0; i < value.m_ulCount; ++i)
+    {
+        if (value.m_pBuffer[i] == '"')
+            text.append(static_cast<unsigned short>('"'));
+        text.append(value.m_pBuffer[i]);
+    }
+    text.append(static_cast<unsigned short>('"'));
+}
+
 unsigned short listSeparator()
 {
     return DecimalSeparator() == ',' ? ';' : ',';
@@ -51,9 +65,7 @@ public:
     void visit(const FormulaEvaluation::tStr& t) override
     {
         separate();
-        m_text.append(static_cast<unsigned short>('"'));
-        m_text.append(t.text());
-        m_text.append(static_cast<unsigned short>('"'));
+        appendQuoted(m_text, t.text());
     }
     void visit(const FormulaEvaluation::tErr& t) override { element(t); }
     void visit(const FormulaEvaluation::tBool& t) override { element(t); }
@@ -158,6 +170,14 @@ void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int f
         text.append(static_cast<unsigned short>(':'));
         WriteCellRef(text, lastRow, lastRowAbsolute, lastColumn, lastColumnAbsolute);
     }
+}
+
+TCellRef ReadCellRef(const CsString& text)
+{
+    const TToken::TCellRefWithFlags ref = CXlFormulaTokenizer::GetCellRefToken(text);
+    if (ref.row < 0 || ref.col < 0)
+        return TCellRef(-1, -1);
+    return TCellRef(ref.row, ref.col);
 }
 
 void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
@@ -365,10 +385,7 @@ ZV_VALUE_TEXT(tErr)
 
 void FormulaStringifierVisitor::visit(const tStr& token)
 {
-    CsString& text = *push()->text;
-    text.append(static_cast<unsigned short>('"'));
-    text.append(token.text());
-    text.append(static_cast<unsigned short>('"'));
+    appendQuoted(*push()->text, token.text());
 }
 
 void FormulaStringifierVisitor::visit(const tMissArg&)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engines/spreadsheet/formula/TokenVisitor.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
 
 class CsString;
 
@@ -55,6 +56,9 @@ void WriteCellRef(CsString& text, int row, bool rowAbsolute, int column, bool co
 // With fullForm off, a block of all rows is written A:C, of all columns 2:4.
 void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int firstColumn, bool firstColumnAbsolute,
                       int lastRow, bool lastRowAbsolute, int lastColumn, bool lastColumnAbsolute, bool fullForm);
+// The cell a whole text names ("B12" → row 11, column 1); row -1 when the
+// text is not a cell reference.
+TCellRef ReadCellRef(const CsString& text);
 // The sheet prefix of a link ("Sheet1!", "Sheet1:Sheet3!", "'My Sheet'!"), or
 // the #REF! text when the link no longer reaches valid sheets.
 void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider);

@@ -4,6 +4,8 @@
 
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/MathFunctions.h"
+#include "engines/spreadsheet/functions/StatsFunctions.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -25,14 +27,6 @@ double absOf(double v) { return std::fabs(v); }
 double floorOf(double v) { return std::floor(v); }
 double asinOf(double v) { return std::asin(v); }
 double acosOf(double v) { return std::acos(v); }
-double sinhOf(double v) { return std::sinh(v); }
-double coshOf(double v) { return std::cosh(v); }
-double tanhOf(double v) { return std::tanh(v); }
-double asinhOf(double v) { return std::asinh(v); }
-double acoshOf(double v) { return std::acosh(v); }
-double atanhOf(double v) { return std::atanh(v); }
-double degToRad(double v) { return v * (M_PI / 180.0); }
-double radToDeg(double v) { return v * (180.0 / M_PI); }
 
 template <UnaryNumberFunction F, class Bounds = DefaultBoundsChecker>
 constexpr FunctionBody oneArg()
@@ -43,28 +37,28 @@ constexpr FunctionBody oneArg()
 // Code, argument descriptor, body (null: the body has not been written yet,
 // so the code stays unsupported).
 const BuiltInFunctionRow kTable[] = {
-    {0, 18, nullptr},   // COUNT
+    {0, 18, &StatsFunctions::count}, // COUNT
     {1, 15, nullptr},   // IF
     {2, 1, nullptr},    // ISNA
     {3, 1, nullptr},    // ISERROR
-    {4, 18, nullptr},   // SUM
-    {5, 18, nullptr},   // AVERAGE
-    {6, 18, nullptr},   // MIN
-    {7, 18, nullptr},   // MAX
+    {4, 18, &MathFunctions::sum}, // SUM
+    {5, 18, &StatsFunctions::statsFunction<StatsFunctions::kAverage>}, // AVERAGE
+    {6, 18, &StatsFunctions::min}, // MIN
+    {7, 18, &StatsFunctions::max}, // MAX
     {11, 19, nullptr},  // NPV
-    {12, 18, nullptr},  // STDEV
+    {12, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDev>}, // STDEV
     {15, 1, oneArg<sinOf>()},
     {16, 1, oneArg<cosOf>()},
     {17, 1, oneArg<tanOf>()},
     {18, 1, oneArg<atanOf>()},
-    {19, 0, nullptr},   // PI
+    {19, 0, &MathFunctions::piImpl}, // PI
     {20, 1, oneArg<sqrtOf, BoundsGreaterThanEqualTo<0>>()},
     {21, 1, oneArg<expOf>()},
     {22, 1, oneArg<lnOf, BoundsGreaterThan<0>>()},
     {23, 1, oneArg<log10Of, BoundsGreaterThan<0>>()},
     {24, 1, oneArg<absOf>()},
     {25, 1, oneArg<floorOf>()},
-    {27, 2, nullptr},   // ROUND
+    {27, 2, &MathFunctions::round}, // ROUND
     {29, 16, nullptr},  // INDEX
     {30, 2, nullptr},   // REPT
     {31, 3, nullptr},   // MID
@@ -75,15 +69,15 @@ const BuiltInFunctionRow kTable[] = {
     {36, 18, nullptr},  // AND
     {37, 18, nullptr},  // OR
     {38, 1, nullptr},   // NOT
-    {39, 2, nullptr},   // MOD
-    {46, 18, nullptr},  // VAR
+    {39, 2, &MathFunctions::mod}, // MOD
+    {46, 18, &StatsFunctions::statsFunction<StatsFunctions::kVar>}, // VAR
     {56, 8, nullptr},   // PV
     {57, 8, nullptr},   // FV
     {58, 8, nullptr},   // NPER
     {59, 8, nullptr},   // PMT
     {60, 9, nullptr},   // RATE
     {62, 14, nullptr},  // IRR
-    {63, 0, nullptr},   // RAND
+    {63, 0, &StatsFunctions::rand}, // RAND
     {65, 3, nullptr},   // DATE
     {66, 3, nullptr},   // TIME
     {67, 1, nullptr},   // DAY
@@ -97,14 +91,14 @@ const BuiltInFunctionRow kTable[] = {
     {76, 12, nullptr},  // ROWS
     {77, 12, nullptr},  // COLUMNS
     {86, 1, nullptr},   // TYPE
-    {97, 2, nullptr},   // ATAN2
+    {97, 2, &MathFunctions::atan2}, // ATAN2
     {98, 1, oneArg<asinOf, BetweenBounds<-1, 1>>()},
     {99, 1, oneArg<acosOf, BetweenBounds<-1, 1>>()},
     {100, 19, nullptr}, // CHOOSE
     {101, 17, nullptr}, // HLOOKUP
     {102, 17, nullptr}, // VLOOKUP
     {105, 1, nullptr},  // ISREF
-    {109, 5, nullptr},  // LOG
+    {109, 5, &MathFunctions::log}, // LOG
     {111, 1, nullptr},  // CHAR
     {112, 1, nullptr},  // LOWER
     {113, 1, nullptr},  // UPPER
@@ -129,40 +123,40 @@ const BuiltInFunctionRow kTable[] = {
     {144, 10, nullptr}, // DDB
     {167, 11, nullptr}, // IPMT
     {168, 11, nullptr}, // PPMT
-    {169, 18, nullptr}, // COUNTA
-    {183, 18, nullptr}, // PRODUCT
-    {184, 1, nullptr},  // FACT
+    {169, 18, &StatsFunctions::countA}, // COUNTA
+    {183, 18, &MathFunctions::product}, // PRODUCT
+    {184, 1, &MathFunctions::fact}, // FACT
     {190, 1, nullptr},  // ISNONTEXT
-    {193, 18, nullptr}, // STDEVP
-    {194, 18, nullptr}, // VARP
-    {197, 5, nullptr},  // TRUNC
+    {193, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDevP>}, // STDEVP
+    {194, 18, &StatsFunctions::statsFunction<StatsFunctions::kVarP>}, // VARP
+    {197, 5, &MathFunctions::roundDownImpl}, // TRUNC
     {198, 1, nullptr},  // ISLOGICAL
-    {212, 2, nullptr},  // ROUNDUP
-    {213, 2, nullptr},  // ROUNDDOWN
+    {212, 2, &MathFunctions::roundUpImpl}, // ROUNDUP
+    {213, 2, &MathFunctions::roundDownImpl}, // ROUNDDOWN
     {219, 7, nullptr},  // ADDRESS
     {220, 6, nullptr},  // DAYS360
     {221, 0, nullptr},  // TODAY
-    {229, 1, oneArg<sinhOf>()},
-    {230, 1, oneArg<coshOf>()},
-    {231, 1, oneArg<tanhOf>()},
-    {232, 1, oneArg<asinhOf>()},
-    {233, 1, oneArg<acoshOf, BoundsGreaterThanEqualTo<1>>()},
-    {234, 1, oneArg<atanhOf, WithinBounds<-1, 1>>()},
+    {229, 1, &MathFunctions::sinhImpl}, // SINH
+    {230, 1, &MathFunctions::coshImpl}, // COSH
+    {231, 1, &MathFunctions::tanhImpl}, // TANH
+    {232, 1, &MathFunctions::asinhImpl}, // ASINH
+    {233, 1, &MathFunctions::acoshImpl}, // ACOSH
+    {234, 1, &MathFunctions::atanhImpl}, // ATANH
     {261, 1, nullptr},  // ERROR.TYPE
-    {269, 18, nullptr}, // AVEDEV
-    {322, 18, nullptr}, // KURT
-    {323, 18, nullptr}, // SKEW
-    {325, 13, nullptr}, // LARGE
-    {326, 13, nullptr}, // SMALL
+    {269, 18, &StatsFunctions::statsFunction<StatsFunctions::kAveDev>}, // AVEDEV
+    {322, 18, &StatsFunctions::statsFunction<StatsFunctions::kKurt>}, // KURT
+    {323, 18, &StatsFunctions::statsFunction<StatsFunctions::kSkew>}, // SKEW
+    {325, 13, &StatsFunctions::large}, // LARGE
+    {326, 13, &StatsFunctions::small}, // SMALL
     {336, 18, nullptr}, // CONCATENATE
-    {337, 2, nullptr},  // POWER
-    {342, 1, oneArg<degToRad>()},
-    {343, 1, oneArg<radToDeg>()},
-    {347, 12, nullptr}, // COUNTBLANK
-    {364, 18, nullptr}, // STDEVPA
-    {365, 18, nullptr}, // VARPA
-    {366, 18, nullptr}, // STDEVA
-    {367, 18, nullptr}, // VARA
+    {337, 2, &MathFunctions::power}, // POWER
+    {342, 1, &MathFunctions::radians}, // RADIANS
+    {343, 1, &MathFunctions::degrees}, // DEGREES
+    {347, 12, &StatsFunctions::countBlank}, // COUNTBLANK
+    {364, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDevPA>}, // STDEVPA
+    {365, 18, &StatsFunctions::statsFunction<StatsFunctions::kVarPA>}, // VARPA
+    {366, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDevA>}, // STDEVA
+    {367, 18, &StatsFunctions::statsFunction<StatsFunctions::kVarA>}, // VARA
 };
 
 } // namespace

@@ -20,6 +20,8 @@ const NumberPolicy kPolicies[] = {
     {false, false, true, true},
 };
 
+} // namespace
+
 OperandToken* numberOrError(double value)
 {
     if (std::isnan(value) || std::isinf(value))
@@ -27,16 +29,13 @@ OperandToken* numberOrError(double value)
     return new tNum(value);
 }
 
-// The argument at index i, or a missing argument when the call has none.
-double argumentNumber(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
                       NumberPolicyKind policy)
 {
     if (i < args.size())
         return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy);
     return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
 }
-
-} // namespace
 
 const NumberPolicy& numberPolicy(NumberPolicyKind kind)
 {
@@ -86,7 +85,7 @@ OperandToken* oneArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double v = argumentNumber(args, 0, provider, 0, policy);
+        const double v = numberArgument(args, 0, provider, 0, policy);
         if (!accepts(v))
             return newNumError();
         return numberOrError(f(v));
@@ -102,7 +101,7 @@ OperandToken* twoArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double a = argumentNumber(args, 0, provider, 0, policy);
+        const double a = numberArgument(args, 0, provider, 0, policy);
         const double b =
             args.size() > 1 ? NumberVisitor::getResult(*args.begin()[1], provider, optionalValue, policy) : optionalValue;
         OperandToken* error = nullptr;

@@ -67,6 +67,12 @@ struct StaticResult
 
 // A new #NUM!, the error of a refused argument.
 OperandToken* newNumError();
+// A new number, or #NUM! for an infinite or NaN value.
+OperandToken* numberOrError(double value);
+// Argument i converted by the policy; a call without it reads a missing
+// argument. Conversion errors are thrown.
+double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      NumberPolicyKind policy = kConvertAll);
 
 // Bounds of one-argument functions: accepts(v) says whether v is allowed;
 // every checker but the default refuses NaN. The checkers of two-argument

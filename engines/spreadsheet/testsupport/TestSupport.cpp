@@ -1,7 +1,7 @@
 // Test support shared by the spreadsheet engine's test executables: a global
 // environment that pins the locale and the clock, so results never depend on
 // the machine's settings, and the registry's test seam with a double for every
-// function of the function table (and small real SUM, IF, DATE, TODAY and NOW).
+// function of the function table (and small real IF, DATE, TODAY and NOW).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,7 +80,7 @@ namespace fe = ORX::TB_Engine::FormulaEvaluation;
 using ORX::TB_Engine::ArgIterator;
 using ORX::TB_Engine::FormulaInfoProvider;
 
-// Small real functions for the evaluator's tests: SUM, IF, DATE, TODAY, NOW.
+// Small real functions for the evaluator's tests: IF, DATE, TODAY, NOW.
 class TestFunction : public ORX::TB_Engine::BuiltInFunction
 {
 public:
@@ -119,19 +119,6 @@ double numberArg(const fe::OperandToken* arg, const FormulaInfoProvider& provide
     NumberArg visitor(provider);
     arg->accept(visitor);
     return visitor.number();
-}
-
-fe::OperandToken* testSum(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    fe::CollectingAccumulator collect(false, false, provider, false);
-    for (fe::OperandToken* const* a = args.begin(); a != args.end() && collect.shouldContinue(); ++a)
-        (*a)->accept(collect);
-    if (collect.error())
-        return collect.releaseError();
-    double sum = 0;
-    for (double v : collect.values())
-        sum += v;
-    return new fe::tNum(sum);
 }
 
 fe::OperandToken* testIf(ArgIterator args, const FormulaInfoProvider& provider)
@@ -186,7 +173,6 @@ void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
     for (const auto& entry : testFunctions())
         registry.registerFunction(entry.first, entry.second());
     using ORX::TB_Engine::ExcelFunctionCode;
-    registry.registerFunction(static_cast<ExcelFunctionCode>(4), new TestFunction(&testSum, 1, 30));
     registry.registerFunction(static_cast<ExcelFunctionCode>(1), new TestFunction(&testIf, 2, 3));
     registry.registerFunction(static_cast<ExcelFunctionCode>(65), new TestFunction(&testDate, 3, 3));
     registry.registerFunction(static_cast<ExcelFunctionCode>(221), new TestFunction(&testToday, 0, 0));

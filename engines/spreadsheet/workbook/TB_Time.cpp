@@ -459,6 +459,43 @@ CsString TB_Time::Format(ExcelContentFormatClause::DateTimeClauseType kind) cons
     return fromIcu(out);
 }
 
+CsString TB_Time::FormatForEditing(bool withDate, bool withTime) const
+{
+    if (!withDate && !withTime)
+        withDate = true;
+    int64_t time = m_impl->time;
+    icu::UnicodeString pattern = stylePattern(withDate ? 1 : 0, withTime ? 2 : 0);
+    if (!withDate)
+        time = saturatingAdd(time, kTimeOnlyShift);
+    // Years of fewer than four letters become four, so the text names its century;
+    // quoted literals are left alone.
+    icu::UnicodeString widened;
+    bool quoted = false;
+    for (int32_t i = 0; i < pattern.length(); ++i)
+    {
+        const char16_t c = pattern.charAt(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u'y')
+        {
+            int32_t run = 0;
+            while (i + run < pattern.length() && pattern.charAt(i + run) == u'y')
+                ++run;
+            for (int32_t k = 0; k < (run < 4 ? 4 : run); ++k)
+                widened.append(u'y');
+            i += run - 1;
+            continue;
+        }
+        widened.append(c);
+    }
+    std::unique_ptr<icu::SimpleDateFormat> f = formatter(widened);
+    if (!f)
+        return CsString();
+    icu::UnicodeString out;
+    f->format(unixMillis(time), out);
+    return fromIcu(out);
+}
+
 bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime)
 {
     CsString pattern;

@@ -65,6 +65,11 @@ public:
     CsString Format(const CsString& pattern) const;
     // The locale's short date (kind -1, 0), medium time (1) or both (2).
     CsString Format(ExcelContentFormatClause::DateTimeClauseType kind) const;
+    // The text a user types to enter this time again: the locale's short
+    // date and/or medium time, joined as the locale joins them, the year
+    // with four digits (en_US "7/6/2009, 12:00:00 PM"). Seconds only; the
+    // caller rounds.
+    CsString FormatForEditing(bool withDate, bool withTime) const;
     // Reads a typed date and/or time with the locale's patterns; the text
     // must be taken whole (blanks may follow). Returns whether anything was
     // read; the time changes only then.

@@ -19,7 +19,13 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\ntext: =1/0\nvalue: #DIV/0!\n"},
         {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\ntext: =1<2\nvalue: TRUE\n"},
         {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\ntext: =Sheet2!A1\nvalue: \n"},
-        {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\ntext: =SUM(1;2)\nvalue: #NAME?\n"},
+        {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\ntext: =SUM(1;2)\nvalue: 3\n"},
+        {{"=ROUNDUP(1.2001,2)"}, "bytes: 1F A4 DF BE 0E 9C 33 F3 3F 1E 02 00 41 D4 00\ntext: =ROUNDUP(1.2001,2)\nvalue: 1.21\n"},
+        {{"--hex", "1E 01 00 1E 02 00 03"}, "text: =1+2\nvalue: 3\n"},
+        {{"--hex", "1E0A00 1E1400 05", "--locale", "de_DE"}, "text: =10*20\nvalue: 200\n"},
+        {{"--hex", "60 00 00 00 00 00 00 00", "--extra", "00 00 00 02 03 00 00 61 22 62"},
+         "text: ={ \"a\"\"b\"}\nvalue: a\"b\n"},
+        {{"--hex", "03"}, "text: =#UNSUPPORTED\nvalue: #ERR\n"},
     };
     for (const Case& c : cases)
     {
@@ -30,7 +36,15 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         EXPECT_EQ(r.out, c.out) << c.args[0];
     }
     for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"=1+"}, {"=FOO(1)"}, {}, {"=1", "=2"}})
+         std::vector<std::vector<std::string>>{{"=1+"},
+                                               {"=FOO(1)"},
+                                               {"=SUM()"},
+                                               {},
+                                               {"=1", "=2"},
+                                               {"--hex", "1G"},
+                                               {"--hex", "1E 0"},
+                                               {"--hex", "03", "--extra", "zz"},
+                                               {"=1", "--extra", "00"}})
     {
         std::vector<std::string> args{"formula"};
         args.insert(args.end(), bad.begin(), bad.end());

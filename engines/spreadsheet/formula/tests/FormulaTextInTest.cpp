@@ -362,44 +362,9 @@ TEST(FormulaEmitter, XlrdReadsTheBytesBack)
     const std::vector<std::string> theirs =
         zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/check_decompile.py", lines);
     ASSERT_EQ(typed.size(), theirs.size());
-    auto normalise = [](std::string s, bool fromXlrd) {
-        if (!s.empty() && s[0] == '=')
-            s.erase(0, 1);
-        // xlrd writes a cell of another sheet as a one-cell range (Sheet2!A1:A1).
-        if (fromXlrd)
-        {
-            auto refChar = [](char c) { return c == '$' || std::isalnum(static_cast<unsigned char>(c)); };
-            for (size_t colon = s.find(':'); colon != std::string::npos; colon = s.find(':', colon + 1))
-            {
-                size_t start = colon, end = colon + 1;
-                while (start > 0 && refChar(s[start - 1]))
-                    --start;
-                while (end < s.size() && refChar(s[end]))
-                    ++end;
-                if (s.compare(start, colon - start, s, colon + 1, end - colon - 1) == 0)
-                    s.erase(colon, end - colon);
-            }
-        }
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i)
-        {
-            if (s[i] == ' ')
-                continue;
-            // xlrd writes whole numbers as 1.0.
-            if (fromXlrd && s[i] == '.' && i + 1 < s.size() && s[i + 1] == '0' &&
-                (i + 2 == s.size() || !std::isdigit(static_cast<unsigned char>(s[i + 2]))) && i > 0 &&
-                std::isdigit(static_cast<unsigned char>(s[i - 1])))
-            {
-                ++i;
-                continue;
-            }
-            out += s[i];
-        }
-        return out;
-    };
     for (size_t i = 0; i < typed.size(); ++i)
     {
-        EXPECT_EQ(normalise(typed[i], false), normalise(theirs[i], true)) << typed[i];
+        EXPECT_EQ(zvformula::normaliseDecompiled(typed[i], false), zvformula::normaliseDecompiled(theirs[i], true)) << typed[i];
     }
 }
 

@@ -2,14 +2,20 @@
 // the A1 forms, sheet prefixes, arrays, and formulas without a text form.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaStringifier.h"
 #include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/base/tests/ExceptionCode.h"
+#include "foundation/engine/Utf8.h"
 
 using namespace ORX::TB_Engine;
 
@@ -43,6 +49,7 @@ TEST(FormulaText, TypedFormulasReadBack)
         {"= 1 + 2", "=1+2"},
         {"=((1+2))*3", "=(1+2)*3"},
         {"=-A1%", "=-A1%"},
+        {"=+A1-(-2)", "=+A1-(-2)"},
         {"=$A$1:B$2", "=$A$1:B$2"},
         {"=A:C", "=A:C"},
         {"=$2:4", "=$2:4"},
@@ -55,6 +62,7 @@ TEST(FormulaText, TypedFormulasReadBack)
         {"=AA10+IV65536", "=AA10+IV65536"},
         {"=ROUND(PI(),2)^2", "=ROUND(PI(),2)^2"},
         {"=0.5+1E3", "=0.5+1000"},
+        {"=\"say \"\"hi\"\"\"&A1", "=\"say \"\"hi\"\"\"&A1"},
     };
     for (const Case& c : cases)
     {
@@ -83,6 +91,7 @@ TEST(FormulaText, BytesFromFilesAndWhatHasNoText)
         {"60 00 00 00 00 00 00 00", "01 01 00 01 00 00 00 00 00 00 F0 3F 02 02 00 00 61 62 04 01 00 00 00 00 00 00 00 "
                                     "10 07 00 00 00 00 00 00 00",
          "={ 1,\"ab\";TRUE,#DIV/0!}"},
+        {"60 00 00 00 00 00 00 00", "00 00 00 02 03 00 00 61 22 62", "={ \"a\"\"b\"}"},
         {"25 00 00 02 00 00 C0 02 C0 19 10 00 00", "", "=SUM(A1:C3)"},
         {"2A 00 00 00 00 1E 01 00 03", "", "=#REF!+1"},
         {"01 00 00 00 00", "", "=#UNSUPPORTED"},
@@ -99,4 +108,112 @@ TEST(FormulaText, BytesFromFilesAndWhatHasNoText)
     CsString a1;
     WriteCellRefPair(a1, 0, false, 0, true, 65535, false, 2, false, true);
     EXPECT_EQ("$A1:C65536", zvformula::narrow(a1));
+}
+
+TEST(FormulaText, CellReferencesFromText)
+{
+    struct Case
+    {
+        const char* text;
+        int row, col;
+    } cases[] = {
+        {"B12", 11, 1}, {"$C$3", 2, 2}, {"IV65536", 65535, 255}, {"aa1", 0, 26}, {"12B", -1, -1},
+        {"IW1", -1, -1}, {"A0", -1, -1}, {"A65537", -1, -1}, {"A1 ", -1, -1}, {"", -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        const TCellRef ref = ReadCellRef(zvformula::text(c.text));
+        EXPECT_EQ(c.row, ref.row) << c.text;
+        if (c.row >= 0)
+        {
+            EXPECT_EQ(c.col, ref.col) << c.text;
+        }
+    }
+}
+
+// Check: the column letters are openpyxl's for every column.
+TEST(FormulaText, ColumnLettersMatchOpenpyxl)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    std::vector<std::string> columns;
+    for (int c = 0; c < 256; ++c)
+        columns.push_back(std::to_string(c));
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/column_letters.py", columns);
+    ASSERT_EQ(columns.size(), theirs.size());
+    for (int c = 0; c < 256; ++c)
+    {
+        CsString ours;
+        WriteCellColumnString(ours, c, false);
+        EXPECT_EQ(theirs[static_cast<size_t>(c)], zvformula::narrow(ours)) << c;
+    }
+}
+
+// Check: the texts of the 2-D formulas LibreOffice wrote into an .xls equal
+// xlrd's reading of the same bytes.
+TEST(FormulaText, LibreOfficeFormulasReadAsXlrdReadsThem)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const std::string workbookPath = std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/formula/tests/data/formulas.xls";
+    const std::string dir = zvtest::makeTempDir("zvformula");
+    const std::string recordsPath = dir + "/records.txt";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON,
+                                     std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/formula/tests/formula_records.py",
+                                     workbookPath},
+                                    recordsPath, 120));
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    std::vector<std::string> ourTexts;
+    std::vector<std::string> lines = {workbookPath};
+    std::ifstream in(recordsPath);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            fields.push_back(field);
+        ASSERT_LE(3u, fields.size()) << line;
+        // Cell formulas over this sheet's cells and constants: no other
+        // sheets, names, arrays or shared-formula parts.
+        if (fields[0] != "FORMULA")
+            continue;
+        bool twoD = true;
+        for (const char* kind : {"3d", "tName", "tExp", "tArray", "tRefN", "tAreaN", "tTbl"})
+            twoD = twoD && fields[2].find(kind) == std::string::npos;
+        if (!twoD)
+            continue;
+        std::vector<unsigned char> packed;
+        for (size_t i = 0; i + 1 < fields[1].size(); i += 2)
+            packed.push_back(static_cast<unsigned char>(std::stoi(fields[1].substr(i, 2), nullptr, 16)));
+        ASSERT_LE(2u, packed.size());
+        const size_t count = packed[0] | (packed[1] << 8);
+        ASSERT_LE(count + 2, packed.size());
+        const std::vector<unsigned char> tokens(packed.begin() + 2, packed.begin() + 2 + static_cast<long>(count));
+        const Formula f(tokens, std::vector<unsigned char>(packed.begin() + 2 + static_cast<long>(count), packed.end()));
+        std::unique_ptr<CsString> text(f.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0)));
+        ourTexts.push_back(ORX::ToUtf8(text->m_pBuffer, text->m_ulCount));
+        lines.push_back(fields[1].substr(4, count * 2));
+    }
+    ASSERT_LE(30u, ourTexts.size());
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/check_decompile.py", lines);
+    ASSERT_EQ(ourTexts.size(), theirs.size());
+    // Where the two differ by design: NA and COUNTIF are outside this
+    // suite's function table, and a union passed as one argument keeps its
+    // parentheses here (without them it would read back as two arguments).
+    const std::map<std::string, std::string> differ = {
+        {"ISNA(NA())", "#UNSUPPORTED"},
+        {"COUNTIF(A1:A3,\">1\")", "#UNSUPPORTED"},
+        {"SUM(A1,B2)", "SUM((A1,B2))"},
+    };
+    for (size_t i = 0; i < ourTexts.size(); ++i)
+    {
+        const std::string expected = zvformula::normaliseDecompiled(theirs[i], true);
+        const auto exception = differ.find(expected);
+        EXPECT_EQ(exception == differ.end() ? expected : exception->second,
+                  zvformula::normaliseDecompiled(ourTexts[i], false))
+            << lines[i + 1];
+    }
 }

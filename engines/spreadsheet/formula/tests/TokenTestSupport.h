@@ -1,6 +1,7 @@
 #pragma once
 // A workbook for the formula token tests: sheets by name, their own link
 // entries, and texts of tokens.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,53 @@ inline CsString text(const std::string& s)
     CsString t;
     t.append(s.c_str());
     return t;
+}
+
+// A formula text compared with xlrd's: no "=", no blanks; from xlrd, whole
+// numbers lose their ".0", one-cell ranges (Sheet2!A1:A1) become cells and
+// quoted error constants lose their quotes.
+inline std::string normaliseDecompiled(std::string s, bool fromXlrd)
+{
+    if (!s.empty() && s[0] == '=')
+        s.erase(0, 1);
+    // xlrd writes a cell of another sheet as a one-cell range (Sheet2!A1:A1)
+    // and error constants in quotes.
+    if (fromXlrd)
+    {
+        for (const char* error : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"})
+        {
+            const std::string quoted = std::string("\"") + error + "\"";
+            for (size_t at = s.find(quoted); at != std::string::npos; at = s.find(quoted, at))
+                s.replace(at, quoted.size(), error);
+        }
+        auto refChar = [](char c) { return c == '$' || std::isalnum(static_cast<unsigned char>(c)); };
+        for (size_t colon = s.find(':'); colon != std::string::npos; colon = s.find(':', colon + 1))
+        {
+            size_t start = colon, end = colon + 1;
+            while (start > 0 && refChar(s[start - 1]))
+                --start;
+            while (end < s.size() && refChar(s[end]))
+                ++end;
+            if (s.compare(start, colon - start, s, colon + 1, end - colon - 1) == 0)
+                s.erase(colon, end - colon);
+        }
+    }
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == ' ')
+            continue;
+        // xlrd writes whole numbers as 1.0.
+        if (fromXlrd && s[i] == '.' && i + 1 < s.size() && s[i + 1] == '0' &&
+            (i + 2 == s.size() || !std::isdigit(static_cast<unsigned char>(s[i + 2]))) && i > 0 &&
+            std::isdigit(static_cast<unsigned char>(s[i - 1])))
+        {
+            ++i;
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
 }
 
 inline std::string narrow(const CsString& s)

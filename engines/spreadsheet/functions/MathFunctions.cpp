@@ -1,0 +1,372 @@
+// The mathematical and trigonometric worksheet functions.
+#include "engines/spreadsheet/functions/MathFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+// SUM: numbers, direct truth values; direct text is #VALUE!; values of cells
+// and arrays that are not numbers are skipped; the first error ends it.
+class SumAccumulator : public AccumulatorVisitor
+{
+public:
+    using AccumulatorVisitor::AccumulatorVisitor;
+    using AccumulatorVisitor::visit;
+    void visit(const tMissArg&) override {}
+    void visit(const tStr& token) override
+    {
+        if (!token.marks.fromCell && !token.marks.arrayElement)
+            stop(new tErr(kErrValue));
+    }
+    void visit(const tErr& token) override { stop(new tErr(token.code())); }
+    void visit(const tBool& token) override
+    {
+        if (!token.marks.fromCell && !token.marks.arrayElement)
+            take(token.value() ? 1 : 0);
+    }
+    void visit(const tInt& token) override { take(token.value()); }
+    void visit(const tNum& token) override { take(token.value()); }
+
+    OperandToken* getResult() override
+    {
+        if (m_error)
+            return m_error.release();
+        return numberOrError(m_sum);
+    }
+
+protected:
+    virtual void take(double v) { m_sum += v; }
+    void stop(ConstantOperandToken* error)
+    {
+        m_error.reset(error);
+        m_continue = false;
+    }
+
+    std::unique_ptr<ConstantOperandToken> m_error;
+    double m_sum = 0.0;
+};
+
+// PRODUCT: SUM's rules; 0 when no number was seen.
+class ProductAccumulator : public SumAccumulator
+{
+public:
+    using SumAccumulator::SumAccumulator;
+    OperandToken* getResult() override
+    {
+        if (m_error)
+            return m_error.release();
+        return numberOrError(m_seen ? m_product : 0.0);
+    }
+
+private:
+    void take(double v) override
+    {
+        m_product *= v;
+        m_seen = true;
+    }
+
+    double m_product = 1.0;
+    bool m_seen = false;
+};
+
+struct ModImpl
+{
+    static double calc(double n, double d) { return n - std::floor(n / d) * d; }
+    static bool paramIsValid(int position, double v, OperandToken*& error)
+    {
+        if (position == 2 && v == 0)
+        {
+            error = new tErr(kErrDiv0);
+            return false;
+        }
+        return true;
+    }
+};
+
+struct LogImpl
+{
+    static double calc(double x, double base) { return std::log10(x) / std::log10(base); }
+    static bool paramIsValid(int position, double v, OperandToken*& error)
+    {
+        if (!(v > 0))
+            error = newNumError();
+        else if (position == 2 && v == 1)
+            error = new tErr(kErrDiv0);
+        else
+            return true;
+        return false;
+    }
+};
+
+// 0 <= x < 171: 170! is the largest factorial a double holds.
+struct FactorialBounds
+{
+    static bool accepts(double v) { return v >= 0 && v < 171; }
+};
+
+// Two arguments with the standard conversion; the first conversion error is
+// the result.
+template <class Compute>
+OperandToken* twoNumbers(ArgIterator args, const FormulaInfoProvider& provider, Compute compute)
+{
+    try
+    {
+        const double a = numberArgument(args, 0, provider, 0);
+        const double b = numberArgument(args, 1, provider, 0);
+        return compute(a, b);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+double powerOfTen(int n)
+{
+    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n <= 22)
+        return exact[n];
+    return std::pow(10.0, n);
+}
+
+// m to 15 significant digits (the digits a worksheet shows), so that a value
+// such as 1.005 × 100 = 100.49999999999999 rounds as the 100.5 it stands for.
+double toFifteenDigits(double m)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14e", m);
+    return std::strtod(text, nullptr);
+}
+
+enum RoundMode
+{
+    kHalfAwayFromZero,
+    kAwayFromZero,
+    kTowardZero
+};
+
+double roundTo(double x, double digits, RoundMode mode)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    // Beyond ±400 every power of ten is 0 or infinite in doubles.
+    const int n = std::max(-400, std::min(400, TB_FunctionUtil::ClampToInt(digits)));
+    const double a = std::fabs(x);
+    // n > 0: m = a × 10ⁿ; n < 0: m = a / 10⁻ⁿ.
+    const double scale = powerOfTen(n >= 0 ? n : -n);
+    if (std::isinf(scale))
+    {
+        if (n >= 0)
+            return x;
+        return mode == kAwayFromZero ? std::copysign(std::numeric_limits<double>::infinity(), x) : 0.0;
+    }
+    double m = n >= 0 ? a * scale : a / scale;
+    // From 2^52 on a double has no fraction: nothing to round at this digit.
+    if (!(m < 4503599627370496.0))
+        return x;
+    m = toFifteenDigits(m);
+    double r = mode == kAwayFromZero ? std::ceil(m) : mode == kTowardZero ? std::floor(m) : std::floor(m + 0.5);
+    r = n >= 0 ? r / scale : r * scale;
+    return x < 0 && r != 0 ? -r : r;
+}
+
+} // namespace
+
+OperandToken* MathFunctions::sum(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<SumAccumulator>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::product(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<ProductAccumulator>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::piImpl(ArgIterator, const FormulaInfoProvider&)
+{
+    return new tNum(kPi);
+}
+
+OperandToken* MathFunctions::round(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return TwoArgFunctionImpl<roundNumber, DefaultBoundsChecker, OptionalParamsAre<0>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::roundUpImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return TwoArgFunctionImpl<roundUp, DefaultBoundsChecker, OptionalParamsAre<0>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::roundDownImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return TwoArgFunctionImpl<roundDown, DefaultBoundsChecker, OptionalParamsAre<0>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::mod(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return TwoArgFunctionImpl<ModImpl::calc, ModImpl, OptionalParamsAre<0>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::log(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return TwoArgFunctionImpl<LogImpl::calc, LogImpl, OptionalParamsAre<10>, kNoDefaults>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::atan2(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    // ATAN2(x, y): the angle of the point (x, y).
+    return twoNumbers(args, provider, [](double x, double y) -> OperandToken* {
+        if (x == 0 && y == 0)
+            return new tErr(kErrDiv0);
+        return numberOrError(std::atan2(y, x));
+    });
+}
+
+OperandToken* MathFunctions::power(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return twoNumbers(args, provider, [](double base, double exponent) -> OperandToken* {
+        if ((base == 0 && exponent < 0) || (base > -1 && base < 1 && exponent < -1022))
+            return new tErr(kErrDiv0);
+        return numberOrError(std::pow(base, exponent));
+    });
+}
+
+OperandToken* MathFunctions::fact(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<factorial, FactorialBounds>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::sinhImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<sinh, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::coshImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<cosh, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::tanhImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<tanh, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::asinhImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<asinh, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::acoshImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<acosh, BoundsGreaterThanEqualTo<1>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::atanhImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<atanh, WithinBounds<-1, 1>>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::radians(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<degToRad, DefaultBoundsChecker>::calc(args, provider);
+}
+
+OperandToken* MathFunctions::degrees(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return OneArgFunctionImpl<radToDeg, DefaultBoundsChecker>::calc(args, provider);
+}
+
+double MathFunctions::roundNumber(double x, double digits)
+{
+    return roundTo(x, digits, kHalfAwayFromZero);
+}
+
+double MathFunctions::roundUp(double x, double digits)
+{
+    return roundTo(x, digits, kAwayFromZero);
+}
+
+double MathFunctions::roundDown(double x, double digits)
+{
+    return roundTo(x, digits, kTowardZero);
+}
+
+double MathFunctions::factorial(double x)
+{
+    const int n = TB_FunctionUtil::ClampToInt(x);
+    // The extended product keeps the error of 170 steps below one unit of
+    // the double it is rounded to.
+    long double product = 1;
+    for (int i = 2; i <= n && i <= 170; ++i)
+        product *= i;
+    return static_cast<double>(product);
+}
+
+double MathFunctions::sinh(double x)
+{
+    const double e = std::exp(x);
+    return (e - 1 / e) * 0.5;
+}
+
+double MathFunctions::cosh(double x)
+{
+    const double e = std::exp(x);
+    return (e + 1 / e) * 0.5;
+}
+
+double MathFunctions::tanh(double x)
+{
+    const double e2 = std::exp(x + x);
+    // exp overflows long before tanh leaves 1.
+    if (std::isinf(e2))
+        return 1;
+    return (e2 - 1) / (e2 + 1);
+}
+
+double MathFunctions::asinh(double x)
+{
+    // Odd: for negative x the sum below would cancel to 0.
+    if (x < 0)
+        return -asinh(-x);
+    return std::log(x + std::sqrt(1 + x * x));
+}
+
+double MathFunctions::acosh(double x)
+{
+    return std::log(x + std::sqrt(x * x - 1));
+}
+
+double MathFunctions::atanh(double x)
+{
+    return (std::log(1 + x) - std::log(1 - x)) * 0.5;
+}
+
+double MathFunctions::degToRad(double x)
+{
+    return x * kPi / 180;
+}
+
+double MathFunctions::radToDeg(double x)
+{
+    return x * 180 / kPi;
+}
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

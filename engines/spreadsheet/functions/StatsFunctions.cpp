@@ -1,0 +1,365 @@
+// The statistical worksheet functions.
+#include "engines/spreadsheet/functions/StatsFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/workbook/TB_CellUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+namespace {
+
+bool direct(const ValueMarks& marks)
+{
+    return !marks.fromCell && !marks.arrayElement;
+}
+
+// The base of the three counts: they never stop and keep no error.
+class Counter : public AccumulatorVisitor
+{
+public:
+    using AccumulatorVisitor::AccumulatorVisitor;
+    using AccumulatorVisitor::visit;
+    void visit(const tMissArg&) override {}
+    void visit(const tStr&) override {}
+    void visit(const tErr&) override {}
+    void visit(const tBool&) override {}
+    void visit(const tInt&) override {}
+    void visit(const tNum&) override {}
+    OperandToken* getResult() override { return new tNum(static_cast<double>(m_count)); }
+
+protected:
+    int64_t m_count = 0;
+};
+
+// COUNT: numbers, direct truth values, direct texts that read as numbers and
+// missing arguments.
+class NumberCount : public Counter
+{
+public:
+    using Counter::Counter;
+    using Counter::visit;
+    void visit(const tMissArg& token) override { m_count += direct(token.marks); }
+    void visit(const tStr& token) override
+    {
+        double ignored = 0;
+        if (direct(token.marks) && TB_CellUtil::ParseNumber(token.text(), ignored))
+            ++m_count;
+    }
+    void visit(const tBool& token) override { m_count += direct(token.marks); }
+    void visit(const tInt&) override { ++m_count; }
+    void visit(const tNum&) override { ++m_count; }
+};
+
+// COUNTA: every value but empty cells and missing array elements.
+class NonEmptyCount : public Counter
+{
+public:
+    using Counter::Counter;
+    using Counter::visit;
+    void visit(const tMissArg& token) override { m_count += direct(token.marks); }
+    void visit(const tStr&) override { ++m_count; }
+    void visit(const tErr&) override { ++m_count; }
+    void visit(const tBool&) override { ++m_count; }
+    void visit(const tInt&) override { ++m_count; }
+    void visit(const tNum&) override { ++m_count; }
+};
+
+// COUNTBLANK: missing values of every source and empty texts.
+class CountBlank : public Counter
+{
+public:
+    using Counter::Counter;
+    using Counter::visit;
+    void visit(const tMissArg&) override { ++m_count; }
+    void visit(const tStr& token) override { m_count += token.text().m_ulCount == 0; }
+};
+
+// MIN (Greater false) and MAX (Greater true).
+template <bool Greater>
+class MinMaxAccumulator : public AccumulatorVisitor
+{
+public:
+    using AccumulatorVisitor::AccumulatorVisitor;
+    using AccumulatorVisitor::visit;
+    void visit(const tMissArg& token) override
+    {
+        if (!token.marks.fromCell)
+            take(0);
+    }
+    void visit(const tStr& token) override
+    {
+        if (direct(token.marks))
+            stop(new tErr(kErrValue));
+    }
+    void visit(const tErr& token) override { stop(new tErr(token.code())); }
+    void visit(const tBool& token) override
+    {
+        if (direct(token.marks))
+            take(token.value() ? 1 : 0);
+    }
+    void visit(const tInt& token) override { take(token.value()); }
+    void visit(const tNum& token) override { take(token.value()); }
+
+    OperandToken* getResult() override
+    {
+        if (m_error)
+            return m_error.release();
+        return new tNum(m_taken ? m_extreme : 0.0);
+    }
+
+private:
+    void take(double v)
+    {
+        if (!m_taken || (Greater ? v > m_extreme : v < m_extreme))
+            m_extreme = v;
+        m_taken = true;
+    }
+    void stop(tErr* error)
+    {
+        m_error.reset(error);
+        m_continue = false;
+    }
+
+    std::unique_ptr<tErr> m_error;
+    double m_extreme = 0.0;
+    bool m_taken = false;
+};
+
+// Offers the arguments to the collector; false when it kept an error.
+bool collect(CollectingAccumulator& collector, ArgIterator args)
+{
+    for (ArgIterator::Position a = args.begin(); a != args.end(); ++a)
+    {
+        if (collector.error())
+            return false;
+        (*a)->accept(collector);
+    }
+    return !collector.error();
+}
+
+struct Moments
+{
+    double mean = 0, adev = 0, sdev = 0, var = 0, sdevp = 0, varp = 0;
+};
+
+// n >= 2 values; false for a negative variance.
+bool moment(const std::vector<double>& values, Moments& m)
+{
+    const double n = static_cast<double>(values.size());
+    double sum = 0;
+    for (double x : values)
+        sum += x;
+    m.mean = sum / n;
+    double adev = 0, ep = 0, ss = 0;
+    for (double x : values)
+    {
+        const double d = x - m.mean;
+        adev += std::fabs(d);
+        ep += d;
+        ss += d * d;
+    }
+    m.adev = adev / n;
+    m.var = (ss - ep * ep / n) / (n - 1);
+    m.varp = (ss - ep * ep / n) / n;
+    if (m.var < 0 || m.varp < 0)
+        return false;
+    m.sdev = std::sqrt(m.var);
+    m.sdevp = std::sqrt(m.varp);
+    return true;
+}
+
+// Σ((x − mean)/sdev)^power.
+double standardizedSum(const std::vector<double>& values, const Moments& m, int power)
+{
+    double s = 0;
+    for (double x : values)
+    {
+        const double z = (x - m.mean) / m.sdev;
+        s += power == 3 ? z * z * z : z * z * z * z;
+    }
+    return s;
+}
+
+OperandToken* divZero()
+{
+    return new tErr(kErrDiv0);
+}
+
+// Picks the value at a 1-based position of the sorted values for each
+// element of an array of positions.
+class IndexTransformation : public tArray::TransformFunctor
+{
+public:
+    explicit IndexTransformation(const std::vector<double>& sorted) : m_sorted(sorted) {}
+    ConstantOperandToken* operator()(const tNum& element) override { return pick(element.value()); }
+    ConstantOperandToken* operator()(const tBool& element) override { return pick(element.value() ? 1 : 0); }
+    ConstantOperandToken* operator()(const tStr&) override { return new tErr(kErrValue); }
+    ConstantOperandToken* operator()(const tErr& element) override { return new tErr(element.code()); }
+    ConstantOperandToken* operator()(const tMissArg&) override { return pick(0); }
+
+    ConstantOperandToken* pick(double k) const
+    {
+        const double position = TB_FunctionUtil::IntPart(k);
+        if (!(position >= 1) || position > static_cast<double>(m_sorted.size()))
+            return new tErr(kErrNum);
+        return new tNum(m_sorted[static_cast<size_t>(position) - 1]);
+    }
+
+private:
+    const std::vector<double>& m_sorted;
+};
+
+OperandToken* indexSortedRange(ArgIterator args, const FormulaInfoProvider& provider, bool decreasing)
+{
+    if (args.empty())
+        return new tErr(kErrNum);
+    CollectingAccumulator collector(false, false, provider, true);
+    args.begin()[0]->accept(collector);
+    if (collector.error())
+        return collector.releaseError();
+    std::vector<double>& values = collector.values();
+    if (decreasing)
+        std::sort(values.begin(), values.end(), std::greater<double>());
+    else
+        std::sort(values.begin(), values.end());
+    IndexTransformation pick(values);
+    if (args.size() > 1)
+    {
+        IsArray isArray;
+        args.begin()[1]->accept(isArray);
+        if (isArray.flag())
+            return isArray.array()->transformWith(pick);
+    }
+    try
+    {
+        const double k = numberArgument(args, 1, provider, 0);
+        return pick.pick(k);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+} // namespace
+
+OperandToken* StatsFunctions::count(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<NumberCount>::calc(args, provider);
+}
+
+OperandToken* StatsFunctions::countA(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<NonEmptyCount>::calc(args, provider);
+}
+
+OperandToken* StatsFunctions::countBlank(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<CountBlank>::calc(args, provider);
+}
+
+OperandToken* StatsFunctions::min(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<MinMaxAccumulator<false>>::calc(args, provider);
+}
+
+OperandToken* StatsFunctions::max(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return AccumulatingFunctionImpl<MinMaxAccumulator<true>>::calc(args, provider);
+}
+
+OperandToken* StatsFunctions::large(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return indexSortedRange(args, provider, true);
+}
+
+OperandToken* StatsFunctions::small(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return indexSortedRange(args, provider, false);
+}
+
+OperandToken* StatsFunctions::calc(ArgIterator args, const FormulaInfoProvider& provider, StatsType type)
+{
+    const bool countsAll = type >= kVarA;
+    CollectingAccumulator collector(countsAll, countsAll, provider, false);
+    if (!collect(collector, args))
+        return collector.releaseError();
+    const std::vector<double>& values = collector.values();
+    const size_t n = values.size();
+    if (n == 0)
+        return type == kAveDev ? newNumError() : divZero();
+    if (n == 1)
+    {
+        switch (type)
+        {
+        case kAverage: return new tNum(values[0]);
+        case kAveDev:
+        case kStDevP:
+        case kVarP:
+        case kVarPA:
+        case kStDevPA: return new tNum(0);
+        default: return divZero();
+        }
+    }
+    Moments m;
+    if (!moment(values, m))
+        return newNumError();
+    const double dn = static_cast<double>(n);
+    switch (type)
+    {
+    case kAverage: return numberOrError(m.mean);
+    case kAveDev: return numberOrError(m.adev);
+    case kStDev:
+    case kStDevA: return numberOrError(m.sdev);
+    case kVar:
+    case kVarA: return numberOrError(m.var);
+    case kStDevP:
+    case kStDevPA: return numberOrError(m.sdevp);
+    case kVarP:
+    case kVarPA: return numberOrError(m.varp);
+    case kSkew:
+        if (n < 3 || m.sdev == 0)
+            return divZero();
+        return numberOrError(dn / ((dn - 1) * (dn - 2)) * standardizedSum(values, m, 3));
+    case kKurt:
+        if (n < 4 || m.sdev == 0)
+            return divZero();
+        return numberOrError(dn * (dn + 1) / ((dn - 1) * (dn - 2) * (dn - 3)) * standardizedSum(values, m, 4) -
+                             3 * (dn - 1) * (dn - 1) / ((dn - 2) * (dn - 3)));
+    }
+    return divZero();
+}
+
+double StatsFunctions::randomNumber()
+{
+    thread_local std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    // The top 53 bits as a fraction: 0 <= r < 1.
+    return static_cast<double>(generator() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+OperandToken* StatsFunctions::rand(ArgIterator, const FormulaInfoProvider&)
+{
+    return new tNum(randomNumber());
+}
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX
