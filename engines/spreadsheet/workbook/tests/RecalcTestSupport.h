@@ -83,13 +83,14 @@ struct Calc
         dom.Execute(op, TB_EditContextPtr(new TB_EditContext_EditCellValue(sheet(at.sheet), TCellRef(at.row, at.col))));
     }
     // Pastes formula bytes into the cell as they are.
-    void paste(const At& at, const std::vector<unsigned char>& tokens)
+    void paste(const At& at, const std::vector<unsigned char>& tokens, const std::vector<unsigned char>& extra = {})
     {
-        unsigned char* bytes = new unsigned char[tokens.size() + 1];
+        unsigned char* bytes = new unsigned char[tokens.size() + extra.size() + 1];
         std::copy(tokens.begin(), tokens.end(), bytes);
+        std::copy(extra.begin(), extra.end(), bytes + tokens.size());
         TB_Operation_SetCellFormula op(at.sheet, TCellRef(at.row, at.col), TCellRef(at.row, at.col),
-                                       static_cast<unsigned>(tokens.size()), static_cast<unsigned>(tokens.size()),
-                                       bytes);
+                                       static_cast<unsigned>(tokens.size()),
+                                       static_cast<unsigned>(tokens.size() + extra.size()), bytes);
         dom.Execute(op, TB_EditContextPtr(new TB_EditContext_EditCellValue(sheet(at.sheet), TCellRef(at.row, at.col))));
     }
 
