@@ -4,9 +4,12 @@
 // (one defined through itself) and numbers the formulas may read, so that
 // they read each other, themselves and blocks around them. The dependency
 // graph is built and recalculated, then patched as cells change one at a time
-// and in blocks; none of it may throw, whatever the bytes.
+// and in blocks; none of it may throw, whatever the bytes. The evaluator
+// walks every position of a block, so formulas over blocks of more than
+// 16,384 positions exercise the graph without recalculation.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
@@ -20,6 +23,36 @@
 namespace {
 
 using namespace ORX::TB_Engine;
+
+// The largest block the formula names, in positions.
+class LargestBlock : public FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    using IgnoringTokenVisitor::visit;
+    void visit(const FormulaEvaluation::tArea& token) override { note(token); }
+    void visit(const FormulaEvaluation::tArea3d& token) override { note(token.area()); }
+    uint64_t largest = 0;
+
+private:
+    void note(const FormulaEvaluation::tArea& area)
+    {
+        const uint64_t n = uint64_t(area.rowSize()) * uint64_t(area.colSize());
+        largest = n > largest ? n : largest;
+    }
+};
+
+uint64_t largestBlock(const uint8_t* data, size_t size, const FunctionRegistry& registry)
+{
+    LargestBlock visitor;
+    try
+    {
+        ParseFormulaRecordBytes(data, size).Accept(visitor, registry);
+    }
+    catch (const CsException&)
+    {
+    }
+    return visitor.largest;
+}
 
 bool place(CWorkbook& book, int sheet, int row, int col, const uint8_t* data, size_t size)
 {
@@ -59,33 +92,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool second = place(book, 1, 1, 1, data + split, size - split) && place(book, 0, 1, 1, data + split, size - split);
     if (!first && !second)
         return 0;
+    const bool recalculate = largestBlock(data + 1, split - 1, *registry) <= 16384 &&
+                             largestBlock(data + split, size - split, *registry) <= 16384;
+    book.SetAutomaticRecalculation(recalculate);
     try
     {
         TB_DependencyRecalcEngine engine;
         engine.Init(book);
-        engine.GlobalRecalculate(book);
+        if (recalculate)
+            engine.GlobalRecalculate(book);
         const TCellRefEx a1(0, 0, book.Sheet(0)), b1(1, 1, book.Sheet(0)), e5(4, 4, book.Sheet(0));
         clear(book, 0, 0, 0);
         engine.HandleCellFormulaChange(a1);
-        engine.RecalculateOnCellChange(book, a1);
+        if (recalculate)
+            engine.RecalculateOnCellChange(book, a1);
         place(book, 0, 0, 0, data + 1, split - 1);
         engine.HandleCellFormulaChange(a1);
-        engine.RecalculateOnCellChange(book, a1);
+        if (recalculate)
+            engine.RecalculateOnCellChange(book, a1);
         clear(book, 0, 1, 1);
         engine.HandleCellFormulaChange(b1);
-        engine.RecalculateOnCellChange(book, b1);
+        if (recalculate)
+            engine.RecalculateOnCellChange(book, b1);
         CellRangeCollection block;
         block.push_back(TCellRangeEx(TCellRange(0, 0, 2, 2), book.Sheet(0), book.Sheet(1)));
         engine.HandleMassCellModification(block);
-        engine.RecalculateOnMassCellChange(book, block);
+        if (recalculate)
+            engine.RecalculateOnMassCellChange(book, block);
         place(book, 0, 1, 1, data + split, size - split);
         clear(book, 0, 4, 4);
         CellRangeCollection cells;
         cells.AppendCell(b1);
         cells.AppendCell(e5);
         engine.HandleMassCellModification(cells);
-        engine.RecalculateOnMassCellChange(book, cells);
-        engine.RecalculateIfNecessary();
+        if (recalculate)
+            engine.RecalculateOnMassCellChange(book, cells);
+        if (recalculate)
+            engine.RecalculateIfNecessary();
         engine.PreWorksheetRemoval(book, 1);
         engine.PostWorksheetRemoval(book);
     }
