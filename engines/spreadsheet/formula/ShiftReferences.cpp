@@ -124,31 +124,31 @@ tArea ReferenceShifter::shiftArea(const tArea& area, bool& moved) const
     return tArea(area.type(), bytes, position);
 }
 
-void ReferenceShifter::defer(const OperandToken& token)
+void ReferenceShifter::defer(const OperandToken& token, bool shiftable)
 {
     if (m_pending.size() == 2)
     {
-        emitSingle(*m_pending.front());
+        emitSingle(m_pending.front());
         m_pending.erase(m_pending.begin());
     }
-    m_pending.emplace_back(token.clone());
+    m_pending.push_back(Pending{std::unique_ptr<OperandToken>(token.clone()), shiftable});
 }
 
 void ReferenceShifter::finish() const
 {
-    for (const std::unique_ptr<OperandToken>& token : m_pending)
-        emitSingle(*token);
+    for (const Pending& pending : m_pending)
+        emitSingle(pending);
     m_pending.clear();
 }
 
 void ReferenceShifter::visit(const tRef& token)
 {
-    defer(token);
+    defer(token, m_twoDimensional);
 }
 
 void ReferenceShifter::visit(const tRef3d& token)
 {
-    defer(token);
+    defer(token, TB_CellUtil::IsOnlyFromSameSheet(token, m_worksheet));
 }
 
 void ReferenceShifter::commonAction(const FormulaToken& token)
@@ -161,20 +161,21 @@ void ReferenceShifter::visit(const tRange& token)
 {
     if (m_pending.size() == 2)
     {
-        const std::unique_ptr<OperandToken> a(m_pending[0].release()), b(m_pending[1].release());
+        const Pending a{std::move(m_pending[0].token), m_pending[0].shiftable};
+        const Pending b{std::move(m_pending[1].token), m_pending[1].shiftable};
         m_pending.clear();
-        emitPair(*a, *b, token);
+        emitPair(a, b, token);
         return;
     }
     commonAction(token);
 }
 
-void ReferenceShifter::emitSingle(const OperandToken& token) const
+void ReferenceShifter::emitSingle(const Pending& pending) const
 {
+    const OperandToken& token = *pending.token;
     const tRef* ref = dynamic_cast<const tRef*>(&token);
     const tRef3d* ref3d = dynamic_cast<const tRef3d*>(&token);
-    if ((ref && !m_twoDimensional) || (!ref && !ref3d) ||
-        (ref3d && !TB_CellUtil::IsOnlyFromSameSheet(*ref3d, m_worksheet)))
+    if (!pending.shiftable || (!ref && !ref3d))
     {
         m_rewriter.keep(token);
         return;
@@ -204,8 +205,10 @@ void ReferenceShifter::emitSingle(const OperandToken& token) const
     m_changed = true;
 }
 
-void ReferenceShifter::emitPair(const OperandToken& a, const OperandToken& b, const FormulaToken& range)
+void ReferenceShifter::emitPair(const Pending& pa, const Pending& pb, const FormulaToken& range)
 {
+    const OperandToken& a = *pa.token;
+    const OperandToken& b = *pb.token;
     const tRef* ra = dynamic_cast<const tRef*>(&a);
     const tRef* rb = dynamic_cast<const tRef*>(&b);
     const tRef3d* ta = dynamic_cast<const tRef3d*>(&a);
@@ -215,12 +218,12 @@ void ReferenceShifter::emitPair(const OperandToken& a, const OperandToken& b, co
     if (!flat && !deep)
     {
         // Not one area: each reference on its own.
-        emitSingle(a);
-        emitSingle(b);
+        emitSingle(pa);
+        emitSingle(pb);
         m_rewriter.keep(range);
         return;
     }
-    if ((flat && !m_twoDimensional) || (deep && !TB_CellUtil::IsOnlyFromSameSheet(*ta, m_worksheet)))
+    if (!pa.shiftable)
     {
         m_rewriter.keep(a);
         m_rewriter.keep(b);

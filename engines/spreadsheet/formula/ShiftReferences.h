@@ -80,9 +80,16 @@ private:
     void finish() const override;
     // References are held back until it is known whether the range operator
     // joins two of them.
-    void defer(const OperandToken& token);
-    void emitSingle(const OperandToken& token) const;
-    void emitPair(const OperandToken& a, const OperandToken& b, const FormulaToken& range);
+    // A held-back reference and whether it names the edited sheet (decided
+    // during the visit, where a link into another workbook may throw).
+    struct Pending
+    {
+        std::unique_ptr<OperandToken> token;
+        bool shiftable;
+    };
+    void defer(const OperandToken& token, bool shiftable);
+    void emitSingle(const Pending& pending) const;
+    void emitPair(const Pending& a, const Pending& b, const FormulaToken& range);
     // The new position of a single reference; 22533 when it leaves the sheet
     // or lay in a deleted block.
     int shiftPosition(int position) const;
@@ -97,7 +104,7 @@ private:
     int m_first;
     int m_count;
     mutable bool m_changed;
-    mutable std::vector<std::unique_ptr<OperandToken>> m_pending;
+    mutable std::vector<Pending> m_pending;
     const ISpreadSheet& m_worksheet;
     bool m_twoDimensional;
 };
