@@ -79,13 +79,28 @@ std::unique_ptr<ORX::TB_Engine::Formula> shift(const ORX::TB_Engine::Formula& fo
     return result;
 }
 
-// Counts the #REF! constants of a formula.
+// Counts the #REF! constants of a formula and the references that reach the
+// last row: an area grown onto it by the insertion spans all rows, which the
+// deletion then keeps.
 class RefErrors : public ORX::TB_Engine::FormulaEvaluation::IgnoringTokenVisitor
 {
 public:
     using IgnoringTokenVisitor::visit;
     void visit(const ORX::TB_Engine::FormulaEvaluation::tErr& token) override { count += token.code() == 0x17; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRef& token) override { count += 1000 * (token.getRow() == 0xFFFF); }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRef3d& token) override
+    {
+        count += 1000 * (token.getRow() == 0xFFFF);
+    }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tArea& token) override { note(token); }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tArea3d& token) override { note(token.area()); }
     int count = 0;
+
+private:
+    void note(const ORX::TB_Engine::FormulaEvaluation::tArea& area)
+    {
+        count += 1000 * (area.getTopLeftRow() == 0xFFFF || area.getBottomRightRow() == 0xFFFF);
+    }
 };
 
 void shiftAll(const ORX::TB_Engine::Formula& formula, const uint8_t* data, size_t size,
