@@ -1,5 +1,6 @@
 #include "formats/excel/XlBinaryCopyingReader.h"
 
+#include "foundation/base/CsException.h"
 #include "formats/storage/SsrwOOStream.h"
 
 namespace ORX {
@@ -30,6 +31,24 @@ void XlBinaryCopyingReader::graphicsConsumed()
 bool XlBinaryCopyingReader::seekToBackground()
 {
     return getCurrentSheet() >= 0 && moveTo(getSlot(kBackground));
+}
+
+XlRecordSurvey& XlBinaryCopyingReader::survey()
+{
+    const long sheet = getCurrentSheet() < 0 ? -1 : getCurrentSheet();
+    if (sheet != m_surveyed)
+    {
+        XlParserVisitor* parser = getParser();
+        if (!parser)
+            throw CsException(1003);
+        // A chart sheet is copied whole: nothing to place.
+        if (sheet >= 0 && getSheetType(sheet) == 2)
+            m_survey.clear();
+        else
+            m_survey.build(*parser, sheet < 0 ? 0 : getSheetPosition(sheet), sheet < 0);
+        m_surveyed = sheet;
+    }
+    return m_survey;
 }
 
 } // namespace XlsFilter

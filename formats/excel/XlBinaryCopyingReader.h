@@ -3,6 +3,7 @@
 // source file: it lets a writer reach the record parser and the positions
 // the scans noted for the drawing layer and the background picture.
 #include "formats/excel/XlBinaryReader.h"
+#include "formats/excel/XlRecordSurvey.h"
 
 class XlParserVisitor;
 
@@ -25,8 +26,18 @@ public:
     // The current sheet's background picture, as seekToGraphics.
     bool seekToBackground();
 
+    // Where the records of the current substream (the globals while no
+    // sheet is selected) belong, made on first use for each substream.
+    XlRecordSurvey& survey();
+
 private:
     bool moveTo(int32_t position);
+
+    XlRecordSurvey m_survey;
+    // The substream m_survey describes: -1 the globals, else the sheet;
+    // kNone before the first survey.
+    static constexpr long kNone = -2;
+    long m_surveyed = kNone;
 };
 
 } // namespace XlsFilter

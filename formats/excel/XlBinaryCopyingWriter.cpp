@@ -6,6 +6,7 @@
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlWriterVisitor.h"
+#include "formats/storage/SsrwOOStream.h"
 
 namespace ORX {
 namespace XlsFilter {
@@ -36,11 +37,23 @@ uint16_t typeOf(const XlHeader& h)
     return static_cast<uint16_t>(h.type);
 }
 
+// The next record's header as it stands in the stream, the stream at its
+// body: a wrapped future record is kept whole, wrapper and all.
+void physicalHeader(XlParserVisitor& parser, XlHeader& h, unsigned char version)
+{
+    parser.getHeader(h, version);
+    if (h.type == 0 || (parser.getPhysicalType() == h.type && parser.getPhysicalLength() == h.length))
+        return;
+    h.type = parser.getPhysicalType();
+    h.length = parser.getPhysicalLength();
+    parser.getStream()->seek(static_cast<int32_t>(parser.getHeaderPosition() + 4), STG_START);
+}
+
 // Copies the next record and returns its body (for a look inside).
 std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisitor& writer)
 {
     XlHeader h;
-    parser.getHeader(h, kBiff8);
+    physicalHeader(parser, h, kBiff8);
     if (h.type == 0)
         throw CsException(3002);
     std::unique_ptr<XlGenericRecord> record(new XlGenericRecord(h));
@@ -50,6 +63,67 @@ std::unique_ptr<XlGenericRecord> copyNext(XlParserVisitor& parser, XlWriterVisit
     return record;
 }
 
+// The group of the record survey an object kind reads; carried tells
+// whether the group goes out as the source's records.
+int16_t groupOf(XlObjectEnum kind, bool& carried)
+{
+    carried = true;
+    switch (kind)
+    {
+    case kXlFileProtection:
+        return XlBinaryWriter::kFileProtection;
+    case kXlStyleTable:
+        return XlBinaryWriter::kStyles;
+    case kXlRouting:
+        return XlBinaryWriter::kRouting;
+    case kXlPivotInfoTable:
+        return XlBinaryWriter::kPivotCaches;
+    case kXlCustomViewInfoTable:
+        return XlBinaryWriter::kCustomViewInfo;
+    case kXlPageProperties:
+        return XlBinaryWriter::kPageSetup;
+    case kXlWorksheetProtection:
+        return XlBinaryWriter::kSheetProtection;
+    case kXlRangeProtectionTable:
+        return XlBinaryWriter::kRangeProtection;
+    case kXlSortInfo:
+        return XlBinaryWriter::kSort;
+    case kXlScenarioTable:
+        return XlBinaryWriter::kScenarios;
+    case kXlAutoFilterTable:
+        return XlRecordSurvey::kAutoFilter;
+    case kXlNoteTable:
+        return XlBinaryWriter::kNotes;
+    case kXlPivotTable:
+        return XlBinaryWriter::kPivotTables;
+    case kXlDataConsolidationInfo:
+        return XlBinaryWriter::kConsolidation;
+    case kXlCustomViewTable:
+        return XlBinaryWriter::kCustomViews;
+    case kXlMergeTable:
+        return XlBinaryWriter::kMergedCells;
+    case kXlPhoneticTable:
+        return XlBinaryWriter::kPhonetic;
+    case kXlConditionalFormatTable:
+        return XlBinaryWriter::kConditionalFormats;
+    case kXlHyperlinkTable:
+        return XlBinaryWriter::kHyperlinks;
+    case kXlDataValidityTable:
+        return XlBinaryWriter::kDataValidation;
+    // The BOF records stay the writer's: it notes where each sheet begins
+    // and builds them from every field they carry.
+    case kXlDocumentInfo:
+        carried = false;
+        return XlBinaryWriter::kDocumentInfo;
+    case kXlSheetInfo:
+        carried = false;
+        return XlBinaryWriter::kSheetStart;
+    default:
+        carried = false;
+        return XlRecordSurvey::kLoose;
+    }
+}
+
 } // namespace
 
 void CopyRecord(XlParserVisitor* parser, XlWriterVisitor* writer, unsigned char version)
@@ -57,7 +131,7 @@ void CopyRecord(XlParserVisitor* parser, XlWriterVisitor* writer, unsigned char 
     if (!parser || !writer)
         throw CsException(1003);
     XlHeader h;
-    parser->getHeader(h, version);
+    physicalHeader(*parser, h, version);
     if (h.type == 0)
         throw CsException(3002);
     XlGenericRecord record(h);
@@ -84,23 +158,28 @@ void XlBinaryCopyingWriter::copyChart(XlBinaryCopyingReader& reader)
 
 void XlBinaryCopyingWriter::copyBackground(XlBinaryCopyingReader& reader)
 {
+    XlRecordSurvey& survey = reader.survey();
     if (!reader.seekToBackground())
         return;
     XlParserVisitor& parser = *reader.getParser();
     if (typeOf(peek(parser)) != kBitmap)
         return;
     // The picture and the CONTINUE records that carry the rest of it.
+    const uint32_t from = parser.getStream()->getPos();
     CopyRecord(&parser, getVisitor(), kBiff8);
     while (typeOf(peek(parser)) == kContinue)
         CopyRecord(&parser, getVisitor(), kBiff8);
+    survey.markPlaced(from, parser.getStream()->getPos());
 }
 
 void XlBinaryCopyingWriter::copyGraphics(XlBinaryCopyingReader& reader)
 {
+    XlRecordSurvey& survey = reader.survey();
     if (!reader.seekToGraphics())
         return;
     XlParserVisitor& parser = *reader.getParser();
     XlWriterVisitor& writer = *getVisitor();
+    const uint32_t from = parser.getStream()->getPos();
     for (uint16_t type = typeOf(peek(parser)); type == kMsoDrawing || type == kMsoDrawingGroup || type == kContinue;
          type = typeOf(peek(parser)))
     {
@@ -152,7 +231,96 @@ void XlBinaryCopyingWriter::copyGraphics(XlBinaryCopyingReader& reader)
             }
         }
     }
+    survey.markPlaced(from, parser.getStream()->getPos());
     reader.graphicsConsumed();
+}
+
+void XlBinaryCopyingWriter::copyAt(uint32_t position, XlBinaryCopyingReader& reader)
+{
+    reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
+    CopyRecord(reader.getParser(), getVisitor(), kBiff8);
+}
+
+void XlBinaryCopyingWriter::placeAfter(XlBinaryCopyingReader& reader, int16_t group)
+{
+    XlRecordSurvey& survey = reader.survey();
+    for (XlRecordSurvey::Entry& e : survey.entries)
+    {
+        if (e.after == group && survey.waiting(e))
+        {
+            e.placed = true;
+            copyAt(e.position, reader);
+        }
+    }
+}
+
+bool XlBinaryCopyingWriter::carryGroup(XlBinaryCopyingReader& reader, XlObjectEnum kind)
+{
+    bool carried = false;
+    const int16_t group = groupOf(kind, carried);
+    if (!carried)
+        return false;
+    XlRecordSurvey& survey = reader.survey();
+    // The groups without a state of their own go where the writer stands.
+    if (group < XlRecordSurvey::kAutoFilter && getState() != group)
+        ensureSemanticObjectOrderMaintained(static_cast<unsigned short>(group));
+    for (XlRecordSurvey::Entry& e : survey.entries)
+    {
+        if (e.group == group && !e.placed)
+        {
+            e.placed = true;
+            copyAt(e.position, reader);
+        }
+    }
+    survey.setDone(group);
+    placeAfter(reader, group);
+    return true;
+}
+
+void XlBinaryCopyingWriter::groupWritten(XlBinaryCopyingReader& reader, XlObjectEnum kind)
+{
+    bool carried = false;
+    const int16_t group = groupOf(kind, carried);
+    if (group != XlRecordSurvey::kLoose)
+        stateWritten(reader, group);
+}
+
+void XlBinaryCopyingWriter::stateWritten(XlBinaryCopyingReader& reader, int32_t state)
+{
+    XlRecordSurvey& survey = reader.survey();
+    const int16_t group = static_cast<int16_t>(state);
+    survey.setDone(group);
+    // Drawing records or a background picture outside the range the copy
+    // took (a second drawing run, a chart substream on its own) follow it,
+    // in source order, before the records that follow the group.
+    if (group == kGraphics || group == XlRecordSurvey::kBackground)
+    {
+        for (XlRecordSurvey::Entry& e : survey.entries)
+        {
+            if (e.group == group && !e.placed)
+            {
+                e.placed = true;
+                copyAt(e.position, reader);
+            }
+        }
+    }
+    placeAfter(reader, group);
+}
+
+std::vector<uint16_t> XlBinaryCopyingWriter::copyUnplaced(XlBinaryCopyingReader& reader)
+{
+    std::vector<uint16_t> ids;
+    XlRecordSurvey& survey = reader.survey();
+    for (XlRecordSurvey::Entry& e : survey.entries)
+    {
+        // Records of groups not written stay with their groups' writers.
+        if (!survey.waiting(e))
+            continue;
+        e.placed = true;
+        ids.push_back(e.type);
+        copyAt(e.position, reader);
+    }
+    return ids;
 }
 
 } // namespace XlsFilter

@@ -3,21 +3,23 @@
 // source file: a chart sheet, a sheet's background picture and a drawing
 // layer (with the objects, text boxes, pictures and embedded charts between
 // its drawing records) are copied record by record; the record groups the
-// record model reads whole go through BlindlyRoundtrip.
+// record model reads whole go through BlindlyRoundtrip, which carries the
+// source's own records. Records that no group reads follow the group that
+// precedes them in the source.
+#include "formats/excel/XlBinaryCopyingReader.h"
 #include "formats/excel/XlBinaryReader.h"
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
+#include <vector>
 
 class XlParserVisitor;
 class XlWriterVisitor;
 
 namespace ORX {
 namespace XlsFilter {
-
-class XlBinaryCopyingReader;
 
 // Copies the next record of the parser's stream unchanged: same id, same
 // body. The end of the stream throws 3002.
@@ -38,10 +40,33 @@ public:
     // The drawing group of the globals, or the drawing layer of the sheet
     // with every object between its drawing records; once per sheet.
     void copyGraphics(XlBinaryCopyingReader& reader);
+
+    // For a group that goes out as records: moves the record order to the
+    // group's state and copies every record of the group in the current
+    // substream as it stands in the source, each with its CONTINUEs, then
+    // the records no group reads that follow it. False for a group the
+    // writer writes from the record model.
+    bool carryGroup(XlBinaryCopyingReader& reader, XlObjectEnum group);
+    // After a group was written from the record model (by its object kind
+    // or by its writer state): the records no group reads that follow it
+    // in the source.
+    void groupWritten(XlBinaryCopyingReader& reader, XlObjectEnum group);
+    void stateWritten(XlBinaryCopyingReader& reader, int32_t state);
+    // At the end of a substream: copies the records no group reads whose
+    // preceding group was never written, and returns their ids, in source
+    // order, for a warning.
+    std::vector<uint16_t> copyUnplaced(XlBinaryCopyingReader& reader);
+
+private:
+    // Copies the waiting records that follow the group in the source.
+    void placeAfter(XlBinaryCopyingReader& reader, int16_t group);
+    void copyAt(uint32_t position, XlBinaryCopyingReader& reader);
 };
 
 // Reads a record group into the record-model object the reader's factory
-// makes for N and writes it.
+// makes for N and writes it: between a copying reader and a copying writer
+// as the source's own records (the record model would normalise them),
+// otherwise from the record model.
 template <class T, XlObjectEnum N>
 void BlindlyRoundtrip(XlBinaryWriter& writer, XlBinaryReader& reader)
 {
@@ -50,7 +75,13 @@ void BlindlyRoundtrip(XlBinaryWriter& writer, XlBinaryReader& reader)
     if (!typed)
         throw CsException(1003);
     reader.read(*typed);
+    XlBinaryCopyingWriter* copying = dynamic_cast<XlBinaryCopyingWriter*>(&writer);
+    XlBinaryCopyingReader* source = dynamic_cast<XlBinaryCopyingReader*>(&reader);
+    if (copying && source && copying->carryGroup(*source, N))
+        return;
     writer.write(*typed);
+    if (copying && source)
+        copying->groupWritten(*source, N);
 }
 
 } // namespace XlsFilter

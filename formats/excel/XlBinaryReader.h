@@ -132,6 +132,9 @@ public:
     // The sheets of the workbook (8008 when it has no BOUNDSHEET).
     long getSheetCount() const;
     uint32_t getSheetType(long sheet) const;
+    // Where the sheet's BOF stands in the workbook stream (as BOUNDSHEET
+    // gives it); 8008 and 1005 as getSheetType.
+    uint32_t getSheetPosition(long sheet) const;
     void getSheetNames(ChVector<OcText>& names) const;
     // Selects a sheet and scans it; the same sheet again does nothing. 1005
     // for an index outside the sheets.

@@ -52,97 +52,37 @@ using ORX::XlsFilter::XlBinaryCopyingWriter;
 namespace {
 
 constexpr uint32_t kRowsPerBlock = 32;
-constexpr unsigned char kBiff8 = 9;
 
-// Records no table of the record model reads or writes: they are copied as
-// they are at the end of their substream.
-bool isLoose(uint16_t type)
-{
-    switch (type)
-    {
-    case 0x004D: // PLS
-    case 0x00AB: // GCW
-    case 0x015F: // LABELRANGES
-    case 0x0863: // BOOKEXT
-    case 0x0866: // HFPICTURE
-    case 0x0872: // list records
-    case 0x087C: // XFCRC
-    case 0x087D: // XFEXT
-    case 0x088B: // PLV
-    case 0x088C: // COMPAT12
-    case 0x0892: // STYLEEXT
-    case 0x0894: // TABLESTYLES
-    case 0x0896: // THEME
-    case 0x089A: // MTRSETTINGS
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The header positions of the loose records of the substream whose BOF is
-// at start; substreams inside it (embedded charts) are not entered.
-std::vector<long> findLoose(XlBinaryCopyingReader& reader, uint32_t start)
-{
-    std::vector<long> found;
-    SsrwOOStream* stream = reader.getWorkbookStream();
-    XlParserVisitor* parser = reader.getParser();
-    if (!stream || !parser)
-        return found;
-    const uint32_t here = stream->getPos();
-    const uint64_t size = static_cast<uint64_t>(here) + stream->getBytesAvailableToRead();
-    uint64_t position = start;
-    int depth = 0;
-    while (position + 4 <= size)
-    {
-        stream->seek(static_cast<int32_t>(position), STG_START);
-        XlHeader h;
-        parser->getHeader(h, kBiff8);
-        const uint16_t type = static_cast<uint16_t>(h.type);
-        if (type == 0)
-            break;
-        if (type == 0x0809)
-            ++depth;
-        else if (type == 0x000A && --depth <= 0)
-            break;
-        else if (depth == 1 && isLoose(type))
-            found.push_back(static_cast<long>(position));
-        position += 4 + static_cast<uint64_t>(h.length);
-    }
-    stream->seek(static_cast<int32_t>(here), STG_START);
-    return found;
-}
-
-void copyLoose(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, const std::vector<long>& positions)
-{
-    for (long position : positions)
-    {
-        reader.getWorkbookStream()->seek(static_cast<int32_t>(position), STG_START);
-        ORX::XlsFilter::CopyRecord(reader.getParser(), writer.getVisitor(), kBiff8);
-    }
-}
-
-// Reads one table of the source and writes it.
+// Reads one table of the source, writes it from the record model and
+// places the records that follow its group in the source.
 template <class T>
-void carry(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader)
+void carry(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, int32_t state)
 {
     T table;
     reader.read(table);
     writer.write(table);
+    writer.stateWritten(reader, state);
 }
 
-void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, std::vector<uint32_t>& sheetStarts)
+void keepUnplaced(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, XlRoundtripResult* result)
 {
-    const std::vector<long> loose = findLoose(reader, 0);
+    const std::vector<uint16_t> ids = writer.copyUnplaced(reader);
+    if (result)
+        result->unplaced.insert(result->unplaced.end(), ids.begin(), ids.end());
+}
+
+void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, XlRoundtripResult* result)
+{
+    using W = XlBinaryWriter;
     BlindlyRoundtrip<XlDocumentInfo, kXlDocumentInfo>(writer, reader);
-    carry<XlInterfaceTable>(writer, reader);
-    carry<XlFileProtection>(writer, reader);
-    carry<XlDocumentProperties>(writer, reader);
-    carry<XlDocumentProtection>(writer, reader);
-    carry<XlDocumentPresentationTable>(writer, reader);
-    carry<XlFontTable>(writer, reader);
-    carry<XlContentFormatTable>(writer, reader);
-    carry<XlCellFormatTable>(writer, reader);
+    carry<XlInterfaceTable>(writer, reader, W::kInterface);
+    BlindlyRoundtrip<XlFileProtection, kXlFileProtection>(writer, reader);
+    carry<XlDocumentProperties>(writer, reader, W::kDocumentProperties);
+    carry<XlDocumentProtection>(writer, reader, W::kDocumentProtection);
+    carry<XlDocumentPresentationTable>(writer, reader, W::kWindows);
+    carry<XlFontTable>(writer, reader, W::kFonts);
+    carry<XlContentFormatTable>(writer, reader, W::kFormats);
+    carry<XlCellFormatTable>(writer, reader, W::kCellFormats);
     BlindlyRoundtrip<XlStyleTable, kXlStyleTable>(writer, reader);
     BlindlyRoundtrip<XlRouting, kXlRouting>(writer, reader);
     {
@@ -150,21 +90,17 @@ void carryGlobals(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, 
         colors.init();
         reader.read(colors);
         writer.write(colors);
+        writer.stateWritten(reader, W::kPalette);
     }
     BlindlyRoundtrip<XlPivotInfoTable, kXlPivotInfoTable>(writer, reader);
     BlindlyRoundtrip<XlCustomViewInfoTable, kXlCustomViewInfoTable>(writer, reader);
-    {
-        XlSheetInfoTable sheets;
-        reader.read(sheets);
-        for (uint32_t i = 0; i < sheets.records.count(); ++i)
-            sheetStarts.push_back(static_cast<const XlBoundSheet&>(*sheets.records.at(i)).streamPosition);
-        writer.write(sheets);
-    }
-    carry<XlLinkTable>(writer, reader);
-    carry<XlNameTable>(writer, reader);
+    carry<XlSheetInfoTable>(writer, reader, W::kSheetList);
+    carry<XlLinkTable>(writer, reader, W::kLinks);
+    carry<XlNameTable>(writer, reader, W::kNames);
     writer.copyGraphics(reader);
-    carry<XlStringTable>(writer, reader);
-    copyLoose(writer, reader, loose);
+    writer.stateWritten(reader, W::kGraphics);
+    carry<XlStringTable>(writer, reader, W::kStrings);
+    keepUnplaced(writer, reader, result);
 }
 
 // Every row of the current sheet, in file order.
@@ -197,9 +133,9 @@ std::vector<size_t> blockStarts(const std::vector<std::unique_ptr<XlCellRow>>& r
     return starts;
 }
 
-void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, int64_t start)
+void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader, XlRoundtripResult* result)
 {
-    const std::vector<long> loose = start >= 0 ? findLoose(reader, static_cast<uint32_t>(start)) : std::vector<long>();
+    using W = XlBinaryWriter;
     std::vector<std::unique_ptr<XlCellRow>> rows = readRows(reader);
     std::stable_sort(rows.begin(), rows.end(), [](const std::unique_ptr<XlCellRow>& a,
                                                   const std::unique_ptr<XlCellRow>& b) {
@@ -211,17 +147,19 @@ void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader
     reader.read(info);
     info.rowBlockCount = static_cast<int32_t>(starts.size());
     writer.write(info);
-    carry<XlCalculationProperties>(writer, reader);
-    carry<XlWorksheetProperties>(writer, reader);
+    writer.stateWritten(reader, W::kSheetStart);
+    carry<XlCalculationProperties>(writer, reader, W::kCalculation);
+    carry<XlWorksheetProperties>(writer, reader, W::kSheetProperties);
     BlindlyRoundtrip<XlPageProperties, kXlPageProperties>(writer, reader);
     writer.copyBackground(reader);
+    writer.stateWritten(reader, XlRecordSurvey::kBackground);
     BlindlyRoundtrip<XlWorksheetProtection, kXlWorksheetProtection>(writer, reader);
     BlindlyRoundtrip<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, reader);
-    carry<XlColumnTable>(writer, reader);
-    carry<XlSortInfo>(writer, reader);
+    carry<XlColumnTable>(writer, reader, W::kColumns);
+    BlindlyRoundtrip<XlSortInfo, kXlSortInfo>(writer, reader);
     BlindlyRoundtrip<XlScenarioTable, kXlScenarioTable>(writer, reader);
     BlindlyRoundtrip<XlAutoFilterTable, kXlAutoFilterTable>(writer, reader);
-    carry<XlCellTableInfo>(writer, reader);
+    carry<XlCellTableInfo>(writer, reader, W::kDimensions);
     for (size_t b = 0; b < starts.size(); ++b)
     {
         const size_t end = b + 1 < starts.size() ? starts[b + 1] : rows.size();
@@ -230,26 +168,21 @@ void carryWorksheet(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader& reader
             block.takeRow(rows[r].release());
         writer.write(block);
     }
+    writer.stateWritten(reader, W::kRowBlocks);
     writer.copyGraphics(reader);
+    writer.stateWritten(reader, W::kGraphics);
     BlindlyRoundtrip<XlNoteTable, kXlNoteTable>(writer, reader);
-    // Every pivot table of the sheet, until the reader gives an empty one.
-    for (;;)
-    {
-        XlPivotTable pivot;
-        reader.read(pivot);
-        if (pivot.records.count() == 0)
-            break;
-        writer.write(pivot);
-    }
-    carry<XlDataConsolidationInfo>(writer, reader);
-    carry<XlSheetPresentationTable>(writer, reader);
+    // The source's records of every pivot table of the sheet go out in one.
+    BlindlyRoundtrip<XlPivotTable, kXlPivotTable>(writer, reader);
+    BlindlyRoundtrip<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, reader);
+    carry<XlSheetPresentationTable>(writer, reader, W::kViews);
     BlindlyRoundtrip<XlCustomViewTable, kXlCustomViewTable>(writer, reader);
     BlindlyRoundtrip<XlMergeTable, kXlMergeTable>(writer, reader);
     BlindlyRoundtrip<XlPhoneticTable, kXlPhoneticTable>(writer, reader);
     BlindlyRoundtrip<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, reader);
     BlindlyRoundtrip<XlHyperlinkTable, kXlHyperlinkTable>(writer, reader);
     BlindlyRoundtrip<XlDataValidityTable, kXlDataValidityTable>(writer, reader);
-    copyLoose(writer, reader, loose);
+    keepUnplaced(writer, reader, result);
 }
 
 } // namespace
@@ -269,8 +202,7 @@ int XlRoundtripWorkbook(FILE* in, const unsigned short* password, FILE* out, XlR
     XlBinaryCopyingWriter writer;
     writer.start(out);
     writer.copyUninteresting(reader);
-    std::vector<uint32_t> sheetStarts;
-    carryGlobals(writer, reader, sheetStarts);
+    carryGlobals(writer, reader, result);
     long count = 0;
     try
     {
@@ -287,7 +219,7 @@ int XlRoundtripWorkbook(FILE* in, const unsigned short* password, FILE* out, XlR
         if (reader.getSheetType(sheet) == 2)
             writer.copyChart(reader);
         else
-            carryWorksheet(writer, reader, static_cast<size_t>(sheet) < sheetStarts.size() ? int64_t(sheetStarts[sheet]) : -1);
+            carryWorksheet(writer, reader, result);
     }
     writer.finish();
     reader.finish();

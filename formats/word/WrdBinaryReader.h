@@ -91,6 +91,9 @@ public:
 
     // The character run's properties and length, without linking its data.
     virtual void readTextRunCHP(WrdCharacterTextRun& run);
+    // The style index of the paragraph holding the story's CP (its revision
+    // set's when that sets one).
+    uint16_t paragraphStyleAt(int32_t story, uint32_t cp);
     // The document CP of the end of the paragraph that starts at cp, looking
     // no further than last.
     virtual uint32_t findNextParagraphEndCP(uint32_t cp, uint32_t last);

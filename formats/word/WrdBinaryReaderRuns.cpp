@@ -14,6 +14,7 @@
 #include "formats/word/WrdRdrText.h"
 #include "formats/word/WrdSectionDescriptor.h"
 #include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -144,6 +145,21 @@ void WrdBinaryReader::read(WrdParagraphTextRun& run)
                                           *run.tableRevisionProperties);
 }
 
+uint16_t WrdBinaryReader::paragraphStyleAt(int32_t story, uint32_t cp)
+{
+    const WrdObjectFactory* factory = m_pParser->getObjectFactory();
+    WrdParagraphTextRun paragraph(static_cast<TextTypeEnums>(story), cp, nullptr, nullptr, nullptr, nullptr, true);
+    paragraph.paragraphProperties = makeWrdObject<WrdParagraphProperties>(factory, eWrdParagraphProperties);
+    paragraph.paragraphRevisionProperties = makeWrdObject<WrdParagraphProperties>(factory, eWrdParagraphProperties);
+    paragraph.tableProperties = makeWrdObject<WrdTableProperties>(factory, eWrdTableProperties);
+    paragraph.tableRevisionProperties = makeWrdObject<WrdTableProperties>(factory, eWrdTableProperties);
+    read(paragraph);
+    const WrdParagraphProperties& revision = *paragraph.paragraphRevisionProperties;
+    if (revision.getOverridden().ParagraphStyleIndex)
+        return revision.getParagraphStyleIndex();
+    return paragraph.paragraphProperties->getParagraphStyleIndex();
+}
+
 void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
 {
     WrdCharacterProperties& first = *run.characterProperties;
@@ -202,9 +218,11 @@ void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
         std::unique_ptr<WrdCharacterProperties> base;
         if (piece.prm & 1) {
             // The toggles of a piece list are measured against the run's own
-            // properties.
+            // properties resolved against its paragraph's style.
             base.reset(revision.clone());
             base->applyBaseProperties(first);
+            if (m_pStyleSheet)
+                m_pStyleSheet->resolve(*base, paragraphStyleAt(run.textType, run.cp));
         }
         m_pParser->applyComplexExceptions(piece, base.get(), first, revision);
     }

@@ -25,6 +25,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -683,6 +684,7 @@ void WrdParser::parseStyleSheet(WrdStyleSheet& sheet, const unsigned char* data,
 {
     if (length == 0) {
         sheet.setNumberOfStyles(0);
+        sheet.headerAsRead.clear();
     } else {
         damagedUnless(data && length >= 6);
         const uint32_t cbStshi = le16At(data);
@@ -693,6 +695,7 @@ void WrdParser::parseStyleSheet(WrdStyleSheet& sheet, const unsigned char* data,
         sheet.setNumberOfStyles(cstd);
         sheet.baseSize = baseSize;
         const unsigned char* header = data + 2;
+        sheet.headerAsRead.assign(header, header + cbStshi);
         if (cbStshi >= 18) {
             sheet.defaultAsciiFont = le16At(header + 12);
             sheet.defaultEastAsianFont = le16At(header + 14);
@@ -728,6 +731,7 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
     damagedUnless(2u + cbStd <= available);
     if (cbStd == 0) {
         style.defined = 0;
+        style.fixedPartAsRead.clear();
         return;
     }
     style.defined = 1;
@@ -735,6 +739,9 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
     // The fixed part up to the flag word: 10 bytes after the size.
     if (baseSize < 10)
         throw CsException(kDamaged);
+    // Kept whole (as much of it as the description holds) so that what the
+    // model does not interpret is written back.
+    style.fixedPartAsRead.assign(data + 2, data + 2 + std::min<uint32_t>(baseSize, cbStd));
     if (end < 12u) {
         warnStyle("Style description shorter than its fixed part");
         return;

@@ -107,6 +107,7 @@ WrdStyle& WrdStyle::operator=(const WrdStyle& other)
     defined = other.defined;
     revised = other.revised;
     locked = other.locked;
+    fixedPartAsRead = other.fixedPartAsRead;
     return *this;
 }
 

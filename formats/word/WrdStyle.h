@@ -7,6 +7,7 @@
 #include "foundation/base/CsString.h"
 
 #include <cstdint>
+#include <vector>
 
 class WrdCharacterProperties;
 class WrdDateTime;
@@ -93,6 +94,12 @@ public:
     uint8_t defined : 1;
     uint8_t revised : 1;
     uint8_t locked : 1;
+    // The fixed part of the description this style was read from (after its
+    // size word, base size bytes), as read; empty for a style made here. The
+    // fields above win over what it holds; its other bits and bytes (bits
+    // 12-15 of the identifier word, the flag word's other bits, the link,
+    // rsid and priority words that follow) go back to the file unchanged.
+    std::vector<uint8_t> fixedPartAsRead;
 
 private:
     WrdStyle(const WrdStyle&) = delete;

@@ -49,6 +49,7 @@ WrdStyleSheet& WrdStyleSheet::operator=(const WrdStyleSheet& other)
     for (int32_t i = 0; i < eNumberOfPredefinedStyles; ++i)
         m_predefinedStyleInfo[i] = other.m_predefinedStyleInfo[i];
     baseSize = other.baseSize;
+    headerAsRead = other.headerAsRead;
     return *this;
 }
 

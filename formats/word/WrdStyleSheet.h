@@ -8,6 +8,7 @@
 #include "foundation/containers/ChVector.h"
 
 #include <cstdint>
+#include <vector>
 
 class CsString;
 class WrdCharacterProperties;
@@ -76,6 +77,12 @@ public:
     uint16_t defaultComplexScriptFont;
     // The size of the fixed part of each stored style description as read.
     uint16_t baseSize;
+    // The header of the stored sheet after its size word (cbStshi bytes), as
+    // read; empty for a sheet made here. The fields above and the predefined
+    // style information win over what it holds; the rest (the saved-with
+    // values, the latent-style entry size, the whole latent-style entries
+    // and anything past them) goes back to the file unchanged.
+    std::vector<uint8_t> headerAsRead;
 
 private:
     WrdStyleSheet(const WrdStyleSheet&) = delete;

@@ -1,7 +1,10 @@
 // zelvane xls-roundtrip IN OUT [--password P]: reads the workbook IN and
 // writes it back as OUT: every other stream of IN copied unchanged, the
-// workbook's tables rewritten in record order, charts, drawings and
-// background pictures copied record by record. An encrypted IN opened with
+// workbook's tables rewritten in record order, the groups the engine does
+// not model (charts, drawings, pictures, page setup, protection, notes,
+// pivot tables, validation ...) and records no group reads copied as they
+// are; records that found no place after a group are kept at the end of
+// their sheet and named in one warning line. An encrypted IN opened with
 // its password is saved without encryption (with a warning). OUT is written
 // beside itself and renamed into place only when complete. The password is
 // never printed and is wiped after use.
@@ -13,9 +16,11 @@
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +38,29 @@ struct Secret
             SecureWipe(&units[0], units.size() * sizeof(unsigned short));
     }
 };
+
+// "records kept at the end of their sheet: 0x0866 (2), 0x0867 (1)": each
+// id once, in the order first met, with its count.
+std::string describeUnplaced(const std::vector<uint16_t>& ids)
+{
+    std::vector<std::pair<uint16_t, unsigned>> counts;
+    for (uint16_t id : ids)
+    {
+        auto it = std::find_if(counts.begin(), counts.end(), [id](const auto& c) { return c.first == id; });
+        if (it == counts.end())
+            counts.emplace_back(id, 1);
+        else
+            ++it->second;
+    }
+    std::string text = "records kept at the end of their sheet:";
+    for (size_t i = 0; i < counts.size(); ++i)
+    {
+        char item[32];
+        std::snprintf(item, sizeof item, "%s 0x%04X (%u)", i ? "," : "", counts[i].first, counts[i].second);
+        text += item;
+    }
+    return text;
+}
 
 int run(const std::vector<std::string>& args)
 {
@@ -115,6 +143,8 @@ int run(const std::vector<std::string>& args)
         return zelvane::fail(dest + ": cannot write");
     if (what.wasEncrypted)
         std::fprintf(stderr, "zelvane: saved without password protection\n");
+    if (!what.unplaced.empty())
+        std::fprintf(stderr, "zelvane: %s\n", describeUnplaced(what.unplaced).c_str());
     return 0;
 }
 

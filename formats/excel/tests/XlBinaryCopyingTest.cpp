@@ -8,6 +8,7 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlProtection.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
@@ -363,4 +364,99 @@ TEST(XlBinaryCopying, BackgroundPicture)
     const auto out = substreams(copy.out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(span(out[1], {0x00E9, 0x003C}), expected);
+}
+
+namespace {
+
+// The bytes of consecutive records.
+Bytes joined(const std::vector<Bytes>& records)
+{
+    Bytes out;
+    for (const Bytes& r : records)
+        out.insert(out.end(), r.begin(), r.end());
+    return out;
+}
+
+bool contains(const Bytes& haystack, const Bytes& needle)
+{
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+Bytes featureHeader(unsigned kind)
+{
+    Bytes body(12, 0);
+    body[0] = 0x67;
+    body[1] = 0x08;
+    put16(body, kind);
+    body.insert(body.end(), {1, 0xFF, 0xFF, 0xFF, 0xFF});
+    return record(0x0867, body);
+}
+
+} // namespace
+
+// Groups go out as the source's records (bits the record model would not
+// keep included), each record no group reads right after the group before
+// it; a shared-feature header of the protection kind belongs to the sheet
+// protection, one of another kind to no group.
+TEST(XlBinaryCopying, GroupsCarriedAsTheSourceRecords)
+{
+    const Bytes protect = record(0x0012, {1, 0});
+    const Bytes password = record(0x0013, {0x34, 0x12});
+    const Bytes objects = record(0x0063, {3, 0}); // a value the model keeps as a flag
+    const Bytes pls = record(0x004D, Bytes(10, 9));
+    const Bytes otherFeature = featureHeader(4);
+    const Bytes merged = record(0x00E5, {1, 0, 2, 0, 3, 0, 0, 0, 1, 0});
+    const Bytes future = record(0x08C1, Bytes(14, 0x41));
+    const Bytes protectionFeature = featureHeader(2);
+    const std::string source = workbookWithSheetRecords(
+        "groups.xls", {protect, password, objects, pls, otherFeature, merged, future, protectionFeature});
+    const Copy copy = copyWith(source, [](XlBinaryCopyingWriter& w, XlBinaryCopyingReader& r) {
+        r.setSheet(0);
+        ORX::XlsFilter::BlindlyRoundtrip<XlSheetInfo, kXlSheetInfo>(w, r);
+        ORX::XlsFilter::BlindlyRoundtrip<XlWorksheetProtection, kXlWorksheetProtection>(w, r);
+        EXPECT_EQ(w.getState(), XlBinaryWriter::kSheetProtection);
+        ORX::XlsFilter::BlindlyRoundtrip<XlMergeTable, kXlMergeTable>(w, r);
+        EXPECT_TRUE(w.copyUnplaced(r).empty());
+    });
+    const auto out = substreams(copy.out);
+    ASSERT_EQ(out.size(), 2u);
+    Bytes sheet;
+    for (const Rec& rec : out[1])
+        sheet.insert(sheet.end(), rec.bytes.begin(), rec.bytes.end());
+    EXPECT_TRUE(contains(sheet, joined({protect, password, objects, protectionFeature, pls, otherFeature})));
+    EXPECT_TRUE(contains(sheet, joined({merged, future})));
+    EXPECT_EQ(std::count_if(out[1].begin(), out[1].end(), [](const Rec& rec) { return rec.id == 0x0867; }), 2);
+}
+
+// Records no group reads whose group was never written are kept at the end
+// and named; the records of that group stay with it. Drawing records left
+// out of the copied layer follow it.
+TEST(XlBinaryCopying, RecordsWithoutAPlace)
+{
+    const Bytes drawing = record(0x00EC, Bytes(24, 0x0F));
+    const Bytes between = record(0x004D, Bytes(6, 1));
+    const Bytes secondRun = record(0x00EC, Bytes(16, 0x1F));
+    const Bytes merged = record(0x00E5, {1, 0, 2, 0, 3, 0, 0, 0, 1, 0});
+    const Bytes future = record(0x08C1, Bytes(14, 0x41));
+    const std::string source =
+        workbookWithSheetRecords("unplaced.xls", {drawing, obj(8), between, secondRun, merged, future});
+    std::vector<uint16_t> unplaced;
+    const Copy copy = copyWith(source, [&](XlBinaryCopyingWriter& w, XlBinaryCopyingReader& r) {
+        r.setSheet(0);
+        XlSheetInfo info;
+        r.read(info);
+        w.write(info);
+        w.copyGraphics(r);
+        w.stateWritten(r, XlBinaryWriter::kGraphics);
+        unplaced = w.copyUnplaced(r);
+    });
+    EXPECT_EQ(unplaced, std::vector<uint16_t>({0x08C1}));
+    const auto out = substreams(copy.out);
+    ASSERT_EQ(out.size(), 2u);
+    Bytes sheet;
+    for (const Rec& rec : out[1])
+        sheet.insert(sheet.end(), rec.bytes.begin(), rec.bytes.end());
+    EXPECT_TRUE(contains(sheet, joined({drawing, obj(8), secondRun, between})));
+    EXPECT_TRUE(contains(sheet, future));
+    EXPECT_FALSE(contains(sheet, merged));
 }

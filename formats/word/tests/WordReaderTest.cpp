@@ -8,6 +8,7 @@
 #include "formats/word/WrdMark.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -260,6 +261,48 @@ namespace {
 
 // Damaged style sheets made by make_damaged_styles.py from styles.doc each
 // end with their code, or read with every style resolving, quickly.
+// Damaged section modifiers, huge paragraph lists, piece lists and picture
+// offsets in the fixtures: every run of every story is read (the picture
+// maps filled again) and each ends with 2001 or is ignored, quickly.
+TEST(WordReader, DamagedRuns)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvtest-word-runs");
+    std::string log;
+    ASSERT_EQ(capture({ZV_PYTHON, ZV_SOURCE_DIR "/formats/word/tests/make_damaged_runs.py", dir}, log), 0) << log;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string line;
+    bool any = false;
+    while (std::getline(manifest, line)) {
+        std::istringstream in(line);
+        std::string name;
+        int code = 0;
+        in >> name >> code;
+        File file(dir + "/" + name + ".doc");
+        ASSERT_NE(file.f, nullptr) << name;
+        const auto started = std::chrono::steady_clock::now();
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(file.f, static_cast<const unsigned short*>(nullptr)), 0) << name;
+        size_t runs = 0;
+        WrdRunCallbacks count;
+        count.character = [&](const WrdCharacterTextRun&) { ++runs; };
+        EXPECT_EQ(thrown([&] {
+                      walkWordRuns(reader, count);
+                      reader.renewCharacterRuns();
+                  }),
+                  code)
+            << name;
+        if (code == 0)
+        {
+            EXPECT_GT(runs, 0u) << name;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << name;
+        any = true;
+    }
+    EXPECT_TRUE(any);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 TEST(WordReader, DamagedStyleSheets)
 {
     ZV_REQUIRE_TOOL("python3-olefile");

@@ -67,6 +67,8 @@ struct RunsDocument
     // length, and its 4 bytes of printer data at 950.
     int32_t sepx = 0;
     uint16_t sepxLength = 4;
+    // The stored style sheet, when not empty.
+    Bytes styles;
 
     Bytes build() const
     {
@@ -171,6 +173,11 @@ struct RunsDocument
         put32(wd, pairs + 8 * 12 + 4, 12);
         put32(wd, pairs + 8 * 13, papxBins);
         put32(wd, pairs + 8 * 13 + 4, 12);
+        if (!styles.empty()) {
+            put32(wd, pairs + 8 * 1, static_cast<uint32_t>(table.size()));
+            put32(wd, pairs + 8 * 1 + 4, static_cast<uint32_t>(styles.size()));
+            table.insert(table.end(), styles.begin(), styles.end());
+        }
         if (sepx != 0) {
             const uint32_t sed = static_cast<uint32_t>(table.size());
             append32(table, 0);
@@ -188,6 +195,36 @@ struct RunsDocument
         return compoundFile(streams);
     }
 };
+
+// A style sheet of three slots with a 10-byte fixed part: Normal, an empty
+// slot, and paragraph style 2 based on Normal whose character group is given.
+Bytes threeStyles(const Bytes& secondCharacters)
+{
+    auto style = [](uint16_t basedOn, uint16_t next, uint16_t istd, const Bytes& characters) {
+        Bytes d = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        put16(d, 2, 1 | basedOn << 4);
+        put16(d, 4, 2 | next << 4);
+        append(d, {0, 0, 0, 0, 2, 0, istd & 0xFFu, 0});
+        append(d, {static_cast<unsigned>(characters.size()), 0});
+        d.insert(d.end(), characters.begin(), characters.end());
+        if (characters.size() & 1)
+            d.push_back(0);
+        Bytes out = {0, 0};
+        put16(out, 0, static_cast<uint32_t>(d.size()));
+        out.insert(out.end(), d.begin(), d.end());
+        return out;
+    };
+    Bytes sheet(20, 0);
+    put16(sheet, 0, 18);
+    put16(sheet, 2, 3);
+    put16(sheet, 4, 10);
+    const Bytes normal = style(4095, 0, 0, {});
+    const Bytes second = style(0, 2, 2, secondCharacters);
+    sheet.insert(sheet.end(), normal.begin(), normal.end());
+    append(sheet, {0, 0});
+    sheet.insert(sheet.end(), second.begin(), second.end());
+    return sheet;
+}
 
 struct CharacterRun
 {
@@ -469,5 +506,34 @@ TEST(WordRuns, SectionRunsOfTheMainText)
         run->cp = 0;
         run->textType = eHeaderText;
         EXPECT_EQ(thrown([&] { reader.read(*run); }), 1004);
+    }
+}
+
+TEST(WordRuns, PieceListsAreMeasuredAgainstTheParagraphStyle)
+{
+    // The second piece's list holds a majority modifier with Bold 1: a run
+    // whose resolved base is already bold loses its bold, another becomes
+    // bold. The first run of the piece lies in a paragraph of style 2; the
+    // last run is bold by its page, whatever the style.
+    const struct
+    {
+        const char* what;
+        Bytes styleCharacters;
+        int bold;
+    } cases[] = {
+        {"bold style", {0x35, 0x08, 0x01}, 0},
+        {"plain style", {}, 1},
+    };
+    for (const auto& c : cases) {
+        RunsDocument doc;
+        doc.fastSaved = true;
+        doc.list = {0x47, 0xCA, 0x03, 0x35, 0x08, 0x01};
+        doc.prm1 = 1;
+        doc.styles = threeStyles(c.styleCharacters);
+        const Bytes file = doc.build();
+        WrdBinaryReader reader;
+        reader.start(file.data(), static_cast<uint32_t>(file.size()));
+        const std::vector<CharacterRun> expected = {{0, 3, 1, 0}, {3, 3, 0, 0}, {6, 5, c.bold, 1}, {11, 2, 0, 0}};
+        EXPECT_EQ(characterRuns(reader), expected) << c.what;
     }
 }

@@ -533,3 +533,52 @@ TEST(WordStyleSheetReading, DamagedSheets)
         EXPECT_EQ(24, sheet->getStyle(1).getPrimaryCharProps().getFontSize()) << c.what;
     }
 }
+
+TEST(WordStyleSheetReading, KeepsWhatTheModelDoesNotInterpret)
+{
+    StdFields normal;
+    normal.sti = 0xA000;    // fHasUpe, fMassCopy
+    normal.cupx = 2;
+    normal.flags = 0x5C01;  // auto-redefine and bits the model does not know
+    normal.word10 = 0x1003; // istdLink 3, fHasOriginalStyle
+    normal.name = "Normal";
+    normal.tail = {paraGroup(0, kCentred), group(kSize24)};
+    for (uint16_t base : {18, 24}) {
+        Bytes first = description(normal, base);
+        for (uint32_t i = 12; i < base; ++i)
+            first[2 + i] = static_cast<unsigned char>(0x40 + i); // rsid, priority and beyond
+        // A header with something past the latent styles.
+        Bytes bytes = sheetBytes(650, base, {first, Bytes{0, 0}});
+        bytes[2 + 4] = 1;    // fStdStylenamesWritten
+        bytes[2 + 6] = 0x9B; // stiMaxWhenSaved
+        bytes[2 + 20] = 4;   // cbLSD
+        bytes[2 + 22 + 4 * 7 + 1] = 0x52; // a latent-style entry's upper bits
+        bytes[2 + 648] = 0x77;
+        auto sheet = readSheet(bytes, eWord2003);
+        const Bytes header(bytes.begin() + 2, bytes.begin() + 652);
+        EXPECT_EQ(header, sheet->headerAsRead) << base;
+        const WrdStyle& s = sheet->getStyle(0);
+        EXPECT_EQ(0, s.builtInIdentifier);
+        EXPECT_TRUE(s.autoRedefine && s.revised && !s.hidden);
+        EXPECT_EQ(Bytes(first.begin() + 2, first.begin() + 2 + base), s.fixedPartAsRead) << base;
+        EXPECT_TRUE(sheet->getStyle(1).fixedPartAsRead.empty()) << base; // an empty slot has none
+
+        // Copies carry them: a clone of the sheet, and a style assigned.
+        std::unique_ptr<WrdStyleSheet> copy(sheet->clone());
+        EXPECT_EQ(header, copy->headerAsRead);
+        EXPECT_EQ(s.fixedPartAsRead, copy->getStyle(0).fixedPartAsRead);
+        std::unique_ptr<WrdStyle> style(s.clone());
+        EXPECT_EQ(s.fixedPartAsRead, style->fixedPartAsRead);
+    }
+    // A description shorter than its fixed part keeps what it holds; a sheet
+    // made here has nothing kept.
+    Bytes cut = description(normal, 18);
+    cut.resize(10);
+    cut[0] = 8;
+    cut[1] = 0;
+    wordtest::LogCapture log;
+    auto sheet = readSheet(sheetBytes(18, 18, {cut}), eWord2003);
+    EXPECT_EQ(Bytes(cut.begin() + 2, cut.end()), sheet->getStyle(0).fixedPartAsRead);
+    EXPECT_TRUE(newSheet()->headerAsRead.empty());
+    EXPECT_TRUE(newSheet()->getStyle(0).fixedPartAsRead.empty());
+}

@@ -10,6 +10,12 @@ UTF-16LE hex (8-bit pieces read as Windows-1252).
     doc_walk.py --text FILE     the story text
     doc_walk.py --sprms FILE    the property modifiers of every disk-page run and section,
                                 as `zelvane doc-sprms` prints them
+    doc_walk.py --check FILE    the layout rules of a file written by the project's writer:
+                                prints "ok" or one line per broken rule
+    doc_walk.py --runs FILE     the paragraph and character run boundaries of every non-empty
+                                story: `pap|chp STORY CP LENGTH`, CPs relative to the story
+    doc_walk.py --pictures FILE the special characters (0x01) whose run carries a location
+                                modifier (0x6A03): `picture|formfield STORY CP OFFSET`
 """
 import struct
 import sys
@@ -104,6 +110,8 @@ class Doc:
                 out.append((cps[i], cps[i + 1], (raw & ~0x40000000) // 2, False, prm))
             else:
                 out.append((cps[i], cps[i + 1], raw, True, prm))
+            self.no_para_last = getattr(self, "no_para_last", {})
+            self.no_para_last[cps[i]] = flags & 1
         return out
 
     def bins(self, index):
@@ -290,13 +298,219 @@ def sprms(d):
     return lines
 
 
+def check(d, path):
+    """The rules that a document written by the Word writer keeps."""
+    problems = []
+    ole = olefile.OleFileIO(path)
+    sizes = {name: ole.get_size(name) for name in ("WordDocument", "1Table", "Data") if ole.exists(name)}
+    ole.close()
+    for name, size in sizes.items():
+        if size % 4096:
+            problems.append("%s is %d bytes, not a multiple of 4096" % (name, size))
+    wd = d.wd
+    if d.cb != 164:
+        problems.append("%d FC/LCB pairs, not 164" % d.cb)
+    tail = 34 + 2 * d.csw + 2 + 4 * d.cslw + 2 + 8 * d.cb
+    cswnew, nfibnew = struct.unpack_from("<HH", wd, tail)
+    if cswnew != 2 or nfibnew != (0xD9 if d.nfib == 194 else 0x10C):
+        problems.append("cswNew %d nFibNew 0x%X" % (cswnew, nfibnew))
+    if d.longs[0] != len(wd):
+        problems.append("cbMac %d for a stream of %d bytes" % (d.longs[0], len(wd)))
+    if d.flags & 0x4:
+        problems.append("fComplex set")
+    start = 1536
+    total = sum(d.ccp(k) for k in range(8))
+    extra = 1 if any(d.ccp(k) for k in range(1, 8)) else 0
+    pieces = d.pieces()
+    if len(pieces) != 1 or pieces[0][0] != 0 or pieces[0][1] != total + extra or pieces[0][2] != start \
+            or not pieces[0][3]:
+        problems.append("pieces %r for %d characters" % (pieces, total + extra))
+    if d.fcmin + 512 != start and total:
+        problems.append("fcMin %d" % d.fcmin)
+    end = start + 2 * (total + extra)
+    if total and d.fcmac != end:
+        problems.append("fcMac %d, the text ends at %d" % (d.fcmac, end))
+    if extra and u16(wd, end - 2) != 13:
+        problems.append("no paragraph mark at %d" % (end - 2))
+    for kind, index in (("chp", 12), ("pap", 13)):
+        bins = d.bins(index)
+        if not total:
+            continue
+        if not bins or bins[0][0] != start or bins[-1][1] != end:
+            problems.append("%s bin table %r does not cover %d-%d" % (kind, bins[:1] + bins[-1:], start, end))
+            continue
+        covered = start
+        for lo, hi, page in bins:
+            p = wd[512 * page:512 * page + 512]
+            n = p[511]
+            if n == 0 or u32(p, 0) != lo or u32(p, 4 * n) != hi:
+                problems.append("%s page %d does not hold %d-%d" % (kind, page, lo, hi))
+            for r in range(n):
+                if u32(p, 4 * r) != covered:
+                    problems.append("%s page %d run %d starts at %d, not %d" % (kind, page, r, u32(p, 4 * r), covered))
+                covered = u32(p, 4 * r + 4)
+        if covered != end:
+            problems.append("%s runs end at %d, not %d" % (kind, covered, end))
+    return problems or ["ok"]
+class Runs:
+    """Run boundaries from the piece table, the bin tables and their pages."""
+
+    def __init__(self, d):
+        self.d = d
+        self.pieces = d.pieces()
+        self.bins = {12: d.bins(12), 13: d.bins(13)}
+
+    def piece(self, cp):
+        for p in self.pieces:
+            if p[0] <= cp < p[1]:
+                return p
+        raise ValueError("CP %d in no piece" % cp)
+
+    def fc(self, cp):
+        a, _, fc, uni, _ = self.piece(cp)
+        return fc + (cp - a) * (2 if uni else 1), uni
+
+    def char(self, cp):
+        fc, uni = self.fc(cp)
+        return u16(self.d.wd, fc) if uni else self.d.wd[fc]
+
+    def page_runs(self, index, fc):
+        """The (first FC, last FC + 1) of the page run holding fc, or None."""
+        for a, b, page in self.bins[index]:
+            if a <= fc < b:
+                p = self.d.wd[page * 512:page * 512 + 512]
+                n = p[511]
+                for r in range(n):
+                    if u32(p, 4 * r) <= fc < u32(p, 4 * r + 4):
+                        return u32(p, 4 * r), u32(p, 4 * r + 4)
+                return None
+        return None
+
+    def next_bound(self, index, fc):
+        bounds = sorted({x for a, b, _ in self.bins[index] for x in (a, b)} |
+                        {u32(self.d.wd, page * 512 + 4 * r)
+                         for _, _, page in self.bins[index]
+                         for r in range(self.d.wd[page * 512 + 511] + 1)})
+        for x in bounds:
+            if x > fc:
+                return x
+        return None
+
+    def characters(self, start, count):
+        out, cp = [], 0
+        while cp < count:
+            doc = start + cp
+            fc, uni = self.fc(doc)
+            run = self.page_runs(12, fc)
+            if run:
+                nbytes = run[1] - fc
+            else:
+                bound = self.next_bound(12, fc)
+                nbytes = bound - fc if bound is not None else 1 << 40
+            length = max(1, nbytes // 2 if uni else nbytes)
+            length = min(length, self.piece(doc)[1] - doc, start + count - doc)
+            out.append((cp, length))
+            cp += length
+        return out
+
+    def paragraph_ends(self, fc):
+        """True when the FC after a mark ends a paragraph page run."""
+        for _, _, page in self.bins[13]:
+            p = self.d.wd[page * 512:page * 512 + 512]
+            for r in range(1, p[511] + 1):
+                if u32(p, 4 * r) == fc:
+                    return True
+        return False
+
+    def paragraphs(self, start, count):
+        out, cp, last = [], 0, start + count - 1
+        while cp < count:
+            end = None
+            doc = start + cp
+            while doc <= last:
+                piece = self.piece(doc)
+                if not self.d.no_para_last.get(piece[0], 0) and self.char(doc) in (13, 7, 12):
+                    mark = doc + 1 if doc < last and self.char(doc + 1) == 10 else doc
+                    fc, uni = self.fc(mark)
+                    if mark == last or self.paragraph_ends(fc + (2 if uni else 1)):
+                        end = mark
+                        break
+                    doc = mark
+                doc += 1
+            if end is None:
+                end = last
+            out.append((cp, end - start + 1 - cp))
+            cp = end - start + 1
+        return out
+
+
+def modifiers(d, data):
+    """Opcode to operand of each modifier of a group (the last one wins)."""
+    out, pos, end = {}, 0, len(data)
+    while end - pos >= 2:
+        opcode = data[pos] | (data[pos + 1] << 8)
+        header = 3 if opcode >> 13 == 6 else 2
+        size = operand_size(opcode, data, pos + header, end) if end - pos >= header else None
+        if size is None or size > end - pos - header:
+            break
+        out[opcode] = data[pos + header:pos + header + size]
+        pos += header + size
+    return out
+
+
+def pictures(d):
+    walker = Runs(d)
+    lines, start = [], 0
+    for k in range(8):
+        count = max(d.ccp(k), 0)
+        for cp in range(count):
+            if walker.char(start + cp) != 1:
+                continue
+            fc, _ = walker.fc(start + cp)
+            group = b""
+            for a, b, page in walker.bins[12]:
+                if a <= fc < b:
+                    p = d.wd[page * 512:page * 512 + 512]
+                    n = p[511]
+                    for r in range(n):
+                        if u32(p, 4 * r) <= fc < u32(p, 4 * r + 4):
+                            off = 2 * p[4 * (n + 1) + r]
+                            group = p[off + 1:off + 1 + p[off]] if off else b""
+            m = modifiers(d, group)
+            if 0x6A03 in m and m.get(0x0855, b"\0")[0] == 1:
+                kind = "formfield" if m.get(0x0806, b"\0")[0] == 1 else "picture"
+                lines.append("%s %s %d %d" % (kind, NAMES[k], cp, u32(m[0x6A03], 0)))
+        start += count
+    return lines
+
+
+def runs(d):
+    walker = Runs(d)
+    lines, start = [], 0
+    for k in range(8):
+        count = d.ccp(k)
+        if count > 0:
+            for cp, length in walker.paragraphs(start, count):
+                lines.append("pap %s %d %d" % (NAMES[k], cp, length))
+            for cp, length in walker.characters(start, count):
+                lines.append("chp %s %d %d" % (NAMES[k], cp, length))
+        start += max(count, 0)
+    return lines
+
+
 def main():
     args = sys.argv[1:]
-    mode = args[0] if args and args[0] in ("--text", "--sprms") else None
+    if args and args[0] == "--check":
+        path = args[1]
+        print("\n".join(check(Doc(path), path)))
+        return
+    mode = args[0] if args and args[0] in ("--text", "--sprms", "--runs", "--pictures") else None
     if mode:
         args = args[1:]
     d = Doc(args[0])
-    print("\n".join(text(d) if mode == "--text" else sprms(d) if mode == "--sprms" else structure(d)))
+    out = text(d) if mode == "--text" else sprms(d) if mode == "--sprms" else runs(d) if mode == "--runs" \
+        else pictures(d) if mode == "--pictures" else structure(d)
+    print("\n".join(out))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes chars.fodt, one paragraph per character property with the property
-on a marked fragment ("Fnn" text), and converts it to chars.doc with
-LibreOffice (through the project's one runner):
+on a marked fragment ("Fnn" text), and converts it to chars.doc (and
+chars.docx, for the python3-docx comparison) with LibreOffice (through the
+project's one runner):
 
     make_chars_fixture.py [OUTDIR]     (default: the data folder beside this script)
 
@@ -87,6 +88,7 @@ def main():
     with open(path, "w", encoding="utf-8") as f:
         f.write(chars_fodt())
     print(zvtools.convert(path, "doc", out))
+    print(zvtools.convert(path, "docx", out))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes paras.fodt, one paragraph per paragraph property, each starting
-with its mark ("Pnn"), and converts it to paras.doc with LibreOffice
-(through the project's one runner):
+with its mark ("Pnn"), and converts it to paras.doc (and paras.docx, for
+the python3-docx comparison) with LibreOffice (through the project's one runner):
 
     make_paras_fixture.py [OUTDIR]     (default: the data folder beside this script)
 
@@ -94,6 +94,7 @@ def main():
     with open(path, "w", encoding="utf-8") as f:
         f.write(paras_fodt())
     print(zvtools.convert(path, "doc", out))
+    print(zvtools.convert(path, "docx", out))
 
 
 if __name__ == "__main__":

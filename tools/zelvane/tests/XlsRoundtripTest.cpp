@@ -1,8 +1,9 @@
 // zelvane xls-roundtrip over workbooks made by LibreOffice, xlwt and
-// ssconvert: xlrd reads the same workbook from IN and OUT, the other
-// streams and the copied records come back byte for byte, a second round
-// trip changes nothing; encrypted workbooks are saved plain with a warning;
-// malformed workbooks end with one line and leave no OUT behind.
+// ssconvert: xlrd and LibreOffice read the same workbook from IN and OUT,
+// the other streams and the carried records come back byte for byte, a
+// second round trip changes nothing; encrypted workbooks are saved plain
+// with a warning; malformed workbooks end with one line and leave no OUT
+// behind.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -12,12 +13,23 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
 const std::string kTests = ZV_SOURCE_DIR "/formats/excel/tests/";
 const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+
+// Pictures, text boxes, comments and an embedded chart (drawing97), a chart
+// sheet between two worksheets, pivot tables, conditional formats and
+// validation, hyperlinks, filters, scenarios, custom views, protection,
+// names and links, revisions.
+const char* const kFixtures[] = {"book97",    "chartsheet",    "drawing97", "external97", "filters",
+                                 "filters_gnumeric", "formulas", "gnumeric",  "hyperlinks", "links",
+                                 "names97",   "pivot",         "protected", "revisions",  "scenarios",
+                                 "settings",  "settings_xlwt", "styles97",  "validation", "views",
+                                 "xlwt"};
 
 bool exists(const std::string& path)
 {
@@ -39,15 +51,8 @@ TEST(XlsRoundtripVerb, KeepsWhatXlrdReadsAndIsAFixedPoint)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
     ZV_REQUIRE_TOOL("python3-olefile");
-    // Pictures, text boxes, comments and an embedded chart (drawing97),
-    // pivot tables, conditional formats and validation, hyperlinks, filters,
-    // scenarios, custom views, protection, names and links, revisions.
-    const char* const fixtures[] = {"book97",   "drawing97",  "external97", "filters",  "filters_gnumeric",
-                                    "formulas", "gnumeric",   "hyperlinks", "links",    "names97",
-                                    "pivot",    "protected",  "revisions",  "scenarios", "settings",
-                                    "settings_xlwt", "styles97", "validation", "views",  "xlwt"};
     const std::string dir = zvtest::makeTempDir("zv-xlsroundtrip");
-    for (const char* name : fixtures)
+    for (const char* name : kFixtures)
     {
         SCOPED_TRACE(name);
         const std::string in = kData + name + ".xls";
@@ -63,6 +68,27 @@ TEST(XlsRoundtripVerb, KeepsWhatXlrdReadsAndIsAFixedPoint)
         const HostResult fixed = runProgram(ZV_PYTHON, {kTests + "check_roundtrip.py", "--same-workbook", out, again});
         EXPECT_EQ(0, fixed.status) << fixed.out << fixed.err;
     }
+}
+
+// LibreOffice reads IN and OUT alike: every sheet as csv, and the draw
+// frames, charts, annotations, pivot tables and validation rules of their
+// OpenDocument exports.
+TEST(XlsRoundtripVerb, LibreOfficeReadsTheSameWorkbook)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-xlsroundtrip");
+    std::vector<std::string> pairs = {kTests + "check_libreoffice.py"};
+    for (const char* name : kFixtures)
+    {
+        const std::string in = kData + name + ".xls";
+        const std::string out = dir + "/" + name + ".xls";
+        const HostResult r = runHost({"xls-roundtrip", in, out});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        pairs.push_back(in);
+        pairs.push_back(out);
+    }
+    const HostResult check = runProgram(ZV_PYTHON, pairs);
+    EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST(XlsRoundtripVerb, EncryptedWorkbookIsSavedPlainWithAWarning)
