@@ -17,6 +17,7 @@ public:
     WrdOptimizedBinaryReader();
     ~WrdOptimizedBinaryReader() override;
 
+    using WrdBinaryReader::read;
     int start(FILE* file, const unsigned char* password) override;
     int start(FILE* file, const unsigned short* password) override;
     void start(const unsigned char* buffer, uint32_t length) override;
