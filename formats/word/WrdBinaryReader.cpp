@@ -299,13 +299,8 @@ void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
 void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdAssociatedStrings&) { notYetRead(); }
-void WrdBinaryReader::read(WrdBookmarkTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdStringTypedTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdStringWithDataTypedTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFieldPositionTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }

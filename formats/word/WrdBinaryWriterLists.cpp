@@ -8,6 +8,7 @@
 #include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
@@ -25,6 +26,14 @@ void WrdBinaryWriter::write(WrdListFormatTable& lists)
     m_listCount = static_cast<uint16_t>(lists.count());
     m_lastOrder = eOrderListFormats;
     m_completedOrder = eOrderListFormats;
+}
+
+// Lists were written but no names: one empty name per list.
+void WrdBinaryWriter::writeDefaultListNames()
+{
+    WrdStringWithDataTypedTable names(eListNames, new WrdStringWithDataTable());
+    names.table->appendEmptyStrings(m_listCount);
+    write(names);
 }
 
 void WrdBinaryWriter::write(WrdListFormatOverrideTable& overrides)

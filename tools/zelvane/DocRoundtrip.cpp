@@ -1,6 +1,7 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFontFamilyName.h"
@@ -9,11 +10,15 @@
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -96,7 +101,7 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
 
 const uint32_t kFontChunk = 64 * 1024;
 
-void copyListsAndFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
     std::unique_ptr<WrdListFormatOverrideTable> overrides =
         made<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
@@ -107,6 +112,10 @@ void copyListsAndFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const W
         writer.write(*lists);
     if (overrides->count() != 0)
         writer.write(*overrides);
+}
+
+void copyFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
     std::unique_ptr<WrdFontFamilyNameTable> fonts = made<WrdFontFamilyNameTable>(factory, eWrdFontFamilyNameTable);
     reader.read(*fonts);
     if (fonts->count() != 0)
@@ -130,9 +139,22 @@ void copyListsAndFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const W
         }
         font.data.removeBuffer();
     }
+}
+
+void copyFrameProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
     std::unique_ptr<WrdFrameProperties> frame = made<WrdFrameProperties>(factory, eWrdFrameProperties);
     reader.read(*frame);
     writer.write(*frame);
+}
+
+// A table of names with data, when the document has one.
+void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataTableTypeEnums type)
+{
+    WrdStringWithDataTypedTable table(type, new WrdStringWithDataTable());
+    reader.read(table);
+    if (table.table->numberOfStrings)
+        writer.write(table);
 }
 
 } // namespace
@@ -165,6 +187,13 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         WrdStoryTable stories(type);
         reader.read(stories);
         writer.write(stories);
+    }
+
+    {
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+        if (owners.table->getNumberOfStrings())
+            writer.write(owners);
     }
 
     // Sections belong to the main text.
@@ -224,7 +253,31 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         }
     }
 
-    copyListsAndFonts(reader, writer, factory);
+    copyNamed(reader, writer, eRevisionAuthors);
+    // The field tables, in the writer's story order.
+    for (TextTypeEnums type : {eMainText, eFootnoteText, eHeaderText, eAnnotationText, eEndnoteText, eTextBoxText,
+                               eHeaderTextBoxText}) {
+        WrdFieldPositionTable fields(type);
+        reader.read(fields);
+        writer.write(fields);
+    }
+    for (TextTypeEnums type : {eMainText, eAnnotationText}) {
+        WrdBookmarkTable bookmarks(type);
+        reader.read(bookmarks);
+        writer.write(bookmarks);
+    }
+    copyNamed(reader, writer, eFileNames);
+    copyLists(reader, writer, factory);
+    copyNamed(reader, writer, eListNames);
+    copyFonts(reader, writer, factory);
+    {
+        WrdAssociatedStrings strings;
+        reader.read(strings);
+        writer.write(strings);
+    }
+    copyFrameProperties(reader, writer, factory);
+    copyNamed(reader, writer, eProtectionUsers);
+
     writer.finish();
     reader.finish();
     return 0;
