@@ -12,6 +12,8 @@
 
 class EshBinaryReader;
 class WrdBinTable;
+class WrdDocumentFileRecord;
+class WrdEmbeddedTTFRecordTable;
 class WrdCHPXFKP;
 class WrdFileInformationBlock;
 class WrdObjectFactory;
@@ -112,6 +114,9 @@ public:
     // picture's data, or of the document drawing.
     void readPicture(EshRoot& root);
     void readOfficeDrawing(EshRoot& root);
+    // The document file record read at start; 1003 when none is open.
+    const WrdDocumentFileRecord& getDocumentFileRecord() const;
+    WrdParser& getParser() const;
 
     WrdObjectFactory* getObjectFactory() const;
     // The file information block of the open document; 1003 when none is open.
@@ -144,6 +149,12 @@ private:
     WrdSectionDescriptorTable* m_pSections;
     // The style sheet read at start, for fast-saved documents only.
     WrdStyleSheet* m_pStyleSheet;
+    WrdEmbeddedTTFRecordTable* m_pEmbeddedRecords;
+    WrdDocumentFileRecord* m_pDocumentFileRecord;
+    // The font whose bytes are being delivered: its bytes in all and where
+    // its next chunk starts in "WordDocument".
+    uint32_t m_embeddedFontBytes;
+    uint32_t m_embeddedFontNext;
     int32_t m_pictureOffset;
     int32_t m_pictureDataStart;
     int32_t m_pictureDataLeft;
