@@ -287,6 +287,8 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
         writeDefaultListNames();
     if (m_completedOrder < eOrderFonts && v > eOrderFonts)
         writeDefaultFonts();
+    if (m_completedOrder < eOrderDocumentProperties && v > eOrderDocumentProperties)
+        writeDefaultDocumentProperties();
     if (v == eOrderEnd)
         finishDocument();
     m_transitionGuard = true;
@@ -316,7 +318,6 @@ void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatOverrideTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFontFamilyNameTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStringTypedTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStringWithDataTypedTable&) { throw CsException(1004); }
@@ -326,16 +327,10 @@ void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFieldPositionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEmbeddedTrueTypeFont&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAssociatedStrings&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdFrameProperties&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPicture&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
