@@ -3,10 +3,24 @@
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
 // (once more through renewCharacterRuns); then the style sheet is read and
-// a paragraph, a run and a table of every style are resolved. Seeds: the plain fixtures of
+// a paragraph, a run and a table of every style are resolved; then every
+// document-level record, each on its own. Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
+#include "formats/common/OcCustomProperties.h"
+#include "formats/common/OcDocumentProperties.h"
+#include "formats/common/OcMacros.h"
+#include "formats/common/OcMsoEnvelope.h"
+#include "formats/common/OcSmartTags.h"
+#include "formats/common/OcSummary.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCustomization.h"
+#include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdRoutingSlip.h"
+#include "formats/word/WrdUserRestrictionTable.h"
+#include "formats/word/WrdVariableTable.h"
+#include "formats/word/WrdVersionInfoTable.h"
+#include "formats/word/WrdWorkBookTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -22,6 +36,37 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Each record on its own: a damaged one must not keep the others unread.
+template <class T> void readOne(WrdBinaryReader& reader)
+{
+    try {
+        T record;
+        reader.read(record);
+    } catch (const CsException&) {
+    }
+}
+
+void readDocumentRecords(WrdBinaryReader& reader)
+{
+    readOne<WrdDocumentProperties>(reader);
+    readOne<WrdCustomization>(reader);
+    readOne<WrdRoutingSlip>(reader);
+    readOne<WrdUserRestrictionTable>(reader);
+    readOne<WrdVariableTable>(reader);
+    readOne<WrdVersionInfoTable>(reader);
+    readOne<WrdWorkBookTable>(reader);
+    readOne<OcMsoEnvelope>(reader);
+    readOne<OcSummary>(reader);
+    readOne<OcCustomProperties>(reader);
+    readOne<OcSmartTags>(reader);
+    readOne<OcMacros>(reader);
+    readOne<OcDocumentProperties>(reader);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -67,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 table.setTableStyleIndex(istd);
                 sheet->resolve(table);
             }
+            readDocumentRecords(reader);
         }
         reader.finish();
     } catch (const CsException&) {

@@ -170,12 +170,14 @@ void readTypography(WrdDOPTypography& t, const unsigned char* p)
 
 void storeTypography(const WrdDOPTypography& t, unsigned char* p)
 {
-    std::memset(p, 0, 310);
+    // Bits 11-15 of the flags word are not modelled and stay as stored; the
+    // characters past each count are zeros.
+    std::memset(p + 2, 0, 308);
     const uint16_t flags = static_cast<uint16_t>((t.fKerningPunct ? 1 : 0) | (t.iJustification & 3) << 1 |
                                                  (t.iLevelOfKinsoku & 3) << 3 | (t.f2on1 ? 1 : 0) << 5 |
                                                  (t.fReservedTypography6 ? 1 : 0) << 6 | (t.iCustomKsu & 7) << 7 |
                                                  (t.fJapaneseUseLevel2 ? 1 : 0) << 10);
-    setBits(p, 0, 16, flags);
+    setBits(p, 0, 11, flags);
     const uint32_t first = std::min<uint32_t>(t.rgxchFPunct.m_ulCount, 101);
     const uint32_t last = std::min<uint32_t>(t.rgxchLPunct.m_ulCount, 51);
     setBits(p, at(2), 16, first);
