@@ -7,6 +7,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -43,41 +44,42 @@ struct FlagField
 {
     uint32_t pos;
     bool Dop::*member;
+    const char* name;
 };
 
 // fProtEnabled (0x06 bit 9) is handled apart: it also depends on the file
 // information block.
 const FlagField kFlags[] = {
-    {at(0x00, 0), &Dop::fFacingPages}, {at(0x00, 1), &Dop::fWidowControl}, {at(0x00, 2), &Dop::fPMHMainDoc},
-    {at(0x04, 0), &Dop::fOutlineDirtySave}, {at(0x04, 1), &Dop::fReserved04b1}, {at(0x04, 8), &Dop::fOnlyMacPics},
-    {at(0x04, 9), &Dop::fOnlyWinPics}, {at(0x04, 10), &Dop::fLabelDoc}, {at(0x04, 11), &Dop::fHyphCapitals},
-    {at(0x04, 12), &Dop::fAutoHyphen}, {at(0x04, 13), &Dop::fFormNoFields}, {at(0x04, 14), &Dop::fLinkStyles},
-    {at(0x04, 15), &Dop::fRevMarking}, {at(0x06, 0), &Dop::fBackup}, {at(0x06, 1), &Dop::fExactCWords},
-    {at(0x06, 2), &Dop::fPagHidden}, {at(0x06, 3), &Dop::fPagResults}, {at(0x06, 4), &Dop::fLockAtn},
-    {at(0x06, 5), &Dop::fMirrorMargins}, {at(0x06, 7), &Dop::fDfltTrueType},
-    {at(0x06, 8), &Dop::fPagSuppressTopSpacing}, {at(0x06, 10), &Dop::fDispFormFldSel},
-    {at(0x06, 11), &Dop::fRMView}, {at(0x06, 12), &Dop::fRMPrint}, {at(0x06, 14), &Dop::fLockRev},
-    {at(0x06, 15), &Dop::fEmbedFonts}, {at(0x36, 10), &Dop::fPrintFormData}, {at(0x36, 11), &Dop::fSaveFormData},
-    {at(0x36, 12), &Dop::fShadeFormData}, {at(0x36, 15), &Dop::fIncludeSubdocsInStats},
-    {at(0x52, 14), &Dop::fRotateFontW6},
-    {at(0x19A, 5), &Dop::fGramAllDone}, {at(0x19A, 6), &Dop::fGramAllClean}, {at(0x19A, 7), &Dop::fSubsetFonts},
-    {at(0x19A, 9), &Dop::fHtmlDoc}, {at(0x19A, 11), &Dop::fSnapBorder}, {at(0x19A, 12), &Dop::fIncludeHeader},
-    {at(0x19A, 13), &Dop::fIncludeFooter}, {at(0x19A, 14), &Dop::fForcePageSizePag},
-    {at(0x19A, 15), &Dop::fMinFontSizePag}, {at(0x1B6, 0), &Dop::fVirusPrompted},
-    {at(0x1B6, 1), &Dop::fVirusLoadSafe},
-    {at(0x1F8, 0), &Dop::fLADAllDone}, {at(0x1F8, 1), &Dop::fEnvelopeVis},
-    {at(0x1F8, 2), &Dop::fMaybeTentativeListInDoc}, {at(0x1F8, 3), &Dop::fMaybeFitText},
-    {at(0x1F8, 9), &Dop::fRelyOnCSS_WebOpt}, {at(0x1F8, 10), &Dop::fRelyOnVML_WebOpt},
-    {at(0x1F8, 11), &Dop::fAllowPNG_WebOpt}, {at(0x1FA, 0), &Dop::fOrganizeInFolder_WebOpt},
-    {at(0x1FA, 1), &Dop::fUseLongFileNames_WebOpt}, {at(0x1FA, 12), &Dop::fWebOptionsInit},
-    {at(0x1FA, 13), &Dop::fMaybeFEL}, {at(0x1FA, 14), &Dop::fCharLineUnits}, {at(0x1FA, 15), &Dop::fReserved1FAb15},
-    {at(0x21C, 16), &Dop::fNoMargPgvwSaved}, {at(0x21C, 23), &Dop::fDoNotEmbedSystemFont},
-    {at(0x224, 6), &Dop::fReserved224b6}, {at(0x224, 7), &Dop::fReserved224b7},
-    {at(0x225, 4), &Dop::fAcetateShowMarkup}, {at(0x225, 5), &Dop::fAcetateShowAtn},
-    {at(0x225, 6), &Dop::fAcetateShowInsDel}, {at(0x225, 7), &Dop::fAcetateShowProps},
-    {at(0x22B, 0), &Dop::fFmtFilter8}, {at(0x22B, 1), &Dop::fFmtFilter9}, {at(0x22B, 2), &Dop::fFmtFilter10},
-    {at(0x22B, 4), &Dop::fFmtFilter12}, {at(0x22B, 5), &Dop::fFmtFilter13},
-    {at(0x252, 1), &Dop::fStyleLock}, {at(0x252, 2), &Dop::fAutoFmtOverride}, {at(0x256, 3), &Dop::fEnforceDocProt},
+    {at(0x00, 0), &Dop::fFacingPages, "fFacingPages"}, {at(0x00, 1), &Dop::fWidowControl, "fWidowControl"}, {at(0x00, 2), &Dop::fPMHMainDoc, "fPMHMainDoc"},
+    {at(0x04, 0), &Dop::fOutlineDirtySave, "fOutlineDirtySave"}, {at(0x04, 1), &Dop::fReserved04b1, "fReserved04b1"}, {at(0x04, 8), &Dop::fOnlyMacPics, "fOnlyMacPics"},
+    {at(0x04, 9), &Dop::fOnlyWinPics, "fOnlyWinPics"}, {at(0x04, 10), &Dop::fLabelDoc, "fLabelDoc"}, {at(0x04, 11), &Dop::fHyphCapitals, "fHyphCapitals"},
+    {at(0x04, 12), &Dop::fAutoHyphen, "fAutoHyphen"}, {at(0x04, 13), &Dop::fFormNoFields, "fFormNoFields"}, {at(0x04, 14), &Dop::fLinkStyles, "fLinkStyles"},
+    {at(0x04, 15), &Dop::fRevMarking, "fRevMarking"}, {at(0x06, 0), &Dop::fBackup, "fBackup"}, {at(0x06, 1), &Dop::fExactCWords, "fExactCWords"},
+    {at(0x06, 2), &Dop::fPagHidden, "fPagHidden"}, {at(0x06, 3), &Dop::fPagResults, "fPagResults"}, {at(0x06, 4), &Dop::fLockAtn, "fLockAtn"},
+    {at(0x06, 5), &Dop::fMirrorMargins, "fMirrorMargins"}, {at(0x06, 7), &Dop::fDfltTrueType, "fDfltTrueType"},
+    {at(0x06, 8), &Dop::fPagSuppressTopSpacing, "fPagSuppressTopSpacing"}, {at(0x06, 10), &Dop::fDispFormFldSel, "fDispFormFldSel"},
+    {at(0x06, 11), &Dop::fRMView, "fRMView"}, {at(0x06, 12), &Dop::fRMPrint, "fRMPrint"}, {at(0x06, 14), &Dop::fLockRev, "fLockRev"},
+    {at(0x06, 15), &Dop::fEmbedFonts, "fEmbedFonts"}, {at(0x36, 10), &Dop::fPrintFormData, "fPrintFormData"}, {at(0x36, 11), &Dop::fSaveFormData, "fSaveFormData"},
+    {at(0x36, 12), &Dop::fShadeFormData, "fShadeFormData"}, {at(0x36, 15), &Dop::fIncludeSubdocsInStats, "fIncludeSubdocsInStats"},
+    {at(0x52, 14), &Dop::fRotateFontW6, "fRotateFontW6"},
+    {at(0x19A, 5), &Dop::fGramAllDone, "fGramAllDone"}, {at(0x19A, 6), &Dop::fGramAllClean, "fGramAllClean"}, {at(0x19A, 7), &Dop::fSubsetFonts, "fSubsetFonts"},
+    {at(0x19A, 9), &Dop::fHtmlDoc, "fHtmlDoc"}, {at(0x19A, 11), &Dop::fSnapBorder, "fSnapBorder"}, {at(0x19A, 12), &Dop::fIncludeHeader, "fIncludeHeader"},
+    {at(0x19A, 13), &Dop::fIncludeFooter, "fIncludeFooter"}, {at(0x19A, 14), &Dop::fForcePageSizePag, "fForcePageSizePag"},
+    {at(0x19A, 15), &Dop::fMinFontSizePag, "fMinFontSizePag"}, {at(0x1B6, 0), &Dop::fVirusPrompted, "fVirusPrompted"},
+    {at(0x1B6, 1), &Dop::fVirusLoadSafe, "fVirusLoadSafe"},
+    {at(0x1F8, 0), &Dop::fLADAllDone, "fLADAllDone"}, {at(0x1F8, 1), &Dop::fEnvelopeVis, "fEnvelopeVis"},
+    {at(0x1F8, 2), &Dop::fMaybeTentativeListInDoc, "fMaybeTentativeListInDoc"}, {at(0x1F8, 3), &Dop::fMaybeFitText, "fMaybeFitText"},
+    {at(0x1F8, 9), &Dop::fRelyOnCSS_WebOpt, "fRelyOnCSS_WebOpt"}, {at(0x1F8, 10), &Dop::fRelyOnVML_WebOpt, "fRelyOnVML_WebOpt"},
+    {at(0x1F8, 11), &Dop::fAllowPNG_WebOpt, "fAllowPNG_WebOpt"}, {at(0x1FA, 0), &Dop::fOrganizeInFolder_WebOpt, "fOrganizeInFolder_WebOpt"},
+    {at(0x1FA, 1), &Dop::fUseLongFileNames_WebOpt, "fUseLongFileNames_WebOpt"}, {at(0x1FA, 12), &Dop::fWebOptionsInit, "fWebOptionsInit"},
+    {at(0x1FA, 13), &Dop::fMaybeFEL, "fMaybeFEL"}, {at(0x1FA, 14), &Dop::fCharLineUnits, "fCharLineUnits"}, {at(0x1FA, 15), &Dop::fReserved1FAb15, "fReserved1FAb15"},
+    {at(0x21C, 16), &Dop::fNoMargPgvwSaved, "fNoMargPgvwSaved"}, {at(0x21C, 23), &Dop::fDoNotEmbedSystemFont, "fDoNotEmbedSystemFont"},
+    {at(0x224, 6), &Dop::fReserved224b6, "fReserved224b6"}, {at(0x224, 7), &Dop::fReserved224b7, "fReserved224b7"},
+    {at(0x225, 4), &Dop::fAcetateShowMarkup, "fAcetateShowMarkup"}, {at(0x225, 5), &Dop::fAcetateShowAtn, "fAcetateShowAtn"},
+    {at(0x225, 6), &Dop::fAcetateShowInsDel, "fAcetateShowInsDel"}, {at(0x225, 7), &Dop::fAcetateShowProps, "fAcetateShowProps"},
+    {at(0x22B, 0), &Dop::fFmtFilter8, "fFmtFilter8"}, {at(0x22B, 1), &Dop::fFmtFilter9, "fFmtFilter9"}, {at(0x22B, 2), &Dop::fFmtFilter10, "fFmtFilter10"},
+    {at(0x22B, 4), &Dop::fFmtFilter12, "fFmtFilter12"}, {at(0x22B, 5), &Dop::fFmtFilter13, "fFmtFilter13"},
+    {at(0x252, 1), &Dop::fStyleLock, "fStyleLock"}, {at(0x252, 2), &Dop::fAutoFmtOverride, "fAutoFmtOverride"}, {at(0x256, 3), &Dop::fEnforceDocProt, "fEnforceDocProt"},
 };
 
 template <class T> struct NumberField
@@ -85,31 +87,32 @@ template <class T> struct NumberField
     uint32_t pos;
     uint32_t width;
     T Dop::*member;
+    const char* name;
 };
 
 const NumberField<int32_t> kInt32[] = {
-    {at(0x00, 5), 2, &Dop::fpc}, {at(0x02, 0), 2, &Dop::rncFtn}, {at(0x34, 0), 2, &Dop::rncEdn},
-    {at(0x36, 0), 2, &Dop::epc}, {at(0x52, 0), 3, &Dop::wvkoSaved}, {at(0x52, 12), 2, &Dop::zkSaved},
-    {at(0x52, 15), 1, &Dop::iGutterPos}, {at(0x22), 32, &Dop::tmEdited}, {at(0x26), 32, &Dop::cWords},
-    {at(0x2A), 32, &Dop::cCh}, {at(0x30), 32, &Dop::cParas}, {at(0x38), 32, &Dop::cLines},
-    {at(0x3C), 32, &Dop::cWordsWithSubdocs}, {at(0x40), 32, &Dop::cChWithSubdocs},
-    {at(0x46), 32, &Dop::cParasWithSubdocs}, {at(0x4A), 32, &Dop::cLinesWithSubdocs},
-    {at(0x4E), 32, &Dop::lKeyProtDoc}, {at(0x19A, 1), 4, &Dop::lvl}, {at(0x1AA), 32, &Dop::cChWS},
-    {at(0x1AE), 32, &Dop::cChWSWithSubdocs}, {at(0x1B2), 32, &Dop::grfDocEvents}, {at(0x1E0), 32, &Dop::cDBC},
-    {at(0x1E4), 32, &Dop::cDBCWithSubdocs}, {at(0x22A), 8, &Dop::grfFmtFilterLow},
-    {at(0x22C), 16, &Dop::iFolioPages}, {at(0x256, 4), 4, &Dop::iDocProtCur},
+    {at(0x00, 5), 2, &Dop::fpc, "fpc"}, {at(0x02, 0), 2, &Dop::rncFtn, "rncFtn"}, {at(0x34, 0), 2, &Dop::rncEdn, "rncEdn"},
+    {at(0x36, 0), 2, &Dop::epc, "epc"}, {at(0x52, 0), 3, &Dop::wvkoSaved, "wvkoSaved"}, {at(0x52, 12), 2, &Dop::zkSaved, "zkSaved"},
+    {at(0x52, 15), 1, &Dop::iGutterPos, "iGutterPos"}, {at(0x22), 32, &Dop::tmEdited, "tmEdited"}, {at(0x26), 32, &Dop::cWords, "cWords"},
+    {at(0x2A), 32, &Dop::cCh, "cCh"}, {at(0x30), 32, &Dop::cParas, "cParas"}, {at(0x38), 32, &Dop::cLines, "cLines"},
+    {at(0x3C), 32, &Dop::cWordsWithSubdocs, "cWordsWithSubdocs"}, {at(0x40), 32, &Dop::cChWithSubdocs, "cChWithSubdocs"},
+    {at(0x46), 32, &Dop::cParasWithSubdocs, "cParasWithSubdocs"}, {at(0x4A), 32, &Dop::cLinesWithSubdocs, "cLinesWithSubdocs"},
+    {at(0x4E), 32, &Dop::lKeyProtDoc, "lKeyProtDoc"}, {at(0x19A, 1), 4, &Dop::lvl, "lvl"}, {at(0x1AA), 32, &Dop::cChWS, "cChWS"},
+    {at(0x1AE), 32, &Dop::cChWSWithSubdocs, "cChWSWithSubdocs"}, {at(0x1B2), 32, &Dop::grfDocEvents, "grfDocEvents"}, {at(0x1E0), 32, &Dop::cDBC, "cDBC"},
+    {at(0x1E4), 32, &Dop::cDBCWithSubdocs, "cDBCWithSubdocs"}, {at(0x22A), 8, &Dop::grfFmtFilterLow, "grfFmtFilterLow"},
+    {at(0x22C), 16, &Dop::iFolioPages, "iFolioPages"}, {at(0x256, 4), 4, &Dop::iDocProtCur, "iDocProtCur"},
 };
 
 const NumberField<uint16_t> kUInt16[] = {
-    {at(0x02, 2), 14, &Dop::nFtn}, {at(0x34, 2), 14, &Dop::nEdn}, {at(0x0A), 16, &Dop::dxaTab},
-    {at(0x0E), 16, &Dop::dxaHotZ}, {at(0x10), 16, &Dop::cConsecHypLim}, {at(0x52, 3), 9, &Dop::pctWwdSaved},
-    {at(0x1F6), 16, &Dop::istdClickParaType}, {at(0x1FA, 2), 10, &Dop::iPixelsPerInch_WebOpt},
-    {at(0x21C), 16, &Dop::verCompatPre10},
+    {at(0x02, 2), 14, &Dop::nFtn, "nFtn"}, {at(0x34, 2), 14, &Dop::nEdn, "nEdn"}, {at(0x0A), 16, &Dop::dxaTab, "dxaTab"},
+    {at(0x0E), 16, &Dop::dxaHotZ, "dxaHotZ"}, {at(0x10), 16, &Dop::cConsecHypLim, "cConsecHypLim"}, {at(0x52, 3), 9, &Dop::pctWwdSaved, "pctWwdSaved"},
+    {at(0x1F6), 16, &Dop::istdClickParaType, "istdClickParaType"}, {at(0x1FA, 2), 10, &Dop::iPixelsPerInch_WebOpt, "iPixelsPerInch_WebOpt"},
+    {at(0x21C), 16, &Dop::verCompatPre10, "verCompatPre10"},
 };
 
 const NumberField<int16_t> kInt16[] = {
-    {at(0x20), 16, &Dop::nRevision}, {at(0x2E), 16, &Dop::cPg}, {at(0x44), 16, &Dop::cPgWithSubdocs},
-    {at(0x1F0), 16, &Dop::hpsZoomFontPag}, {at(0x1F2), 16, &Dop::dywDispPag},
+    {at(0x20), 16, &Dop::nRevision, "nRevision"}, {at(0x2E), 16, &Dop::cPg, "cPg"}, {at(0x44), 16, &Dop::cPgWithSubdocs, "cPgWithSubdocs"},
+    {at(0x1F0), 16, &Dop::hpsZoomFontPag, "hpsZoomFontPag"}, {at(0x1F2), 16, &Dop::dywDispPag, "dywDispPag"},
 };
 
 // The parts of the record: [begin, end) in bytes.
@@ -375,4 +378,27 @@ void storeDocumentPropertiesRecord(const WrdDocumentProperties& dop, unsigned ch
         setBits(out, at(0x252, 6), 1, 1);
     else if (dop.storedBytes.empty())
         setBits(out, at(0x252, 6), 1, 0);
+}
+
+void forEachDocumentPropertiesField(const WrdDocumentProperties& dop,
+                                    const std::function<void(const char*, int64_t)>& visit)
+{
+    for (const FlagField& f : kFlags)
+        visit(f.name, dop.*f.member ? 1 : 0);
+    visit("fProtEnabled", dop.fProtEnabled ? 1 : 0);
+    visit("fReadOnlyRecommended", dop.fReadOnlyRecommended ? 1 : 0);
+    visit("fWriteReservation", dop.fWriteReservation ? 1 : 0);
+    for (const NumberField<int32_t>& f : kInt32)
+        visit(f.name, dop.*f.member);
+    for (const NumberField<uint16_t>& f : kUInt16)
+        visit(f.name, dop.*f.member);
+    for (const NumberField<int16_t>& f : kInt16)
+        visit(f.name, dop.*f.member);
+    visit("nfcFtnRef", dop.nfcFtnRef);
+    visit("nfcEdnRef", dop.nfcEdnRef);
+    visit("adt", dop.adt);
+    visit("screenSize_WebOpt", dop.screenSize_WebOpt);
+    visit("fUseWord2002TableStyleRules", dop.fUseWord2002TableStyleRules);
+    visit("fGrowAutoFit", dop.fGrowAutoFit);
+    visit("fStyleLockEnforced", dop.fStyleLockEnforced);
 }

@@ -4,6 +4,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 #include <cstdint>
+#include <functional>
 
 class WrdDocumentProperties;
 
@@ -21,3 +22,8 @@ void readDocumentPropertiesRecord(WrdDocumentProperties& dop, const unsigned cha
 // Lays the modelled fields over out (kDocumentPropertiesLength bytes, which
 // the caller fills with the stored bytes or zeros first).
 void storeDocumentPropertiesRecord(const WrdDocumentProperties& dop, unsigned char* out);
+
+// Every scalar field and flag of the record with its name, in layout order
+// (flags as 0 or 1); the sub-records and dates are not visited.
+void forEachDocumentPropertiesField(const WrdDocumentProperties& dop,
+                                    const std::function<void(const char*, int64_t)>& visit);
