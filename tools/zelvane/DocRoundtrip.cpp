@@ -5,16 +5,21 @@
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcMsoEnvelope.h"
 #include "formats/common/OcSummary.h"
+#include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdRoutingSlip.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdUserRestrictionTable.h"
@@ -99,17 +104,27 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
-// The document-level records in the writer's order, then the records without
-// an order and those Word shares with the other binary formats.
-void copyDocumentRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+// A table of names with data, when the document has one.
+void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataTableTypeEnums type)
+{
+    WrdStringWithDataTypedTable table(type, new WrdStringWithDataTable());
+    reader.read(table);
+    if (table.table->numberOfStrings)
+        writer.write(table);
+}
+
+void copyWorkBooks(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
     std::unique_ptr<WrdWorkBookTable> books = made<WrdWorkBookTable>(factory, eWrdWorkBookTable);
     reader.read(*books);
     if (books->getNumberOfWorkBooks() != 0)
         writer.write(*books);
+}
 
-    // A record that does not suit its file gives way to the defaults, as
-    // the engine does.
+// A record that does not suit its file gives way to the defaults, as the
+// engine does.
+void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
     std::unique_ptr<WrdDocumentProperties> dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
     try {
         reader.read(*dop);
@@ -119,7 +134,12 @@ void copyDocumentRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const
         dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
     }
     writer.write(*dop);
+}
 
+// The later document-level records in the writer's order, then the records
+// without an order and those Word shares with the other binary formats.
+void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
     std::unique_ptr<WrdVariableTable> variables = made<WrdVariableTable>(factory, eWrdVariableTable);
     reader.read(*variables);
     if (variables->getNumberOfVariables() != 0)
@@ -186,6 +206,13 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         writer.write(stories);
     }
 
+    {
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+        if (owners.table->getNumberOfStrings())
+            writer.write(owners);
+    }
+
     // Sections belong to the main text.
     if (written[eMainText] != 0) {
         std::unique_ptr<WrdSectionTextRun> section = made<WrdSectionTextRun>(factory, eWrdSectionTextRun);
@@ -239,7 +266,30 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         }
     }
 
-    copyDocumentRecords(reader, writer, factory);
+    copyNamed(reader, writer, eRevisionAuthors);
+    // The field tables, in the writer's story order.
+    for (TextTypeEnums type : {eMainText, eFootnoteText, eHeaderText, eAnnotationText, eEndnoteText, eTextBoxText,
+                               eHeaderTextBoxText}) {
+        WrdFieldPositionTable fields(type);
+        reader.read(fields);
+        writer.write(fields);
+    }
+    for (TextTypeEnums type : {eMainText, eAnnotationText}) {
+        WrdBookmarkTable bookmarks(type);
+        reader.read(bookmarks);
+        writer.write(bookmarks);
+    }
+    copyWorkBooks(reader, writer, factory);
+    copyNamed(reader, writer, eFileNames);
+    copyNamed(reader, writer, eListNames);
+    copyDocumentProperties(reader, writer, factory);
+    {
+        WrdAssociatedStrings strings;
+        reader.read(strings);
+        writer.write(strings);
+    }
+    copyNamed(reader, writer, eProtectionUsers);
+    copyLateRecords(reader, writer, factory);
 
     writer.finish();
     reader.finish();
