@@ -867,7 +867,9 @@ void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workb
 {
     record.row = static_cast<uint16_t>(cell.Row());
     record.column = static_cast<int16_t>(cell.Col());
-    const int xf = cell.formatIndex >= 0 ? maps.cellFormats.Retrieve(cell.formatIndex) : -1;
+    // Engine format 0 is the default format, whose file counterpart for a
+    // cell is XF 15 (XF 0 is the Normal style).
+    const int xf = cell.formatIndex > 0 ? maps.cellFormats.Retrieve(cell.formatIndex) : -1;
     record.xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
     switch (cell.value.type)
     {
@@ -1198,8 +1200,9 @@ void InternalWriteFile(FILE* output, FILE* source, const unsigned short* passwor
         reader->finish();
         throw CsException(-46);
     }
+    const bool encrypted = reader->isEncrypted();
     bool usedDefault = false;
-    if (reader->isEncrypted() && password)
+    if (encrypted && password)
     {
         usedDefault = true;
         const char16_t* d = ::BASE::ProtectionUtil::kDefaultPackagePassword;
@@ -1212,7 +1215,7 @@ void InternalWriteFile(FILE* output, FILE* source, const unsigned short* passwor
     WriteFileContents(writer, reader, workbook, progress);
     reader->finish();
     writer.finish();
-    if (reader->isEncrypted() && !usedDefault)
+    if (encrypted && !usedDefault)
         warn(progress, "saved without password protection");
 }
 
