@@ -83,6 +83,13 @@ TEST(XlsSaveVerb, KeepsWhatXlrdReadsAndTheCarriedRecords)
     ASSERT_EQ(0, runHost({"xls-save", same, same}).status);
     const HostResult again = runProgram(ZV_PYTHON, {kTests + "check_save.py", kData + "pivot.xls", same});
     EXPECT_EQ(0, again.status) << again.out << again.err;
+
+    // LibreOffice reads the same cells (every sheet as csv), draw frames,
+    // charts, notes, pivot tables and validation from IN and OUT.
+    ZV_REQUIRE_TOOL("soffice");
+    pairs[0] = kExcelTests + "check_libreoffice.py";
+    const HostResult office = runProgram(ZV_PYTHON, pairs);
+    EXPECT_EQ(0, office.status) << office.out << office.err;
 }
 
 TEST(XlsSaveVerb, EncryptedWorkbookIsSavedPlainWithAWarning)

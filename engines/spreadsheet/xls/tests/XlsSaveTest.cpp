@@ -354,6 +354,17 @@ TEST(XlsSave, WorkbookWithoutSource)
     EXPECT_TRUE(has(facts, "globals FILEPASS 0"));
     // The second sheet is empty: the writer's default DIMENSIONS.
     EXPECT_TRUE(has(facts, "dims Sheet2 0 0 0 0"));
+
+    // LibreOffice opens it and reads the same first row.
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string csv = zvtest::convertWithLibreOffice(path, "csv", dir + "/lo");
+    ASSERT_FALSE(csv.empty());
+    const std::vector<std::string> rows = lines(csv);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(0u, rows[0].find("1.5,plain,,1,")) << rows[0];
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(0u, rows[1].find("#DIV/0!,#NUM!,#VALUE!,#NAME?,#REF!,#N/A,#NULL!,#N/A,")) << rows[1];
+    EXPECT_EQ(0u, rows[2].find("ab,")) << rows[2];
 }
 
 TEST(XlsSave, WriteErrorsThrow)
