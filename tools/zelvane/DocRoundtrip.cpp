@@ -1,13 +1,18 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -88,6 +93,15 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
+// A table of names with data, when the document has one.
+void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataTableTypeEnums type)
+{
+    WrdStringWithDataTypedTable table(type, new WrdStringWithDataTable());
+    reader.read(table);
+    if (table.table->numberOfStrings)
+        writer.write(table);
+}
+
 } // namespace
 
 int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
@@ -116,6 +130,13 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         WrdStoryTable stories(type);
         reader.read(stories);
         writer.write(stories);
+    }
+
+    {
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+        if (owners.table->getNumberOfStrings())
+            writer.write(owners);
     }
 
     // Sections belong to the main text.
@@ -170,6 +191,28 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
             paragraph->cp = next;
         }
     }
+
+    copyNamed(reader, writer, eRevisionAuthors);
+    // The field tables, in the writer's story order.
+    for (TextTypeEnums type : {eMainText, eFootnoteText, eHeaderText, eAnnotationText, eEndnoteText, eTextBoxText,
+                               eHeaderTextBoxText}) {
+        WrdFieldPositionTable fields(type);
+        reader.read(fields);
+        writer.write(fields);
+    }
+    for (TextTypeEnums type : {eMainText, eAnnotationText}) {
+        WrdBookmarkTable bookmarks(type);
+        reader.read(bookmarks);
+        writer.write(bookmarks);
+    }
+    copyNamed(reader, writer, eFileNames);
+    copyNamed(reader, writer, eListNames);
+    {
+        WrdAssociatedStrings strings;
+        reader.read(strings);
+        writer.write(strings);
+    }
+    copyNamed(reader, writer, eProtectionUsers);
 
     writer.finish();
     reader.finish();
