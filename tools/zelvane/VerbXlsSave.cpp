@@ -7,11 +7,11 @@
 // saved with a warning. The password is never printed and is wiped after
 // use.
 #include "engines/spreadsheet/xls/XlsSave.h"
-#include "formats/storage/SecureWipe.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <new>
@@ -20,36 +20,20 @@
 
 namespace {
 
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
-
 int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-save IN OUT [--password P] [--recalc]";
     std::vector<std::string> positional;
-    Secret password;
-    bool given = false;
+    zelvane::VerbPassword password;
     bool recalc = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--password")
-        {
-            if (i + 1 >= args.size() || given)
-                return zelvane::fail(usage);
-            password.utf8 = args[++i];
-            given = true;
-        }
-        else if (args[i] == "--recalc")
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (args[i] == "--recalc")
             recalc = true;
         else
             positional.push_back(args[i]);
@@ -58,14 +42,8 @@ int run(const std::vector<std::string>& args)
         return zelvane::fail(usage);
     const std::string& path = positional[0];
     const std::string& dest = positional[1];
-    try
-    {
-        password.units = ORX::FromUtf8(password.utf8);
-    }
-    catch (const CsException&)
-    {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     // Recalculation needs the dependency-graph engine, not built yet.
     if (recalc)
         return zelvane::fail("recalculation is not available yet");
@@ -78,7 +56,7 @@ int run(const std::vector<std::string>& args)
     const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
         try
         {
-            ORX::XlsFilter::XlsSaveWorkbook(f, password.units, out, recalc, result);
+            ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result);
             return result.status == 0;
         }
         catch (const CsException& e)
