@@ -6,7 +6,9 @@ hyperlinks, notes, column widths, formats, hidden states and outline levels,
 the heights of rows of a height of their own, fonts, XFs and user formats;
 every stream but "Workbook" must be byte-identical; in "Workbook" every
 record the save does not make anew from the engine must come back byte for
-byte (with its CONTINUEs), as often as it was there. Prints one line per
+byte (with its CONTINUEs), as often as it was there (ARRAY and TABLE records
+too); every FORMULA of IN but the members of shared formulas (which the
+load expands) comes back with the same cached result, flags and tokens. Prints one line per
 difference and exits 1 when there is any."""
 import collections
 import struct
@@ -33,7 +35,6 @@ SHEET_MADE = {
     0x007D, 0x0200, 0x0208,                                  # columns, used range, rows
     0x0201, 0x0203, 0x0204, 0x0205, 0x027E, 0x00BD, 0x00BE,  # cells
     0x00D6, 0x00FD, 0x0006, 0x0206, 0x0406, 0x0207, 0x04BC,
-    0x0221, 0x0236,
     0x023E, 0x00A0, 0x0041, 0x001D,                          # views
 }
 
@@ -77,6 +78,37 @@ def carried(data):
     return collections.Counter((k, raw) for k, rid, raw in units(data) if rid not in made.get(k, ()))
 
 
+def formulas(data):
+    """{(sheet, row, column): FORMULA body after the cell header} of every
+    formula that is not a member of a shared formula."""
+    out = {}
+    shared = set()
+    sheet = -1
+    previous = None
+    for kind, rid, raw in units(data):
+        if rid == 0x0809 and kind != 'n':
+            sheet += 1
+        if rid == 0x0006 and kind == 's':
+            row, col = struct.unpack_from('<HH', raw, 4)
+            previous = (sheet, row, col)
+            out[previous] = raw[10:]
+            # The cached result, the flags without fShrFmla, the tokens.
+            body = bytearray(raw[10:])
+            body[8] &= 0xF7
+            out[previous] = bytes(body[:10]) + bytes(body[14:])
+            continue
+        if rid == 0x04BC and previous:
+            first_row, last_row, first_col, last_col = struct.unpack_from('<HHBB', raw, 4)
+            shared.add((previous[0], first_row, last_row, first_col, last_col))
+        previous = None if rid != 0x0207 else previous
+    def member(key, body):
+        if len(body) < 15 or body[12] != 0x01:
+            return False
+        anchor = struct.unpack_from('<HH', body, 13)
+        return any(s == key[0] and (fr, fc) == anchor for s, fr, lr, fc, lc in shared)
+    return {k: v for k, v in out.items() if not member(k, v)}
+
+
 def view(path):
     book = xlrd.open_workbook(path, formatting_info=True)
     out = []
@@ -115,6 +147,10 @@ def compare(src, dst):
     for name in sorted(set(sa) | set(sb)):
         if name != 'Workbook' and sa.get(name) != sb.get(name):
             problems.append('stream %s differs' % name)
+    fa, fb = formulas(sa['Workbook']), formulas(sb['Workbook'])
+    for key in sorted(fa):
+        if fa[key] != fb.get(key):
+            problems.append('formula of sheet %d row %d column %d differs' % key)
     ca, cb = carried(sa['Workbook']), carried(sb['Workbook'])
     for key in sorted(set(ca) | set(cb)):
         if ca[key] != cb[key]:
