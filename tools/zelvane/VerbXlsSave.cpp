@@ -44,9 +44,6 @@ int run(const std::vector<std::string>& args)
     const std::string& dest = positional[1];
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
-    // Recalculation needs the dependency-graph engine, not built yet.
-    if (recalc)
-        return zelvane::fail("recalculation is not available yet");
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

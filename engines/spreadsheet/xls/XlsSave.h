@@ -139,9 +139,8 @@ struct XlsSaveResult
 
 // Loads the workbook in (as the application opens it) and writes it into
 // out, an empty writable file, with in as the source. recalc: recalculate
-// every formula first (else the loaded cached values are written); 1003
-// while the workbook has no recalculation engine. Damaged input and
-// failed writes throw CsException.
+// every formula first (else the loaded cached values are written). Damaged
+// input and failed writes throw CsException.
 void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result);
 
 } // namespace XlsFilter

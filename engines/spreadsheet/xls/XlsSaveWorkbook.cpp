@@ -3,9 +3,9 @@
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
-#include "foundation/base/CsException.h"
 
 #include <memory>
 
@@ -44,10 +44,12 @@ void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool re
     Collect progress(result);
     filter.LoadFile(in, *workbook, progress);
     workbook->SetAutomaticRecalculation(true);
-    // Recalculation needs the dependency-graph engine, which the workbook
-    // does not have yet.
     if (recalc)
-        throw CsException(1003);
+    {
+        TB_DependencyRecalcEngine recalculation;
+        recalculation.Init(*workbook);
+        recalculation.GlobalRecalculate(*workbook);
+    }
     filter.WriteFile(out, in, *workbook, progress);
 }
 

@@ -148,13 +148,13 @@ TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
     }
     EXPECT_GT(count, 0);
 
-    // A BIFF5 workbook is refused; recalculation is not there yet; an
-    // existing OUT keeps its bytes either way.
+    // A BIFF5 workbook is refused, with or without recalculation; an
+    // existing OUT keeps its bytes.
     const std::string out = dir + "/kept.xls";
     std::ofstream(out, std::ios::binary) << "old contents";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"xls-save", kData + "biff5.xls", out},
-          std::vector<std::string>{"xls-save", kData + "xlwt.xls", out, "--recalc"}})
+          std::vector<std::string>{"xls-save", kData + "biff5.xls", out, "--recalc"}})
     {
         const HostResult r = runHost(args);
         EXPECT_EQ(2, r.status);
