@@ -92,6 +92,37 @@ TEST(XlsSaveVerb, KeepsWhatXlrdReadsAndTheCarriedRecords)
     EXPECT_EQ(0, office.status) << office.out << office.err;
 }
 
+// xlwt writes formulas without results: the cached values stay empty
+// unless --recalc calculates them.
+TEST(XlsSaveVerb, RecalcWritesCalculatedValues)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string in = kData + std::string("xlwt.xls");
+    struct Case
+    {
+        bool recalc;
+        const char* e1;
+        const char* a5;
+    };
+    const Case cases[] = {{false, "cell Cells 0 4 1  17\n", "cell Cells 4 0 1  17\n"},
+                          {true, "cell Cells 0 4 5 7 17\n", "cell Cells 4 0 2 123456801 17\n"}};
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + (c.recalc ? "/recalc.xls" : "/cached.xls");
+        std::vector<std::string> args = {"xls-save", in, out};
+        if (c.recalc)
+            args.push_back("--recalc");
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult facts = runProgram(ZV_PYTHON, {kTests + "saved_facts.py", out});
+        ASSERT_EQ(0, facts.status) << facts.err;
+        EXPECT_NE(std::string::npos, facts.out.find(c.e1)) << facts.out;
+        EXPECT_NE(std::string::npos, facts.out.find(c.a5)) << facts.out;
+    }
+}
+
 TEST(XlsSaveVerb, EncryptedWorkbookIsSavedPlainWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");
