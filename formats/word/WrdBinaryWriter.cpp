@@ -307,12 +307,10 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
 
 // ---- Writes whose records come with later work: declared, refused ----
 
-void WrdBinaryWriter::writeDefaultStyleSheet() {}
 void WrdBinaryWriter::finishOfficeDrawing() {}
 void WrdBinaryWriter::finishPicture() {}
 
 void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }

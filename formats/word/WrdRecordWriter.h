@@ -24,6 +24,8 @@ class WrdShading;
 class WrdTabDescriptor;
 class WrdBinTable;
 class WrdDocumentFileRecord;
+class WrdStyle;
+class WrdStyleSheet;
 class WrdEmbeddedTTFRecordTable;
 class WrdFontFamilyName;
 class WrdFontFamilyNameTable;
@@ -87,6 +89,18 @@ public:
     // The count (32-bit when wide, else 16-bit), the units, a 16-bit 0.
     void writeString(const CsString& text, bool wide, uint32_t count, SsrwOOStream& stream);
 
+    // The style sheet: the header (a sheet read from a file keeps its other
+    // header bytes), then every slot. A negative limit means none; a style
+    // that does not fit what is left of it is written empty.
+    void write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream, int32_t limit);
+    // One description: 0 for a style not defined, else cbStd, the 18-byte
+    // fixed part (over what the reader kept of it) and writeBuffer's bytes.
+    void write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit);
+    // The name and the groups; the size. Writing without a buffer: 1004.
+    uint32_t writeBuffer(WrdStyle& style, char* at, bool write);
+    // The groups of the style's type, each padded to an even size, with the
+    // revision block and the previous definition of a revised style.
+    uint32_t writeUPXs(WrdStyle& style, char* at, bool write);
     // Lists, overrides, fonts, embedded-font records and the document file
     // record. The list table's entry covers the count and the LSTFs; the
     // levels follow it. A list without levels throws 2000 after the LSTFs.

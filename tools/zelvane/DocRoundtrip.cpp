@@ -182,6 +182,11 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
+    {
+        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
+        reader.read(*sheet);
+        writer.write(*sheet);
+    }
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
         WrdStoryTable stories(type);
@@ -217,10 +222,6 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     if (headers.cps.m_count != 0)
         writer.write(headers);
 
-    {
-        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
-        reader.read(*sheet);
-    }
     std::unique_ptr<WrdCharacterTextRun> character = made<WrdCharacterTextRun>(factory, eWrdCharacterTextRun);
     for (int story = 0; story < 8; ++story) {
         character->textType = static_cast<TextTypeEnums>(story);
