@@ -291,21 +291,8 @@ void WrdBinaryReader::read(WrdStoryTable& stories)
 }
 
 // Reads whose objects come with later parts of this library.
-void WrdBinaryReader::read(OcSummary&) { notYetRead(); }
-void WrdBinaryReader::read(OcDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
-void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
-void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdCustomization&) { notYetRead(); }
-void WrdBinaryReader::read(WrdRoutingSlip&) { notYetRead(); }
-void WrdBinaryReader::read(WrdUserRestrictionTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVersionInfoTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlSchemaTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlElementTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }

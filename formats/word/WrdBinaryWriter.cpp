@@ -315,6 +315,8 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
         writeDefaultListNames();
     if (m_completedOrder < eOrderFonts && v > eOrderFonts)
         writeDefaultFonts();
+    if (m_completedOrder < eOrderDocumentProperties && v > eOrderDocumentProperties)
+        writeDefaultDocumentProperties();
     if (v == eOrderEnd)
         finishDocument();
     m_transitionGuard = true;
@@ -323,15 +325,8 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
 // ---- Writes whose records come with later work: declared, refused ----
 
 void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
 
