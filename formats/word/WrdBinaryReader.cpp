@@ -293,10 +293,8 @@ void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdAssociatedStrings&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFrameProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdBookmarkTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdListFormatTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdListFormatOverrideTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdStringTypedTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdStringWithDataTypedTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFieldPositionTable&) { notYetRead(); }
@@ -307,13 +305,10 @@ void WrdBinaryReader::read(WrdCustomization&) { notYetRead(); }
 void WrdBinaryReader::read(WrdRoutingSlip&) { notYetRead(); }
 void WrdBinaryReader::read(WrdUserRestrictionTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdVersionInfoTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdXmlSchemaTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdXmlElementTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureBinary&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureFilename&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEshRoot&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }
 
 void WrdBinaryReader::read(WrdStyleSheet& styles)
 {
