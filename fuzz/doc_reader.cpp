@@ -3,13 +3,18 @@
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
 // (once more through renewCharacterRuns); then the style sheet is read and
-// a paragraph, a run and a table of every style are resolved. Seeds: the plain fixtures of
+// a paragraph, a run and a table of every style are resolved; last the notes,
+// the annotations, every form-field data block and the custom XML tables are
+// read. Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdRunWalk.h"
@@ -17,6 +22,7 @@
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdint>
@@ -67,6 +73,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 table.setTableStyleIndex(istd);
                 sheet->resolve(table);
             }
+            // Each kind on its own, so that a damaged one does not hide the others.
+            auto attempt = [](auto read) {
+                try {
+                    read();
+                } catch (const CsException&) {
+                }
+            };
+            attempt([&] {
+                WrdNoteTable footnotes(eFootnote), endnotes(eEndnote);
+                reader.read(footnotes);
+                reader.read(endnotes);
+            });
+            attempt([&] {
+                WrdAnnotationTable annotations;
+                reader.read(annotations);
+            });
+            for (int story = 0; story < 8; ++story)
+                for (const auto& location : reader.getFormFieldLocations(story))
+                    attempt([&] {
+                        WrdFormFieldBinaryData block;
+                        block.textType = static_cast<TextTypeEnums>(story);
+                        block.cp = location.first;
+                        reader.read(block);
+                    });
+            attempt([&] {
+                WrdXmlSchemaTable schemas;
+                reader.read(schemas);
+            });
+            attempt([&] {
+                WrdXmlElementTable elements;
+                reader.read(elements);
+            });
         }
         reader.finish();
     } catch (const CsException&) {

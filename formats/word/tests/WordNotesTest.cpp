@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -668,6 +669,21 @@ TEST(WordXmlReader, SchemasAndElements)
         d.entries[139] = positions({110, 40}, {1, 0}, 8);
         return d;
     };
+    // ZV_NOTES_SEED=PATH writes this document there (the doc_reader fuzz seed xml.doc).
+    if (const char* seed = std::getenv("ZV_NOTES_SEED")) {
+        NotesDoc d = doc(164);
+        Bytes b = block(hyperlinkHead(0, 0x01 | 0x08));
+        addBytes(b, kUrl, 16);
+        add32(b, 4);
+        addUnits(b, u"a");
+        add16(b, 0);
+        addString(b, u"x");
+        d.data = b;
+        const Bytes file = d.build();
+        FILE* f = std::fopen(seed, "wb");
+        ASSERT_TRUE(f && std::fwrite(file.data(), 1, file.size(), f) == file.size());
+        std::fclose(f);
+    }
     {
         OpenDoc open(doc(164));
         WrdXmlSchemaTable schemas;
