@@ -41,7 +41,9 @@ void WrdCHPXFKP::setGrpprlSize(unsigned char run, unsigned char size)
 bool WrdCHPXFKP::isRoomForGrpprl(uint32_t size)
 {
     const uint32_t n = getRunCount();
-    const uint32_t smallest = getSmallestGrpprlOffset();
+    // No list stored yet: the first one goes where it would on an empty
+    // page, clear of the run count in the last byte.
+    const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 511u : getSmallestGrpprlOffset();
     const uint32_t used = 5u * n + 10u;
     return smallest >= used && size + 1u < smallest - used;
 }
@@ -67,7 +69,7 @@ void WrdCHPXFKP::appendGrpprl(const unsigned char* grpprl, uint32_t size, uint32
         std::memmove(entries + 4, entries, n);
         setRunCount(static_cast<unsigned char>(n + 1));
         setFC(static_cast<unsigned char>(n + 1), fcEnd);
-        const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 512u : m_smallestOffset;
+        const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 511u : m_smallestOffset;
         offset = (smallest - size - 1u) & ~1u;
     }
     const unsigned char run = static_cast<unsigned char>(getRunCount() - 1);

@@ -221,5 +221,6 @@ void WrdFileInformationBlock::setWordVersion(VersionEnums version)
     fWord97Saved = 0;
     setCountOfShorts(14);
     setCountOfLongs(22);
-    setCountOfFCLCBs(163);
+    // 164 pairs: the count that nFibNew 0x010C declares (FibRgFcLcb2003).
+    setCountOfFCLCBs(164);
 }

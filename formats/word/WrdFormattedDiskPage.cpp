@@ -92,8 +92,9 @@ uint16_t WrdFormattedDiskPage::getSmallestGrpprlOffset()
     uint16_t smallest = s_unUndefinedOffset;
     const unsigned char n = getRunCount();
     for (unsigned char i = 0; i < n; ++i) {
+        // Runs without modifiers store offset 0 and take no room.
         const uint16_t offset = getGrpprlOffset(i);
-        if (offset < smallest)
+        if (offset != 0 && offset < smallest)
             smallest = offset;
     }
     m_smallestOffset = smallest;

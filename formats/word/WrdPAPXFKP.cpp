@@ -66,7 +66,9 @@ void WrdPAPXFKP::setGrpprlSize(unsigned char run, uint16_t size)
 bool WrdPAPXFKP::isRoomForGrpprl(uint32_t size)
 {
     const uint32_t n = getRunCount();
-    const uint32_t smallest = getSmallestGrpprlOffset();
+    // No list stored yet: the first one goes where it would on an empty
+    // page, clear of the run count in the last byte.
+    const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 510u : getSmallestGrpprlOffset();
     const uint32_t b = 17u * n + 13u;
     const uint32_t need = size + 1u + ((size & 1u) ? 0u : 1u);
     return smallest >= b + 10u && need < smallest - b - 10u;
@@ -113,7 +115,7 @@ void WrdPAPXFKP::appendGrpprl(const unsigned char* grpprl, uint32_t size, uint32
         setRunCount(static_cast<unsigned char>(n + 1));
         setFC(static_cast<unsigned char>(n + 1), fcEnd);
         std::memset(m_pBuffer + 4u * (n + 2u) + 13u * n, 0, 13);
-        const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 512u : m_smallestOffset;
+        const uint32_t smallest = getSmallestGrpprlOffset() == s_unUndefinedOffset ? 510u : m_smallestOffset;
         offset = smallest - size - 2u + (size & 1u);
     }
     offset &= ~1u;

@@ -1,7 +1,12 @@
 #pragma once
-// Writers of the value records (colours, date-times, shadings, borders),
-// in the measure-then-write convention: each returns its size and writes
-// only when write is true. The record writers of the document come later.
+// Writers of the records of a Word document. The value records (colours,
+// date-times, shadings, borders) follow the measure-then-write convention:
+// each returns its size and writes only when write is true. The records of
+// the file's core (FIB, text, pages, bin tables, PLCs) are written at the
+// stream's current position; a table writer given an FCLCB sets its offset
+// to where the table begins and its length to the bytes written.
+#include "formats/word/WrdFileInformationBlock.h"
+
 #include <cstdint>
 
 class CsColour;
@@ -17,10 +22,56 @@ class WrdNumberRevisionMarkData;
 class WrdOutlineListData;
 class WrdShading;
 class WrdTabDescriptor;
+class WrdBinTable;
+class WrdBreakDescriptorTable;
+class WrdCPTable;
+class WrdFormattedDiskPage;
+class WrdSectionDescriptor;
+class WrdSectionDescriptorTable;
+class WrdText;
+class WrdTextBoxStory;
+class WrdTextBoxStoryTable;
 
 class WrdRecordWriter
 {
 public:
+    WrdRecordWriter();
+    ~WrdRecordWriter();
+    WrdRecordWriter(const WrdRecordWriter&) = delete;
+    WrdRecordWriter& operator=(const WrdRecordWriter&) = delete;
+
+    // The FIB, then cswNew 2 and nFibNew, then zeros to the next multiple of
+    // 512. fcMin is stored as the start of the text less 512.
+    void write(const WrdFileInformationBlock& fib, SsrwOOStream& stream);
+    // The UTF-16 characters of a text at the file offset of their document
+    // CP, padding with zeros up to it; 2005 when the stream is already past
+    // it, 1004 for a text without characters.
+    void write(const WrdText& text, const WrdFileInformationBlock& fib, SsrwOOStream& stream);
+    // Zero bytes, at most 256 at a time, until the position reaches n.
+    void padTo(uint32_t n, SsrwOOStream& stream);
+    // The page's 512 bytes at the next multiple of 512.
+    void write(const WrdFormattedDiskPage& page, SsrwOOStream& stream);
+    // count + 1 FCs, then count page numbers, all 32-bit.
+    void write(const WrdBinTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdCPTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The start CPs, the upper limit, then a Sed per section; nothing for
+    // a table without sections.
+    void write(const WrdSectionDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry,
+               SsrwOOStream& stream);
+    // A Sed of 12 bytes.
+    void write(const WrdSectionDescriptor& descriptor, SsrwOOStream& stream);
+    // The FTXBXS of every entry; adds the bytes to the entry's length.
+    void write(const WrdTextBoxStoryTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdTextBoxStory& story, SsrwOOStream& stream);
+    // A BKD of 6 bytes per descriptor; adds the bytes to the entry's length.
+    void write(const WrdBreakDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // A piece table of one piece covering all the text (and the extra
+    // paragraph mark); unicode false stores the text as 8-bit.
+    void writeDefaultClx(const WrdFileInformationBlock& fib, WrdFileInformationBlock::FCLCB& entry,
+                         SsrwOOStream& stream, bool unicode);
+    // The count (32-bit when wide, else 16-bit), the units, a 16-bit 0.
+    void writeString(const CsString& text, bool wide, uint32_t count, SsrwOOStream& stream);
+
     // COLORREF, 4 bytes: the fourth is 255 - alpha.
     static uint32_t writeBuffer(const CsColour& colour, char* at, bool write);
     // DTTM, 4 bytes, each field masked to its width; null with write: 1004.
@@ -55,4 +106,8 @@ public:
     static uint32_t write(const WrdNumberRevisionMarkData& numberRevision, char* at, bool write);
     // 32 UTF-16 units.
     static void writeText32(const CsString& text, char* at);
+
+private:
+    int32_t m_version;
+    unsigned char* m_pScratch; // only while padTo runs
 };

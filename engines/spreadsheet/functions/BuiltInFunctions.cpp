@@ -4,8 +4,10 @@
 
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
 #include "engines/spreadsheet/functions/MathFunctions.h"
 #include "engines/spreadsheet/functions/StatsFunctions.h"
+#include "engines/spreadsheet/functions/TextFunctions.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -13,6 +15,8 @@ namespace TB_Engine {
 namespace {
 
 using namespace FormulaEvaluation;
+namespace IL = FormulaEvaluation::InfoAndLookupFunctions;
+namespace TF = FormulaEvaluation::TextFunctions;
 
 // The numeric functions of the one-argument frame that the C library gives.
 double sinOf(double v) { return std::sin(v); }
@@ -39,8 +43,8 @@ constexpr FunctionBody oneArg()
 const BuiltInFunctionRow kTable[] = {
     {0, 18, &StatsFunctions::count}, // COUNT
     {1, 15, nullptr},   // IF
-    {2, 1, nullptr},    // ISNA
-    {3, 1, nullptr},    // ISERROR
+    {2, 1, IL::isNAImpl}, // ISNA
+    {3, 1, IL::isErrorImpl}, // ISERROR
     {4, 18, &MathFunctions::sum}, // SUM
     {5, 18, &StatsFunctions::statsFunction<StatsFunctions::kAverage>}, // AVERAGE
     {6, 18, &StatsFunctions::min}, // MIN
@@ -59,11 +63,11 @@ const BuiltInFunctionRow kTable[] = {
     {24, 1, oneArg<absOf>()},
     {25, 1, oneArg<floorOf>()},
     {27, 2, &MathFunctions::round}, // ROUND
-    {29, 16, nullptr},  // INDEX
-    {30, 2, nullptr},   // REPT
-    {31, 3, nullptr},   // MID
-    {32, 1, nullptr},   // LEN
-    {33, 1, nullptr},   // VALUE
+    {29, 16, IL::indexImpl}, // INDEX
+    {30, 2, TF::reptImpl}, // REPT
+    {31, 3, TF::MIDImpl}, // MID
+    {32, 1, TF::LENImpl}, // LEN
+    {33, 1, TF::valueImpl}, // VALUE
     {34, 0, nullptr},   // TRUE
     {35, 0, nullptr},   // FALSE
     {36, 18, nullptr},  // AND
@@ -88,34 +92,34 @@ const BuiltInFunctionRow kTable[] = {
     {72, 1, nullptr},   // MINUTE
     {73, 1, nullptr},   // SECOND
     {74, 0, nullptr},   // NOW
-    {76, 12, nullptr},  // ROWS
-    {77, 12, nullptr},  // COLUMNS
-    {86, 1, nullptr},   // TYPE
+    {76, 12, IL::rowsImpl}, // ROWS
+    {77, 12, IL::columnsImpl}, // COLUMNS
+    {86, 1, IL::typeImpl}, // TYPE
     {97, 2, &MathFunctions::atan2}, // ATAN2
     {98, 1, oneArg<asinOf, BetweenBounds<-1, 1>>()},
     {99, 1, oneArg<acosOf, BetweenBounds<-1, 1>>()},
-    {100, 19, nullptr}, // CHOOSE
-    {101, 17, nullptr}, // HLOOKUP
-    {102, 17, nullptr}, // VLOOKUP
-    {105, 1, nullptr},  // ISREF
+    {100, 19, IL::chooseImpl}, // CHOOSE
+    {101, 17, IL::hlookup}, // HLOOKUP
+    {102, 17, IL::vlookup}, // VLOOKUP
+    {105, 1, IL::isRefImpl}, // ISREF
     {109, 5, &MathFunctions::log}, // LOG
-    {111, 1, nullptr},  // CHAR
-    {112, 1, nullptr},  // LOWER
-    {113, 1, nullptr},  // UPPER
-    {114, 1, nullptr},  // PROPER
-    {115, 5, nullptr},  // LEFT
-    {116, 5, nullptr},  // RIGHT
-    {117, 2, nullptr},  // EXACT
-    {118, 1, nullptr},  // TRIM
-    {119, 4, nullptr},  // REPLACE
-    {121, 1, nullptr},  // CODE
-    {124, 6, nullptr},  // FIND
-    {126, 1, nullptr},  // ISERR
-    {127, 1, nullptr},  // ISTEXT
-    {128, 1, nullptr},  // ISNUMBER
-    {129, 1, nullptr},  // ISBLANK
-    {130, 12, nullptr}, // T
-    {131, 1, nullptr},  // N
+    {111, 1, TF::CHARImpl}, // CHAR
+    {112, 1, TF::lowerImpl}, // LOWER
+    {113, 1, TF::upperImpl}, // UPPER
+    {114, 1, TF::properImpl}, // PROPER
+    {115, 5, TF::LeftImpl}, // LEFT
+    {116, 5, TF::RightImpl}, // RIGHT
+    {117, 2, TF::exactImpl}, // EXACT
+    {118, 1, TF::trimImpl}, // TRIM
+    {119, 4, TF::replaceImpl}, // REPLACE
+    {121, 1, TF::CODEImpl}, // CODE
+    {124, 6, TF::findImpl}, // FIND
+    {126, 1, IL::isErrImpl}, // ISERR
+    {127, 1, IL::isTextImpl}, // ISTEXT
+    {128, 1, IL::isNumberImpl}, // ISNUMBER
+    {129, 1, IL::isBlankImpl}, // ISBLANK
+    {130, 12, TF::T_Impl}, // T
+    {131, 1, IL::nImpl}, // N
     {140, 1, nullptr},  // DATEVALUE
     {141, 1, nullptr},  // TIMEVALUE
     {142, 3, nullptr},  // SLN
@@ -126,14 +130,14 @@ const BuiltInFunctionRow kTable[] = {
     {169, 18, &StatsFunctions::countA}, // COUNTA
     {183, 18, &MathFunctions::product}, // PRODUCT
     {184, 1, &MathFunctions::fact}, // FACT
-    {190, 1, nullptr},  // ISNONTEXT
+    {190, 1, IL::isNonTextImpl}, // ISNONTEXT
     {193, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDevP>}, // STDEVP
     {194, 18, &StatsFunctions::statsFunction<StatsFunctions::kVarP>}, // VARP
     {197, 5, &MathFunctions::roundDownImpl}, // TRUNC
-    {198, 1, nullptr},  // ISLOGICAL
+    {198, 1, IL::isLogicalImpl}, // ISLOGICAL
     {212, 2, &MathFunctions::roundUpImpl}, // ROUNDUP
     {213, 2, &MathFunctions::roundDownImpl}, // ROUNDDOWN
-    {219, 7, nullptr},  // ADDRESS
+    {219, 7, IL::addressImpl}, // ADDRESS
     {220, 6, nullptr},  // DAYS360
     {221, 0, nullptr},  // TODAY
     {229, 1, &MathFunctions::sinhImpl}, // SINH
@@ -142,13 +146,13 @@ const BuiltInFunctionRow kTable[] = {
     {232, 1, &MathFunctions::asinhImpl}, // ASINH
     {233, 1, &MathFunctions::acoshImpl}, // ACOSH
     {234, 1, &MathFunctions::atanhImpl}, // ATANH
-    {261, 1, nullptr},  // ERROR.TYPE
+    {261, 1, IL::errorTypeImpl}, // ERROR.TYPE
     {269, 18, &StatsFunctions::statsFunction<StatsFunctions::kAveDev>}, // AVEDEV
     {322, 18, &StatsFunctions::statsFunction<StatsFunctions::kKurt>}, // KURT
     {323, 18, &StatsFunctions::statsFunction<StatsFunctions::kSkew>}, // SKEW
     {325, 13, &StatsFunctions::large}, // LARGE
     {326, 13, &StatsFunctions::small}, // SMALL
-    {336, 18, nullptr}, // CONCATENATE
+    {336, 18, TF::CONCATENATEImpl}, // CONCATENATE
     {337, 2, &MathFunctions::power}, // POWER
     {342, 1, &MathFunctions::radians}, // RADIANS
     {343, 1, &MathFunctions::degrees}, // DEGREES

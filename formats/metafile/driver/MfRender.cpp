@@ -182,8 +182,24 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     // Picture units run y down from the top-left corner, the driver's
     // (w - 1) x (h - 1) units spread over all w x h pixels.
     pg::Context& context = *result.driver->GetContext();
+    double kx = w > 0 ? context.width() / w : 1, ky = h > 0 ? context.height() / h : 1;
+    if (pict && w > 0 && h > 0)
+    {
+        // The reader fits its frame into the driver's units with one scale
+        // for both axes, which leaves a strip of a bitmap whose units do not
+        // keep the frame's aspect: the frame is spread over every pixel.
+        const long at = pictStart(bytes, size);
+        const double fw = double(s16be(bytes + at + 8)) - s16be(bytes + at + 4);
+        const double fh = double(s16be(bytes + at + 6)) - s16be(bytes + at + 2);
+        if (fw >= 1 && fh >= 1)
+        {
+            const double s = std::min(w / fw, h / fh);
+            kx = context.width() / (fw * s);
+            ky = context.height() / (fh * s);
+        }
+    }
     context.translateCTM(0, context.height());
-    context.scaleCTM(w > 0 ? context.width() / w : 1, h > 0 ? -context.height() / h : -1);
+    context.scaleCTM(kx, -ky);
 
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();

@@ -307,20 +307,35 @@ void PictReader::draw(PictRasterStruct& r, std::vector<unsigned char>& buf, bool
     }
     if (width <= 0 || height <= 0 || buf.empty())
         return;
+    uint32_t rop = ropOfMode(r.m_mode);
+    if (indexed && r.m_bitsPerPixel == 1 &&
+        (r.m_mode == 0 || r.m_mode == 1 ||
+         (r.m_mode == 64 && !r.m_colourTable.empty() && r.m_colourTable[0] != 0)))
+        rop = 0x660046;
+    if (indexed && r.m_bitsPerPixel == 1 && r.m_colourTable.empty() && (r.m_mode == 0 || r.m_mode == 1))
+    {
+        // A bitmap's set bits are the fore colour. Copied, its clear bits
+        // are the back colour; in srcOr they leave what is below (white
+        // ANDed in). Inverting the page instead would only look right on
+        // white and turns the bitmap over on a transparent one.
+        ChVector<CsColour> two;
+        two.push_back(r.m_mode == 0 ? m_backColour : CsColour(0xFFFFFFu));
+        two.push_back(m_foreColour);
+        palette.SetPaletteEntries(0, two);
+        rop = r.m_mode == 0 ? 0xCC0020u : 0x8800C6u;
+    }
     std::unique_ptr<MfGdiRasterBitmap> bitmap(m_driver.CreateDDBitmap(
         static_cast<int32_t>(width), static_cast<int32_t>(height), 1, r.m_bitsPerPixel, buf.data(),
         static_cast<uint32_t>(buf.size()), indexed ? palette : m_dc.m_palette, MfGdiRasterBitmap::Orientation()));
     std::vector<unsigned char>().swap(buf);
     if (!bitmap || r.m_mode == 36 || m_textBlock)
         return;
-    uint32_t rop = ropOfMode(r.m_mode);
-    if (indexed && r.m_bitsPerPixel == 1 &&
-        (r.m_mode == 0 || r.m_mode == 1 ||
-         (r.m_mode == 64 && !r.m_colourTable.empty() && r.m_colourTable[0] != 0)))
-        rop = 0x660046;
+    // Widened 2-bit rows are wider than the picture: only its own pixels
+    // are drawn, not the rows' padding.
+    const int64_t shown = std::min(width, std::max<int64_t>(widthOf(r.m_bounds), 1));
     const CsRect<int16_t>& d = r.m_destination;
     m_driver.StretchBlt(m_dc, d[0], d[1], int32_t(widthOf(d)), int32_t(heightOf(d)), *bitmap, 0, 0,
-                        static_cast<int32_t>(width), static_cast<int32_t>(height), rop, CsMatrix2D<double>(),
+                        static_cast<int32_t>(shown), static_cast<int32_t>(height), rop, CsMatrix2D<double>(),
                         0xFFFFFF);
 }
 

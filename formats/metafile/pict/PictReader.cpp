@@ -10,13 +10,6 @@
 
 namespace {
 
-const char* const kStandardFonts[] = {
-    "systemFont", "applFont",   "newYork",    "geneva",     "monaco",     "venice",     "london",
-    "athens",     "sanFran",    "toronto",    "systemFont", "cairo",      "losAngeles", "systemFont",
-    "systemFont", "systemFont", "systemFont", "systemFont", "systemFont", "systemFont", "times",
-    "helvetica",  "courier",    "symbol",     "taliesin",
-};
-
 // How the data of an opcode that is not drawn is passed over.
 enum class Rule
 {
@@ -137,7 +130,7 @@ PictReader::PictReader(ChIStream& stream, MfGdiIDeviceDriver& driver, MfGdiDevic
       m_viewBox(0, 0, 0, 0), m_empty(false), m_clip(0, 0, 0, 0), m_firstClip(0, 0, 0, 0), m_haveFirstClip(false),
       m_bounding(false), m_foreColour(0x000000u), m_backColour(0xFFFFFFu), m_patternPixelSize(0), m_penWidth(1),
       m_penHeight(1), m_penMode(0), m_ovalWidth(0), m_ovalHeight(0), m_penLocation(0, 0), m_lineStart(0, 0),
-      m_lineEnd(0, 0), m_lastRect(0, 0, 0, 0), m_textHeight(12), m_textAdvance(7), m_baseSize(0), m_baseAdvance(0),
+      m_lineEnd(0, 0), m_textLocation(0, 0), m_lastRect(0, 0, 0, 0), m_textHeight(12), m_textAdvance(7), m_baseSize(0), m_baseAdvance(0),
       m_charExtra(0), m_ratioNumV(0), m_ratioNumH(0), m_ratioDenV(0), m_ratioDenH(0), m_textFont(0),
       m_deviceFont(-1), m_textMode(0), m_textFace(0), m_textRotation(0), m_rotationX(0), m_rotationY(0),
       m_textBlock(false)
@@ -300,9 +293,7 @@ void PictReader::resetDrawingState()
 
 void PictReader::Process(bool (*callback)(long))
 {
-    if (m_fonts.m_count == 0)
-        for (size_t i = 0; i < sizeof kStandardFonts / sizeof *kStandardFonts; ++i)
-            m_fonts.push_back(new PctFontStruct(static_cast<int16_t>(i), kStandardFonts[i]));
+    FillFonts();
     m_error = 0;
     m_position = 0;
     m_haveFirstClip = false;
@@ -486,17 +477,27 @@ void PictReader::Process(bool (*callback)(long))
         case 0x68: case 0x69: case 0x6A: case 0x6B: case 0x6C:
             HandlePctArc(op);
             break;
-        case 0x70:
-        case 0x71:
-        case 0x72:
-        case 0x73:
-        case 0x74:
-        case 0x78:
-        case 0x79:
-        case 0x7A:
-        case 0x7B:
-        case 0x7C:
-            skipRegion();
+        case 0x70: case 0x71: case 0x72: case 0x73: case 0x74:
+        case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C:
+            HandlePctfillPoly(op);
+            break;
+        case 0x0C:
+        {
+            // Origin: moves the text location only.
+            const int16_t dh = GetShort(), dv = GetShort();
+            m_textLocation = CsPoint<int32_t>(m_textLocation[0] - dh, m_textLocation[1] - dv);
+            break;
+        }
+        case 0x28:
+            HandlePctLongText();
+            break;
+        case 0x29:
+        case 0x2A:
+        case 0x2B:
+            HandlePctDHDVText(op);
+            break;
+        case 0x2C:
+            HandlePctFontName();
             break;
         case 0x90:
         case 0x91:

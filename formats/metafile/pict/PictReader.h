@@ -9,6 +9,7 @@
 #include "foundation/geometry/CsRect.h"
 
 class ChIStream;
+class CsString;
 class MfGdiDeviceContext;
 class MfGdiIDeviceDriver;
 
@@ -44,7 +45,7 @@ public:
 // Plays a QuickDraw picture (versions 1 and 2) onto a drawing device through
 // a device context: a bounding pass for pictures without a frame, then the
 // drawing pass. Bitmaps and pixel maps become device-dependent bitmaps drawn
-// with StretchBlt; shapes and text are read past here.
+// with StretchBlt; shapes, lines and text become the device's drawing calls.
 class PictReader
 {
 public:
@@ -107,11 +108,36 @@ public:
     void HandlePctOval(int16_t op);
     void HandlePctArc(int16_t op);
     void HandlePctLine(int16_t op);
+    // Polygons 0x70 to 0x7C: 6002 when the points do not fit the size field
+    // or the bytes left.
+    void HandlePctfillPoly(int16_t op);
+    void OutputPolygon(ChVector<CsPoint<double> >& points);
+
+    // Text and fonts (PictText.cpp).
+    void HandlePctLongText();
+    // 0x29 (dh), 0x2A (dv), 0x2B (dh, dv).
+    void HandlePctDHDVText(int16_t op);
+    void HandlePctFontName();
+    void OutText();
+    void SetPictFont();
+    void FillFonts();
+    // Mac Roman letters and marks the device fonts may lack become plain ones.
+    static void CheckSpecialSymbols(unsigned char* text);
+    // The symbol font drawn from built-in outlines; the glyphs drawn.
+    int32_t CheckSymbols(const unsigned char* text);
+    int32_t CheckSymbolsTextNotRotated(const unsigned char* text);
+    int32_t CheckSymbolsTextRotated(const unsigned char* text);
+    // The bytes of the picture's text (Mac Roman) as Unicode.
+    static CsString MacRomanToUnicode(const unsigned char* text, uint32_t n);
 
     bool m_normaliseOrigin;
 
     const CsRect<int16_t>& ViewBox() const { return m_viewBox; }
     int32_t Rotation() const { return m_textRotation; }
+    const CsPoint<int32_t>& PenLocation() const { return m_penLocation; }
+    int16_t TextAdvance() const { return m_textAdvance; }
+    int16_t TextHeight() const { return m_textHeight; }
+    const ChVector<PctFontStruct*>& Fonts() const { return m_fonts; }
     const CsRect<int16_t>& ClipRect() const { return m_clip; }
     bool EmptyClip() const { return m_empty; }
     int16_t OpcodeWidth() const { return m_opWidth; }
@@ -168,7 +194,7 @@ private:
     int32_t m_patternPixelSize;
     int16_t m_penWidth, m_penHeight, m_penMode;
     int16_t m_ovalWidth, m_ovalHeight;
-    CsPoint<int32_t> m_penLocation, m_lineStart, m_lineEnd;
+    CsPoint<int32_t> m_penLocation, m_lineStart, m_lineEnd, m_textLocation;
     CsRect<double> m_lastRect;
 
     int16_t m_textHeight, m_textAdvance, m_baseSize, m_baseAdvance, m_charExtra;

@@ -8,6 +8,7 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/metafile/MfGdiPalette.h"
+#include "foundation/base/CsException.h"
 #include "foundation/geometry/CsMatrix2D.h"
 
 namespace {
@@ -425,4 +426,128 @@ void PictReader::HandlePctLine(int16_t op)
     if (c > 1)
         m_driver.MoveTo(m_dc, m_lineStart[0], m_lineStart[1]);
     m_driver.LineTo(m_dc, m_lineEnd[0], m_lineEnd[1]);
+}
+
+namespace {
+
+typedef std::vector<CsPoint<double> > Points;
+
+void drawPolygon(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const Points& p, size_t from, size_t to)
+{
+    ChVector<CsPoint<double> > v(uint32_t(to - from + 1));
+    for (size_t i = from; i < to; ++i)
+        v.push_back(p[i]);
+    driver.Polygon(dc, v);
+}
+
+} // namespace
+
+void PictReader::HandlePctfillPoly(int16_t op)
+{
+    const uint16_t u = static_cast<uint16_t>(op);
+    const uint16_t size = static_cast<uint16_t>(GetShort());
+    // The points must fit the size field and the bytes that are left.
+    if (size < 10 || uint64_t(size) - 2 > uint64_t(m_size - m_offset))
+        throw CsException(6002);
+    const CsRect<int16_t> box = readRect();
+    const uint32_t count = (size - 10u) / 4u;
+    ChVector<CsPoint<double> > points(count ? count : 1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int16_t v = GetShort(), h = GetShort();
+        points.push_back(CsPoint<double>(h, v));
+    }
+    SeekCur((size - 10u) % 4u);
+    if (m_empty || outsideClip(CsRect<double>(box[0], box[1], box[2], box[3])) || count == 0)
+        return;
+    const int32_t verb = (u & 0x0F) % 8;
+    SetFillAtributes(verb);
+    if (verb == 0)
+    {
+        if (points.m_vector[0] == points.m_vector[count - 1])
+            m_driver.Polygon(m_dc, points);
+        else
+            m_driver.Polyline(m_dc, points);
+        return;
+    }
+    OutputPolygon(points);
+}
+
+void PictReader::OutputPolygon(ChVector<CsPoint<double> >& list)
+{
+    // A QuickDraw polygon joins its loops through repeated points: each loop
+    // is drawn on its own, bridges and edges running back along themselves
+    // are dropped. Works on a copy bounded by the list's count.
+    Points p(list.m_vector, list.m_vector + list.m_count);
+    const size_t n = p.size();
+    if (n == 0)
+        return;
+    size_t e = 0;
+    if (n > 5)
+        for (size_t i = 3; i <= 6 && i + 2 < n; ++i)
+            if (p[i] == p[0])
+            {
+                e = i;
+                break;
+            }
+    if (e != 0)
+    {
+        size_t s = 0;
+        for (;;)
+        {
+            if (p[e - 1] == p[s + 1])
+            {
+                drawPolygon(m_driver, m_dc, p, s + 1, e);
+                p.erase(p.begin() + long(s + 1), p.begin() + long(e + 1));
+            }
+            else
+            {
+                s = e;
+                while (s + 1 < p.size() && p[s + 1] == p[s])
+                    ++s;
+            }
+            size_t next = 0;
+            for (size_t i = s + 3; i < p.size(); ++i)
+                if (p[i] == p[s])
+                {
+                    next = i;
+                    break;
+                }
+            if (next == 0)
+                break;
+            e = next;
+        }
+        if (p.size() < n && p.size() > 2 && p[1] == p.back())
+            p.erase(p.begin());
+        if (!p.empty())
+            drawPolygon(m_driver, m_dc, p, 0, p.size());
+        return;
+    }
+    const CsPoint<double> q = p[0];
+    size_t j = 0;
+    for (size_t i = 3; i <= 15 && i + 1 < n; ++i)
+        if (p[i] == q && p[i + 1] == q)
+        {
+            j = i;
+            break;
+        }
+    if (j == 0)
+    {
+        drawPolygon(m_driver, m_dc, p, 0, n);
+        return;
+    }
+    drawPolygon(m_driver, m_dc, p, 0, j + 1);
+    p.erase(p.begin() + 1, p.begin() + long(j + 2));
+    for (size_t o = 0; o + 1 < p.size(); ++o)
+        for (size_t m = o + 5; m + 1 < p.size(); ++m)
+            if (p[o] == p[m + 1] && p[o + 1] == p[m])
+            {
+                p.erase(p.begin() + long(m + 1));
+                p.erase(p.begin() + long(o));
+                if (o + 1 >= p.size())
+                    break;
+            }
+    p.erase(std::remove(p.begin(), p.end(), q), p.end());
+    if (p.size() > 1)
+        drawPolygon(m_driver, m_dc, p, 0, p.size());
 }

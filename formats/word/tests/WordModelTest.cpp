@@ -192,7 +192,7 @@ TEST(WordFib, SetWordVersion)
     EXPECT_EQ(fib.fComplex + fib.fEncrypted + fib.fDot + fib.fObfuscated, 0);
     EXPECT_EQ(fib.getCountOfShorts(), 14);
     EXPECT_EQ(fib.getCountOfLongs(), 22);
-    EXPECT_EQ(fib.getCountOfFCLCBs(), 163);
+    EXPECT_EQ(fib.getCountOfFCLCBs(), 164);
 }
 
 TEST(WordPieceTable, DecodesPiecesAndMapsCPs)
@@ -305,7 +305,7 @@ TEST(WordDiskPage, CharacterPageLayout)
     EXPECT_EQ(page.getFC(1), 1100u);
     EXPECT_EQ(thrown([&] { page.getFC(3); }), 1004);
     EXPECT_EQ(thrown([&] { page.getGrpprlOffset(2); }), 1004);
-    EXPECT_EQ(page.getSmallestGrpprlOffset(), 0); // run 0 has none
+    EXPECT_EQ(page.getSmallestGrpprlOffset(), 500); // run 0 has no list, which takes no room
 }
 
 TEST(WordDiskPage, ParagraphListSizes)

@@ -10,6 +10,8 @@ UTF-16LE hex (8-bit pieces read as Windows-1252).
     doc_walk.py --text FILE     the story text
     doc_walk.py --sprms FILE    the property modifiers of every disk-page run and section,
                                 as `zelvane doc-sprms` prints them
+    doc_walk.py --check FILE    the layout rules of a file written by the project's writer:
+                                prints "ok" or one line per broken rule
     doc_walk.py --runs FILE     the paragraph and character run boundaries of every non-empty
                                 story: `pap|chp STORY CP LENGTH`, CPs relative to the story
     doc_walk.py --pictures FILE the special characters (0x01) whose run carries a location
@@ -296,6 +298,60 @@ def sprms(d):
     return lines
 
 
+def check(d, path):
+    """The rules that a document written by the Word writer keeps."""
+    problems = []
+    ole = olefile.OleFileIO(path)
+    sizes = {name: ole.get_size(name) for name in ("WordDocument", "1Table", "Data") if ole.exists(name)}
+    ole.close()
+    for name, size in sizes.items():
+        if size % 4096:
+            problems.append("%s is %d bytes, not a multiple of 4096" % (name, size))
+    wd = d.wd
+    if d.cb != 164:
+        problems.append("%d FC/LCB pairs, not 164" % d.cb)
+    tail = 34 + 2 * d.csw + 2 + 4 * d.cslw + 2 + 8 * d.cb
+    cswnew, nfibnew = struct.unpack_from("<HH", wd, tail)
+    if cswnew != 2 or nfibnew != (0xD9 if d.nfib == 194 else 0x10C):
+        problems.append("cswNew %d nFibNew 0x%X" % (cswnew, nfibnew))
+    if d.longs[0] != len(wd):
+        problems.append("cbMac %d for a stream of %d bytes" % (d.longs[0], len(wd)))
+    if d.flags & 0x4:
+        problems.append("fComplex set")
+    start = 1536
+    total = sum(d.ccp(k) for k in range(8))
+    extra = 1 if any(d.ccp(k) for k in range(1, 8)) else 0
+    pieces = d.pieces()
+    if len(pieces) != 1 or pieces[0][0] != 0 or pieces[0][1] != total + extra or pieces[0][2] != start \
+            or not pieces[0][3]:
+        problems.append("pieces %r for %d characters" % (pieces, total + extra))
+    if d.fcmin + 512 != start and total:
+        problems.append("fcMin %d" % d.fcmin)
+    end = start + 2 * (total + extra)
+    if total and d.fcmac != end:
+        problems.append("fcMac %d, the text ends at %d" % (d.fcmac, end))
+    if extra and u16(wd, end - 2) != 13:
+        problems.append("no paragraph mark at %d" % (end - 2))
+    for kind, index in (("chp", 12), ("pap", 13)):
+        bins = d.bins(index)
+        if not total:
+            continue
+        if not bins or bins[0][0] != start or bins[-1][1] != end:
+            problems.append("%s bin table %r does not cover %d-%d" % (kind, bins[:1] + bins[-1:], start, end))
+            continue
+        covered = start
+        for lo, hi, page in bins:
+            p = wd[512 * page:512 * page + 512]
+            n = p[511]
+            if n == 0 or u32(p, 0) != lo or u32(p, 4 * n) != hi:
+                problems.append("%s page %d does not hold %d-%d" % (kind, page, lo, hi))
+            for r in range(n):
+                if u32(p, 4 * r) != covered:
+                    problems.append("%s page %d run %d starts at %d, not %d" % (kind, page, r, u32(p, 4 * r), covered))
+                covered = u32(p, 4 * r + 4)
+        if covered != end:
+            problems.append("%s runs end at %d, not %d" % (kind, covered, end))
+    return problems or ["ok"]
 class Runs:
     """Run boundaries from the piece table, the bin tables and their pages."""
 
@@ -444,6 +500,10 @@ def runs(d):
 
 def main():
     args = sys.argv[1:]
+    if args and args[0] == "--check":
+        path = args[1]
+        print("\n".join(check(Doc(path), path)))
+        return
     mode = args[0] if args and args[0] in ("--text", "--sprms", "--runs", "--pictures") else None
     if mode:
         args = args[1:]

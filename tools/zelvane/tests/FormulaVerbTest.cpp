@@ -26,6 +26,12 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         {{"--hex", "60 00 00 00 00 00 00 00", "--extra", "00 00 00 02 03 00 00 61 22 62"},
          "text: ={ \"a\"\"b\"}\nvalue: a\"b\n"},
         {{"--hex", "03"}, "text: =#UNSUPPORTED\nvalue: #ERR\n"},
+        // VLOOKUP("ABC",{"abc",1},2,FALSE): texts match whatever their case.
+        {{"--hex", "17 03 00 41 42 43 60 00 00 00 00 00 00 00 1E 02 00 1D 00 42 04 66 00", "--extra",
+          "01 00 00 02 03 00 00 61 62 63 01 00 00 00 00 00 00 F0 3F"},
+         "text: =VLOOKUP(\"ABC\",{ \"abc\",1},2,FALSE)\nvalue: 1\n"},
+        {{"=VLOOKUP(\"b\",A1:B2,2)"}, "bytes: 17 01 00 62 44 00 00 00 C0 44 01 00 01 C0 11 1E 02 00 42 03 66 00\n"
+                                       "text: =VLOOKUP(\"b\",A1:B2,2)\nvalue: #N/A\n"},
     };
     for (const Case& c : cases)
     {

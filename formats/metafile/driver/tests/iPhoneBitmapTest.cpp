@@ -334,15 +334,28 @@ TEST(iPhoneBitmap, PicturesMatchPil)
     }
 }
 
-// The PICT generator's pixel maps draw exactly the pixels it expects,
-// through a PICT blip and its compressed form. (Its 1-bit bitmap draws in
-// the reader's fore and back colours, which it does not hand over yet.)
+// The PICT generator's bitmap and pixel maps draw exactly the pixels it
+// expects, through a PICT blip and its compressed form, and as ImageMagick
+// reads them (which draws the version 1 bitmap all black).
 TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
 {
     ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("convert-im6.q16");
     const std::string data = std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/data/";
     const std::string dir = zvtest::makeTempDir();
-    for (const char* name : {"indexed_v2", "direct_v2", "indexed2_v1", "indexed4_v2", "direct16_v2"})
+    // Debian's ImageMagick, whose PICT coder reads pictures behind the
+    // 512-byte file header.
+    const std::string formats = dir + "/formats.txt";
+    ASSERT_EQ(zvtest::runCommand({"convert-im6.q16", "-list", "format"}, formats), 0);
+    std::ifstream listed(formats);
+    const std::string list((std::istreambuf_iterator<char>(listed)), std::istreambuf_iterator<char>());
+    if (list.find("PICT") == std::string::npos)
+    {
+        if (zvtest::underCi())
+            FAIL() << "convert-im6.q16 does not read PICT";
+        GTEST_SKIP() << "convert-im6.q16 does not read PICT";
+    }
+    for (const char* name : {"bitmap_v1", "indexed_v2", "direct_v2", "indexed2_v1", "indexed4_v2", "direct16_v2"})
     {
         const Bytes pict = readFile(data + name + ".pict");
         const Bytes png = readFile(data + name + ".png");
@@ -362,6 +375,16 @@ TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
             ASSERT_TRUE(pg::savePng(*c, mine));
             const PythonOutput diff = runPythonScript("tools/imgdiff", data + name + ".png " + mine + " --exact");
             EXPECT_EQ(diff.status, 0) << name << (compressed ? " compressed: " : ": ") << diff.out;
+            if (compressed || std::strcmp(name, "bitmap_v1") == 0)
+                continue;
+            Bytes headed(512, 0);
+            headed.insert(headed.end(), pict.begin() + (std::memcmp(pict.data(), "PICT", 4) == 0 ? 512 : 0),
+                          pict.end());
+            const std::string in = dir + "/" + name + ".pict", theirs = dir + "/" + name + "-im.png";
+            std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(headed.data()), headed.size());
+            ASSERT_EQ(zvtest::runCommand({"convert-im6.q16", in, theirs}), 0) << name;
+            const PythonOutput im = runPythonScript("tools/imgdiff", theirs + " " + mine);
+            EXPECT_EQ(im.status, 0) << name << " against ImageMagick: " << im.out;
         }
     }
 }

@@ -341,12 +341,24 @@ TEST(PictReader, RastersReachTheDeviceInTheirLayout)
         EXPECT_EQ(play.driver.bits, std::vector<unsigned char>({0x30, 0x20, 0x10, 0, 0x31, 0x21, 0x11, 0}));
     }
     {
-        // A 1-bit bitmap in mode 0 is drawn with 0x660046.
-        Pict p;
-        p.v1().u8(0x90).bitmap(16, 2, 0, {1, 2, 3, 4}).u8(0xFF);
-        Play play(p.b);
-        ASSERT_EQ(play.run(), 0);
-        EXPECT_NE(play.lines("StretchBlt").find(" 6684742 "), std::string::npos);
+        // A 1-bit bitmap takes the fore colour for its set bits: copied
+        // (mode 0) with the back colour for the rest, ANDed onto the page in
+        // srcOr (mode 1); srcXor (mode 2) inverts where bits are set.
+        struct Mode
+        {
+            int16_t mode;
+            const char* palette;
+            uint32_t rop;
+        } modes[] = {{0, "{#FF00FF00 #FFFF0000}", 0xCC0020}, {1, "{#FFFFFFFF #FFFF0000}", 0x8800C6}, {2, "{}", 0x660046}};
+        for (const Mode& m : modes)
+        {
+            Pict p;
+            p.v1().u8(0x0E).u32(205).u8(0x0F).u32(341).u8(0x90).bitmap(16, 2, m.mode, {1, 2, 3, 4}).u8(0xFF);
+            Play play(p.b);
+            ASSERT_EQ(play.run(), 0);
+            EXPECT_EQ(play.driver.palette, m.palette) << m.mode;
+            EXPECT_NE(play.lines("StretchBlt").find(" " + std::to_string(m.rop) + " "), std::string::npos) << m.mode;
+        }
     }
     // Sizes checked before anything is allocated.
     struct Case
@@ -411,7 +423,7 @@ TEST(PictReader, GeneratedPicturesGiveTheirRows)
         const char* palette; // null: the device context's own (direct pixel maps)
         uint32_t rop;
     } cases[] = {
-        {"bitmap_v1", "CreateDDBitmap 16 8 1 1 bits 16 0\n", "{}", 0x660046},
+        {"bitmap_v1", "CreateDDBitmap 16 8 1 1 bits 16 0\n", "{#FFFFFFFF #FF000000}", 0xCC0020},
         {"indexed_v2", "CreateDDBitmap 20 10 1 8 bits 200 0\n", "{#FFFFFFFF #FFFF0000 #FF008000 #FF0000FF}", 0xCC0020},
         {"direct_v2", "CreateDDBitmap 12 6 1 32 bits 288 0\n", nullptr, 0xCC0020},
         {"indexed2_v1", "CreateDDBitmap 16 3 1 4 bits 24 0\n", "{#FF000000 #FFFF0000 #FF00FF00 #FF0000FF}", 0xCC0020},

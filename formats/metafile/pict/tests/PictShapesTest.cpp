@@ -1,68 +1,12 @@
 // PICT shapes and lines on the recording driver.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
-#include "formats/metafile/MfGdiDeviceContext.h"
-#include "formats/metafile/pict/PictReader.h"
-#include "formats/metafile/tests/RecordingDriver.h"
-#include "foundation/base/ChIStrStream.h"
-#include "foundation/base/tests/ExceptionCode.h"
+#include "formats/metafile/pict/tests/PictPlay.h"
 
-namespace {
-
-// A version 1 picture behind a 512-byte file header, frame 0, 0, 200, 200.
-struct Shapes
-{
-    std::vector<unsigned char> b;
-    Shapes()
-    {
-        b.assign(512, 0);
-        u16(0).rect(0, 0, 200, 200).u8(0x11).u8(0x01);
-    }
-    Shapes& u8(uint32_t v)
-    {
-        b.push_back(static_cast<unsigned char>(v));
-        return *this;
-    }
-    Shapes& u16(uint32_t v) { return u8(v >> 8).u8(v); }
-    Shapes& rect(int16_t l, int16_t t, int16_t r, int16_t bo)
-    {
-        return u16(uint16_t(t)).u16(uint16_t(l)).u16(uint16_t(bo)).u16(uint16_t(r));
-    }
-    Shapes& clip(int16_t l, int16_t t, int16_t r, int16_t bo) { return u8(0x01).u16(10).rect(l, t, r, bo); }
-    Shapes& penSize(int16_t w, int16_t h) { return u8(0x07).u16(uint16_t(h)).u16(uint16_t(w)); }
-
-    // The drawing calls and the world translation in force at each.
-    std::string play()
-    {
-        u8(0xFF);
-        struct Driver : RecordingDriver
-        {
-            MfGdiDeviceContext* dc = nullptr;
-            void Rectangle(MfGdiDeviceContext& d, int32_t l, int32_t t, int32_t r, int32_t bo) override
-            {
-                log.push_back("Rectangle " + rec::rect(CsRect<int32_t>(l, t, r, bo)) + " at " +
-                              rec::num(d.m_transform.m_world.m02) + "," + rec::num(d.m_transform.m_world.m12));
-            }
-        } driver;
-        MfGdiDeviceContext dc;
-        dc.Init(driver);
-        driver.log.clear();
-        ChIStrStream s(b.data(), uint32_t(b.size()));
-        PictReader reader(s, driver, dc, uint32_t(b.size()));
-        const int32_t code = codeOf([&] { reader.Process(nullptr); });
-        std::string r = code ? "error " + std::to_string(code) + "\n" : "";
-        for (const std::string& l : driver.log)
-            if (l.compare(0, 9, "Rectangle") == 0 || l.compare(0, 3, "Arc") == 0 || l.compare(0, 3, "Pie") == 0 ||
-                l.compare(0, 6, "MoveTo") == 0 || l.compare(0, 6, "LineTo") == 0 || l.compare(0, 7, "ellipse") == 0 ||
-                l.compare(0, 9, "RoundRect") == 0)
-                r += l + "\n";
-        return r;
-    }
-};
-
-} // namespace
+using pictest::Shapes;
 
 TEST(PictShapes, RectanglesLinesAndArcs)
 {
@@ -103,4 +47,60 @@ TEST(PictShapes, ColourConstantsAndPatternColours)
     EXPECT_TRUE(PictReader::IsPatternSolid(std::vector<unsigned char>(8, 0x00).data()));
     const unsigned char half[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     EXPECT_FALSE(PictReader::IsPatternSolid(half));
+}
+
+TEST(PictShapes, Polygons)
+{
+    typedef std::vector<std::pair<int16_t, int16_t> > P;
+    const P square = {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}};
+    // An outer square and an inner loop reached over a bridge from its first
+    // point: each loop is drawn on its own, the inner one first.
+    const P holed = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {0, 0},
+                     {20, 20}, {20, 80}, {80, 80}, {80, 20}, {20, 20}, {0, 0}};
+    struct Case
+    {
+        const char* name;
+        Shapes pict;
+        const char* calls;
+    } cases[] = {
+        {"framePoly closed", Shapes().poly(0x70, square), "Polygon {(10,10) (50,10) (50,50) (10,50) (10,10)}\n"},
+        {"framePoly open", Shapes().poly(0x70, {{0, 0}, {10, 0}, {10, 10}}), "Polyline {(0,0) (10,0) (10,10)}\n"},
+        {"paintPoly", Shapes().poly(0x71, square), "Polygon {(10,10) (50,10) (50,50) (10,50) (10,10)}\n"},
+        {"paintPoly with a hole",
+         Shapes().poly(0x71, holed),
+         "Polygon {(20,20) (20,80) (80,80) (80,20) (20,20)}\nPolygon {(0,0) (100,0) (100,100) (0,100) (0,0) (0,0)}\n"},
+        // A loop closed by a doubled first point, then a bridge out and back.
+        {"paintPoly with a doubled first point",
+         Shapes().poly(0x71, {{0, 0}, {20, 0}, {40, 0}, {40, 20}, {40, 40}, {20, 40}, {0, 40}, {0, 0}, {0, 0},
+                              {60, 60}, {90, 60}, {90, 90}, {60, 60}}),
+         "Polygon {(0,0) (20,0) (40,0) (40,20) (40,40) (20,40) (0,40) (0,0)}\n"
+         "Polygon {(60,60) (90,60) (90,90) (60,60)}\n"},
+        {"under an empty clip", Shapes().clip(0, 0, 0, 0).poly(0x71, square), ""},
+        {"outside the clip", Shapes().clip(100, 100, 150, 150).u8(0x71).u16(18).rect(0, 0, 20, 20).u16(0).u16(0).u16(5).u16(5),
+         ""},
+        {"no points", Shapes().u8(0x71).u16(10).rect(0, 0, 20, 20), ""},
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(c.pict.play({"Polygon", "Polyline"}), c.calls) << c.name;
+}
+
+// Size fields that do not fit the data end the picture with 6002 at once.
+TEST(PictShapes, MalformedPolygons)
+{
+    struct Case
+    {
+        const char* name;
+        Shapes pict;
+    } cases[] = {
+        {"size 0", Shapes().u8(0x71).u16(0)},
+        {"size 2", Shapes().u8(0x71).u16(2)},
+        {"size 0xFFFF", Shapes().u8(0x71).u16(0xFFFF).rect(0, 0, 10, 10).u16(1).u16(1)},
+        {"points beyond the data", Shapes().u8(0x70).u16(10 + 4 * 50).rect(0, 0, 10, 10).u16(1).u16(1)},
+    };
+    for (Case& c : cases)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.pict.play({"Polygon", "Polyline"}), "error 6002\n") << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    }
 }

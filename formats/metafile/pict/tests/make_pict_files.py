@@ -18,6 +18,20 @@ indexed2_v1.pict   version 1, a 2-bit pixel map of 10 x 3 (rows of 4 bytes,
 indexed4_v2.pict   version 2, a 4-bit pixel map of 24 x 4 in PackBits rows
 direct16_v2.pict   version 2, a 16-bit direct pixel map of 9 x 3 in PackBits
                    rows of 16-bit units
+shapes_v2.pict     version 2, axis-aligned shapes: a painted and a framed
+                   rectangle, thick horizontal and vertical lines (NAME.png
+                   exact away from shape edges)
+curves_v2.pict     version 2, a painted and a framed oval, a painted arc, a
+                   painted polygon, a rectangle filled with a pattern
+text_v2.pict       version 2, text in two sizes and faces of helvetica and
+                   symbol-font text (NAME.png: the text drawn by python3-pil
+                   in the faces the device maps them to: Liberation Sans, and
+                   DejaVu Sans for the symbol font, whose glyphs are built in)
+
+The shape and text pictures are square, so that a picture drawn at its
+frame's size maps one unit to one pixel. Their PNGs show what QuickDraw draws: a pen hangs
+below and to the right of its path, a frame lies inside its rectangle,
+patterns are aligned to the picture's origin, text stands on its baseline.
 """
 import os
 import struct
@@ -170,6 +184,113 @@ def main():
         return (v << 3) | (v >> 2)
     write(out, "direct16_v2", v2((0, 0, w, h), body), expected,
           [[(five(v >> 10 & 31), five(v >> 5 & 31), five(v & 31)) for v in row] for row in words])
+
+    shapes(out)
+    curves(out)
+    text(out)
+
+
+def rgb(op, c):
+    return struct.pack(">H", op) + struct.pack(">3H", *c)
+
+
+def ops(*parts):
+    """Word opcodes of a version 2 picture, each with its data (even length)."""
+    out = b""
+    for op, data in parts:
+        out += struct.pack(">H", op) + data
+        if len(out) & 1:
+            out += b"\0"
+    return out
+
+
+def point(h, v):
+    return struct.pack(">hh", v, h)
+
+
+def shapes(out):
+    from PIL import Image, ImageDraw
+    w, h = 120, 120
+    red, blue, green = (0xFFFF, 0, 0), (0, 0, 0xFFFF), (0, 0x8000, 0)
+    body = ops((0x1A, struct.pack(">3H", *red)), (0x31, rect(10, 10, 50, 40)),
+               (0x1A, struct.pack(">3H", *blue)), (0x07, point(3, 3)), (0x30, rect(60, 10, 110, 40)),
+               (0x1A, struct.pack(">3H", *green)), (0x07, point(4, 4)), (0x20, point(10, 60) + point(60, 60)),
+               (0x20, point(80, 50) + point(80, 84)))
+    image = Image.new("RGB", (w, h), "white")
+    d = ImageDraw.Draw(image)
+    d.rectangle([10, 10, 49, 39], fill=(255, 0, 0))
+    d.rectangle([60, 10, 109, 39], fill=(0, 0, 255))
+    d.rectangle([63, 13, 106, 36], fill=(255, 255, 255))
+    d.rectangle([10, 60, 63, 63], fill=(0, 128, 0))
+    d.rectangle([80, 50, 83, 87], fill=(0, 128, 0))
+    save(out, "shapes_v2", v2((0, 0, w, h), body), image)
+
+
+def curves(out):
+    from PIL import Image, ImageDraw
+    w, h = 160, 160
+    poly = [(90, 55), (150, 55), (120, 95), (90, 55)]
+    stripes = bytes([0xFF] * 4 + [0] * 4)
+    polygon = struct.pack(">H", 10 + 4 * len(poly)) + rect(90, 55, 150, 95) + b"".join(point(*p) for p in poly)
+    body = ops((0x1A, struct.pack(">3H", 0xFFFF, 0, 0)), (0x51, rect(10, 10, 70, 50)),
+               (0x1A, struct.pack(">3H", 0, 0, 0xFFFF)), (0x07, point(2, 2)), (0x50, rect(80, 10, 150, 50)),
+               (0x1A, struct.pack(">3H", 0, 0x8000, 0)), (0x61, rect(10, 55, 70, 95) + struct.pack(">hh", 0, 90)),
+               (0x1A, struct.pack(">3H", 0, 0, 0)), (0x71, polygon),
+               (0x0A, stripes), (0x34, rect(100, 120, 148, 152)))
+    # Drawn at four times the size and scaled down: the shapes' edges blend
+    # as a device that smooths them draws them.
+    k = 4
+    big = Image.new("RGB", (w * k, h * k), "white")
+    d = ImageDraw.Draw(big)
+    d.ellipse([10 * k, 10 * k, 70 * k - 1, 50 * k - 1], fill=(255, 0, 0))
+    d.ellipse([80 * k, 10 * k, 150 * k - 1, 50 * k - 1], outline=(0, 0, 255), width=2 * k)
+    # QuickDraw angles run clockwise from 12 o'clock, PIL's from 3 o'clock.
+    d.pieslice([10 * k, 55 * k, 70 * k - 1, 95 * k - 1], -90, 0, fill=(0, 128, 0))
+    d.polygon([(x * k, y * k) for x, y in poly[:-1]], fill=(0, 0, 0))
+    image = big.resize((w, h), Image.BOX)
+    d = ImageDraw.Draw(image)
+    # A pattern's set bits take the fore colour, its rows repeat every 8
+    # pixels from the picture's origin.
+    for y in range(120, 152):
+        if stripes[y % 8]:
+            d.line([100, y, 147, y], fill=(0, 0, 0))
+    save(out, "curves_v2", v2((0, 0, w, h), body), image)
+
+
+def text(out):
+    from PIL import Image, ImageDraw, ImageFont
+    w, h = 220, 220
+    liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-%s.ttf"
+    dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+    def pstr(t):
+        return bytes([len(t)]) + t
+
+    body = ops((0x03, struct.pack(">h", 21)), (0x0D, struct.pack(">h", 18)),
+               (0x28, point(10, 30) + pstr(b"Zelvane PICT")),
+               (0x0D, struct.pack(">h", 12)), (0x04, b"\x01"),
+               (0x28, point(10, 55) + pstr(b"Quick brown fox")),
+               (0x04, b"\x00"), (0x03, struct.pack(">h", 23)), (0x0D, struct.pack(">h", 24)),
+               (0x28, point(10, 95) + pstr(b"abgp")))
+    image = Image.new("RGB", (w, h), "white")
+    d = ImageDraw.Draw(image)
+    # The device puts the top of the text (its ascent) 0.8 of the size above
+    # the pen.
+    for (x, y, size, face, t) in ((10, 30, 18, "Regular", "Zelvane PICT"), (10, 55, 12, "Bold", "Quick brown fox")):
+        d.text((x, y - 8 * size // 10), t, font=ImageFont.truetype(liberation % face, size), fill=(0, 0, 0),
+               anchor="la")
+    # Symbol-font glyphs stand on the pen's baseline, each one advance
+    # (size x 5 / 8) after the last.
+    greek = ImageFont.truetype(dejavu, 24)
+    for i, ch in enumerate("\u03b1\u03b2\u03b3\u03c0"):
+        d.text((10 + i * 15, 95), ch, font=greek, fill=(0, 0, 0), anchor="ls")
+    save(out, "text_v2", v2((0, 0, w, h), body), image)
+
+
+def save(out, name, data, image):
+    with open(os.path.join(out, name + ".pict"), "wb") as f:
+        f.write(data)
+    image.save(os.path.join(out, name + ".png"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,860 @@
+#include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+namespace InfoAndLookupFunctions {
+
+namespace {
+
+const int kNull = 0;
+const int kDivZero = 7;
+const int kValue = 15;
+const int kRef = 23;
+const int kName = 29;
+const int kNum = 36;
+const int kNA = 42;
+
+const int kValueException = 22532;
+const int kRefException = 22533;
+const int kNAException = 22536;
+
+typedef std::unique_ptr<ConstantOperandToken> Value;
+
+const tMissArg& missingArgument()
+{
+    static const tMissArg missing;
+    return missing;
+}
+
+const OperandToken& arg(ArgIterator args, size_t i)
+{
+    return i < args.size() ? *args.begin()[i] : static_cast<const OperandToken&>(missingArgument());
+}
+
+// Argument i read as a number under the policy, truncated toward zero.
+int argInt(ArgIterator args, size_t i, const FormulaInfoProvider& provider, NumberPolicyKind policy,
+           double defaultValue)
+{
+    return TB_FunctionUtil::ClampToInt(
+        TB_FunctionUtil::IntPart(NumberVisitor::getResult(arg(args, i), provider, defaultValue, policy)));
+}
+
+bool numberOf(const OperandToken& token, double& value)
+{
+    if (const tNum* n = dynamic_cast<const tNum*>(&token))
+        value = n->value();
+    else if (const tInt* i = dynamic_cast<const tInt*>(&token))
+        value = i->value();
+    else
+        return false;
+    return true;
+}
+
+// ---- lookups
+
+// The value looked up: a number, a text or a boolean.
+struct LookupValue
+{
+    enum Kind
+    {
+        ENumber,
+        EText,
+        EBool
+    } kind = ENumber;
+    double number = 0;
+    CsString text;
+    bool truth = false;
+};
+
+int compareFolded(const CsString& a, const CsString& b)
+{
+    return CompareStringsFolded(a.m_pBuffer, a.m_ulCount, b.m_pBuffer, b.m_ulCount);
+}
+
+// Reads the lookup value; an error value throws its exception.
+class CreateLookupValue : public AutoResolveRefsVisitor
+{
+public:
+    CreateLookupValue(const FormulaInfoProvider& provider, LookupValue& value)
+        : AutoResolveRefsVisitor(provider), m_value(value)
+    {
+    }
+    using AutoResolveRefsVisitor::visit;
+    void visit(const tMissArg&) override { number(0); }
+    void visit(const tStr& token) override
+    {
+        m_value.kind = LookupValue::EText;
+        m_value.text = token.text();
+        m_set = true;
+    }
+    void visit(const tErr& token) override
+    {
+        token.throwError();
+        throw CsException(kNAException);
+    }
+    void visit(const tBool& token) override
+    {
+        m_value.kind = LookupValue::EBool;
+        m_value.truth = token.value();
+        m_set = true;
+    }
+    void visit(const tInt& token) override { number(token.value()); }
+    void visit(const tNum& token) override { number(token.value()); }
+    void visit(const tArray& token) override
+    {
+        Value first(token.atNoBoundsCheck(0, 0));
+        if (dynamic_cast<const tArray*>(first.get()))
+            throw CsException(kNAException);
+        first->accept(*this);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    void number(double v)
+    {
+        m_value.kind = LookupValue::ENumber;
+        m_value.number = v;
+        m_set = true;
+    }
+    LookupValue& m_value;
+    bool m_set = false;
+};
+
+bool exactlyMatches(const LookupValue& key, const ConstantOperandToken& entry)
+{
+    double v = 0;
+    switch (key.kind)
+    {
+    case LookupValue::ENumber:
+        return numberOf(entry, v) && v == key.number;
+    case LookupValue::EText:
+    {
+        const tStr* s = dynamic_cast<const tStr*>(&entry);
+        return s && compareFolded(s->text(), key.text) == 0;
+    }
+    case LookupValue::EBool:
+    {
+        const tBool* b = dynamic_cast<const tBool*>(&entry);
+        return b && b->value() == key.truth;
+    }
+    }
+    return false;
+}
+
+// An entry that ends the approximate scan of an area.
+bool isEndpoint(const LookupValue& key, const ConstantOperandToken& entry)
+{
+    const bool blankOrError = dynamic_cast<const tMissArg*>(&entry) || dynamic_cast<const tErr*>(&entry);
+    const tBool* b = dynamic_cast<const tBool*>(&entry);
+    switch (key.kind)
+    {
+    case LookupValue::ENumber:
+        return blankOrError || b || dynamic_cast<const tStr*>(&entry);
+    case LookupValue::EText:
+        return blankOrError || b;
+    case LookupValue::EBool:
+        return blankOrError || (b && b->value() && !key.truth);
+    }
+    return true;
+}
+
+// The entry is acceptable and at least as good as the best so far.
+bool approximatelyMatchesBetter(const LookupValue& key, const ConstantOperandToken& entry,
+                                const ConstantOperandToken* best)
+{
+    switch (key.kind)
+    {
+    case LookupValue::ENumber:
+    {
+        double v = 0, b = 0;
+        return numberOf(entry, v) && v <= key.number && (!best || (numberOf(*best, b) && v >= b));
+    }
+    case LookupValue::EText:
+    {
+        const tStr* s = dynamic_cast<const tStr*>(&entry);
+        if (!s || compareFolded(s->text(), key.text) > 0)
+            return false;
+        const tStr* b = dynamic_cast<const tStr*>(best);
+        return !best || (b && compareFolded(s->text(), b->text()) >= 0);
+    }
+    case LookupValue::EBool:
+    {
+        const tBool* b = dynamic_cast<const tBool*>(&entry);
+        return b && (b->value() == key.truth || (key.truth && !b->value()));
+    }
+    }
+    return false;
+}
+
+// A lookup table: its size and each entry as a new value token.
+struct Table
+{
+    int rows = 0;
+    int cols = 0;
+    bool isArea = true;
+    std::function<ConstantOperandToken*(int, int)> at;
+};
+
+// The table argument, or the error it gives.
+bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, Table& table, int& error)
+{
+    const ISpreadSheet& sheet = provider.sheet;
+    const TCellRef cell = provider.cell;
+    if (const tArea* area = dynamic_cast<const tArea*>(&token))
+    {
+        table.rows = area->rowSize();
+        table.cols = area->colSize();
+        const tArea copy(*area);
+        table.at = [copy, &sheet, cell](int r, int c) {
+            std::unique_ptr<tRef> ref(copy.at(r, c));
+            return TB_CellUtil::Dereference(*ref, sheet, cell);
+        };
+        return true;
+    }
+    if (const tRef* ref = dynamic_cast<const tRef*>(&token))
+        return makeTable(tArea(*ref, *ref), provider, table, error);
+    if (const tArea3d* area = dynamic_cast<const tArea3d*>(&token))
+    {
+        if (TB_CellUtil::HowManySheets(*area, sheet) > 1)
+        {
+            error = kValue;
+            return false;
+        }
+        table.rows = area->rowSize();
+        table.cols = area->colSize();
+        const tArea3d copy(*area);
+        table.at = [copy, &sheet, cell](int r, int c) {
+            std::unique_ptr<tRef3d> ref(copy.at(r, c));
+            return TB_CellUtil::Dereference(*ref, sheet, cell);
+        };
+        return true;
+    }
+    if (const tRef3d* ref = dynamic_cast<const tRef3d*>(&token))
+        return makeTable(tArea3d(*ref, *ref), provider, table, error);
+    if (const tArray* array = dynamic_cast<const tArray*>(&token))
+    {
+        table.rows = static_cast<int>(array->rows());
+        table.cols = static_cast<int>(array->columns());
+        table.isArea = false;
+        table.at = [array](int r, int c) {
+            return array->atNoBoundsCheck(static_cast<unsigned>(r), static_cast<unsigned>(c));
+        };
+        return true;
+    }
+    if (const tErr* e = dynamic_cast<const tErr*>(&token))
+        error = e->code();
+    else if (dynamic_cast<const tStr*>(&token))
+        error = kValue;
+    else
+        error = kNA;
+    return false;
+}
+
+// The offset of the matching entry along the first column (vertical) or
+// first row; #N/A (thrown) when there is none.
+int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool vertical)
+{
+    const int count = vertical ? table.rows : table.cols;
+    auto entry = [&](int i) { return Value(vertical ? table.at(i, 0) : table.at(0, i)); };
+    int found = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        Value e = entry(i);
+        if (e && exactlyMatches(key, *e))
+        {
+            if (!rangeLookup)
+                return i;
+            found = i;
+        }
+    }
+    if (found >= 0)
+        return found;
+    if (!rangeLookup)
+        throw CsException(kNAException);
+    Value best;
+    for (int i = 0; i < count; ++i)
+    {
+        Value e = entry(i);
+        if (!e || (table.isArea && isEndpoint(key, *e)))
+            break;
+        if (approximatelyMatchesBetter(key, *e, best.get()))
+        {
+            best = std::move(e);
+            found = i;
+        }
+    }
+    if (found < 0)
+        throw CsException(kNAException);
+    return found;
+}
+
+OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool vertical)
+{
+    bool rangeLookup = true;
+    int index = 0;
+    try
+    {
+        if (args.size() >= 4)
+        {
+            BoolVisitor flag(provider, true, false);
+            args.begin()[3]->accept(flag);
+            rangeLookup = flag.result();
+        }
+        index = TB_FunctionUtil::ClampToInt(TB_FunctionUtil::IntPart(
+                    NumberVisitor::getResult(arg(args, 2), provider, 0, kSkipEmptyAndText)) -
+                1);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+    try
+    {
+        LookupValue key;
+        CreateLookupValue create(provider, key);
+        arg(args, 0).accept(create);
+        if (!create.isSet())
+            throw CsException(kNAException);
+        Table table;
+        int error = 0;
+        if (!makeTable(arg(args, 1), provider, table, error))
+            return new tErr(error);
+        const int found = findIndex(table, key, rangeLookup, vertical);
+        const int row = vertical ? found : index;
+        const int col = vertical ? index : found;
+        if (row < 0 || col < 0)
+            return new tErr(kValue);
+        if (row >= table.rows || col >= table.cols)
+            return new tErr(kRef);
+        return table.at(row, col);
+    }
+    catch (const CsException& e)
+    {
+        return tErr::createFromOrThrow(e.m_code);
+    }
+}
+
+// ---- INDEX
+
+OperandToken* indexInto(const OperandToken& token, int row, int col, int area, const ISpreadSheet& sheet)
+{
+    if (const tRefList* list = dynamic_cast<const tRefList*>(&token))
+    {
+        if (static_cast<size_t>(area) > list->size())
+            return new tErr(kRef);
+        return indexInto(list->at(static_cast<size_t>(area - 1)), row, col, area, sheet);
+    }
+    const tArea* area2d = dynamic_cast<const tArea*>(&token);
+    const tArea3d* area3d = dynamic_cast<const tArea3d*>(&token);
+    const tArray* array = dynamic_cast<const tArray*>(&token);
+    if (area3d && TB_CellUtil::HowManySheets(*area3d, sheet) != 1)
+        return new tErr(kValue);
+    if (area2d || area3d || array)
+    {
+        const int rows = area2d ? area2d->rowSize() : area3d ? area3d->rowSize() : static_cast<int>(array->rows());
+        const int cols = area2d ? area2d->colSize() : area3d ? area3d->colSize() : static_cast<int>(array->columns());
+        if (row > rows || col > cols)
+            return new tErr(kRef);
+        if (row == 0 && col == 0)
+            return token.clone();
+        if (row == 0)
+            return area2d ? static_cast<OperandToken*>(area2d->getCol(col - 1))
+                   : area3d ? static_cast<OperandToken*>(area3d->getCol(col - 1))
+                            : array->getCol(static_cast<unsigned>(col - 1));
+        if (col == 0)
+            return area2d ? static_cast<OperandToken*>(area2d->getRow(row - 1))
+                   : area3d ? static_cast<OperandToken*>(area3d->getRow(row - 1))
+                            : array->getRow(static_cast<unsigned>(row - 1));
+        return area2d ? static_cast<OperandToken*>(area2d->at(row - 1, col - 1))
+               : area3d ? static_cast<OperandToken*>(area3d->at(row - 1, col - 1))
+                        : array->atNoBoundsCheck(static_cast<unsigned>(row - 1), static_cast<unsigned>(col - 1));
+    }
+    const bool single = area == 1 && row <= 1 && col <= 1;
+    if (const tRef3d* ref = dynamic_cast<const tRef3d*>(&token))
+    {
+        if (TB_CellUtil::HowManySheets(*ref, sheet) != 1)
+            return new tErr(kValue);
+        return single ? token.clone() : new tErr(kRef);
+    }
+    if (dynamic_cast<const tRef*>(&token))
+        return single ? token.clone() : new tErr(kRef);
+    double number = 0;
+    if (numberOf(token, number))
+        return single ? static_cast<OperandToken*>(new tNum(number)) : new tErr(kRef);
+    if (const tErr* e = dynamic_cast<const tErr*>(&token))
+        return new tErr(e->code());
+    return new tErr(kValue);
+}
+
+// ---- CHOOSE
+
+// The element of one value argument at (row, column) of a CHOOSE result.
+class GetTokenForChooseArray : public AutoResolveRefsVisitor
+{
+public:
+    GetTokenForChooseArray(const FormulaInfoProvider& provider, int row, int col)
+        : AutoResolveRefsVisitor(provider), m_row(row), m_col(col)
+    {
+    }
+    void visit(const tMissArg&) override { m_result.reset(new tNum(0)); }
+    void visit(const tStr& t) override { m_result.reset(new tStr(t.text())); }
+    void visit(const tErr& t) override { m_result.reset(new tErr(t.code())); }
+    void visit(const tBool& t) override { m_result.reset(new tBool(t.value())); }
+    void visit(const tInt& t) override { m_result.reset(new tNum(t.value())); }
+    void visit(const tNum& t) override { m_result.reset(new tNum(t.value())); }
+    void visit(const tArray& t) override
+    {
+        m_result.reset(t.atNoBoundsCheck(static_cast<unsigned>(m_row), static_cast<unsigned>(m_col)));
+    }
+    void visit(const tRef& t) override
+    {
+        m_result.reset(TB_CellUtil::Dereference(t, m_provider.sheet, m_provider.cell));
+        if (dynamic_cast<const tMissArg*>(m_result.get()))
+            m_result.reset(new tNum(0));
+    }
+    void visit(const tArea& t) override
+    {
+        m_result.reset(TB_CellUtil::ResolveRangeToValue(t, m_row, m_col, m_provider.sheet));
+        if (dynamic_cast<const tMissArg*>(m_result.get()))
+            m_result.reset(new tNum(0));
+    }
+    void visit(const tRef3d&) override { m_result.reset(new tErr(kValue)); }
+    void visit(const tArea3d&) override { m_result.reset(new tErr(kValue)); }
+    void visit(const tRefList&) override { m_result.reset(new tErr(kValue)); }
+    ConstantOperandToken* release() { return m_result ? m_result.release() : new tErr(kNA); }
+
+private:
+    int m_row;
+    int m_col;
+    Value m_result;
+};
+
+OperandToken* chooseArrayImpl(const tArray& indexes, ArgIterator args, const FormulaInfoProvider& provider)
+{
+    CollectingAccumulator collect(false, false, provider, true);
+    indexes.accept(collect);
+    const std::vector<double>& numbers = collect.values();
+    const size_t values = args.size() - 1;
+    int rows = 0;
+    int cols = 0;
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        const OperandToken& v = *args.begin()[i];
+        int r = 1, c = 1;
+        if (const tArray* a = dynamic_cast<const tArray*>(&v))
+            r = static_cast<int>(a->rows()), c = static_cast<int>(a->columns());
+        else if (const tArea* a = dynamic_cast<const tArea*>(&v))
+            r = a->rowSize(), c = a->colSize();
+        else if (const tArea3d* a = dynamic_cast<const tArea3d*>(&v))
+            r = a->rowSize(), c = a->colSize();
+        rows = std::max(rows, r);
+        cols = std::max(cols, c);
+    }
+    rows = std::max(rows, 1);
+    cols = std::max(cols, static_cast<int>(std::min<size_t>(numbers.size(), 256)));
+    std::vector<ConstantOperandToken*> elements;
+    struct Owner
+    {
+        std::vector<ConstantOperandToken*>& e;
+        ~Owner()
+        {
+            for (ConstantOperandToken* t : e)
+                delete t;
+        }
+    } owner{elements};
+    size_t next = 0;
+    elements.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+        {
+            if (next >= numbers.size())
+            {
+                elements.push_back(new tErr(kNA));
+                continue;
+            }
+            const double chosen = TB_FunctionUtil::IntPart(numbers[next++]) - 1;
+            if (!(chosen >= 0) || chosen >= static_cast<double>(values))
+            {
+                elements.push_back(new tErr(kValue));
+                continue;
+            }
+            GetTokenForChooseArray get(provider, r, c);
+            args.begin()[1 + static_cast<size_t>(chosen)]->accept(get);
+            elements.push_back(get.release());
+        }
+    return new tArray(elements, static_cast<unsigned>(cols));
+}
+
+// ---- information
+
+// The kind of a value after references are read (a list reads as #VALUE!).
+class Classify : public AutoResolveRefsVisitor
+{
+public:
+    explicit Classify(const FormulaInfoProvider& provider) : AutoResolveRefsVisitor(provider) {}
+    using AutoResolveRefsVisitor::visit;
+    void visit(const tMissArg& t) override { keep(t); }
+    void visit(const tStr& t) override { keep(t); }
+    void visit(const tErr& t) override { keep(t); }
+    void visit(const tBool& t) override { keep(t); }
+    void visit(const tInt& t) override { m_value.reset(new tNum(t.value())); }
+    void visit(const tNum& t) override { keep(t); }
+    void visit(const tArray& t) override { keep(t); }
+    const ConstantOperandToken* value() const { return m_value.get(); }
+
+protected:
+    void keep(const ConstantOperandToken& t) { m_value.reset(t.cloneArrayToken()); }
+    Value m_value;
+};
+
+// N's reading: a block stands for its top-left cell unless it spans whole
+// rows or columns.
+class ClassifyForN : public Classify
+{
+public:
+    using Classify::Classify;
+    using Classify::visit;
+    void visit(const tArea& t) override
+    {
+        if (t.rowSize() >= 65536 || t.colSize() >= 256)
+        {
+            m_value.reset(new tNum(0));
+            return;
+        }
+        const tRef topLeft(static_cast<uint16_t>(t.topRow()), true, static_cast<uint8_t>(t.leftCol()), true);
+        Value cell(TB_CellUtil::Dereference(topLeft, m_provider.sheet, m_provider.cell));
+        if (cell)
+            cell->accept(*this);
+    }
+};
+
+Value classify(ArgIterator args, const FormulaInfoProvider& provider, bool forN = false)
+{
+    std::unique_ptr<Classify> visitor(forN ? new ClassifyForN(provider) : new Classify(provider));
+    arg(args, 0).accept(*visitor);
+    const ConstantOperandToken* v = visitor->value();
+    return Value(v ? v->cloneArrayToken() : new tMissArg());
+}
+
+// Element by element over an array.
+class ElementTransform : public tArray::TransformFunctor
+{
+public:
+    explicit ElementTransform(std::function<ConstantOperandToken*(const ConstantOperandToken&)> f) : m_f(f) {}
+    ConstantOperandToken* operator()(const tNum& e) override { return m_f(e); }
+    ConstantOperandToken* operator()(const tBool& e) override { return m_f(e); }
+    ConstantOperandToken* operator()(const tStr& e) override { return m_f(e); }
+    ConstantOperandToken* operator()(const tErr& e) override { return m_f(e); }
+    ConstantOperandToken* operator()(const tMissArg& e) override { return m_f(e); }
+
+private:
+    std::function<ConstantOperandToken*(const ConstantOperandToken&)> m_f;
+};
+
+// A function of one value applied to the value, or to each element of an
+// array.
+OperandToken* elementwise(ArgIterator args, const FormulaInfoProvider& provider, bool forN,
+                          std::function<ConstantOperandToken*(const ConstantOperandToken&)> f)
+{
+    Value v = classify(args, provider, forN);
+    if (const tArray* array = dynamic_cast<const tArray*>(v.get()))
+    {
+        ElementTransform transform(f);
+        return array->transformWith(transform);
+    }
+    return f(*v);
+}
+
+template <class Test>
+OperandToken* kindTest(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    Test test(provider);
+    arg(args, 0).accept(test);
+    return test.getTokenResult();
+}
+
+int errorCodeOf(const ConstantOperandToken& v)
+{
+    const tErr* e = dynamic_cast<const tErr*>(&v);
+    return e ? e->code() : -1;
+}
+
+} // namespace
+
+OperandToken* vlookup(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return lookup(args, provider, true);
+}
+
+OperandToken* hlookup(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return lookup(args, provider, false);
+}
+
+OperandToken* indexImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    int row = 0, col = 0, area = 1;
+    try
+    {
+        row = argInt(args, 1, provider, kConvertAll, 0);
+        if (args.size() > 2)
+            col = argInt(args, 2, provider, kConvertAll, 0);
+        if (args.size() > 3)
+            area = argInt(args, 3, provider, kConvertAll, 0);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+    try
+    {
+        if (area < 1 || row < 0 || col < 0)
+            return new tErr(kValue);
+        return indexInto(arg(args, 0), row, col, area, provider.sheet);
+    }
+    catch (const CsException& e)
+    {
+        return tErr::createFromOrThrow(e.m_code);
+    }
+}
+
+OperandToken* chooseImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    IsArray isArray;
+    arg(args, 0).accept(isArray);
+    if (isArray.flag())
+        return chooseArrayImpl(*isArray.array(), args, provider);
+    int n = 0;
+    try
+    {
+        n = argInt(args, 0, provider, kSkipCellText, 0);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+    if (n < 1 || n > 29 || static_cast<size_t>(n) >= args.size())
+        return new tErr(kValue);
+    return args.begin()[n]->clone();
+}
+
+OperandToken* addressImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        const int row = argInt(args, 0, provider, kSkipEmptyAndText, 0);
+        const int col = argInt(args, 1, provider, kSkipEmptyAndText, 0);
+        const int kind = args.size() < 3 ? 1 : argInt(args, 2, provider, kSkipEmptyAndText, 1);
+        bool a1 = true;
+        if (args.size() >= 4)
+        {
+            BoolVisitor flag(provider, true, true);
+            args.begin()[3]->accept(flag);
+            a1 = flag.result();
+        }
+        std::unique_ptr<CsString> text(new CsString);
+        if (args.size() >= 5)
+        {
+            StringifyOperandToken sheet(provider, true, false);
+            args.begin()[4]->accept(sheet);
+            text->append(sheet.text());
+            text->append(static_cast<unsigned short>('!'));
+        }
+        const bool zeroAllowed = !a1 && (kind == 4 || kind == 8);
+        const int lowest = zeroAllowed ? 0 : 1;
+        if (row < lowest || row > 65536 || col < lowest || col > 256 || kind < 1)
+            return new tErr(kValue);
+        const bool rowAbsolute = !(kind == 3 || kind == 7 || kind == 4 || kind == 8);
+        const bool colAbsolute = !(kind == 2 || kind == 6 || kind == 4 || kind == 8);
+        if (a1)
+            WriteCellRef(*text, row - 1, rowAbsolute, col - 1, colAbsolute);
+        else
+        {
+            const IPhoneFormattingProxy numbers;
+            auto part = [&](char letter, int n, bool absolute) {
+                text->append(static_cast<unsigned short>(letter));
+                if (n == 0)
+                    return;
+                if (!absolute)
+                    text->append(static_cast<unsigned short>('['));
+                numbers.FormatSimpleNumber(n, *text);
+                if (!absolute)
+                    text->append(static_cast<unsigned short>(']'));
+            };
+            part('R', row, rowAbsolute);
+            part('C', col, colAbsolute);
+        }
+        return new tStr(text.release());
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+namespace {
+
+OperandToken* rowsOrColumns(ArgIterator args, const FormulaInfoProvider& provider, bool rows)
+{
+    const OperandToken& token = arg(args, 0);
+    const ISpreadSheet& sheet = provider.sheet;
+    if (const tArea* a = dynamic_cast<const tArea*>(&token))
+        return new tNum(rows ? a->rowSize() : a->colSize());
+    if (const tArea3d* a = dynamic_cast<const tArea3d*>(&token))
+        return TB_CellUtil::HowManySheets(*a, sheet) == 1
+                   ? static_cast<OperandToken*>(new tNum(rows ? a->rowSize() : a->colSize()))
+                   : new tErr(kValue);
+    if (const tRef3d* r = dynamic_cast<const tRef3d*>(&token))
+        return TB_CellUtil::HowManySheets(*r, sheet) == 1 ? static_cast<OperandToken*>(new tNum(1))
+                                                           : new tErr(kValue);
+    if (const tArray* a = dynamic_cast<const tArray*>(&token))
+        return new tNum(rows ? a->rows() : a->columns());
+    if (dynamic_cast<const tRefList*>(&token))
+        return new tErr(kRef);
+    if (const tErr* e = dynamic_cast<const tErr*>(&token))
+        return new tErr(e->code());
+    double number = 0;
+    if (dynamic_cast<const tRef*>(&token) || numberOf(token, number))
+        return new tNum(1);
+    return new tErr(kValue);
+}
+
+} // namespace
+
+OperandToken* rowsImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return rowsOrColumns(args, provider, true);
+}
+
+OperandToken* columnsImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return rowsOrColumns(args, provider, false);
+}
+
+OperandToken* isNAImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return new tBool(errorCodeOf(*classify(args, provider)) == kNA);
+}
+
+OperandToken* isErrorImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return kindTest<IsError>(args, provider);
+}
+
+OperandToken* isErrImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    const int code = errorCodeOf(*classify(args, provider));
+    return new tBool(code >= 0 && code != kNA);
+}
+
+OperandToken* isTextImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return kindTest<IsText>(args, provider);
+}
+
+OperandToken* isNumberImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return elementwise(args, provider, false, [](const ConstantOperandToken& v) -> ConstantOperandToken* {
+        double n = 0;
+        return new tBool(numberOf(v, n));
+    });
+}
+
+OperandToken* isBlankImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return kindTest<IsBlank>(args, provider);
+}
+
+OperandToken* isNonTextImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return kindTest<IsNonText>(args, provider);
+}
+
+OperandToken* isLogicalImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return elementwise(args, provider, false, [](const ConstantOperandToken& v) -> ConstantOperandToken* {
+        return new tBool(dynamic_cast<const tBool*>(&v) != nullptr);
+    });
+}
+
+OperandToken* isRefImpl(ArgIterator args, const FormulaInfoProvider&)
+{
+    IsRef test;
+    if (!args.empty())
+        args.begin()[0]->accept(test);
+    return test.getTokenResult();
+}
+
+OperandToken* nImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    return elementwise(args, provider, true, [](const ConstantOperandToken& v) -> ConstantOperandToken* {
+        double n = 0;
+        if (numberOf(v, n))
+            return new tNum(n);
+        if (const tBool* b = dynamic_cast<const tBool*>(&v))
+            return new tNum(b->value() ? 1 : 0);
+        if (const tErr* e = dynamic_cast<const tErr*>(&v))
+            return new tErr(e->code());
+        return new tNum(0);
+    });
+}
+
+OperandToken* typeImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    const Value v = classify(args, provider);
+    int type = 1;
+    if (dynamic_cast<const tStr*>(v.get()))
+        type = 2;
+    else if (dynamic_cast<const tBool*>(v.get()))
+        type = 4;
+    else if (dynamic_cast<const tErr*>(v.get()))
+        type = 16;
+    else if (dynamic_cast<const tArray*>(v.get()))
+        type = 64;
+    return new tNum(type);
+}
+
+OperandToken* errorTypeImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    switch (errorCodeOf(*classify(args, provider)))
+    {
+    case kNull:
+        return new tNum(1);
+    case kDivZero:
+        return new tNum(2);
+    case kValue:
+        return new tNum(3);
+    case kRef:
+        return new tNum(4);
+    case kName:
+        return new tNum(5);
+    case kNum:
+        return new tNum(6);
+    case kNA:
+        return new tNum(7);
+    default:
+        return new tErr(kNA);
+    }
+}
+
+} // namespace InfoAndLookupFunctions
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,3 @@
+#include "formats/common/OcDocumentProperties.h"
+
+OcDocumentProperties::~OcDocumentProperties() = default;

@@ -1,0 +1,179 @@
+#include "tools/zelvane/DocRoundtrip.h"
+
+#include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelvane {
+
+namespace {
+
+const uint32_t kTextPiece = 4096; // characters read and written at a time
+
+template <class T> std::unique_ptr<T> made(const WrdObjectFactory& factory, WordObjectEnum kind)
+{
+    WrdObject* object = factory.createObject(kind);
+    if (!object)
+        throw CsException(1004);
+    return std::unique_ptr<T>(static_cast<T*>(object));
+}
+
+// The text of every story, piece by piece, as UTF-16. Returns the number of
+// characters written per story: the runs are kept inside them.
+void copyText(WrdBinaryReader& reader, WrdBinaryWriter& writer, uint32_t written[8])
+{
+    const WrdFileInformationBlock& fib = reader.getFib();
+    WrdText in(eMainText, 0, 0);
+    in.text.allocBuffer(2 * kTextPiece, true);
+    std::vector<unsigned short> units(kTextPiece);
+    std::u16string widened;
+    for (int story = 0; story < 8; ++story) {
+        written[story] = 0;
+        const TextTypeEnums type = static_cast<TextTypeEnums>(story);
+        const int32_t count = fib.getNumberOfCharInText(type);
+        if (count <= 0)
+            continue;
+        in.textType = type;
+        uint32_t cp = 0;
+        while (cp < static_cast<uint32_t>(count)) {
+            in.text.m_tag = static_cast<int32_t>(cp);
+            in.text.m_length = 0;
+            reader.read(in);
+            const uint32_t n = in.text.m_length;
+            if (n == 0)
+                break;
+            if (units.size() < n)
+                units.resize(n);
+            if (in.text.m_encoding == CharacterEncoding_utf16) {
+                std::memcpy(units.data(), in.text.m_pBuffer, 2u * n);
+            } else {
+                widened.clear();
+                appendWindows1252(widened, in.text.m_pBuffer, n);
+                for (uint32_t i = 0; i < n; ++i)
+                    units[i] = static_cast<unsigned short>(widened[i]);
+            }
+            WrdText out(type, cp, n);
+            out.text.setBuffer(units.data(), n, CharacterEncoding_utf16);
+            out.text.m_tag = static_cast<int32_t>(cp);
+            out.text.m_length = n;
+            writer.write(out);
+            cp += n;
+        }
+        written[story] = cp;
+    }
+}
+
+// A run kept inside the text written for its story; false when nothing of
+// it is left.
+bool keepInside(WrdTextRun& run, const uint32_t written[8])
+{
+    const uint32_t length = written[run.textType & 7];
+    if (run.cp >= length)
+        return false;
+    if (run.length > length - run.cp)
+        run.length = length - run.cp;
+    return true;
+}
+
+} // namespace
+
+int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
+{
+    WrdBinaryReader reader;
+    const int opened = reader.start(in, password);
+    if (opened != 0) {
+        reader.finish();
+        return opened;
+    }
+    const WrdFileInformationBlock& fib = reader.getFib();
+    WrdObjectFactory& factory = *reader.getObjectFactory();
+    WrdBinaryWriter writer;
+    writer.start(out);
+
+    // The version the engine's import sets, and the document's language.
+    OcDocumentProperties properties;
+    properties.version = eWord2003;
+    properties.language = fib.lid;
+    writer.write(properties);
+
+    uint32_t written[8];
+    copyText(reader, writer, written);
+
+    for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
+        WrdStoryTable stories(type);
+        reader.read(stories);
+        writer.write(stories);
+    }
+
+    // Sections belong to the main text.
+    if (written[eMainText] != 0) {
+        std::unique_ptr<WrdSectionTextRun> section = made<WrdSectionTextRun>(factory, eWrdSectionTextRun);
+        section->cp = 0;
+        for (uint32_t step = 0; step <= written[eMainText]; ++step) {
+            reader.read(*section);
+            if (section->length == 0)
+                break;
+            const uint32_t next = section->cp + section->length;
+            if (next <= section->cp)
+                break;
+            writer.write(*section);
+            section->cp = next;
+        }
+    }
+
+    WrdCPTableHeaders headers;
+    reader.read(headers);
+    if (headers.cps.m_count != 0)
+        writer.write(headers);
+
+    std::unique_ptr<WrdCharacterTextRun> character = made<WrdCharacterTextRun>(factory, eWrdCharacterTextRun);
+    for (int story = 0; story < 8; ++story) {
+        character->textType = static_cast<TextTypeEnums>(story);
+        character->cp = 0;
+        for (uint32_t step = 0; step < written[story]; ++step) {
+            reader.read(*character);
+            if (character->length == 0)
+                break;
+            const uint32_t next = character->cp + character->length;
+            if (!keepInside(*character, written))
+                break;
+            writer.write(*character);
+            character->cp = next;
+        }
+    }
+
+    std::unique_ptr<WrdParagraphTextRun> paragraph = made<WrdParagraphTextRun>(factory, eWrdParagraphTextRun);
+    for (int story = 0; story < 8; ++story) {
+        paragraph->textType = static_cast<TextTypeEnums>(story);
+        paragraph->cp = 0;
+        for (uint32_t step = 0; step < written[story]; ++step) {
+            reader.read(*paragraph);
+            if (paragraph->length == 0)
+                break;
+            const uint32_t next = paragraph->cp + paragraph->length;
+            if (!keepInside(*paragraph, written))
+                break;
+            writer.write(*paragraph);
+            paragraph->cp = next;
+        }
+    }
+
+    writer.finish();
+    reader.finish();
+    return 0;
+}
+
+} // namespace zelvane

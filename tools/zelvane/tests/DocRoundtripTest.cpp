@@ -1,0 +1,104 @@
+// zelvane doc-roundtrip: the copy keeps the text and the runs of every
+// fixture, follows the writer's layout rules (checked by the independent
+// walker) and is a fixed point; bad input and failed writes leave OUT alone.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
+const std::string kWalker = ZV_SOURCE_DIR "/formats/word/tests/doc_walk.py";
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+} // namespace
+
+TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip");
+    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections"}) {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".doc";
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult r = runHost({"doc-roundtrip", in, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
+        for (const char* verb : {"doc-text", "doc-props"}) {
+            const HostResult a = runHost({verb, in});
+            const HostResult b = runHost({verb, out});
+            ASSERT_EQ(0, a.status) << a.err;
+            ASSERT_EQ(0, b.status) << b.err;
+            EXPECT_EQ(a.out, b.out) << verb;
+        }
+        const HostResult walked = runProgram(ZV_PYTHON, {kWalker, "--check", out});
+        EXPECT_EQ(0, walked.status) << walked.err;
+        EXPECT_EQ("ok\n", walked.out);
+        // Copying the copy changes nothing.
+        const std::string again = dir + "/" + name + ".again.doc";
+        ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
+        EXPECT_TRUE(slurp(out) == slurp(again));
+    }
+}
+
+TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-bad");
+    const std::string out = dir + "/kept.doc";
+    spit(out, "old contents");
+    const std::string whole = slurp(kData + "text.doc");
+    spit(dir + "/cut.doc", whole.substr(0, 3000));
+    spit(dir + "/plain.doc", "not a document at all");
+    for (const std::string& in : {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"}) {
+        SCOPED_TRACE(in);
+        const HostResult r = runHost({"doc-roundtrip", in, out});
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+        EXPECT_EQ("old contents", slurp(out));
+    }
+    EXPECT_EQ(2, runHost({"doc-roundtrip", kData + "text.doc"}).status);
+
+    // A folder that cannot take the file: the write fails beside OUT, which
+    // keeps its bytes, and nothing is left behind.
+    const std::string limited = std::string("trap '' XFSZ; ulimit -f 8; exec ") + ZV_ZELVANE + " doc-roundtrip " +
+                                kData + "text.doc " + out;
+    const HostResult full = runProgram("/bin/bash", {"-c", limited});
+    EXPECT_EQ(2, full.status) << full.err;
+    EXPECT_NE(std::string::npos, full.err.find("cannot write")) << full.err;
+    EXPECT_EQ("old contents", slurp(out));
+    if (::geteuid() != 0) {
+        const std::string locked = dir + "/locked";
+        ASSERT_EQ(0, ::mkdir(locked.c_str(), 0555));
+        const HostResult r = runHost({"doc-roundtrip", kData + "text.doc", locked + "/out.doc"});
+        EXPECT_EQ(2, r.status);
+        EXPECT_FALSE(exists(locked + "/out.doc"));
+    }
+    const HostResult listed = runProgram("/bin/ls", {"-A", dir});
+    EXPECT_EQ("cut.doc\nkept.doc\nplain.doc\n", listed.out);
+}
