@@ -312,18 +312,15 @@ void WrdBinaryWriter::writeDefaultFonts()
 void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdBookmarkTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatOverrideTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFontFamilyNameTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStringTypedTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStringWithDataTypedTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureBinary&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFieldPositionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
@@ -337,8 +334,6 @@ void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPicture&) { throw CsException(1004); }
-void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
 
 // ---- The common records ----
 

@@ -1,5 +1,13 @@
 // Notes, annotations, form-field data blocks and custom XML tables: the model,
-// and reading them from documents built here and from a LibreOffice fixture.
+// reading them from documents built here and from a LibreOffice fixture, and
+// writing them (records, places in a written document, read back).
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdXmlElementTableWriter.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdFormFieldBinaryData.h"
@@ -14,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -838,4 +847,351 @@ TEST(WordNotesReader, LibreOfficeFixture)
     reader.read(none);
     EXPECT_EQ(text(none.location), u"kept");
     EXPECT_FALSE(none.isRaw);
+}
+
+namespace {
+
+uint32_t u32At(const Bytes& b, size_t at)
+{
+    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<uint32_t>(b.at(at + 3)) << 24);
+}
+
+std::vector<uint32_t> words32(const Bytes& b, size_t from, size_t count)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(u32At(b, from + 4 * i));
+    return out;
+}
+
+void set(CsString& s, const std::u16string& value)
+{
+    s.setCount(0);
+    for (char16_t c : value)
+        s.append(static_cast<unsigned short>(c));
+}
+
+void setBytes(OcText& t, const std::string& bytes, uint32_t length)
+{
+    t.copyBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+    t.m_length = length;
+}
+
+// A document written by the Word writer with the given story lengths; the
+// caller's writes go between the text and finish. The table stream and the
+// FIB pairs of the finished file are kept.
+struct WrittenDoc
+{
+    FILE* file = std::tmpfile();
+    std::unique_ptr<WrdBinaryWriter> writer{new WrdBinaryWriter()};
+    Bytes table, data;
+
+    explicit WrittenDoc(std::vector<std::pair<TextTypeEnums, uint32_t>> stories)
+    {
+        writer->start(file);
+        for (const auto& story : stories) {
+            std::vector<unsigned short> units(story.second, 'a');
+            units.back() = '\r';
+            WrdText t(story.first, 0, 0);
+            t.text.setBuffer(units.data(), story.second, CharacterEncoding_utf16);
+            t.text.m_length = story.second;
+            writer->write(t);
+        }
+    }
+    ~WrittenDoc()
+    {
+        writer.reset();
+        std::fclose(file);
+    }
+    void finish()
+    {
+        writer->finish();
+        std::fflush(file);
+        std::rewind(file);
+        SsrwOORootStorage root;
+        root.openInStream(file, STG_READ);
+        for (auto* target : {&table, &data}) {
+            const char* name = target == &table ? "1Table" : "Data";
+            std::vector<unsigned short> wide(name, name + std::strlen(name));
+            wide.push_back(0);
+            std::unique_ptr<SsrwOOStgStream> s(root.openStream(wide.data()));
+            target->resize(s->getBytesAvailableToRead());
+            uint32_t n = static_cast<uint32_t>(target->size());
+            if (n)
+                s->read(target->data(), &n);
+            s->close(true);
+        }
+        root.close(true);
+        std::rewind(file);
+    }
+    Bytes entry(const WrdFileInformationBlock& fib, uint16_t index) const
+    {
+        const WrdFileInformationBlock::FCLCB p = fib.getFCLCB(index);
+        return Bytes(table.begin() + p.fc, table.begin() + p.fc + p.lcb);
+    }
+};
+
+WrdNote* note(uint32_t reference, uint32_t textCP, int32_t length, int16_t autoNumbered)
+{
+    WrdNote* n = new WrdNote();
+    n->referenceCP = reference;
+    n->textCP = textCP;
+    n->textLength = length;
+    n->autoNumbered = autoNumbered;
+    return n;
+}
+
+} // namespace
+
+TEST(WordNotesWriter, FootnotesAndEndnotes)
+{
+    // Two footnotes in a document of 300 characters, 32 of them footnote text.
+    {
+        WrittenDoc w({{eMainText, 268}, {eFootnoteText, 32}});
+        WrdNoteTable notes(eFootnote);
+        notes.append(note(5, 0, 12, 1));
+        notes.append(note(40, 12, 18, 0));
+        w.writer->write(notes);
+        EXPECT_EQ(w.writer->getLastOrder(), eOrderFootnotes);
+        WrdNoteTable endnotes(eEndnote);
+        w.writer->write(endnotes);
+        EXPECT_EQ(w.writer->getCompletedOrder(), eOrderEndnotes);
+        EXPECT_EQ(thrown([&] { w.writer->write(notes); }), 2008);
+        w.finish();
+
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(w.file, static_cast<const unsigned char*>(nullptr)), 0);
+        const Bytes references = w.entry(reader.getFib(), ePlcffndRef);
+        ASSERT_EQ(references.size(), 16u);
+        EXPECT_EQ(words32(references, 0, 3), (std::vector<uint32_t>{5, 40, 300}));
+        EXPECT_EQ(u32At(references, 12), 1u); // FRDs 1 and 0
+        const Bytes texts = w.entry(reader.getFib(), ePlcffndTxt);
+        ASSERT_EQ(texts.size(), 16u);
+        EXPECT_EQ(words32(texts, 0, 4), (std::vector<uint32_t>{0, 12, 30, 34}));
+        // An empty table with an empty story writes nothing.
+        EXPECT_EQ(reader.getFib().getFCLCB(ePlcfendRef).lcb, 0u);
+
+        WrdNoteTable back(eFootnote);
+        reader.read(back);
+        ASSERT_EQ(back.getNumberOfNotes(), 2u);
+        EXPECT_EQ(back.getNote(1)->referenceCP, 40u);
+        EXPECT_EQ(back.getNote(1)->textLength, 18);
+        EXPECT_EQ(back.getNote(0)->autoNumbered, 1);
+    }
+    // An empty endnote table whose story has 3 characters.
+    {
+        WrittenDoc w({{eMainText, 10}, {eEndnoteText, 3}});
+        WrdNoteTable endnotes(eEndnote);
+        w.writer->write(endnotes);
+        w.finish();
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(w.file, static_cast<const unsigned char*>(nullptr)), 0);
+        EXPECT_EQ(words32(w.entry(reader.getFib(), ePlcfendRef), 0, 1), (std::vector<uint32_t>{13}));
+        EXPECT_EQ(w.entry(reader.getFib(), ePlcfendRef).size(), 4u);
+        EXPECT_EQ(words32(w.entry(reader.getFib(), ePlcfendTxt), 0, 2), (std::vector<uint32_t>{0, 5}));
+    }
+    // Another note type is refused before anything happens.
+    WrittenDoc w({{eMainText, 10}});
+    WrdNoteTable odd(static_cast<NoteTypeEnums>(2));
+    EXPECT_EQ(thrown([&] { w.writer->write(odd); }), 1004);
+    EXPECT_EQ(w.writer->getLastOrder(), eOrderText);
+}
+
+TEST(WordNotesWriter, Annotations)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string initials;
+        std::u16string readBack;
+    };
+    const Case cases[] = {
+        {"two initials", u"AB", u"AB"},
+        {"nine initials", u"ABCDEFGHI", u"ABCDEFGHI"},
+        // The field holds 9: longer initials are cut rather than the save refused.
+        {"ten initials", u"ABCDEFGHIJ", u"ABCDEFGHI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WrittenDoc w({{eMainText, 93}, {eAnnotationText, 7}});
+        WrdAnnotationTable annotations;
+        WrdAnnotation* a = new WrdAnnotation(nullptr, nullptr);
+        a->referenceCP = 10;
+        a->textCP = 0;
+        a->textLength = 5;
+        set(a->getDescriptor().initials, c.initials);
+        a->getDescriptor().authorIndex = 3;
+        a->getDescriptor().bookmarkTag = 77;
+        a->getDateTime().year = 124;
+        a->getDateTime().month = 2;
+        a->getDateTime().dayOfMonth = 29;
+        annotations.append(a);
+        w.writer->write(annotations);
+        EXPECT_EQ(w.writer->getCompletedOrder(), eOrderAnnotations);
+        w.finish();
+
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(w.file, static_cast<const unsigned char*>(nullptr)), 0);
+        const Bytes references = w.entry(reader.getFib(), ePlcfandRef);
+        ASSERT_EQ(references.size(), 38u);
+        EXPECT_EQ(words32(references, 0, 2), (std::vector<uint32_t>{10, 101}));
+        // Zero words fill the initials area up to byte 20 of the descriptor.
+        EXPECT_EQ(references.at(8), std::min<size_t>(c.initials.size(), 9));
+        const size_t used = std::min<size_t>(c.initials.size(), 9);
+        for (size_t i = used; i < 9; ++i)
+            EXPECT_EQ(references.at(10 + 2 * i), 0);
+        const Bytes extra = w.entry(reader.getFib(), 112);
+        ASSERT_EQ(extra.size(), 18u);
+        EXPECT_EQ(Bytes(extra.begin() + 4, extra.end()), Bytes(14, 0));
+        EXPECT_EQ(words32(w.entry(reader.getFib(), ePlcfandTxt), 0, 3), (std::vector<uint32_t>{0, 6, 9}));
+
+        WrdAnnotationTable back;
+        reader.read(back);
+        ASSERT_EQ(back.getNumberOfAnnotations(), 1u);
+        const WrdAnnotation& b = *back.getAnnotation(0);
+        EXPECT_EQ(text(b.getDescriptor().initials), c.readBack);
+        EXPECT_EQ(b.getDescriptor().authorIndex, 3);
+        EXPECT_EQ(b.getDescriptor().bookmarkTag, 77);
+        EXPECT_EQ(b.textLength, 5);
+        EXPECT_EQ(b.getDateTime(), a->getDateTime());
+    }
+    // No annotation but a story: the closing CPs only; none and no story: nothing.
+    for (uint32_t story : {4u, 0u}) {
+        WrittenDoc w(story ? std::vector<std::pair<TextTypeEnums, uint32_t>>{{eMainText, 20}, {eAnnotationText, story}}
+                           : std::vector<std::pair<TextTypeEnums, uint32_t>>{{eMainText, 20}});
+        WrdAnnotationTable none;
+        w.writer->write(none);
+        EXPECT_EQ(w.writer->getLastOrder(), eOrderAnnotations);
+        w.finish();
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(w.file, static_cast<const unsigned char*>(nullptr)), 0);
+        if (story) {
+            EXPECT_EQ(words32(w.entry(reader.getFib(), ePlcfandRef), 0, 1), (std::vector<uint32_t>{25}));
+            EXPECT_EQ(w.entry(reader.getFib(), ePlcfandTxt), ([] { Bytes b(8, 0); b[4] = 6; return b; }()));
+        } else {
+            EXPECT_EQ(reader.getFib().getFCLCB(ePlcfandRef).lcb, 0u);
+        }
+        EXPECT_EQ(reader.getFib().getFCLCB(112).lcb, 0u);
+    }
+}
+
+namespace {
+
+WrdFormFieldBinaryData* urlLink(const std::u16string& address)
+{
+    WrdFormFieldBinaryData* d = new WrdFormFieldBinaryData();
+    set(d->address, address);
+    return d;
+}
+
+} // namespace
+
+TEST(WordFormFieldWriter, BlocksRoundTrip)
+{
+    std::vector<std::unique_ptr<WrdFormFieldBinaryData>> blocks;
+    blocks.emplace_back(urlLink(u"http://example.com/a"));
+    {
+        WrdFormFieldBinaryData* d = urlLink(u"https://x.org/");
+        set(d->displayName, u"Shown");
+        set(d->frameName, u"_top");
+        set(d->location, u"part");
+        d->absolute = true;
+        d->leadByteIs8 = true;
+        blocks.emplace_back(d);
+    }
+    {
+        WrdFormFieldBinaryData* d = new WrdFormFieldBinaryData();
+        setBytes(d->filePath, "..\\dir\\f.doc", 12);
+        std::u16string wide = u"C:\\d\u00e9\\f.doc";
+        d->unicodePath.copyBuffer(reinterpret_cast<const unsigned char*>(wide.data()),
+                                  static_cast<uint32_t>(2 * wide.size()));
+        d->unicodePath.m_length = static_cast<uint32_t>(wide.size());
+        setBytes(d->ansiText, "ansi", 4);
+        const unsigned char extra[3] = {1, 2, 3};
+        d->extraData.copyBuffer(extra, 3);
+        set(d->location, u"Mark");
+        blocks.emplace_back(d);
+    }
+    {
+        WrdFormFieldBinaryData* d = new WrdFormFieldBinaryData();
+        setBytes(d->filePath, "plain.txt", 9);
+        blocks.emplace_back(d);
+    }
+    {
+        WrdFormFieldBinaryData* d = new WrdFormFieldBinaryData();
+        set(d->location, u"OnlyMark");
+        blocks.emplace_back(d);
+    }
+    {
+        WrdFormFieldBinaryData* d = new WrdFormFieldBinaryData();
+        d->isRaw = true;
+        Bytes raw(90, 0x5A);
+        raw[0] = 90, raw[1] = raw[2] = raw[3] = 0;
+        d->rawData.copyBuffer(raw.data(), 90);
+        blocks.emplace_back(d);
+    }
+
+    // Past 64 KB of "Data", as a long document's blocks are.
+    SsrwOOVectorStream s;
+    WrdRecordWriter records;
+    records.padTo(70000, s);
+    std::vector<uint32_t> offsets;
+    for (const auto& b : blocks) {
+        uint32_t offset = 0;
+        records.write(*b, s, offset);
+        offsets.push_back(offset);
+    }
+    const Bytes data = s.bytes();
+    EXPECT_EQ(offsets[0], 70000u);
+    for (size_t i = 0; i + 1 < offsets.size(); ++i)
+        EXPECT_EQ(u32At(data, offsets[i]), offsets[i + 1] - offsets[i]) << i;
+
+    // Only an address: the header, then 0, the class id, 2, flags 1, the URL
+    // moniker and the byte length with the units.
+    const Bytes first(data.begin() + 70000, data.begin() + offsets[1]);
+    EXPECT_EQ(first.at(4), 68);
+    EXPECT_EQ(first.at(68), 0);
+    EXPECT_EQ(Bytes(first.begin() + 69, first.begin() + 85),
+              Bytes(WrdFormFieldBinaryData::s_hyperlinkClassId, WrdFormFieldBinaryData::s_hyperlinkClassId + 16));
+    EXPECT_EQ(words32(first, 85, 2), (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(Bytes(first.begin() + 93, first.begin() + 109),
+              Bytes(WrdFormFieldBinaryData::s_urlMonikerClassId, WrdFormFieldBinaryData::s_urlMonikerClassId + 16));
+    EXPECT_EQ(u32At(first, 109), 2u * 21);
+    EXPECT_EQ(first.size(), 113u + 2 * 21);
+
+    // Read back through the parser, they are what was written.
+    NotesDoc doc;
+    doc.data = data;
+    const Bytes file = doc.build();
+    WrdParser parser;
+    ASSERT_EQ(parser.openInBuf(file.data(), static_cast<uint32_t>(file.size())), 0);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const WrdFormFieldBinaryData& w = *blocks[i];
+        WrdFormFieldBinaryData r;
+        parser.parse(r, static_cast<int32_t>(offsets[i]));
+        EXPECT_EQ(r.isRaw, w.isRaw);
+        if (w.isRaw) {
+            EXPECT_TRUE(r.rawData == w.rawData);
+            continue;
+        }
+        EXPECT_EQ(text(r.address), text(w.address));
+        EXPECT_EQ(text(r.displayName), text(w.displayName));
+        EXPECT_EQ(text(r.frameName), text(w.frameName));
+        EXPECT_EQ(text(r.location), text(w.location));
+        EXPECT_EQ(r.absolute, w.absolute);
+        EXPECT_EQ(r.leadByteIs8, w.leadByteIs8);
+        for (auto field : {&WrdFormFieldBinaryData::filePath, &WrdFormFieldBinaryData::unicodePath,
+                           &WrdFormFieldBinaryData::ansiText}) {
+            const OcText& a = w.*field;
+            const OcText& b = r.*field;
+            ASSERT_EQ(b.m_length, a.m_length);
+            const uint32_t width = field == &WrdFormFieldBinaryData::unicodePath ? 2 : 1;
+            if (a.m_length) {
+                EXPECT_EQ(Bytes(b.m_pBuffer, b.m_pBuffer + width * b.m_length),
+                          Bytes(a.m_pBuffer, a.m_pBuffer + width * a.m_length));
+            }
+        }
+        EXPECT_TRUE(r.extraData == w.extraData);
+    }
 }
