@@ -1195,3 +1195,158 @@ TEST(WordFormFieldWriter, BlocksRoundTrip)
         EXPECT_TRUE(r.extraData == w.extraData);
     }
 }
+
+namespace {
+
+struct Span
+{
+    TextTypeEnums story;
+    uint32_t start, end;
+};
+
+// Elements over the given spans, with their index as second id and one
+// attribute each.
+void fill(WrdXmlElementTable& table, const std::vector<Span>& spans)
+{
+    int32_t id = 0;
+    for (const Span& s : spans) {
+        ChAutoPtr<WrdXmlElement> e(new WrdXmlElement());
+        e.getValue()->textType = s.story;
+        e.getValue()->startCP = s.start;
+        e.getValue()->endCP = s.end;
+        e.getValue()->firstId = 500;
+        e.getValue()->secondId = id++;
+        ChAutoPtr<WrdXmlAttribute> a(new WrdXmlAttribute());
+        a.getValue()->firstId = 1;
+        a.getValue()->secondId = 2;
+        set(a.getValue()->value, u"value");
+        e.getValue()->appendAttribute(a);
+        table.append(e);
+    }
+}
+
+} // namespace
+
+TEST(WordXmlWriter, ElementTablesNestAndReadBack)
+{
+    WrdFileInformationBlock fib;
+    fib.setWordVersion(eWord2003);
+    fib.setNumberOfCharInText(eMainText, 100);
+    fib.setNumberOfCharInText(eFootnoteText, 20);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Span> spans;
+        // Second ids in start order, depths, end entries' start indices.
+        std::vector<int32_t> order, depths, endStarts;
+    };
+    const Case cases[] = {
+        {"nested", {{eMainText, 2, 50}, {eMainText, 10, 20}}, {0, 1}, {1, 2}, {1, 0}},
+        {"enclosed given first", {{eMainText, 10, 20}, {eMainText, 2, 50}}, {1, 0}, {1, 2}, {1, 0}},
+        {"siblings", {{eMainText, 30, 40}, {eMainText, 2, 8}}, {1, 0}, {1, 1}, {0, 1}},
+        // Starting together: the one ending later encloses, whatever the table order.
+        {"same start", {{eMainText, 5, 9}, {eMainText, 5, 30}, {eMainText, 5, 12}}, {1, 2, 0}, {1, 2, 3}, {2, 1, 0}},
+        {"other story", {{eFootnoteText, 1, 4}, {eMainText, 0, 99}}, {1, 0}, {1, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WrdXmlElementTable table;
+        fill(table, c.spans);
+        SsrwOOVectorStream s;
+        WrdXmlElementTableWriter writer;
+        writer.nextId = 1000;
+        writer.write(table, fib, s);
+        const Bytes bytes = s.bytes();
+        const uint32_t n = table.elements.m_count;
+        std::vector<int32_t> order, depths, endStarts;
+        for (uint32_t i = 0; i < n; ++i) {
+            order.push_back(writer.startTags[i].element->secondId);
+            depths.push_back(writer.startTags[i].depth);
+            endStarts.push_back(writer.endTags[i].startIndex);
+            // Each start entry names the end entry that names it back.
+            EXPECT_EQ(writer.endTags[static_cast<uint32_t>(writer.startTags[i].endIndex)].startIndex,
+                      static_cast<int32_t>(i));
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(depths, c.depths);
+        EXPECT_EQ(endStarts, c.endStarts);
+        const WrdFileInformationBlock::FCLCB starts = fib.getFCLCB(138), ends = fib.getFCLCB(139);
+        EXPECT_EQ(starts.lcb, 14 * n + 4);
+        EXPECT_EQ(ends.lcb, 12 * n + 4);
+        EXPECT_EQ(u32At(bytes, starts.fc + 4 * n), 122u);
+
+        // Read back from a document with the same stories.
+        NotesDoc doc;
+        doc.counts[1] = 20;
+        for (uint16_t entry : {137, 138, 139}) {
+            const WrdFileInformationBlock::FCLCB p = fib.getFCLCB(entry);
+            doc.entries[entry] = Bytes(bytes.begin() + p.fc, bytes.begin() + p.fc + p.lcb);
+        }
+        OpenDoc open(doc);
+        WrdXmlElementTable back;
+        open.reader.read(back);
+        ASSERT_EQ(back.elements.m_count, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const WrdXmlElement& e = *back.elements[i];
+            const Span& span = c.spans[static_cast<uint32_t>(e.secondId)];
+            EXPECT_EQ(e.secondId, c.order[i]);
+            EXPECT_EQ(e.textType, span.story);
+            EXPECT_EQ(e.startCP, span.start);
+            EXPECT_EQ(e.endCP, span.end);
+            ASSERT_EQ(e.attributes.m_count, 1u);
+            EXPECT_EQ(text(e.attributes[0]->value), u"value");
+        }
+    }
+
+    // Crossing elements are refused before anything is written.
+    for (const std::vector<Span>& crossing :
+         {std::vector<Span>{{eMainText, 2, 20}, {eMainText, 10, 30}}, std::vector<Span>{{eMainText, 2, 20}, {eMainText, 10, 20}}}) {
+        WrdXmlElementTable table;
+        fill(table, crossing);
+        SsrwOOVectorStream s;
+        EXPECT_EQ(thrown([&] { WrdXmlElementTableWriter().write(table, fib, s); }), 2008);
+        EXPECT_TRUE(s.bytes().empty());
+    }
+    // An empty table: the definitions header and the two closing CPs.
+    WrdXmlElementTable empty;
+    SsrwOOVectorStream s;
+    WrdXmlElementTableWriter().write(empty, fib, s);
+    EXPECT_EQ(fib.getFCLCB(137).lcb, 8u);
+    EXPECT_EQ(fib.getFCLCB(138).lcb, 4u);
+    EXPECT_EQ(fib.getFCLCB(139).lcb, 4u);
+}
+
+TEST(WordXmlWriter, ThroughTheDocumentWriter)
+{
+    WrittenDoc w({{eMainText, 50}});
+    WrdXmlElementTable elements;
+    fill(elements, {{eMainText, 0, 40}, {eMainText, 5, 6}});
+    w.writer->write(elements);
+    EXPECT_EQ(w.writer->getLastOrder(), eOrderXmlElements);
+    WrdXmlSchemaTable schemas;
+    ChAutoPtr<WrdXmlSchema> schema(new WrdXmlSchema());
+    set(schema.getValue()->name, u"urn:zelvane:test");
+    schema.getValue()->appendElement(ChAutoPtr<CsString>(new CsString()));
+    set(*schema.getValue()->elementNames[0], u"book");
+    schema.getValue()->appendAttribute(ChAutoPtr<CsString>(new CsString()));
+    set(*schema.getValue()->attributeNames[0], u"isbn");
+    schemas.append(schema);
+    w.writer->write(schemas);
+    EXPECT_EQ(thrown([&] { w.writer->write(elements); }), 2008);
+    w.finish();
+
+    WrdBinaryReader reader;
+    ASSERT_EQ(reader.start(w.file, static_cast<const unsigned char*>(nullptr)), 0);
+    WrdXmlSchemaTable schemasBack;
+    reader.read(schemasBack);
+    ASSERT_EQ(schemasBack.schemas.m_count, 1u);
+    EXPECT_EQ(text(schemasBack.schemas[0]->name), u"urn:zelvane:test");
+    EXPECT_EQ(text(*schemasBack.schemas[0]->elementNames[0]), u"book");
+    EXPECT_EQ(text(*schemasBack.schemas[0]->attributeNames[0]), u"isbn");
+    WrdXmlElementTable elementsBack;
+    reader.read(elementsBack);
+    ASSERT_EQ(elementsBack.elements.m_count, 2u);
+    EXPECT_EQ(elementsBack.elements[1]->startCP, 5u);
+    EXPECT_EQ(elementsBack.elements[1]->endCP, 6u);
+}
