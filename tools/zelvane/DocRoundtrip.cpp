@@ -1,15 +1,19 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -112,11 +116,38 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     uint32_t written[8];
     copyText(reader, writer, written);
 
+    // The data blocks of form fields and hyperlinks; reading every run once
+    // finds their characters, and the run writer points them at the copies.
+    reader.renewCharacterRuns();
+    for (int story = 0; story < 8; ++story) {
+        for (const auto& location : reader.getFormFieldLocations(story)) {
+            if (location.first >= written[story])
+                continue;
+            std::unique_ptr<WrdFormFieldBinaryData> data =
+                made<WrdFormFieldBinaryData>(factory, eWrdFormFieldBinaryData);
+            data->textType = static_cast<TextTypeEnums>(story);
+            data->cp = location.first;
+            reader.read(*data);
+            writer.write(*data);
+        }
+    }
+
+    for (NoteTypeEnums type : {eFootnote, eEndnote}) {
+        std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(factory, eWrdNoteTable);
+        notes->noteType = type;
+        reader.read(*notes);
+        writer.write(*notes);
+    }
+
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
         WrdStoryTable stories(type);
         reader.read(stories);
         writer.write(stories);
     }
+
+    std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
+    reader.read(*annotations);
+    writer.write(*annotations);
 
     // Sections belong to the main text.
     if (written[eMainText] != 0) {
@@ -170,6 +201,13 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
             paragraph->cp = next;
         }
     }
+
+    std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
+    reader.read(*elements);
+    writer.write(*elements);
+    std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
+    reader.read(*schemas);
+    writer.write(*schemas);
 
     writer.finish();
     reader.finish();
