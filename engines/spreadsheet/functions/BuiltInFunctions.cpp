@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
+#include "engines/spreadsheet/functions/DateTimeFunctions.h"
+#include "engines/spreadsheet/functions/FinancialFunctions.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
+#include "engines/spreadsheet/functions/LogicFunctions.h"
 #include "engines/spreadsheet/functions/MathFunctions.h"
 #include "engines/spreadsheet/functions/StatsFunctions.h"
 #include "engines/spreadsheet/functions/TextFunctions.h"
@@ -42,14 +45,14 @@ constexpr FunctionBody oneArg()
 // so the code stays unsupported).
 const BuiltInFunctionRow kTable[] = {
     {0, 18, &StatsFunctions::count}, // COUNT
-    {1, 15, nullptr},   // IF
+    {1, 15, &LogicFunctions::IF_impl}, // IF
     {2, 1, IL::isNAImpl}, // ISNA
     {3, 1, IL::isErrorImpl}, // ISERROR
     {4, 18, &MathFunctions::sum}, // SUM
     {5, 18, &StatsFunctions::statsFunction<StatsFunctions::kAverage>}, // AVERAGE
     {6, 18, &StatsFunctions::min}, // MIN
     {7, 18, &StatsFunctions::max}, // MAX
-    {11, 19, nullptr},  // NPV
+    {11, 19, &FinancialFunctions::npv}, // NPV
     {12, 18, &StatsFunctions::statsFunction<StatsFunctions::kStDev>}, // STDEV
     {15, 1, oneArg<sinOf>()},
     {16, 1, oneArg<cosOf>()},
@@ -68,30 +71,30 @@ const BuiltInFunctionRow kTable[] = {
     {31, 3, TF::MIDImpl}, // MID
     {32, 1, TF::LENImpl}, // LEN
     {33, 1, TF::valueImpl}, // VALUE
-    {34, 0, nullptr},   // TRUE
-    {35, 0, nullptr},   // FALSE
-    {36, 18, nullptr},  // AND
-    {37, 18, nullptr},  // OR
-    {38, 1, nullptr},   // NOT
+    {34, 0, &LogicFunctions::TRUE_Impl}, // TRUE
+    {35, 0, &LogicFunctions::FALSE_Impl}, // FALSE
+    {36, 18, &LogicFunctions::AND_impl}, // AND
+    {37, 18, &LogicFunctions::OR_impl}, // OR
+    {38, 1, &LogicFunctions::NOT_impl}, // NOT
     {39, 2, &MathFunctions::mod}, // MOD
     {46, 18, &StatsFunctions::statsFunction<StatsFunctions::kVar>}, // VAR
-    {56, 8, nullptr},   // PV
-    {57, 8, nullptr},   // FV
-    {58, 8, nullptr},   // NPER
-    {59, 8, nullptr},   // PMT
-    {60, 9, nullptr},   // RATE
-    {62, 14, nullptr},  // IRR
+    {56, 8, &FinancialFunctions::pv}, // PV
+    {57, 8, &FinancialFunctions::fv}, // FV
+    {58, 8, &FinancialFunctions::nper}, // NPER
+    {59, 8, &FinancialFunctions::pmt}, // PMT
+    {60, 9, &FinancialFunctions::rateImpl}, // RATE
+    {62, 14, &FinancialFunctions::IRR_Impl}, // IRR
     {63, 0, &StatsFunctions::rand}, // RAND
-    {65, 3, nullptr},   // DATE
-    {66, 3, nullptr},   // TIME
-    {67, 1, nullptr},   // DAY
-    {68, 1, nullptr},   // MONTH
-    {69, 1, nullptr},   // YEAR
-    {70, 5, nullptr},   // WEEKDAY
-    {71, 1, nullptr},   // HOUR
-    {72, 1, nullptr},   // MINUTE
-    {73, 1, nullptr},   // SECOND
-    {74, 0, nullptr},   // NOW
+    {65, 3, &DateTimeFunctions::dateImpl}, // DATE
+    {66, 3, &DateTimeFunctions::timeImpl}, // TIME
+    {67, 1, &dateParts<67>}, // DAY
+    {68, 1, &dateParts<68>}, // MONTH
+    {69, 1, &dateParts<69>}, // YEAR
+    {70, 5, &DateTimeFunctions::weekdayImpl}, // WEEKDAY
+    {71, 1, &dateParts<71>}, // HOUR
+    {72, 1, &dateParts<72>}, // MINUTE
+    {73, 1, &dateParts<73>}, // SECOND
+    {74, 0, &DateTimeFunctions::now}, // NOW
     {76, 12, IL::rowsImpl}, // ROWS
     {77, 12, IL::columnsImpl}, // COLUMNS
     {86, 1, IL::typeImpl}, // TYPE
@@ -120,13 +123,13 @@ const BuiltInFunctionRow kTable[] = {
     {129, 1, IL::isBlankImpl}, // ISBLANK
     {130, 12, TF::T_Impl}, // T
     {131, 1, IL::nImpl}, // N
-    {140, 1, nullptr},  // DATEVALUE
-    {141, 1, nullptr},  // TIMEVALUE
-    {142, 3, nullptr},  // SLN
-    {143, 4, nullptr},  // SYD
-    {144, 10, nullptr}, // DDB
-    {167, 11, nullptr}, // IPMT
-    {168, 11, nullptr}, // PPMT
+    {140, 1, &dateAndTimeValue<140>}, // DATEVALUE
+    {141, 1, &dateAndTimeValue<141>}, // TIMEVALUE
+    {142, 3, &FinancialFunctions::slnImpl}, // SLN
+    {143, 4, &FinancialFunctions::sydImpl}, // SYD
+    {144, 10, &FinancialFunctions::ddbImpl}, // DDB
+    {167, 11, &FinancialFunctions::ipmt}, // IPMT
+    {168, 11, &FinancialFunctions::ppmt}, // PPMT
     {169, 18, &StatsFunctions::countA}, // COUNTA
     {183, 18, &MathFunctions::product}, // PRODUCT
     {184, 1, &MathFunctions::fact}, // FACT
@@ -138,8 +141,8 @@ const BuiltInFunctionRow kTable[] = {
     {212, 2, &MathFunctions::roundUpImpl}, // ROUNDUP
     {213, 2, &MathFunctions::roundDownImpl}, // ROUNDDOWN
     {219, 7, IL::addressImpl}, // ADDRESS
-    {220, 6, nullptr},  // DAYS360
-    {221, 0, nullptr},  // TODAY
+    {220, 6, &DateTimeFunctions::days360Impl}, // DAYS360
+    {221, 0, &DateTimeFunctions::today}, // TODAY
     {229, 1, &MathFunctions::sinhImpl}, // SINH
     {230, 1, &MathFunctions::coshImpl}, // COSH
     {231, 1, &MathFunctions::tanhImpl}, // TANH

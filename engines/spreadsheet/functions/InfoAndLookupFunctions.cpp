@@ -469,37 +469,31 @@ OperandToken* chooseArrayImpl(const tArray& indexes, ArgIterator args, const For
     }
     rows = std::max(rows, 1);
     cols = std::max(cols, static_cast<int>(std::min<size_t>(numbers.size(), 256)));
-    std::vector<ConstantOperandToken*> elements;
-    struct Owner
-    {
-        std::vector<ConstantOperandToken*>& e;
-        ~Owner()
-        {
-            for (ConstantOperandToken* t : e)
-                delete t;
-        }
-    } owner{elements};
+    // Each element is encoded as it is made, so a large result holds only
+    // its bytes.
+    ByteVector encoded;
     size_t next = 0;
-    elements.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
         {
+            Value element;
             if (next >= numbers.size())
+                element.reset(new tErr(kNA));
+            else
             {
-                elements.push_back(new tErr(kNA));
-                continue;
+                const double chosen = TB_FunctionUtil::IntPart(numbers[next++]) - 1;
+                if (!(chosen >= 0) || chosen >= static_cast<double>(values))
+                    element.reset(new tErr(kValue));
+                else
+                {
+                    GetTokenForChooseArray get(provider, r, c);
+                    args.begin()[1 + static_cast<size_t>(chosen)]->accept(get);
+                    element.reset(get.release());
+                }
             }
-            const double chosen = TB_FunctionUtil::IntPart(numbers[next++]) - 1;
-            if (!(chosen >= 0) || chosen >= static_cast<double>(values))
-            {
-                elements.push_back(new tErr(kValue));
-                continue;
-            }
-            GetTokenForChooseArray get(provider, r, c);
-            args.begin()[1 + static_cast<size_t>(chosen)]->accept(get);
-            elements.push_back(get.release());
+            element->emitArrayByteCode(encoded);
         }
-    return new tArray(elements, static_cast<unsigned>(cols));
+    return new tArray(static_cast<unsigned>(cols), static_cast<unsigned>(rows), std::move(encoded));
 }
 
 // ---- information

@@ -1,10 +1,9 @@
 #pragma once
 // The test seam of the function registry: every FunctionRegistry built in a
 // test (also the one a document object makes) first registers the functions
-// added here, then small real IF, DATE, TODAY and NOW, then a double for
-// each other record of the function table (supported, with the table's
-// argument counts, #N/A when calculated), so all of them win over the
-// built-in ones.
+// added here, then a double for each record of the function table without
+// a written body (supported, with the table's argument counts, #N/A when
+// calculated), so all of them win over the built-in ones.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 
 namespace zvsheet {

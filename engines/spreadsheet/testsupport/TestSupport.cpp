@@ -1,7 +1,7 @@
 // Test support shared by the spreadsheet engine's test executables: a global
 // environment that pins the locale and the clock, so results never depend on
 // the machine's settings, and the registry's test seam with a double for every
-// function of the function table (and small real IF, DATE, TODAY and NOW).
+// function of the function table whose body is not written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,107 +76,10 @@ private:
     int m_max;
 };
 
-namespace fe = ORX::TB_Engine::FormulaEvaluation;
-using ORX::TB_Engine::ArgIterator;
-using ORX::TB_Engine::FormulaInfoProvider;
-
-// Small real functions for the evaluator's tests: IF, DATE, TODAY, NOW.
-class TestFunction : public ORX::TB_Engine::BuiltInFunction
-{
-public:
-    typedef fe::OperandToken* (*Body)(ArgIterator, const FormulaInfoProvider&);
-    TestFunction(Body body, int minimum, int maximum) : m_body(body), m_min(minimum), m_max(maximum) {}
-    bool isSupported() const override { return true; }
-    fe::OperandToken* calculate(ArgIterator args, const FormulaInfoProvider& provider) const override
-    {
-        return m_body(args, provider);
-    }
-    int getMaxArgs() const override { return m_max; }
-    int getMinArgs() const override { return m_min; }
-    bool validateArgs(ArgIterator args) const override
-    {
-        return static_cast<int>(args.size()) >= m_min && static_cast<int>(args.size()) <= m_max;
-    }
-
-private:
-    Body m_body;
-    int m_min;
-    int m_max;
-};
-
-// A number argument: missing and booleans as 0/1.
-class NumberArg : public fe::NumberVisitorBase
-{
-public:
-    using fe::NumberVisitorBase::NumberVisitorBase;
-    using fe::NumberVisitorBase::visit;
-    void visit(const fe::tMissArg&) override { m_number = 0; m_hasValue = true; }
-    void visit(const fe::tBool& t) override { m_number = t.value() ? 1 : 0; m_hasValue = true; }
-};
-
-double numberArg(const fe::OperandToken* arg, const FormulaInfoProvider& provider)
-{
-    NumberArg visitor(provider);
-    arg->accept(visitor);
-    return visitor.number();
-}
-
-fe::OperandToken* testIf(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    try
-    {
-        fe::BoolVisitor condition(provider, false, true);
-        args.begin()[0]->accept(condition);
-        if (condition.result())
-            return args.size() > 1 ? args.begin()[1]->clone() : new fe::tBool(true);
-        return args.size() > 2 ? args.begin()[2]->clone() : new fe::tBool(false);
-    }
-    catch (const CsException& e)
-    {
-        return fe::ValueVisitor::convertErrorToFormulaToken(e.m_code);
-    }
-}
-
-fe::OperandToken* testDate(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    try
-    {
-        int year = static_cast<int>(numberArg(args.begin()[0], provider));
-        const int month = static_cast<int>(numberArg(args.begin()[1], provider));
-        const int day = static_cast<int>(numberArg(args.begin()[2], provider));
-        if (year < 1900)
-            year += 1900;
-        const ORX::TB_Engine::CWorkbook::TDateSystem system = provider.sheet.Workbook().GetDateSystem();
-        ORX::TB_Engine::TB_Time first(static_cast<unsigned>(year), 1, 1, 0, 0, 0);
-        first.AddMonths(month - 1);
-        return new fe::tNum(first.GetOleTime(system) + day - 1);
-    }
-    catch (const CsException& e)
-    {
-        return fe::ValueVisitor::convertErrorToFormulaToken(e.m_code);
-    }
-}
-
-fe::OperandToken* testNow(ArgIterator, const FormulaInfoProvider& provider)
-{
-    return new fe::tNum(ORX::TB_Engine::TB_Time().GetOleTime(provider.sheet.Workbook().GetDateSystem()));
-}
-
-fe::OperandToken* testToday(ArgIterator args, const FormulaInfoProvider& provider)
-{
-    std::unique_ptr<fe::OperandToken> now(testNow(args, provider));
-    return new fe::tNum(std::floor(static_cast<fe::tNum&>(*now).value()));
-}
-
 void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
 {
     for (const auto& entry : testFunctions())
         registry.registerFunction(entry.first, entry.second());
-    using ORX::TB_Engine::ExcelFunctionCode;
-    registry.registerFunction(static_cast<ExcelFunctionCode>(1), new TestFunction(&testIf, 2, 3));
-    registry.registerFunction(static_cast<ExcelFunctionCode>(65), new TestFunction(&testDate, 3, 3));
-    registry.registerFunction(static_cast<ExcelFunctionCode>(221), new TestFunction(&testToday, 0, 0));
-    registry.registerFunction(static_cast<ExcelFunctionCode>(74), new TestFunction(&testNow, 0, 0));
     // Doubles for the rows of the built-in table whose body has not been
     // written, with the table's counts; the written ones register for real.
     size_t count = 0;
@@ -191,7 +94,7 @@ void registerTestFunctions(ORX::TB_Engine::FunctionRegistry& registry)
         }
         const ORX::TB_Engine::ArgInfoList* list = registry.argInfoLists().find(
             static_cast<ORX::TB_Engine::ArgInfoList::ArgDescriptor>(table[i].descriptor));
-        registry.registerFunction(static_cast<ExcelFunctionCode>(table[i].code),
+        registry.registerFunction(static_cast<ORX::TB_Engine::ExcelFunctionCode>(table[i].code),
                                   new FunctionDouble(list->getMinArgs(), list->getMaxArgs()));
     }
     for (const ORX::TB_Engine::FunctionInfo& record : ORX::TB_Engine::gFunctions)

@@ -19,6 +19,9 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\ntext: =1/0\nvalue: #DIV/0!\n"},
         {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\ntext: =1<2\nvalue: TRUE\n"},
         {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\ntext: =Sheet2!A1\nvalue: \n"},
+        {{"=DAYS360(DATE(2024,2,29),DATE(2024,3,31))"},
+         "bytes: 1E E8 07 1E 02 00 1E 1D 00 41 41 00 1E E8 07 1E 03 00 1E 1F 00 41 41 00 42 02 DC 00\n"
+         "text: =DAYS360(DATE(2024,2,29),DATE(2024,3,31))\nvalue: 30\n"},
         {{"=SUM(1;2)", "--locale", "de_DE"}, "bytes: 1E 01 00 1E 02 00 42 02 04 00\ntext: =SUM(1;2)\nvalue: 3\n"},
         {{"=ROUNDUP(1.2001,2)"}, "bytes: 1F A4 DF BE 0E 9C 33 F3 3F 1E 02 00 41 D4 00\ntext: =ROUNDUP(1.2001,2)\nvalue: 1.21\n"},
         {{"--hex", "1E 01 00 1E 02 00 03"}, "text: =1+2\nvalue: 3\n"},

@@ -51,6 +51,11 @@ struct Shapes
         struct Driver : RecordingDriver
         {
             MfGdiDeviceContext* dc = nullptr;
+            void LineTo(MfGdiDeviceContext& d, double x, double y) override
+            {
+                RecordingDriver::LineTo(d, x, y);
+                log.push_back("rop " + rec::num(d.m_rop2));
+            }
             void Rectangle(MfGdiDeviceContext& d, int32_t l, int32_t t, int32_t r, int32_t bo) override
             {
                 log.push_back("Rectangle " + rec::rect(CsRect<int32_t>(l, t, r, bo)) + " at " +

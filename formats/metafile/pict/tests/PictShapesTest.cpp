@@ -40,9 +40,12 @@ TEST(PictShapes, RectanglesLinesAndArcs)
 
 TEST(PictShapes, ColourConstantsAndPatternColours)
 {
-    EXPECT_EQ(PictReader::QuickDrawColour(100), 0x777777u);
-    EXPECT_EQ(PictReader::QuickDrawColour(33), 0x000000u);
-    EXPECT_EQ(PictReader::QuickDrawColour(205), 0xFF0000u);
+    const std::pair<int32_t, uint32_t> constants[] = {{30, 0xFFFFFF}, {33, 0x000000}, {69, 0xFFFF00},
+                                                      {137, 0xFF00FF}, {205, 0xFF0000}, {273, 0x00FFFF},
+                                                      {341, 0x00FF00}, {409, 0x0000FF}, {100, 0x777777},
+                                                      {0, 0x777777},   {-1, 0x777777}};
+    for (const auto& c : constants)
+        EXPECT_EQ(PictReader::QuickDrawColour(c.first), c.second) << c.first;
     EXPECT_TRUE(PictReader::IsPatternSolid(std::vector<unsigned char>(8, 0xFF).data()));
     EXPECT_TRUE(PictReader::IsPatternSolid(std::vector<unsigned char>(8, 0x00).data()));
     const unsigned char half[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
@@ -102,5 +105,24 @@ TEST(PictShapes, MalformedPolygons)
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(c.pict.play({"Polygon", "Polyline"}), "error 6002\n") << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    }
+}
+
+// Pen modes become the line's binary raster operation.
+TEST(PictShapes, PenModes)
+{
+    const int32_t rops[16] = {13, 15, 7, 12, 4, 3, 10, 15, 13, 13, 7, 11, 4, 2, 10, 13};
+    std::vector<std::pair<int32_t, int32_t> > table;
+    for (int32_t m = 0; m < 16; ++m)
+        table.push_back({m, rops[m]});
+    for (int32_t m : {32, 35, 39})
+        table.push_back({m, 11});
+    for (int32_t m : {16, 31, 40, 100})
+        table.push_back({m, 13});
+    for (const auto& t : table)
+    {
+        Shapes p;
+        p.u8(0x08).u16(uint16_t(t.first)).u8(0x20).u16(0).u16(0).u16(10).u16(10);
+        EXPECT_EQ(p.play({"rop"}), "rop " + std::to_string(t.second) + "\n") << "pen mode " << t.first;
     }
 }

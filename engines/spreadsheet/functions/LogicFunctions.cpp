@@ -1,0 +1,170 @@
+#include "engines/spreadsheet/functions/LogicFunctions.h"
+
+#include <memory>
+
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+namespace FormulaEvaluation {
+
+namespace {
+
+// The condition of IF and NOT: numbers are true unless 0, missing arguments
+// and empty cells false; any text raises #VALUE!, an error its own code.
+bool condition(const OperandToken& token, const FormulaInfoProvider& provider)
+{
+    BoolVisitor visitor(provider, false, false);
+    token.accept(visitor);
+    return visitor.result();
+}
+
+// What AND and OR share: numbers and booleans from anywhere are taken,
+// texts and empty cells read through references or arrays are skipped, a
+// text given directly is #VALUE!, and the first error ends the walk.
+class LogicAccumulator : public AccumulatorVisitor
+{
+public:
+    LogicAccumulator(const FormulaInfoProvider& provider, bool start) : AccumulatorVisitor(provider), m_result(start) {}
+    using AccumulatorVisitor::visit;
+
+    void visit(const tMissArg& token) override
+    {
+        if (token.marks.fromCell)
+            return;
+        m_taken = true;
+        missingArgument();
+    }
+    void visit(const tStr& token) override
+    {
+        if (token.marks.fromCell || token.marks.arrayElement)
+            return;
+        stopWith(new tErr(kErrValue));
+    }
+    void visit(const tErr& token) override { stopWith(token.cloneArrayToken()); }
+    void visit(const tBool& token) override { take(token.value()); }
+    void visit(const tInt& token) override { take(token.value() != 0); }
+    void visit(const tNum& token) override { take(token.value() != 0); }
+
+    OperandToken* getResult() override
+    {
+        if (m_error)
+            return m_error.release();
+        if (!m_taken)
+            return new tErr(kErrValue);
+        return new tBool(m_result);
+    }
+
+protected:
+    virtual void combine(bool value) = 0;
+    virtual void missingArgument() = 0;
+
+    bool m_result;
+
+private:
+    void take(bool value)
+    {
+        m_taken = true;
+        combine(value);
+    }
+    void stopWith(ConstantOperandToken* error)
+    {
+        m_error.reset(error);
+        m_continue = false;
+    }
+
+    std::unique_ptr<ConstantOperandToken> m_error;
+    bool m_taken = false;
+};
+
+} // namespace
+
+class LogicFunctions::AndAccumulator : public LogicAccumulator
+{
+public:
+    explicit AndAccumulator(const FormulaInfoProvider& provider) : LogicAccumulator(provider, true) {}
+
+protected:
+    void combine(bool value) override { m_result = m_result && value; }
+    // A missing argument counts as FALSE.
+    void missingArgument() override { m_result = false; }
+};
+
+class LogicFunctions::OrAccumulator : public LogicAccumulator
+{
+public:
+    explicit OrAccumulator(const FormulaInfoProvider& provider) : LogicAccumulator(provider, false) {}
+
+protected:
+    void combine(bool value) override { m_result = m_result || value; }
+    void missingArgument() override {}
+};
+
+OperandToken* LogicFunctions::IF_impl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    bool chosen = false;
+    try
+    {
+        chosen = args.empty() ? false : condition(*args.begin()[0], provider);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+    const size_t index = chosen ? 1 : 2;
+    if (index < args.size())
+        return args.begin()[index]->clone();
+    return new tBool(chosen);
+}
+
+OperandToken* LogicFunctions::TRUE_Impl(ArgIterator, const FormulaInfoProvider&)
+{
+    return new tBool(true);
+}
+
+OperandToken* LogicFunctions::FALSE_Impl(ArgIterator, const FormulaInfoProvider&)
+{
+    return new tBool(false);
+}
+
+OperandToken* LogicFunctions::NOT_impl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        return new tBool(args.empty() ? true : !condition(*args.begin()[0], provider));
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+OperandToken* LogicFunctions::AND_impl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        return AccumulatingFunctionImpl<AndAccumulator>::calc(args, provider);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+OperandToken* LogicFunctions::OR_impl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        return AccumulatingFunctionImpl<OrAccumulator>::calc(args, provider);
+    }
+    catch (const CsException& e)
+    {
+        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+    }
+}
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX
