@@ -189,7 +189,9 @@ void readHyperlink(ByteCursor& c, WrdFormFieldBinaryData& d)
     c.u32(); // stream version
     const uint32_t flags = c.u32();
     d.absolute = (flags & 0x02) != 0;
-    if ((flags & 0x14) == 0x14)
+    // 0x10 says a display name follows; 0x04 (the site gave it) never comes
+    // without 0x10.
+    if (flags & 0x10)
         hyperlinkString(c, d.displayName, true);
     if (flags & 0x80)
         hyperlinkString(c, d.frameName, true);

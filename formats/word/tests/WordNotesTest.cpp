@@ -529,14 +529,16 @@ TEST(WordFormFieldReader, Hyperlinks)
         EXPECT_EQ(text(r.data.location), u"part");
     }
 
-    // Flag 0x10 without 0x04: no display name; a moniker saved as a string.
+    // Flag 0x10 without 0x04 still has its display name, and what follows
+    // is read from its place; a moniker saved as a string.
     Bytes asString = hyperlinkHead(0, 0x10 | 0x100 | 0x01);
+    addString(asString, u"Name");
     addString(asString, u"mailto:x@y");
     {
         FormRead r(block(asString), 0);
         ASSERT_EQ(r.error, 0);
         EXPECT_FALSE(r.data.leadByteIs8);
-        EXPECT_EQ(text(r.data.displayName), u"");
+        EXPECT_EQ(text(r.data.displayName), u"Name");
         EXPECT_EQ(text(r.data.address), u"mailto:x@y");
         EXPECT_EQ(text(r.data.location), u""); // the block has none
     }
