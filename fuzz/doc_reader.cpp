@@ -3,13 +3,20 @@
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
 // (once more through renewCharacterRuns); then the style sheet is read and
-// a paragraph, a run and a table of every style are resolved; last the notes,
-// the annotations, every form-field data block and the custom XML tables are
-// read. Seeds: the plain fixtures of
+// a paragraph, a run and a table of every style are resolved. First of all the
+// string tables, the field table of every story and both bookmark tables are
+// read, each on its own; last the notes, the annotations, every form-field
+// data block and the custom XML tables.
+// Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
 #include "formats/word/WrdAnnotation.h"
+#include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -29,6 +36,47 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Each table on its own: a damaged one does not keep the others unread.
+template <class F> void attempt(F read)
+{
+    try {
+        read();
+    } catch (const CsException&) {
+    }
+}
+
+void readMarks(WrdBinaryReader& reader)
+{
+    attempt([&] {
+        WrdAssociatedStrings strings;
+        reader.read(strings);
+    });
+    attempt([&] {
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+    });
+    for (StringWithDataTableTypeEnums type : {eRevisionAuthors, eFileNames, eListNames, eProtectionUsers})
+        attempt([&] {
+            WrdStringWithDataTypedTable table(type, new WrdStringWithDataTable());
+            reader.read(table);
+        });
+    for (int story = 0; story < 8; ++story)
+        if (story != eMacroText)
+            attempt([&] {
+                WrdFieldPositionTable fields(static_cast<TextTypeEnums>(story));
+                reader.read(fields);
+            });
+    for (TextTypeEnums type : {eMainText, eAnnotationText})
+        attempt([&] {
+            WrdBookmarkTable bookmarks(type);
+            reader.read(bookmarks);
+        });
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 22))
@@ -40,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         WrdBinaryReader reader;
         if (reader.start(f, password) == 0) {
+            readMarks(reader);
             for (int story = 0; story < 8; ++story) {
                 WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
                 text.text.allocBuffer(512, true);

@@ -290,14 +290,9 @@ void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdEmbeddedTrueTypeFont&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFontFamilyNameTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdAssociatedStrings&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFrameProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdBookmarkTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdListFormatTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdListFormatOverrideTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdStringTypedTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdStringWithDataTypedTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFieldPositionTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }

@@ -311,24 +311,19 @@ void WrdBinaryWriter::writeDefaultFonts()
 
 void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdBookmarkTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdListFormatOverrideTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFontFamilyNameTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdStringTypedTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdStringWithDataTypedTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureBinary&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFieldPositionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEmbeddedTrueTypeFont&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdAssociatedStrings&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdFrameProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }

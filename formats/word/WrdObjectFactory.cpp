@@ -4,6 +4,12 @@
 #include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdXmlElement.h"
+#include "formats/word/WrdAssociatedStrings.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 
 #include "formats/officeart/EshObjectFactory.h"
 #include "formats/word/WrdAutoNumberLevelDescriptor.h"
@@ -294,6 +300,39 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         return new WrdXmlSchema();
     case eWrdXmlSchemaTable:
         return new WrdXmlSchemaTable();
+    // Names, fields and bookmarks.
+    case eWrdAssociatedStrings:
+        return new WrdAssociatedStrings();
+    case eWrdStringTable:
+        return new WrdStringTable();
+    case eWrdStringTypedTable: {
+        std::unique_ptr<WrdStringTable> table(new WrdStringTable());
+        WrdStringTypedTable* typed = new WrdStringTypedTable(eAnnotationOwners, table.get());
+        table.release();
+        return typed;
+    }
+    case eWrdStringWithDataTable:
+        return new WrdStringWithDataTable();
+    case eWrdStringWithDataTypedTable: {
+        std::unique_ptr<WrdStringWithDataTable> table(new WrdStringWithDataTable());
+        WrdStringWithDataTypedTable* typed = new WrdStringWithDataTypedTable(eRevisionAuthors, table.get());
+        table.release();
+        return typed;
+    }
+    case eWrdFieldDescriptor:
+        return new WrdFieldDescriptor();
+    case eWrdFieldPosition: {
+        std::unique_ptr<WrdFieldDescriptor> descriptor(new WrdFieldDescriptor());
+        WrdFieldPosition* position = new WrdFieldPosition(descriptor.get());
+        descriptor.release();
+        return position;
+    }
+    case eWrdFieldPositionTable:
+        return new WrdFieldPositionTable(eMainText);
+    case eWrdBookmark:
+        return new WrdBookmark();
+    case eWrdBookmarkTable:
+        return new WrdBookmarkTable(eMainText);
     default:
         // Kinds outside 0-75, and kinds whose classes this library does not
         // have yet, are refused alike.

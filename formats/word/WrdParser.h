@@ -17,7 +17,10 @@ class SsrwOOStgInfo;
 class SsrwOOStream;
 class WrdBinTable;
 class WrdClxGrpprls;
+class WrdBookmarkFirstDescriptorTable;
 class WrdCPTable;
+class WrdFieldDescriptor;
+class WrdFieldDescriptorTable;
 class WrdFileShapeAddress;
 class WrdFileShapeAddressTable;
 class WrdFormattedDiskPage;
@@ -34,6 +37,8 @@ class WrdPieceDescr;
 class WrdRdrText;
 class WrdSectionDescriptor;
 class WrdSectionDescriptorTable;
+class WrdStringTable;
+class WrdStringWithDataTable;
 class WrdStyle;
 class WrdStyleSheet;
 class WrdTextBoxStory;
@@ -103,6 +108,19 @@ public:
     // fit), and the FSPAs of a story's table (the CPs are not read here).
     void parse(WrdFileShapeAddress& address);
     void parse(WrdFileShapeAddressTable& table);
+
+    // The plain string table at an entry, appended to the table; every
+    // string must lie inside the entry (2001).
+    void parse(WrdStringTable& table, FCLCBIndexEnums entry);
+    // The string table with data at an entry, replacing the table's content;
+    // the count, the strings and their data must lie inside the entry (2001).
+    void parse(WrdStringWithDataTable& table, FCLCBIndexEnums entry);
+    // The FLD array of a story's field PLC, and one FLD at the table
+    // stream's position.
+    void parse(WrdFieldDescriptorTable& table, TextTypeEnums story);
+    void parse(WrdFieldDescriptor& descriptor);
+    // The BKF array of the document (text type 0) or annotation bookmarks.
+    void parse(WrdBookmarkFirstDescriptorTable& table);
 
     // Reads a modifier group of the given size from the stream's position
     // (at most the bytes there) and applies each modifier to the set of its

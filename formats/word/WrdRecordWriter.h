@@ -23,6 +23,11 @@ class WrdOutlineListData;
 class WrdShading;
 class WrdTabDescriptor;
 class WrdBinTable;
+class WrdBookmarkFirstDescriptorTable;
+class WrdFieldDescriptor;
+class WrdFieldDescriptorTable;
+class WrdStringTable;
+class WrdStringWithDataTable;
 class WrdBreakDescriptorTable;
 class WrdCPTable;
 class WrdFormattedDiskPage;
@@ -100,6 +105,20 @@ public:
     // units throws 18.
     void write(const WrdXmlSchemaTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     void write(const WrdXmlSchema& schema, SsrwOOStream& stream);
+
+    // A plain string table: each string's characters (its last unit, the
+    // terminating zero, is not written) after their 16-bit count.
+    void write(const WrdStringTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // A string table with data, always in the UTF-16 form; an entry with
+    // less data than the table's size is filled with zeros. Counts a 16-bit
+    // field cannot hold: 2001.
+    void write(const WrdStringWithDataTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // One FLD, 2 bytes.
+    void write(const WrdFieldDescriptor& descriptor, SsrwOOStream& stream);
+    // The FLDs or BKFs of a PLC; adds the bytes to the entry's length.
+    void write(const WrdFieldDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdBookmarkFirstDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry,
+               SsrwOOStream& stream);
 
     // COLORREF, 4 bytes: the fourth is 255 - alpha.
     static uint32_t writeBuffer(const CsColour& colour, char* at, bool write);

@@ -2,15 +2,20 @@
 
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/word/WrdAnnotation.h"
+#include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdStoryTable.h"
+#include "formats/word/WrdStringTable.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdXmlElement.h"
@@ -92,6 +97,15 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
+// A table of names with data, when the document has one.
+void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataTableTypeEnums type)
+{
+    WrdStringWithDataTypedTable table(type, new WrdStringWithDataTable());
+    reader.read(table);
+    if (table.table->numberOfStrings)
+        writer.write(table);
+}
+
 } // namespace
 
 int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
@@ -145,6 +159,12 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         writer.write(stories);
     }
 
+    {
+        WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
+        reader.read(owners);
+        if (owners.table->getNumberOfStrings())
+            writer.write(owners);
+    }
     std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
     reader.read(*annotations);
     writer.write(*annotations);
@@ -202,6 +222,27 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         }
     }
 
+    copyNamed(reader, writer, eRevisionAuthors);
+    // The field tables, in the writer's story order.
+    for (TextTypeEnums type : {eMainText, eFootnoteText, eHeaderText, eAnnotationText, eEndnoteText, eTextBoxText,
+                               eHeaderTextBoxText}) {
+        WrdFieldPositionTable fields(type);
+        reader.read(fields);
+        writer.write(fields);
+    }
+    for (TextTypeEnums type : {eMainText, eAnnotationText}) {
+        WrdBookmarkTable bookmarks(type);
+        reader.read(bookmarks);
+        writer.write(bookmarks);
+    }
+    copyNamed(reader, writer, eFileNames);
+    copyNamed(reader, writer, eListNames);
+    {
+        WrdAssociatedStrings strings;
+        reader.read(strings);
+        writer.write(strings);
+    }
+    copyNamed(reader, writer, eProtectionUsers);
     std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
     reader.read(*elements);
     writer.write(*elements);

@@ -7,6 +7,8 @@ source.fods, through python3-uno and a headless soffice:
   rc4.xls        source.fods saved as "MS Excel 97" with password "Zelvane-RC4"
   rc4-unicode.xls  source.fods saved as "MS Excel 97" with password "Zelvane-ä€"
                  (characters above U+00FF: RC4 checks the password as UTF-16)
+  velvet.xls     source.fods saved as "MS Excel 97" with password "VelvetSweatshop",
+                 the password the format fixes for files that open without one
   sheets.xls     source.fods saved as "MS Excel 97" without a file password,
                  sheet "First" protected with "abc" and sheet "Second" with
                  "Sheet-Pass_15ch"
@@ -115,6 +117,8 @@ def main():
             store(doc, "rc4.xls", "MS Excel 97", "Zelvane-RC4")
         if "rc4-unicode.xls" in wanted:
             store(doc, "rc4-unicode.xls", "MS Excel 97", "Zelvane-\u00e4\u20ac")
+        if "velvet.xls" in wanted:
+            store(doc, "velvet.xls", "MS Excel 97", "VelvetSweatshop")
         sheets = doc.getSheets()
         sheets.getByName("First").protect("abc")
         sheets.getByName("Second").protect("Sheet-Pass_15ch")

@@ -108,7 +108,8 @@ Bytes FastSaved::build() const
     put16(wd, 0, 0xA5EC);
     put16(wd, 2, 193);
     put16(wd, 4, nProduct);
-    put16(wd, 6, 0x0409);
+    put16(wd, 6, lid);
+    wd[19] = word97Saved ? 0x10 : 0;
     // fComplex, and fWhichTblStm unless the table is "0Table".
     put16(wd, 10, static_cast<uint16_t>(0x0004 | ((use0Table != flagNamesOther) ? 0 : 0x0200)));
     put32(wd, 24, 1024);
@@ -135,13 +136,19 @@ Bytes FastSaved::build() const
     put32(wd, pairs + 8 * 33, 0);
     put32(wd, pairs + 8 * 33 + 4, static_cast<uint32_t>(main.size()));
 
+    Bytes tableStream = main;
+    for (const auto& t : tables) {
+        put32(wd, pairs + 8 * t.first, static_cast<uint32_t>(tableStream.size()));
+        put32(wd, pairs + 8 * t.first + 4, static_cast<uint32_t>(t.second.size()));
+        tableStream.insert(tableStream.end(), t.second.begin(), t.second.end());
+    }
     std::vector<StreamSpec> streams = {{"WordDocument", wd}};
     const std::string chosen = use0Table ? "0Table" : "1Table";
     const std::string unchosen = use0Table ? "1Table" : "0Table";
     // The alternative part has the same size, so the one pair serves both.
     Bytes padded = alternative;
     padded.resize(main.size(), 0);
-    streams.push_back({chosen, main});
+    streams.push_back({chosen, tableStream});
     if (bothTables)
         streams.push_back({unchosen, padded});
     if (!data.empty())

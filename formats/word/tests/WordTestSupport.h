@@ -37,6 +37,11 @@ struct FastSaved
     bool flagNamesOther = false;
     // A "Data" stream with these bytes when not empty.
     Bytes data;
+    uint16_t lid = 0x0409;
+    bool word97Saved = false;
+    // Structures placed in the table stream after the complex part, each at
+    // the FIB entry given (below 93).
+    std::vector<std::pair<uint16_t, Bytes>> tables;
     Bytes build() const;
 };
 

@@ -388,8 +388,9 @@ TEST(WordWriter, FullPagesAndSharedLists)
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t page = u32At(bins, 4u * (n + 1) + 4u * i);
         EXPECT_EQ(u32At(bins, 4u * i) % 4, 0u);
-        if (i)
+        if (i) {
             EXPECT_EQ(page, u32At(bins, 4u * (n + 1) + 4u * (i - 1)) + 1);
+        }
         const Bytes& doc = w.wordDocument();
         ASSERT_LE((page + 1) * 512u, doc.size());
         // The page starts at its entry's first FC.

@@ -1,0 +1,651 @@
+// Loading a BIFF8 workbook into the engine: the reader's tables one after
+// the other, each index a record refers to translated through the map built
+// while its table was mapped.
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "formats/excel/XlBinaryCopyingReader.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlFormulaProcessor.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlObjectFactory.h"
+#include "formats/excel/XlPalette.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlWindow1.h"
+#include "formats/excel/XlWorksheetProperties.h"
+#include "formats/excel/XlXf.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace ORX {
+namespace XlsFilter {
+
+using namespace ORX::TB_Engine;
+typedef iTblFilter::iTblFilterProgress Progress;
+
+namespace {
+
+// File index to engine index.
+class IndexMap
+{
+public:
+    bool Contains(int key) const { return m_map.count(key) != 0; }
+    int Retrieve(int key) const
+    {
+        auto it = m_map.find(key);
+        return it == m_map.end() ? -1 : it->second;
+    }
+    int& operator[](int key) { return m_map[key]; }
+
+private:
+    std::map<int, int> m_map;
+};
+
+struct Maps
+{
+    IndexMap colors;
+    IndexMap fonts;
+    IndexMap formats;
+    IndexMap xfs;
+};
+
+CsString* textOf(const OcText& text)
+{
+    std::unique_ptr<CsString> s(new CsString);
+    CreateCsStringFromOcText(text, *s);
+    return s.release();
+}
+
+void mapColors(const XlColorTable& colors, CWorkbook& workbook, IndexMap& map)
+{
+    const int16_t n = colors.getSize();
+    for (int16_t i = 0; i < n; ++i)
+    {
+        const unsigned value = colors.getRed(i) | colors.getGreen(i) << 8 | colors.getBlue(i) << 16;
+        workbook.ColorTable().ReserveAndSetL(i, value);
+        map[i] = i;
+    }
+}
+
+int findOrAddFontName(TFontNameTable& names, const OcText& name)
+{
+    std::unique_ptr<CsString> text(textOf(name));
+    const int found = names.FindByValue(*text);
+    if (found >= 0)
+        return found;
+    return names.AddL(text.release());
+}
+
+void mapFonts(const XlFontTable& fonts, CWorkbook& workbook, Maps& maps)
+{
+    TFontTable& table = workbook.FontTable();
+    for (unsigned long i = 0; i < fonts.size(); ++i)
+    {
+        TCellFont font;
+        if (i == 4)
+        {
+            table.AppendL(font);
+            continue;
+        }
+        const XlFont& f = *fonts.at(i);
+        font.height = f.height;
+        if (f.underline)
+        {
+            switch (f.underlineStyle)
+            {
+            case 1:
+                font.styleFlags |= TCellFont::ESingle;
+                break;
+            case 2:
+                font.styleFlags |= TCellFont::EDouble;
+                break;
+            case 0x21:
+                font.styleFlags |= TCellFont::ESingleAccounting;
+                break;
+            case 0x22:
+                font.styleFlags |= TCellFont::EDoubleAccounting;
+                break;
+            default:
+                break;
+            }
+        }
+        if (f.color != 0x7FFF && maps.colors.Contains(f.color))
+            font.color = TB_Color::Indexed(maps.colors.Retrieve(f.color));
+        const OcText* name = f.name ? &f.name->text : &fonts.defaultName;
+        font.nameIndex = findOrAddFontName(workbook.FontNameTable(), *name);
+        if (f.italic)
+            font.styleFlags |= 1u << 3;
+        if (f.strikeout)
+            font.styleFlags |= 1u << 4;
+        if (f.escapement == 2)
+            font.styleFlags |= 1u << 5;
+        if (f.escapement == 1)
+            font.styleFlags |= 1u << 6;
+        if (f.outline)
+            font.styleFlags |= 1u << 7;
+        if (f.shadow)
+            font.styleFlags |= 1u << 8;
+        font.family = f.family;
+        font.charset = f.charset;
+        font.weight = fonts.isBold(i) ? 700 : 0;
+        maps.fonts[static_cast<int>(i)] = table.AppendL(font);
+    }
+    if (table.Count() == 4)
+        table.AppendL(TCellFont());
+}
+
+void mapFormats(const XlContentFormatTable& formats, CWorkbook& workbook, IndexMap& map)
+{
+    WorkbookFactory::CreateDefaultContentFormatTableL(workbook);
+    TFormatTable& table = workbook.FormatTable();
+    for (int p = 0; p < table.Count(); ++p)
+        map[table.GetL(p)->GetId()] = p;
+    for (uint32_t i = 0; i < formats.records.count(); ++i)
+    {
+        const XlFormat* f = dynamic_cast<const XlFormat*>(formats.records.at(i));
+        if (!f)
+            continue;
+        const int id = static_cast<int16_t>(f->id);
+        if (id < 0 || map.Contains(id))
+            continue;
+        std::unique_ptr<CsString> code(f->string ? textOf(f->string->text) : new CsString);
+        std::unique_ptr<ExcelContentFormat> format(new ExcelContentFormat(id, *code));
+        map[id] = table.AddL(format.release());
+    }
+}
+
+TCellFormat::THorAlign horizontal(int value)
+{
+    switch (value)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+        return static_cast<TCellFormat::THorAlign>(value);
+    case 4:
+        return TCellFormat::EHorFill;
+    case 5:
+        return TCellFormat::EHorJustify;
+    default:
+        return TCellFormat::EHorGeneral;
+    }
+}
+
+TCellFormat::TVerAlign vertical(int value)
+{
+    switch (value)
+    {
+    case 0:
+        return TCellFormat::EVerTop;
+    case 1:
+        return TCellFormat::EVerCentre;
+    case 2:
+        return TCellFormat::EVerBottom;
+    case 3:
+        return TCellFormat::EVerJustify;
+    case 4:
+        return TCellFormat::EVerDistributed;
+    default:
+        return TCellFormat::EVerCentre;
+    }
+}
+
+void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& maps)
+{
+    TCellFormatTable& table = workbook.CellFormatTable();
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+    {
+        const XlXf& xf = *xfs.at(i);
+        TCellFormat f;
+        const int p = xf.parent;
+        if (p >= 0 && p < static_cast<int>(i) && maps.xfs.Contains(p))
+            f = table.GetLForOutput(maps.xfs.Retrieve(p));
+        if ((xf.usesFont || p < 0 || p > static_cast<int>(i)) && maps.fonts.Contains(xf.font))
+            f.fontIndex = maps.fonts.Retrieve(xf.font);
+        if (maps.formats.Contains(xf.format))
+            f.contentFormatIndex = maps.formats.Retrieve(xf.format);
+        f.horAlign = horizontal(xf.horizontal);
+        f.verAlign = vertical(xf.vertical);
+        if (xf.usesPattern && xf.fillPattern != 0)
+        {
+            f.fillPattern = xf.fillPattern;
+            f.patternColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternColor));
+            f.patternBackColor = TB_Color::Indexed(maps.colors.Retrieve(xf.patternBackground));
+        }
+        f.wrapText = xf.wrap != 0;
+        f.hasBorders = xf.usesBorders != 0;
+        f.leftBorderStyle = xf.leftStyle;
+        f.rightBorderStyle = xf.rightStyle;
+        f.bottomBorderStyle = xf.bottomStyle;
+        f.topBorderStyle = xf.topStyle;
+        f.diagonalBorderStyle = xf.diagonalStyle;
+        f.diagonalKind = xf.diagonalLines;
+        f.SetBorderColors(TB_Color::Indexed(xf.leftColor), TB_Color::Indexed(xf.rightColor),
+                          TB_Color::Indexed(xf.bottomColor), TB_Color::Indexed(xf.topColor),
+                          TB_Color::Indexed(xf.diagonalColor));
+        f.SetExtraRoundtrippingSettings(xf.rotation, xf.parent, xf.indent, xf.readingOrder, xf.locked != 0,
+                                        xf.hidden != 0, xf.style != 0, xf.prefix != 0, xf.justifyLast != 0,
+                                        xf.shrink != 0, xf.merge != 0, xf.usesProtection != 0, xf.pivotButton != 0);
+        maps.xfs[static_cast<int>(i)] = table.AppendL(f);
+    }
+}
+
+void loadStrings(const XlStringTable& strings, CWorkbook& workbook, Progress& progress)
+{
+    TB_StringTable& table = workbook.StringTable();
+    table.Reset();
+    const uint32_t count = strings.size();
+    table.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const XlString* s = strings.getString(i);
+        std::unique_ptr<CsString> text(new CsString);
+        std::unique_ptr<RichTextRunList> runs;
+        if (s)
+        {
+            CreateCsStringFromXlString(*s, *text);
+            for (uint32_t r = 0; r < s->runs.m_count; ++r)
+            {
+                const unsigned short* run = s->runs[r];
+                if (!run)
+                    continue;
+                if (!runs)
+                    runs.reset(new RichTextRunList);
+                runs->addRun(static_cast<short>(run[0]), static_cast<short>(run[1]));
+            }
+        }
+        table.addWithoutMerging(text.release(), runs.release());
+        progress.Update(7 + (20u * i) / count);
+    }
+}
+
+int mapError(int code)
+{
+    switch (code)
+    {
+    case 0:
+        return 7;
+    case 7:
+        return 1;
+    case 15:
+        return 3;
+    case 23:
+        return 5;
+    case 29:
+        return 4;
+    case 36:
+        return 2;
+    case 42:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+// What a load keeps per sheet beyond the engine: the anchors of its array
+// formulas, whose members keep their tExp bytes, and the ARRAY and TABLE
+// records for the sheet's filter data.
+struct SheetState
+{
+    std::set<std::pair<uint16_t, uint16_t>> arrays;
+    std::unique_ptr<XlsSheetData> data{new XlsSheetData};
+    unsigned skipped = 0;
+};
+
+void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& processor, XlFormulaInfo& info,
+                    SheetState& state)
+{
+    if (!info.tokens)
+        return;
+    if (info.baseKind == XlFormulaInfo::kSharedOrArray && info.tokenLength >= 5)
+    {
+        const uint16_t baseRow = static_cast<uint16_t>(info.tokens[1] | info.tokens[2] << 8);
+        const uint16_t baseColumn = static_cast<uint16_t>(info.tokens[3] | info.tokens[4] << 8);
+        if (info.arrayBase)
+        {
+            state.arrays.insert(std::make_pair(baseRow, baseColumn));
+            state.data->keep(baseRow, baseColumn, info.arrayBase);
+            info.arrayBase = nullptr;
+        }
+        // Array members keep their tExp (the engine does not evaluate array
+        // formulas cell by cell); shared members get their own formula.
+        if (!state.arrays.count(std::make_pair(baseRow, baseColumn)))
+            processor.convertToRegularFormula(info, static_cast<unsigned short>(cell.key >> 8),
+                                              static_cast<unsigned short>(cell.key & 0xFF));
+    }
+    if (info.tableBase && info.tokenLength >= 5)
+    {
+        // A data table: its cells keep their tTbl and cached values.
+        state.data->keep(info.tokens[1] | info.tokens[2] << 8, info.tokens[3] | info.tokens[4] << 8, info.tableBase);
+        info.tableBase = nullptr;
+    }
+    const unsigned tokens = static_cast<unsigned>(info.cce >= 0 ? info.cce : 0);
+    const unsigned total = info.tokenLength;
+    std::unique_ptr<Formula> formula(new Formula);
+    formula->Initialize(info.tokens, tokens <= total ? tokens : total, total);
+    cell.formulaIndex = workbook.FormulaTable().AddL(formula.release());
+}
+
+void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProcessor& processor, Maps& maps,
+               SheetState& state)
+{
+    switch (source.kind)
+    {
+    case XlCell::kBoolean:
+        cell.value = TCellData::Boolean(source.boolean != 0);
+        break;
+    case XlCell::kError:
+        cell.value = TCellData::Error(mapError(static_cast<int>(source.error)));
+        break;
+    case XlCell::kNumber:
+        cell.value = TCellData::Number(source.number);
+        break;
+    case XlCell::kString:
+    {
+        if (!source.string)
+            throw CsException(3002);
+        if (source.string->index >= 0)
+        {
+            if (static_cast<uint32_t>(source.string->index) >= workbook.StringTable().Count())
+                throw CsException(3002);
+            cell.value = TCellData::String(source.string->index);
+        }
+        else
+        {
+            std::unique_ptr<CsString> text(new CsString);
+            CreateCsStringFromXlString(*source.string, *text);
+            cell.value = TCellData::String(workbook.StringTable().AddL(text.release()));
+        }
+        break;
+    }
+    default:
+        cell.value = TCellData::Empty();
+        break;
+    }
+    if (source.formula)
+        processFormula(workbook, cell, processor, *source.formula, state);
+    if (maps.xfs.Contains(source.xf))
+        cell.formatIndex = maps.xfs.Retrieve(source.xf);
+}
+
+void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, XlFormulaProcessor& processor,
+                  Maps& maps, SheetProgressUpdateHelper& helper, SheetState& state)
+{
+    unsigned cells = 0;
+    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+    {
+        XlCellRow* row = block.rows[r];
+        if (!row || !row->properties)
+            continue;
+        for (uint32_t c = 0; c < row->cells.m_count; ++c)
+        {
+            XlCell* source = row->cells[c];
+            if (!source)
+                continue;
+            if (source->column < 0 || source->column > 255)
+            {
+                ++state.skipped;
+                continue;
+            }
+            TCell cell(source->row, source->column);
+            buildCell(workbook, cell, *source, processor, maps, state);
+            sheet.SetCellL(cell);
+            if (++cells % 50 == 0)
+                helper.Report();
+        }
+        const XlRowProperties& p = *row->properties;
+        TRowColInfo info;
+        info.hidden = p.zeroHeight != 0;
+        if (p.customHeight)
+            info.size = p.height;
+        if (p.formatted)
+            info.cellFormatIndex = maps.xfs.Retrieve(p.xf);
+        info.outlineLevel = p.outlineLevel;
+        if (!info.IsDefault())
+            sheet.Rows().Set(p.row, info);
+        if (p.collapsed)
+            state.data->collapsedRows.insert(p.row);
+    }
+}
+
+void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state)
+{
+    for (uint32_t i = 0; i < columns.records.count(); ++i)
+    {
+        const XlColInfo* c = dynamic_cast<const XlColInfo*>(columns.records.at(i));
+        if (!c || c->firstColumn < 0 || c->firstColumn > 255)
+            continue;
+        const int last = c->lastColumn < c->firstColumn ? c->firstColumn : (c->lastColumn > 255 ? 255 : c->lastColumn);
+        TRowColInfo info;
+        info.size = static_cast<int32_t>(c->width) * 120 / 256;
+        info.cellFormatIndex = c->xf >= 0 && maps.xfs.Contains(c->xf) ? maps.xfs.Retrieve(c->xf) : -1;
+        info.hidden = c->hidden != 0;
+        info.outlineLevel = c->outlineLevel;
+        sheet.Columns().Set(c->firstColumn, last, info);
+        if (c->collapsed)
+        {
+            for (int column = c->firstColumn; column <= last; ++column)
+                state.data->collapsedColumns.insert(column);
+        }
+    }
+}
+
+int mapPaneType(int type)
+{
+    static const int biff[4] = {3, 1, 2, 0};
+    return type >= 0 && type < 4 ? biff[type] : 3;
+}
+
+void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
+{
+    XlSheetPresentationTable views;
+    reader.read(views);
+    if (views.presentations.m_count == 0 || !views.presentations[0])
+        return;
+    const XlSheetPresentation& view = *views.presentations[0];
+    for (int t = 0; t < 4; ++t)
+    {
+        if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(mapPaneType(t))))
+            sheet.SetSelection(static_cast<TPane::TPaneType>(t),
+                               new TSelection(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn)));
+    }
+    int active = 3;
+    if (view.window && view.window->frozen && view.pane)
+    {
+        TPane pane;
+        pane.splitType = view.pane->getSplitType();
+        pane.ySplit = view.pane->y;
+        pane.xSplit = view.pane->x;
+        sheet.SetFreezePane(pane);
+        static const int activeOf[4] = {3, 1, 2, 0};
+        active = pane.splitType >= 0 && pane.splitType < 4 ? activeOf[pane.splitType] : 3;
+    }
+    if (XlSelection* s = view.getSelection(static_cast<XlSplitPaneEnum>(active)))
+        sheet.SetActiveCell(TCellRef(s->activeRow, s->activeColumn < 0 ? 0 : s->activeColumn));
+    if (view.window)
+        sheet.SetTopLeftCell(TCellRef(view.window->topRow, view.window->leftColumn < 0 ? 0 : view.window->leftColumn));
+}
+
+} // namespace
+
+void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& workbook, Progress& progress)
+{
+    XlObjectFactory factory;
+    XlBinaryCopyingReader reader(factory);
+    if (reader.start(file, password) != 0)
+    {
+        reader.finish();
+        throw CsException(-46);
+    }
+    Maps maps;
+    workbook.ColorTable().Reset();
+    workbook.FontTable().Reset();
+    workbook.FormatTable().Reset();
+    workbook.StyleTable().Reset();
+    workbook.CellFormatTable().Reset();
+    workbook.StringTable().Reset();
+
+    progress.Update(0);
+    {
+        XlDocumentProperties properties;
+        reader.read(properties);
+        if (properties.dateBase == 1904)
+            workbook.SetDateSystem(CWorkbook::E1904);
+    }
+    progress.Update(1);
+    XlFontTable fonts;
+    reader.read(fonts);
+    progress.Update(2);
+    XlContentFormatTable formats;
+    reader.read(formats);
+    progress.Update(3);
+    XlCellFormatTable xfs;
+    reader.read(xfs);
+    progress.Update(4);
+    {
+        XlStyleTable styles;
+        reader.read(styles);
+    }
+    progress.Update(5);
+    XlColorTable colors;
+    colors.init();
+    reader.read(colors);
+    progress.Update(6);
+    {
+        XlStringTable strings;
+        reader.read(strings);
+        progress.Update(7);
+        loadStrings(strings, workbook, progress);
+    }
+    mapColors(colors, workbook, maps.colors);
+    mapFonts(fonts, workbook, maps);
+    mapFormats(formats, workbook, maps.formats);
+    mapCellFormats(xfs, workbook, maps);
+
+    XlLinkTable links;
+    reader.read(links);
+    progress.Update(28);
+    XlNameTable names;
+    reader.read(names);
+    workbook.NameTable().populate(names);
+    progress.Update(29);
+    ChVector<OcText> sheetNames;
+    reader.getSheetNames(sheetNames);
+    progress.Update(30);
+    {
+        XlDocumentPresentationTable windows;
+        reader.read(windows);
+        if (windows.windows.m_count > 0 && windows.windows[0])
+            workbook.SetActiveSheetIndex(windows.windows[0]->selectedTab);
+    }
+    XlFormulaProcessor processor(names, sheetNames, links);
+    processor.init(9);
+
+    const long count = reader.getSheetCount();
+    SheetProgressUpdateHelper helper(progress, 30, static_cast<unsigned>(count));
+    bool automatic = false;
+    unsigned skipped = 0;
+    for (long i = 0; i < count; ++i)
+    {
+        const uint32_t type = reader.getSheetType(i);
+        reader.setSheet(i);
+        ISpreadSheet* sheet = nullptr;
+        const ISpreadSheet::SheetType engineType = type == 2 ? ISpreadSheet::EChartSheet : ISpreadSheet::EWorksheet;
+        if (i == 0)
+        {
+            sheet = workbook.Sheet(0);
+            if (!sheet)
+                throw CsException(1003);
+            if (type == 2)
+                sheet->SetSheetType(ISpreadSheet::EChartSheet);
+        }
+        else
+        {
+            workbook.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(workbook, static_cast<int>(i), engineType,
+                                                                        65536, 256));
+            sheet = workbook.Sheet(workbook.SheetCount() - 1);
+        }
+        if (static_cast<uint32_t>(i) < sheetNames.m_count)
+        {
+            std::unique_ptr<CsString> name(textOf(sheetNames[static_cast<uint32_t>(i)]));
+            sheet->SetNameL(*name);
+        }
+        const bool cells = type == 0 || type == 1;
+        if (cells)
+        {
+            XlCalculationProperties calculation;
+            reader.read(calculation);
+            if (!automatic)
+                automatic = calculation.calculationMode != 0;
+        }
+        {
+            XlWorksheetProperties properties;
+            reader.read(properties);
+            sheet->SetDefaultColumnWidth(properties.defaultColumnWidth * 120);
+            sheet->SetDefaultRowHeight(properties.defaultRowHeight);
+        }
+        if (cells)
+        {
+            SheetState state;
+            XlColumnTable columns;
+            reader.read(columns);
+            applyColumns(columns, *sheet, maps, state);
+            while (reader.hasMoreRows())
+            {
+                XlRowBlock block;
+                reader.read(block);
+                loadRowBlock(workbook, *sheet, block, processor, maps, helper, state);
+                helper.FinishedRow();
+            }
+            skipped += state.skipped;
+            if (!state.data->empty())
+                sheet->SetOpaqueFilterData(state.data.release());
+        }
+        helper.FinishedSheet();
+        if (cells)
+            readSheetPresentation(*sheet, reader);
+    }
+    workbook.SetAutomaticRecalculation(automatic);
+    reader.finish();
+    progress.Update(100);
+    workbook.LinkTable().Populate(links, workbook);
+    workbook.SetWorksheetLoadOrder();
+    if (skipped)
+    {
+        const std::string text = std::to_string(skipped) + " cells outside the sheet were skipped";
+        progress.Warn(ORX::zvstring(text.begin(), text.end()));
+    }
+}
+
+} // namespace XlsFilter
+} // namespace ORX

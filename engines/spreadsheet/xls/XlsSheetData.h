@@ -1,0 +1,51 @@
+#pragma once
+// What the .xls filter keeps of a sheet beyond the engine's model: the
+// ARRAY and TABLE records of its array formulas and data tables, by their
+// anchor cell, and the rows and columns whose outline group is collapsed
+// (the engine keeps their outline levels). Their member cells keep their tExp or tTbl tokens and their
+// cached values (the engine does not evaluate either); a save writes the
+// records back, and a listing shows the array formula's text from them.
+#include "engines/spreadsheet/workbook/TPane.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+class XlRecord;
+class CsString;
+
+namespace ORX {
+namespace TB_Engine {
+class ISpreadSheet;
+}
+namespace XlsFilter {
+
+class XlsSheetData : public ORX::TB_Engine::OpaqueFilterData
+{
+public:
+    static constexpr int kFilterId = 0x584C;
+
+    XlsSheetData();
+    ~XlsSheetData() override;
+
+    // Owns the ARRAY or TABLE record anchored at (row, column); a second
+    // one for the same anchor replaces the first.
+    void keep(int row, int column, XlRecord* record);
+    const XlRecord* block(int row, int column) const;
+    bool empty() const { return m_blocks.empty() && collapsedRows.empty() && collapsedColumns.empty(); }
+
+    std::set<int> collapsedRows;
+    std::set<int> collapsedColumns;
+
+private:
+    std::map<int, std::unique_ptr<XlRecord>> m_blocks;
+};
+
+// The text of a cell formula whose tokens are a tExp or tTbl: "{=...}" from
+// the kept ARRAY, "{=TABLE(row input,column input)}" from the kept TABLE;
+// null for any other formula or when nothing is kept for it.
+CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens,
+                                 unsigned length);
+
+} // namespace XlsFilter
+} // namespace ORX

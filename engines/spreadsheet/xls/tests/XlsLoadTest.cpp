@@ -1,0 +1,652 @@
+// Loading .xls workbooks into the engine: the password byte form, the
+// protection questions, the progress of a load, and the loaded workbooks of
+// the Excel fixtures against xlrd's reading of them.
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsOpen.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "formats/excel/XlBinaryWriter.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlXf.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace ORX::TB_Engine;
+using ORX::XlsFilter::SheetProgressUpdateHelper;
+using ORX::XlsFilter::TblFilter;
+using ORX::XlsFilter::XlsOpenResult;
+
+namespace {
+
+const std::string kExcel = ZV_SOURCE_DIR "/formats/excel/tests/data/";
+const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+
+ORX::zvstring units(const std::u16string& s)
+{
+    return ORX::zvstring(s.begin(), s.end());
+}
+
+std::string utf8(const CsString* s)
+{
+    return s && s->m_pBuffer ? ORX::ToUtf8(s->m_pBuffer, s->m_ulCount) : std::string();
+}
+
+std::string esc(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Opened
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+    XlsOpenResult result;
+};
+
+// Opens path; the workbook stays for a look inside.
+void open(Opened& o, const std::string& path, const std::u16string& password = u"")
+{
+    o.workbook.reset(WorkbookFactory::CreateL(o.strings, o.functions));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path;
+    try
+    {
+        ORX::XlsFilter::XlsOpenWorkbook(f, units(password), *o.workbook, o.result);
+    }
+    catch (...)
+    {
+        std::fclose(f);
+        throw;
+    }
+    std::fclose(f);
+}
+
+int biffError(int kind)
+{
+    static const int codes[8] = {-1, 7, 36, 15, 29, 23, 42, 0};
+    return kind >= 1 && kind <= 7 ? codes[kind] : -1;
+}
+
+// The loaded workbook in the listing form of xlrd_listing.py.
+std::vector<std::string> listing(const std::string& path, const CWorkbook& workbook)
+{
+    std::vector<std::string> out = {"book " + path};
+    char number[40];
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        const ISpreadSheet& sheet = *workbook.Sheet(s);
+        if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+            continue;
+        out.push_back("sheet " + esc(utf8(&sheet.Name())));
+        const TPane pane = sheet.GetFreezePane();
+        if (pane.splitType > 0)
+            out.push_back("frozen " + std::to_string(pane.ySplit) + " " + std::to_string(pane.xSplit));
+        for (int c = 0; c < 256; ++c)
+        {
+            if (const TRowColInfo* info = sheet.Columns().Find(c))
+                out.push_back("col " + std::to_string(c) + " " + std::to_string(info->size) + " " +
+                              std::to_string(info->hidden ? 1 : 0));
+        }
+        for (const auto& entry : sheet)
+        {
+            const TCell& cell = entry.second;
+            std::string kind, value;
+            switch (cell.value.type)
+            {
+            case TCellData::ENumber:
+                std::snprintf(number, sizeof number, "%.17g", cell.value.GetNumber());
+                kind = "number";
+                value = number;
+                break;
+            case TCellData::EString:
+                kind = "text";
+                value = esc(utf8(workbook.StringTable().GetL(cell.value.GetStringIndex())));
+                break;
+            case TCellData::EBoolean:
+                kind = "boolean";
+                value = cell.value.GetBoolean() ? "1" : "0";
+                break;
+            case TCellData::EError:
+                kind = "error";
+                value = std::to_string(biffError(cell.value.GetErrorKind()));
+                break;
+            default:
+                continue;
+            }
+            const TCellFormat& format = workbook.CellFormatTable().GetLForOutput(cell.formatIndex);
+            const TCellFont& font = workbook.FontTable().GetLForOutput(format.fontIndex);
+            const std::string name = utf8(workbook.FontNameTable().GetL(font.nameIndex));
+            out.push_back(std::to_string(cell.key >> 8) + " " + std::to_string(cell.key & 0xFF) + " " + kind + " " +
+                          value + "|" + esc(name) + "," + std::to_string(font.height) + "," +
+                          std::to_string(font.weight == 700 ? 700 : 400));
+        }
+    }
+    return out;
+}
+
+class Recorder : public iTblFilter::iTblFilterProgress
+{
+public:
+    void Update(unsigned int percent) override
+    {
+        if (values.empty() || values.back() != percent)
+            values.push_back(percent);
+    }
+    void Warn(const ORX::zvstring&) override {}
+    std::vector<unsigned> values;
+};
+
+} // namespace
+
+TEST(XlsFilter, PasswordByteForm)
+{
+    const struct
+    {
+        std::u16string password;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {u"", {}},
+        {u"abc", {'a', 'b', 'c'}},
+        {u"abcdefghijklmnopqrst", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}},
+        {u"x\u0100y", {'x', 0x01, 'y'}},
+        {u"\u00e4\u20ac", {0xE4, 0xAC}},
+    };
+    for (const auto& c : cases)
+    {
+        TblFilter filter;
+        filter.SetOpenPassword(units(c.password));
+        std::vector<unsigned char> got(filter.PasswordBytes(), filter.PasswordBytes() + 16);
+        std::vector<unsigned char> want = c.bytes;
+        want.resize(16, 0);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(filter.OpenPassword(), units(c.password));
+    }
+}
+
+// Three sheets of 40 row blocks from 30: each sheet moves one point at its
+// 5th, 15th, 25th and 35th block and ends at its own level; the last at 100.
+TEST(XlsFilter, SheetProgress)
+{
+    Recorder r;
+    SheetProgressUpdateHelper helper(r, 30, 3);
+    for (int sheet = 0; sheet < 3; ++sheet)
+    {
+        for (int block = 0; block < 40; ++block)
+            helper.FinishedRow();
+        helper.FinishedSheet();
+    }
+    EXPECT_EQ(r.values, std::vector<unsigned>({31, 32, 33, 34, 35, 54, 55, 56, 57, 58, 77, 78, 79, 80, 81, 100}));
+}
+
+TEST(XlsFilter, ProtectionQuestions)
+{
+    const std::string rc4 = kOffice + "rc4.xls";
+    struct
+    {
+        std::u16string password;
+        int status;
+    } cases[] = {{u"", -1}, {u"wrong", -2}, {u"Zelvane-RC4", 0}};
+    for (const auto& c : cases)
+    {
+        TblFilter filter;
+        if (!c.password.empty())
+            filter.SetOpenPassword(units(c.password));
+        FILE* f = std::fopen(rc4.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        bool reserved = true, readOnly = true;
+        EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), c.status);
+        EXPECT_FALSE(reserved);
+        EXPECT_FALSE(readOnly);
+        // Without the open password the write reservation cannot be read.
+        EXPECT_EQ(filter.ModifyAllowed(f, units(u"any")), c.status == 0);
+        std::fclose(f);
+    }
+    // A plain workbook opens and may be saved over with any password.
+    TblFilter filter;
+    FILE* f = std::fopen((kExcel + "book97.xls").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = true, readOnly = true;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_FALSE(reserved);
+    EXPECT_TRUE(filter.ModifyAllowed(f, units(u"anything")));
+    std::fclose(f);
+}
+
+TEST(XlsFilter, LoadedWorkbooksMatchXlrd)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    const char* const fixtures[] = {"book97",  "chartsheet", "drawing97", "external97", "filters", "formulas",
+                                    "gnumeric", "hyperlinks", "links",     "names97",    "pivot",   "scenarios",
+                                    "settings", "settings_xlwt", "styles97", "validation", "views", "xlwt"};
+    std::vector<std::string> paths;
+    std::vector<std::string> ours;
+    for (const char* name : fixtures)
+    {
+        SCOPED_TRACE(name);
+        const std::string path = kExcel + name + ".xls";
+        Opened o;
+        open(o, path);
+        ASSERT_EQ(o.result.status, 0);
+        EXPECT_EQ(o.result.progress.back(), 100u);
+        paths.push_back(path);
+        for (const std::string& line : listing(path, *o.workbook))
+            ours.push_back(line);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/xls/tests/xlrd_listing.py", paths);
+    ASSERT_FALSE(theirs.empty());
+    for (size_t i = 0; i < ours.size() || i < theirs.size(); ++i)
+    {
+        const std::string a = i < ours.size() ? ours[i] : "(end)";
+        const std::string b = i < theirs.size() ? theirs[i] : "(end)";
+        if (a != b)
+        {
+            ADD_FAILURE() << "line " << i << ": engine " << a << " / xlrd " << b;
+            break;
+        }
+    }
+}
+
+TEST(XlsFilter, EncryptedWorkbookLoadsWithItsPassword)
+{
+    Opened plain;
+    open(plain, kOffice + "rc4.xls", u"Zelvane-RC4");
+    ASSERT_EQ(plain.result.status, 0);
+    EXPECT_GT(plain.workbook->Sheet(0)->GetCellCount(), 0);
+    Opened missing;
+    open(missing, kOffice + "rc4.xls");
+    EXPECT_EQ(missing.result.status, -1);
+}
+
+// A write-reserved workbook (WRITEPROT and FILESHARING written by the
+// workbook writer): the modify password is checked against its hash.
+TEST(XlsFilter, WriteReservedWorkbook)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/reserved.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlFileProtection protection;
+        protection.writeReserved = 1;
+        protection.readOnlyRecommended = 1;
+        protection.reservationVerifier =
+            static_cast<int16_t>(::BASE::ProtectionUtil::CalculateMsHash(units(u"modify")));
+        writer.write(protection);
+        writer.finish();
+        std::fclose(f);
+    }
+    TblFilter filter;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = false, readOnly = false;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_TRUE(reserved);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(filter.ModifyAllowed(f, units(u"modify")));
+    EXPECT_FALSE(filter.ModifyAllowed(f, units(u"other")));
+    std::fclose(f);
+}
+
+// Damaged loads: a LABELSST past the shared strings fails with 3002; a
+// cell past column 255 is skipped with one warning; shared strings
+// without EXTSST, a formula with an unknown token and an array formula
+// without its members load.
+TEST(XlsFilter, DamagedLoads)
+{
+    ZV_REQUIRE_TOOL("gsf");
+    const std::string dir = zvtest::makeTempDir("zv-xlsload");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/make_damaged_loads.py",
+                                     dir}));
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string name, expected;
+    int count = 0;
+    while (manifest >> name >> expected)
+    {
+        SCOPED_TRACE(name);
+        ++count;
+        Opened o;
+        int code = 0;
+        try
+        {
+            open(o, dir + "/" + name);
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code;
+        }
+        if (expected == "warn")
+        {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(o.result.warnings.size(), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(code, std::stoi(expected));
+            if (code == 0)
+            {
+                EXPECT_TRUE(o.result.warnings.empty());
+            }
+        }
+    }
+    EXPECT_EQ(count, 5);
+}
+
+// Encrypted workbooks (RC4 with a password beyond Latin-1, CryptoAPI with
+// 40- and 128-bit keys) load as xlrd reads msoffcrypto-tool's decryption;
+// without a password they ask for one, a wrong one is refused.
+TEST(XlsFilter, EncryptedWorkbooksMatchTheirDecryption)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("msoffcrypto-tool");
+    const struct
+    {
+        const char* file;
+        std::u16string password;
+    } cases[] = {{"rc4.xls", u"Zelvane-RC4"},
+                 {"rc4-unicode.xls", u"Zelvane-\u00e4\u20ac"},
+                 {"cryptoapi-40.xls", u"Zelvane-CryptoAPI"},
+                 {"cryptoapi-128.xls", u"Zelvane-CryptoAPI"}};
+    const std::string dir = zvtest::makeTempDir("zv-xlsload");
+    std::vector<std::string> plain;
+    std::vector<std::string> ours;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = kOffice + c.file;
+        const std::string decrypted = dir + "/" + c.file;
+        const std::string password = ORX::ToUtf8(reinterpret_cast<const unsigned short*>(c.password.data()),
+                                                 c.password.size());
+        ASSERT_EQ(0, zvtest::runCommand({"msoffcrypto-tool", "-p", password, path, decrypted}));
+        plain.push_back(decrypted);
+        Opened none;
+        open(none, path);
+        EXPECT_EQ(none.result.status, -1);
+        Opened wrong;
+        open(wrong, path, u"Zelvane-wrong");
+        EXPECT_EQ(wrong.result.status, -2);
+        Opened right;
+        open(right, path, c.password);
+        ASSERT_EQ(right.result.status, 0);
+        for (const std::string& line : listing(decrypted, *right.workbook))
+            ours.push_back(line);
+    }
+    const std::vector<std::string> theirs =
+        zvsheet::runPythonOnLines("engines/spreadsheet/xls/tests/xlrd_listing.py", plain);
+    EXPECT_EQ(ours, theirs);
+}
+
+// A workbook stored with the password the format fixes opens without one:
+// the filter keeps that password for the load.
+TEST(XlsFilter, FixedPasswordOpensWithoutAsking)
+{
+    const std::string path = kOffice + "velvet.xls";
+    TblFilter filter;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    bool reserved = true, readOnly = true;
+    EXPECT_EQ(filter.CheckRestrictions(&f, reserved, readOnly), 0);
+    EXPECT_EQ(filter.OpenPassword(), units(u"VelvetSweatshop"));
+    std::fclose(f);
+    Opened o;
+    open(o, path);
+    EXPECT_EQ(o.result.status, 0);
+    EXPECT_GT(o.workbook->Sheet(0)->GetCellCount(), 0);
+}
+
+namespace {
+
+XlCell* numberCell(uint16_t row, int16_t column, int16_t xf, double value)
+{
+    XlCell* c = new XlCell();
+    c->row = row;
+    c->column = column;
+    c->xf = xf;
+    c->setNumber(value);
+    return c;
+}
+
+} // namespace
+
+// The tables of a small workbook written here: four FONT records give five
+// engine fonts (4 a placeholder); FORMAT 14 (built in) is ignored, 164
+// added; an XF whose parent comes later takes its own font; fAtrPat with
+// pattern 0 keeps the parent's fill; the 1904 system; a shared string's
+// runs keep the file's font indices; a manual sheet leaves automatic
+// recalculation off.
+TEST(XlsFilter, TablesMapAsTheFileHasThem)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/tables.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlDocumentProperties properties;
+        properties.setDefault();
+        properties.setDateBase(1904);
+        writer.write(properties);
+        XlFontTable fonts;
+        fonts.setDefault();
+        fonts.at(1)->weight = 700;
+        fonts.at(1)->height = 280;
+        writer.write(fonts);
+        XlContentFormatTable formats;
+        for (const auto& entry : {std::make_pair(14, "xx"), std::make_pair(164, "0.000")})
+        {
+            XlFormat* format = new XlFormat();
+            format->id = static_cast<int16_t>(entry.first);
+            XlString* text = new XlString();
+            text->setString(entry.second);
+            format->setString(text);
+            formats.append(format);
+        }
+        writer.write(formats);
+        XlCellFormatTable xfs;
+        xfs.setDefault();
+        XlXf* own = new XlXf();
+        own->format = 164;
+        own->parent = 0;
+        own->usesPattern = 1;
+        own->fillPattern = 0;
+        xfs.append(own); // 21
+        XlXf* later = new XlXf();
+        later->parent = 30;
+        later->usesFont = 0;
+        later->font = 1;
+        xfs.append(later); // 22
+        writer.write(xfs);
+        XlStringTable strings;
+        XlString* rich = new XlString();
+        rich->setString("rich");
+        rich->appendRun(1, 1);
+        strings.append(rich);
+        writer.write(strings);
+        XlSheetInfo info;
+        info.rowBlockCount = 1;
+        writer.write(info);
+        XlCalculationProperties calculation;
+        calculation.calculationMode = 0;
+        writer.write(calculation);
+        XlColumnTable columns;
+        XlColInfo* grouped = new XlColInfo();
+        grouped->firstColumn = 2;
+        grouped->lastColumn = 3;
+        grouped->width = 2560;
+        grouped->hidden = 1;
+        grouped->outlineLevel = 1;
+        grouped->collapsed = 1;
+        columns.append(grouped);
+        writer.write(columns);
+        XlRowBlock block;
+        XlCellRow* row = new XlCellRow();
+        row->init();
+        row->properties->row = 0;
+        row->properties->initialised = 1;
+        row->properties->outlineLevel = 1;
+        row->properties->collapsed = 1;
+        row->takeCell(numberCell(0, 0, 21, 1.5));
+        row->takeCell(numberCell(0, 1, 22, 2.5));
+        block.takeRow(row);
+        writer.write(block);
+        writer.finish();
+        std::fclose(f);
+    }
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    Recorder progress;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+    std::fclose(f);
+
+    EXPECT_EQ(workbook->GetDateSystem(), CWorkbook::E1904);
+    EXPECT_FALSE(workbook->AutomaticRecalculation());
+    EXPECT_EQ(workbook->FontTable().Count(), 5);
+    EXPECT_TRUE(workbook->FontTable().GetLForOutput(4) == TCellFont());
+    ASSERT_EQ(workbook->StringTable().Count(), 1u);
+    ASSERT_TRUE(workbook->StringTable().hasRichTextInfo(0));
+    const RichTextRunList& runs = *workbook->StringTable().getRichTextInfo(0);
+    ASSERT_EQ(runs.Count(), 1u);
+    EXPECT_EQ(runs.begin()->characterIndex, 1);
+    EXPECT_EQ(runs.begin()->fontIndex, 1);
+    const ISpreadSheet& sheet = *workbook->Sheet(0);
+    TCell a1(0, 0), b1(0, 1);
+    ASSERT_TRUE(sheet.GetCellCopy(a1));
+    ASSERT_TRUE(sheet.GetCellCopy(b1));
+    const TCellFormat& first = workbook->CellFormatTable().GetLForOutput(a1.formatIndex);
+    const ExcelContentFormat& format = *workbook->FormatTable().GetL(first.contentFormatIndex);
+    EXPECT_EQ(format.GetId(), 164);
+    EXPECT_EQ(utf8(&format.GetOriginalFormatCode()), "0.000");
+    EXPECT_EQ(first.fillPattern, workbook->CellFormatTable().GetLForOutput(0).fillPattern);
+    for (int i = 0; i < workbook->FormatTable().Count(); ++i)
+        EXPECT_NE(utf8(&workbook->FormatTable().GetL(i)->GetOriginalFormatCode()), "xx");
+    const TCellFont& font =
+        workbook->FontTable().GetLForOutput(workbook->CellFormatTable().GetLForOutput(b1.formatIndex).fontIndex);
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(font.height, 280);
+    EXPECT_EQ(progress.values.front(), 0u);
+    EXPECT_EQ(progress.values.back(), 100u);
+
+    // Outline levels in the engine, collapsed groups with the filter.
+    const TRowColInfo* column = sheet.Columns().Find(3);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->size, 1200);
+    EXPECT_TRUE(column->hidden);
+    EXPECT_EQ(column->outlineLevel, 1);
+    const TRowColInfo* topRow = sheet.Rows().Find(0);
+    ASSERT_NE(topRow, nullptr);
+    EXPECT_EQ(topRow->outlineLevel, 1);
+    const auto* data = static_cast<const ORX::XlsFilter::XlsSheetData*>(
+        sheet.GetOpaqueFilterData(ORX::XlsFilter::XlsSheetData::kFilterId));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->collapsedColumns, std::set<int>({2, 3}));
+    EXPECT_EQ(data->collapsedRows, std::set<int>({0}));
+}
+
+// A chart sheet first: the workbook's own sheet becomes the chart sheet's
+// placeholder, nothing of it is read as cells; the worksheet after it loads.
+TEST(XlsFilter, ChartSheetFirst)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/chartfirst.xls";
+    {
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(f, nullptr);
+        XlBinaryWriter writer;
+        writer.start(f);
+        XlSheetInfoTable sheets;
+        for (const auto& entry : {std::make_pair("Chart1", 2), std::make_pair("Numbers", 0)})
+        {
+            XlBoundSheet* sheet = new XlBoundSheet();
+            XlString* name = new XlString();
+            name->setString(entry.first);
+            sheet->setName(name);
+            sheet->sheetType = static_cast<uint32_t>(entry.second);
+            sheets.append(sheet);
+        }
+        writer.write(sheets);
+        XlSheetInfo chart;
+        chart.substreamType = 0x0020;
+        writer.write(chart);
+        const std::vector<unsigned char> records = {0x02, 0x10, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 0, 0, 0, 0, 0, 0, 0}; // CHART
+        uint32_t n = static_cast<uint32_t>(records.size());
+        writer.getStream()->write(records.data(), &n);
+        XlSheetInfo numbers;
+        numbers.rowBlockCount = 1;
+        writer.write(numbers);
+        XlRowBlock block;
+        XlCellRow* row = new XlCellRow();
+        row->init();
+        row->properties->row = 3;
+        row->properties->initialised = 1;
+        row->takeCell(numberCell(3, 2, 15, 42));
+        block.takeRow(row);
+        writer.write(block);
+        writer.finish();
+        std::fclose(f);
+    }
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.result.status, 0);
+    ASSERT_EQ(o.workbook->SheetCount(), 2);
+    EXPECT_EQ(o.workbook->Sheet(0)->GetSheetType(), ISpreadSheet::EChartSheet);
+    EXPECT_EQ(utf8(&o.workbook->Sheet(0)->Name()), "Chart1");
+    EXPECT_EQ(o.workbook->Sheet(0)->GetCellCount(), 0);
+    EXPECT_EQ(o.workbook->Sheet(1)->GetSheetType(), ISpreadSheet::EWorksheet);
+    EXPECT_EQ(utf8(&o.workbook->Sheet(1)->Name()), "Numbers");
+    TCell cell(3, 2);
+    ASSERT_TRUE(o.workbook->Sheet(1)->GetCellCopy(cell));
+    EXPECT_EQ(cell.value.GetNumber(), 42);
+}

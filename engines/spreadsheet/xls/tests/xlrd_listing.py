@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""Lists workbooks as xlrd reads them: python3 xlrd_listing.py LIST, where LIST
+names one .xls per line. For each workbook its path, then per worksheet
+"sheet NAME", "frozen ROWS COLUMNS" when its panes are frozen, "col C WIDTH
+HIDDEN" for each column with settings (the width in the engine's 1/120 of a
+character), then every cell that is not empty or blank, in row order:
+"R C TYPE VALUE|FONT NAME,HEIGHT,WEIGHT" (TYPE number, text, boolean or
+error; numbers as %.17g, errors as their BIFF code; TAB, LF, CR escaped)."""
+import sys
+
+import xlrd
+
+
+def esc(s):
+    return s.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n').replace('\r', '\\r')
+
+
+def main():
+    with open(sys.argv[1], encoding='utf-8') as f:
+        paths = [line.strip() for line in f if line.strip()]
+    for path in paths:
+        print('book ' + path)
+        book = xlrd.open_workbook(path, formatting_info=True)
+        for sheet in book.sheets():
+            print('sheet ' + esc(sheet.name))
+            if sheet.panes_are_frozen:
+                print('frozen %d %d' % (sheet.horz_split_pos, sheet.vert_split_pos))
+            for c in sorted(sheet.colinfo_map):
+                info = sheet.colinfo_map[c]
+                print('col %d %d %d' % (c, info.width * 120 // 256, info.hidden))
+            for r in range(sheet.nrows):
+                for c in range(sheet.ncols):
+                    cell = sheet.cell(r, c)
+                    if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+                        kind, value = 'number', '%.17g' % cell.value
+                    elif cell.ctype == xlrd.XL_CELL_TEXT:
+                        kind, value = 'text', esc(cell.value)
+                    elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
+                        kind, value = 'boolean', str(int(cell.value))
+                    elif cell.ctype == xlrd.XL_CELL_ERROR:
+                        kind, value = 'error', str(cell.value)
+                    else:
+                        continue
+                    font = book.font_list[book.xf_list[cell.xf_index].font_index]
+                    print('%d %d %s %s|%s,%d,%d' % (r, c, kind, value, esc(font.name), font.height, font.weight))
+
+
+main()
