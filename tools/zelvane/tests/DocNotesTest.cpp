@@ -181,3 +181,19 @@ TEST(DocNotes, WrittenBlocksAndXmlTablesAgreeWithTheWalker)
     parser.closeDoc();
     std::fclose(f);
 }
+
+TEST(DocNotes, AgreeWithLibreOfficesDocxExport)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-docnotes-docx");
+    for (const char* name : {"forms", "stories"}) {
+        SCOPED_TRACE(name);
+        const std::string docx = zvtest::convertWithLibreOffice(kData + name + ".doc", "docx", dir);
+        ASSERT_FALSE(docx.empty());
+        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/forms_docx.py", docx,
+                                                    kData + name + ".doc", ZV_ZELVANE});
+        EXPECT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("ok\n", r.out);
+    }
+}
