@@ -18,26 +18,12 @@
 #include "tools/zelvane/BinaryDecrypt.h"
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// Wipes the password's copies when the verb ends, however it ends.
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    bool given = false;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 struct OpenFile
 {
@@ -69,12 +55,12 @@ private:
     const zelvane::BinaryDecryptResult& m_result;
 };
 
-int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, const Secret& password)
+int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, const zelvane::VerbPassword& password)
 {
     FILE* original = f;
     int result = 0;
     try {
-        result = BASE::ProtectionUtil::CheckIf2007EncryptedL(&f, password.units,
+        result = BASE::ProtectionUtil::CheckIf2007EncryptedL(&f, password.units(),
                                                              BASE::ProtectionUtil::kEncFileUnknown);
     } catch (const CsException& e) {
         if (e.m_code == 15 || e.m_code == 19)
@@ -101,11 +87,11 @@ int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, c
     return 0;
 }
 
-int decryptBinary(const std::string& path, const std::string& dest, FILE* f, const Secret& password)
+int decryptBinary(const std::string& path, const std::string& dest, FILE* f, const zelvane::VerbPassword& password)
 {
     zelvane::BinaryDecryptResult r;
     try {
-        r = zelvane::decryptBinaryDocument(f, password.units);
+        r = zelvane::decryptBinaryDocument(f, password.units());
     } catch (const CsException& e) {
         if (e.m_code == SSTG_ERROR_NOT_STORAGE_FILE)
             return zelvane::fail(path + ": not a password-protected document");
@@ -119,7 +105,7 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
     case zelvane::BinaryDecryptStatus::NotADocument:
         return zelvane::fail(path + ": not a Word or Excel document nor an encrypted package");
     case zelvane::BinaryDecryptStatus::WrongPassword:
-        return zelvane::fail(password.given ? path + ": wrong password" : path + ": a password is needed (--password P)");
+        return zelvane::fail(password.given() ? path + ": wrong password" : path + ": a password is needed (--password P)");
     case zelvane::BinaryDecryptStatus::Unsupported:
         return zelvane::fail(path + ": unsupported encryption");
     case zelvane::BinaryDecryptStatus::Damaged:
@@ -159,26 +145,20 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
 int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> positional;
-    Secret password;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password") {
-            if (i + 1 >= args.size() || password.given)
-                return zelvane::fail("usage: zelvane decrypt IN OUT [--password P]");
-            password.utf8 = args[++i];
-            password.given = true;
-        } else {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail("usage: zelvane decrypt IN OUT [--password P]");
+        if (took == zelvane::VerbPassword::kNotPassword)
             positional.push_back(args[i]);
-        }
     }
     if (positional.size() != 2)
         return zelvane::fail("usage: zelvane decrypt IN OUT [--password P]");
     const std::string& path = positional[0];
     const std::string& dest = positional[1];
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
 
     OpenFile file;
     file.f = std::fopen(path.c_str(), "rb");

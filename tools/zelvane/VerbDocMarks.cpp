@@ -8,7 +8,6 @@
 // then the notes, annotations, form-field and hyperlink data blocks and custom
 // XML tables as tools/zelvane/NoteMarks.h describes them.
 // The password is never printed and is wiped after use.
-#include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBookmarkTable.h"
@@ -20,9 +19,9 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/NoteMarks.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <new>
@@ -30,19 +29,6 @@
 #include <vector>
 
 namespace {
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 std::string text(const CsString& s)
 {
@@ -150,25 +136,19 @@ int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-marks FILE [--password P]";
     std::string path;
-    Secret password;
-    bool given = false;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && !given && i + 1 < args.size()) {
-            password.utf8 = args[++i];
-            given = true;
-        } else if (path.empty() && args[i] != "--password") {
-            path = args[i];
-        } else {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (took == zelvane::VerbPassword::kUsageError || !path.empty())
             return zelvane::fail(usage);
-        }
+        path = args[i];
     }
     if (path.empty())
         return zelvane::fail(usage);
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -177,13 +157,11 @@ int run(const std::vector<std::string>& args)
     walk.stage = "document";
     try {
         WrdBinaryReader reader;
-        std::vector<unsigned short> units(password.units.begin(), password.units.end());
-        units.push_back(0);
-        const int opened = reader.start(f, given ? units.data() : nullptr);
-        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
-        if (opened == -1 || opened == -2) {
+        const int opened = reader.start(f, password.unitsOrNull());
+        const std::string refusal = zelvane::passwordRefusal(path, opened);
+        if (!refusal.empty()) {
             std::fclose(f);
-            return zelvane::fail(path + (opened == -1 ? ": password needed" : ": wrong password"));
+            return zelvane::fail(refusal);
         }
         walk.stage = "field tables";
         fields(reader, out);

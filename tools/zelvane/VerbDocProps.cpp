@@ -13,7 +13,6 @@
 // spans paragraphs gives one line per paragraph's share); revision sets stay
 // as the file gives them. The password is never printed and is wiped
 // after use.
-#include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
@@ -25,9 +24,8 @@
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 #include "tools/zelvane/WordPropertyText.h"
 
 #include <cstdio>
@@ -38,19 +36,6 @@
 namespace {
 
 const char* const kUsage = "usage: zelvane doc-props FILE [--password P] [--resolved]";
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 std::string head(const char* kind, const WrdTextRun& run)
 {
@@ -67,16 +52,17 @@ void addText(std::string& line, const std::string& text)
 int run(const std::vector<std::string>& args)
 {
     std::string path;
-    Secret password;
-    bool given = false;
+    zelvane::VerbPassword password;
     bool resolved = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && !given && i + 1 < args.size()) {
-            password.utf8 = args[++i];
-            given = true;
-        } else if (args[i] == "--resolved" && !resolved) {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(kUsage);
+        if (args[i] == "--resolved" && !resolved) {
             resolved = true;
-        } else if (path.empty() && args[i] != "--password" && args[i] != "--resolved") {
+        } else if (path.empty() && args[i] != "--resolved") {
             path = args[i];
         } else {
             return zelvane::fail(kUsage);
@@ -84,11 +70,8 @@ int run(const std::vector<std::string>& args)
     }
     if (path.empty())
         return zelvane::fail(kUsage);
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -97,18 +80,12 @@ int run(const std::vector<std::string>& args)
     walk.stage = "document";
     try {
         WrdBinaryReader reader;
-        std::vector<unsigned short> units(password.units.begin(), password.units.end());
-        units.push_back(0);
         walk.stage = "FIB";
-        const int opened = reader.start(f, given ? units.data() : nullptr);
-        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
-        if (opened == -1) {
+        const int opened = reader.start(f, password.unitsOrNull());
+        const std::string refusal = zelvane::passwordRefusal(path, opened);
+        if (!refusal.empty()) {
             std::fclose(f);
-            return zelvane::fail(path + ": password needed");
-        }
-        if (opened == -2) {
-            std::fclose(f);
-            return zelvane::fail(path + ": wrong password");
+            return zelvane::fail(refusal);
         }
         WrdObjectFactory factory;
         std::unique_ptr<WrdStyleSheet> sheet;

@@ -4,14 +4,12 @@
 // runs. OUT is written beside itself and renamed into place only when
 // complete; on any failure it is left as it was. The password is never
 // printed and is wiped after use.
-#include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/DocRoundtrip.h"
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <new>
@@ -20,45 +18,24 @@
 
 namespace {
 
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    bool given = false;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
-
 int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-roundtrip IN OUT [--password P]";
     std::vector<std::string> positional;
-    Secret password;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password") {
-            if (i + 1 >= args.size() || password.given)
-                return zelvane::fail(usage);
-            password.utf8 = args[++i];
-            password.given = true;
-        } else {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kNotPassword)
             positional.push_back(args[i]);
-        }
     }
     if (positional.size() != 2)
         return zelvane::fail(usage);
     const std::string& path = positional[0];
     const std::string& dest = positional[1];
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
-    password.units.push_back(0);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -67,7 +44,7 @@ int run(const std::vector<std::string>& args)
     bool outOfMemory = false;
     const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
         try {
-            result = zelvane::copyWordDocument(f, password.given ? password.units.data() : nullptr, out);
+            result = zelvane::copyWordDocument(f, password.unitsOrNull(), out);
             return result == 0;
         } catch (const CsException& e) {
             // A failed write of the copy shows in its stream's error flag.
@@ -78,10 +55,9 @@ int run(const std::vector<std::string>& args)
         return false;
     });
     std::fclose(f);
-    if (result == -1)
-        return zelvane::fail(path + ": password needed");
-    if (result == -2)
-        return zelvane::fail(path + ": wrong password");
+    const std::string refusal = zelvane::passwordRefusal(path, result);
+    if (!refusal.empty())
+        return zelvane::fail(refusal);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");
     if (code == 1)

@@ -4,34 +4,20 @@
 // field codes and the field, note, comment and picture marks are left out
 // (field results are kept). The password is never printed and is wiped after
 // use.
-#include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdText.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 // The story as the reader gives it, 512 bytes at a time.
 std::u16string readStory(WrdBinaryReader& reader, int story)
@@ -99,25 +85,19 @@ std::string plainText(const std::u16string& story)
 int run(const std::vector<std::string>& args)
 {
     std::string path;
-    Secret password;
-    bool given = false;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && !given && i + 1 < args.size()) {
-            password.utf8 = args[++i];
-            given = true;
-        } else if (path.empty() && args[i] != "--password") {
-            path = args[i];
-        } else {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (took == zelvane::VerbPassword::kUsageError || !path.empty())
             return zelvane::fail("usage: zelvane doc-text FILE [--password P]");
-        }
+        path = args[i];
     }
     if (path.empty())
         return zelvane::fail("usage: zelvane doc-text FILE [--password P]");
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -126,18 +106,12 @@ int run(const std::vector<std::string>& args)
     walk.stage = "document";
     try {
         WrdBinaryReader reader;
-        std::vector<unsigned short> units(password.units.begin(), password.units.end());
-        units.push_back(0);
         walk.stage = "FIB";
-        const int opened = reader.start(f, given ? units.data() : nullptr);
-        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
-        if (opened == -1) {
+        const int opened = reader.start(f, password.unitsOrNull());
+        const std::string refusal = zelvane::passwordRefusal(path, opened);
+        if (!refusal.empty()) {
             std::fclose(f);
-            return zelvane::fail(path + ": password needed");
-        }
-        if (opened == -2) {
-            std::fclose(f);
-            return zelvane::fail(path + ": wrong password");
+            return zelvane::fail(refusal);
         }
         walk.stage = "story text";
         const WrdFileInformationBlock& fib = reader.getFib();

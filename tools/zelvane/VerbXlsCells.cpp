@@ -5,31 +5,15 @@
 // formula cell adds " =" and its token bytes in hex. The password is never
 // printed and is wiped after use.
 #include "formats/excel/XlWorkbookListing.h"
-#include "formats/storage/SecureWipe.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    bool given = false;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 void appendUtf8(std::string& out, uint32_t c)
 {
@@ -128,33 +112,20 @@ int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-cells FILE [--password P]";
     std::vector<std::string> positional;
-    Secret password;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--password")
-        {
-            if (i + 1 >= args.size() || password.given)
-                return zelvane::fail(usage);
-            password.utf8 = args[++i];
-            password.given = true;
-        }
-        else
-        {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kNotPassword)
             positional.push_back(args[i]);
-        }
     }
     if (positional.size() != 1)
         return zelvane::fail(usage);
     const std::string& path = positional[0];
-    try
-    {
-        password.units = ORX::FromUtf8(password.utf8);
-    }
-    catch (const CsException&)
-    {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
-    password.units.push_back(0);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -163,7 +134,7 @@ int run(const std::vector<std::string>& args)
     int code = 0;
     try
     {
-        result = XlListWorkbook(f, password.given ? password.units.data() : nullptr,
+        result = XlListWorkbook(f, password.unitsOrNull(),
                                 [&](const XlListedCell& cell) { out += lineOf(cell); });
     }
     catch (const CsException& e)
@@ -171,10 +142,9 @@ int run(const std::vector<std::string>& args)
         code = e.m_code ? e.m_code : -3;
     }
     std::fclose(f);
-    if (result == -1)
-        return zelvane::fail(path + ": password needed");
-    if (result == -2)
-        return zelvane::fail(path + ": wrong password");
+    const std::string refusal = zelvane::passwordRefusal(path, result);
+    if (!refusal.empty())
+        return zelvane::fail(refusal);
     switch (code)
     {
     case 0:

@@ -15,6 +15,7 @@
 #include "foundation/engine/zvstring.h"
 #include "tools/zelvane/BinaryDecrypt.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,20 +23,6 @@
 #include <vector>
 
 namespace {
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    bool given = false;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 bool hasStream(SsrwOORootStorage& root, const char* name)
 {
@@ -48,21 +35,20 @@ int run(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane xls-formulas FILE [--password P]";
     std::string path;
-    Secret password;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--password" && i + 1 < args.size())
-        {
-            password.utf8 = args[++i];
-            password.given = true;
-        }
-        else if (path.empty() && args[i].compare(0, 2, "--") != 0)
-            path = args[i];
-        else
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (took == zelvane::VerbPassword::kUsageError || !path.empty() || args[i].compare(0, 2, "--") == 0)
             return zelvane::fail(usage);
+        path = args[i];
     }
     if (path.empty())
         return zelvane::fail(usage);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -72,10 +58,9 @@ int run(const std::vector<std::string>& args)
     auto each = [&out](const std::string& line) { out += line + "\n"; };
     try
     {
-        if (password.given)
+        if (password.given())
         {
-            password.units = ORX::FromUtf8(password.utf8);
-            zelvane::BinaryDecryptResult d = zelvane::decryptBinaryDocument(f, password.units);
+            zelvane::BinaryDecryptResult d = zelvane::decryptBinaryDocument(f, password.units());
             std::fclose(f);
             f = nullptr;
             if (d.status == zelvane::BinaryDecryptStatus::WrongPassword)

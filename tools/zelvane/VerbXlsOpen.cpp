@@ -19,11 +19,11 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
-#include "formats/storage/SecureWipe.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <climits>
 #include <cstdio>
@@ -35,19 +35,6 @@
 namespace {
 
 using namespace ORX::TB_Engine;
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 std::string utf8(const CsString* s)
 {
@@ -186,31 +173,20 @@ int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-open FILE [--password P]";
     std::vector<std::string> positional;
-    Secret password;
-    bool given = false;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--password")
-        {
-            if (i + 1 >= args.size() || given)
-                return zelvane::fail(usage);
-            password.utf8 = args[++i];
-            given = true;
-        }
-        else
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kNotPassword)
             positional.push_back(args[i]);
     }
     if (positional.size() != 1)
         return zelvane::fail(usage);
     const std::string& path = positional[0];
-    try
-    {
-        password.units = ORX::FromUtf8(password.utf8);
-    }
-    catch (const CsException&)
-    {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     SetDefaultLocale("en_US");
     SetDefaultTimeZone("Etc/UTC");
     FILE* f = zelvane::openInput(path);
@@ -225,7 +201,7 @@ int run(const std::vector<std::string>& args)
     try
     {
         workbook.reset(WorkbookFactory::CreateL(strings, functions));
-        ORX::XlsFilter::XlsOpenWorkbook(f, password.units, *workbook, result);
+        ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, result);
     }
     catch (const CsException& e)
     {

@@ -9,12 +9,10 @@
 // beside itself and renamed into place only when complete. The password is
 // never printed and is wiped after use.
 #include "formats/excel/XlWorkbookRoundtrip.h"
-#include "formats/storage/SecureWipe.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,20 +22,6 @@
 #include <vector>
 
 namespace {
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    bool given = false;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 // "records kept at the end of their sheet: 0x0866 (2), 0x0867 (1)": each
 // id once, in the order first met, with its count.
@@ -66,34 +50,21 @@ int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-roundtrip IN OUT [--password P]";
     std::vector<std::string> positional;
-    Secret password;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        if (args[i] == "--password")
-        {
-            if (i + 1 >= args.size() || password.given)
-                return zelvane::fail(usage);
-            password.utf8 = args[++i];
-            password.given = true;
-        }
-        else
-        {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kNotPassword)
             positional.push_back(args[i]);
-        }
     }
     if (positional.size() != 2)
         return zelvane::fail(usage);
     const std::string& path = positional[0];
     const std::string& dest = positional[1];
-    try
-    {
-        password.units = ORX::FromUtf8(password.utf8);
-    }
-    catch (const CsException&)
-    {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
-    password.units.push_back(0);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -104,7 +75,7 @@ int run(const std::vector<std::string>& args)
     const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
         try
         {
-            result = XlRoundtripWorkbook(f, password.given ? password.units.data() : nullptr, out, &what);
+            result = XlRoundtripWorkbook(f, password.unitsOrNull(), out, &what);
             return result == 0;
         }
         catch (const CsException& e)
@@ -118,10 +89,9 @@ int run(const std::vector<std::string>& args)
         return false;
     });
     std::fclose(f);
-    if (result == -1)
-        return zelvane::fail(path + ": password needed");
-    if (result == -2)
-        return zelvane::fail(path + ": wrong password");
+    const std::string refusal = zelvane::passwordRefusal(path, result);
+    if (!refusal.empty())
+        return zelvane::fail(refusal);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");
     switch (code)

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/xls/XlsOpen.h"
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/TB_RecalcEngine.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 
 namespace ORX {
@@ -27,7 +28,7 @@ private:
 } // namespace
 
 void XlsOpenWorkbook(FILE* file, const ORX::zvstring& password, ORX::TB_Engine::CWorkbook& workbook,
-                     XlsOpenResult& result)
+                     XlsOpenResult& result, ORX::TB_Engine::TB_RecalcEngine* recalculation)
 {
     TblFilter filter;
     if (!password.empty())
@@ -39,6 +40,11 @@ void XlsOpenWorkbook(FILE* file, const ORX::zvstring& password, ORX::TB_Engine::
     filter.LoadFile(file, workbook, progress);
     // The application recalculates automatically whatever the file says.
     workbook.SetAutomaticRecalculation(true);
+    if (recalculation)
+    {
+        recalculation->Init(workbook);
+        recalculation->GlobalRecalculate(workbook);
+    }
 }
 
 } // namespace XlsFilter

@@ -11,6 +11,7 @@
 namespace ORX {
 namespace TB_Engine {
 class CWorkbook;
+class TB_RecalcEngine;
 }
 namespace XlsFilter {
 
@@ -27,11 +28,13 @@ struct XlsOpenResult
     std::vector<unsigned> progress;
 };
 
-// The workbook comes from the new-workbook factory (one empty sheet). A
+// The workbook comes from the new-workbook factory (one empty sheet). With
+// a recalculation engine, the loaded workbook's graph is built and every
+// formula recalculated; without one the file's cached values stay. A
 // damaged file throws the reader's CsException; the workbook is then partly
 // filled and the caller discards it.
 void XlsOpenWorkbook(FILE* file, const ORX::zvstring& password, ORX::TB_Engine::CWorkbook& workbook,
-                     XlsOpenResult& result);
+                     XlsOpenResult& result, ORX::TB_Engine::TB_RecalcEngine* recalculation = nullptr);
 
 } // namespace XlsFilter
 } // namespace ORX

@@ -1,6 +1,7 @@
 // Loading .xls workbooks into the engine: the password byte form, the
 // protection questions, the progress of a load, and the loaded workbooks of
 // the Excel fixtures against xlrd's reading of them.
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -12,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
@@ -38,8 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -649,4 +653,67 @@ TEST(XlsFilter, ChartSheetFirst)
     TCell cell(3, 2);
     ASSERT_TRUE(o.workbook->Sheet(1)->GetCellCopy(cell));
     EXPECT_EQ(cell.value.GetNumber(), 42);
+}
+
+// After the load the application's recalculation engine builds its graph
+// and recalculates everything, with automatic recalculation on whatever the
+// file said.
+TEST(XlsFilter, OpenRecalculatesAfterTheLoad)
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    zvdoc::Log log;
+    zvdoc::RecordingEngine engine(log);
+    XlsOpenResult result;
+    FILE* f = std::fopen((kExcel + "formulas.xls").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ORX::XlsFilter::XlsOpenWorkbook(f, ORX::zvstring(), *workbook, result, &engine);
+    std::fclose(f);
+    EXPECT_EQ(log, zvdoc::Log({"engine Init", "engine GlobalRecalculate"}));
+    EXPECT_TRUE(workbook->AutomaticRecalculation());
+}
+
+// LibreOffice's workbook of one call of each built-in function (the
+// functions' own fixture) loads with formulas that evaluate to the values
+// LibreOffice stored, but for the known differences below. Every formula
+// there reads only constants, so evaluating each once is a recalculation.
+TEST(XlsFilter, LoadedFormulasGiveTheStoredValues)
+{
+    const std::map<std::string, std::string> differences = {
+        {"=RAND()", "a new random number"},
+        {"=NOW()", "the clock"},
+        {"=TODAY()", "the clock"},
+        {"=DAY(1)", "serial 1 is 31 December 1899 to LibreOffice, 1 January 1900 here"},
+        {"=MONTH(1)", "as DAY(1)"},
+        {"=YEAR(1)", "as DAY(1)"},
+        {"=IRR(A1:A2)", "cash flows of one sign: #NUM! here, #N/A in LibreOffice"},
+        {"=DATEVALUE(\"2000-01-01\")", "the engine reads this ISO date otherwise (noticed, not the filter's)"},
+    };
+    Opened o;
+    open(o, ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/calls.xls");
+    ASSERT_EQ(o.result.status, 0);
+    ISpreadSheet& sheet = *o.workbook->Sheet(0);
+    int formulas = 0;
+    for (const auto& entry : sheet)
+    {
+        const TCell& cell = entry.second;
+        if (cell.formulaIndex < 0)
+            continue;
+        ++formulas;
+        TCellRef at(cell.key >> 8, cell.key & 0xFF);
+        const Formula& f = *o.workbook->FormulaTable().GetL(cell.formulaIndex);
+        std::unique_ptr<CsString> text(f.BuildStringForDisplayPurposes(sheet, at));
+        if (differences.count(utf8(text.get())))
+            continue;
+        TCellData value;
+        f.Evaluate(sheet, at, value);
+        SCOPED_TRACE(utf8(text.get()));
+        ASSERT_EQ(value.type, cell.value.type);
+        if (value.type == TCellData::ENumber)
+            EXPECT_NEAR(value.GetNumber(), cell.value.GetNumber(), 1e-13 * (1 + std::fabs(cell.value.GetNumber())));
+        else
+            EXPECT_TRUE(value == cell.value);
+    }
+    EXPECT_EQ(formulas, 120);
 }

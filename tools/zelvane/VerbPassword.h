@@ -1,0 +1,50 @@
+#pragma once
+// The "--password P" that verbs reading protected documents take. Its text is
+// never printed, and every copy held here is wiped when the verb ends,
+// however it ends.
+#include "foundation/engine/zvstring.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zelvane {
+
+class VerbPassword
+{
+public:
+    VerbPassword() = default;
+    VerbPassword(const VerbPassword&) = delete;
+    VerbPassword& operator=(const VerbPassword&) = delete;
+    ~VerbPassword();
+
+    enum Take { kNotPassword, kTaken, kUsageError };
+    // Looks at args[i]. "--password" followed by a value takes the value and
+    // moves i onto it; "--password" last, or given a second time, is a usage
+    // error; anything else is left to the verb.
+    Take take(const std::vector<std::string>& args, size_t& i);
+
+    // Converts the text to UTF-16. False when it is not valid UTF-8; the verb
+    // then fails with kNotUtf8.
+    bool convert();
+    static const char* const kNotUtf8;
+
+    bool given() const { return m_given; }
+    // The UTF-16 text (empty when none was given).
+    const ORX::zvstring& units() const { return m_units; }
+    // The UTF-16 text with a closing 0, or null when no password was given:
+    // what the document readers take.
+    const unsigned short* unitsOrNull() const { return m_given ? m_terminated.data() : nullptr; }
+
+private:
+    bool m_given = false;
+    std::string m_utf8;
+    ORX::zvstring m_units;
+    std::vector<unsigned short> m_terminated;
+};
+
+// The message for a reader's refusal to open PATH: -1 "PATH: password
+// needed", -2 "PATH: wrong password"; empty for any other result.
+std::string passwordRefusal(const std::string& path, int result);
+
+} // namespace zelvane
