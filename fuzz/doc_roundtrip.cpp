@@ -1,7 +1,8 @@
 // Fuzz target: the .doc round trip of the host (zelvane doc-roundtrip). The
 // input is read with the Word reader (a fixed password opens protected
 // documents) and written with the Word writer into a temporary file; the
-// copy is then opened with the reader again and its text read. Seeds: the
+// copy is then opened with the reader again and its text read: a copy that
+// does not read back is a finding. Seeds: the
 // plain fixtures of formats/word/tests/data.
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::rewind(out);
         try {
             WrdBinaryReader reader;
-            if (reader.start(out, static_cast<const unsigned char*>(nullptr)) == 0) {
+            // The writer's own output must open and read back whole.
+            if (reader.start(out, static_cast<const unsigned char*>(nullptr)) != 0)
+                __builtin_trap();
+            {
                 for (int story = 0; story < 8; ++story) {
                     WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
                     text.text.allocBuffer(4096, true);
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             reader.finish();
         } catch (const CsException&) {
+            __builtin_trap();
         }
     }
     std::fclose(out);

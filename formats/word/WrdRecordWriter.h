@@ -23,6 +23,18 @@ class WrdOutlineListData;
 class WrdShading;
 class WrdTabDescriptor;
 class WrdBinTable;
+class WrdDocumentFileRecord;
+class WrdStyle;
+class WrdStyleSheet;
+class WrdEmbeddedTTFRecordTable;
+class WrdFontFamilyName;
+class WrdFontFamilyNameTable;
+class WrdListFormat;
+class WrdListFormatOverride;
+class WrdListFormatOverrideTable;
+class WrdListFormatTable;
+class WrdListLevelFormat;
+class WrdListLevelFormatOverride;
 class WrdBookmarkFirstDescriptorTable;
 class WrdFieldDescriptor;
 class WrdFieldDescriptorTable;
@@ -106,6 +118,35 @@ public:
     void write(const WrdXmlSchemaTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     void write(const WrdXmlSchema& schema, SsrwOOStream& stream);
 
+    // The style sheet: the header (a sheet read from a file keeps its other
+    // header bytes), then every slot. A negative limit means none; a style
+    // that does not fit what is left of it is written empty.
+    void write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream, int32_t limit);
+    // One description: 0 for a style not defined, else cbStd, the 18-byte
+    // fixed part (over what the reader kept of it) and writeBuffer's bytes.
+    void write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit);
+    // The name and the groups; the size. Writing without a buffer: 1004.
+    uint32_t writeBuffer(WrdStyle& style, char* at, bool write);
+    // The groups of the style's type, each padded to an even size, with the
+    // revision block and the previous definition of a revised style.
+    uint32_t writeUPXs(WrdStyle& style, char* at, bool write);
+    // Lists, overrides, fonts, embedded-font records and the document file
+    // record. The list table's entry covers the count and the LSTFs; the
+    // levels follow it. A list without levels throws 2000 after the LSTFs.
+    void write(const WrdListFormatTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdListFormat& list, SsrwOOStream& stream);
+    // An LVL; modifier groups over 255 bytes throw 2001 before anything is
+    // written.
+    void write(const WrdListLevelFormat& level, SsrwOOStream& stream);
+    void write(const WrdListFormatOverrideTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdListFormatOverride& entry, SsrwOOStream& stream);
+    void write(const WrdListLevelFormatOverride& entry, SsrwOOStream& stream);
+    void write(const WrdFontFamilyNameTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // An FFN; one that would pass 255 bytes drops its alternate name, then
+    // cuts its name.
+    void write(const WrdFontFamilyName& font, SsrwOOStream& stream);
+    void write(const WrdEmbeddedTTFRecordTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdDocumentFileRecord& record, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     // A plain string table: each string's characters (its last unit, the
     // terminating zero, is not written) after their 16-bit count.
     void write(const WrdStringTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);

@@ -55,6 +55,7 @@ public:
     iterator end() override { return m_cells.end(); }
     const_iterator begin() const override { return m_cells.begin(); }
     const_iterator end() const override { return m_cells.end(); }
+    const_iterator LowerBound(int key) const override { return m_cells.lower_bound(key); }
     int GetCellCount() const override { return static_cast<int>(m_cells.size()); }
     TCellRef GetFreezePanePosition() const override;
     TPane GetFreezePane() const override { return m_freezePane; }

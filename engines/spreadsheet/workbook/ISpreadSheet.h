@@ -71,6 +71,8 @@ public:
     virtual iterator end() = 0;
     virtual const_iterator begin() const = 0;
     virtual const_iterator end() const = 0;
+    // The first stored cell whose key is key or above.
+    virtual const_iterator LowerBound(int key) const = 0;
     virtual int GetCellCount() const = 0;
     virtual TCellRef GetFreezePanePosition() const = 0;
     virtual TPane GetFreezePane() const = 0;
@@ -88,6 +90,43 @@ public:
     virtual bool IsSheetSelected() const = 0;
     virtual void SetSheetSelected(bool selected) = 0;
 };
+
+// Calls f(const TCell&) for every stored cell inside the block (clipped to
+// the sheet), row by row, each row left to right. Rows and stretches of a row
+// outside the block are skipped with one lookup each, so a whole column
+// costs what its stored cells cost. f must not add or remove cells.
+template <class F>
+void ForEachStoredCellIn(const ISpreadSheet& sheet, const TCellRange& block, F f)
+{
+    if (block.IsEmpty())
+        return;
+    const int top = block.topLeft.row, left = block.topLeft.col;
+    const int bottom = block.bottomRight.row > kMaxRow ? kMaxRow : block.bottomRight.row;
+    const int right = block.bottomRight.col > kMaxCol ? kMaxCol : block.bottomRight.col;
+    if (top > bottom || left > right)
+        return;
+    const ISpreadSheet::const_iterator end = sheet.end();
+    ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(top, left));
+    while (it != end)
+    {
+        const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
+        if (row > bottom)
+            break;
+        if (col < left)
+            it = sheet.LowerBound(TCell::MakeKey(row, left));
+        else if (col > right)
+        {
+            if (row == kMaxRow)
+                break;
+            it = sheet.LowerBound(TCell::MakeKey(row + 1, left));
+        }
+        else
+        {
+            f(it->second);
+            ++it;
+        }
+    }
+}
 
 } // namespace TB_Engine
 } // namespace ORX

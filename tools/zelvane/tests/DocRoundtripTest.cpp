@@ -102,3 +102,33 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const HostResult listed = runProgram("/bin/ls", {"-A", dir});
     EXPECT_EQ("cut.doc\nkept.doc\nplain.doc\n", listed.out);
 }
+
+// Styles, lists, fonts and marks come through the copy of every fixture but
+// the one with pictures: the listings of OUT equal those of IN, but for the
+// style sheet's base size, which the writer always gives as 18.
+TEST(DocRoundtripVerb, KeepsStylesListsFontsAndMarks)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-lists");
+    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks"}) {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".doc";
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult r = runHost({"doc-roundtrip", in, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const char* verb : {"doc-lists", "doc-styles", "doc-props", "doc-marks"}) {
+            HostResult a = runHost({verb, in});
+            HostResult b = runHost({verb, out});
+            ASSERT_EQ(0, a.status) << a.err;
+            ASSERT_EQ(0, b.status) << b.err;
+            if (std::string(verb) == "doc-styles") {
+                for (std::string* text : {&a.out, &b.out}) {
+                    const size_t at = text->find(" base=");
+                    ASSERT_NE(at, std::string::npos);
+                    text->erase(at, text->find(' ', at + 1) - at);
+                }
+            }
+            EXPECT_EQ(a.out, b.out) << verb;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Lists what the evaluator tests need of an .xls workbook's first sheet, one item a line (the
-workbook's path is the first line of the file named by the argument):
+"""Lists what the evaluator tests need of one sheet of an .xls workbook, one item a line (the
+file named by the argument holds the workbook's path on its first line and, optionally, the
+sheet's 0-based index on its second; the first sheet by default):
 
   cell TAB row TAB col TAB kind TAB value   every non-empty cell with its value (a formula's cached
                                            value): kind n number (dates as their serial), s text,
@@ -8,7 +9,7 @@ workbook's path is the first line of the file named by the argument):
   supbook TAB index TAB internal|external  the SUPBOOK records in order
   xti TAB supbook TAB first TAB last       the EXTERNSHEET entries in order
   name TAB index TAB cce TAB hex           the defined names (1-based), token count, formula bytes
-  formula TAB row TAB col TAB hex          the FORMULA records of the first sheet: token count,
+  formula TAB row TAB col TAB hex          the FORMULA records of the sheet: token count,
                                            tokens and extra data
 
 Values come from xlrd, records from the Workbook stream read with olefile and struct.
@@ -32,8 +33,9 @@ def main():
     # The argument names a file whose first line is the workbook's path.
     with open(sys.argv[1], encoding='utf-8') as f:
         path = f.readline().strip()
+        index = int(f.readline().strip() or 0)
     book = xlrd.open_workbook(path)
-    sheet = book.sheet_by_index(0)
+    sheet = book.sheet_by_index(index)
     for r in range(sheet.nrows):
         for c in range(sheet.ncols):
             cell = sheet.cell(r, c)
@@ -61,7 +63,7 @@ def main():
             for i in range(count):
                 book_index, first, last = struct.unpack_from('<Hhh', body, 2 + 6 * i)
                 print('xti\t%d\t%d\t%d' % (book_index, first, last))
-        elif rtype == 0x0006 and bofs == 2:
+        elif rtype == 0x0006 and bofs == index + 2:
             row, col = struct.unpack_from('<HH', body)
             print('formula\t%d\t%d\t%s' % (row, col, body[20:].hex()))
     for i, name in enumerate(book.name_obj_list):

@@ -1,0 +1,155 @@
+// Builds a workbook of 1,000,000 formulas (=A1+1 chains of 1,000 cells down
+// 250 columns, and =SUM over 10-cell blocks) as a file filter would, then
+// times the graph build, a full recalculation and a one-cell change that
+// dirties 1,000 formulas, and measures the graph's memory per formula.
+// Prints "metric<TAB>value" lines.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "foundation/base/CsString.h"
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+std::vector<unsigned char> ref(int row, int col)
+{
+    return {0x44, static_cast<unsigned char>(row & 0xFF), static_cast<unsigned char>(row >> 8),
+            static_cast<unsigned char>(col), 0xC0};
+}
+
+void addFormula(CWorkbook& book, ISpreadSheet& sheet, int row, int col, const std::vector<unsigned char>& tokens)
+{
+    Formula* formula = new Formula();
+    formula->Initialize(tokens.data(), static_cast<unsigned>(tokens.size()), static_cast<unsigned>(tokens.size()));
+    TCell cell(row, col);
+    cell.formulaIndex = book.FormulaTable().AddL(formula);
+    sheet.SetCellL(cell);
+}
+
+double since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main()
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    CWorkbook book(strings, functions);
+    CsString name1, name2;
+    name1.append("Sheet1");
+    name2.append("Sheet2");
+    book.InsertWorksheet(name1, 0);
+    book.InsertWorksheet(name2, 1);
+    ISpreadSheet& chains = *book.Sheet(0);
+    ISpreadSheet& sums = *book.Sheet(1);
+
+    int formulas = 0;
+    // Sheet1: 250 columns, each two chains of 1,000 cells below a constant.
+    for (int col = 0; col < 250; ++col)
+        for (int start : {0, 1001})
+        {
+            TCell seed(start, col);
+            seed.value = TCellData::Number(col);
+            chains.SetCellL(seed);
+            for (int r = start + 1; r <= start + 1000; ++r, ++formulas)
+            {
+                std::vector<unsigned char> tokens = ref(r - 1, col);
+                tokens.insert(tokens.end(), {0x1E, 0x01, 0x00, 0x03});
+                addFormula(book, chains, r, col, tokens);
+            }
+        }
+    // Sheet2: constants in A1:J50000; each of K to T sums its own 10-cell
+    // block of one column.
+    for (int r = 0; r < 50000; ++r)
+        for (int col = 0; col < 10; ++col)
+        {
+            TCell value(r, col);
+            value.value = TCellData::Number(r % 7 + col);
+            sums.SetCellL(value);
+        }
+    for (int r = 0; r < 50000 && formulas < 1000000; ++r)
+        for (int k = 0; k < 10 && formulas < 1000000; ++k, ++formulas)
+        {
+            // Ten rows share each block, so blocks have ten readers.
+            const int top = r - r % 10;
+            std::vector<unsigned char> tokens{0x25,
+                                              static_cast<unsigned char>(top & 0xFF),
+                                              static_cast<unsigned char>(top >> 8),
+                                              static_cast<unsigned char>((top + 9) & 0xFF),
+                                              static_cast<unsigned char>((top + 9) >> 8),
+                                              static_cast<unsigned char>(k),
+                                              0xC0,
+                                              static_cast<unsigned char>(k),
+                                              0xC0,
+                                              0x42,
+                                              0x01,
+                                              0x04,
+                                              0x00};
+            addFormula(book, sums, r, 10 + k, tokens);
+        }
+    std::printf("formulas\t%d\n", formulas);
+
+    const long before = residentKb();
+    TB_DependencyRecalcEngine engine;
+    auto start = std::chrono::steady_clock::now();
+    engine.Init(book);
+    const double build = since(start);
+    const long after = residentKb();
+    std::printf("graph build s\t%.3f\n", build);
+    std::printf("graph nodes\t%zu\n", engine.Nodes().size());
+    std::printf("graph blocks\t%zu\n", engine.Ranges().size());
+    std::printf("graph bytes per formula\t%.0f\n", (after - before) * 1024.0 / formulas);
+
+    start = std::chrono::steady_clock::now();
+    engine.GlobalRecalculate(book);
+    std::printf("full recalculation s\t%.3f\n", since(start));
+
+    TCell check(1000, 0);
+    chains.GetCellCopy(check);
+    std::printf("chain end value\t%.0f\n", check.value.GetNumber());
+
+    // One constant at the head of a chain: 1,000 dependents.
+    double worst = 0, total = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        TCell seed(0, i);
+        seed.value = TCellData::Number(100 + i);
+        chains.SetCellL(seed);
+        start = std::chrono::steady_clock::now();
+        const TCellRefEx cell(0, i, &chains);
+        engine.HandleCellFormulaChange(cell);
+        engine.RecalculateOnCellChange(book, cell);
+        const double seconds = since(start);
+        total += seconds;
+        worst = seconds > worst ? seconds : worst;
+    }
+    chains.GetCellCopy(check);
+    std::printf("chain end value after change\t%.0f\n", check.value.GetNumber());
+    std::printf("one-cell change ms (mean of 20)\t%.3f\n", total / 20 * 1000);
+    std::printf("one-cell change ms (worst)\t%.3f\n", worst * 1000);
+    std::printf("peak resident MB\t%.0f\n", residentKb() / 1024.0);
+    return 0;
+}

@@ -1,0 +1,458 @@
+// Recalculation over the dependency graph: stale formulas are marked dirty
+// along the graph and evaluated level by level, so each formula comes after
+// the formulas it reads; a circular group is evaluated once, member by member.
+#include <algorithm>
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellRangeCollection.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
+#include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+typedef TB_DependencyRecalcEngine::NodeMap NodeMap;
+
+// Marks every node it reaches dirty and widens the level range by its level.
+class MarkDirtyFunc : public TraversalVisitorBase
+{
+public:
+    MarkDirtyFunc(TB_DependencyRecalcEngine::DirtyMap& dirty, int& minimum, int& maximum)
+        : m_dirty(dirty), m_minimum(minimum), m_maximum(maximum)
+    {
+    }
+    bool Visit(const TCellRefEx& cell, PerNodeInfo& info)
+    {
+        DirtyRecord& record = m_dirty[cell];
+        if (record.traversed)
+            return false;
+        record.dirty = true;
+        record.traversed = true;
+        m_minimum = std::min(m_minimum, info.score);
+        m_maximum = std::max(m_maximum, info.score);
+        return true;
+    }
+
+private:
+    TB_DependencyRecalcEngine::DirtyMap& m_dirty;
+    int& m_minimum;
+    int& m_maximum;
+};
+
+// Groups nodes by level, keeping their order inside a level.
+class Levels
+{
+public:
+    void Add(int score, const TCellRefEx& cell, const PerNodeInfo& info)
+    {
+        if (score < m_lowest)
+            return;
+        const size_t index = static_cast<size_t>(score - m_lowest);
+        if (index >= m_levels.size())
+            m_levels.resize(index + 1);
+        m_levels[index].push_back(Entry{&cell, &info});
+    }
+    explicit Levels(int lowest) : m_lowest(lowest) {}
+
+    struct Entry
+    {
+        const TCellRefEx* cell;
+        const PerNodeInfo* info;
+    };
+    const std::vector<std::vector<Entry>>& All() const { return m_levels; }
+
+private:
+    int m_lowest;
+    std::vector<std::vector<Entry>> m_levels;
+};
+
+// The stored cells with a formula inside the blocks, block by block, sheet by
+// sheet, row by row.
+std::vector<TCellRefEx> FormulaCellsIn(const CellRangeCollection& collection)
+{
+    std::vector<TCellRefEx> cells;
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        CWorkbook* workbook = nullptr;
+        int first = 0, last = -1;
+        if (!SheetSpan(collection[i], workbook, first, last))
+            continue;
+        for (int s = first; s <= last; ++s)
+        {
+            ISpreadSheet* sheet = workbook->Sheet(s);
+            ForEachStoredCellIn(*sheet, collection[i], [&](const TCell& cell) {
+                if (cell.formulaIndex >= 0)
+                    cells.push_back(TCellRefEx(cell.Row(), cell.Col(), sheet));
+            });
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+std::vector<TB_DependencyRecalcEngine::NodeMap::const_iterator> TB_DependencyRecalcEngine::NodesInside(
+    const CellRangeCollection& collection) const
+{
+    std::vector<NodeMap::const_iterator> inside;
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        const TCellRangeEx& block = collection[i];
+        CWorkbook* workbook = nullptr;
+        int first = 0, last = -1;
+        if (block.IsEmpty() || !SheetSpan(block, workbook, first, last))
+            continue;
+        const int top = std::max(0, block.topLeft.row), bottom = std::min(kMaxRow, block.bottomRight.row);
+        const int left = std::max(0, block.topLeft.col), right = std::min(kMaxCol, block.bottomRight.col);
+        for (int s = first; s <= last; ++s)
+        {
+            ISpreadSheet* sheet = workbook->Sheet(s);
+            // Rows and stretches of rows outside the block are skipped with
+            // one lookup each.
+            auto it = nodes.lower_bound(TCellRefEx(top, left, sheet));
+            while (it != nodes.end() && it->first.sheet == sheet && it->first.row <= bottom)
+            {
+                if (it->first.col < left)
+                    it = nodes.lower_bound(TCellRefEx(it->first.row, left, sheet));
+                else if (it->first.col > right)
+                    it = nodes.lower_bound(TCellRefEx(it->first.row + 1, left, sheet));
+                else
+                    inside.push_back(it++);
+            }
+        }
+    }
+    if (collection.m_count > 1)
+    {
+        std::sort(inside.begin(), inside.end(), [](const NodeMap::const_iterator& a, const NodeMap::const_iterator& b) {
+            return CompareCells(a->first, b->first) < 0;
+        });
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    }
+    return inside;
+}
+
+bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeInfo& info)
+{
+    return info.isFormula && (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
+}
+
+void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
+{
+    if (!cell.sheet)
+        return;
+    TCell record(cell.row, cell.col);
+    if (!cell.sheet->GetCellCopy(record) || record.formulaIndex < 0)
+        return;
+    const TFormulaTable& formulas = cell.sheet->Workbook().FormulaTable();
+    if (record.formulaIndex >= formulas.Count())
+        return;
+    const Formula* formula = formulas.GetL(record.formulaIndex);
+    if (!formula)
+        return;
+    TCellRef at(cell.row, cell.col);
+    TCellData result;
+    formula->Evaluate(*cell.sheet, at, result);
+    record.value = result;
+    cell.sheet->SetCellL(record);
+}
+
+void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
+{
+    const DependencyList members(loop);
+    for (const TCellRefEx& cell : members)
+    {
+        if (!cell.sheet)
+            continue;
+        TCell record(cell.row, cell.col);
+        if (!cell.sheet->GetCellCopy(record) || record.formulaIndex < 0)
+            continue;
+        const CWorkbook& workbook = cell.sheet->Workbook();
+        if (record.formulaIndex >= workbook.FormulaTable().Count())
+            continue;
+        const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+        if (!formula)
+            continue;
+        TCellRef at(cell.row, cell.col);
+        TCellData result;
+        formula->Evaluate(*cell.sheet, at, result);
+        if (CellValuesMatch(record.value, result, workbook))
+            continue;
+        record.value = result;
+        cell.sheet->SetCellL(record);
+    }
+}
+
+void TB_DependencyRecalcEngine::RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info) const
+{
+    if (info.loop)
+        RecalcLoop(*DependencyListPtr(info.loop));
+    else if (info.isFormula)
+        RecalcCell(cell);
+}
+
+bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
+{
+    if (a.type != b.type || a.type > TCellData::EEmptyAlt || a.type < 0)
+        return false;
+    switch (a.type)
+    {
+    case TCellData::EEmpty:
+    case TCellData::EEmptyAlt: return true;
+    case TCellData::ENumber:
+    {
+        const double d = a.GetNumber() - b.GetNumber();
+        return d < 0.01 && d > -0.01;
+    }
+    case TCellData::EBoolean: return a.GetBoolean() == b.GetBoolean();
+    case TCellData::EString:
+    {
+        const TB_StringTable& strings = workbook.StringTable();
+        if (!strings.IsValid(a.GetStringIndex()) || !strings.IsValid(b.GetStringIndex()))
+            return false;
+        const CsString* sa = strings.GetL(a.GetStringIndex());
+        const CsString* sb = strings.GetL(b.GetStringIndex());
+        if (!sa || !sb)
+            return false;
+        // An absent buffer reads as the empty text.
+        static const unsigned short kEmpty[1] = {0};
+        return CompareText(true, sa->m_pBuffer ? sa->m_pBuffer : kEmpty, sa->m_pBuffer ? sa->m_ulCount : 0,
+                           sb->m_pBuffer ? sb->m_pBuffer : kEmpty, sb->m_pBuffer ? sb->m_ulCount : 0) == 0;
+    }
+    default: return a.GetErrorKind() == b.GetErrorKind();
+    }
+}
+
+void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook&) const
+{
+    Levels levels(0);
+    for (const auto& entry : nodes)
+        if (TakesPart(entry.first, entry.second))
+            levels.Add(entry.second.score, entry.first, entry.second);
+    for (const auto& level : levels.All())
+        for (const Levels::Entry& e : level)
+            RecalcNode(*e.cell, *e.info);
+}
+
+void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
+{
+    if (maximum < minimum)
+        return;
+    Levels levels(minimum);
+    // Dirty cells often follow one another in node order: try the node after
+    // the last one before searching.
+    NodeMap::const_iterator last = nodes.end();
+    for (const auto& entry : dirty)
+    {
+        if (!entry.second.dirty)
+            continue;
+        NodeMap::const_iterator it = last;
+        if (it != nodes.end())
+            ++it;
+        if (it == nodes.end() || !SameCell(it->first, entry.first))
+            it = nodes.find(entry.first);
+        if (it == nodes.end())
+            continue;
+        last = it;
+        if (!TakesPart(it->first, it->second))
+            continue;
+        if (it->second.score >= minimum && it->second.score <= maximum)
+            levels.Add(it->second.score, it->first, it->second);
+    }
+    for (const auto& level : levels.All())
+        for (const Levels::Entry& e : level)
+            RecalcNode(*e.cell, *e.info);
+}
+
+void TB_DependencyRecalcEngine::MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,
+                                              int& maximum) const
+{
+    const auto it = nodes.find(cell);
+    if (it == nodes.end())
+        return;
+    TCellRefEx head;
+    const PerNodeInfo& info = InfoForNodeOrLoopHead(cell, head);
+    if (info.score >= 0)
+    {
+        minimum = std::min(minimum, info.score);
+        maximum = std::max(maximum, info.score);
+    }
+    dirty[head].dirty = true;
+}
+
+void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int& maximum) const
+{
+    NodeMap& graph = const_cast<NodeMap&>(nodes);
+    const ReturnHeadRoZaLoopPolicy policy(graph);
+    MarkDirtyFunc visitor(dirty, minimum, maximum);
+    for (auto it = dirty.begin(); it != dirty.end(); ++it)
+    {
+        if (!it->second.dirty || it->second.traversed)
+            continue;
+        const auto node = nodes.find(it->first);
+        if (node == nodes.end() || !node->second.isFormula || node->second.NumOutputs() == 0)
+            continue;
+        DepthFirstTraverse(it->first, policy, visitor, graph);
+    }
+}
+
+void TB_DependencyRecalcEngine::MarkCellsDirty(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,
+                                               int& maximum) const
+{
+    minimum = 2147483647;
+    maximum = -1;
+    const auto it = nodes.find(cell);
+    if (it != nodes.end())
+    {
+        // A folded member's readers are kept by its head.
+        TCellRefEx head;
+        const PerNodeInfo& info = InfoForNodeOrLoopHead(cell, head);
+        if (info.outputs)
+            for (const TCellRefEx& output : *DependencyListPtr(info.outputs))
+                MarkDependent(output, dirty, minimum, maximum);
+    }
+    ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+        for (const TCellRefEx& reader : *DependencyListPtr(entry.second))
+            MarkDependent(reader, dirty, minimum, maximum);
+    });
+    PropagateDirt(dirty, minimum, maximum);
+}
+
+void TB_DependencyRecalcEngine::MarkCellsDirty(const CellRangeCollection& collection, DirtyMap& dirty, int& minimum,
+                                               int& maximum) const
+{
+    minimum = 2147483647;
+    maximum = -1;
+    for (const NodeMap::const_iterator& entry : NodesInside(collection))
+    {
+        TCellRefEx head;
+        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry->first, head);
+        if (info.outputs)
+            for (const TCellRefEx& output : *DependencyListPtr(info.outputs))
+                MarkDependent(output, dirty, minimum, maximum);
+    }
+    for (const auto& entry : ranges)
+        if (entry.second && RangeOverlapsCollection(entry.first, collection))
+            for (const TCellRefEx& reader : *entry.second)
+                MarkDependent(reader, dirty, minimum, maximum);
+    PropagateDirt(dirty, minimum, maximum);
+}
+
+bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook&, const TCellRefEx& cell) const
+{
+    bool changed = false;
+    const auto it = nodes.find(cell);
+    if (it != nodes.end() && it->second.isFormula)
+    {
+        RecalcNode(cell, it->second);
+        changed = true;
+    }
+    DirtyMap dirty;
+    int minimum = 0, maximum = 0;
+    MarkCellsDirty(cell, dirty, minimum, maximum);
+    if (maximum >= minimum && !dirty.empty())
+    {
+        RecalcFromDirtyMap(dirty, minimum, maximum);
+        return true;
+    }
+    return changed;
+}
+
+bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
+                                                            const CellRangeCollection& collection) const
+{
+    if (uint64_t(nodes.size()) < CountPositions(collection))
+    {
+        GlobalRecalculate(workbook);
+        return true;
+    }
+    for (const TCellRefEx& cell : FormulaCellsIn(collection))
+        RecalcCell(cell);
+    DirtyMap dirty;
+    int minimum = 0, maximum = 0;
+    MarkCellsDirty(collection, dirty, minimum, maximum);
+    if (maximum >= minimum && !dirty.empty())
+    {
+        RecalcFromDirtyMap(dirty, minimum, maximum);
+        return true;
+    }
+    return false;
+}
+
+bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const
+{
+    if (!info.isFormula || !CellHasFormula(cell))
+        return false;
+    TCell record(cell.row, cell.col);
+    cell.sheet->GetCellCopy(record);
+    const CWorkbook& workbook = cell.sheet->Workbook();
+    const Formula* formula = workbook.FormulaTable().GetL(record.formulaIndex);
+    bool found = false;
+    for (const int code : {221, 74})
+    {
+        FunctionFinder finder(code);
+        try
+        {
+            formula->Accept(finder, workbook.Functions());
+        }
+        catch (const CsException&)
+        {
+        }
+        if ((found = finder.found()))
+            break;
+    }
+    if (found)
+        RecalcCell(cell);
+    return found;
+}
+
+void TB_DependencyRecalcEngine::RecalculateIfNecessary() const
+{
+    Levels levels(0);
+    for (const auto& entry : nodes)
+        if (TakesPart(entry.first, entry.second))
+            levels.Add(entry.second.score, entry.first, entry.second);
+    CellRangeCollection changed;
+    for (const auto& level : levels.All())
+        for (const Levels::Entry& e : level)
+            if (RecalcNodeIfNecessary(*e.cell, *e.info))
+                changed.AppendCell(*e.cell);
+    if (changed.m_count > 0)
+        RecalculateOnMassCellChange(changed[0].firstSheet->Workbook(), changed);
+}
+
+void TB_DependencyRecalcEngine::VisitDirectlyDependentCells(const CellRangeCollection& collection,
+                                                            CellFunctor& functor) const
+{
+    for (const NodeMap::const_iterator& entry : NodesInside(collection))
+    {
+        TCellRefEx head;
+        const PerNodeInfo& info = InfoForNodeOrLoopHead(entry->first, head);
+        if (!info.outputs)
+            continue;
+        for (const TCellRefEx& output : *DependencyListPtr(info.outputs))
+        {
+            TCellRefEx outputHead;
+            InfoForNodeOrLoopHead(output, outputHead);
+            functor(outputHead);
+        }
+    }
+    for (const auto& entry : ranges)
+    {
+        if (!entry.second || !RangeOverlapsCollection(entry.first, collection))
+            continue;
+        for (const TCellRefEx& reader : *DependencyListPtr(entry.second))
+        {
+            TCellRefEx head;
+            InfoForNodeOrLoopHead(reader, head);
+            functor(head);
+        }
+    }
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,746 @@
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellRangeCollection.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+using namespace FormulaEvaluation;
+
+// ---------------------------------------------------------------------------
+// Orders, lists and block predicates
+
+int SheetIndexOf(const ISpreadSheet* sheet)
+{
+    return sheet ? sheet->Workbook().SheetIndex(sheet) : -1;
+}
+
+int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
+{
+    if (a.sheet != b.sheet)
+    {
+        const int ia = SheetIndexOf(a.sheet), ib = SheetIndexOf(b.sheet);
+        if (ia != ib)
+            return ia < ib ? -1 : 1;
+        // Two sheets outside the workbook: any fixed order keeps maps sound.
+        return std::less<const ISpreadSheet*>()(a.sheet, b.sheet) ? -1 : 1;
+    }
+    if (a.row != b.row)
+        return a.row < b.row ? -1 : 1;
+    if (a.col != b.col)
+        return a.col < b.col ? -1 : 1;
+    return 0;
+}
+
+bool TB_DependencyRecalcEngine::compare_range::operator()(const TCellRangeEx& a, const TCellRangeEx& b) const
+{
+    const int fa = SheetIndexOf(a.firstSheet), fb = SheetIndexOf(b.firstSheet);
+    if (fa != fb)
+        return fa < fb;
+    if (a.firstSheet != b.firstSheet)
+        return std::less<const ISpreadSheet*>()(a.firstSheet, b.firstSheet);
+    const int la = SheetIndexOf(a.lastSheet), lb = SheetIndexOf(b.lastSheet);
+    if (la != lb)
+        return la < lb;
+    if (a.lastSheet != b.lastSheet)
+        return std::less<const ISpreadSheet*>()(a.lastSheet, b.lastSheet);
+    if (a.topLeft.row != b.topLeft.row)
+        return a.topLeft.row < b.topLeft.row;
+    if (a.topLeft.col != b.topLeft.col)
+        return a.topLeft.col < b.topLeft.col;
+    if (a.bottomRight.row != b.bottomRight.row)
+        return a.bottomRight.row < b.bottomRight.row;
+    return a.bottomRight.col < b.bottomRight.col;
+}
+
+bool DependencyList::Contains(const TCellRefEx& cell) const
+{
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
+                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
+    return it != m_cells.end() && CompareCells(*it, cell) == 0;
+}
+
+void DependencyList::Assign(std::vector<TCellRefEx> cells)
+{
+    std::sort(cells.begin(), cells.end(), [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
+    cells.erase(std::unique(cells.begin(), cells.end(), SameCell), cells.end());
+    m_cells.swap(cells);
+}
+
+void DependencyList::InsertSorted(const TCellRefEx& cell)
+{
+    if (m_cells.empty() || CompareCells(m_cells.back(), cell) < 0)
+    {
+        m_cells.push_back(cell);
+        return;
+    }
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
+                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
+    if (it != m_cells.end() && CompareCells(*it, cell) == 0)
+        return;
+    m_cells.insert(it, cell);
+}
+
+bool DependencyList::RemoveCellIfPresent(const TCellRefEx& cell)
+{
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
+                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
+    if (it == m_cells.end() || CompareCells(*it, cell) != 0)
+        return false;
+    m_cells.erase(it);
+    return true;
+}
+
+void DependencyList::DumpOnto(DependencyList& target) const
+{
+    if (&target == this || m_cells.empty())
+        return;
+    std::vector<TCellRefEx> merged;
+    merged.reserve(m_cells.size() + target.m_cells.size());
+    auto a = m_cells.begin();
+    auto b = target.m_cells.begin();
+    while (a != m_cells.end() || b != target.m_cells.end())
+    {
+        if (b == target.m_cells.end() || (a != m_cells.end() && CompareCells(*a, *b) < 0))
+            merged.push_back(*a++);
+        else
+        {
+            if (a != m_cells.end() && CompareCells(*a, *b) == 0)
+                ++a;
+            merged.push_back(*b++);
+        }
+    }
+    target.m_cells.swap(merged);
+}
+
+DependencyListPtr CloneListPtr(const DependencyListPtr& source)
+{
+    DependencyListPtr copy(new DependencyList());
+    if (source)
+        *copy = *source;
+    return copy;
+}
+
+void PerNodeInfo::CreateAndInsert(DependencyListPtr& list, const TCellRefEx& cell)
+{
+    if (!list)
+        list = DependencyListPtr(new DependencyList());
+    list->InsertSorted(cell);
+}
+
+bool RangeContainsCell(const TCellRangeEx& range, const TCellRefEx& cell)
+{
+    // The rectangle first: it rules out nearly every block at once.
+    if (!range.ContainsCell(TCellRef(cell.row, cell.col)))
+        return false;
+    if (cell.sheet && cell.sheet == range.firstSheet && cell.sheet == range.lastSheet)
+        return true;
+    const int index = SheetIndexOf(cell.sheet);
+    return index >= SheetIndexOf(range.firstSheet) && index <= SheetIndexOf(range.lastSheet);
+}
+
+bool RangeCollectionContainsCell(const CellRangeCollection& collection, const TCellRefEx& cell)
+{
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+        if (RangeContainsCell(collection[i], cell))
+            return true;
+    return false;
+}
+
+bool RangeOverlapsCollection(const TCellRangeEx& range, const CellRangeCollection& collection)
+{
+    const int first = SheetIndexOf(range.firstSheet), last = SheetIndexOf(range.lastSheet);
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        const TCellRangeEx& other = collection[i];
+        if (SheetIndexOf(other.lastSheet) < first || last < SheetIndexOf(other.firstSheet))
+            continue;
+        TCellRange meet(other);
+        meet.Intersect(range);
+        if (!meet.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool SheetSpan(const TCellRangeEx& range, CWorkbook*& workbook, int& first, int& last)
+{
+    ISpreadSheet* sheet = range.firstSheet ? range.firstSheet : range.lastSheet;
+    if (!sheet)
+        return false;
+    workbook = &sheet->Workbook();
+    first = SheetIndexOf(range.firstSheet ? range.firstSheet : range.lastSheet);
+    last = SheetIndexOf(range.lastSheet ? range.lastSheet : range.firstSheet);
+    if (first > last)
+        std::swap(first, last);
+    return first >= 0;
+}
+
+uint64_t CountPositions(const CellRangeCollection& collection)
+{
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        const TCellRangeEx& r = collection[i];
+        if (r.IsEmpty())
+            continue;
+        const uint64_t rows = uint64_t(int64_t(r.bottomRight.row) - r.topLeft.row + 1);
+        const uint64_t cols = uint64_t(int64_t(r.bottomRight.col) - r.topLeft.col + 1);
+        const int a = SheetIndexOf(r.firstSheet), b = SheetIndexOf(r.lastSheet);
+        const uint64_t sheets = uint64_t(a > b ? a - b : b - a) + 1;
+        total += rows * cols * sheets;
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// Collecting a formula's references
+
+void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workbook)
+{
+    if (!m_cell.sheet)
+        return;
+    TCell cell(m_cell.row, m_cell.col);
+    if (!m_cell.sheet->GetCellCopy(cell) || cell.formulaIndex < 0)
+        return;
+    const TFormulaTable& formulas = workbook.FormulaTable();
+    if (cell.formulaIndex >= formulas.Count())
+        return;
+    const Formula* formula = formulas.GetL(cell.formulaIndex);
+    if (!formula)
+        return;
+    try
+    {
+        formula->Accept(*this, workbook.Functions());
+    }
+    catch (const CsException&)
+    {
+        // Undecodable bytes: what came before them still counts.
+    }
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::add(const TCellRangeEx& range)
+{
+    TCellRangeEx copy(range);
+    transformArg(copy);
+    m_collected.push_back(copy);
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tRef& token)
+{
+    add(TCellRangeEx(TCellRange(token.getRow(), token.getCol(), token.getRow(), token.getCol()), m_cell.sheet,
+                     m_cell.sheet));
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tArea& token)
+{
+    add(TCellRangeEx(TCellRange(token.topRow(), token.leftCol(), token.bottomRow(), token.rightCol()), m_cell.sheet,
+                     m_cell.sheet));
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tRef3d& token)
+{
+    ISpreadSheet* first = nullptr;
+    ISpreadSheet* last = nullptr;
+    try
+    {
+        m_cell.sheet->Workbook().LinkTable().ResolveInternal(token.getExternalLinkRef(), m_cell.sheet->Workbook(),
+                                                             first, last);
+    }
+    catch (const CsException&)
+    {
+        // Another workbook's cells never change here.
+        return;
+    }
+    if (!first || !last)
+        return;
+    add(TCellRangeEx(TCellRange(token.getRow(), token.getCol(), token.getRow(), token.getCol()), first, last));
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tArea3d& token)
+{
+    ISpreadSheet* first = nullptr;
+    ISpreadSheet* last = nullptr;
+    try
+    {
+        m_cell.sheet->Workbook().LinkTable().ResolveInternal(token.getExternalLinkRef(), m_cell.sheet->Workbook(),
+                                                             first, last);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    if (!first || !last)
+        return;
+    const tArea& area = token.area();
+    add(TCellRangeEx(TCellRange(area.topRow(), area.leftCol(), area.bottomRow(), area.rightCol()), first, last));
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tName& token)
+{
+    TCellRef at(m_cell.row, m_cell.col);
+    const FormulaInfoProvider provider(at, *m_cell.sheet);
+    try
+    {
+        m_cell.sheet->Workbook().NameTable().visitResolvedLink(token.index(), *this, provider);
+    }
+    catch (const CsException&)
+    {
+        // A name whose definition cannot be read adds nothing.
+    }
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tRefList& token)
+{
+    token.acceptAndIterate(static_cast<TokenVisitor&>(*this));
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::visit(const tRange&)
+{
+    if (m_collected.size() < 2)
+        return;
+    const TCellRangeEx b = m_collected.back();
+    m_collected.pop_back();
+    TCellRangeEx& a = m_collected.back();
+    const int indexes[4] = {SheetIndexOf(a.firstSheet), SheetIndexOf(a.lastSheet), SheetIndexOf(b.firstSheet),
+                            SheetIndexOf(b.lastSheet)};
+    const int lo = *std::min_element(indexes, indexes + 4), hi = *std::max_element(indexes, indexes + 4);
+    a.Union(b);
+    if (lo >= 0)
+    {
+        CWorkbook& workbook = m_cell.sheet->Workbook();
+        a.firstSheet = workbook.Sheet(lo);
+        a.lastSheet = workbook.Sheet(hi);
+    }
+}
+
+TB_DependencyRecalcEngine::ArgContext::ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
+    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell))
+{
+}
+
+void TB_DependencyRecalcEngine::ArgContext::Commit()
+{
+    for (const TCellRangeEx& range : m_collected)
+    {
+        if (range.IsSingleCell() && range.firstSheet == range.lastSheet)
+            ProcessSingleCellRef(range);
+        else
+            ProcessCellRange(range);
+    }
+    m_info->isFormula = true;
+}
+
+void TB_DependencyRecalcEngine::ArgContext::ProcessSingleCellRef(const TCellRangeEx& range)
+{
+    const TCellRefEx input(range.topLeft.row, range.topLeft.col, range.firstSheet ? range.firstSheet : m_cell.sheet);
+    PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
+    if (!m_info->readsFormula && CellHasFormula(input))
+        m_info->readsFormula = true;
+}
+
+void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx& range)
+{
+    TCellRangeEx block(range);
+    if (!block.firstSheet || !block.lastSheet)
+        block.firstSheet = block.lastSheet = m_cell.sheet;
+    CWorkbook* workbook = nullptr;
+    int first = 0, last = -1;
+    if (!SheetSpan(block, workbook, first, last))
+        return;
+    for (int s = first; s <= last; ++s)
+    {
+        ISpreadSheet* sheet = workbook->Sheet(s);
+        ForEachStoredCellIn(*sheet, block, [&](const TCell& cell) {
+            if (!CellHasFormula(*sheet, cell.Row(), cell.Col()))
+                return;
+            PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(TCellRefEx(cell.Row(), cell.Col(), sheet)).outputs,
+                                         m_cell);
+            m_info->readsFormula = true;
+        });
+    }
+    PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
+}
+
+void ArgContextForInsertion::BreakLoopOf(const TCellRefEx& cell)
+{
+    PerNodeInfo& info = m_engine.NodeInfo(cell);
+    if (!info.loop)
+        return;
+    BreakLoop(DependencyListPtr(info.loop), m_engine.nodes);
+    m_candidates[cell] = true;
+}
+
+void ArgContextForInsertion::Commit()
+{
+    for (const TCellRangeEx& range : m_collected)
+    {
+        if (range.IsSingleCell() && range.firstSheet == range.lastSheet)
+        {
+            BreakLoopOf(TCellRefEx(range.topLeft.row, range.topLeft.col,
+                                   range.firstSheet ? range.firstSheet : m_cell.sheet));
+            continue;
+        }
+        TCellRangeEx block(range);
+        if (!block.firstSheet || !block.lastSheet)
+            block.firstSheet = block.lastSheet = m_cell.sheet;
+        CWorkbook* workbook = nullptr;
+        int first = 0, last = -1;
+        if (!SheetSpan(block, workbook, first, last))
+            continue;
+        for (int s = first; s <= last; ++s)
+        {
+            ISpreadSheet* sheet = workbook->Sheet(s);
+            std::vector<TCellRefEx> formulas;
+            ForEachStoredCellIn(*sheet, block, [&](const TCell& cell) {
+                if (CellHasFormula(*sheet, cell.Row(), cell.Col()))
+                    formulas.push_back(TCellRefEx(cell.Row(), cell.Col(), sheet));
+            });
+            for (const TCellRefEx& cell : formulas)
+                BreakLoopOf(cell);
+        }
+    }
+    ArgContext::Commit();
+}
+
+// ---------------------------------------------------------------------------
+// The graph
+
+TB_DependencyRecalcEngine::~TB_DependencyRecalcEngine() {}
+
+DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
+{
+    const auto found = ranges.find(block);
+    if (found != ranges.end())
+        return found->second;
+    const auto made = ranges.emplace(block, DependencyListPtr()).first;
+    IndexBlock(*made);
+    return made->second;
+}
+
+void TB_DependencyRecalcEngine::IndexBlock(const RangeMap::value_type& entry)
+{
+    const TCellRange& r = entry.first;
+    if (r.IsEmpty())
+        return;
+    if (m_blockIndex.empty())
+        m_blockIndex.resize(size_t(kMaxCol + 1) * kBandsPerColumn);
+    const int top = std::max(0, r.topLeft.row) >> kBandShift, bottom = std::min(kMaxRow, r.bottomRight.row) >> kBandShift;
+    const int left = std::max(0, r.topLeft.col), right = std::min(kMaxCol, r.bottomRight.col);
+    for (int col = left; col <= right; ++col)
+        for (int band = top; band <= bottom; ++band)
+            m_blockIndex[size_t(col) * kBandsPerColumn + size_t(band)].push_back(&entry);
+}
+
+void TB_DependencyRecalcEngine::ReindexBlocks()
+{
+    m_blockIndex.clear();
+    for (const auto& entry : ranges)
+        IndexBlock(entry);
+}
+
+PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell)
+{
+    return nodes[cell];
+}
+
+const PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell) const
+{
+    const auto it = nodes.find(cell);
+    if (it == nodes.end())
+        throw CsException(1004);
+    return it->second;
+}
+
+const PerNodeInfo& TB_DependencyRecalcEngine::InfoForNodeOrLoopHead(const TCellRefEx& cell, TCellRefEx& head) const
+{
+    const PerNodeInfo& info = NodeInfo(cell);
+    head = cell;
+    if (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell))
+        return info;
+    head = info.loop->front();
+    return NodeInfo(head);
+}
+
+void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
+{
+    nodes.clear();
+    ranges.clear();
+    m_blockIndex.clear();
+    const TFormulaTable& formulas = workbook.FormulaTable();
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        ISpreadSheet* sheet = workbook.Sheet(s);
+        for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
+        {
+            const TCell& cell = entry.second;
+            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
+                continue;
+            ArgContext context(*this, TCellRefEx(cell.Row(), cell.Col(), sheet));
+            context.CollectFrom(workbook);
+            context.Commit();
+        }
+    }
+    ScoreNodesViaTreeTraversal();
+}
+
+void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
+{
+    if (!CellHasFormula(cell))
+        return;
+    CandidateMap candidates;
+    {
+        std::unique_ptr<ArgContextForInsertion> context(ArgContextForInsertion::New(candidates, *this, cell));
+        context->CollectFrom(cell.sheet->Workbook());
+        context->Commit();
+    }
+    PerNodeInfo& info = NodeInfo(cell);
+    ForEachBlockContaining(cell, [&](const RangeMap::value_type& entry) {
+        for (const TCellRefEx& reader : *entry.second)
+            PerNodeInfo::CreateAndInsert(info.outputs, reader);
+    });
+    candidates[cell] = true;
+    FindAndScoreLoopsAmongCells(candidates);
+
+    if (info.loop)
+    {
+        const DependencyListPtr loop = info.loop;
+        ConsolidateUnconsolidatedLoopNodes(loop);
+        ScoreFromInputsIfLower(loop->front(), false);
+    }
+    else
+        ApplyScoreToNode(cell, MaxScoreFromInputsToFormula(cell, nodes) + 1, false);
+}
+
+void TB_DependencyRecalcEngine::RemoveFormulaFromGraph(const TCellRefEx& cell)
+{
+    const auto found = nodes.find(cell);
+    if (found == nodes.end() || !found->second.isFormula)
+        return;
+    PerNodeInfo& info = found->second;
+    info.isFormula = false;
+    info.readsFormula = false;
+    info.score = -1;
+    const DependencyListPtr loop = info.loop;
+    for (auto& entry : nodes)
+    {
+        if (entry.second.outputs)
+            entry.second.outputs->RemoveCellIfPresent(cell);
+        if (entry.second.savedOutputs)
+            entry.second.savedOutputs->RemoveCellIfPresent(cell);
+    }
+    for (auto& entry : ranges)
+        if (entry.second)
+            entry.second->RemoveCellIfPresent(cell);
+    // A folded member keeps the cells that read it in its saved list; they
+    // still read it once it is a plain cell.
+    if (info.savedOutputs)
+    {
+        info.outputs = info.savedOutputs;
+        info.savedOutputs = DependencyListPtr();
+    }
+    info.loop = DependencyListPtr();
+    if (loop)
+    {
+        loop->RemoveCellIfPresent(cell);
+        if (!loop->empty())
+            RemoveCellsThatAreNoLongerOnLoop(loop);
+    }
+    // Those that read it may sit lower now.
+    PromoteOutputs(info.outputs);
+}
+
+void TB_DependencyRecalcEngine::HandleCellFormulaChange(const TCellRefEx& cell)
+{
+    const auto it = nodes.find(cell);
+    if (it != nodes.end() && it->second.isFormula)
+        RemoveFormulaFromGraph(cell);
+    if (CellHasFormula(cell))
+        AttemptToAddNewFormula(cell);
+}
+
+void TB_DependencyRecalcEngine::HandleMassCellModification(const CellRangeCollection& collection)
+{
+    if (collection.m_count == 0)
+        return;
+    CWorkbook* workbook = nullptr;
+    int first = 0, last = -1;
+    if (!SheetSpan(collection[0], workbook, first, last))
+        return;
+    if (uint64_t(nodes.size()) < CountPositions(collection))
+    {
+        Init(*workbook);
+        return;
+    }
+
+    CandidateMap affected;
+    bool loopBroken = false;
+    const auto inside = [&](const TCellRefEx& c) { return RangeCollectionContainsCell(collection, c); };
+    for (auto& entry : ranges)
+        if (entry.second)
+            entry.second->RemoveMatching(inside);
+
+    for (auto& entry : nodes)
+    {
+        if (!entry.second.loop || !inside(entry.first))
+            continue;
+        const DependencyListPtr loop = entry.second.loop;
+        BreakLoop(loop, nodes);
+        loopBroken = true;
+        // The other members are no longer folded; they need a level again.
+        for (const TCellRefEx& member : *loop)
+            if (!inside(member))
+                affected[member] = true;
+    }
+
+    for (auto& entry : nodes)
+    {
+        PerNodeInfo& info = entry.second;
+        const bool isInside = inside(entry.first);
+        if (isInside)
+        {
+            info.isFormula = false;
+            info.readsFormula = false;
+            info.score = -1;
+            if (info.outputs)
+                for (const TCellRefEx& output : *info.outputs)
+                    if (!inside(output))
+                    {
+                        const auto it = nodes.find(output);
+                        if (it != nodes.end())
+                            it->second.score = -1;
+                        affected[output] = true;
+                    }
+        }
+        if (info.savedOutputs)
+            info.savedOutputs->RemoveMatching(inside);
+        if (info.NumOutputs() == 0)
+            continue;
+        const size_t before = info.outputs->size();
+        info.outputs->RemoveMatching(inside);
+        if (!isInside && info.outputs->size() != before)
+        {
+            info.score = -1;
+            affected[entry.first] = true;
+        }
+    }
+
+    if (loopBroken)
+        FindAndScoreLoopsAmongCells(affected);
+    // Group heads among them too: their level was dropped as well.
+    for (const auto& entry : affected)
+        ScoreFromInputsIfLower(entry.first, true);
+
+    for (uint32_t i = 0; i < collection.m_count; ++i)
+    {
+        CWorkbook* book = nullptr;
+        int lo = 0, hi = -1;
+        if (!SheetSpan(collection[i], book, lo, hi))
+            continue;
+        for (int s = lo; s <= hi; ++s)
+        {
+            ISpreadSheet* sheet = book->Sheet(s);
+            std::vector<TCellRefEx> cells;
+            ForEachStoredCellIn(*sheet, collection[i], [&](const TCell& cell) {
+                if (cell.formulaIndex >= 0)
+                    cells.push_back(TCellRefEx(cell.Row(), cell.Col(), sheet));
+            });
+            for (const TCellRefEx& cell : cells)
+                AttemptToAddNewFormula(cell);
+        }
+    }
+}
+
+void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex)
+{
+    for (auto& entry : nodes)
+        if (entry.second.loop && workbook.SheetIndex(entry.first.sheet) == -1)
+            BreakLoop(DependencyListPtr(entry.second.loop), nodes);
+    // Loops with a member on the removed sheet come apart too; the members
+    // elsewhere are rescored afterwards.
+    for (auto& entry : nodes)
+        if (entry.second.loop && SheetIndexOf(entry.first.sheet) == sheetIndex)
+            BreakLoop(DependencyListPtr(entry.second.loop), nodes);
+
+    const auto onSheet = [&](const TCellRefEx& c) { return SheetIndexOf(c.sheet) == sheetIndex; };
+    const auto unscore = [&](const DependencyListPtr& list) {
+        if (!list)
+            return;
+        for (const TCellRefEx& c : *list)
+        {
+            const auto it = nodes.find(c);
+            if (it != nodes.end())
+                it->second.score = -1;
+        }
+    };
+    for (auto it = nodes.begin(); it != nodes.end();)
+    {
+        if (it->second.outputs)
+            it->second.outputs->RemoveMatching(onSheet);
+        if (it->second.savedOutputs)
+            it->second.savedOutputs->RemoveMatching(onSheet);
+        if (onSheet(it->first))
+        {
+            const DependencyListPtr outputs = it->second.outputs;
+            it = nodes.erase(it);
+            unscore(outputs);
+        }
+        else
+            ++it;
+    }
+    for (auto it = ranges.begin(); it != ranges.end();)
+    {
+        if (it->second)
+            it->second->RemoveMatching(onSheet);
+        // A block that ends on the removed sheet would keep a pointer to it.
+        if (SheetIndexOf(it->first.firstSheet) == sheetIndex || SheetIndexOf(it->first.lastSheet) == sheetIndex)
+        {
+            const DependencyListPtr readers = it->second;
+            it = ranges.erase(it);
+            unscore(readers);
+        }
+        else
+            ++it;
+    }
+    ReindexBlocks();
+}
+
+void TB_DependencyRecalcEngine::PostWorksheetRemoval(CWorkbook& workbook)
+{
+    CandidateMap candidates;
+    for (const auto& entry : nodes)
+        if (entry.second.isFormula && entry.second.score == -1)
+            candidates[entry.first] = true;
+    FindAndScoreLoopsAmongCells(candidates);
+    for (const auto& entry : candidates)
+        ScoreFromInputsIfLower(entry.first, true);
+    if (!workbook.AutomaticRecalculation())
+        return;
+    DirtyMap dirty;
+    int minimum = 2147483647, maximum = -1;
+    for (const auto& entry : candidates)
+    {
+        const auto it = nodes.find(entry.first);
+        if (it != nodes.end() && it->second.isFormula)
+            RecalcNode(entry.first, it->second);
+        int lo = 0, hi = 0;
+        MarkCellsDirty(entry.first, dirty, lo, hi);
+        minimum = std::min(minimum, lo);
+        maximum = std::max(maximum, hi);
+    }
+    RecalcFromDirtyMap(dirty, minimum, maximum);
+}
+
+} // namespace TB_Engine
+} // namespace ORX

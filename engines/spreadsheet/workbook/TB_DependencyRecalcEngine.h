@@ -1,0 +1,299 @@
+#pragma once
+// The workbook's recalculation engine: a graph of which formula cells read
+// which cells, kept current as formulas change, a calculation level for every
+// formula (circular groups folded into one unit), and recalculation of what a
+// change makes stale, level by level.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engines/spreadsheet/formula/TokenVisitor.h"
+#include "engines/spreadsheet/workbook/TB_RecalcEngine.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/engine/Smart_ptr.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class CellRangeCollection;
+class CWorkbook;
+class TCellData;
+
+// Cell order of the engine: sheet index in the workbook (never the pointer),
+// then row, then column. A cell without a sheet sorts before every sheet.
+int CompareCells(const TCellRefEx& a, const TCellRefEx& b);
+
+// A shared, sorted list of cells without duplicates.
+class DependencyList : public ORX::RefCount
+{
+public:
+    typedef std::vector<TCellRefEx>::const_iterator const_iterator;
+
+    size_t size() const { return m_cells.size(); }
+    bool empty() const { return m_cells.empty(); }
+    const TCellRefEx& operator[](size_t i) const { return m_cells[i]; }
+    const TCellRefEx& front() const { return m_cells.front(); }
+    const_iterator begin() const { return m_cells.begin(); }
+    const_iterator end() const { return m_cells.end(); }
+    bool Contains(const TCellRefEx& cell) const;
+
+    // The cells, sorted, each once.
+    void Assign(std::vector<TCellRefEx> cells);
+    // Adds the cell in order; nothing when it is there already.
+    void InsertSorted(const TCellRefEx& cell);
+    // True when the cell was there.
+    bool RemoveCellIfPresent(const TCellRefEx& cell);
+    // Merges the other list in, skipping cells held already.
+    void DumpOnto(DependencyList& target) const;
+    // Drops every cell for which the predicate holds.
+    template <class Pred>
+    void RemoveMatching(Pred pred)
+    {
+        std::vector<TCellRefEx> kept;
+        kept.reserve(m_cells.size());
+        for (const TCellRefEx& c : m_cells)
+            if (!pred(c))
+                kept.push_back(c);
+        m_cells.swap(kept);
+    }
+
+private:
+    std::vector<TCellRefEx> m_cells;
+};
+
+typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
+
+// A new list with the cells of the source (empty for none).
+DependencyListPtr CloneListPtr(const DependencyListPtr& source);
+
+// What the engine knows of one node.
+struct PerNodeInfo
+{
+    PerNodeInfo() : score(-1), isFormula(false), readsFormula(false) {}
+
+    size_t NumOutputs() const { return outputs ? outputs->size() : 0; }
+    // Creates the list when absent, then adds the cell.
+    static void CreateAndInsert(DependencyListPtr& list, const TCellRefEx& cell);
+
+    // Formula cells that read this cell.
+    DependencyListPtr outputs;
+    // The outputs as they were before the node was folded into its loop;
+    // present exactly while the node is folded.
+    DependencyListPtr savedOutputs;
+    // The circular group the node belongs to, shared by its members; its
+    // first cell is the group's head.
+    DependencyListPtr loop;
+    // Calculation level; -1 when not scored.
+    int score;
+    // A formula whose inputs are recorded.
+    bool isFormula;
+    // Some input of the formula is a formula cell.
+    bool readsFormula;
+};
+
+struct DirtyRecord
+{
+    bool dirty = false;
+    bool traversed = false;
+};
+
+struct InProgressRecord
+{
+    bool onPath = false;
+    bool visited = false;
+};
+
+// A block on the sheets from its first to its last sheet (by index, both
+// inclusive, as stored).
+bool RangeContainsCell(const TCellRangeEx& range, const TCellRefEx& cell);
+bool RangeCollectionContainsCell(const CellRangeCollection& collection, const TCellRefEx& cell);
+bool RangeOverlapsCollection(const TCellRangeEx& range, const CellRangeCollection& collection);
+
+class TB_DependencyRecalcEngine : public TB_RecalcEngine
+{
+public:
+    struct compare
+    {
+        bool operator()(const TCellRefEx& a, const TCellRefEx& b) const { return CompareCells(a, b) < 0; }
+    };
+    struct compare_range
+    {
+        bool operator()(const TCellRangeEx& a, const TCellRangeEx& b) const;
+    };
+    typedef std::map<TCellRefEx, PerNodeInfo, compare> NodeMap;
+    typedef std::map<TCellRangeEx, DependencyListPtr, compare_range> RangeMap;
+    typedef std::map<TCellRefEx, bool, compare> CandidateMap;
+    typedef std::map<TCellRefEx, DirtyRecord, compare> DirtyMap;
+    typedef std::map<TCellRefEx, InProgressRecord, compare> InProgressMap;
+
+    class ArgCollector;
+    class ArgContext;
+
+    TB_DependencyRecalcEngine() {}
+    TB_DependencyRecalcEngine(const TB_DependencyRecalcEngine&) = delete;
+    TB_DependencyRecalcEngine& operator=(const TB_DependencyRecalcEngine&) = delete;
+    ~TB_DependencyRecalcEngine() override;
+
+    void Init(CWorkbook& workbook) override;
+    void GlobalRecalculate(CWorkbook& workbook) const override;
+    void RecalculateIfNecessary() const override;
+    bool RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const override;
+    bool RecalculateOnMassCellChange(CWorkbook& workbook, const CellRangeCollection& ranges) const override;
+    void HandleCellFormulaChange(const TCellRefEx& cell) override;
+    void HandleMassCellModification(const CellRangeCollection& ranges) override;
+    void PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex) override;
+    void PostWorksheetRemoval(CWorkbook& workbook) override;
+    void VisitDirectlyDependentCells(const CellRangeCollection& ranges, CellFunctor& functor) const override;
+
+    const NodeMap& Nodes() const { return nodes; }
+    const RangeMap& Ranges() const { return ranges; }
+
+    // The node's record, made when missing.
+    PerNodeInfo& NodeInfo(const TCellRefEx& cell);
+    // 1004 when the cell is not a node.
+    const PerNodeInfo& NodeInfo(const TCellRefEx& cell) const;
+    // The record of the cell, or of its loop's head when it is on a loop;
+    // head is the cell whose record it is.
+    const PerNodeInfo& InfoForNodeOrLoopHead(const TCellRefEx& cell, TCellRefEx& head) const;
+
+    // Graph upkeep.
+    void AttemptToAddNewFormula(const TCellRefEx& cell);
+    void RemoveFormulaFromGraph(const TCellRefEx& cell);
+
+    // Levels and loops.
+    void ApplyScoreToNode(const TCellRefEx& cell, int score, bool promote);
+    // Raises a formula (or a group's head) to one above its highest input
+    // when it sits lower; a level raised through one input only may still
+    // be below another's.
+    void ScoreFromInputsIfLower(const TCellRefEx& cell, bool promote);
+    void PromoteOutputs(const DependencyListPtr& list);
+    void ScoreNodesViaTreeTraversal();
+    void LookForLoops();
+    void FindAndScoreLoopsAmongCells(const CandidateMap& candidates);
+    void ConsolidateLoopNodeInputsAndOutputs(const TCellRefEx& cell);
+    void ConsolidateUnconsolidatedLoopNodes(const DependencyListPtr& loop);
+    void RemoveCellsThatAreNoLongerOnLoop(const DependencyListPtr& loop);
+
+    // Recalculation.
+    void RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const;
+    void MarkCellsDirty(const TCellRefEx& cell, DirtyMap& dirty, int& minimum, int& maximum) const;
+    void MarkCellsDirty(const CellRangeCollection& collection, DirtyMap& dirty, int& minimum, int& maximum) const;
+    void RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info) const;
+    void RecalcCell(const TCellRefEx& cell) const;
+    void RecalcLoop(const DependencyList& loop) const;
+    bool RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const;
+    static bool CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook);
+
+private:
+    friend class ArgContextForInsertion;
+
+    // A node taking part in level walks: a formula that is on no loop or is
+    // its loop's head.
+    static bool TakesPart(const TCellRefEx& cell, const PerNodeInfo& info);
+    // The readers' list of the block, made with its entry when missing.
+    DependencyListPtr& BlockReaders(const TCellRangeEx& block);
+    // Calls f(entry) for every block that contains the cell.
+    template <class F>
+    void ForEachBlockContaining(const TCellRefEx& cell, F f) const;
+    void IndexBlock(const RangeMap::value_type& entry);
+    // The nodes lying inside the blocks, in node order, each once.
+    std::vector<NodeMap::const_iterator> NodesInside(const CellRangeCollection& collection) const;
+    void ReindexBlocks();
+    void PropagateDirt(DirtyMap& dirty, int& minimum, int& maximum) const;
+    void MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum, int& maximum) const;
+
+    NodeMap nodes;
+    RangeMap ranges;
+    // The blocks by the 1,024-row bands of each column they cover, so that a
+    // cell is matched against the blocks near it, not against all of them.
+    std::vector<std::vector<const RangeMap::value_type*>> m_blockIndex;
+};
+
+// The highest level among the formula inputs of the cell's formula, inputs on
+// its own loop left out; -1 when none (or when the cell holds no formula).
+// 1004 when the cell holds a formula but is not a node.
+int MaxScoreFromInputsToFormula(const TCellRefEx& cell, const TB_DependencyRecalcEngine::NodeMap& nodes);
+int MaxScoreFromAllLoopInputs(const DependencyList& loop, const TB_DependencyRecalcEngine::NodeMap& nodes);
+// Merges a newly found cycle into the loop one of its cells is on already
+// (and every loop its cells are on into one), or makes it a loop.
+void FindAHomeForThisLoop(const DependencyListPtr& list, TB_DependencyRecalcEngine::NodeMap& nodes);
+// Unfolds the loop's members and takes them off it.
+void BreakLoop(const DependencyListPtr& loop, TB_DependencyRecalcEngine::NodeMap& nodes);
+
+// Collects the references a formula reads, one block each: a single cell is
+// a one-cell block on one sheet. Every reference passes transformArg first.
+class TB_DependencyRecalcEngine::ArgCollector : public FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    explicit ArgCollector(const TCellRefEx& formulaCell) : m_cell(formulaCell) {}
+    ~ArgCollector() override {}
+    virtual void transformArg(TCellRangeEx&) {}
+    virtual void Commit() = 0;
+
+    // Lets the cell's formula hand its tokens to the collector. A formula
+    // that cannot be decoded to its end keeps what was collected before.
+    void CollectFrom(const CWorkbook& workbook);
+
+    using FormulaEvaluation::IgnoringTokenVisitor::visit;
+    void visit(const FormulaEvaluation::tRef& token) override;
+    void visit(const FormulaEvaluation::tArea& token) override;
+    void visit(const FormulaEvaluation::tRef3d& token) override;
+    void visit(const FormulaEvaluation::tArea3d& token) override;
+    void visit(const FormulaEvaluation::tName& token) override;
+    void visit(const FormulaEvaluation::tRefList& token) override;
+    void visit(const FormulaEvaluation::tRange& token) override;
+
+    const std::vector<TCellRangeEx>& Collected() const { return m_collected; }
+
+protected:
+    void add(const TCellRangeEx& range);
+
+    TCellRefEx m_cell;
+    std::vector<TCellRangeEx> m_collected;
+};
+
+// Records the collected references as edges of the graph.
+class TB_DependencyRecalcEngine::ArgContext : public TB_DependencyRecalcEngine::ArgCollector
+{
+public:
+    ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell);
+    static ArgContext* New(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
+    {
+        return new ArgContext(engine, formulaCell);
+    }
+    void Commit() override;
+
+protected:
+    void ProcessSingleCellRef(const TCellRangeEx& range);
+    void ProcessCellRange(const TCellRangeEx& range);
+
+    TB_DependencyRecalcEngine& m_engine;
+    PerNodeInfo* m_info;
+};
+
+// The collector for one formula added to a graph: loops an input formula is
+// on are broken first, and those inputs become candidates of the loop search.
+class ArgContextForInsertion : public TB_DependencyRecalcEngine::ArgContext
+{
+public:
+    ArgContextForInsertion(TB_DependencyRecalcEngine::CandidateMap& candidates, TB_DependencyRecalcEngine& engine,
+                           const TCellRefEx& formulaCell)
+        : ArgContext(engine, formulaCell), m_candidates(candidates)
+    {
+    }
+    static ArgContextForInsertion* New(TB_DependencyRecalcEngine::CandidateMap& candidates,
+                                       TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
+    {
+        return new ArgContextForInsertion(candidates, engine, formulaCell);
+    }
+    void Commit() override;
+
+private:
+    void BreakLoopOf(const TCellRefEx& cell);
+
+    TB_DependencyRecalcEngine::CandidateMap& m_candidates;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

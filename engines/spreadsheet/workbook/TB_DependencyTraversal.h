@@ -1,0 +1,143 @@
+#pragma once
+// The one depth-first walk of the dependency graph, along output lists, with
+// an explicit stack so that long chains never exhaust the call stack, and
+// what the engine's three source files share besides.
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class ISpreadSheet;
+
+inline bool SameCell(const TCellRefEx& a, const TCellRefEx& b)
+{
+    return a.sheet == b.sheet && a.row == b.row && a.col == b.col;
+}
+
+// The index of the sheet in its workbook; -1 without a sheet.
+int SheetIndexOf(const ISpreadSheet* sheet);
+
+// The first and last sheet index of a block (smaller first) with its
+// workbook; false when either end names no sheet of a workbook.
+bool SheetSpan(const TCellRangeEx& range, CWorkbook*& workbook, int& first, int& last);
+
+// rows x columns x sheets of every block, summed.
+uint64_t CountPositions(const CellRangeCollection& collection);
+
+// The block index: 256 columns of 64 bands of 1,024 rows.
+const int kBandShift = 10;
+const int kBandsPerColumn = (kMaxRow >> kBandShift) + 1;
+
+inline size_t BlockBucket(int row, int col)
+{
+    return size_t(col) * kBandsPerColumn + size_t(row >> kBandShift);
+}
+
+template <class F>
+void TB_DependencyRecalcEngine::ForEachBlockContaining(const TCellRefEx& cell, F f) const
+{
+    if (m_blockIndex.empty() || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+        return;
+    for (const RangeMap::value_type* entry : m_blockIndex[BlockBucket(cell.row, cell.col)])
+        if (entry->second && RangeContainsCell(entry->first, cell))
+            f(*entry);
+}
+
+// Maps a cell met in an output list to the node to visit.
+struct JustReturnTheNodePolicy
+{
+    explicit JustReturnTheNodePolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
+    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    {
+        return m_nodes.find(cell);
+    }
+    TB_DependencyRecalcEngine::NodeMap& m_nodes;
+};
+
+struct ReturnHeadRoZaLoopPolicy
+{
+    explicit ReturnHeadRoZaLoopPolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
+    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    {
+        const auto it = m_nodes.find(cell);
+        if (it == m_nodes.end() || !it->second.loop || it->second.loop->empty() ||
+            SameCell(it->second.loop->front(), cell))
+            return it;
+        return m_nodes.find(it->second.loop->front());
+    }
+    TB_DependencyRecalcEngine::NodeMap& m_nodes;
+};
+
+// Follows the edges as they are now: a folded member's readers are kept by
+// its group's head; anything else is itself.
+struct FollowFoldingPolicy
+{
+    explicit FollowFoldingPolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
+    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    {
+        const auto it = m_nodes.find(cell);
+        if (it == m_nodes.end() || !it->second.loop || !it->second.savedOutputs || it->second.loop->empty() ||
+            SameCell(it->second.loop->front(), cell))
+            return it;
+        return m_nodes.find(it->second.loop->front());
+    }
+    TB_DependencyRecalcEngine::NodeMap& m_nodes;
+};
+
+// Visitors answer Visit(cell, info) -> descend into the node's outputs, and
+// hear Down(cell, info) before a descent and Up() after it.
+struct TraversalVisitorBase
+{
+    void Down(const TCellRefEx&, PerNodeInfo&) {}
+    void Up() {}
+};
+
+template <class Policy, class Visitor>
+void DepthFirstTraverse(const TCellRefEx& start, const Policy& policy, Visitor& visitor,
+                        TB_DependencyRecalcEngine::NodeMap& nodes)
+{
+    const auto first = nodes.find(start);
+    if (first == nodes.end())
+        return;
+    if (!visitor.Visit(first->first, first->second) || first->second.NumOutputs() == 0)
+        return;
+    visitor.Down(first->first, first->second);
+    struct Frame
+    {
+        DependencyListPtr list;
+        size_t position;
+    };
+    std::vector<Frame> stack;
+    Frame current{first->second.outputs, 0};
+    for (;;)
+    {
+        if (current.position < current.list->size())
+        {
+            const auto it = policy((*current.list)[current.position]);
+            if (it == nodes.end())
+                throw CsException(1004);
+            if (visitor.Visit(it->first, it->second) && it->second.NumOutputs() > 0)
+            {
+                visitor.Down(it->first, it->second);
+                stack.push_back(current);
+                current = Frame{it->second.outputs, 0};
+            }
+            else
+                ++current.position;
+        }
+        else
+        {
+            if (stack.empty())
+                break;
+            visitor.Up();
+            current = stack.back();
+            stack.pop_back();
+            ++current.position;
+        }
+    }
+    visitor.Up();
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,852 @@
+// The dependency graph, calculation levels, circular groups and
+// recalculation, driven as the application drives them: cells typed into a
+// document whose events patch the graph and recalculate.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "engines/spreadsheet/testsupport/PythonCheck.h"
+#include "engines/spreadsheet/workbook/CellRangeCollection.h"
+#include "engines/spreadsheet/workbook/TB_Command_Utils.h"
+#include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
+#include "engines/spreadsheet/workbook/TB_Time.h"
+#include "engines/spreadsheet/workbook/tests/RecalcTestSupport.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace {
+
+using namespace zvrecalc;
+
+std::string rebuilt(Calc& calc)
+{
+    TB_DependencyRecalcEngine fresh;
+    fresh.Init(calc.book());
+    return graphText(fresh);
+}
+
+// Defined names 1, 2 ... with these token bytes.
+void setNames(CWorkbook& book, const std::vector<std::vector<unsigned char>>& definitions)
+{
+    XlNameTable names;
+    for (const auto& d : definitions)
+    {
+        XlHeader header(0x18, 0, 0);
+        XlName* n = new XlName(header);
+        unsigned char* bytes = new unsigned char[d.size() + 1];
+        std::copy(d.begin(), d.end(), bytes);
+        n->setFormula(bytes, static_cast<short>(d.size()));
+        n->cce = static_cast<int16_t>(d.size());
+        names.append(n);
+    }
+    book.NameTable().populate(names);
+}
+
+const PerNodeInfo& node(Calc& calc, const At& at)
+{
+    return calc.engine.NodeInfo(calc.ref(at));
+}
+
+TEST(DependencyGraph, EdgesAndBlocks)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("B2", "=A1*2");
+    c.type("C1", "=SUM(A1:B2)");
+    c.type("D1", "=A1+A1");
+    EXPECT_EQ(3, c.num("C1"));
+    EXPECT_EQ(2, c.num("D1"));
+    // One edge from A1 to D1 although it is read twice; the block reaches C1
+    // only through its entry and through B2, its one formula cell.
+    EXPECT_EQ("A1:c ->D1,B2\nC1:1\nD1:0\nB2:0 ->C1\nA1:B2 ->C1\n", graphText(c.engine));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+
+    // A constant inside the block recalculates the sum through the block.
+    c.type("A2", "10");
+    EXPECT_EQ(13, c.num("C1"));
+    c.type("A1", "2");
+    EXPECT_EQ(4, c.num("B2"));
+    EXPECT_EQ(16, c.num("C1"));
+    EXPECT_EQ(4, c.num("D1"));
+}
+
+// Formula bytes of SUM over two cell references joined by the range
+// operator: one block, as if typed A1:B2.
+TEST(DependencyGraph, RangeOperatorMakesOneBlock)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("B2", "5");
+    c.paste("C3", {0x24, 0x00, 0x00, 0x00, 0xC0, 0x24, 0x01, 0x00, 0x01, 0xC0, 0x11, 0x42, 0x01, 0x04, 0x00});
+    EXPECT_EQ(6, c.num("C3"));
+    ASSERT_EQ(1u, c.engine.Ranges().size());
+    const TCellRangeEx& block = c.engine.Ranges().begin()->first;
+    EXPECT_EQ(TCellRange(0, 0, 1, 1), static_cast<const TCellRange&>(block));
+    c.type("A2", "3");
+    EXPECT_EQ(9, c.num("C3"));
+}
+
+TEST(DependencyGraph, ReferencesAcrossSheets)
+{
+    Calc c;
+    c.type("Sheet2!A1", "2");
+    c.type("Sheet3!A1", "3");
+    c.type("A1", "=SUM(Sheet2:Sheet3!A1:A1)");
+    c.type("B1", "=Sheet2!A1*10");
+    EXPECT_EQ(5, c.num("A1"));
+    EXPECT_EQ(20, c.num("B1"));
+    c.type("Sheet3!A1", "30");
+    EXPECT_EQ(32, c.num("A1"));
+    c.type("Sheet2!A1", "1");
+    EXPECT_EQ(31, c.num("A1"));
+    EXPECT_EQ(10, c.num("B1"));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+
+    // Once the sheets are gone the references resolve to nothing and add no
+    // dependency.
+    c.dom.DeleteWorksheet(2);
+    c.dom.DeleteWorksheet(1);
+    EXPECT_EQ("A1:0\nB1:0\n", graphText(c.engine));
+    EXPECT_EQ("#5", c.show("B1"));
+}
+
+TEST(DependencyGraph, ClearedFormulaStaysANode)
+{
+    Calc c;
+    c.type("A1", "=1+1");
+    c.type("B1", "=A1*2");
+    EXPECT_EQ(4, c.num("B1"));
+    c.type("A1", "");
+    EXPECT_FALSE(node(c, "A1").isFormula);
+    EXPECT_EQ(-1, node(c, "A1").score);
+    EXPECT_EQ("B1", listText(node(c, "A1").outputs));
+    EXPECT_EQ(0, c.num("B1"));
+    c.type("A1", "5");
+    EXPECT_EQ(10, c.num("B1"));
+    EXPECT_EQ(0, node(c, "B1").score);
+}
+
+// A change over more positions than the graph has nodes rebuilds it: the
+// node a removed formula left behind is gone afterwards.
+TEST(DependencyGraph, LargeChangeRebuilds)
+{
+    Calc c;
+    c.type("A1", "=1+1");
+    c.type("B1", "=2+2");
+    c.type("A1", "");
+    EXPECT_EQ(1u, c.engine.Nodes().count(c.ref("A1")));
+    CellRangeCollection small;
+    small.push_back(TCellRangeEx(TCellRange(5, 5, 5, 5), c.sheet(0), c.sheet(0)));
+    c.engine.HandleMassCellModification(small);
+    EXPECT_EQ(1u, c.engine.Nodes().count(c.ref("A1")));
+    CellRangeCollection large;
+    large.push_back(TCellRangeEx(TCellRange(10, 0, 19, 9), c.sheet(0), c.sheet(0)));
+    c.engine.HandleMassCellModification(large);
+    EXPECT_EQ(0u, c.engine.Nodes().count(c.ref("A1")));
+    EXPECT_EQ(1u, c.engine.Nodes().count(c.ref("B1")));
+
+    // Pasting more cells than there are nodes recalculates everything and
+    // says so.
+    TCell direct(0, 1);
+    c.sheet(0)->GetCellCopy(direct);
+    direct.value = TCellData::Number(99);
+    c.sheet(0)->SetCellL(direct);
+    EXPECT_TRUE(c.engine.RecalculateOnMassCellChange(c.book(), large));
+    EXPECT_EQ(4, c.num("B1"));
+
+    // Counts of positions do not wrap at 32 bits.
+    CellRangeCollection sheets;
+    for (int i = 0; i < 256; ++i)
+        sheets.push_back(TCellRangeEx(TCellRange(0, 0, kMaxRow, kMaxCol), c.sheet(0), c.sheet(0)));
+    EXPECT_EQ(uint64_t(1) << 32, CountPositions(sheets));
+}
+
+TEST(CalculationOrder, ChainLevels)
+{
+    Calc c;
+    c.type("A1", "=1");
+    for (int r = 1; r < 1000; ++r)
+        c.type(At(0, r, 0), "=A" + std::to_string(r) + "+1");
+    EXPECT_EQ(1000, c.num("A1000"));
+    for (int r = 0; r < 1000; r += 111)
+        EXPECT_EQ(r, c.engine.NodeInfo(c.ref(At(0, r, 0))).score);
+    EXPECT_EQ(999, node(c, "A1000").score);
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+    c.type("A1", "=5");
+    EXPECT_EQ(1004, c.num("A1000"));
+}
+
+// Typed A1:B2 becomes two cells and the range operator; the formulas between
+// the corners still count for the reader's level.
+TEST(CalculationOrder, BlockReadersSitAboveTheFormulasInside)
+{
+    Calc c;
+    c.type("B4", "=SUM(B1:E1)*2");
+    c.type("C1", "=3");
+    c.type("B7", "=SUM(A2:E5)+1");
+    EXPECT_EQ(1, node(c, "B4").score);
+    EXPECT_EQ(2, node(c, "B7").score);
+    c.type("C1", "=4");
+    EXPECT_EQ(9, c.num("B7"));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+}
+
+TEST(CalculationOrder, LoopIsFoldedIntoItsHead)
+{
+    Calc c;
+    c.type("X1", "=1+1");
+    c.type("A1", "=B1+1");
+    c.type("B1", "=A1+X1");
+    c.type("C1", "=B1");
+    // One group {A1, B1}; A1, the head, carries the level and the output
+    // leaving the group; B1 has neither.
+    EXPECT_EQ("A1,B1", listText(node(c, "A1").loop));
+    EXPECT_EQ(node(c, "A1").loop.get(), node(c, "B1").loop.get());
+    EXPECT_EQ(-1, node(c, "B1").score);
+    EXPECT_EQ(0u, node(c, "B1").NumOutputs());
+    EXPECT_EQ("C1", listText(node(c, "A1").outputs));
+    // The input from the group does not raise the group's level; X1 does.
+    EXPECT_EQ(1, node(c, "A1").score);
+    EXPECT_EQ(2, node(c, "C1").score);
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+
+    // Taking out the formula that closes the cycle breaks the group; the
+    // former members are scored from their inputs again.
+    c.type("B1", "7");
+    EXPECT_FALSE(node(c, "A1").loop);
+    EXPECT_EQ(0, node(c, "A1").score);
+    EXPECT_EQ("A1,C1", listText(node(c, "B1").outputs));
+    EXPECT_EQ(8, c.num("A1"));
+    EXPECT_EQ(7, c.num("C1"));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+}
+
+TEST(CalculationOrder, CyclesSharingACellMerge)
+{
+    Calc c;
+    c.type("A1", "=B1+C1");
+    c.type("B1", "=A1");
+    c.type("C1", "=A1");
+    EXPECT_EQ("A1,B1,C1", listText(node(c, "A1").loop));
+    EXPECT_EQ(node(c, "A1").loop.get(), node(c, "C1").loop.get());
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+
+    // Two separate groups joined by a third formula become one.
+    Calc d;
+    d.type("A1", "=B1");
+    d.type("B1", "=A1");
+    d.type("D1", "=E1");
+    d.type("E1", "=D1+C1");
+    d.type("C1", "=B1+D1");
+    d.type("B1", "=A1+E1");
+    EXPECT_EQ("A1,B1,C1,D1,E1", listText(node(d, "E1").loop));
+    EXPECT_EQ(graphText(d.engine), rebuilt(d));
+}
+
+// Adding a formula that reads a group member dissolves the group first and
+// finds it again; one that closes a larger cycle joins it.
+TEST(CalculationOrder, AddingAFormulaNextToALoop)
+{
+    Calc c;
+    c.type("A1", "=B1+1");
+    c.type("B1", "=A1+1");
+    c.type("C1", "=B1");
+    EXPECT_EQ("A1,B1", listText(node(c, "A1").loop));
+    EXPECT_FALSE(node(c, "C1").loop);
+    EXPECT_LT(node(c, "A1").score, node(c, "C1").score);
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+    c.type("B1", "=A1+C1");
+    EXPECT_EQ("A1,B1,C1", listText(node(c, "A1").loop));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+
+    // The same on another sheet: references without a sheet are looked up
+    // on the formula's own.
+    c.type("Sheet2!A1", "=B1+1");
+    c.type("Sheet2!B1", "=A1+1");
+    c.type("Sheet2!C1", "=SUM(A1:B1)");
+    EXPECT_EQ("Sheet2!A1,Sheet2!B1", listText(node(c, "Sheet2!A1").loop));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+}
+
+TEST(CalculationOrder, BlockWithoutFormulasBreaksNoLoop)
+{
+    Calc c;
+    c.type("A1", "=B1+1");
+    c.type("B1", "=A1+1");
+    c.type("D1", "4");
+    c.type("C1", "=SUM(D1:D5)");
+    TB_DependencyRecalcEngine::CandidateMap candidates;
+    ArgContextForInsertion context(candidates, c.engine, c.ref("C1"));
+    context.CollectFrom(c.book());
+    context.Commit();
+    EXPECT_TRUE(candidates.empty());
+    EXPECT_TRUE(node(c, "A1").loop);
+}
+
+TEST(Recalculation, LevelOrder)
+{
+    Calc c;
+    c.type("C1", "=B1+1");
+    c.type("B1", "=A1*2");
+    c.type("A1", "3");
+    EXPECT_EQ(6, c.num("B1"));
+    EXPECT_EQ(7, c.num("C1"));
+    EXPECT_EQ(0, node(c, "B1").score);
+    EXPECT_EQ(1, node(c, "C1").score);
+}
+
+// A circular group is evaluated once per change, member by member in cell
+// order; values do not settle by themselves and no error is produced.
+TEST(Recalculation, LoopsRunOncePerPass)
+{
+    Calc c;
+    c.type("A1", "=B1+1");
+    EXPECT_EQ(1, c.num("A1"));
+    c.type("B1", "=A1+1");
+    // A1 (first in cell order) sees B1's old value (empty), B1 sees A1's
+    // new one; each further pass moves both on by two.
+    EXPECT_EQ(1, c.num("A1"));
+    EXPECT_EQ(2, c.num("B1"));
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ(3, c.num("A1"));
+    EXPECT_EQ(4, c.num("B1"));
+    c.type("C1", "=A1*10");
+    EXPECT_EQ(30, c.num("C1"));
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ(5, c.num("A1"));
+    EXPECT_EQ(6, c.num("B1"));
+    EXPECT_EQ(50, c.num("C1"));
+
+    // A member whose new value is within 0.01 of the old keeps the old.
+    Calc d;
+    d.type("A1", "=B1/1000");
+    d.type("B1", "=A1+1");
+    EXPECT_EQ("0", d.show("A1"));
+    EXPECT_EQ(1, d.num("B1"));
+    d.dom.GlobalRecalculate();
+    EXPECT_EQ("0", d.show("A1"));
+    d.type("C1", "=B1*20");
+    d.type("B1", "=A1+C1+1");
+    EXPECT_EQ("A1,B1,C1", listText(node(d, "A1").loop));
+
+    struct Case
+    {
+        TCellData a, b;
+        bool match;
+    } cases[] = {
+        {TCellData::Number(1), TCellData::Number(1.0099), true},
+        {TCellData::Number(1), TCellData::Number(1.01), false},
+        {TCellData::Number(1e12), TCellData::Number(1e12 + 0.5), false},
+        {TCellData::Empty(0), TCellData::Empty(0), true},
+        {TCellData::Empty(0), TCellData::Empty(5), false},
+        {TCellData::Boolean(true), TCellData::Boolean(true), true},
+        {TCellData::Boolean(true), TCellData::Number(1), false},
+        {TCellData::Error(3), TCellData::Error(3), true},
+        {TCellData::Error(3), TCellData::Error(5), false},
+        {TCellData::String(-7), TCellData::String(-7), false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(k.match, TB_DependencyRecalcEngine::CellValuesMatch(k.a, k.b, d.book()))
+            << d.show(k.a) << " / " << d.show(k.b);
+    const int low = d.book().StringTable().AddL(new CsString(text("abc")));
+    const int high = d.book().StringTable().AddL(new CsString(text("ABC")));
+    const int same = d.book().StringTable().addWithoutMerging(new CsString(text("abc")), nullptr);
+    EXPECT_FALSE(TB_DependencyRecalcEngine::CellValuesMatch(TCellData::String(low), TCellData::String(high), d.book()));
+    EXPECT_TRUE(TB_DependencyRecalcEngine::CellValuesMatch(TCellData::String(low), TCellData::String(same), d.book()));
+}
+
+TEST(Recalculation, ClockFunctionsRefresh)
+{
+    Calc c;
+    c.type("A1", "=TODAY()");
+    c.type("B1", "=A1+1");
+    c.type("C1", "=NOW()*0+B1");
+    c.type("D1", "=5");
+    const double today = c.num("A1");
+    EXPECT_EQ(today + 1, c.num("C1"));
+    TB_Time::SetClockForTesting(true, 1773576000 + 86400, 0);
+    c.dom.UpdateCellsIfNecessary();
+    TB_Time::SetClockForTesting(true, 1773576000, 0);
+    EXPECT_EQ(today + 1, c.num("A1"));
+    EXPECT_EQ(today + 2, c.num("B1"));
+    EXPECT_EQ(today + 2, c.num("C1"));
+}
+
+// Automatic recalculation off: the graph is still patched, values wait for
+// a full recalculation.
+TEST(Recalculation, ManualMode)
+{
+    Calc c;
+    c.book().SetAutomaticRecalculation(false);
+    c.type("A1", "2");
+    c.type("B1", "=A1*3");
+    EXPECT_EQ("", c.show("B1"));
+    c.dom.GlobalRecalculate();
+    EXPECT_EQ(6, c.num("B1"));
+}
+
+// Names reach their cells; a name without definition, one defined through
+// itself, a reference through an external link and bytes that do not decode
+// add nothing and build and calculate without an exception.
+TEST(DependencyGraph, MalformedInputStillBuilds)
+{
+    Calc c;
+    CWorkbook& book = c.book();
+    const uint16_t sheet1 = static_cast<uint16_t>(book.LinkTable().AddOrFindLink(book, c.sheet(0), c.sheet(0)));
+    // An external book link and an entry naming it.
+    uint16_t externalXti = 0;
+    {
+        std::unique_ptr<XlLinkTable> links(book.LinkTable().GenerateXlLinkTableCopy());
+        XlLink* external = new XlLink();
+        external->kind = 1;
+        external->appendTabName(new XlString());
+        links->appendLink(external);
+        links->lookup.appendExternRef(new XlXti(static_cast<int16_t>(links->links.m_count - 1), 0, 0));
+        externalXti = static_cast<uint16_t>(links->lookup.entries.m_count - 1);
+        book.LinkTable().Populate(*links, book);
+    }
+    ASSERT_FALSE(book.LinkTable().IsInternalToBook(externalXti));
+    const unsigned char lo = sheet1 & 0xFF, hi = sheet1 >> 8;
+    setNames(book, {
+                       {0x3B, lo, hi, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00}, // 1: Sheet1!$A$1:$A$3
+                       {0x3A, lo, hi, 0x01, 0x00, 0x01, 0x00},                         // 2: Sheet1!$B$2
+                       {0x23, 0x03, 0x00, 0x00, 0x00},                                 // 3: itself
+                       {},                                                             // 4: empty
+                   });
+
+    c.type("A1", "1");
+    c.type("A2", "2");
+    c.type("A3", "3");
+    c.type("B2", "10");
+    c.paste("Sheet2!A1", {0x23, 0x01, 0x00, 0x00, 0x00, 0x42, 0x01, 0x04, 0x00}); // SUM(name 1)
+    c.paste("Sheet2!A2", {0x23, 0x02, 0x00, 0x00, 0x00, 0x1E, 0x02, 0x00, 0x05}); // name 2 * 2
+    c.paste("Sheet2!A3", {0x23, 0x03, 0x00, 0x00, 0x00});                         // name 3
+    c.paste("Sheet2!A4", {0x23, 0x04, 0x00, 0x00, 0x00, 0x1E, 0x01, 0x00, 0x03}); // name 4 + 1
+    c.paste("Sheet2!A5", {0x3A, static_cast<unsigned char>(externalXti), 0x00, 0x00, 0x00, 0x00, 0x00, 0x24, 0x00,
+                          0x00, 0x00, 0xC0, 0x03});   // [external]A1 + A1
+    c.paste("Sheet2!A6", {0x24, 0x00, 0x00, 0x00, 0xC0, 0xFE, 0x01}); // A1, then garbage
+    c.paste("Sheet2!A7", {0x1E, 0x05, 0x00, 0x25, 0x00}); // 5, then a truncated area
+    EXPECT_EQ(6, c.num("Sheet2!A1"));
+    EXPECT_EQ(20, c.num("Sheet2!A2"));
+    c.type("A2", "20");
+    c.type("B2", "1");
+    EXPECT_EQ(24, c.num("Sheet2!A1"));
+    EXPECT_EQ(2, c.num("Sheet2!A2"));
+    const std::string graph = graphText(c.engine);
+    EXPECT_EQ(graph, rebuilt(c));
+    EXPECT_NE(std::string::npos, graph.find("A1:A3 ->Sheet2!A1")) << graph;
+    EXPECT_NE(std::string::npos, graph.find("B2:c ->Sheet2!A2")) << graph;
+    // The garbage formula's readable reference still counts.
+    EXPECT_NE(std::string::npos, graph.find("Sheet2!A1:0 ->Sheet2!A5,Sheet2!A6")) << graph;
+    c.engine.Init(book);
+    c.engine.GlobalRecalculate(book);
+    EXPECT_EQ(24, c.num("Sheet2!A1"));
+    for (const char* cell : {"Sheet2!A3", "Sheet2!A4", "Sheet2!A5", "Sheet2!A6", "Sheet2!A7"})
+        EXPECT_EQ(TCellData::EError, c.data(cell).type) << cell;
+}
+
+// The circular groups, one line per grouped formula.
+std::string groupsText(const TB_DependencyRecalcEngine& engine)
+{
+    std::string out;
+    for (const auto& entry : engine.Nodes())
+        if (entry.second.isFormula && entry.second.loop)
+            out += name(entry.first) + " [" + listText(entry.second.loop) + "]\n";
+    return out;
+}
+
+// 500 random edits (constants, formulas over cells, blocks, 3-D references
+// and names, clears, pastes larger than the graph) on two documents: one
+// kept current by patching and partial recalculation, one rebuilt and fully
+// recalculated after each edit. Without cycles the values must agree; with
+// them, the circular groups. Levels must always order every reader after
+// what it reads.
+void randomEdits(unsigned seed, bool cycles)
+{
+    Calc live;
+    Calc full;
+    full.book().SetAutomaticRecalculation(false);
+    for (Calc* c : {&live, &full})
+    {
+        CWorkbook& book = c->book();
+        const uint16_t s1 = static_cast<uint16_t>(book.LinkTable().AddOrFindLink(book, c->sheet(0), c->sheet(0)));
+        // Sheet1!$A$1:$B$4 and Sheet1!$C$3.
+        setNames(book, {{0x3B, static_cast<unsigned char>(s1), 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00},
+                        {0x3A, static_cast<unsigned char>(s1), 0x00, 0x02, 0x00, 0x02, 0x00}});
+    }
+    std::mt19937 random(getenv("ZV_RECALC_SEED") ? atoi(getenv("ZV_RECALC_SEED")) : seed);
+    const int rows = 8, cols = 5;
+    auto pick = [&](int n) { return static_cast<int>(random() % n); };
+    auto cellName = [](int r, int col) { return std::string(1, static_cast<char>('A' + col)) + std::to_string(r + 1); };
+    auto sheetName = [](int s) { return "Sheet" + std::to_string(s + 1); };
+    // A formula at (s, r) reads only earlier rows of its sheet and earlier
+    // sheets, so the workbook stays acyclic.
+    auto reference = [&](int s, int r) -> std::string {
+        if (cycles)
+        {
+            s = 3;
+            r = rows;
+        }
+        const int kind = pick(s > 0 ? 4 : 2);
+        if (kind <= 1 && r == 0)
+            return std::to_string(pick(9));
+        if (kind == 0)
+            return cellName(pick(r), pick(cols));
+        if (kind == 1)
+        {
+            const int top = pick(r), bottom = top + pick(r - top);
+            const int left = pick(cols), right = left + pick(cols - left);
+            return "SUM(" + cellName(top, left) + ":" + cellName(bottom, right) + ")";
+        }
+        const int from = pick(s);
+        if (kind == 2)
+            return sheetName(from) + "!" + cellName(pick(rows), pick(cols));
+        const int to = from + pick(s - from);
+        return "SUM(" + sheetName(from) + ":" + sheetName(to) + "!" + cellName(pick(rows), pick(cols)) + ":" +
+               cellName(rows - 1, pick(cols)) + ")";
+    };
+    int edits = 0;
+    for (; edits < 500; ++edits)
+    {
+        const int s = pick(3), r = pick(rows), col = pick(cols);
+        const At at(s, r, col);
+        const int what = pick(20);
+        if (what < 6)
+        {
+            const std::string value = std::to_string(pick(100));
+            live.type(at, value);
+            full.type(at, value);
+        }
+        else if (what < 14)
+        {
+            std::string formula = "=" + reference(s, r);
+            for (int n = pick(3); n > 0; --n)
+                formula += (pick(2) ? "+" : "*") + reference(s, r);
+            if (pick(4) == 0)
+                formula = "=IF(" + reference(s, r) + ">50," + reference(s, r) + ",DATE(2020,1," + reference(s, r) + "))";
+            live.type(at, formula);
+            full.type(at, formula);
+        }
+        else if (what < 16 && s > 0)
+        {
+            // SUM over name 1 or twice name 2.
+            const std::vector<unsigned char> bytes =
+                pick(2) ? std::vector<unsigned char>{0x23, 0x01, 0x00, 0x00, 0x00, 0x42, 0x01, 0x04, 0x00}
+                        : std::vector<unsigned char>{0x23, 0x02, 0x00, 0x00, 0x00, 0x1E, 0x02, 0x00, 0x05};
+            live.paste(at, bytes);
+            full.paste(at, bytes);
+        }
+        else if (what < 18)
+        {
+            const CellRangeCollectionPtr ranges(new CellRangeCollection());
+            ranges->push_back(TCellRangeEx(TCellRange(r, col, r + pick(3), col + pick(2)), nullptr, nullptr));
+            for (Calc* c : {&live, &full})
+            {
+                TB_Operation_Clear clear(s, ranges, false, true);
+                c->dom.Execute(clear, TB_EditContextPtr(new TB_EditContext_ModifyValues(c->sheet(s), ranges)));
+            }
+        }
+        else
+        {
+            // A pasted block of constants, sometimes larger than the graph.
+            const int height = pick(2) ? 1 + pick(3) : 40, width = pick(2) ? 1 + pick(2) : 20;
+            const int base = pick(50);
+            for (Calc* c : {&live, &full})
+            {
+                struct Paste : TB_Operation
+                {
+                    int sheet, top, left, height, width, base;
+                    void Execute(CWorkbook& book, TB_CompoundCommand& commands) override
+                    {
+                        for (int y = 0; y < height; ++y)
+                            for (int x = 0; x < width; ++x)
+                            {
+                                TCell cell(top + y, left + x);
+                                book.Sheet(sheet)->GetCellCopy(cell);
+                                cell.formulaIndex = -1;
+                                cell.value = TCellData::Number(base + y + x);
+                                TB_Command* command = new TB_Command_SetCell(sheet, cell);
+                                if (command->Apply(book))
+                                    commands.AddCommand(command);
+                                else
+                                    delete command;
+                            }
+                    }
+                } paste;
+                paste.sheet = s;
+                paste.top = r;
+                paste.left = col;
+                paste.height = height;
+                paste.width = width;
+                paste.base = base;
+                c->dom.Execute(paste, TB_EditContextPtr(new TB_EditContext_Paste(
+                                          c->sheet(s), TCellRange(r, col, r + height - 1, col + width - 1))));
+            }
+        }
+        ASSERT_EQ("", levelOffence(live.engine)) << "after edit " << edits;
+        full.engine.Init(full.book());
+        full.engine.GlobalRecalculate(full.book());
+        ASSERT_EQ("", levelOffence(full.engine)) << "after edit " << edits;
+        if (cycles)
+        {
+            ASSERT_EQ(groupsText(full.engine), groupsText(live.engine)) << "after edit " << edits;
+            continue;
+        }
+        const std::string expected = full.values(), got = live.values();
+        if (expected != got)
+        {
+            size_t i = 0;
+            while (i < expected.size() && i < got.size() && expected[i] == got[i])
+                ++i;
+            const size_t from = expected.rfind(' ', i) == std::string::npos ? 0 : expected.rfind(' ', i);
+            FAIL() << "after edit " << edits << ": " << expected.substr(from, 40) << " | " << got.substr(from, 40);
+        }
+    }
+    EXPECT_EQ(500, edits);
+}
+
+TEST(Recalculation, IncrementalEqualsFull)
+{
+    randomEdits(100, false);
+}
+
+TEST(CalculationOrder, RandomCyclesGroupAsARebuildDoes)
+{
+    randomEdits(200, true);
+}
+
+// One sheet of an .xls as the extraction script lists it: constant cells,
+// formula bytes with LibreOffice's values, links and names.
+struct XlsSheet
+{
+    std::map<std::pair<int, int>, std::string> constants;
+    std::map<std::pair<int, int>, std::string> cached;
+    std::vector<std::pair<std::pair<int, int>, std::vector<unsigned char>>> formulas;
+    std::vector<std::vector<std::string>> links;
+    std::vector<std::pair<int, std::vector<unsigned char>>> names;
+};
+
+std::vector<unsigned char> fromHex(const std::string& text)
+{
+    std::vector<unsigned char> out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+XlsSheet readSheet(const std::string& file, int index)
+{
+    XlsSheet sheet;
+    const std::string path = std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/workbook/tests/data/" + file;
+    for (const std::string& line :
+         zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/evaluation_cases.py", {path, std::to_string(index)}))
+    {
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            f.push_back(field);
+        if (f[0] == "cell")
+        {
+            std::string value = f.size() > 4 ? f[4] : "";
+            if (f[3] == "n")
+            {
+                char buffer[40];
+                std::snprintf(buffer, sizeof buffer, "%.15g", std::stod(value));
+                value = buffer;
+            }
+            sheet.cached[{std::stoi(f[1]), std::stoi(f[2])}] = f[3] + ":" + value;
+        }
+        else if (f[0] == "formula")
+            sheet.formulas.push_back({{std::stoi(f[1]), std::stoi(f[2])}, fromHex(f[3])});
+        else if (f[0] == "supbook" || f[0] == "xti")
+            sheet.links.push_back(f);
+        else if (f[0] == "name")
+            sheet.names.push_back({std::stoi(f[2]), fromHex(f[3])});
+    }
+    for (const auto& c : sheet.cached)
+        sheet.constants[c.first] = c.second;
+    for (const auto& formula : sheet.formulas)
+        sheet.constants.erase(formula.first);
+    return sheet;
+}
+
+// The value as the extraction script writes it.
+std::string cachedForm(Calc& c, const TCellData& d)
+{
+    char buffer[40];
+    switch (d.type)
+    {
+    case TCellData::ENumber: std::snprintf(buffer, sizeof buffer, "n:%.15g", d.GetNumber()); return buffer;
+    case TCellData::EBoolean: return d.GetBoolean() ? "b:1" : "b:0";
+    case TCellData::EString: return "s:" + c.show(d);
+    case TCellData::EError: return "e:" + std::to_string(d.GetErrorKind());
+    default: return "empty";
+    }
+}
+
+// Check: LibreOffice's values for a workbook of chains, blocks, 3-D
+// references and names over SUM, IF and DATE are reached by a rebuilt graph
+// and a full recalculation; typing the inputs that a second version of the
+// workbook changed gives LibreOffice's values for that version.
+TEST(Recalculation, AgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    std::vector<XlsSheet> before, after;
+    for (int s = 0; s < 3; ++s)
+    {
+        before.push_back(readSheet("recalc.xls", s));
+        after.push_back(readSheet("recalc-changed.xls", s));
+        ASSERT_FALSE(before.back().cached.empty());
+    }
+    Calc c;
+    CWorkbook& book = c.book();
+    c.dom.RemoveDocumentObserver(&c.wiring);
+    std::unique_ptr<XlLinkTable> links(new XlLinkTable());
+    for (const auto& f : before[0].links)
+        if (f[0] == "supbook")
+        {
+            XlLink* link = new XlLink();
+            link->kind = f[2] == "internal" ? 2 : 1;
+            links->appendLink(link);
+        }
+        else
+            links->lookup.appendExternRef(new XlXti(static_cast<int16_t>(std::stoi(f[1])),
+                                                    static_cast<int16_t>(std::stoi(f[2])),
+                                                    static_cast<int16_t>(std::stoi(f[3]))));
+    book.LinkTable().Populate(*links, book);
+    std::vector<std::vector<unsigned char>> definitions;
+    for (const auto& n : before[0].names)
+        definitions.push_back(n.second);
+    setNames(book, definitions);
+    int formulaCount = 0;
+    for (int s = 0; s < 3; ++s)
+    {
+        for (const auto& constant : before[s].constants)
+        {
+            const std::string& v = constant.second;
+            ASSERT_EQ("n:", v.substr(0, 2));
+            TCell cell(constant.first.first, constant.first.second);
+            cell.value = TCellData::Number(std::stod(v.substr(2)));
+            c.sheet(s)->SetCellL(cell);
+        }
+        for (const auto& f : before[s].formulas)
+        {
+            const std::vector<unsigned char>& record = f.second;
+            Formula* formula = new Formula();
+            formula->Initialize(record.data() + 2, record[0] | (record[1] << 8),
+                                static_cast<unsigned>(record.size() - 2));
+            TCell cell(f.first.first, f.first.second);
+            cell.formulaIndex = book.FormulaTable().AddL(formula);
+            c.sheet(s)->SetCellL(cell);
+            ++formulaCount;
+        }
+    }
+    EXPECT_LE(40, formulaCount);
+    c.engine.Init(book);
+    c.engine.GlobalRecalculate(book);
+    auto compare = [&](const std::vector<XlsSheet>& expected, const std::string& what) {
+        for (int s = 0; s < 3; ++s)
+            for (const auto& f : expected[s].formulas)
+            {
+                const At at(s, f.first.first, f.first.second);
+                const auto cached = expected[s].cached.find(f.first);
+                EXPECT_EQ(cached == expected[s].cached.end() ? "empty" : cached->second, cachedForm(c, c.data(at)))
+                    << what << " " << name(c.ref(at));
+            }
+    };
+    compare(before, "loaded");
+
+    c.dom.AddDocumentObserver(&c.wiring);
+    int typed = 0;
+    for (int s = 0; s < 3; ++s)
+        for (const auto& constant : after[s].constants)
+            if (before[s].constants[constant.first] != constant.second)
+            {
+                c.type(At(s, constant.first.first, constant.first.second), constant.second.substr(2));
+                ++typed;
+            }
+    EXPECT_EQ(4, typed);
+    compare(after, "typed");
+}
+
+// Check: long chains and wide ladders build and recalculate quickly and
+// without deep recursion.
+TEST(Recalculation, Scale)
+{
+    const auto started = std::chrono::steady_clock::now();
+    Calc chain;
+    CWorkbook& book = chain.book();
+    ISpreadSheet& sheet = *chain.sheet(0);
+    // Token bytes made here: parsing 75,000 texts would cost more than the
+    // graph under the sanitizers.
+    auto ref = [](int row, int col) {
+        return std::vector<unsigned char>{0x44, static_cast<unsigned char>(row & 0xFF),
+                                          static_cast<unsigned char>(row >> 8), static_cast<unsigned char>(col), 0xC0};
+    };
+    auto addFormula = [&](ISpreadSheet& on, int row, int col, std::vector<unsigned char> tokens) {
+        Formula* formula = new Formula();
+        formula->Initialize(tokens.data(), static_cast<unsigned>(tokens.size()), static_cast<unsigned>(tokens.size()));
+        TCell cell(row, col);
+        cell.formulaIndex = book.FormulaTable().AddL(formula);
+        on.SetCellL(cell);
+    };
+    TCell first(0, 0);
+    first.value = TCellData::Number(1);
+    sheet.SetCellL(first);
+    for (int r = 1; r <= kMaxRow; ++r)
+    {
+        std::vector<unsigned char> tokens = ref(r - 1, 0);
+        tokens.insert(tokens.end(), {0x1E, 0x01, 0x00, 0x03}); // =A(r-1)+1
+        addFormula(sheet, r, 0, tokens);
+    }
+    const auto built = std::chrono::steady_clock::now();
+    chain.engine.Init(book);
+    chain.engine.GlobalRecalculate(book);
+    EXPECT_EQ(65536, chain.num(At(0, kMaxRow, 0)));
+    EXPECT_EQ(kMaxRow - 1, chain.engine.NodeInfo(chain.ref(At(0, kMaxRow, 0))).score);
+    chain.type("A1", "2");
+    EXPECT_EQ(65537, chain.num(At(0, kMaxRow, 0)));
+    double engineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
+
+    // Each row reads both cells of the row above.
+    ISpreadSheet& ladder = *chain.sheet(1);
+    for (int c = 0; c < 2; ++c)
+    {
+        TCell cell(0, c);
+        cell.value = TCellData::Number(1);
+        ladder.SetCellL(cell);
+    }
+    for (int r = 1; r < 5000; ++r)
+        for (int c = 0; c < 2; ++c)
+        {
+            std::vector<unsigned char> tokens = ref(r - 1, 0);
+            const std::vector<unsigned char> b = ref(r - 1, 1);
+            tokens.insert(tokens.end(), b.begin(), b.end());
+            tokens.insert(tokens.end(), {0x03, 0x1E, 0x02, 0x00, 0x06}); // =(A(r-1)+B(r-1))/2
+            addFormula(ladder, r, c, tokens);
+        }
+    const auto ladderBuilt = std::chrono::steady_clock::now();
+    chain.engine.Init(book);
+    chain.engine.GlobalRecalculate(book);
+    chain.type("Sheet2!A1", "3");
+    EXPECT_EQ(4998, chain.engine.NodeInfo(chain.ref(At(1, 4999, 1))).score);
+    EXPECT_EQ(2, chain.num(At(1, 4999, 0)));
+    chain.type("Sheet2!B1", "5");
+    EXPECT_EQ(4, chain.num(At(1, 4999, 1)));
+    engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ladderBuilt).count();
+    // Generous: the sanitizer build on a loaded machine.
+    EXPECT_LT(engineSeconds, 30.0);
+    std::printf("graph work %.1f s of %.1f s\n", engineSeconds,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+} // namespace
+
