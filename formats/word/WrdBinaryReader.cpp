@@ -292,20 +292,7 @@ void WrdBinaryReader::seek(const EshContainer&, uint32_t) { notYetRead(); }
 void WrdBinaryReader::seek(const EshRoot&, uint32_t) { notYetRead(); }
 void WrdBinaryReader::read(EshRoot&) { notYetRead(); }
 void WrdBinaryReader::read(EshObject&) { notYetRead(); }
-void WrdBinaryReader::read(OcSummary&) { notYetRead(); }
-void WrdBinaryReader::read(OcDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
-void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
-void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdCustomization&) { notYetRead(); }
-void WrdBinaryReader::read(WrdRoutingSlip&) { notYetRead(); }
-void WrdBinaryReader::read(WrdUserRestrictionTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVersionInfoTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureBinary&) { notYetRead(); }
 void WrdBinaryReader::read(WrdPictureFilename&) { notYetRead(); }

@@ -300,6 +300,8 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
         writeDefaultListNames();
     if (m_completedOrder < eOrderFonts && v > eOrderFonts)
         writeDefaultFonts();
+    if (m_completedOrder < eOrderDocumentProperties && v > eOrderDocumentProperties)
+        writeDefaultDocumentProperties();
     if (v == eOrderEnd)
         finishDocument();
     m_transitionGuard = true;
@@ -311,18 +313,11 @@ void WrdBinaryWriter::finishOfficeDrawing() {}
 void WrdBinaryWriter::finishPicture() {}
 
 void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureBinary&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPicture&) { throw CsException(1004); }
 
 // ---- The common records ----

@@ -119,6 +119,8 @@ protected:
     void writeDefaultListNames();
     // The default piece table, written where the font table goes.
     void writeDefaultFonts();
+    // A record of the defaults of a new document.
+    void writeDefaultDocumentProperties();
     void finishEmbeddedTrueTypeFonts();
     void finishOfficeDrawing();
     void finishPicture();

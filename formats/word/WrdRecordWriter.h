@@ -8,6 +8,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 #include <cstdint>
+#include <vector>
 
 class CsColour;
 class CsString;
@@ -55,6 +56,13 @@ class WrdFormFieldBinaryData;
 class WrdNoteReferencePositionTable;
 class WrdXmlSchema;
 class WrdXmlSchemaTable;
+class WrdCustomization;
+class WrdDocumentProperties;
+class WrdRoutingSlip;
+class WrdUserRestrictionTable;
+class WrdVariableTable;
+class WrdVersionInfoTable;
+class WrdWorkBookTable;
 
 class WrdRecordWriter
 {
@@ -118,6 +126,33 @@ public:
     void write(const WrdXmlSchemaTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     void write(const WrdXmlSchema& schema, SsrwOOStream& stream);
 
+    // ---- Document-level records ----
+    // Each writes at the stream's position and sets the entry; a record with
+    // nothing to hold (no raw customization, no recipients, no variables,
+    // ranges, versions or subdocuments) writes nothing and gets length 0.
+    // The DOP: the stored bytes (or zeros) with the modelled fields laid
+    // over them, 616 bytes.
+    void write(const WrdDocumentProperties& dop, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The raw record, its offset pairs pointing at its new place.
+    void write(const WrdCustomization& c, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdRoutingSlip& slip, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdVariableTable& variables, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdVersionInfoTable& versions, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // 1005 when an entry has no position.
+    void write(const WrdWorkBookTable& workbooks, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The user map, the start positions and the sorted end positions.
+    void write(const WrdUserRestrictionTable& restrictions, WrdFileInformationBlock::FCLCB& map,
+               WrdFileInformationBlock::FCLCB& starts, WrdFileInformationBlock::FCLCB& ends, SsrwOOStream& stream);
+
+    // The stored forms themselves.
+    static std::vector<unsigned char> recordBytes(const WrdDocumentProperties& dop);
+    static std::vector<unsigned char> recordBytes(const WrdRoutingSlip& slip);
+    static std::vector<unsigned char> recordBytes(const WrdVariableTable& variables);
+    static std::vector<unsigned char> recordBytes(const WrdVersionInfoTable& versions);
+    static std::vector<unsigned char> recordBytes(const WrdWorkBookTable& workbooks);
+    // The three records of the protection ranges: map, starts, ends.
+    static void recordBytes(const WrdUserRestrictionTable& restrictions, std::vector<unsigned char>& map,
+                            std::vector<unsigned char>& starts, std::vector<unsigned char>& ends);
     // The style sheet: the header (a sheet read from a file keeps its other
     // header bytes), then every slot. A negative limit means none; a style
     // that does not fit what is left of it is written empty.

@@ -1,6 +1,10 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
+#include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/common/OcMacros.h"
+#include "formats/common/OcMsoEnvelope.h"
+#include "formats/common/OcSummary.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
@@ -13,17 +17,24 @@
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdCustomization.h"
+#include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdRoutingSlip.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdUserRestrictionTable.h"
+#include "formats/word/WrdVariableTable.h"
+#include "formats/word/WrdVersionInfoTable.h"
+#include "formats/word/WrdWorkBookTable.h"
 #include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
@@ -159,6 +170,69 @@ void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataT
     reader.read(table);
     if (table.table->numberOfStrings)
         writer.write(table);
+}
+
+void copyWorkBooks(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdWorkBookTable> books = made<WrdWorkBookTable>(factory, eWrdWorkBookTable);
+    reader.read(*books);
+    if (books->getNumberOfWorkBooks() != 0)
+        writer.write(*books);
+}
+
+// A record that does not suit its file gives way to the defaults, as the
+// engine does.
+void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdDocumentProperties> dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
+    try {
+        reader.read(*dop);
+    } catch (const CsException& e) {
+        if (e.m_code != 2001)
+            throw;
+        dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
+    }
+    writer.write(*dop);
+}
+
+// The later document-level records in the writer's order, then the records
+// without an order and those Word shares with the other binary formats.
+void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdVariableTable> variables = made<WrdVariableTable>(factory, eWrdVariableTable);
+    reader.read(*variables);
+    if (variables->getNumberOfVariables() != 0)
+        writer.write(*variables);
+    std::unique_ptr<WrdCustomization> customization = made<WrdCustomization>(factory, eWrdCustomization);
+    reader.read(*customization);
+    if (customization->rawBytes.m_length != 0)
+        writer.write(*customization);
+    WrdRoutingSlip slip;
+    reader.read(slip);
+    if (slip.getNumberOfRecipients() != 0)
+        writer.write(slip);
+
+    std::unique_ptr<WrdUserRestrictionTable> ranges =
+        made<WrdUserRestrictionTable>(factory, eWrdUserRestrictionTable);
+    reader.read(*ranges);
+    writer.write(*ranges);
+    std::unique_ptr<WrdVersionInfoTable> versions = made<WrdVersionInfoTable>(factory, eWrdVersionInfoTable);
+    reader.read(*versions);
+    writer.write(*versions);
+
+    OcSummary summary;
+    reader.read(summary);
+    writer.write(summary);
+    OcCustomProperties custom;
+    reader.read(custom);
+    writer.write(custom);
+    OcMacros macros;
+    reader.read(macros);
+    writer.write(macros);
+    OcMsoEnvelope envelope;
+    reader.read(envelope);
+    if (envelope.m_present)
+        writer.write(envelope);
 }
 
 } // namespace
@@ -297,10 +371,12 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(bookmarks);
         writer.write(bookmarks);
     }
+    copyWorkBooks(reader, writer, factory);
     copyNamed(reader, writer, eFileNames);
     copyLists(reader, writer, factory);
     copyNamed(reader, writer, eListNames);
     copyFonts(reader, writer, factory);
+    copyDocumentProperties(reader, writer, factory);
     {
         WrdAssociatedStrings strings;
         reader.read(strings);
@@ -308,6 +384,7 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     }
     copyFrameProperties(reader, writer, factory);
     copyNamed(reader, writer, eProtectionUsers);
+    copyLateRecords(reader, writer, factory);
     std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
     reader.read(*elements);
     writer.write(*elements);

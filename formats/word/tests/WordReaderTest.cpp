@@ -112,7 +112,7 @@ TEST(WordReader, ReadsOfLaterKindsAreRefused)
     EXPECT_EQ(thrown([&] { reader.read(summary); }), 1003);
     File tiny(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc");
     ASSERT_EQ(reader.start(tiny.f, static_cast<const unsigned char*>(nullptr)), 0);
-    EXPECT_EQ(thrown([&] { reader.read(summary); }), 1004);
+    EXPECT_EQ(thrown([&] { reader.read(summary); }), 0); // the summary is read now
     EshRoot root;
     EXPECT_EQ(thrown([&] { reader.read(root); }), 1004);
 }
