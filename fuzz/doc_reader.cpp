@@ -9,8 +9,9 @@
 // paragraph level looked up. All through the optimized reader, which notes
 // the overrides the styles and runs use. First of all the string tables, the
 // field table of every story and both bookmark tables are read, each on its
-// own; last the notes, the annotations, every form-field data block and the
-// custom XML tables.
+// own; then every picture with its shape and blip, the whole document
+// drawing and the shape anchors; last the notes, the annotations, every
+// form-field data block and the custom XML tables.
 // Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
@@ -45,6 +46,7 @@
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -135,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WrdOptimizedBinaryReader reader;
         if (reader.start(f, password) == 0) {
             readMarks(reader);
+            attempt([&] {
+                WrdPicturesReport pictures;
+                WrdReadPicturesAndDrawings(reader, pictures);
+            });
             for (int story = 0; story < 8; ++story) {
                 WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
                 text.text.allocBuffer(512, true);
@@ -201,13 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         break;
                 }
             }
-            // Each kind on its own, so that a damaged one does not hide the others.
-            auto attempt = [](auto read) {
-                try {
-                    read();
-                } catch (const CsException&) {
-                }
-            };
             attempt([&] {
                 WrdNoteTable footnotes(eFootnote), endnotes(eEndnote);
                 reader.read(footnotes);

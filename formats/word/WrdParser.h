@@ -197,6 +197,7 @@ public:
                                 WrdTableProperties& tableRevision);
     void applyComplexExceptions(const WrdPieceDescr& piece, WrdSectionProperties& section,
                                 WrdSectionProperties& sectionRevision);
+    void applyComplexExceptions(const WrdPieceDescr& piece, WrdPictureProperties& picture);
     // The section holding a CP: its SEPX modifiers (and print data) into the
     // two sets; length receives the characters from the CP to the section's
     // end (0 when no section holds it). A SEPX or print data that does not

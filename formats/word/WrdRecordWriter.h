@@ -56,6 +56,9 @@ class WrdFormFieldBinaryData;
 class WrdNoteReferencePositionTable;
 class WrdXmlSchema;
 class WrdXmlSchemaTable;
+class WrdFileShapeAddress;
+class WrdFileShapeAddressTable;
+class WrdPictureProperties;
 class WrdCustomization;
 class WrdDocumentProperties;
 class WrdRoutingSlip;
@@ -94,6 +97,12 @@ public:
     void write(const WrdSectionDescriptor& descriptor, SsrwOOStream& stream);
     // The FTXBXS of every entry; adds the bytes to the entry's length.
     void write(const WrdTextBoxStoryTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The 68-byte picture header (cbHeader always 68).
+    void write(const WrdPictureProperties& properties, SsrwOOStream& stream);
+    // One 26-byte FSPA; every FSPA of a table, whose bytes are added to the
+    // entry's lcb (the CPs were written before them).
+    void write(const WrdFileShapeAddress& address, SsrwOOStream& stream);
+    void write(const WrdFileShapeAddressTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     void write(const WrdTextBoxStory& story, SsrwOOStream& stream);
     // A BKD of 6 bytes per descriptor; adds the bytes to the entry's length.
     void write(const WrdBreakDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);

@@ -25,6 +25,7 @@
 #include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRoutingSlip.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
@@ -260,9 +261,8 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
-
-    // The data blocks of form fields and hyperlinks; reading every run once
-    // finds their characters, and the run writer points them at the copies.
+    // One reading of every run finds the characters of form-field data and
+    // pictures; the run writer points them at the copies written here.
     reader.renewCharacterRuns();
     for (int story = 0; story < 8; ++story) {
         for (const auto& location : reader.getFormFieldLocations(story)) {
@@ -276,6 +276,7 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
             writer.write(*data);
         }
     }
+    WrdCopyPictures(reader, writer);
     {
         std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
         reader.read(*sheet);
@@ -366,6 +367,8 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(fields);
         writer.write(fields);
     }
+    WrdCopyDrawing(reader, writer);
+    WrdCopyShapeAnchors(reader, writer);
     for (TextTypeEnums type : {eMainText, eAnnotationText}) {
         WrdBookmarkTable bookmarks(type);
         reader.read(bookmarks);
