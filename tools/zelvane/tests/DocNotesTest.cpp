@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,43 @@ TEST(DocNotes, ReaderAndWalkerAgreeAndRoundtripKeepsThem)
         const HostResult checked =
             runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_walk.py", "--check", out});
         EXPECT_EQ("ok\n", checked.out) << checked.err;
+    }
+}
+
+// A copy points every special character at its new data with every
+// location modifier it writes: the picture location (the last one counts;
+// a zero one may come first) and the object location must name one place,
+// else a reader that takes the object location finds the source's offset.
+TEST(DocNotes, RoundtripLocationsNameOnePlace)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-locations");
+    for (const char* name : {"forms", "pictures"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult r = runHost({"doc-roundtrip", kData + name + ".doc", out});
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult sprms = runHost({"doc-sprms", out});
+        ASSERT_EQ(0, sprms.status) << sprms.err;
+        std::istringstream lines(sprms.out);
+        std::string line;
+        int moved = 0;
+        while (std::getline(lines, line)) {
+            if (line.compare(0, 4, "chp ") != 0)
+                continue;
+            std::istringstream words(line);
+            std::string word, picture, object;
+            while (words >> word) {
+                if (word.compare(0, 7, "6a03:4:") == 0)
+                    picture = word.substr(7);
+                else if (word.compare(0, 7, "680e:4:") == 0)
+                    object = word.substr(7);
+            }
+            if (!object.empty()) {
+                EXPECT_EQ(picture, object) << line;
+            }
+            moved += picture != "" && picture != "00000000";
+        }
+        EXPECT_GT(moved, 0);
     }
 }
 
