@@ -10,6 +10,7 @@
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
@@ -114,8 +115,10 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     }
     const WrdFileInformationBlock& fib = reader.getFib();
     WrdObjectFactory& factory = *reader.getObjectFactory();
-    WrdBinaryWriter writer;
-    writer.start(out);
+    // The writer opens IN again to carry over what is not read here.
+    WrdOptimizedBinaryWriter writer;
+    writer.start(in, out, password);
+    writer.update(fib.fWriteReservation != 0);
 
     // The version the engine's import sets, and the document's language.
     OcDocumentProperties properties;
@@ -214,6 +217,7 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     }
     copyNamed(reader, writer, eProtectionUsers);
 
+    writer.copyUninteresting(reader);
     writer.finish();
     reader.finish();
     return 0;
