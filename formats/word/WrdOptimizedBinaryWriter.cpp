@@ -164,15 +164,21 @@ void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
     if (run.length != 0 && run.characterProperties && static_cast<uint32_t>(run.textType) <= 7) {
         const int32_t key = keyProperties(run).getOffsetToPictureData();
         if (key >= 0) {
+            int32_t moved = -1;
             if (run.isPicture() || isOle1(run)) {
                 auto it = m_pictureCopies.find(static_cast<uint32_t>(key));
                 if (it != m_pictureCopies.end())
-                    pictureLocations(run.textType)[run.cp] = it->second;
+                    moved = static_cast<int32_t>(pictureLocations(run.textType)[run.cp] = it->second);
             } else if (run.isFormFieldData()) {
                 auto it = m_formFieldCopies.find(static_cast<uint32_t>(key));
                 if (it != m_formFieldCopies.end())
-                    formFieldLocations(run.textType)[run.cp] = it->second;
+                    moved = static_cast<int32_t>(formFieldLocations(run.textType)[run.cp] = it->second);
             }
+            // The OLE offset the source stored with the same location moves
+            // with it.
+            WrdCharacterProperties& located = const_cast<WrdCharacterProperties&>(keyProperties(run));
+            if (moved >= 0 && located.getOffsetToOLEObjectData() == key)
+                located.setOffsetToOLEObjectData(moved);
         }
     }
     WrdBinaryWriter::write(run);

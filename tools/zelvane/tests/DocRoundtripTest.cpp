@@ -37,25 +37,47 @@ void spit(const std::string& path, const std::string& bytes)
     f << bytes;
 }
 
+// The listing with the numbers of data offsets replaced by '#'.
+std::string withoutDataOffsets(const std::string& listing)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < listing.size()) {
+        out += listing[i];
+        const bool after = listing[i] == '@' || (listing[i] == '=' && (out.rfind("OffsetTo") != std::string::npos ||
+                                                                      out.rfind("ObjectIDForOLE2") != std::string::npos));
+        size_t word = out.find_last_of(" \n", out.size() - 1);
+        const std::string name = out.substr(word == std::string::npos ? 0 : word + 1);
+        ++i;
+        if (after && (name.compare(0, 8, "OffsetTo") == 0 || name == "ObjectIDForOLE2=" || name.back() == '@')) {
+            while (i < listing.size() && listing[i] >= '0' && listing[i] <= '9')
+                ++i;
+            out += '#';
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip");
-    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections"}) {
+    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections", "marks", "pictures"}) {
         SCOPED_TRACE(name);
         const std::string in = kData + name + ".doc";
         const std::string out = dir + "/" + name + ".doc";
         const HostResult r = runHost({"doc-roundtrip", in, out});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_EQ("", r.err);
-        for (const char* verb : {"doc-text", "doc-props"}) {
+        for (const char* verb : {"doc-text", "doc-props", "doc-marks"}) {
             const HostResult a = runHost({verb, in});
             const HostResult b = runHost({verb, out});
             ASSERT_EQ(0, a.status) << a.err;
             ASSERT_EQ(0, b.status) << b.err;
-            EXPECT_EQ(a.out, b.out) << verb;
+            // Data blocks move to where the copy put them.
+            EXPECT_EQ(withoutDataOffsets(a.out), withoutDataOffsets(b.out)) << verb;
         }
         const HostResult walked = runProgram(ZV_PYTHON, {kWalker, "--check", out});
         EXPECT_EQ(0, walked.status) << walked.err;
@@ -67,6 +89,42 @@ TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
     }
 }
 
+// The parts the reader does not read come over from IN: the summary streams
+// and the data blocks (pictures, form fields) the runs point at; a protected
+// IN is saved in the clear.
+TEST(DocRoundtripVerb, CarriesOverWhatIsNotRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-carry");
+    static const char check[] =
+        "import olefile, struct, sys\n"
+        "a = olefile.OleFileIO(sys.argv[1]); b = olefile.OleFileIO(sys.argv[2])\n"
+        "for s in ('\\x05SummaryInformation', '\\x05DocumentSummaryInformation'):\n"
+        "    assert a.openstream(s).read() == b.openstream(s).read(), s\n"
+        "if a.exists('Data'):\n"
+        "    x = a.openstream('Data').read(); y = b.openstream('Data').read(); i = 0\n"
+        "    while i + 4 <= len(x):\n"
+        "        n = struct.unpack('<I', x[i:i + 4])[0]\n"
+        "        if n < 4 or i + n > len(x): break\n"
+        "        assert x[i:i + n] in y, i\n"
+        "        i += (n + 1) & ~1\n"
+        "print('ok')\n";
+    for (const char* name : {"marks", "pictures"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name + ".doc";
+        ASSERT_EQ(0, runHost({"doc-roundtrip", kData + name + ".doc", out}).status);
+        const HostResult r = runProgram(ZV_PYTHON, {"-c", check, kData + name + ".doc", out});
+        EXPECT_EQ("ok\n", r.out) << r.err;
+    }
+    const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
+    const std::string clear = dir + "/rc4.doc";
+    ASSERT_EQ(0, runHost({"doc-roundtrip", rc4, clear, "--password", "Zelvane-RC4"}).status);
+    const HostResult a = runHost({"doc-text", rc4, "--password", "Zelvane-RC4"});
+    const HostResult b = runHost({"doc-text", clear});
+    ASSERT_EQ(0, b.status) << b.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
 TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
 {
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip-bad");
@@ -75,7 +133,21 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const std::string whole = slurp(kData + "text.doc");
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
-    for (const std::string& in : {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"}) {
+    // A form-field data block whose size runs far past the "Data" stream.
+    static const char grow[] = "import olefile, struct, shutil, sys\n"
+                               "shutil.copy(sys.argv[1], sys.argv[2])\n"
+                               "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
+                               "d = bytearray(o.openstream('Data').read())\n"
+                               "d[0:4] = struct.pack('<I', 0x7FFFFFF0)\n"
+                               "o.write_stream('Data', bytes(d)); o.close()\n";
+    std::vector<std::string> bad = {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"};
+    std::string listing = "cut.doc\nkept.doc\nplain.doc\n";
+    if (zvtest::haveTool("python3-olefile") || zvtest::underCi()) {
+        ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc"}).status);
+        bad.push_back(dir + "/block.doc");
+        listing = "block.doc\n" + listing;
+    }
+    for (const std::string& in : bad) {
         SCOPED_TRACE(in);
         const HostResult r = runHost({"doc-roundtrip", in, out});
         EXPECT_EQ(2, r.status);
@@ -100,5 +172,5 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
         EXPECT_FALSE(exists(locked + "/out.doc"));
     }
     const HostResult listed = runProgram("/bin/ls", {"-A", dir});
-    EXPECT_EQ("cut.doc\nkept.doc\nplain.doc\n", listed.out);
+    EXPECT_EQ(listing, listed.out);
 }
