@@ -3,16 +3,23 @@
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
 // (once more through renewCharacterRuns); then the style sheet is read and
-// a paragraph, a run and a table of every style are resolved. First of all the
-// string tables, the field table of every story and both bookmark tables are
-// read, each on its own.
+// a paragraph, a run and a table of every style are resolved; then the
+// lists, overrides, fonts and embedded fonts (in chunks) are read and every
+// paragraph level looked up. All through the optimized reader, which notes
+// the overrides the styles and runs use. First of all the string tables, the
+// field table of every story and both bookmark tables are read, each on its
+// own.
 // Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdCPTable.h"
@@ -81,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const unsigned char password[] = "Zelvane-RC4";
     try {
-        WrdBinaryReader reader;
+        WrdOptimizedBinaryReader reader;
         if (reader.start(f, password) == 0) {
             readMarks(reader);
             for (int story = 0; story < 8; ++story) {
@@ -116,6 +123,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 WrdTableProperties table;
                 table.setTableStyleIndex(istd);
                 sheet->resolve(table);
+            }
+            std::unique_ptr<WrdListFormatOverrideTable> overrides(
+                static_cast<WrdListFormatOverrideTable*>(factory.createObject(eWrdListFormatOverrideTable)));
+            std::unique_ptr<WrdListFormatTable> lists(
+                static_cast<WrdListFormatTable*>(factory.createObject(eWrdListFormatTable)));
+            reader.read(*overrides);
+            reader.read(*lists);
+            for (uint32_t i = 0; i < overrides->count(); ++i) {
+                for (uint8_t level = 0; level < 10; ++level) {
+                    try {
+                        int32_t start = 0;
+                        NumberFormatEnums format = eNumberFormatArabic;
+                        overrides->getNumberingInfo(i, level, *lists, start, format);
+                        overrides->getLeadingIndent(i, level, *lists);
+                        overrides->hasLevel(i, level, *lists);
+                    } catch (const CsException&) {
+                    }
+                }
+            }
+            WrdFontFamilyNameTable fonts;
+            reader.read(fonts);
+            WrdEmbeddedTrueTypeFontTable embedded;
+            reader.read(embedded);
+            for (uint32_t i = 0; i < embedded.count(); ++i) {
+                WrdEmbeddedTrueTypeFont& font = embedded.getFont(i);
+                font.data.allocBuffer(4096);
+                for (uint32_t at = 0; at < (1u << 20); at += font.data.m_length) {
+                    font.data.m_type = at;
+                    reader.read(font);
+                    if (font.data.m_length == 0)
+                        break;
+                }
             }
         }
         reader.finish();

@@ -6,6 +6,8 @@
 #include "formats/word/WrdBinTable.h"
 #include "formats/word/WrdCHPXFKP.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdDocumentFileRecord.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdMark.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdPAPXFKP.h"
@@ -23,7 +25,8 @@
 WrdBinaryReader::WrdBinaryReader()
     : m_pParser(nullptr), m_pEshReader(new WrdEshReader()), m_pText(nullptr), m_pParagraphBins(nullptr),
       m_pParagraphPage(nullptr), m_paragraphPageLoaded(-1), m_pCharacterBins(nullptr), m_pCharacterPage(nullptr),
-      m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pictureOffset(-1),
+      m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pEmbeddedRecords(nullptr),
+      m_pDocumentFileRecord(nullptr), m_embeddedFontBytes(0), m_embeddedFontNext(0), m_pictureOffset(-1),
       m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_started(false)
 {
 }
@@ -57,6 +60,12 @@ void WrdBinaryReader::release()
     m_pSections = nullptr;
     delete m_pStyleSheet;
     m_pStyleSheet = nullptr;
+    delete m_pEmbeddedRecords;
+    m_pEmbeddedRecords = nullptr;
+    delete m_pDocumentFileRecord;
+    m_pDocumentFileRecord = nullptr;
+    m_embeddedFontBytes = 0;
+    m_embeddedFontNext = 0;
     m_paragraphPageLoaded = -1;
     m_characterPageLoaded = -1;
     if (m_pEshReader)
@@ -131,6 +140,9 @@ void WrdBinaryReader::init()
             throw CsException(1004);
         m_pParser->parse(*m_pStyleSheet);
     }
+    m_pEmbeddedRecords = new WrdEmbeddedTTFRecordTable();
+    m_pDocumentFileRecord = new WrdDocumentFileRecord();
+    m_pParser->parse(*m_pDocumentFileRecord);
 
     m_officeArtSource = 0;
     m_pictureOffset = -1;
@@ -286,14 +298,8 @@ void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
 void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
 void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
 void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdEmbeddedTrueTypeFontTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdEmbeddedTrueTypeFont&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFontFamilyNameTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFrameProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdListFormatTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdListFormatOverrideTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }

@@ -12,6 +12,8 @@
 
 class EshBinaryReader;
 class WrdBinTable;
+class WrdDocumentFileRecord;
+class WrdEmbeddedTTFRecordTable;
 class WrdCHPXFKP;
 class WrdFileInformationBlock;
 class WrdObjectFactory;
@@ -108,6 +110,10 @@ public:
         return m_formFieldLocations[story & 7];
     }
 
+    // The document file record read at start; 1003 when none is open.
+    const WrdDocumentFileRecord& getDocumentFileRecord() const;
+    WrdParser& getParser() const;
+
     WrdObjectFactory* getObjectFactory() const;
     // The file information block of the open document; 1003 when none is open.
     const WrdFileInformationBlock& getFib() const;
@@ -139,6 +145,12 @@ private:
     WrdSectionDescriptorTable* m_pSections;
     // The style sheet read at start, for fast-saved documents only.
     WrdStyleSheet* m_pStyleSheet;
+    WrdEmbeddedTTFRecordTable* m_pEmbeddedRecords;
+    WrdDocumentFileRecord* m_pDocumentFileRecord;
+    // The font whose bytes are being delivered: its bytes in all and where
+    // its next chunk starts in "WordDocument".
+    uint32_t m_embeddedFontBytes;
+    uint32_t m_embeddedFontNext;
     int32_t m_pictureOffset;
     int32_t m_pictureDataStart;
     int32_t m_pictureDataLeft;

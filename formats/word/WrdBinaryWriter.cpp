@@ -2,6 +2,8 @@
 // starting and finishing the compound file, supplying and completing what
 // the caller skipped when it moves on, the summary, macros and envelope.
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdDocumentFileRecord.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMacros.h"
@@ -72,7 +74,8 @@ template <class T> void dropQuietly(T*& p)
 WrdBinaryWriter::WrdBinaryWriter()
     : m_pFile(nullptr), m_pRecordWriter(nullptr), m_pRootStorage(nullptr), m_pWordDocument(nullptr),
       m_pTable(nullptr), m_pData(nullptr), m_pFib(nullptr), m_summaryWritten(false), m_lastOrder(0),
-      m_completedOrder(0), m_transitionGuard(true), m_listCount(0), m_lastTextType(eMainText),
+      m_completedOrder(0), m_transitionGuard(true), m_listCount(0), m_pDocumentFileRecord(nullptr),
+      m_pEmbeddedRecords(nullptr), m_lastTextType(eMainText),
       m_runKind(static_cast<WrdProperty::SPRMTypeEnums>(0)), m_characterBinTableWritten(false),
       m_paragraphBinTableWritten(false), m_pBinTable(nullptr), m_pGrpprl(nullptr), m_pPage(nullptr),
       m_sectionEnd(0), m_sectionStarts(10), m_sectionSepxOffsets(10), m_sectionPrintDataOffsets(10), m_runStart(0),
@@ -96,6 +99,10 @@ void WrdBinaryWriter::release()
     m_pGrpprl = nullptr;
     delete m_pFib;
     m_pFib = nullptr;
+    delete m_pDocumentFileRecord;
+    m_pDocumentFileRecord = nullptr;
+    delete m_pEmbeddedRecords;
+    m_pEmbeddedRecords = nullptr;
     delete m_pPage;
     m_pPage = nullptr;
     delete m_pBinTable;
@@ -176,6 +183,12 @@ void WrdBinaryWriter::start(FILE* file)
     m_runEnd = 0;
     m_sectionEnd = 0;
     m_listCount = 0;
+    delete m_pDocumentFileRecord;
+    m_pDocumentFileRecord = nullptr;
+    m_pDocumentFileRecord = new WrdDocumentFileRecord();
+    delete m_pEmbeddedRecords;
+    m_pEmbeddedRecords = nullptr;
+    m_pEmbeddedRecords = new WrdEmbeddedTTFRecordTable();
     m_transitionGuard = true;
     m_pictureStart = -1;
     m_pFile = file;
@@ -302,26 +315,12 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
 // ---- Writes whose records come with later work: declared, refused ----
 
 void WrdBinaryWriter::writeDefaultStyleSheet() {}
-void WrdBinaryWriter::writeDefaultListNames() {}
-void WrdBinaryWriter::finishEmbeddedTrueTypeFonts() {}
 void WrdBinaryWriter::finishOfficeDrawing() {}
 void WrdBinaryWriter::finishPicture() {}
-void WrdBinaryWriter::finishDocument() {}
-
-void WrdBinaryWriter::writeDefaultFonts()
-{
-    // The piece table goes with the font table: one piece for all the text.
-    m_pRecordWriter->writeDefaultClx(*m_pFib, m_pFib->getFCLCBReference(eClx), table(), true);
-    m_lastOrder = eOrderFonts;
-    m_completedOrder = eOrderFonts;
-}
 
 void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdListFormatTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdListFormatOverrideTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFontFamilyNameTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
@@ -332,9 +331,7 @@ void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004)
 void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdEmbeddedTrueTypeFont&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
-void WrdBinaryWriter::write(const WrdFrameProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }

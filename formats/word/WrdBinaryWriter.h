@@ -19,6 +19,8 @@
 class SsrwOORootStorage;
 class SsrwOOStream;
 class WrdBinTable;
+class WrdDocumentFileRecord;
+class WrdEmbeddedTTFRecordTable;
 class WrdFileInformationBlock;
 class WrdFormattedDiskPage;
 class WrdRecordWriter;
@@ -166,6 +168,10 @@ private:
     int32_t m_completedOrder;
     bool m_transitionGuard;
     uint16_t m_listCount;
+    // The list-to-style pairs of the lists written, or the raw record of the
+    // frame properties; written at the end.
+    WrdDocumentFileRecord* m_pDocumentFileRecord;
+    WrdEmbeddedTTFRecordTable* m_pEmbeddedRecords;
 
     // Run writing.
     TextTypeEnums m_lastTextType;

@@ -15,6 +15,9 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdLineSpaceDescriptor.h"
@@ -73,6 +76,46 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
     case eWrdAutoNumberListDescriptor: {
         auto level = part<WrdAutoNumberLevelDescriptor>(*this, eWrdAutoNumberLevelDescriptor);
         WrdObject* made = new WrdAutoNumberListDescriptor(level.get());
+        level.release();
+        return made;
+    }
+    case eWrdEmbeddedTrueTypeFont:
+        return new WrdEmbeddedTrueTypeFont();
+    case eWrdEmbeddedTrueTypeFontTable:
+        return new WrdEmbeddedTrueTypeFontTable();
+    case eWrdFontFamilyName: {
+        WrdFontFamilyName* made = new WrdFontFamilyName();
+        made->init();
+        return made;
+    }
+    case eWrdFontFamilyNameTable:
+        return new WrdFontFamilyNameTable();
+    case eWrdListFormat: {
+        WrdListFormat* made = new WrdListFormat();
+        made->init();
+        return made;
+    }
+    case eWrdListFormatOverride: {
+        auto prototype = part<WrdListLevelFormatOverride>(*this, eWrdListLevelFormatOverride);
+        WrdObject* made = new WrdListFormatOverride(prototype.get());
+        prototype.release();
+        return made;
+    }
+    case eWrdListFormatOverrideTable:
+        return new WrdListFormatOverrideTable();
+    case eWrdListFormatTable:
+        return new WrdListFormatTable();
+    case eWrdListLevelFormat: {
+        auto paragraph = part<WrdParagraphProperties>(*this, eWrdParagraphProperties);
+        auto character = part<WrdCharacterProperties>(*this, eWrdCharacterProperties);
+        WrdObject* made = new WrdListLevelFormat(paragraph.get(), character.get());
+        paragraph.release();
+        character.release();
+        return made;
+    }
+    case eWrdListLevelFormatOverride: {
+        auto level = part<WrdListLevelFormat>(*this, eWrdListLevelFormat);
+        WrdObject* made = new WrdListLevelFormatOverride(level.get());
         level.release();
         return made;
     }

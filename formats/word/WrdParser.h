@@ -40,6 +40,16 @@ class WrdSectionDescriptorTable;
 class WrdStringTable;
 class WrdStringWithDataTable;
 class WrdStyle;
+class WrdDocumentFileRecord;
+class WrdEmbeddedTTFRecordTable;
+class WrdFontFamilyName;
+class WrdFontFamilyNameTable;
+class WrdListFormat;
+class WrdListFormatOverride;
+class WrdListFormatOverrideTable;
+class WrdListFormatTable;
+class WrdListLevelFormat;
+class WrdListLevelFormatOverride;
 class WrdStyleSheet;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
@@ -91,6 +101,33 @@ public:
     void parseUPX(WrdStyle& style, const unsigned char* group, bool paragraph, unsigned short& size);
     // The version the style reader goes by (set by init from the file).
     void setVersion(VersionEnums version) { m_version = version; }
+
+    // Lists, overrides, fonts and the document file record. Counts and sizes
+    // that do not fit their entry or the table stream throw 2001.
+    // The list definitions with their levels; a level area that starts with
+    // ten spaces stops the level reading. Answers the position of the list
+    // whose levels were being read then (the number of lists when none).
+    uint32_t parseListDefinitions(WrdListFormatTable& table);
+    // As above, with the damaged list and those after it removed.
+    void parse(WrdListFormatTable& table);
+    void parse(WrdListFormat& list);
+    void parse(WrdListLevelFormat& level);
+    // False (ten spaces consumed, a warning logged) when the next bytes are
+    // spaces where a level should start, or nothing is left.
+    bool checkForValidListLevels();
+    // The overrides; with used non-null, overrides whose 1-based position it
+    // rejects skip their level formats and lose their level overrides.
+    void parse(WrdListFormatOverrideTable& table, bool (*used)(void*, uint32_t) = nullptr, void* context = nullptr);
+    void parseListFormatOverrides(WrdListFormatOverrideTable& table, int32_t count);
+    void parse(WrdListFormatOverride& entry);
+    void parse(WrdListLevelFormatOverride& entry);
+    // Passes over one level format by its sizes.
+    void skipListLevelFormat(SsrwOOStream* stream);
+    void parse(WrdDocumentFileRecord& record);
+    void parse(WrdFontFamilyNameTable& table);
+    // One entry that must end by end (a table stream position).
+    void parse(WrdFontFamilyName& font, uint32_t end);
+    void parse(WrdEmbeddedTTFRecordTable& table);
 
     // The 68-byte picture header at an offset of "Data"; 2001 when there is
     // no "Data" stream or the header does not lie inside it. The stream is

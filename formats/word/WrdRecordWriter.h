@@ -23,6 +23,16 @@ class WrdOutlineListData;
 class WrdShading;
 class WrdTabDescriptor;
 class WrdBinTable;
+class WrdDocumentFileRecord;
+class WrdEmbeddedTTFRecordTable;
+class WrdFontFamilyName;
+class WrdFontFamilyNameTable;
+class WrdListFormat;
+class WrdListFormatOverride;
+class WrdListFormatOverrideTable;
+class WrdListFormatTable;
+class WrdListLevelFormat;
+class WrdListLevelFormatOverride;
 class WrdBookmarkFirstDescriptorTable;
 class WrdFieldDescriptor;
 class WrdFieldDescriptorTable;
@@ -77,6 +87,23 @@ public:
     // The count (32-bit when wide, else 16-bit), the units, a 16-bit 0.
     void writeString(const CsString& text, bool wide, uint32_t count, SsrwOOStream& stream);
 
+    // Lists, overrides, fonts, embedded-font records and the document file
+    // record. The list table's entry covers the count and the LSTFs; the
+    // levels follow it. A list without levels throws 2000 after the LSTFs.
+    void write(const WrdListFormatTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdListFormat& list, SsrwOOStream& stream);
+    // An LVL; modifier groups over 255 bytes throw 2001 before anything is
+    // written.
+    void write(const WrdListLevelFormat& level, SsrwOOStream& stream);
+    void write(const WrdListFormatOverrideTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdListFormatOverride& entry, SsrwOOStream& stream);
+    void write(const WrdListLevelFormatOverride& entry, SsrwOOStream& stream);
+    void write(const WrdFontFamilyNameTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // An FFN; one that would pass 255 bytes drops its alternate name, then
+    // cuts its name.
+    void write(const WrdFontFamilyName& font, SsrwOOStream& stream);
+    void write(const WrdEmbeddedTTFRecordTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdDocumentFileRecord& record, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     // A plain string table: each string's characters (its last unit, the
     // terminating zero, is not written) after their 16-bit count.
     void write(const WrdStringTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);

@@ -3,6 +3,12 @@
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdOptimizedBinaryReader.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
@@ -94,6 +100,55 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
+const uint32_t kFontChunk = 64 * 1024;
+
+void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdListFormatOverrideTable> overrides =
+        made<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
+    std::unique_ptr<WrdListFormatTable> lists = made<WrdListFormatTable>(factory, eWrdListFormatTable);
+    reader.read(*overrides);
+    reader.read(*lists);
+    if (lists->count() != 0)
+        writer.write(*lists);
+    if (overrides->count() != 0)
+        writer.write(*overrides);
+}
+
+void copyFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdFontFamilyNameTable> fonts = made<WrdFontFamilyNameTable>(factory, eWrdFontFamilyNameTable);
+    reader.read(*fonts);
+    if (fonts->count() != 0)
+        writer.write(*fonts);
+    std::unique_ptr<WrdEmbeddedTrueTypeFontTable> embedded =
+        made<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
+    reader.read(*embedded);
+    for (uint32_t i = 0; i < embedded->count(); ++i) {
+        WrdEmbeddedTrueTypeFont& font = embedded->getFont(i);
+        font.data.allocBuffer(kFontChunk);
+        uint32_t at = 0;
+        for (;;) {
+            font.data.m_type = at;
+            reader.read(font);
+            if (font.data.m_length == 0 && at != 0)
+                break;
+            writer.write(font);
+            if (font.data.m_length == 0)
+                break;
+            at += font.data.m_length;
+        }
+        font.data.removeBuffer();
+    }
+}
+
+void copyFrameProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdFrameProperties> frame = made<WrdFrameProperties>(factory, eWrdFrameProperties);
+    reader.read(*frame);
+    writer.write(*frame);
+}
+
 // A table of names with data, when the document has one.
 void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataTableTypeEnums type)
 {
@@ -107,7 +162,9 @@ void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataT
 
 int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 {
-    WrdBinaryReader reader;
+    // The optimized reader notes the list overrides that the style sheet and
+    // the paragraphs use; every story's paragraphs are read before the lists.
+    WrdOptimizedBinaryReader reader;
     const int opened = reader.start(in, password);
     if (opened != 0) {
         reader.finish();
@@ -163,6 +220,10 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     if (headers.cps.m_count != 0)
         writer.write(headers);
 
+    {
+        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
+        reader.read(*sheet);
+    }
     std::unique_ptr<WrdCharacterTextRun> character = made<WrdCharacterTextRun>(factory, eWrdCharacterTextRun);
     for (int story = 0; story < 8; ++story) {
         character->textType = static_cast<TextTypeEnums>(story);
@@ -209,12 +270,15 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         writer.write(bookmarks);
     }
     copyNamed(reader, writer, eFileNames);
+    copyLists(reader, writer, factory);
     copyNamed(reader, writer, eListNames);
+    copyFonts(reader, writer, factory);
     {
         WrdAssociatedStrings strings;
         reader.read(strings);
         writer.write(strings);
     }
+    copyFrameProperties(reader, writer, factory);
     copyNamed(reader, writer, eProtectionUsers);
 
     writer.copyUninteresting(reader);

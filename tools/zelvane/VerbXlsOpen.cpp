@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
@@ -198,10 +199,13 @@ int run(const std::vector<std::string>& args)
     int code = 0;
     bool outOfMemory = false;
     std::unique_ptr<CWorkbook> workbook;
+    // The application's recalculation: the graph of the loaded workbook,
+    // then every formula.
+    TB_DependencyRecalcEngine recalculation;
     try
     {
         workbook.reset(WorkbookFactory::CreateL(strings, functions));
-        ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, result);
+        ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, result, &recalculation);
     }
     catch (const CsException& e)
     {

@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "engines/spreadsheet/xls/TblFilter.h"
@@ -675,10 +676,10 @@ TEST(XlsFilter, OpenRecalculatesAfterTheLoad)
 }
 
 // LibreOffice's workbook of one call of each built-in function (the
-// functions' own fixture) loads with formulas that evaluate to the values
-// LibreOffice stored, but for the known differences below. Every formula
-// there reads only constants, so evaluating each once is a recalculation.
-TEST(XlsFilter, LoadedFormulasGiveTheStoredValues)
+// functions' own fixture), opened as the application opens it (with the
+// full recalculation): every formula gives the value LibreOffice stored,
+// but for the known differences below.
+TEST(XlsFilter, RecalculatedFormulasGiveTheStoredValues)
 {
     const std::map<std::string, std::string> differences = {
         {"=RAND()", "a new random number"},
@@ -690,30 +691,41 @@ TEST(XlsFilter, LoadedFormulasGiveTheStoredValues)
         {"=IRR(A1:A2)", "cash flows of one sign: #NUM! here, #N/A in LibreOffice"},
         {"=DATEVALUE(\"2000-01-01\")", "the engine reads this ISO date otherwise (noticed, not the filter's)"},
     };
-    Opened o;
-    open(o, ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/calls.xls");
-    ASSERT_EQ(o.result.status, 0);
-    ISpreadSheet& sheet = *o.workbook->Sheet(0);
+    const std::string path = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/calls.xls";
+    Opened stored;
+    open(stored, path);
+    Opened recalculated;
+    recalculated.workbook.reset(WorkbookFactory::CreateL(recalculated.strings, recalculated.functions));
+    TB_DependencyRecalcEngine engine;
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        ORX::XlsFilter::XlsOpenWorkbook(f, ORX::zvstring(), *recalculated.workbook, recalculated.result, &engine);
+        std::fclose(f);
+    }
+    ASSERT_EQ(recalculated.result.status, 0);
+    const ISpreadSheet& before = *stored.workbook->Sheet(0);
+    const ISpreadSheet& after = *recalculated.workbook->Sheet(0);
     int formulas = 0;
-    for (const auto& entry : sheet)
+    for (const auto& entry : before)
     {
         const TCell& cell = entry.second;
         if (cell.formulaIndex < 0)
             continue;
         ++formulas;
-        TCellRef at(cell.key >> 8, cell.key & 0xFF);
-        const Formula& f = *o.workbook->FormulaTable().GetL(cell.formulaIndex);
-        std::unique_ptr<CsString> text(f.BuildStringForDisplayPurposes(sheet, at));
+        const TCellRef at(cell.key >> 8, cell.key & 0xFF);
+        std::unique_ptr<CsString> text(
+            stored.workbook->FormulaTable().GetL(cell.formulaIndex)->BuildStringForDisplayPurposes(before, at));
         if (differences.count(utf8(text.get())))
             continue;
-        TCellData value;
-        f.Evaluate(sheet, at, value);
         SCOPED_TRACE(utf8(text.get()));
-        ASSERT_EQ(value.type, cell.value.type);
-        if (value.type == TCellData::ENumber)
-            EXPECT_NEAR(value.GetNumber(), cell.value.GetNumber(), 1e-13 * (1 + std::fabs(cell.value.GetNumber())));
+        TCell now(at);
+        ASSERT_TRUE(after.GetCellCopy(now));
+        ASSERT_EQ(now.value.type, cell.value.type);
+        if (now.value.type == TCellData::ENumber)
+            EXPECT_NEAR(now.value.GetNumber(), cell.value.GetNumber(), 1e-13 * (1 + std::fabs(cell.value.GetNumber())));
         else
-            EXPECT_TRUE(value == cell.value);
+            EXPECT_TRUE(now.value == cell.value);
     }
     EXPECT_EQ(formulas, 120);
 }

@@ -1,0 +1,285 @@
+// Writing lists, overrides, fonts, embedded fonts and the document file
+// record: the record layouts byte by byte, and a document written with them
+// and read back with the Word reader.
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDocumentFileRecord.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/tests/WordTestSupport.h"
+#include "foundation/base/CsException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using wordtest::thrown;
+
+namespace {
+
+WrdObjectFactory& factory()
+{
+    static WrdObjectFactory f;
+    return f;
+}
+
+template <class T> std::unique_ptr<T> make(WordObjectEnum kind)
+{
+    return std::unique_ptr<T>(static_cast<T*>(factory().createObject(kind)));
+}
+
+std::vector<unsigned char> bytesOf(SsrwOOVectorStream& s)
+{
+    std::vector<unsigned char> out(s.getPos());
+    s.seek(0, STG_START);
+    uint32_t n = static_cast<uint32_t>(out.size());
+    if (n)
+        s.read(out.data(), &n);
+    return out;
+}
+
+WrdListLevelFormat* level(int32_t start, NumberFormatEnums format, const std::u16string& text)
+{
+    WrdListLevelFormat* made = static_cast<WrdListLevelFormat*>(factory().createObject(eWrdListLevelFormat));
+    made->startAt = start;
+    made->numberFormat = format;
+    made->getParagraphPropertiesReference().setLeadingIndent(720);
+    made->getParagraphPropertiesReference().setFirstLineLeadingIndent(-360);
+    made->setNumberTextLength(static_cast<uint16_t>(text.size()));
+    for (size_t i = 0; i < text.size(); ++i)
+        made->getNumberText()[i] = text[i];
+    return made;
+}
+
+TEST(WordListWriter, RecordLayouts)
+{
+    // One simple list: a 2-byte count and one 28-byte LSTF, then one LVL.
+    WrdListFormatTable lists;
+    auto simple = make<WrdListFormat>(eWrdListFormat);
+    simple->listID = 77;
+    simple->simpleList = true;
+    simple->levelCount = 1;
+    simple->listFlags = 0x0F; // flag 2 is not written
+    simple->append(level(4, eNumberFormatLowerRoman, std::u16string(u"\0.", 2)));
+    lists.append(simple.release());
+    {
+        SsrwOOVectorStream s;
+        WrdFileInformationBlock::FCLCB entry{};
+        WrdRecordWriter().write(lists, entry, s);
+        EXPECT_EQ(entry.lcb, 30u);
+        const auto b = bytesOf(s);
+        ASSERT_GT(b.size(), 30u + 28u);
+        EXPECT_EQ(b[0] | b[1] << 8, 1);
+        EXPECT_EQ(b[2], 77);
+        EXPECT_EQ(b[28], 0x1B); // simple + list flags 1, 3, 4
+        EXPECT_EQ(b[30], 4);    // the LVL's start
+        EXPECT_EQ(b[34], eNumberFormatLowerRoman);
+        // The two group sizes, then the groups and the number text at the end.
+        const uint8_t chpx = b[30 + 24], papx = b[30 + 25];
+        EXPECT_EQ(b.size(), 30u + 28u + papx + chpx + 2u + 4u);
+        EXPECT_EQ(b[b.size() - 4], 0);
+        EXPECT_EQ(b[b.size() - 2], '.');
+    }
+    // A list without levels: 2000 after the LSTFs.
+    lists.getList(0)->levelCount = 0;
+    {
+        SsrwOOVectorStream s;
+        WrdFileInformationBlock::FCLCB entry{};
+        EXPECT_EQ(thrown([&] { WrdRecordWriter().write(lists, entry, s); }), 2000);
+    }
+
+    // FFNs: "Arial" alone is 52 bytes (cbFfnM1 51); with "Hel" 60; names that
+    // would pass 255 lose the alternate name, then are cut.
+    struct Case
+    {
+        std::string name, alt;
+        unsigned expectedM1;
+    };
+    const Case cases[] = {{"Arial", "", 51}, {"Arial", "Hel", 59}, {std::string(100, 'n'), std::string(20, 'a'), 241},
+                          {std::string(200, 'n'), "", 255}};
+    for (const Case& c : cases) {
+        auto font = make<WrdFontFamilyName>(eWrdFontFamilyName);
+        font->name.append(c.name.c_str());
+        font->alternateName.append(c.alt.c_str());
+        font->family = 2;
+        font->pitch = 2;
+        font->trueType = 1;
+        font->weight = 700;
+        SsrwOOVectorStream s;
+        WrdRecordWriter().write(*font, s);
+        const auto b = bytesOf(s);
+        ASSERT_EQ(b.size(), c.expectedM1 + 1u) << c.name;
+        EXPECT_EQ(b[0], c.expectedM1) << c.name;
+        EXPECT_EQ(b[1], 0x26) << c.name;
+        EXPECT_EQ(b[2] | b[3] << 8, 700) << c.name;
+    }
+
+    // The list form of the record keeps a 16-bit style index.
+    WrdDocumentFileRecord record;
+    record.appendListToStyleIndex(WrdDocumentFileRecord::WrdListToStyleIndex(2, 300));
+    SsrwOOVectorStream s;
+    WrdFileInformationBlock::FCLCB entry{};
+    WrdRecordWriter().write(record, entry, s);
+    const std::vector<unsigned char> expected = {16, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0x2C, 1};
+    EXPECT_EQ(bytesOf(s), expected);
+    EXPECT_EQ(entry.lcb, 16u);
+}
+
+// A document written with lists, overrides, fonts, two embedded fonts in two
+// chunks each and a list-linked style, read back whole.
+TEST(WordListWriter, DocumentReadsBack)
+{
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        WrdBinaryWriter writer;
+        writer.start(file);
+        std::vector<unsigned short> units = {'a', 'b', '\r'};
+        WrdText text(eMainText, 0, 0);
+        text.text.setBuffer(units.data(), 3, CharacterEncoding_utf16);
+        text.text.m_length = 3;
+        writer.write(text);
+
+        WrdListFormatTable lists;
+        auto list = make<WrdListFormat>(eWrdListFormat);
+        list->listID = 5;
+        list->levelCount = 9;
+        list->styleIndex = 300;
+        for (int k = 0; k < 9; ++k)
+            list->append(level(k + 1, NumberFormatEnums(k == 0 ? 23 : 0), k == 0 ? u"\x2022" : u"\x0001."));
+        lists.append(list.release());
+        writer.write(lists);
+
+        WrdListFormatOverrideTable overrides;
+        auto entry = make<WrdListFormatOverride>(eWrdListFormatOverride);
+        entry->listID = 5;
+        entry->setNumberOfLevelsOverridden(1);
+        WrdListLevelFormatOverride& lvl = entry->getListLevelFormatOverrideReference(0);
+        lvl.level = 1;
+        lvl.setFormatting(1);
+        lvl.htmlFlags = 0x80;
+        *lvl.getListLevelFormatReference() = *std::unique_ptr<WrdListLevelFormat>(level(9, eNumberFormatUpperLetter, u"\x0001)"));
+        overrides.append(entry.release());
+        writer.write(overrides);
+
+        WrdFontFamilyNameTable fonts;
+        fonts.xpDefaults();
+        writer.write(fonts);
+
+        const char* pieces[2][2] = {{"ABCD", "EF"}, {"0123", "456789"}};
+        for (int f = 0; f < 2; ++f) {
+            WrdEmbeddedTrueTypeFont font;
+            font.fontIndex = static_cast<uint16_t>(f + 1);
+            uint32_t at = 0;
+            for (const char* piece : pieces[f]) {
+                font.data.copyBuffer(reinterpret_cast<const unsigned char*>(piece),
+                                     static_cast<uint32_t>(std::string(piece).size()));
+                font.data.m_type = at;
+                writer.write(font);
+                at += font.data.m_length;
+            }
+        }
+        writer.finish();
+    }
+    std::rewind(file);
+    WrdBinaryReader reader;
+    ASSERT_EQ(reader.start(file, static_cast<const unsigned char*>(nullptr)), 0);
+    auto lists = make<WrdListFormatTable>(eWrdListFormatTable);
+    reader.read(*lists);
+    ASSERT_EQ(lists->count(), 1u);
+    EXPECT_EQ(lists->getList(0)->styleIndex, 300);
+    EXPECT_TRUE(lists->isBulleted(5, 0));
+    EXPECT_EQ(lists->getLeadingIndent(5, 8), 720);
+    int32_t start = 0;
+    NumberFormatEnums format = eNumberFormatArabic;
+    lists->getNumberingInfo(5, 3, start, format);
+    EXPECT_EQ(start, 4);
+    auto overrides = make<WrdListFormatOverrideTable>(eWrdListFormatOverrideTable);
+    wordtest::LogCapture log;
+    reader.read(*overrides);
+    EXPECT_EQ(log.text().find("Wrong number of bytes"), std::string::npos);
+    ASSERT_EQ(overrides->count(), 1u);
+    overrides->getNumberingInfo(0, 1, *lists, start, format);
+    EXPECT_EQ(start, 9);
+    EXPECT_EQ(format, eNumberFormatUpperLetter);
+    EXPECT_EQ(overrides->getFormatOverride(0).getListLevelFormatOverride(0).htmlFlags, 0x80);
+    auto fonts = make<WrdFontFamilyNameTable>(eWrdFontFamilyNameTable);
+    reader.read(*fonts);
+    ASSERT_EQ(fonts->count(), 3u);
+    EXPECT_TRUE(fonts->getFontFamilyName(1).name == "Symbol");
+    EXPECT_EQ(fonts->getFontFamilyName(1).characterSet, 2);
+    auto embedded = make<WrdEmbeddedTrueTypeFontTable>(eWrdEmbeddedTrueTypeFontTable);
+    reader.read(*embedded);
+    ASSERT_EQ(embedded->count(), 2u);
+    const char* whole[2] = {"ABCDEF", "0123456789"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        WrdEmbeddedTrueTypeFont& font = embedded->getFont(i);
+        EXPECT_EQ(font.fontIndex, i + 1);
+        font.data.m_type = 0;
+        reader.read(font);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(font.data.m_pBuffer), font.data.m_length), whole[i]);
+    }
+    reader.finish();
+    std::fclose(file);
+}
+
+// With no fonts written, the three defaults are; a raw record given as frame
+// properties comes back whole; an empty block keeps the lists' pairs.
+TEST(WordListWriter, DefaultsAndFrameProperties)
+{
+    for (int raw = 0; raw < 2; ++raw) {
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        {
+            WrdBinaryWriter writer;
+            writer.start(file);
+            WrdListFormatTable lists;
+            auto list = make<WrdListFormat>(eWrdListFormat);
+            list->simpleList = true;
+            list->levelCount = 1;
+            list->styleIndex = 14;
+            list->append(level(1, eNumberFormatArabic, std::u16string(u"\0.", 2)));
+            lists.append(list.release());
+            writer.write(lists);
+            WrdFrameProperties frame;
+            if (raw)
+                frame.data.copyBuffer(reinterpret_cast<const unsigned char*>("RAW!"), 4);
+            writer.write(frame);
+            writer.finish();
+        }
+        std::rewind(file);
+        WrdBinaryReader reader;
+        ASSERT_EQ(reader.start(file, static_cast<const unsigned char*>(nullptr)), 0);
+        auto fonts = make<WrdFontFamilyNameTable>(eWrdFontFamilyNameTable);
+        reader.read(*fonts);
+        ASSERT_EQ(fonts->count(), 3u);
+        EXPECT_TRUE(fonts->getFontFamilyName(2).name == "Arial");
+        WrdFrameProperties frame;
+        reader.read(frame);
+        auto lists = make<WrdListFormatTable>(eWrdListFormatTable);
+        reader.read(*lists);
+        ASSERT_EQ(lists->count(), 1u);
+        if (raw) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame.data.m_pBuffer), frame.data.m_length), "RAW!");
+            EXPECT_EQ(lists->getList(0)->styleIndex, 12);
+        } else {
+            EXPECT_EQ(frame.data.m_length, 0u);
+            EXPECT_EQ(lists->getList(0)->styleIndex, 14);
+        }
+        reader.finish();
+        std::fclose(file);
+    }
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// zelvane doc-lists FILE [--password P]: the lists, overrides, fonts and
+// embedded fonts of a .doc. "lists=N", then per list a line with its
+// identifier, template, simple flag, linked style and level styles, and per
+// level a line with its numbering (the number text with the level
+// placeholders shown as %1 ... %9) and its paragraph and character
+// properties; "overrides=N" with each override's list and level overrides;
+// "fonts=N" with each font; "embedded=N" with each embedded font's size.
+// The password is never printed and is wiped after use.
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+#include "tools/zelvane/WordPropertyText.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "usage: zelvane doc-lists FILE [--password P]";
+
+std::string utf8(const CsString& s) { return ORX::ToUtf8(s.m_pBuffer, s.m_ulCount); }
+
+std::string numberText(const WrdListLevelFormat& level)
+{
+    std::vector<unsigned short> units;
+    std::string out;
+    const unsigned short* text = level.getNumberText();
+    for (uint16_t i = 0; i < level.getNumberTextLength(); ++i) {
+        if (text[i] < 9) {
+            if (!units.empty()) {
+                out += ORX::ToUtf8(units.data(), static_cast<uint32_t>(units.size()));
+                units.clear();
+            }
+            out += "%" + std::to_string(text[i] + 1);
+        } else {
+            units.push_back(text[i]);
+        }
+    }
+    if (!units.empty())
+        out += ORX::ToUtf8(units.data(), static_cast<uint32_t>(units.size()));
+    return out;
+}
+
+void levelText(std::string& out, const std::string& indent, const WrdListLevelFormat& l)
+{
+    out += " start=" + std::to_string(l.startAt) + " nfc=" + std::to_string(l.numberFormat) +
+           " jc=" + std::to_string(l.alignment) + " follow=" + std::to_string(l.followCharacter) +
+           " legal=" + std::to_string(l.legal) + " noRestart=" + std::to_string(l.noRestart) +
+           " restartLimit=" + std::to_string(l.restartLimit) + " indentSav=" + std::to_string(l.indentSaved) +
+           " text=\"" + numberText(l) + "\"\n";
+    const std::string pap = zelvane::paragraphPropertiesText(l.getParagraphProperties());
+    if (!pap.empty())
+        out += indent + "pap " + pap + "\n";
+    const std::string chp = zelvane::characterPropertiesText(l.getCharacterProperties());
+    if (!chp.empty())
+        out += indent + "chp " + chp + "\n";
+}
+
+std::string listsText(const WrdListFormatTable& lists, const WrdListFormatOverrideTable& overrides,
+                      const WrdFontFamilyNameTable& fonts, WrdEmbeddedTrueTypeFontTable& embedded,
+                      WrdBinaryReader& reader)
+{
+    std::string out = "lists=" + std::to_string(lists.count()) + "\n";
+    for (uint32_t i = 0; i < lists.count(); ++i) {
+        const WrdListFormat& list = *lists.getList(i);
+        out += "list=" + std::to_string(i) + " lsid=" + std::to_string(list.listID) +
+               " template=" + std::to_string(list.templateCode) + " simple=" + std::to_string(list.simpleList) +
+               " style=" + std::to_string(list.styleIndex) + " levelStyles=";
+        for (uint8_t k = 0; k < WrdListFormat::s_bMaxNumberOfLevels; ++k)
+            out += (k ? "," : "") + std::to_string(list.getParagraphStyleIndex(k));
+        out += " levels=" + std::to_string(list.levelCount) + "\n";
+        for (uint32_t k = 0; k < list.getNumberOfLevelsHeld(); ++k) {
+            out += "  level=" + std::to_string(k);
+            levelText(out, "    ", *list.getListLevel(static_cast<uint8_t>(k)));
+        }
+    }
+    out += "overrides=" + std::to_string(overrides.count()) + "\n";
+    for (uint32_t i = 0; i < overrides.count(); ++i) {
+        const WrdListFormatOverride& o = overrides.getFormatOverride(i);
+        out += "override=" + std::to_string(i + 1) + " lsid=" + std::to_string(o.listID) +
+               " levels=" + std::to_string(o.getLevelOverrideCount()) + "\n";
+        for (uint32_t k = 0; k < o.getLevelOverrideCount(); ++k) {
+            const WrdListLevelFormatOverride& l = o.getListLevelFormatOverride(static_cast<uint8_t>(k));
+            out += "  lvl=" + std::to_string(l.level) + " startAt=" + std::to_string(l.startAt) +
+                   " overridesStart=" + std::to_string(l.startAtFlag) +
+                   " formatting=" + std::to_string(l.getFormatting());
+            if (l.getFormatting() && l.getListLevelFormat())
+                levelText(out, "    ", *l.getListLevelFormat());
+            else
+                out += "\n";
+        }
+    }
+    out += "fonts=" + std::to_string(fonts.count()) + "\n";
+    for (uint32_t i = 0; i < fonts.count(); ++i) {
+        const WrdFontFamilyName& f = fonts.getFontFamilyName(i);
+        out += "font=" + std::to_string(i) + " family=" + std::to_string(f.family) +
+               " pitch=" + std::to_string(f.pitch) + " charset=" + std::to_string(f.characterSet) +
+               " weight=" + std::to_string(f.weight) + " truetype=" + std::to_string(f.trueType) +
+               " alt=" + utf8(f.alternateName) + " name=" + utf8(f.name) + "\n";
+    }
+    out += "embedded=" + std::to_string(embedded.count()) + "\n";
+    for (uint32_t i = 0; i < embedded.count(); ++i) {
+        WrdEmbeddedTrueTypeFont& font = embedded.getFont(i);
+        font.data.m_type = 0;
+        reader.read(font);
+        out += "embedded=" + std::to_string(i) + " font=" + std::to_string(font.fontIndex) +
+               " size=" + std::to_string(font.data.m_length) + "\n";
+        font.data.removeBuffer();
+    }
+    return out;
+}
+
+template <class T> std::unique_ptr<T> make(WrdObjectFactory& factory, WordObjectEnum kind)
+{
+    std::unique_ptr<T> made(static_cast<T*>(factory.createObject(kind)));
+    if (!made)
+        throw CsException(1004);
+    return made;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::string path;
+    zelvane::VerbPassword password;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        if (took == zelvane::VerbPassword::kUsageError || !path.empty())
+            return zelvane::fail(kUsage);
+        path = args[i];
+    }
+    if (path.empty())
+        return zelvane::fail(kUsage);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    WrdDocumentWalk walk; // only for the error messages
+    walk.stage = "document";
+    try {
+        WrdBinaryReader reader;
+        walk.stage = "FIB";
+        const int opened = reader.start(f, password.unitsOrNull());
+        const std::string refusal = zelvane::passwordRefusal(path, opened);
+        if (!refusal.empty()) {
+            std::fclose(f);
+            return zelvane::fail(refusal);
+        }
+        WrdObjectFactory factory;
+        auto lists = make<WrdListFormatTable>(factory, eWrdListFormatTable);
+        auto overrides = make<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
+        auto fonts = make<WrdFontFamilyNameTable>(factory, eWrdFontFamilyNameTable);
+        auto embedded = make<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
+        walk.stage = "list table";
+        reader.read(*lists);
+        walk.stage = "list override table";
+        reader.read(*overrides);
+        walk.stage = "font table";
+        reader.read(*fonts);
+        walk.stage = "embedded fonts";
+        reader.read(*embedded);
+        out = listsText(*lists, *overrides, *fonts, *embedded, reader);
+        reader.finish();
+    } catch (const CsException& e) {
+        std::fclose(f);
+        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-lists", "FILE [--password P]",
+                            "print the lists, list overrides, fonts and embedded fonts of a .doc", run});
+
+} // namespace
