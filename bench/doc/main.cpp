@@ -26,7 +26,10 @@ uint64_t readText(FILE* in)
         throw CsException(1004);
     uint64_t total = 0;
     for (int story = 0; story < 8; ++story) {
-        WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
+        const TextTypeEnums type = static_cast<TextTypeEnums>(story);
+        if (reader.getFib().getNumberOfCharInText(type) <= 0)
+            continue;
+        WrdText text(type, 0, 0);
         text.text.allocBuffer(2 * 4096, true);
         for (;;) {
             text.text.m_length = 4096;
