@@ -3,16 +3,31 @@
 // then the text of every story, both text-box story tables, the header
 // table and every paragraph and character run of every story are read
 // (once more through renewCharacterRuns); then the style sheet is read and
-// a paragraph, a run and a table of every style are resolved; then the
+// a paragraph, a run and a table of every style are resolved; then every
+// document-level record; then the
 // lists, overrides, fonts and embedded fonts (in chunks) are read and every
 // paragraph level looked up. All through the optimized reader, which notes
 // the overrides the styles and runs use. First of all the string tables, the
 // field table of every story and both bookmark tables are read, each on its
-// own.
+// own, and then every picture with its shape and blip, the whole document
+// drawing and the shape anchors.
 // Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
+#include "formats/common/OcCustomProperties.h"
+#include "formats/common/OcDocumentProperties.h"
+#include "formats/common/OcMacros.h"
+#include "formats/common/OcMsoEnvelope.h"
+#include "formats/common/OcSmartTags.h"
+#include "formats/common/OcSummary.h"
 #include "formats/word/WrdAssociatedStrings.h"
+#include "formats/word/WrdCustomization.h"
+#include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdRoutingSlip.h"
+#include "formats/word/WrdUserRestrictionTable.h"
+#include "formats/word/WrdVariableTable.h"
+#include "formats/word/WrdVersionInfoTable.h"
+#include "formats/word/WrdWorkBookTable.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
@@ -27,6 +42,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -77,6 +93,31 @@ void readMarks(WrdBinaryReader& reader)
         });
 }
 
+template <class T> void readOne(WrdBinaryReader& reader)
+{
+    attempt([&] {
+        T record;
+        reader.read(record);
+    });
+}
+
+void readDocumentRecords(WrdBinaryReader& reader)
+{
+    readOne<WrdDocumentProperties>(reader);
+    readOne<WrdCustomization>(reader);
+    readOne<WrdRoutingSlip>(reader);
+    readOne<WrdUserRestrictionTable>(reader);
+    readOne<WrdVariableTable>(reader);
+    readOne<WrdVersionInfoTable>(reader);
+    readOne<WrdWorkBookTable>(reader);
+    readOne<OcMsoEnvelope>(reader);
+    readOne<OcSummary>(reader);
+    readOne<OcCustomProperties>(reader);
+    readOne<OcSmartTags>(reader);
+    readOne<OcMacros>(reader);
+    readOne<OcDocumentProperties>(reader);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -91,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WrdOptimizedBinaryReader reader;
         if (reader.start(f, password) == 0) {
             readMarks(reader);
+            attempt([&] {
+                WrdPicturesReport pictures;
+                WrdReadPicturesAndDrawings(reader, pictures);
+            });
             for (int story = 0; story < 8; ++story) {
                 WrdText text(static_cast<TextTypeEnums>(story), 0, 0);
                 text.text.allocBuffer(512, true);
@@ -124,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 table.setTableStyleIndex(istd);
                 sheet->resolve(table);
             }
+            readDocumentRecords(reader);
             std::unique_ptr<WrdListFormatOverrideTable> overrides(
                 static_cast<WrdListFormatOverrideTable*>(factory.createObject(eWrdListFormatOverrideTable)));
             std::unique_ptr<WrdListFormatTable> lists(

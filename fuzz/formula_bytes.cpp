@@ -4,10 +4,16 @@
 // own sizes agree with what they wrote. Array constants that decoded are
 // walked, indexed and cut without failing, and the formula is evaluated on a
 // small workbook with three sheets and defined names and written as text.
+// The four reference shifters of row and column insertion and deletion run
+// over it too: each gives a formula that decodes again, and inserting rows
+// then deleting the same rows gives the formula back when the insertion
+// moved nothing off the sheet.
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaBytesReader.h"
 #include "engines/spreadsheet/formula/FormulaToken.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -50,6 +56,88 @@ public:
     }
 };
 
+// The formula rewritten by the shifter; null when the visit failed as it
+// may (a link into another workbook).
+std::unique_ptr<ORX::TB_Engine::Formula> shift(const ORX::TB_Engine::Formula& formula,
+                                               ORX::TB_Engine::FormulaEvaluation::ReferenceShifter& shifter,
+                                               const ORX::TB_Engine::FunctionRegistry& registry)
+{
+    shifter.setSource(&formula.tokens);
+    try
+    {
+        formula.Accept(shifter, registry);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 22541)
+            std::abort();
+        return nullptr;
+    }
+    std::unique_ptr<ORX::TB_Engine::Formula> result(shifter.getResult());
+    SizeVisitor sizes;
+    result->Accept(sizes, registry);
+    return result;
+}
+
+// Counts the #REF! constants of a formula and the references that reach the
+// last row: an area grown onto it by the insertion spans all rows, which the
+// deletion then keeps.
+class RefErrors : public ORX::TB_Engine::FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    using IgnoringTokenVisitor::visit;
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tErr& token) override { count += token.code() == 0x17; }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRef& token) override { count += 1000 * (token.getRow() == 0xFFFF); }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tRef3d& token) override
+    {
+        count += 1000 * (token.getRow() == 0xFFFF);
+    }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tArea& token) override { note(token); }
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tArea3d& token) override { note(token.area()); }
+    int count = 0;
+
+private:
+    void note(const ORX::TB_Engine::FormulaEvaluation::tArea& area)
+    {
+        count += 1000 * (area.getTopLeftRow() == 0xFFFF || area.getBottomRightRow() == 0xFFFF);
+    }
+};
+
+void shiftAll(const ORX::TB_Engine::Formula& formula, const uint8_t* data, size_t size,
+              const ORX::TB_Engine::FunctionRegistry& registry, ORX::TB_Engine::SampleWorkbook& sample)
+{
+    using namespace ORX::TB_Engine::FormulaEvaluation;
+    const ORX::TB_Engine::ISpreadSheet& sheet = *sample.workbook().Sheet(size % 3);
+    const int first = size > 0 ? data[0] % 8 : 2, count = size > 1 ? 1 + data[size - 1] % 4 : 1;
+    for (const bool rows : {true, false})
+        for (const bool deletion : {false, true})
+        {
+            ReferenceShifter shifter(rows, deletion, first, count, sheet);
+            shift(formula, shifter, registry);
+        }
+    // Rows in, then the same rows out.
+    ReferenceShifter insert(true, false, first, count, sheet);
+    std::unique_ptr<ORX::TB_Engine::Formula> inserted = shift(formula, insert, registry);
+    if (!inserted)
+        return;
+    RefErrors before, after;
+    try
+    {
+        formula.Accept(before, registry);
+        inserted->Accept(after, registry);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    ReferenceShifter remove(true, true, first, count, sheet);
+    std::unique_ptr<ORX::TB_Engine::Formula> back = shift(*inserted, remove, registry);
+    ReferenceShifter none(true, false, 0x7FFF, 0, sheet);
+    std::unique_ptr<ORX::TB_Engine::Formula> same = shift(formula, none, registry);
+    if (back && same && after.count == before.count && !(*back == *same))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -80,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         report.read.BuildStringForDisplayPurposes(*sample->workbook().Sheet(0), ORX::TB_Engine::TCellRef(4, 4)));
     if (sizes.tokenBytes != report.written.tokens.size() || sizes.extraBytes != report.written.extra.size())
         std::abort();
+    shiftAll(report.read, data, size, *registry, *sample);
     return 0;
 }

@@ -27,7 +27,8 @@ WrdBinaryReader::WrdBinaryReader()
       m_pParagraphPage(nullptr), m_paragraphPageLoaded(-1), m_pCharacterBins(nullptr), m_pCharacterPage(nullptr),
       m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pEmbeddedRecords(nullptr),
       m_pDocumentFileRecord(nullptr), m_embeddedFontBytes(0), m_embeddedFontNext(0), m_pictureOffset(-1),
-      m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_started(false)
+      m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_picturePartEnd(0), m_drawingPartEnd(0),
+      m_started(false)
 {
 }
 
@@ -148,6 +149,8 @@ void WrdBinaryReader::init()
     m_pictureOffset = -1;
     m_pictureDataStart = -1;
     m_pictureDataLeft = 0;
+    m_picturePartEnd = 0;
+    m_drawingPartEnd = 0;
     for (int story = 0; story < 8; ++story) {
         m_pictureLocations[story].clear();
         m_formFieldLocations[story].clear();
@@ -288,32 +291,10 @@ void WrdBinaryReader::read(WrdStoryTable& stories)
 }
 
 // Reads whose objects come with later parts of this library.
-void WrdBinaryReader::seek(const EshContainer&, uint32_t) { notYetRead(); }
-void WrdBinaryReader::seek(const EshRoot&, uint32_t) { notYetRead(); }
-void WrdBinaryReader::read(EshRoot&) { notYetRead(); }
-void WrdBinaryReader::read(EshObject&) { notYetRead(); }
-void WrdBinaryReader::read(OcSummary&) { notYetRead(); }
-void WrdBinaryReader::read(OcDocumentProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcCustomProperties&) { notYetRead(); }
-void WrdBinaryReader::read(OcSmartTags&) { notYetRead(); }
-void WrdBinaryReader::read(OcMacros&) { notYetRead(); }
-void WrdBinaryReader::read(OcMsoEnvelope&) { notYetRead(); }
-void WrdBinaryReader::read(WrdDocumentProperties&) { notYetRead(); }
 void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFileShapeAddressTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdWorkBookTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVariableTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdCustomization&) { notYetRead(); }
-void WrdBinaryReader::read(WrdRoutingSlip&) { notYetRead(); }
-void WrdBinaryReader::read(WrdUserRestrictionTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdVersionInfoTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlSchemaTable&) { notYetRead(); }
 void WrdBinaryReader::read(WrdXmlElementTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureProperties&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureBinary&) { notYetRead(); }
-void WrdBinaryReader::read(WrdPictureFilename&) { notYetRead(); }
-void WrdBinaryReader::read(WrdEshRoot&) { notYetRead(); }
 void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }
 
 void WrdBinaryReader::read(WrdStyleSheet& styles)

@@ -110,6 +110,10 @@ public:
         return m_formFieldLocations[story & 7];
     }
 
+    // The two halves of read(EshRoot&): the next record of the current
+    // picture's data, or of the document drawing.
+    void readPicture(EshRoot& root);
+    void readOfficeDrawing(EshRoot& root);
     // The document file record read at start; 1003 when none is open.
     const WrdDocumentFileRecord& getDocumentFileRecord() const;
     WrdParser& getParser() const;
@@ -155,6 +159,10 @@ private:
     int32_t m_pictureDataStart;
     int32_t m_pictureDataLeft;
     int32_t m_officeArtSource;
+    // Where the OfficeArt record last started on "Data" (picture) or on the
+    // table stream (document drawing) ends: the next part starts there.
+    uint32_t m_picturePartEnd;
+    uint32_t m_drawingPartEnd;
     bool m_started;
     std::map<uint32_t, uint32_t> m_pictureLocations[8];
     std::map<uint32_t, uint32_t> m_formFieldLocations[8];

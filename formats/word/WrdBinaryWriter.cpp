@@ -5,6 +5,8 @@
 #include "formats/word/WrdDocumentFileRecord.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 
+#include "formats/word/WrdEshWriter.h"
+
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcSummary.h"
@@ -12,6 +14,7 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
 #include "formats/word/WrdBinTable.h"
+#include "formats/word/WrdEshWriter.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdFormattedDiskPage.h"
 #include "formats/word/WrdRecordWriter.h"
@@ -79,7 +82,8 @@ WrdBinaryWriter::WrdBinaryWriter()
       m_runKind(static_cast<WrdProperty::SPRMTypeEnums>(0)), m_characterBinTableWritten(false),
       m_paragraphBinTableWritten(false), m_pBinTable(nullptr), m_pGrpprl(nullptr), m_pPage(nullptr),
       m_sectionEnd(0), m_sectionStarts(10), m_sectionSepxOffsets(10), m_sectionPrintDataOffsets(10), m_runStart(0),
-      m_runEnd(0), m_pDefaultParagraphRun(nullptr), m_pDefaultCharacterRun(nullptr), m_pictureStart(-1)
+      m_runEnd(0), m_pDefaultParagraphRun(nullptr), m_pDefaultCharacterRun(nullptr), m_pictureStart(-1),
+      m_pEshWriter(nullptr), m_lastDrawingType(0)
 {
 }
 
@@ -87,10 +91,20 @@ WrdBinaryWriter::~WrdBinaryWriter()
 {
     release();
     delete m_pRecordWriter;
+    delete m_pEshWriter;
 }
 
 void WrdBinaryWriter::release()
 {
+    // The OfficeArt writer only refers to the streams below.
+    if (m_pEshWriter) {
+        try {
+            m_pEshWriter->finish();
+        } catch (...) {
+        }
+        delete m_pEshWriter;
+        m_pEshWriter = nullptr;
+    }
     dropQuietly(m_pWordDocument);
     dropQuietly(m_pData);
     dropQuietly(m_pTable);
@@ -191,6 +205,7 @@ void WrdBinaryWriter::start(FILE* file)
     m_pEmbeddedRecords = new WrdEmbeddedTTFRecordTable();
     m_transitionGuard = true;
     m_pictureStart = -1;
+    m_lastDrawingType = 0;
     m_pFile = file;
     try {
         if (!m_pRecordWriter)
@@ -307,6 +322,8 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
         writeDefaultListNames();
     if (m_completedOrder < eOrderFonts && v > eOrderFonts)
         writeDefaultFonts();
+    if (m_completedOrder < eOrderDocumentProperties && v > eOrderDocumentProperties)
+        writeDefaultDocumentProperties();
     if (v == eOrderEnd)
         finishDocument();
     m_transitionGuard = true;
@@ -314,28 +331,9 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
 
 // ---- Writes whose records come with later work: declared, refused ----
 
-void WrdBinaryWriter::writeDefaultStyleSheet() {}
-void WrdBinaryWriter::finishOfficeDrawing() {}
-void WrdBinaryWriter::finishPicture() {}
-
-void WrdBinaryWriter::write(EshObject&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdStyleSheet&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdDocumentProperties&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureProperties&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureBinary&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPictureFilename&) { throw CsException(1004); }
 void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFileShapeAddressTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdWorkBookTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVariableTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdCustomization&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdEshRoot&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdRoutingSlip&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdUserRestrictionTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdVersionInfoTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdPicture&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
 void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
 

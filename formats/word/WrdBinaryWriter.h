@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <map>
 
+class EshBSE;
+class EshRoot;
 class SsrwOORootStorage;
+class WrdEshWriter;
 class SsrwOOStream;
 class WrdBinTable;
 class WrdDocumentFileRecord;
@@ -94,6 +97,17 @@ public:
     void checkInitialized() const;
     // The FIB being written; 1003 when none is open.
     const WrdFileInformationBlock& getFib() const;
+    // Pictures and the document drawing: a root goes to the picture data
+    // or to DggInfo by the kind of the last WrdEshRoot written.
+    virtual void writeEshRoot(EshRoot& root);
+    virtual void writePicture(EshRoot& root);
+    virtual void writeOfficeDrawing(EshRoot& root);
+    // Moves a drawing group blip to the end of "WordDocument" and points the
+    // entry at it; an entry without a blip is left as it is.
+    virtual void saveBlip(EshBSE* entry);
+    // Puts the true size of the picture being written into its header.
+    virtual void finishPreviousPicture();
+
     int32_t getLastOrder() const { return m_lastOrder; }
     int32_t getCompletedOrder() const { return m_completedOrder; }
 
@@ -119,6 +133,8 @@ protected:
     void writeDefaultListNames();
     // The default piece table, written where the font table goes.
     void writeDefaultFonts();
+    // A record of the defaults of a new document.
+    void writeDefaultDocumentProperties();
     void finishEmbeddedTrueTypeFonts();
     void finishOfficeDrawing();
     void finishPicture();
@@ -130,6 +146,7 @@ protected:
     // none is open.
     WrdFileInformationBlock& fib();
     void setCompletedOrder(int32_t order) { m_completedOrder = order; }
+    WrdRecordWriter& recordWriter() { return *m_pRecordWriter; }
     // Story CP -> offset in the new "Data" stream of the picture (or OLE1
     // object) and of the form-field data at that CP; story masked to 0..7.
     std::map<uint32_t, uint32_t>& pictureLocations(int story) { return m_pictureLocations[story & 7]; }
@@ -194,5 +211,9 @@ private:
     WrdParagraphTextRun* m_pDefaultParagraphRun;
     WrdCharacterTextRun* m_pDefaultCharacterRun;
     int32_t m_pictureStart;
+    // The OfficeArt writer of pictures and the drawing, and the content kind
+    // of the last drawing root written.
+    WrdEshWriter* m_pEshWriter;
+    int32_t m_lastDrawingType;
     WrdObjectFactory m_factory;
 };

@@ -9,9 +9,28 @@
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdStringWithDataTable.h"
+#include "formats/word/WrdStyleSheet.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
+
+void WrdBinaryWriter::write(WrdStyleSheet& styles)
+{
+    ensureSemanticObjectOrderMaintained(eOrderStyleSheet);
+    WrdFileInformationBlock::FCLCB& entry = m_pFib->getFCLCBReference(eStshf);
+    m_pRecordWriter->write(styles, entry, table(), -1);
+    m_pFib->getFCLCBReference(eStshfOrig) = entry;
+    m_lastOrder = eOrderStyleSheet;
+    m_completedOrder = eOrderStyleSheet;
+}
+
+// No style sheet was written: fifteen empty slots.
+void WrdBinaryWriter::writeDefaultStyleSheet()
+{
+    std::unique_ptr<WrdStyleSheet> sheet(make<WrdStyleSheet>(eWrdStyleSheet));
+    sheet->setNumberOfStyles(15);
+    write(*sheet);
+}
 
 void WrdBinaryWriter::write(WrdListFormatTable& lists)
 {

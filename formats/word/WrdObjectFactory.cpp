@@ -13,7 +13,9 @@
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDropCap.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFontFamilyName.h"
@@ -26,6 +28,7 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdRoutingSlip.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStyle.h"
@@ -38,6 +41,10 @@
 #include "formats/word/WrdTableCellDescriptor.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdUserRestrictionTable.h"
+#include "formats/word/WrdVariableTable.h"
+#include "formats/word/WrdVersionInfoTable.h"
+#include "formats/word/WrdWorkBookTable.h"
 #include "foundation/base/ChLog.h"
 
 #include <memory>
@@ -311,6 +318,39 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         WrdBorder* right = borders[3].release();
         return new WrdPictureProperties(top, left, bottom, right);
     }
+    // Document-level records.
+    case eWrdAutoSummaryInfo:
+        return new WrdAutoSummaryInfo();
+    case eWrdDOPTypography:
+        return new WrdDOPTypography();
+    case eWrdDrawingObjectGrid:
+        return new WrdDrawingObjectGrid();
+    case eWrdDocumentProperties: {
+        std::unique_ptr<WrdDOPTypography> typography = part<WrdDOPTypography>(*this, eWrdDOPTypography);
+        std::unique_ptr<WrdDrawingObjectGrid> grid = part<WrdDrawingObjectGrid>(*this, eWrdDrawingObjectGrid);
+        std::unique_ptr<WrdAutoSummaryInfo> summary = part<WrdAutoSummaryInfo>(*this, eWrdAutoSummaryInfo);
+        std::unique_ptr<WrdDateTime> created = part<WrdDateTime>(*this, eWrdDateTime);
+        std::unique_ptr<WrdDateTime> revised = part<WrdDateTime>(*this, eWrdDateTime);
+        std::unique_ptr<WrdDateTime> printed = part<WrdDateTime>(*this, eWrdDateTime);
+        return new WrdDocumentProperties(typography.release(), grid.release(), summary.release(),
+                                         created.release(), revised.release(), printed.release());
+    }
+    case eWrdRoutingRecipient:
+        return new WrdRoutingRecipient();
+    case eWrdUserRestrictionTable:
+        return new WrdUserRestrictionTable();
+    case eWrdWorkBook:
+        return new WrdWorkBook();
+    case eWrdWorkBookTable:
+        return new WrdWorkBookTable();
+    case eWrdVariable:
+        return new WrdVariable();
+    case eWrdVariableTable:
+        return new WrdVariableTable();
+    case eWrdVersionInfoTable:
+        return new WrdVersionInfoTable();
+    case eWrdCustomization:
+        return new WrdCustomization();
     // Names, fields and bookmarks.
     case eWrdAssociatedStrings:
         return new WrdAssociatedStrings();

@@ -4,13 +4,20 @@
 // the stream it points into before anything is copied.
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 
+#include "formats/officeart/EshRoot.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStorage.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParser.h"
+#include "formats/word/WrdPictureWalk.h"
+#include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -90,8 +97,9 @@ template <class T> struct Closing
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
     : m_pSource(nullptr), m_pParser(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
-      m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_routingCopied(false),
-      m_commandsCopied(false), m_carriedCopied(false)
+      m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
+      m_framePropertiesCopied(false), m_routingCopied(false),
+      m_carriedCopied(false)
 {
 }
 
@@ -128,7 +136,8 @@ void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned 
     WrdBinaryWriter::start(output);
     m_guard = true;
     m_callerPictures = m_formFieldsCopied = m_mainPicturesCopied = false;
-    m_drawingCopied = m_routingCopied = m_commandsCopied = m_carriedCopied = false;
+    m_drawingCopied = m_fontsCopied = m_framePropertiesCopied = false;
+    m_routingCopied = m_carriedCopied = false;
     m_pSource = source;
     m_pParser = new WrdParser();
     // A source that cannot be decrypted would only give encrypted bytes to
@@ -218,28 +227,45 @@ void WrdOptimizedBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjec
             copyFormFields(true);
     }
 
-    m_guard = true;
-    WrdBinaryWriter::ensureSemanticObjectOrderMaintained(order);
-    m_guard = false;
-
+    // The plain writer's steps run up to each copy's place first, so that
+    // whatever comes before it in the file is complete, then the copy. The
+    // drawing and embedded fonts come only from the source: the caller
+    // writes none for the plain writer to complete.
+    const auto upTo = [&](SemanticObjectWriteOrderEnums place) {
+        m_guard = true;
+        WrdBinaryWriter::ensureSemanticObjectOrderMaintained(place);
+        m_guard = false;
+    };
     if (!m_drawingCopied && v > eOrderOfficeDrawing) {
         m_drawingCopied = true;
+        upTo(eOrderOfficeDrawing);
         copyOfficeDrawings();
         if (getCompletedOrder() < eOrderOfficeDrawing)
             setCompletedOrder(eOrderOfficeDrawing);
     }
     if (!m_routingCopied && v > eOrderListNames) {
         m_routingCopied = true;
+        upTo(eOrderListNames);
         copyMailRouting();
     }
-    if (!m_commandsCopied && v > eOrderEmbeddedFonts) {
-        m_commandsCopied = true;
+    if (!m_fontsCopied && v > eOrderEmbeddedFonts) {
+        m_fontsCopied = true;
+        upTo(eOrderEmbeddedFonts);
+        if (getLastOrder() < eOrderEmbeddedFonts)
+            copyEmbeddedTrueTypeFonts();
         copyMacroCommands();
+    }
+    if (!m_framePropertiesCopied && v > eOrderFrameProperties) {
+        m_framePropertiesCopied = true;
+        upTo(eOrderFrameProperties);
+        if (getCompletedOrder() < eOrderFrameProperties)
+            copyFrameProperties();
     }
     if (!m_carriedCopied && v == eOrderEnd) {
         m_carriedCopied = true;
         copyCarriedTables();
     }
+    upTo(order);
 }
 
 uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key)
@@ -313,8 +339,78 @@ void WrdOptimizedBinaryWriter::copyFormFields(bool mainPictures)
 
 void WrdOptimizedBinaryWriter::copyOfficeDrawings()
 {
-    // The drawing passes through the OfficeArt model once the writer can
-    // write it; until then a source drawing is not carried.
+    if (m_pParser->getFib().getFCLCB(eDggInfo).lcb == 0)
+        return;
+    WrdEshRoot part;
+    bool written = false;
+    // The reader moves on with every part: drawing group, main, headers.
+    for (int round = 0; round < 3; ++round) {
+        part.setEshType(eEshNone);
+        m_reader.read(part);
+        const EshTypeEnums kind = part.getEshType();
+        if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
+            break;
+        WrdEshRoot marker;
+        marker.setEshType(kind);
+        write(marker);
+        EshRoot root;
+        m_reader.read(root);
+        if (root.getNumChildren() == 0)
+            continue;
+        write(static_cast<EshObject&>(root));
+        written = true;
+        // Depth first in source order; each object goes once its record is
+        // read, and is released after its children.
+        WrdReadDrawingObjects(m_reader, root, [this](EshObject& object) { copyEscherObject(object); });
+    }
+    if (written)
+        finishOfficeDrawing();
+}
+
+void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
+{
+    write(object);
+}
+
+void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()
+{
+    WrdEmbeddedTTFRecordTable records;
+    m_pParser->parse(records);
+    if (records.count() == 0)
+        return;
+    SsrwOOStream* from = m_pParser->getWordDocumentStream();
+    const uint32_t size = m_pParser->getWordDocumentSize();
+    if (!from)
+        throw CsException(2001);
+    SsrwOOStream& to = wordDocument();
+    for (uint32_t i = 0; i < records.count(); ++i) {
+        WrdEmbeddedTTFRecord& record = records.getEmbeddedFontReference(i);
+        if (record.offset > size || size - record.offset < 4)
+            throw CsException(2001);
+        from->seek(static_cast<int32_t>(record.offset), STG_START);
+        const uint32_t n = from->readLEdword();
+        if (n < 4 || n > size - record.offset)
+            throw CsException(2001);
+        to.seek(0, STG_END);
+        record.offset = to.getPos();
+        to.writeLEdword(n);
+        copyStream(to, *from, n - 4);
+    }
+    SsrwOOStream& t = table();
+    t.seek(0, STG_END);
+    recordWriter().write(records, fib().getFCLCBReference(eSttbTtmbd), t);
+    if (getCompletedOrder() < eOrderEmbeddedFonts)
+        setCompletedOrder(eOrderEmbeddedFonts);
+}
+
+void WrdOptimizedBinaryWriter::copyFrameProperties()
+{
+    std::unique_ptr<WrdObject> made(m_reader.getObjectFactory()->createObject(eWrdFrameProperties));
+    if (!made)
+        throw CsException(1004);
+    WrdFrameProperties& frame = static_cast<WrdFrameProperties&>(*made);
+    m_reader.read(frame);
+    write(static_cast<const WrdFrameProperties&>(frame));
 }
 
 void WrdOptimizedBinaryWriter::copyTableEntry(uint16_t index)

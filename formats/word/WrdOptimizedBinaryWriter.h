@@ -2,9 +2,11 @@
 // The Word writer used when a document opened from a .doc file is saved: it
 // writes what its caller gives it like the plain writer, and copies from the
 // source file what the caller's model does not hold (data blocks of form
-// fields, OLE1 objects and pictures outside the main text, the routing slip,
+// fields, OLE1 objects and pictures outside the main text, the document
+// drawing, embedded fonts, frame properties, the routing slip,
 // customizations and variables, printer settings, AutoText tables, revision
-// save ids, "ObjectPool", "Macros" and the summary streams).
+// save ids, "ObjectPool", "Macros" and the summary streams). The caller
+// writes no drawing, embedded fonts or frame properties of its own.
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <map>
 
+class EshObject;
 class SsrwOOStream;
 class WrdParser;
 
@@ -53,7 +56,14 @@ private:
     // Data blocks of every story: form-field blocks, OLE1 objects and
     // pictures outside the main text (of the main text too with mainPictures).
     void copyFormFields(bool mainPictures);
+    // The drawing group and the drawings of the main text and the headers,
+    // record by record through the OfficeArt model; the group's blips move
+    // to the end of "WordDocument".
     void copyOfficeDrawings();
+    void copyEscherObject(EshObject& object);
+    // The font blocks of "WordDocument" and their record table.
+    void copyEmbeddedTrueTypeFonts();
+    void copyFrameProperties();
     void copyMailRouting();
     void copyMacroCommands();
     // Table-stream records that hold user data and no character positions.
@@ -79,7 +89,8 @@ private:
     bool m_formFieldsCopied;
     bool m_mainPicturesCopied;
     bool m_drawingCopied;
+    bool m_fontsCopied;
+    bool m_framePropertiesCopied;
     bool m_routingCopied;
-    bool m_commandsCopied;
     bool m_carriedCopied;
 };

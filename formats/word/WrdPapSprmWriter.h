@@ -5,10 +5,14 @@
 #include <cstdint>
 
 class WrdParagraphProperties;
+class WrdStyle;
 
 class WrdPapSprmWriter
 {
 public:
+    // A style's paragraph modifiers: its set in effect, and for a table
+    // style one sprmPCnf per table part with a paragraph set.
+    static uint16_t writeSPRMs(const WrdStyle& style, char* at, bool write);
     // Returns the size of the whole group.
     static uint16_t writeSPRMs(const WrdParagraphProperties& properties, char* at, bool write);
     // The tab modifier (0xC615) alone; a null destination with write throws 1004.

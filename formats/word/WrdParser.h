@@ -11,11 +11,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class CsString;
 class SsrwOOStgInfo;
 class SsrwOOStream;
+class OcMsoEnvelope;
 class WrdBinTable;
+class WrdCustomization;
+class WrdDocumentProperties;
+class WrdRoutingSlip;
+class WrdUserRestrictionTable;
+class WrdVariableTable;
+class WrdVersionInfoTable;
+class WrdWorkBookTable;
 class WrdClxGrpprls;
 class WrdBookmarkFirstDescriptorTable;
 class WrdCPTable;
@@ -180,6 +189,7 @@ public:
                                 WrdTableProperties& tableRevision);
     void applyComplexExceptions(const WrdPieceDescr& piece, WrdSectionProperties& section,
                                 WrdSectionProperties& sectionRevision);
+    void applyComplexExceptions(const WrdPieceDescr& piece, WrdPictureProperties& picture);
     // The section holding a CP: its SEPX modifiers (and print data) into the
     // two sets; length receives the characters from the CP to the section's
     // end (0 when no section holds it). A SEPX or print data that does not
@@ -194,6 +204,36 @@ public:
     // story's end moves into the next story. 1005 past the last story.
     void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
     void parseString(SsrwOOStream* stream, uint32_t count, CsString& out);
+
+    // ---- Document-level records ----
+    // The bytes of a table-stream entry: false (bytes empty) when the entry
+    // is absent, 2001 when it does not lie inside the table stream.
+    bool readTableEntry(FCLCBIndexEnums entry, std::vector<unsigned char>& bytes);
+    // The document properties (entry 31) with the file's nFib, version and
+    // flags; an absent record leaves the object as it is.
+    void parse(WrdDocumentProperties& properties);
+    void parse(WrdCustomization& customization);
+    void parse(WrdRoutingSlip& slip);
+    // The protection ranges from entries 141, 142 and 143.
+    void parse(WrdUserRestrictionTable& restrictions);
+    void parse(WrdVariableTable& variables);
+    void parse(WrdVersionInfoTable& versions);
+    void parse(WrdWorkBookTable& workbooks);
+    void parse(OcMsoEnvelope& envelope);
+
+    // The same records from their stored bytes. Counts and strings that do
+    // not fit the record throw 2001, except in the customization, whose
+    // parsed view stops with a warning (its bytes are kept whole);
+    // recordPosition is where the customization lies in the table stream.
+    static void parseCustomization(WrdCustomization& customization, const unsigned char* data, uint32_t length,
+                                   uint32_t recordPosition);
+    static void parseRoutingSlip(WrdRoutingSlip& slip, const unsigned char* data, uint32_t length);
+    static void parseUserRestrictions(WrdUserRestrictionTable& restrictions, const unsigned char* map,
+                                      uint32_t mapLength, const unsigned char* starts, uint32_t startsLength,
+                                      const unsigned char* ends, uint32_t endsLength);
+    static void parseVariables(WrdVariableTable& variables, const unsigned char* data, uint32_t length);
+    static void parseVersions(WrdVersionInfoTable& versions, const unsigned char* data, uint32_t length);
+    static void parseWorkBooks(WrdWorkBookTable& workbooks, const unsigned char* data, uint32_t length);
 
     // The password routines of protected documents.
     // The XOR verifier (low word) and XOR key (high word) of the first 15

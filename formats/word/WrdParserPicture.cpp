@@ -50,10 +50,12 @@ void WrdParser::parse(WrdFileShapeAddressTable& table)
     const FCLCBIndexEnums entry = table.textType == eHeaderText ? ePlcSpaHdr : ePlcSpaMom;
     table.clear();
     uint32_t fc, lcb;
-    if (!tableEntry(entry, fc, lcb) || lcb < 4)
+    if (!tableEntry(entry, fc, lcb))
         return;
-    // The count is kept to 16 bits as the table has always been read; the
-    // entries must lie inside the entry's bytes.
+    // n CPs and one closing CP, then n addresses: a table of another size is
+    // damaged. The count is kept to 16 bits as the table has always been read.
+    if (lcb < 4 || (lcb - 4) % 30 != 0)
+        throw CsException(2001);
     const uint32_t n = static_cast<uint16_t>((lcb - 4) / 30);
     if (uint64_t(n + 1) * 4 + uint64_t(n) * WrdFileShapeAddress::kSize > lcb)
         throw CsException(2001);

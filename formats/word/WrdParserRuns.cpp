@@ -8,6 +8,7 @@
 #include "formats/word/WrdClxGrpprls.h"
 #include "formats/word/WrdPAPXFKP.h"
 #include "formats/word/WrdPapParser.h"
+#include "formats/word/WrdPicParser.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdPieceTable.h"
@@ -83,9 +84,12 @@ public:
                 return;
             m_sepParser.applySprm(*m_sep, sprm, operand, measured);
             return;
+        case WrdProperty::ePictureSPRM:
+            if (m_sets.picture)
+                m_picParser.applySprm(*m_sets.picture, sprm, operand, measured);
+            return;
         default:
-            // Picture modifiers are read with the pictures; anything else is
-            // skipped by its size.
+            // Anything else is skipped by its size.
             return;
         }
     }
@@ -122,6 +126,7 @@ private:
     WrdSepParser m_sepParser;
     WrdChpParser m_chpParser;
     WrdTapParser m_tapParser;
+    WrdPicParser m_picParser;
 };
 
 void WrdParser::walkGroup(const unsigned char* group, uint32_t length, bool styleReset, bool insideHuge,
@@ -370,6 +375,13 @@ void WrdParser::applyComplexExceptions(const WrdPieceDescr& piece, WrdParagraphP
     sets.paragraphRevision = &paragraphRevision;
     sets.table = &table;
     sets.tableRevision = &tableRevision;
+    applyPiece(piece, sets);
+}
+
+void WrdParser::applyComplexExceptions(const WrdPieceDescr& piece, WrdPictureProperties& picture)
+{
+    PropertyTargets sets;
+    sets.picture = &picture;
     applyPiece(piece, sets);
 }
 

@@ -8,6 +8,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 #include <cstdint>
+#include <vector>
 
 class CsColour;
 class CsString;
@@ -24,6 +25,8 @@ class WrdShading;
 class WrdTabDescriptor;
 class WrdBinTable;
 class WrdDocumentFileRecord;
+class WrdStyle;
+class WrdStyleSheet;
 class WrdEmbeddedTTFRecordTable;
 class WrdFontFamilyName;
 class WrdFontFamilyNameTable;
@@ -46,6 +49,16 @@ class WrdSectionDescriptorTable;
 class WrdText;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
+class WrdFileShapeAddress;
+class WrdFileShapeAddressTable;
+class WrdPictureProperties;
+class WrdCustomization;
+class WrdDocumentProperties;
+class WrdRoutingSlip;
+class WrdUserRestrictionTable;
+class WrdVariableTable;
+class WrdVersionInfoTable;
+class WrdWorkBookTable;
 
 class WrdRecordWriter
 {
@@ -77,6 +90,12 @@ public:
     void write(const WrdSectionDescriptor& descriptor, SsrwOOStream& stream);
     // The FTXBXS of every entry; adds the bytes to the entry's length.
     void write(const WrdTextBoxStoryTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The 68-byte picture header (cbHeader always 68).
+    void write(const WrdPictureProperties& properties, SsrwOOStream& stream);
+    // One 26-byte FSPA; every FSPA of a table, whose bytes are added to the
+    // entry's lcb (the CPs were written before them).
+    void write(const WrdFileShapeAddress& address, SsrwOOStream& stream);
+    void write(const WrdFileShapeAddressTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
     void write(const WrdTextBoxStory& story, SsrwOOStream& stream);
     // A BKD of 6 bytes per descriptor; adds the bytes to the entry's length.
     void write(const WrdBreakDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
@@ -87,6 +106,45 @@ public:
     // The count (32-bit when wide, else 16-bit), the units, a 16-bit 0.
     void writeString(const CsString& text, bool wide, uint32_t count, SsrwOOStream& stream);
 
+    // ---- Document-level records ----
+    // Each writes at the stream's position and sets the entry; a record with
+    // nothing to hold (no raw customization, no recipients, no variables,
+    // ranges, versions or subdocuments) writes nothing and gets length 0.
+    // The DOP: the stored bytes (or zeros) with the modelled fields laid
+    // over them, 616 bytes.
+    void write(const WrdDocumentProperties& dop, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The raw record, its offset pairs pointing at its new place.
+    void write(const WrdCustomization& c, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdRoutingSlip& slip, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdVariableTable& variables, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdVersionInfoTable& versions, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // 1005 when an entry has no position.
+    void write(const WrdWorkBookTable& workbooks, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    // The user map, the start positions and the sorted end positions.
+    void write(const WrdUserRestrictionTable& restrictions, WrdFileInformationBlock::FCLCB& map,
+               WrdFileInformationBlock::FCLCB& starts, WrdFileInformationBlock::FCLCB& ends, SsrwOOStream& stream);
+
+    // The stored forms themselves.
+    static std::vector<unsigned char> recordBytes(const WrdDocumentProperties& dop);
+    static std::vector<unsigned char> recordBytes(const WrdRoutingSlip& slip);
+    static std::vector<unsigned char> recordBytes(const WrdVariableTable& variables);
+    static std::vector<unsigned char> recordBytes(const WrdVersionInfoTable& versions);
+    static std::vector<unsigned char> recordBytes(const WrdWorkBookTable& workbooks);
+    // The three records of the protection ranges: map, starts, ends.
+    static void recordBytes(const WrdUserRestrictionTable& restrictions, std::vector<unsigned char>& map,
+                            std::vector<unsigned char>& starts, std::vector<unsigned char>& ends);
+    // The style sheet: the header (a sheet read from a file keeps its other
+    // header bytes), then every slot. A negative limit means none; a style
+    // that does not fit what is left of it is written empty.
+    void write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream, int32_t limit);
+    // One description: 0 for a style not defined, else cbStd, the 18-byte
+    // fixed part (over what the reader kept of it) and writeBuffer's bytes.
+    void write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit);
+    // The name and the groups; the size. Writing without a buffer: 1004.
+    uint32_t writeBuffer(WrdStyle& style, char* at, bool write);
+    // The groups of the style's type, each padded to an even size, with the
+    // revision block and the previous definition of a revised style.
+    uint32_t writeUPXs(WrdStyle& style, char* at, bool write);
     // Lists, overrides, fonts, embedded-font records and the document file
     // record. The list table's entry covers the count and the LSTFs; the
     // levels follow it. A list without levels throws 2000 after the LSTFs.

@@ -8,10 +8,14 @@
 
 class WrdTableAutoformatLookSpecifier;
 class WrdTableProperties;
+class WrdStyle;
 
 class WrdTapSprmWriter
 {
 public:
+    // A table style's table modifiers, and one sprmTCnf per table part with
+    // a table set.
+    static uint16_t writeSPRMs(const WrdStyle& style, char* at, bool write);
     // The whole group.
     static uint16_t writeSPRMs(const WrdTableProperties& properties, char* at, bool write);
     // The per-cell modifiers: shadings, merges, diagonals, vertical

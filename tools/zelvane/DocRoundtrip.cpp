@@ -1,27 +1,31 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/common/OcMsoEnvelope.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
-#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFontFamilyName.h"
-#include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdUserRestrictionTable.h"
+#include "formats/word/WrdVersionInfoTable.h"
+#include "formats/word/WrdWorkBookTable.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -100,8 +104,6 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
-const uint32_t kFontChunk = 64 * 1024;
-
 void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
     std::unique_ptr<WrdListFormatOverrideTable> overrides =
@@ -121,32 +123,6 @@ void copyFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObject
     reader.read(*fonts);
     if (fonts->count() != 0)
         writer.write(*fonts);
-    std::unique_ptr<WrdEmbeddedTrueTypeFontTable> embedded =
-        made<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
-    reader.read(*embedded);
-    for (uint32_t i = 0; i < embedded->count(); ++i) {
-        WrdEmbeddedTrueTypeFont& font = embedded->getFont(i);
-        font.data.allocBuffer(kFontChunk);
-        uint32_t at = 0;
-        for (;;) {
-            font.data.m_type = at;
-            reader.read(font);
-            if (font.data.m_length == 0 && at != 0)
-                break;
-            writer.write(font);
-            if (font.data.m_length == 0)
-                break;
-            at += font.data.m_length;
-        }
-        font.data.removeBuffer();
-    }
-}
-
-void copyFrameProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
-{
-    std::unique_ptr<WrdFrameProperties> frame = made<WrdFrameProperties>(factory, eWrdFrameProperties);
-    reader.read(*frame);
-    writer.write(*frame);
 }
 
 // A table of names with data, when the document has one.
@@ -156,6 +132,48 @@ void copyNamed(WrdBinaryReader& reader, WrdBinaryWriter& writer, StringWithDataT
     reader.read(table);
     if (table.table->numberOfStrings)
         writer.write(table);
+}
+
+void copyWorkBooks(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdWorkBookTable> books = made<WrdWorkBookTable>(factory, eWrdWorkBookTable);
+    reader.read(*books);
+    if (books->getNumberOfWorkBooks() != 0)
+        writer.write(*books);
+}
+
+// A record that does not suit its file gives way to the defaults, as the
+// engine does.
+void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdDocumentProperties> dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
+    try {
+        reader.read(*dop);
+    } catch (const CsException& e) {
+        if (e.m_code != 2001)
+            throw;
+        dop = made<WrdDocumentProperties>(factory, eWrdDocumentProperties);
+    }
+    writer.write(*dop);
+}
+
+// The later document-level records that the writer does not carry over from
+// the source itself (variables, customizations, the routing slip, the
+// summary streams and "Macros" come from there).
+void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
+{
+    std::unique_ptr<WrdUserRestrictionTable> ranges =
+        made<WrdUserRestrictionTable>(factory, eWrdUserRestrictionTable);
+    reader.read(*ranges);
+    writer.write(*ranges);
+    std::unique_ptr<WrdVersionInfoTable> versions = made<WrdVersionInfoTable>(factory, eWrdVersionInfoTable);
+    reader.read(*versions);
+    writer.write(*versions);
+
+    OcMsoEnvelope envelope;
+    reader.read(envelope);
+    if (envelope.m_present)
+        writer.write(envelope);
 }
 
 } // namespace
@@ -185,6 +203,14 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
+    reader.renewCharacterRuns();
+    // Pictures of the other stories come over from IN with their data blocks.
+    WrdCopyPictures(reader, writer, true);
+    {
+        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
+        reader.read(*sheet);
+        writer.write(*sheet);
+    }
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
         WrdStoryTable stories(type);
@@ -220,10 +246,6 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     if (headers.cps.m_count != 0)
         writer.write(headers);
 
-    {
-        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
-        reader.read(*sheet);
-    }
     std::unique_ptr<WrdCharacterTextRun> character = made<WrdCharacterTextRun>(factory, eWrdCharacterTextRun);
     for (int story = 0; story < 8; ++story) {
         character->textType = static_cast<TextTypeEnums>(story);
@@ -264,22 +286,25 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(fields);
         writer.write(fields);
     }
+    WrdCopyShapeAnchors(reader, writer);
     for (TextTypeEnums type : {eMainText, eAnnotationText}) {
         WrdBookmarkTable bookmarks(type);
         reader.read(bookmarks);
         writer.write(bookmarks);
     }
+    copyWorkBooks(reader, writer, factory);
     copyNamed(reader, writer, eFileNames);
     copyLists(reader, writer, factory);
     copyNamed(reader, writer, eListNames);
     copyFonts(reader, writer, factory);
+    copyDocumentProperties(reader, writer, factory);
     {
         WrdAssociatedStrings strings;
         reader.read(strings);
         writer.write(strings);
     }
-    copyFrameProperties(reader, writer, factory);
     copyNamed(reader, writer, eProtectionUsers);
+    copyLateRecords(reader, writer, factory);
 
     writer.copyUninteresting(reader);
     writer.finish();

@@ -3,7 +3,13 @@
 #include <cstdint>
 #include <string>
 
+class OcCustomProperties;
+class OcSummary;
+
 namespace zelvane {
+
+// The summary information and custom properties as `zelvane summary` lists them.
+std::string summaryListing(const OcSummary& summary, const OcCustomProperties& custom);
 
 // 8-bit text of a code page as one line of UTF-8: 1252 and 65001 are
 // decoded, ASCII kept; control characters, '\\' and bytes that cannot be

@@ -1,4 +1,4 @@
-// zelvane officeart FILE: the OfficeArt record trees of a .ppt or .xls as the
+// zelvane officeart FILE: the OfficeArt record trees of a .ppt, .xls or .doc as the
 // OfficeArt reader walks them, one line per record: indentation by depth,
 // offset, record type, version, instance and length; a record the reader
 // turns into a drawing object adds its kind, a shape container its shape
@@ -9,7 +9,11 @@
 // 0x040C, found by walking the 8-byte record headers the two formats share.
 // In an .xls they are the bodies of the drawing-group records (0x00EB) and of
 // each substream's drawing records (0x00EC), each with the CONTINUE records
-// that follow it, joined into one block per substream.
+// that follow it, joined into one block per substream. In a .doc they are
+// the OfficeArt data of each picture in "Data" (its shape, then its blips)
+// and the parts of DggInfo in the table stream, each found through the Word
+// reader's own picture and drawing reads.
+#include "formats/officeart/EshBinaryReader.h"
 #include "formats/officeart/EshDrawingListing.h"
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshObjectFactory.h"
@@ -17,6 +21,12 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/StreamRest.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
@@ -189,6 +199,62 @@ void walkWorkbook(const Bytes& book, std::string& out)
     }
 }
 
+void listWordPart(WrdBinaryReader& reader, const std::string& title, std::string& out)
+{
+    EshBinaryReader& officeArt = *reader.getEshReader();
+    if (!officeArt.isStarted())
+        return;
+    out += title + " at " + std::to_string(officeArt.getStartPosition()) + "\n";
+    EshListDrawing(officeArt, *reader.getEshObjectFactory(), [&](const EshListedRecord& r) { listLine(r, out); });
+}
+
+// The pictures of every story, then the parts of DggInfo.
+void walkWordDocument(FILE* f, std::string& out)
+{
+    static const char* const kStories[8] = {"main", "footnotes", "headers", "macro", "annotations", "endnotes",
+                                            "textboxes", "headertextboxes"};
+    WrdBinaryReader reader;
+    if (reader.start(f, static_cast<const unsigned short*>(nullptr)) != 0)
+        throw Damaged{"encrypted document"};
+    reader.renewCharacterRuns();
+    WrdObjectFactory factory;
+    for (int story = 0; story < 8; ++story) {
+        for (uint32_t cp : WrdPictureCPs(reader, story)) {
+            std::unique_ptr<WrdPictureProperties> p(
+                static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+            p->cp = static_cast<int32_t>(cp);
+            p->textType = static_cast<TextTypeEnums>(story);
+            reader.read(*p);
+            if (p->mappingMode != 100 && p->mappingMode != 102)
+                continue;
+            if (p->mappingMode == 102) {
+                WrdPictureFilename name;
+                reader.read(name);
+            }
+            const std::string title = std::string("picture in \"Data\" ") + kStories[story] + " " +
+                                      std::to_string(cp);
+            for (EshTypeEnums kind : {eEshPictureShape, eEshPictureBlips}) {
+                WrdEshRoot root;
+                root.setEshType(kind);
+                reader.read(root);
+                if (root.getNumChildren() == 0)
+                    break;
+                listWordPart(reader, title, out);
+            }
+        }
+    }
+    static const char* const kParts[] = {"", "drawing group", "main text drawing", "header drawing"};
+    WrdEshRoot part;
+    for (uint32_t guard = 0; guard < 1u << 20; ++guard) {
+        part.setEshType(eEshNone);
+        reader.read(part);
+        if (part.getEshType() == eEshNone || part.getEshType() > eEshHeaderDocumentDrawing)
+            break;
+        listWordPart(reader, std::string("drawing in DggInfo ") + kParts[part.getEshType()], out);
+    }
+    reader.finish();
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -199,17 +265,20 @@ int run(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::string out;
     std::string error;
+    bool word = false;
     SsrwOORootStorage root;
     try
     {
         root.openInStream(f, STG_READ);
         Bytes bytes;
-        if (readStream(root, "PowerPoint Document", bytes))
+        if (root.hasChild(reinterpret_cast<const unsigned short*>(u"WordDocument")))
+            word = true;
+        else if (readStream(root, "PowerPoint Document", bytes))
             walkPowerPoint(bytes, out);
         else if (readStream(root, "Workbook", bytes))
             walkWorkbook(bytes, out);
         else
-            error = path + ": neither a .ppt nor an .xls file";
+            error = path + ": neither a .ppt, an .xls nor a .doc file";
     }
     catch (const CsException& e)
     {
@@ -226,6 +295,22 @@ int run(const std::vector<std::string>& args)
     catch (const CsException&)
     {
     }
+    if (word && error.empty())
+    {
+        try
+        {
+            std::rewind(f);
+            walkWordDocument(f, out);
+        }
+        catch (const CsException& e)
+        {
+            error = path + ": bad OfficeArt drawing or Word document (error " + std::to_string(e.m_code) + ")";
+        }
+        catch (const Damaged& d)
+        {
+            error = path + ": " + d.what;
+        }
+    }
     std::fclose(f);
     if (!error.empty())
         return zelvane::fail(error);
@@ -233,6 +318,6 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"officeart", "FILE", "list the OfficeArt drawings of a .ppt or .xls file", run});
+zelvane::VerbRegistrar reg({"officeart", "FILE", "list the OfficeArt drawings of a .ppt, .xls or .doc file", run});
 
 } // namespace

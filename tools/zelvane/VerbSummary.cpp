@@ -161,3 +161,8 @@ int run(const std::vector<std::string>& args)
 zelvane::VerbRegistrar reg({"summary", "FILE", "show the summary information of a .doc, .xls or .ppt", run});
 
 } // namespace
+
+std::string zelvane::summaryListing(const OcSummary& summary, const OcCustomProperties& custom)
+{
+    return listing(summary, custom);
+}

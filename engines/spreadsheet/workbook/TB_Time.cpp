@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,11 @@ std::unique_ptr<icu::SimpleDateFormat> formatter(const icu::UnicodeString& patte
     if (U_FAILURE(status))
         return nullptr;
     f->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    // Every field must lie in its range: a lenient calendar would read
+    // "2/30/2009" as March 2 and "2000-01-01" as month 2000 of the year 1.
+    f->setCalendarLenient(false);
+    // That also makes the pattern's literals strict: Parse adds the forms
+    // people type without the locale's comma.
     icu::Calendar* calendar = const_cast<icu::Calendar*>(f->getCalendar());
     if (icu::GregorianCalendar* g = dynamic_cast<icu::GregorianCalendar*>(calendar))
     {
@@ -540,6 +546,17 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
             candidates.push_back(Candidate{day, c.hasDate, true, false});
         }
     }
+    // Date and time typed with a blank where the locale puts ", " between
+    // them ("1/15/2024 6:00 PM").
+    const size_t joined = candidates.size();
+    for (size_t i = 0; i < joined; ++i)
+    {
+        if (!candidates[i].hasDate || !candidates[i].hasTime || candidates[i].pattern.indexOf(u", ") < 0)
+            continue;
+        icu::UnicodeString blank(candidates[i].pattern);
+        blank.findAndReplace(icu::UnicodeString(u", "), icu::UnicodeString(u" "));
+        candidates.push_back(Candidate{blank, true, true, false});
+    }
     // Dates typed without a year, tried after every full pattern.
     std::vector<Candidate> yearless;
     for (size_t i = 0; i < base; ++i)
@@ -551,6 +568,14 @@ bool TB_Time::Parse(const CsString& text, bool& hasDate, bool& hasTime, CsString
             yearless.push_back(Candidate{p, true, false, true});
     }
     candidates.insert(candidates.begin(), yearless.begin(), yearless.end());
+    // ISO dates ("2009-07-06", with a time after a blank) are read in every
+    // locale, after the locale's own patterns.
+    const Candidate iso[] = {
+        {icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss"), true, true, false},
+        {icu::UnicodeString(u"yyyy-MM-dd HH:mm"), true, true, false},
+        {icu::UnicodeString(u"yyyy-MM-dd"), true, false, false},
+    };
+    candidates.insert(candidates.begin(), std::begin(iso), std::end(iso));
     const icu::UnicodeString source = toIcu(text);
     if (source.isEmpty())
         return false;

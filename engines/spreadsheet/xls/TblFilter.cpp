@@ -1,4 +1,5 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSave.h"
 
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "formats/excel/XlBinaryCopyingReader.h"
@@ -52,14 +53,16 @@ void TblFilter::LoadFile(FILE* file, ORX::TB_Engine::CWorkbook& workbook, iTblFi
     ReadFileContents(file, password.get(), workbook, progress);
 }
 
-void TblFilter::WriteFile(FILE*, FILE*, const ORX::TB_Engine::CWorkbook&, iTblFilterProgress&)
+void TblFilter::WriteFile(FILE* output, FILE* source, const ORX::TB_Engine::CWorkbook& workbook,
+                          iTblFilterProgress& progress)
 {
-    throw CsException(1003);
+    PasswordUnits password(OpenPassword());
+    InternalWriteFile(output, source, password.get(), workbook, progress);
 }
 
-void TblFilter::WriteFile(FILE*, const ORX::TB_Engine::CWorkbook&, iTblFilterProgress&)
+void TblFilter::WriteFile(FILE* output, const ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress)
 {
-    throw CsException(1003);
+    InternalWriteFile(output, nullptr, nullptr, workbook, progress);
 }
 
 int TblFilter::CheckRestrictions(FILE** file, bool& writeReserved, bool& readOnlyRecommended)

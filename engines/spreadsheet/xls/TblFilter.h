@@ -20,7 +20,8 @@ public:
     ~TblFilter() override {}
 
     void LoadFile(FILE* file, ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress) override;
-    // Saving is not available yet: both throw CsException 1003.
+    // Saving as BIFF8, carrying from source (the file loaded) what the
+    // engine does not model; the output is never encrypted.
     void WriteFile(FILE* output, FILE* source, const ORX::TB_Engine::CWorkbook& workbook,
                    iTblFilterProgress& progress) override;
     void WriteFile(FILE* output, const ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress) override;

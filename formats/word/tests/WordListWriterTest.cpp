@@ -4,6 +4,7 @@
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDocumentFileRecord.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
@@ -12,9 +13,14 @@
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdParser.h"
 #include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/tests/WordTestSupport.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +286,145 @@ TEST(WordListWriter, DefaultsAndFrameProperties)
         reader.finish();
         std::fclose(file);
     }
+}
+
+
+struct File
+{
+    FILE* f;
+    explicit File(const std::string& path) : f(std::fopen(path.c_str(), "rb")) {}
+    ~File()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+std::unique_ptr<WrdStyleSheet> reread(const std::vector<unsigned char>& bytes)
+{
+    auto sheet = make<WrdStyleSheet>(eWrdStyleSheet);
+    WrdParser parser;
+    parser.setVersion(eWord2003);
+    parser.parseStyleSheet(*sheet, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return sheet;
+}
+
+// The style sheet of styles.doc written and read again gives the same
+// styles; with nothing written the writer supplies the 678-byte default.
+TEST(WordStyleWriter, SheetReadsBackAndDefault)
+{
+    File file(ZV_SOURCE_DIR "/formats/word/tests/data/styles.doc");
+    WrdBinaryReader reader;
+    ASSERT_EQ(reader.start(file.f, static_cast<const unsigned char*>(nullptr)), 0);
+    auto sheet = make<WrdStyleSheet>(eWrdStyleSheet);
+    reader.read(*sheet);
+    SsrwOOVectorStream s;
+    WrdFileInformationBlock::FCLCB entry{};
+    WrdRecordWriter().write(*sheet, entry, s, -1);
+    const auto bytes = bytesOf(s);
+    EXPECT_EQ(entry.lcb, bytes.size());
+    auto again = reread(bytes);
+    ASSERT_EQ(again->getNumberOfStyles(), sheet->getNumberOfStyles());
+    EXPECT_EQ(again->defaultAsciiFont, sheet->defaultAsciiFont);
+    for (uint16_t i = 0; i < sheet->getNumberOfStyles(); ++i) {
+        const WrdStyle& a = sheet->getStyle(i);
+        const WrdStyle& b = again->getStyle(i);
+        EXPECT_EQ(a.defined, b.defined) << i;
+        if (!a.defined)
+            continue;
+        EXPECT_TRUE(a.name == b.name) << i;
+        EXPECT_EQ(a.styleType, b.styleType) << i;
+        EXPECT_EQ(a.basedOn, b.basedOn) << i;
+        EXPECT_EQ(a.nextStyle, b.nextStyle) << i;
+        EXPECT_EQ(a.hidden, b.hidden) << i;
+        EXPECT_TRUE(a.getResolvedCharProps() == b.getResolvedCharProps()) << i;
+        EXPECT_EQ(a.getResolvedParaProps().getParagraphStyleIndex(), b.getResolvedParaProps().getParagraphStyleIndex())
+            << i;
+        // The kept fixed part comes back but for its size fields (the
+        // source's parts may be 10 bytes; 18 are written).
+        ASSERT_GE(a.fixedPartAsRead.size(), 10u) << i;
+        ASSERT_EQ(b.fixedPartAsRead.size(), 18u) << i;
+        for (size_t k : {0, 1, 2, 3, 4, 5, 8, 9})
+            EXPECT_EQ(a.fixedPartAsRead[k], b.fixedPartAsRead[k]) << i << " byte " << k;
+    }
+    // Written a second time, the bytes are the same.
+    SsrwOOVectorStream twice;
+    WrdRecordWriter().write(*again, entry, twice, -1);
+    EXPECT_EQ(bytesOf(twice), bytes);
+    reader.finish();
+
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        WrdBinaryWriter writer;
+        writer.start(out);
+        writer.finish();
+    }
+    std::rewind(out);
+    WrdBinaryReader written;
+    ASSERT_EQ(written.start(out, static_cast<const unsigned char*>(nullptr)), 0);
+    EXPECT_EQ(written.getFib().getFCLCB(eStshf).lcb, 678u);
+    EXPECT_EQ(written.getFib().getFCLCB(eStshfOrig).lcb, 678u);
+    written.read(*sheet);
+    EXPECT_EQ(sheet->getNumberOfStyles(), 15u);
+    written.finish();
+    std::fclose(out);
+}
+
+// A revised character style: two groups with the revision block between
+// them; a table style's part sets as conditional modifiers.
+TEST(WordStyleWriter, RevisionBlockAndTableParts)
+{
+    auto sheet = make<WrdStyleSheet>(eWrdStyleSheet);
+    WrdStyle& revised = sheet->addStyle();
+    revised.defined = 1;
+    revised.styleType = WrdStyle::eCharacterStyle;
+    revised.revised = 1;
+    revised.name.append("Changed");
+    revised.getRevisionCharPropsReference().setBold(WrdCharacterProperties::eOn);
+    revised.getPrimaryCharPropsReference().setItalic(WrdCharacterProperties::eOn);
+    WrdStyle& table = sheet->addStyle();
+    table.defined = 1;
+    table.styleType = WrdStyle::eTableStyle;
+    table.name.append("Grid");
+    for (WrdStyle::TablePartEnums part : {WrdStyle::eWholeTable, WrdStyle::eOddRowBand}) {
+        WrdCharacterProperties* set = static_cast<WrdCharacterProperties*>(factory().createObject(eWrdCharacterProperties));
+        set->setBold(WrdCharacterProperties::eOn);
+        table.takeCharProps(part, set);
+    }
+    SsrwOOVectorStream s;
+    int32_t unlimited = -1;
+    WrdRecordWriter().write(revised, s, unlimited);
+    const auto b = bytesOf(s);
+    // cupx 2 in the fixed part; after the name ("Changed": 2 + 16 bytes) the
+    // first character group, then the block whose second word is 6.
+    EXPECT_EQ(b[2 + 4] & 0x0F, 2);
+    size_t at = 2 + 18 + 2 + 16;
+    const size_t first = b[at] | b[at + 1] << 8;
+    at += 2 + first + (first & 1);
+    EXPECT_EQ(b[at + 2] | b[at + 3] << 8, 6);
+
+    // The character group of the table style holds two sprmCCnf with the
+    // masks of parts 0 and 5.
+    std::vector<char> group(WrdChpSprmWriter::writeSPRMs(table, nullptr, false));
+    WrdChpSprmWriter::writeSPRMs(table, group.data(), true);
+    std::vector<unsigned> masks;
+    for (size_t i = 0; i + 4 < group.size(); ++i)
+        if (static_cast<unsigned char>(group[i]) == 0x85 && static_cast<unsigned char>(group[i + 1]) == 0xCA)
+            masks.push_back(static_cast<unsigned char>(group[i + 3]) | static_cast<unsigned char>(group[i + 4]) << 8);
+    EXPECT_EQ(masks, (std::vector<unsigned>{0x0001, 0x0020}));
+
+    // Read back, the revised style keeps both definitions.
+    SsrwOOVectorStream whole;
+    WrdFileInformationBlock::FCLCB entry{};
+    WrdRecordWriter().write(*sheet, entry, whole, -1);
+    auto again = reread(bytesOf(whole));
+    ASSERT_EQ(again->getNumberOfStyles(), 2u);
+    EXPECT_TRUE(again->getStyle(0).revised);
+    EXPECT_TRUE(again->getStyle(0).getRevisionCharProps().getBold() == WrdCharacterProperties::eOn);
+    EXPECT_TRUE(again->getStyle(0).getPrimaryCharProps().getItalic() == WrdCharacterProperties::eOn);
+    EXPECT_TRUE(again->getStyle(1).isTablePartDefinedForCharacterProperties(WrdStyle::eOddRowBand));
+    EXPECT_FALSE(again->getStyle(1).isTablePartDefinedForCharacterProperties(WrdStyle::eFirstRow));
 }
 
 } // namespace

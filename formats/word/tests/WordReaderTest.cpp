@@ -112,9 +112,10 @@ TEST(WordReader, ReadsOfLaterKindsAreRefused)
     EXPECT_EQ(thrown([&] { reader.read(summary); }), 1003);
     File tiny(ZV_SOURCE_DIR "/formats/storage/tests/data/tiny.doc");
     ASSERT_EQ(reader.start(tiny.f, static_cast<const unsigned char*>(nullptr)), 0);
-    EXPECT_EQ(thrown([&] { reader.read(summary); }), 1004);
+    EXPECT_EQ(thrown([&] { reader.read(summary); }), 0); // the summary is read now
+    // No drawing part or picture was started: the OfficeArt reader refuses.
     EshRoot root;
-    EXPECT_EQ(thrown([&] { reader.read(root); }), 1004);
+    EXPECT_EQ(thrown([&] { reader.read(root); }), 1003);
 }
 
 TEST(WordReader, Passwords)

@@ -246,7 +246,8 @@ TEST(WordWriter, OrderMachine)
     auto second = w.sep(2, 2);
     w.writer.write(*second); // the same order twice is accepted
     EXPECT_EQ(w.writer.getLastOrder(), eOrderSectionRuns);
-    EXPECT_EQ(w.writer.getCompletedOrder(), eOrderText);
+    // The text, then the default style sheet the writer supplied.
+    EXPECT_EQ(w.writer.getCompletedOrder(), eOrderStyleSheet);
     auto run = w.chp(eMainText, 0, 4);
     w.writer.write(*run);
     // Section runs completed before the first character run.

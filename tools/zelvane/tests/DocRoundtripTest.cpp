@@ -101,19 +101,28 @@ TEST(DocRoundtripVerb, CarriesOverWhatIsNotRead)
         "a = olefile.OleFileIO(sys.argv[1]); b = olefile.OleFileIO(sys.argv[2])\n"
         "for s in ('\\x05SummaryInformation', '\\x05DocumentSummaryInformation'):\n"
         "    assert a.openstream(s).read() == b.openstream(s).read(), s\n"
+        "main = [int(k) for k in sys.argv[3:]]\n"
         "if a.exists('Data'):\n"
         "    x = a.openstream('Data').read(); y = b.openstream('Data').read(); i = 0\n"
         "    while i + 4 <= len(x):\n"
         "        n = struct.unpack('<I', x[i:i + 4])[0]\n"
         "        if n < 4 or i + n > len(x): break\n"
-        "        assert x[i:i + n] in y, i\n"
+        "        assert i in main or x[i:i + n] in y, i\n"
         "        i += (n + 1) & ~1\n"
         "print('ok')\n";
     for (const char* name : {"marks", "pictures"}) {
         SCOPED_TRACE(name);
         const std::string out = dir + "/" + name + ".doc";
         ASSERT_EQ(0, runHost({"doc-roundtrip", kData + name + ".doc", out}).status);
-        const HostResult r = runProgram(ZV_PYTHON, {"-c", check, kData + name + ".doc", out});
+        // Pictures of the main text are written by the caller, not copied.
+        std::vector<std::string> args = {"-c", check, kData + name + ".doc", out};
+        std::istringstream listing(runHost({"doc-pictures", kData + name + ".doc"}).out);
+        for (std::string line; std::getline(listing, line);) {
+            const size_t at = line.find(" offset ");
+            if (line.compare(0, 13, "picture main ") == 0 && at != std::string::npos)
+                args.push_back(line.substr(at + 8, line.find(' ', at + 8) - at - 8));
+        }
+        const HostResult r = runProgram(ZV_PYTHON, args);
         EXPECT_EQ("ok\n", r.out) << r.err;
     }
     const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
@@ -173,4 +182,34 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     }
     const HostResult listed = runProgram("/bin/ls", {"-A", dir});
     EXPECT_EQ(listing, listed.out);
+}
+
+// Styles, lists, fonts and marks come through the copy of every fixture but
+// the one with pictures: the listings of OUT equal those of IN, but for the
+// style sheet's base size, which the writer always gives as 18.
+TEST(DocRoundtripVerb, KeepsStylesListsFontsAndMarks)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-lists");
+    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks"}) {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".doc";
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult r = runHost({"doc-roundtrip", in, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        for (const char* verb : {"doc-lists", "doc-styles", "doc-props", "doc-marks"}) {
+            HostResult a = runHost({verb, in});
+            HostResult b = runHost({verb, out});
+            ASSERT_EQ(0, a.status) << a.err;
+            ASSERT_EQ(0, b.status) << b.err;
+            if (std::string(verb) == "doc-styles") {
+                for (std::string* text : {&a.out, &b.out}) {
+                    const size_t at = text->find(" base=");
+                    ASSERT_NE(at, std::string::npos);
+                    text->erase(at, text->find(' ', at + 1) - at);
+                }
+            }
+            EXPECT_EQ(a.out, b.out) << verb;
+        }
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -99,7 +99,8 @@ TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)
     } cases[] = {
         {"drawing", writeFile("drawing", "PowerPoint Document", badDrawing), "error 7013"},
         {"record", writeFile("record", "PowerPoint Document", badRecord), "damaged PowerPoint record at 0"},
-        {"other", writeFile("other", "WordDocument", "x"), "neither a .ppt nor an .xls file"},
+        {"other", writeFile("other", "Contents", "x"), "neither a .ppt, an .xls nor a .doc file"},
+        {"word", writeFile("word", "WordDocument", "x"), "bad OfficeArt drawing or Word document (error "},
         {"sheet drawing", writeFile("sheet", "Workbook", workbook), "damaged drawing in \"Workbook\" globals at 0"},
         {"not-cfb", kWalker, ""},
     };

@@ -202,10 +202,17 @@ TEST(DateTimeFunctions, DateAndTimeValues)
         {"=DATEVALUE(\"6:00 PM\")", "#VALUE!"},
         {"=TIMEVALUE(\"6:00 PM\")", "0.75"},
         {"=TIMEVALUE(\"18:30\")", "0.770833333333333"},
+        // Fields out of their range are no date or time, not a rolled-over one.
+        {"=DATEVALUE(\"2/30/2009\")", "#VALUE!"},
+        {"=DATEVALUE(\"13/1/2009\")", "#VALUE!"},
+        {"=TIMEVALUE(\"6.7.2009\")", "#VALUE!"},
     };
     check(1900, common);
     check(1904, common);
-    check(1900, {{"=DATEVALUE(\"1/15/2024\")", "45306"}, {"=DATEVALUE(A6)", "45306"}});
+    check(1900, {{"=DATEVALUE(\"1/15/2024\")", "45306"},
+                 {"=DATEVALUE(A6)", "45306"},
+                 {"=DATEVALUE(\"2000-01-01\")", "36526"}, // ISO in every locale
+                 {"=DATEVALUE(\"2/29/2024\")", "45351"}});
     check(1904, {{"=DATEVALUE(\"1/15/2024\")", "43844"}, {"=DATEVALUE(\"1/1/1903\")", "#VALUE!"}});
 }
 

@@ -1,0 +1,150 @@
+#pragma once
+// Rewriting a formula after rows or columns were inserted into or deleted
+// from one worksheet, so that its references still name the same cells:
+// positions at or after an insertion move on by the count; positions after a
+// deleted block move back by it, references into the block become #REF!.
+// Every shift applies to absolute and relative parts alike. An area over all
+// rows (columns) keeps its rows (columns) when rows (columns) change.
+#include <memory>
+#include <vector>
+
+#include "engines/spreadsheet/formula/MoveFormulaVisitor.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+class ISpreadSheet;
+
+namespace FormulaEvaluation {
+
+// What the four shifters share: the rewritten stream and the error tokens
+// put in place of references that leave the sheet.
+class ShiftBase
+{
+public:
+    // The token bytes the visit reads (see FormulaRewriter::setSource).
+    void setSource(const ByteVector* tokens) { m_rewriter.setSource(tokens); }
+    // The rewritten formula; the caller owns it.
+    Formula* getResult() const
+    {
+        finish();
+        return m_rewriter.result();
+    }
+
+protected:
+    // Emits whatever the visit still holds back.
+    virtual void finish() const {}
+
+    // Puts the error value of an error exception code (22530-22536) in place
+    // of the token; any other code is thrown again.
+    void emitErrorOrThrow(const FormulaToken& original, int code) const;
+
+    mutable FormulaRewriter m_rewriter;
+};
+
+class ReferenceShifter : public CommonActionTokenVisitor, public ShiftBase
+{
+public:
+    // rows: the edit is of rows (else of columns); deletion: the block
+    // first..first+count-1 was deleted (else count were inserted before
+    // first).
+    ReferenceShifter(bool rows, bool deletion, int first, int count, const ISpreadSheet& worksheet)
+        : m_rows(rows), m_deletion(deletion), m_first(first), m_count(count), m_changed(false),
+          m_worksheet(worksheet), m_twoDimensional(true)
+    {
+    }
+
+    // Whether 2-D references are shifted: they name the formula's own sheet,
+    // so only in formulas of the edited sheet (the default).
+    void setFormulaOnEditedSheet(bool onSheet) { m_twoDimensional = onSheet; }
+    // Whether a reference was rewritten (ends the visit).
+    bool changed() const
+    {
+        finish();
+        return m_changed;
+    }
+
+    using CommonActionTokenVisitor::visit;
+    void visit(const tRef& token) override;
+    void visit(const tArea& token) override;
+    void visit(const tMemArea& token) override;
+    // 22541 for a link into another workbook, out of the visit.
+    void visit(const tRef3d& token) override;
+    void visit(const tArea3d& token) override;
+    void visit(const tRefList& token) override;
+    // Two references joined by the range operator (typed A1:B2) are one area.
+    void visit(const tRange& token) override;
+    void commonAction(const FormulaToken& token) override;
+
+private:
+    void finish() const override;
+    // References are held back until it is known whether the range operator
+    // joins two of them.
+    // A held-back reference and whether it names the edited sheet (decided
+    // during the visit, where a link into another workbook may throw).
+    struct Pending
+    {
+        std::unique_ptr<OperandToken> token;
+        bool shiftable;
+    };
+    void defer(const OperandToken& token, bool shiftable);
+    void emitSingle(const Pending& pending) const;
+    void emitPair(const Pending& a, const Pending& b, const FormulaToken& range);
+    // The new position of a single reference; 22533 when it leaves the sheet
+    // or lay in a deleted block.
+    int shiftPosition(int position) const;
+    // The new span of an area; false when it is unchanged; 22533 when it
+    // vanishes or leaves the sheet.
+    bool shiftSpan(int& low, int& high) const;
+    tRef shiftRef(const tRef& ref, bool& moved) const;
+    tArea shiftArea(const tArea& area, bool& moved) const;
+
+    bool m_rows;
+    bool m_deletion;
+    int m_first;
+    int m_count;
+    mutable bool m_changed;
+    mutable std::vector<Pending> m_pending;
+    const ISpreadSheet& m_worksheet;
+    bool m_twoDimensional;
+};
+
+class ShiftRowReferences : public ReferenceShifter
+{
+public:
+    ShiftRowReferences(int first, int count, const ISpreadSheet& worksheet)
+        : ReferenceShifter(true, false, first, count, worksheet)
+    {
+    }
+};
+
+class ShiftColumnReferences : public ReferenceShifter
+{
+public:
+    ShiftColumnReferences(int first, int count, const ISpreadSheet& worksheet)
+        : ReferenceShifter(false, false, first, count, worksheet)
+    {
+    }
+};
+
+class ShiftRowReferencesAfterDelete : public ReferenceShifter
+{
+public:
+    ShiftRowReferencesAfterDelete(int first, int count, const ISpreadSheet& worksheet)
+        : ReferenceShifter(true, true, first, count, worksheet)
+    {
+    }
+};
+
+class ShiftColumnReferencesAfterDelete : public ReferenceShifter
+{
+public:
+    ShiftColumnReferencesAfterDelete(int first, int count, const ISpreadSheet& worksheet)
+        : ReferenceShifter(false, true, first, count, worksheet)
+    {
+    }
+};
+
+} // namespace FormulaEvaluation
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,403 @@
+#include "engines/spreadsheet/workbook/TB_Operation_InsertDelete.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engines/spreadsheet/formula/CellDereference.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/CellRangeCollection.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_Command_Utils.h"
+#include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+template <class Visitor>
+bool adjustCell(TCell& record, CWorkbook& workbook, TB_CompoundCommand& commands, Visitor& visitor)
+{
+    try
+    {
+        const TFormulaTable& formulas = workbook.FormulaTable();
+        if (record.formulaIndex < 0 || record.formulaIndex >= formulas.Count())
+            return false;
+        const Formula* formula = formulas.GetL(record.formulaIndex);
+        if (!formula)
+            return false;
+        visitor.setSource(&formula->tokens);
+        formula->Accept(visitor, workbook.Functions());
+        if (!visitor.changed())
+            return false;
+        ChAutoPtr<Formula> result(visitor.getResult());
+        record.formulaIndex = TB_Command_Utils::AddFormula(workbook, commands, result.releaseValue());
+        return true;
+    }
+    catch (...)
+    {
+        // A formula that cannot be rewritten (a link into another workbook,
+        // bytes that do not decode) stays as it is.
+        return false;
+    }
+}
+
+template bool adjustCell<FormulaEvaluation::ShiftRowReferences>(TCell&, CWorkbook&, TB_CompoundCommand&,
+                                                                FormulaEvaluation::ShiftRowReferences&);
+template bool adjustCell<FormulaEvaluation::ShiftColumnReferences>(TCell&, CWorkbook&, TB_CompoundCommand&,
+                                                                   FormulaEvaluation::ShiftColumnReferences&);
+template bool adjustCell<FormulaEvaluation::ShiftRowReferencesAfterDelete>(
+    TCell&, CWorkbook&, TB_CompoundCommand&, FormulaEvaluation::ShiftRowReferencesAfterDelete&);
+template bool adjustCell<FormulaEvaluation::ShiftColumnReferencesAfterDelete>(
+    TCell&, CWorkbook&, TB_CompoundCommand&, FormulaEvaluation::ShiftColumnReferencesAfterDelete&);
+
+template <bool Rows, bool Deletion>
+bool ShiftStrategy<Rows, Deletion>::operator()(TCell& cell, CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    FormulaEvaluation::ReferenceShifter visitor(Rows, Deletion, m_first, m_count, m_worksheet);
+    visitor.setFormulaOnEditedSheet(!m_formulaSheet || m_formulaSheet == &m_worksheet);
+    return adjustCell(cell, workbook, commands, visitor);
+}
+
+template class ShiftStrategy<true, false>;
+template class ShiftStrategy<false, false>;
+template class ShiftStrategy<true, true>;
+template class ShiftStrategy<false, true>;
+
+namespace {
+
+void record(TB_Command* command, CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ChAutoPtr<TB_Command> owned(command);
+    if (owned->Apply(workbook))
+        commands.AddCommand(owned.releaseValue());
+}
+
+TRowColRuns& runs(CWorkbook& workbook, int sheetIndex, bool rows)
+{
+    ISpreadSheet* sheet = workbook.Sheet(sheetIndex);
+    return rows ? sheet->Rows() : sheet->Columns();
+}
+
+// (line, across) as (row, column) for row edits, (column, row) for column
+// edits.
+TCellRef at(bool rows, int line, int across)
+{
+    return rows ? TCellRef(line, across) : TCellRef(across, line);
+}
+
+// The stored cells of the block by the position across the edit, each list
+// in line order.
+std::vector<std::vector<int>> storedLines(const ISpreadSheet& sheet, const TCellRange& block, bool rows)
+{
+    std::vector<std::vector<int>> lines(size_t((rows ? kMaxCol : kMaxRow) + 1));
+    ForEachStoredCellIn(sheet, block, [&](const TCell& cell) {
+        if (rows)
+            lines[size_t(cell.Col())].push_back(cell.Row());
+        else
+            lines[size_t(cell.Row())].push_back(cell.Col());
+    });
+    if (!rows)
+        for (std::vector<int>& l : lines)
+            std::sort(l.begin(), l.end());
+    return lines;
+}
+
+TCellRangeEx affectedBounds(int first, ISpreadSheet& sheet, bool rows)
+{
+    if (rows)
+        return TCellRangeEx(TCellRange(first, 0, std::max(first, sheet.GetNumNonEmptyRows()), sheet.GetNumNonEmptyCols()),
+                            &sheet, &sheet);
+    return TCellRangeEx(TCellRange(0, first, sheet.GetNumNonEmptyRows(), std::max(first, sheet.GetNumNonEmptyCols())),
+                        &sheet, &sheet);
+}
+
+// Everything at or after first: what a formula elsewhere may read and must
+// follow, stored or not.
+TCellRangeEx restOfSheet(int first, ISpreadSheet& sheet, bool rows)
+{
+    return TCellRangeEx(rows ? TCellRange(first, 0, kMaxRow, kMaxCol) : TCellRange(0, first, kMaxRow, kMaxCol), &sheet,
+                        &sheet);
+}
+
+} // namespace
+
+bool TB_Action_MoveCell::operator()(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ISpreadSheet* sheet = workbook.Sheet(m_sheetIndex);
+    if (!sheet->IsCellEmpty(m_to.row, m_to.col))
+        TB_Action_Clear(m_sheetIndex, m_to, true, true)(workbook, commands);
+    TCell cell(m_from);
+    if (!sheet->GetCellCopy(cell))
+        return false;
+    m_rewritten = false;
+    if (cell.formulaIndex >= 0)
+    {
+        m_strategy.SetFormulaSheet(sheet);
+        m_rewritten = m_strategy(cell, workbook, commands);
+    }
+    cell.key = TCell::MakeKey(m_to.row, m_to.col);
+    ChAutoPtr<TB_Command> command(new TB_Command_SetCell(m_sheetIndex, cell));
+    if (command->Apply(workbook))
+    {
+        commands.AddCommand(command.releaseValue());
+        TB_Action_Clear(m_sheetIndex, m_from, true, true)(workbook, commands);
+    }
+    return m_rewritten;
+}
+
+namespace {
+
+// A line put in at the position with the information; a default one leaves
+// no run of its own, so that undoing a deletion restores the runs exactly.
+void insertLine(TRowColRuns& lines, int position, const TRowColInfo& info)
+{
+    if (!info.IsDefault())
+    {
+        lines.InsertEntry(position, info);
+        return;
+    }
+    lines.ShiftRight(position);
+    lines.ClearRange(position, position);
+}
+
+} // namespace
+
+bool TB_Command_InsRowOrColumn::Apply(CWorkbook& workbook)
+{
+    insertLine(runs(workbook, m_sheetIndex, m_rows), m_position, m_info);
+    return true;
+}
+
+bool TB_Command_InsRowOrColumn::Undo(CWorkbook& workbook)
+{
+    runs(workbook, m_sheetIndex, m_rows).DeleteEntry(m_position);
+    return true;
+}
+
+bool TB_Command_DelRowOrColumn::Apply(CWorkbook& workbook)
+{
+    TRowColRuns& lines = runs(workbook, m_sheetIndex, m_rows);
+    const TRowColInfo* held = lines.Find(m_position);
+    m_hadInfo = held != nullptr;
+    m_saved = held ? *held : TRowColInfo();
+    lines.DeleteEntry(m_position);
+    return true;
+}
+
+bool TB_Command_DelRowOrColumn::Undo(CWorkbook& workbook)
+{
+    insertLine(runs(workbook, m_sheetIndex, m_rows), m_position, m_hadInfo ? m_saved : TRowColInfo());
+    return true;
+}
+
+bool TB_Command_ResetRecalcEngineOnUndo::Undo(CWorkbook& workbook)
+{
+    m_engine.Init(workbook);
+    m_engine.GlobalRecalculate(workbook);
+    return true;
+}
+
+bool TB_Command_ResetRecalcEngineOnApplyAndRedo::Apply(CWorkbook& workbook)
+{
+    m_engine.Init(workbook);
+    m_engine.GlobalRecalculate(workbook);
+    return true;
+}
+
+DependentFormulaUpdater::DependentFormulaUpdater(const TCellRangeEx& area, CWorkbook& workbook,
+                                                 FormulaMovementStrategy& strategy, TB_CompoundCommand& commands)
+    : m_area(area), m_workbook(workbook), m_firstSheet(-1), m_lastSheet(-1), m_strategy(strategy),
+      m_commands(commands), m_changed(false)
+{
+    TB_CellUtil::CalcSheetIndices(workbook, area, m_firstSheet, m_lastSheet);
+}
+
+void DependentFormulaUpdater::operator()(const TCellRefEx& cell)
+{
+    if (!cell.sheet)
+        return;
+    const int sheetIndex = m_workbook.SheetIndex(cell.sheet);
+    if (sheetIndex < 0)
+        return;
+    // Cells of the area were rewritten as they moved.
+    if (sheetIndex >= m_firstSheet && sheetIndex <= m_lastSheet && m_area.ContainsCell(TCellRef(cell.row, cell.col)))
+        return;
+    if (!m_handled.emplace(cell, true).second)
+        return;
+    TCell copy(cell.row, cell.col);
+    if (!cell.sheet->GetCellCopy(copy) || copy.formulaIndex < 0)
+        return;
+    m_strategy.SetFormulaSheet(cell.sheet);
+    if (!m_strategy(copy, m_workbook, m_commands))
+        return;
+    m_changed = true;
+    record(new TB_Command_SetCell(sheetIndex, copy), m_workbook, m_commands);
+}
+
+void TB_Operation_InsertDeleteBase::Execute(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    ChAutoPtr<TB_CompoundCommand> inner(new TB_CompoundCommand());
+    try
+    {
+        ExecuteInternal(workbook, *inner);
+    }
+    catch (...)
+    {
+        // The document undoes only what reached its list.
+        inner->Undo(workbook);
+        throw;
+    }
+    if (inner->IsEmpty())
+        return;
+    // Cells moved: the graph's positions are stale whether or not a formula
+    // was rewritten, so the engine is rebuilt after every such edit.
+    commands.AddCommand(new TB_Command_ResetRecalcEngineOnUndo(m_engine));
+    commands.AddCommand(inner.releaseValue());
+    record(new TB_Command_ResetRecalcEngineOnApplyAndRedo(m_engine), workbook, commands);
+}
+
+bool TB_Operation_InsertDeleteBase::UpdateDependents(CWorkbook& workbook, const TCellRangeEx& area,
+                                                     const TCellRangeEx& rest, FormulaMovementStrategy& strategy,
+                                                     TB_CompoundCommand& commands)
+{
+    DependentFormulaUpdater updater(area, workbook, strategy, commands);
+    CellRangeCollection collection;
+    collection.push_back(rest);
+    m_engine.VisitDirectlyDependentCells(collection, updater);
+    return updater.changed();
+}
+
+namespace {
+
+struct LineEdit
+{
+    bool rows;
+    int first;
+    int count;
+    ISpreadSheet& sheet;
+};
+
+bool insertLines(const LineEdit& e, int source, CWorkbook& workbook, TB_CompoundCommand& commands,
+                 FormulaMovementStrategy& strategy, TB_Operation_InsertDeleteBase& operation)
+{
+    const TCellRangeEx bounds = affectedBounds(e.first, e.sheet, e.rows);
+    const int s = workbook.SheetIndex(&e.sheet);
+    if (bounds.IsEmpty() || s < 0 || e.count <= 0 || e.first < 0)
+        return false;
+    const int limit = e.rows ? e.sheet.GetNumRows() : e.sheet.GetNumCols();
+    const int last = (e.rows ? e.sheet.GetNumNonEmptyRows() : e.sheet.GetNumNonEmptyCols()) - 1;
+    TRowColRuns& lines = e.rows ? e.sheet.Rows() : e.sheet.Columns();
+    const int maxInfo = lines.GetMaxPosition();
+    const int extent = std::max(last, maxInfo);
+    // The last line in use, or cells that would be pushed off the sheet.
+    if (e.first >= limit || last + 1 >= limit || last + e.count >= limit)
+        return false;
+    const TRowColInfo* held = source >= 0 && source < limit ? lines.Find(source) : nullptr;
+    const TRowColInfo info = held ? *held : TRowColInfo();
+    if (!held && extent < e.first)
+        return false;
+    for (int i = 0; i < e.count; ++i)
+    {
+        if (maxInfo + 1 >= limit)
+            record(new TB_Command_DelRowOrColumn(s, maxInfo, e.rows), workbook, commands);
+        record(new TB_Command_InsRowOrColumn(s, e.first, info, e.rows), workbook, commands);
+    }
+    bool rewritten = false;
+    const TCellRange moving(at(e.rows, e.first, 0), at(e.rows, std::max(e.first, last), e.rows ? kMaxCol : kMaxRow));
+    const std::vector<std::vector<int>> stored = storedLines(e.sheet, moving, e.rows);
+    const int acrossEnd = e.rows ? bounds.bottomRight.col : bounds.bottomRight.row;
+    for (int across = 0; across <= acrossEnd && across < int(stored.size()); ++across)
+        // From the far end back: no cell is overwritten before it moved.
+        for (auto it = stored[size_t(across)].rbegin(); it != stored[size_t(across)].rend(); ++it)
+            rewritten |= TB_Action_MoveCell(s, at(e.rows, *it, across), at(e.rows, *it + e.count, across),
+                                            strategy)(workbook, commands);
+    rewritten |= operation.UpdateDependents(workbook, bounds, restOfSheet(e.first, e.sheet, e.rows), strategy, commands);
+    return rewritten;
+}
+
+bool deleteLines(const LineEdit& e, CWorkbook& workbook, TB_CompoundCommand& commands,
+                 FormulaMovementStrategy& strategy, TB_Operation_InsertDeleteBase& operation)
+{
+    const TCellRangeEx bounds = affectedBounds(e.first, e.sheet, e.rows);
+    const int s = workbook.SheetIndex(&e.sheet);
+    if (bounds.IsEmpty() || s < 0 || e.count <= 0 || e.first < 0)
+        return false;
+    const int limit = e.rows ? e.sheet.GetNumRows() : e.sheet.GetNumCols();
+    TRowColRuns& lines = e.rows ? e.sheet.Rows() : e.sheet.Columns();
+    const int extent = std::max(e.rows ? e.sheet.GetNumNonEmptyRows() : e.sheet.GetNumNonEmptyCols(),
+                                lines.GetMaxPosition());
+    if (extent < e.first || e.first >= limit)
+        return false;
+    for (int i = 0; i < e.count; ++i)
+        record(new TB_Command_DelRowOrColumn(s, e.first, e.rows), workbook, commands);
+    // The moves run up to here; the sheet ends at limit - 1.
+    const int end = std::min(std::max(e.first + 2 * e.count, extent), limit - 1);
+    bool rewritten = false;
+    const TCellRange moving(at(e.rows, e.first, 0), at(e.rows, end, e.rows ? kMaxCol : kMaxRow));
+    const std::vector<std::vector<int>> stored = storedLines(e.sheet, moving, e.rows);
+    const int acrossEnd = e.rows ? bounds.bottomRight.col : bounds.bottomRight.row;
+    for (int across = 0; across <= acrossEnd && across < int(stored.size()); ++across)
+    {
+        // The moves that change something: those from a stored cell, and
+        // those onto a stored cell of the deleted block.
+        std::vector<int> sources;
+        for (const int line : stored[size_t(across)])
+        {
+            if (line >= e.first + e.count)
+                sources.push_back(line);
+            else if (line + e.count <= end)
+                sources.push_back(line + e.count);
+            else
+                TB_Action_Clear(s, at(e.rows, line, across), true, true)(workbook, commands);
+        }
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+        for (const int line : sources)
+            rewritten |= TB_Action_MoveCell(s, at(e.rows, line, across), at(e.rows, line - e.count, across),
+                                            strategy)(workbook, commands);
+    }
+    rewritten |= operation.UpdateDependents(workbook, bounds, restOfSheet(e.first, e.sheet, e.rows), strategy, commands);
+    return rewritten;
+}
+
+} // namespace
+
+TCellRangeEx TB_Operation_InsertRow::getTotalAffectedBounds(int first, ISpreadSheet& sheet)
+{
+    return affectedBounds(first, sheet, true);
+}
+
+TCellRangeEx TB_Operation_InsertColumn::getTotalAffectedBounds(int first, ISpreadSheet& sheet)
+{
+    return affectedBounds(first, sheet, false);
+}
+
+bool TB_Operation_InsertRow::ExecuteInternal(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    UpdateFormulaReferencingRowShiftedCells strategy(m_first, m_count, m_sheet);
+    return insertLines(LineEdit{true, m_first, m_count, m_sheet}, m_source, workbook, commands, strategy, *this);
+}
+
+bool TB_Operation_InsertColumn::ExecuteInternal(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    UpdateFormulaReferencingColumnShiftedCells strategy(m_first, m_count, m_sheet);
+    return insertLines(LineEdit{false, m_first, m_count, m_sheet}, m_source, workbook, commands, strategy, *this);
+}
+
+bool TB_Operation_DeleteRow::ExecuteInternal(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    UpdateFormulaReferencingDeletedRow strategy(m_first, m_count, m_sheet);
+    return deleteLines(LineEdit{true, m_first, m_count, m_sheet}, workbook, commands, strategy, *this);
+}
+
+bool TB_Operation_DeleteColumn::ExecuteInternal(CWorkbook& workbook, TB_CompoundCommand& commands)
+{
+    UpdateFormulaReferencingDeletedColumn strategy(m_first, m_count, m_sheet);
+    return deleteLines(LineEdit{false, m_first, m_count, m_sheet}, workbook, commands, strategy, *this);
+}
+
+} // namespace TB_Engine
+} // namespace ORX

@@ -1,0 +1,492 @@
+// Inserting and deleting rows and columns: references shifted in formulas of
+// the sheet and of others, cells and row information moved, undo and redo,
+// and the recalculation engine rebuilt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "engines/spreadsheet/formula/ShiftReferences.h"
+#include "engines/spreadsheet/workbook/TB_Operation_InsertDelete.h"
+#include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
+#include "engines/spreadsheet/workbook/tests/RecalcTestSupport.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlSupBook.h"
+
+namespace {
+
+using namespace zvrecalc;
+using namespace ORX::TB_Engine::FormulaEvaluation;
+
+// Typed 3-D areas are written back with the sheet on both corners; the
+// comparisons use the shorter spelling.
+std::string shortSheets(std::string text)
+{
+    for (size_t at = text.find(':'); at != std::string::npos; at = text.find(':', at + 1))
+    {
+        const size_t bang = text.rfind('!', at);
+        const size_t start = text.find_last_of("(=+-*/,:", bang == std::string::npos ? 0 : bang);
+        if (bang == std::string::npos || start == std::string::npos || start >= bang)
+            continue;
+        const std::string sheet = text.substr(start + 1, bang - start);
+        if (text.compare(at + 1, sheet.size(), sheet) == 0)
+            text.erase(at + 1, sheet.size());
+    }
+    return text;
+}
+
+std::string formulaText(Calc& c, const At& at)
+{
+    TCell cell(at.row, at.col);
+    if (!c.sheet(at.sheet)->GetCellCopy(cell) || cell.formulaIndex < 0)
+        return "";
+    const Formula* formula = c.book().FormulaTable().GetL(cell.formulaIndex);
+    std::unique_ptr<CsString> shown(formula->BuildStringForDisplayPurposes(*c.sheet(at.sheet), TCellRef(at.row, at.col)));
+    std::string out;
+    for (uint32_t i = 0; shown && i < shown->m_ulCount; ++i)
+        out += static_cast<char>(shown->m_pBuffer[i]);
+    return shortSheets(out);
+}
+
+// The formula typed into Sheet1!Z100, rewritten by the visitor and shown.
+std::string shifted(Calc& c, const std::string& text, ReferenceShifter&& visitor, const At& at = At(0, 99, 25))
+{
+    Formula formula;
+    formula.InitializeFromText(zvrecalc::text(text), *c.sheet(at.sheet));
+    visitor.setSource(&formula.tokens);
+    formula.Accept(visitor, c.book().Functions());
+    std::unique_ptr<Formula> result(visitor.getResult());
+    std::unique_ptr<CsString> shown(result->BuildStringForDisplayPurposes(*c.sheet(at.sheet), TCellRef(at.row, at.col)));
+    std::string out;
+    for (uint32_t i = 0; i < shown->m_ulCount; ++i)
+        out += static_cast<char>(shown->m_pBuffer[i]);
+    return (visitor.changed() ? "" : "same ") + shortSheets(out);
+}
+
+TEST(ShiftReferences, RowsAndColumns)
+{
+    Calc c;
+    const ISpreadSheet& s1 = *c.sheet(0);
+    const ISpreadSheet& s2 = *c.sheet(1);
+    struct Case
+    {
+        const char* text;
+        const char* inserted; // two rows at index 4
+        const char* deleted;  // row index 4
+        const char* deleted3; // rows index 4 to 6
+    } cases[] = {
+        {"=A4", "same =A4", "same =A4", "same =A4"},
+        {"=A5", "=A7", "=#REF!", "=#REF!"},
+        {"=A6", "=A8", "=A5", "=#REF!"},
+        {"=A8", "=A10", "=A7", "=A5"},
+        {"=$A$9", "=$A$11", "=$A$8", "=$A$6"},
+        {"=SUM(A2:A10)", "=SUM(A2:A12)", "=SUM(A2:A9)", "=SUM(A2:A7)"},
+        {"=SUM(A5:A10)", "=SUM(A7:A12)", "=SUM(A5:A9)", "=SUM(A5:A7)"},
+        {"=SUM(A5:A5)", "=SUM(A7:A7)", "=SUM(#REF!)", "=SUM(#REF!)"},
+        {"=SUM(A2:A5)", "=SUM(A2:A7)", "=SUM(A2:A4)", "=SUM(A2:A4)"},
+        {"=SUM(A2:A6)", "=SUM(A2:A8)", "=SUM(A2:A5)", "=SUM(A2:A4)"},
+        {"=SUM(A6:A9)", "=SUM(A8:A11)", "=SUM(A5:A8)", "=SUM(A5:A6)"},
+        {"=SUM(A5:A7)", "=SUM(A7:A9)", "=SUM(A5:A6)", "=SUM(#REF!)"},
+        {"=SUM(A1:A3)", "same =SUM(A1:A3)", "same =SUM(A1:A3)", "same =SUM(A1:A3)"},
+        {"=SUM(A2:A65536)", "=SUM(#REF!)", "=SUM(A2:A65535)", "=SUM(A2:A65533)"},
+        {"=SUM(A:A)", "same =SUM(A:A)", "same =SUM(A:A)", "same =SUM(A:A)"},
+        {"=A65535+1", "=#REF!+1", "=A65534+1", "=A65532+1"},
+        {"=Sheet2!A5", "same =Sheet2!A5", "same =Sheet2!A5", "same =Sheet2!A5"},
+        {"=SUM(Sheet1:Sheet3!A5:A6)", "same =SUM(Sheet1:Sheet3!A5:A6)", "same =SUM(Sheet1:Sheet3!A5:A6)",
+         "same =SUM(Sheet1:Sheet3!A5:A6)"},
+        {"=1+2", "same =1+2", "same =1+2", "same =1+2"},
+    };
+    for (const Case& k : cases)
+    {
+        EXPECT_EQ(k.inserted, shifted(c, k.text, ShiftRowReferences(4, 2, s1))) << k.text;
+        EXPECT_EQ(k.deleted, shifted(c, k.text, ShiftRowReferencesAfterDelete(4, 1, s1))) << k.text;
+        EXPECT_EQ(k.deleted3, shifted(c, k.text, ShiftRowReferencesAfterDelete(4, 3, s1))) << k.text;
+    }
+    // 3-D references move when they name the edited sheet alone.
+    EXPECT_EQ("=Sheet2!A7", shifted(c, "=Sheet2!A5", ShiftRowReferences(4, 2, s2)));
+    EXPECT_EQ("=SUM(Sheet2!A2:A12)", shifted(c, "=SUM(Sheet2!A2:A10)", ShiftRowReferences(4, 2, s2)));
+    EXPECT_EQ("same =SUM(Sheet1:Sheet3!A5:A6)", shifted(c, "=SUM(Sheet1:Sheet3!A5:A6)", ShiftRowReferences(4, 2, s2)));
+    // In a formula of another sheet, 2-D references name that sheet.
+    ShiftRowReferences elsewhere(4, 2, s2);
+    elsewhere.setFormulaOnEditedSheet(false);
+    EXPECT_EQ("=A5+Sheet2!A7", shifted(c, "=A5+Sheet2!A5", std::move(elsewhere)));
+    // Columns: two inserted at index 1 (B), one and three deleted there.
+    struct ColumnCase
+    {
+        const char* text;
+        const char* inserted;
+        const char* deleted;
+        const char* deleted3;
+    } columns[] = {
+        {"=A1+B1+C1", "=A1+D1+E1", "=A1+#REF!+B1", "=A1+#REF!+#REF!"},
+        {"=SUM(A1:E1)", "=SUM(A1:G1)", "=SUM(A1:D1)", "=SUM(A1:B1)"},
+        {"=SUM(1:1)", "same =SUM(1:1)", "same =SUM(1:1)", "same =SUM(1:1)"},
+        {"=$IV$1", "=#REF!", "=$IU$1", "=$IS$1"},
+    };
+    for (const ColumnCase& k : columns)
+    {
+        EXPECT_EQ(k.inserted, shifted(c, k.text, ShiftColumnReferences(1, 2, s1))) << k.text;
+        EXPECT_EQ(k.deleted, shifted(c, k.text, ShiftColumnReferencesAfterDelete(1, 1, s1))) << k.text;
+        EXPECT_EQ(k.deleted3, shifted(c, k.text, ShiftColumnReferencesAfterDelete(1, 3, s1))) << k.text;
+    }
+}
+
+// A1:A10 = 1..10, B1 = SUM(A1:A10), Sheet2!A1 = Sheet1!A7.
+struct Table : Calc
+{
+    Table()
+    {
+        for (int r = 0; r < 10; ++r)
+            type(At(0, r, 0), std::to_string(r + 1));
+        type("B1", "=SUM(A1:A10)");
+        type("Sheet2!A1", "=Sheet1!A7");
+        type("Sheet2!B1", "=Sheet2!A1*2");
+    }
+    void insertRows(int first, int count, int source)
+    {
+        TB_Operation_InsertRow op(first, count, source, *sheet(0), engine);
+        dom.Execute(op, TB_EditContextPtr(new TB_EditContext_InsertRow(
+                            sheet(0), first, count, CellRangeCollectionPtr(new CellRangeCollection()))));
+    }
+    void deleteRows(int first, int count)
+    {
+        TB_Operation_DeleteRow op(first, count, *sheet(0), engine);
+        dom.Execute(op, TB_EditContextPtr(new TB_EditContext_DeleteRow(
+                            sheet(0), first, count, CellRangeCollectionPtr(new CellRangeCollection()))));
+    }
+};
+
+TEST(InsertDelete, RowsOfTheTable)
+{
+    Table t;
+    const std::string before = zvdoc::sheetSnapshot(*t.sheet(0)) + zvdoc::sheetSnapshot(*t.sheet(1));
+    t.insertRows(4, 2, 3);
+    EXPECT_EQ("", t.show("A5"));
+    EXPECT_EQ("", t.show("A6"));
+    EXPECT_EQ(5, t.num("A7"));
+    EXPECT_EQ(10, t.num("A12"));
+    EXPECT_EQ("=SUM(A1:A12)", formulaText(t, "B1"));
+    EXPECT_EQ(55, t.num("B1"));
+    EXPECT_EQ("=Sheet1!A9", formulaText(t, "Sheet2!A1"));
+    EXPECT_EQ(7, t.num("Sheet2!A1"));
+    // The rebuilt graph follows the new positions.
+    t.type("A12", "100");
+    EXPECT_EQ(145, t.num("B1"));
+    t.dom.Undo();
+    t.dom.Undo();
+    EXPECT_EQ(before, zvdoc::sheetSnapshot(*t.sheet(0)) + zvdoc::sheetSnapshot(*t.sheet(1)));
+    EXPECT_EQ("=SUM(A1:A10)", formulaText(t, "B1"));
+    t.type("A10", "20");
+    EXPECT_EQ(65, t.num("B1"));
+    t.dom.Undo();
+
+    t.deleteRows(4, 1);
+    EXPECT_EQ(6, t.num("A5"));
+    EXPECT_EQ(10, t.num("A9"));
+    EXPECT_EQ("", t.show("A10"));
+    EXPECT_EQ("=SUM(A1:A9)", formulaText(t, "B1"));
+    EXPECT_EQ(50, t.num("B1"));
+    EXPECT_EQ("=Sheet1!A6", formulaText(t, "Sheet2!A1"));
+    EXPECT_EQ(14, t.num("Sheet2!B1"));
+    const std::string deleted = zvdoc::sheetSnapshot(*t.sheet(0)) + zvdoc::sheetSnapshot(*t.sheet(1));
+    t.dom.Undo();
+    EXPECT_EQ(before, zvdoc::sheetSnapshot(*t.sheet(0)) + zvdoc::sheetSnapshot(*t.sheet(1)));
+    EXPECT_EQ(55, t.num("B1"));
+    t.dom.Redo();
+    EXPECT_EQ(deleted, zvdoc::sheetSnapshot(*t.sheet(0)) + zvdoc::sheetSnapshot(*t.sheet(1)));
+    t.type("A5", "0");
+    EXPECT_EQ(44, t.num("B1"));
+
+    // Deleting three rows, one of them read from another sheet.
+    Table u;
+    u.deleteRows(5, 3);
+    EXPECT_EQ("=#REF!", formulaText(u, "Sheet2!A1"));
+    EXPECT_EQ("=SUM(A1:A7)", formulaText(u, "B1"));
+    EXPECT_EQ(34, u.num("B1"));
+}
+
+TEST(InsertDelete, RowInformationAndRefusals)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.sheet(0)->Rows().Set(8, 8, TRowColInfo(30, -1, 0, false));
+    c.type("A20", "2");
+    {
+        TB_Operation_InsertRow op(9, 2, 8, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    for (int row : {8, 9, 10})
+    {
+        const TRowColInfo* info = c.sheet(0)->Rows().Find(row);
+        ASSERT_TRUE(info) << row;
+        EXPECT_EQ(30, info->size) << row;
+    }
+    EXPECT_TRUE(!c.sheet(0)->Rows().Find(11) || c.sheet(0)->Rows().Find(11)->IsDefault());
+    EXPECT_EQ(2, c.num("A22"));
+    // A source row without information gives the default.
+    {
+        TB_Operation_InsertRow op(2, 1, 1, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_TRUE(!c.sheet(0)->Rows().Find(2) || c.sheet(0)->Rows().Find(2)->IsDefault());
+    EXPECT_EQ(30, c.sheet(0)->Rows().Find(9)->size);
+
+    // Refused: the last row in use, cells that would leave the sheet, and
+    // edits below all content and row information.
+    c.type(At(0, kMaxRow - 1, 0), "9");
+    const std::string before = zvdoc::sheetSnapshot(*c.sheet(0));
+    {
+        TB_Operation_InsertRow op(5, 2, 4, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ(before, zvdoc::sheetSnapshot(*c.sheet(0)));
+    c.type(At(0, kMaxRow, 0), "9");
+    {
+        TB_Operation_InsertRow op(5, 1, 4, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ(9, c.num(At(0, kMaxRow, 0)));
+    Calc d;
+    d.type("A1", "1");
+    const std::string small = zvdoc::sheetSnapshot(*d.sheet(0));
+    {
+        TB_Operation_DeleteRow op(30, 2, *d.sheet(0), d.engine);
+        d.dom.Execute(op, TB_EditContextPtr());
+        TB_Operation_InsertRow ins(30, 2, 40, *d.sheet(0), d.engine);
+        d.dom.Execute(ins, TB_EditContextPtr());
+    }
+    EXPECT_EQ(small, zvdoc::sheetSnapshot(*d.sheet(0)));
+}
+
+TEST(InsertDelete, Columns)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("B1", "2");
+    c.type("C1", "3");
+    c.type("D2", "=SUM(A1:C1)*B1");
+    c.type("Sheet2!A1", "=SUM(Sheet1!B1:C1)");
+    {
+        TB_Operation_InsertColumn op(1, 2, 0, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    EXPECT_EQ("=SUM(A1:E1)*D1", formulaText(c, "F2"));
+    EXPECT_EQ(12, c.num("F2"));
+    EXPECT_EQ("=SUM(Sheet1!D1:E1)", formulaText(c, "Sheet2!A1"));
+    c.type("E1", "13");
+    EXPECT_EQ(15, c.num("Sheet2!A1"));
+    {
+        TB_Operation_DeleteColumn op(0, 4, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    // A block whose first columns went keeps the one that remains.
+    EXPECT_EQ("=SUM(A1:A1)*#REF!", formulaText(c, "B2"));
+    EXPECT_EQ("=SUM(Sheet1!A1:A1)", formulaText(c, "Sheet2!A1"));
+    EXPECT_EQ(13, c.num("Sheet2!A1"));
+    c.dom.Undo();
+    c.dom.Undo();
+    c.dom.Undo();
+    EXPECT_EQ("=SUM(A1:C1)*B1", formulaText(c, "D2"));
+    EXPECT_EQ(12, c.num("D2"));
+}
+
+// Formulas that cannot be rewritten (garbage bytes, an external link) stay as
+// they are; cached areas and IF jumps in moved formulas are rewritten.
+TEST(InsertDelete, MalformedFormulasStayOrMove)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("A9", "5");
+    c.paste("B9", {0x24, 0x08, 0x00, 0x00, 0xC0, 0xFE, 0x01});                               // A9, garbage
+    // A cached area over SUM(A9:A10), its rectangle in the extra data.
+    c.paste("B10", {0x26, 0, 0, 0, 0, 0x09, 0x00, 0x25, 0x08, 0x00, 0x09, 0x00, 0x00, 0xC0, 0x00, 0xC0, 0x42, 0x01, 0x04,
+                    0x00},
+            {0x01, 0x00, 0x08, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00});
+    c.type("B11", "=IF(A9>1,A9*2,A1)");
+    c.type("B12", "=Sheet2!A9");
+    // A reference through a link to another workbook.
+    uint16_t externalXti = 0;
+    {
+        CWorkbook& book = c.book();
+        std::unique_ptr<XlLinkTable> links(book.LinkTable().GenerateXlLinkTableCopy());
+        XlLink* external = new XlLink();
+        external->kind = 1;
+        external->appendTabName(new XlString());
+        links->appendLink(external);
+        links->lookup.appendExternRef(new XlXti(static_cast<int16_t>(links->links.m_count - 1), 0, 0));
+        externalXti = static_cast<uint16_t>(links->lookup.entries.m_count - 1);
+        book.LinkTable().Populate(*links, book);
+    }
+    const std::vector<unsigned char> external = {
+        0x3A, static_cast<unsigned char>(externalXti), 0x00, 0x08, 0x00, 0x00, 0xC0, 0x24, 0x08, 0x00, 0x00, 0xC0, 0x03};
+    c.paste("B13", external); // [other book]A9 + A9
+    const std::vector<unsigned char> garbage = {0x24, 0x08, 0x00, 0x00, 0xC0, 0xFE, 0x01};
+    {
+        TB_Operation_InsertRow op(3, 2, 2, *c.sheet(0), c.engine);
+        c.dom.Execute(op, TB_EditContextPtr());
+    }
+    TCell moved(10, 1);
+    ASSERT_TRUE(c.sheet(0)->GetCellCopy(moved));
+    const Formula* kept = c.book().FormulaTable().GetL(moved.formulaIndex);
+    EXPECT_EQ(garbage, std::vector<unsigned char>(kept->tokens.begin(), kept->tokens.end()));
+    EXPECT_EQ("=SUM(A11:A12)", formulaText(c, "B12"));
+    EXPECT_EQ(5, c.num("B12"));
+    EXPECT_EQ("=IF(A11>1,A11*2,A1)", formulaText(c, "B13"));
+    EXPECT_EQ(10, c.num("B13"));
+    EXPECT_EQ("=Sheet2!A9", formulaText(c, "B14"));
+    TCell linked(14, 1);
+    ASSERT_TRUE(c.sheet(0)->GetCellCopy(linked));
+    const Formula* unchanged = c.book().FormulaTable().GetL(linked.formulaIndex);
+    EXPECT_EQ(external, std::vector<unsigned char>(unchanged->tokens.begin(), unchanged->tokens.end()));
+}
+
+// Check: random inserts and deletes of rows and columns on random workbooks,
+// each undone and redone: every sheet is as before after undo and as after
+// the edit after redo, and the values equal a rebuilt graph's full
+// recalculation.
+TEST(InsertDelete, RandomEditsUndoAndRedo)
+{
+    std::mt19937 random(49);
+    auto pick = [&](int n) { return static_cast<int>(random() % n); };
+    auto cellName = [](int r, int col) { return std::string(1, static_cast<char>('A' + col)) + std::to_string(r + 1); };
+    for (int book = 0; book < 12; ++book)
+    {
+        Calc c;
+        for (int n = 0; n < 40; ++n)
+        {
+            const int s = pick(2), r = pick(12), col = pick(6);
+            // Formulas read rows above their own and Sheet2 reads Sheet1, so
+            // the workbook has no circular group.
+            std::string text = std::to_string(pick(50));
+            const int kind = pick(5);
+            if (kind == 0 && r > 0)
+                text = "=" + cellName(pick(r), pick(6)) + "+1";
+            else if (kind == 1 && r > 1)
+            {
+                const int top = pick(r - 1), bottom = top + pick(r - top);
+                text = "=SUM(" + cellName(top, pick(3)) + ":" + cellName(bottom, 3 + pick(3)) + ")";
+            }
+            else if (kind == 2 && s == 1)
+                text = "=Sheet1!" + cellName(pick(12), pick(6)) + "*2";
+            c.type(At(s, r, col), text);
+        }
+        c.sheet(0)->Rows().Set(pick(12), pick(12) + 12, TRowColInfo(300 + pick(50), -1, 0, false));
+        for (int edit = 0; edit < 6; ++edit)
+        {
+            auto snapshot = [&] {
+                return zvdoc::sheetSnapshot(*c.sheet(0)) + "#" + zvdoc::sheetSnapshot(*c.sheet(1));
+            };
+            const std::string before = snapshot();
+            const int first = pick(14), count = 1 + pick(3);
+            const bool rows = pick(2) == 0, insert = pick(2) == 0;
+            std::unique_ptr<TB_Operation> op;
+            if (rows && insert)
+                op.reset(new TB_Operation_InsertRow(first, count, first - 1, *c.sheet(0), c.engine));
+            else if (rows)
+                op.reset(new TB_Operation_DeleteRow(first, count, *c.sheet(0), c.engine));
+            else if (insert)
+                op.reset(new TB_Operation_InsertColumn(first % 8, count, first % 8 - 1, *c.sheet(0), c.engine));
+            else
+                op.reset(new TB_Operation_DeleteColumn(first % 8, count, *c.sheet(0), c.engine));
+            c.dom.Execute(*op, TB_EditContextPtr());
+            const std::string after = snapshot();
+            const std::string values = c.values();
+            TB_DependencyRecalcEngine fresh;
+            fresh.Init(c.book());
+            fresh.GlobalRecalculate(c.book());
+            EXPECT_EQ(values, c.values()) << book << "/" << edit;
+            // An edit that changed nothing may not have been recorded.
+            if (after != before)
+            {
+                c.dom.Undo();
+                EXPECT_EQ(before, snapshot()) << book << "/" << edit;
+                c.dom.Redo();
+                EXPECT_EQ(after, snapshot()) << book << "/" << edit;
+                EXPECT_EQ(values, c.values()) << book << "/" << edit;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Check: the formulas LibreOffice shows after each row and column edit of the
+// committed cases (make_shift_cases.py) are the ones this engine shows, but
+// for references over several sheets, which LibreOffice shifts and this
+// engine leaves as they are.
+TEST(InsertDelete, AgreesWithLibreOffice)
+{
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/engines/spreadsheet/workbook/tests/data/shift_cases.txt");
+    ASSERT_TRUE(in.good());
+    std::vector<std::pair<std::string, std::string>> formulas;
+    struct Case
+    {
+        int sheet;
+        bool rows, insert;
+        int first, count;
+        std::vector<std::pair<std::string, std::string>> after;
+    };
+    std::vector<Case> cases;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            f.push_back(field);
+        if (f[0] == "formula")
+            formulas.push_back({f[1], f[2]});
+        else if (f[0] == "case")
+            cases.push_back(Case{std::stoi(f[2]), f[3] == "rows", f[4] == "insert", std::stoi(f[5]), std::stoi(f[6]), {}});
+        else if (f[0] == "after")
+            cases.back().after.push_back({f[2], f[3]});
+    }
+    ASSERT_EQ(16u, cases.size());
+    int compared = 0;
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        const Case& k = cases[n];
+        Calc c;
+        for (int r = 0; r < 30; ++r)
+            for (int col = 0; col < 4; ++col)
+                c.type(At(0, r, col), std::to_string(r * 4 + col + 1));
+        for (const auto& f : formulas)
+            c.type(At(f.first.c_str()), f.second);
+        ISpreadSheet& sheet = *c.sheet(k.sheet);
+        std::unique_ptr<TB_Operation> op;
+        if (k.rows && k.insert)
+            op.reset(new TB_Operation_InsertRow(k.first, k.count, k.first - 1, sheet, c.engine));
+        else if (k.rows)
+            op.reset(new TB_Operation_DeleteRow(k.first, k.count, sheet, c.engine));
+        else if (k.insert)
+            op.reset(new TB_Operation_InsertColumn(k.first, k.count, k.first - 1, sheet, c.engine));
+        else
+            op.reset(new TB_Operation_DeleteColumn(k.first, k.count, sheet, c.engine));
+        c.dom.Execute(*op, TB_EditContextPtr());
+        for (const auto& a : k.after)
+        {
+            std::string expected = a.second;
+            // Where the formula was before the edit: the same text as typed.
+            if (expected.find("Sheet1:Sheet3") != std::string::npos || expected == "=SUM(#REF!)")
+            {
+                const std::string shown = formulaText(c, a.first.c_str());
+                if (shown.find("Sheet1:Sheet3") != std::string::npos)
+                {
+                    EXPECT_EQ("=SUM(Sheet1:Sheet3!A5:A6)", shown) << "case " << n << " " << a.first;
+                    continue;
+                }
+            }
+            EXPECT_EQ(expected, formulaText(c, a.first.c_str())) << "case " << n << " " << a.first;
+            ++compared;
+        }
+    }
+    EXPECT_LE(400, compared);
+}
+
+} // namespace

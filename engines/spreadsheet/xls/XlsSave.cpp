@@ -1,0 +1,1223 @@
+// Saving the engine as a BIFF8 workbook: the globals tables from the
+// engine's tables in the writer's record order, then each sheet's settings,
+// columns, rows in blocks of 32 and window; with a source file the groups
+// the engine does not model go out as the source's own records at their
+// places.
+#include "engines/spreadsheet/xls/XlsSave.h"
+
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/TB_Color.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "formats/excel/XlAutoFilterTable.h"
+#include "formats/excel/XlBinaryCopyingReader.h"
+#include "formats/excel/XlBinaryCopyingWriter.h"
+#include "formats/excel/XlCalculationProperties.h"
+#include "formats/excel/XlCell.h"
+#include "formats/excel/XlColumnTable.h"
+#include "formats/excel/XlConditionalFormatTable.h"
+#include "formats/excel/XlCustomViewTable.h"
+#include "formats/excel/XlDataConsolidationInfo.h"
+#include "formats/excel/XlDataValidityTable.h"
+#include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlFormat.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlHyperlinkTable.h"
+#include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlObjectFactory.h"
+#include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlPageProperties.h"
+#include "formats/excel/XlPalette.h"
+#include "formats/excel/XlPivotInfoTable.h"
+#include "formats/excel/XlPivotTable.h"
+#include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecordSurvey.h"
+#include "formats/excel/XlRef.h"
+#include "formats/excel/XlRouting.h"
+#include "formats/excel/XlRow.h"
+#include "formats/excel/XlRubi.h"
+#include "formats/excel/XlScenarioTable.h"
+#include "formats/excel/XlSheetInfoTable.h"
+#include "formats/excel/XlSheetPresentation.h"
+#include "formats/excel/XlSortInfo.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlStyle.h"
+#include "formats/excel/XlWindow1.h"
+#include "formats/excel/XlWorksheetProperties.h"
+#include "formats/excel/XlXf.h"
+#include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace ORX {
+namespace XlsFilter {
+
+using namespace ORX::TB_Engine;
+typedef XlBinaryWriter W;
+
+namespace {
+
+constexpr int kDefaultCellXf = 15;
+constexpr int kRowsPerBlock = 32;
+
+XlString* stringOf(const CsString& text)
+{
+    return CreateNonReferenceXlStringFromCsString(text);
+}
+
+// The colour the default palette has at index i (8 and up).
+int32_t defaultPaletteColor(int index)
+{
+    XlColorTable table;
+    table.init();
+    table.setDefault();
+    const int slot = index - 8;
+    return slot >= 0 && slot < table.paletteCount ? table.palette[slot] : 0;
+}
+
+void placeAfter(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, int32_t state)
+{
+    if (source)
+        writer.stateWritten(*source, state);
+}
+
+template <class T, XlObjectEnum N>
+void carryOver(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source)
+{
+    if (source)
+        BlindlyRoundtrip<T, N>(writer, *source);
+}
+
+// Reads a table the engine does not model and writes it as it was read.
+template <class T>
+void carryTable(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, int32_t state)
+{
+    if (!source)
+        return;
+    T table;
+    source->read(table);
+    writer.write(table);
+    writer.stateWritten(*source, state);
+}
+
+void keepUnplaced(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, std::vector<uint16_t>& unplaced)
+{
+    if (!source)
+        return;
+    const std::vector<uint16_t> ids = writer.copyUnplaced(*source);
+    unplaced.insert(unplaced.end(), ids.begin(), ids.end());
+}
+
+std::string describeUnplaced(const std::vector<uint16_t>& ids)
+{
+    std::vector<std::pair<uint16_t, unsigned>> counts;
+    for (uint16_t id : ids)
+    {
+        auto it = std::find_if(counts.begin(), counts.end(), [id](const std::pair<uint16_t, unsigned>& c) {
+            return c.first == id;
+        });
+        if (it == counts.end())
+            counts.emplace_back(id, 1);
+        else
+            ++it->second;
+    }
+    std::string text = "records kept at the end of their sheet:";
+    for (size_t i = 0; i < counts.size(); ++i)
+    {
+        char item[32];
+        std::snprintf(item, sizeof item, "%s 0x%04X (%u)", i ? "," : "", counts[i].first, counts[i].second);
+        text += item;
+    }
+    return text;
+}
+
+void warn(Progress& progress, const std::string& text)
+{
+    progress.Warn(ORX::zvstring(text.begin(), text.end()));
+}
+
+void WriteDocProperties(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const CWorkbook& workbook)
+{
+    XlDocumentProperties properties;
+    if (source)
+        source->read(properties);
+    else
+        properties.setDefault();
+    const int n = workbook.SheetCount();
+    short* ids = new short[n > 0 ? n : 1];
+    for (int i = 0; i < n; ++i)
+        ids[i] = static_cast<short>(i);
+    properties.takeTabIdTable(ids, static_cast<short>(n));
+    properties.setDateBase(static_cast<unsigned short>(workbook.GetDateSystem()));
+    writer.write(properties);
+    placeAfter(writer, source, W::kDocumentProperties);
+}
+
+void WriteDocPresentation(XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const CWorkbook& workbook)
+{
+    if (!workbook.WindowModified())
+        return;
+    XlDocumentPresentationTable windows;
+    if (source)
+        source->read(windows);
+    if (windows.windows.m_count == 0 || !windows.windows[0])
+    {
+        windows.clear();
+        windows.setDefault();
+    }
+    windows.windows[0]->setTabSelectInfo(static_cast<short>(workbook.GetActiveSheetIndex()), 1);
+    writer.write(windows);
+    placeAfter(writer, source, W::kWindows);
+}
+
+const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
+{
+    return dynamic_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
+}
+
+// The ARRAY or TABLE record kept for a formula whose tokens are a tExp or
+// tTbl: the anchor's own record, or null when nothing is kept for it.
+const XlRecord* keptBlock(const XlsSheetData* data, const unsigned char* tokens, unsigned length)
+{
+    if (!data || length < 5)
+        return nullptr;
+    return data->block(tokens[1] | tokens[2] << 8, tokens[3] | tokens[4] << 8);
+}
+
+// The kept ARRAY and TABLE records are lent to the cells that write them;
+// the row block gives them back before it is destroyed.
+class LentBlocks
+{
+public:
+    ~LentBlocks() { giveBack(); }
+    void lend(XlFormulaInfo* info) { m_infos.push_back(info); }
+    void giveBack()
+    {
+        for (XlFormulaInfo* info : m_infos)
+        {
+            info->arrayBase = nullptr;
+            info->tableBase = nullptr;
+        }
+        m_infos.clear();
+    }
+
+private:
+    std::vector<XlFormulaInfo*> m_infos;
+};
+
+void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, const XlsSheetData* data,
+                   LentBlocks& lent)
+{
+    const unsigned total = formula.TotalByteStreamLen();
+    const unsigned tokens = formula.TokenByteLen();
+    if (total == 0 || tokens > 0x7FFF)
+        return;
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[total]);
+    formula.CopyFormulaBytes(bytes.get(), total);
+    const bool block = tokens >= 5 && (bytes[0] == 0x01 || bytes[0] == 0x02);
+    const XlRecord* kept = nullptr;
+    if (block)
+    {
+        // A tExp or tTbl only makes sense with its ARRAY or TABLE; without
+        // one the cell keeps its cached value alone.
+        kept = keptBlock(data, bytes.get(), tokens);
+        if (!kept)
+            return;
+        if (bytes[0] == 0x01 && !dynamic_cast<const XlArray*>(kept))
+            return;
+        if (bytes[0] == 0x02 && !dynamic_cast<const XlTable*>(kept))
+            return;
+    }
+    const bool anchor = block && (bytes[1] | bytes[2] << 8) == cell.Row() && (bytes[3] | bytes[4] << 8) == cell.Col();
+    std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo);
+    info->takeFormula(bytes.release(), total, static_cast<short>(tokens));
+    if (anchor)
+    {
+        XlRecord* base = const_cast<XlRecord*>(kept);
+        if (XlArray* array = dynamic_cast<XlArray*>(base))
+            info->arrayBase = array;
+        else if (XlTable* table = dynamic_cast<XlTable*>(base))
+            info->tableBase = table;
+        lent.lend(info.get());
+    }
+    record.takeFormulaInfo(info.release());
+}
+
+void buildCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps,
+               const XlsSheetData* data, LentBlocks& lent)
+{
+    PopulateExcelCell(record, cell, workbook, maps);
+    if (cell.formulaIndex < 0)
+        return;
+    const TFormulaTable& formulas = workbook.FormulaTable();
+    if (cell.formulaIndex >= formulas.Count())
+        return;
+    const Formula* formula = formulas.GetL(cell.formulaIndex);
+    if (!formula)
+        return;
+    // A formula whose result is text writes the text inline (STRING).
+    if (cell.value.type == TCellData::EString)
+    {
+        const TB_StringTable& strings = workbook.StringTable();
+        const int index = cell.value.GetStringIndex();
+        if (strings.IsValid(index) && strings.GetL(index) && strings.GetL(index)->m_ulCount > 0)
+            record.takeString(stringOf(*strings.GetL(index)));
+    }
+    attachFormula(record, cell, *formula, data, lent);
+}
+
+void setRowProperties(XlRowProperties& p, int row, const TRowColInfo* info, const XlsSheetData* data,
+                      const SaveMaps& maps, int defaultHeight)
+{
+    p.row = static_cast<uint16_t>(row);
+    p.initialised = 1;
+    // A row of the default height says so by its height; bit 15 of the
+    // height field is not a flag in BIFF8 and stays clear.
+    p.height = static_cast<uint16_t>(std::min(std::max(defaultHeight, 0), 0x7FFF));
+    p.defaultHeight = 0;
+    if (!info)
+        return;
+    if (info->size >= 0)
+    {
+        p.height = static_cast<uint16_t>(std::min(info->size, 0x7FFF));
+        p.customHeight = 1;
+    }
+    if (info->cellFormatIndex != -1)
+    {
+        const int xf = maps.cellFormats.Retrieve(info->cellFormatIndex);
+        p.xf = static_cast<uint16_t>(xf >= 0 ? xf : kDefaultCellXf);
+        p.formatted = 1;
+    }
+    if (info->hidden)
+        p.zeroHeight = 1;
+    p.outlineLevel = static_cast<uint8_t>(std::min(std::max(info->outlineLevel, 0), 7));
+    if (data && data->collapsedRows.count(row))
+        p.collapsed = 1;
+}
+
+// The rows to write in order: every row with a stored cell or a row run.
+class RowWalk
+{
+public:
+    explicit RowWalk(const ISpreadSheet& sheet)
+        : m_cell(sheet.begin()), m_cellEnd(sheet.end()), m_run(sheet.Rows().begin()), m_runEnd(sheet.Rows().end()),
+          m_runRow(m_run != m_runEnd ? m_run->first : INT_MAX)
+    {
+    }
+    // The next row, or -1.
+    int next()
+    {
+        const int cellRow = m_cell != m_cellEnd ? (m_cell->first >> 8) : INT_MAX;
+        const int row = std::min(cellRow, m_runRow);
+        if (row == INT_MAX)
+            return -1;
+        while (m_run != m_runEnd && m_run->last <= row)
+            ++m_run;
+        m_runRow = m_run == m_runEnd ? INT_MAX : std::max(m_run->first, row + 1);
+        return row;
+    }
+    // The stored cells of row (row must be the last next()).
+    ISpreadSheet::const_iterator cellsBegin() const { return m_cell; }
+    void skipCellsOf(int row)
+    {
+        while (m_cell != m_cellEnd && (m_cell->first >> 8) == row)
+            ++m_cell;
+    }
+    ISpreadSheet::const_iterator cellsEnd() const { return m_cellEnd; }
+
+private:
+    ISpreadSheet::const_iterator m_cell;
+    ISpreadSheet::const_iterator m_cellEnd;
+    TRowColRuns::const_iterator m_run;
+    TRowColRuns::const_iterator m_runEnd;
+    int m_runRow;
+};
+
+XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWorkbook& workbook,
+                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+{
+    std::unique_ptr<XlCellRow> result(new XlCellRow);
+    result->init();
+    setRowProperties(*result->properties, row, sheet.Rows().Find(row), data, maps, sheet.DefaultRowHeight());
+    int first = INT_MAX;
+    int last = -1;
+    for (auto it = walk.cellsBegin(); it != walk.cellsEnd() && (it->first >> 8) == row; ++it)
+    {
+        const TCell& cell = it->second;
+        std::unique_ptr<XlCell> record(new XlCell);
+        buildCell(*record, cell, workbook, maps, data, lent);
+        first = std::min(first, cell.Col());
+        last = std::max(last, cell.Col());
+        result->takeCell(record.release());
+    }
+    walk.skipCellsOf(row);
+    result->properties->firstColumn = static_cast<int16_t>(last >= 0 ? first : 0);
+    result->properties->columnLimit = static_cast<int16_t>(last >= 0 ? last + 1 : 0);
+    return result.release();
+}
+
+void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
+                    const SaveMaps& maps)
+{
+    const XlsSheetData* data = sheetDataOf(sheet);
+    RowWalk walk(sheet);
+    XlRowBlock block;
+    LentBlocks lent;
+    int band = -1;
+    for (int row = walk.next(); row >= 0; row = walk.next())
+    {
+        std::unique_ptr<XlCellRow> cells(buildRow(row, sheet, walk, workbook, maps, data, lent));
+        if (row / kRowsPerBlock != band && block.getRowCount() > 0)
+        {
+            writer.write(block);
+            lent.giveBack();
+            block.reset();
+        }
+        band = row / kRowsPerBlock;
+        block.takeRow(cells.release());
+    }
+    if (block.getRowCount() > 0)
+    {
+        writer.write(block);
+        lent.giveBack();
+    }
+}
+
+void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
+{
+    int lastRow = -1;
+    int lastCol = -1;
+    for (const auto& entry : sheet)
+    {
+        lastRow = std::max(lastRow, entry.second.Row());
+        lastCol = std::max(lastCol, entry.second.Col());
+    }
+    if (sheet.Rows().Count() > 0)
+        lastRow = std::max(lastRow, std::min(sheet.Rows().GetMaxPosition(), 65535));
+    if (sheet.Columns().Count() > 0)
+        lastCol = std::max(lastCol, std::min(sheet.Columns().GetMaxPosition(), 255));
+    empty = lastRow < 0 && lastCol < 0;
+    range.setDimensions(0, static_cast<unsigned long>(lastRow + 1), 0, static_cast<unsigned long>(lastCol + 1));
+}
+
+int mapPaneType(int type)
+{
+    static const int biff[4] = {3, 1, 2, 0};
+    return type >= 0 && type < 4 ? biff[type] : 3;
+}
+
+uint16_t asWord(int value)
+{
+    return value < 0 ? 0xFFFF : static_cast<uint16_t>(value);
+}
+
+} // namespace
+
+bool PaletteDoesNotMatch(const XlColorTable& table, const CWorkbook& workbook)
+{
+    const TColorTable& colors = workbook.ColorTable();
+    if (table.paletteCount != colors.Count())
+        return true;
+    for (int i = 0; i < colors.Count(); ++i)
+    {
+        unsigned value = 0;
+        if (!colors.IsValid(i))
+            return true;
+        colors.GetL(i, value);
+        if (static_cast<uint32_t>(table.palette[i]) != value)
+            return true;
+    }
+    return false;
+}
+
+void PopulateExcelColorTable(XlColorTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& colors)
+{
+    XlColorTable fixed;
+    fixed.init();
+    if (!PaletteDoesNotMatch(fixed, workbook))
+        return;
+    const TColorTable& engine = workbook.ColorTable();
+    const int n = engine.Count();
+    for (int i = 0; i < std::min(n, 8); ++i)
+        colors[i] = i;
+    // A table without the eight fixed colours has no palette of its own.
+    if (n < 8)
+        return;
+    // A palette holds 56 colours; engine slots past them have no file index.
+    const int count = std::min(n - 8, 56);
+    int32_t* palette = new int32_t[count > 0 ? count : 1];
+    for (int i = 8; i < 8 + count; ++i)
+    {
+        unsigned value = 0;
+        if (engine.IsValid(i))
+            engine.GetL(i, value);
+        else
+            value = static_cast<unsigned>(defaultPaletteColor(i));
+        palette[i - 8] = static_cast<int32_t>(value);
+        colors[i] = i;
+    }
+    if (count == 0)
+    {
+        delete[] palette;
+        return;
+    }
+    table.setColors(palette, static_cast<unsigned short>(count));
+}
+
+unsigned char getIndex(const TB_Color& color, const CWorkbook& workbook, const XlObjectToTBObjectMap& colors)
+{
+    if (isDefault(color, workbook))
+        return 255;
+    int index = -1;
+    try
+    {
+        index = ORX::TB_Engine::getIndex(color, workbook, -1);
+    }
+    catch (const CsException&)
+    {
+        // A themed colour the workbook cannot resolve.
+        index = -1;
+    }
+    const int mapped = colors.Retrieve(index);
+    return mapped < 0 || mapped > 255 ? 255 : static_cast<unsigned char>(mapped);
+}
+
+XlFont* ConvertTCellFont(const TCellFont& font, const CWorkbook& workbook, const XlObjectToTBObjectMap& colors)
+{
+    std::unique_ptr<XlFont> f(new XlFont);
+    const TFontNameTable& names = workbook.FontNameTable();
+    if (font.nameIndex >= 0 && font.nameIndex < names.Count() && names.GetL(font.nameIndex))
+        f->setName(stringOf(*names.GetL(font.nameIndex)));
+    else
+        f->setName(stringOf(CsString()));
+    f->height = font.height;
+    if (font.styleFlags & (1u << 6))
+        f->escapement = 1;
+    else if (font.styleFlags & (1u << 5))
+        f->escapement = 2;
+    // 0 is the engine's normal weight; the file keeps 100 to 1000.
+    const int weight = font.weight >= 100 && font.weight <= 1000 ? font.weight : 400;
+    f->weight = static_cast<int16_t>(weight);
+    f->bold = weight >= 700 ? 1 : 0;
+    f->italic = (font.styleFlags >> 3) & 1;
+    f->strikeout = (font.styleFlags >> 4) & 1;
+    f->outline = (font.styleFlags >> 7) & 1;
+    f->shadow = (font.styleFlags >> 8) & 1;
+    switch (font.styleFlags & 7)
+    {
+    case 1:
+        f->underlineStyle = 1;
+        break;
+    case 2:
+        f->underlineStyle = 2;
+        break;
+    case 5:
+        f->underlineStyle = 0x21;
+        break;
+    case 6:
+        f->underlineStyle = 0x22;
+        break;
+    default:
+        f->underlineStyle = 0;
+        break;
+    }
+    f->underline = (font.styleFlags & 7) != 0 ? 1 : 0;
+    if (!isDefault(font.color, workbook))
+    {
+        const unsigned char index = getIndex(font.color, workbook, colors);
+        if (index != 255)
+            f->color = index;
+    }
+    f->family = static_cast<uint8_t>(font.family & 0xFF);
+    f->charset = static_cast<uint8_t>(font.charset & 0xFF);
+    return f.release();
+}
+
+void PopulateExcelFontTable(XlFontTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& fonts,
+                            const XlObjectToTBObjectMap& colors)
+{
+    const TFontTable& engine = workbook.FontTable();
+    int last = -1;
+    for (int i = 0; i < engine.Count(); ++i)
+    {
+        // Engine font 4 stands for the index files never use.
+        if (i == 4)
+            continue;
+        table.append(ConvertTCellFont(engine.GetLForOutput(i), workbook, colors));
+        fonts[i] = i;
+        last = i;
+    }
+    while (table.size() < 4)
+        table.append(ConvertTCellFont(last >= 0 ? engine.GetLForOutput(last) : TCellFont(), workbook, colors));
+}
+
+void PopulateExcelContentFormatMap(XlContentFormatTable& table, const CWorkbook& workbook,
+                                   XlObjectToTBObjectMap& formats)
+{
+    const TFormatTable& engine = workbook.FormatTable();
+    for (int p = 0; p < engine.Count(); ++p)
+    {
+        const ExcelContentFormat* format = engine.GetL(p);
+        if (!format)
+            continue;
+        const int id = format->GetId();
+        formats[p] = id;
+        if (id < 23 || (id >= 37 && id <= 49) || id > 0xFFFF)
+            continue;
+        std::unique_ptr<XlFormat> record(new XlFormat);
+        record->id = static_cast<int16_t>(id);
+        record->setString(stringOf(format->GetNormalizedFormatCode()));
+        record->getHeader()->length = record->getPersistLength();
+        table.append(record.release());
+    }
+}
+
+void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const TCellFormat& format, const CWorkbook& workbook,
+                                          const SaveMaps& maps)
+{
+    const int numberFormat = maps.formats.Retrieve(format.contentFormatIndex);
+    xf.format = static_cast<int16_t>(numberFormat >= 0 ? numberFormat : 0);
+    xf.usesNumberFormat = format.contentFormatIndex != 0 ? 1 : 0;
+    const int font = maps.fonts.Retrieve(format.fontIndex);
+    xf.font = static_cast<int16_t>(font >= 0 ? font : 0);
+    xf.usesFont = xf.font != 0 ? 1 : 0;
+
+    switch (format.horAlign)
+    {
+    case TCellFormat::EHorLeft:
+    case TCellFormat::EHorCentre:
+    case TCellFormat::EHorRight:
+    case TCellFormat::EHorCentreAcross:
+    case TCellFormat::EHorDistributed:
+        xf.horizontal = static_cast<int32_t>(format.horAlign);
+        break;
+    case TCellFormat::EHorJustify:
+        xf.horizontal = 5;
+        break;
+    case TCellFormat::EHorFill:
+        xf.horizontal = 4;
+        break;
+    default:
+        xf.horizontal = 0;
+        break;
+    }
+    switch (format.verAlign)
+    {
+    case TCellFormat::EVerCentre:
+        xf.vertical = 1;
+        break;
+    case TCellFormat::EVerTop:
+        xf.vertical = 0;
+        break;
+    case TCellFormat::EVerJustify:
+        xf.vertical = 3;
+        break;
+    case TCellFormat::EVerDistributed:
+        xf.vertical = 4;
+        break;
+    default:
+        xf.vertical = 2;
+        break;
+    }
+    xf.usesAlignment = 1;
+
+    if (format.fillPattern == 0)
+    {
+        xf.usesPattern = 0;
+    }
+    else
+    {
+        xf.usesPattern = 1;
+        xf.fillPattern = format.fillPattern;
+        const unsigned char fore = getIndex(format.patternColor, workbook, maps.colors);
+        xf.patternColor = fore == 255 ? 64 : fore;
+        if (format.fillPattern != 1)
+        {
+            const unsigned char back = getIndex(format.patternBackColor, workbook, maps.colors);
+            xf.patternBackground = back == 255 ? 65 : back;
+        }
+    }
+    xf.wrap = format.wrapText ? 1 : 0;
+
+    if (format.hasBorders)
+    {
+        xf.usesBorders = 1;
+        xf.leftStyle = format.leftBorderStyle;
+        xf.rightStyle = format.rightBorderStyle;
+        xf.bottomStyle = format.bottomBorderStyle;
+        xf.topStyle = format.topBorderStyle;
+        xf.diagonalStyle = format.diagonalBorderStyle;
+        xf.diagonalLines = format.diagonalKind;
+        // The default colour is the default foreground (64); the field has
+        // 7 bits, so 255 would read back as 127.
+        auto border = [&](const TB_Color& c) -> uint8_t {
+            const unsigned char i = getIndex(c, workbook, maps.colors);
+            return i == 255 || i > 127 ? 64 : i;
+        };
+        xf.leftColor = border(format.leftBorderColor);
+        xf.rightColor = border(format.rightBorderColor);
+        xf.bottomColor = border(format.bottomBorderColor);
+        xf.topColor = border(format.topBorderColor);
+        xf.diagonalColor = border(format.diagonalBorderColor);
+    }
+    else
+    {
+        xf.usesBorders = 0;
+    }
+
+    if (format.hasExtraSettings)
+    {
+        xf.rotation = format.rotation;
+        xf.parent = format.parentIndex;
+        xf.indent = format.indent;
+        xf.readingOrder = format.readingOrder;
+        xf.locked = format.locked ? 1 : 0;
+        xf.hidden = format.formulaHidden ? 1 : 0;
+        xf.style = format.isStyle ? 1 : 0;
+        xf.prefix = format.quotePrefix ? 1 : 0;
+        xf.justifyLast = format.justifyLastLine ? 1 : 0;
+        xf.shrink = format.shrinkToFit ? 1 : 0;
+        xf.merge = format.mergeCell ? 1 : 0;
+        xf.usesProtection = format.applyProtection ? 1 : 0;
+        xf.pivotButton = format.pivotButton ? 1 : 0;
+    }
+    else
+    {
+        xf.style = 0;
+        xf.parent = 0;
+        xf.usesProtection = 0;
+    }
+}
+
+void PopulateExcelCellFormatTable(XlCellFormatTable& table, const CWorkbook& workbook, SaveMaps& maps)
+{
+    const TCellFormatTable& engine = workbook.CellFormatTable();
+    for (int i = 0; i < engine.Count(); ++i)
+    {
+        std::unique_ptr<XlXf> xf(new XlXf);
+        ConvertTBCellFormatToExcelCellFormat(*xf, engine.GetLForOutput(i), workbook, maps);
+        table.append(xf.release());
+        maps.cellFormats[i] = static_cast<int>(table.size() - 1);
+    }
+}
+
+void PopulateExcelStringTable(XlStringTable& table, const CWorkbook& workbook, XlObjectToTBObjectMap& strings)
+{
+    const TB_StringTable& engine = workbook.StringTable();
+    unsigned valid = 0;
+    for (unsigned i = 0; i < engine.Count(); ++i)
+        valid += engine.IsValid(static_cast<int>(i)) ? 1 : 0;
+    table.reserve(valid);
+    int position = 0;
+    for (unsigned i = 0; i < engine.Count(); ++i)
+    {
+        const int index = static_cast<int>(i);
+        if (!engine.IsValid(index) || !engine.GetL(index))
+            continue;
+        std::unique_ptr<XlString> s(stringOf(*engine.GetL(index)));
+        if (engine.hasRichTextInfo(index))
+        {
+            const RichTextRunList* runs = engine.getRichTextInfo(index);
+            for (const RichTextRunList::Run& run : *runs)
+                s->appendRun(static_cast<unsigned short>(run.characterIndex), static_cast<unsigned short>(run.fontIndex));
+        }
+        table.append(s.release());
+        strings[index] = position++;
+    }
+}
+
+void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const CWorkbook& workbook, XlBinaryCopyingReader* source)
+{
+    std::unique_ptr<XlSheetInfoTable> sourceSheets;
+    if (source)
+    {
+        sourceSheets.reset(new XlSheetInfoTable);
+        source->read(*sourceSheets);
+    }
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(i);
+        std::unique_ptr<XlBoundSheet> record(new XlBoundSheet);
+        record->setName(stringOf(sheet->Name()));
+        const int p = workbook.GetInitialOrder(sheet);
+        if (sourceSheets && p >= 0 && static_cast<uint32_t>(p) < sourceSheets->records.count())
+        {
+            const uint32_t at = static_cast<uint32_t>(p);
+            if (sourceSheets->getSheetType(at) == 2)
+                record->sheetType = 2;
+            record->hiddenState = sourceSheets->getSheetHiddenState(at);
+        }
+        record->getHeader()->length = record->getPersistLength();
+        table.append(record.release());
+    }
+}
+
+void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, const XlObjectToTBObjectMap& cellFormats,
+                              const XlColumnTable* source)
+{
+    const XlsSheetData* data = sheetDataOf(sheet);
+    for (const auto& run : sheet.Columns())
+    {
+        if (run.first > 255)
+            break;
+        const int last = std::min(run.last, 255);
+        std::unique_ptr<XlColInfo> info(new XlColInfo);
+        info->firstColumn = static_cast<int16_t>(run.first);
+        info->lastColumn = static_cast<int16_t>(last);
+        const int size = run.info.size >= 0 ? run.info.size : sheet.DefaultColumnWidth();
+        info->width = ColumnWidthForFile(size);
+        // The source's own width when it loads to the same engine width:
+        // the engine's unit is coarser than the file's.
+        for (uint32_t i = 0; source && i < source->records.count(); ++i)
+        {
+            const XlColInfo* c = dynamic_cast<const XlColInfo*>(source->records.at(i));
+            if (c && c->firstColumn <= run.first && run.first <= c->lastColumn)
+            {
+                if (static_cast<int>(c->width) * 120 / 256 == size)
+                    info->width = c->width;
+                break;
+            }
+        }
+        if (run.info.cellFormatIndex != -1)
+        {
+            const int xf = cellFormats.Retrieve(run.info.cellFormatIndex);
+            info->xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
+        }
+        info->hidden = run.info.hidden ? 1 : 0;
+        info->outlineLevel = static_cast<uint8_t>(std::min(std::max(run.info.outlineLevel, 0), 7));
+        if (data && data->collapsedColumns.count(run.first))
+            info->collapsed = 1;
+        table.append(info.release());
+    }
+}
+
+unsigned short ColumnWidthForFile(int engineWidth)
+{
+    const long size = std::max(0, engineWidth);
+    const long k = size * 256 / 120;
+    for (long w = k; w <= k + 2; ++w)
+    {
+        if (w * 120 / 256 >= size)
+            return static_cast<unsigned short>(std::min(w, 0xFFFFl));
+    }
+    return static_cast<unsigned short>(std::min(k + 2, 0xFFFFl));
+}
+
+int CountRowBlocksNeeded(const ISpreadSheet& sheet)
+{
+    RowWalk walk(sheet);
+    int count = 0;
+    int band = -1;
+    for (int row = walk.next(); row >= 0; row = walk.next())
+    {
+        walk.skipCellsOf(row);
+        if (row / kRowsPerBlock != band)
+        {
+            ++count;
+            band = row / kRowsPerBlock;
+        }
+    }
+    return count;
+}
+
+int MapTBError(int engineCode)
+{
+    switch (engineCode)
+    {
+    case 1:
+        return 7;
+    case 2:
+        return 36;
+    case 3:
+        return 15;
+    case 4:
+        return 29;
+    case 5:
+        return 23;
+    case 6:
+        return 42;
+    case 7:
+        return 0;
+    default:
+        return 42;
+    }
+}
+
+void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps)
+{
+    record.row = static_cast<uint16_t>(cell.Row());
+    record.column = static_cast<int16_t>(cell.Col());
+    // Engine format 0 is the default format, whose file counterpart for a
+    // cell is XF 15 (XF 0 is the Normal style).
+    const int xf = cell.formatIndex > 0 ? maps.cellFormats.Retrieve(cell.formatIndex) : -1;
+    record.xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
+    switch (cell.value.type)
+    {
+    case TCellData::ENumber:
+        record.setNumber(cell.value.GetNumber());
+        break;
+    case TCellData::EBoolean:
+        record.setBoolean(cell.value.GetBoolean());
+        break;
+    case TCellData::EError:
+        record.setError(static_cast<XlErrorEnum>(MapTBError(cell.value.GetErrorKind())));
+        break;
+    case TCellData::EString:
+    {
+        const TB_StringTable& strings = workbook.StringTable();
+        const int index = cell.value.GetStringIndex();
+        const CsString* text = strings.IsValid(index) ? strings.GetL(index) : nullptr;
+        if (!text || text->m_ulCount == 0)
+        {
+            record.setBlank();
+            break;
+        }
+        if (cell.formulaIndex >= 0)
+        {
+            // The formula's text result: written inline by the caller.
+            record.setBlank();
+            break;
+        }
+        const int position = maps.strings.Retrieve(index);
+        if (position < 0)
+        {
+            record.takeString(stringOf(*text));
+            break;
+        }
+        std::unique_ptr<XlString> reference(new XlString);
+        reference->setIndex(position);
+        record.takeString(reference.release());
+        break;
+    }
+    default:
+        record.setBlank();
+        break;
+    }
+}
+
+void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& presentation, bool active)
+{
+    const TPane pane = sheet.GetFreezePane();
+    const bool frozen = pane.splitType > 0 && (pane.xSplit > 0 || pane.ySplit > 0);
+    if (frozen)
+    {
+        if (!presentation.pane)
+            presentation.takePaneInfo(new XlPane);
+        XlPane& p = *presentation.pane;
+        p.activePane = static_cast<uint32_t>(mapPaneType(pane.paneType));
+        p.x = asWord(pane.xSplit);
+        p.y = asWord(pane.ySplit);
+        const TCellRef at = sheet.GetFreezePanePosition();
+        p.topRow = asWord(at.row);
+        p.leftColumn = asWord(at.col);
+    }
+    else if (presentation.pane && presentation.window && presentation.window->frozen)
+    {
+        // The engine unfroze the panes.
+        presentation.takePaneInfo(nullptr);
+    }
+    for (int t = 0; t < 4; ++t)
+    {
+        const XlSplitPaneEnum b = static_cast<XlSplitPaneEnum>(mapPaneType(t));
+        presentation.setSelection(b, nullptr);
+        const TSelection* selection = sheet.GetSelection(static_cast<TPane::TPaneType>(t));
+        if (!selection)
+            continue;
+        std::unique_ptr<XlSelection> s(new XlSelection);
+        s->pane = static_cast<uint32_t>(b);
+        s->activeRow = static_cast<uint16_t>(selection->activeCell.row);
+        s->activeColumn = static_cast<int16_t>(selection->activeCell.col);
+        XlRef* area = new XlRef(true);
+        area->firstRow = area->lastRow = static_cast<int16_t>(selection->activeCell.row);
+        area->firstColumn = area->lastColumn = static_cast<int16_t>(selection->activeCell.col);
+        s->appendSelectionArea(area);
+        s->getHeader()->length = static_cast<uint32_t>(s->getPersistLength());
+        presentation.setSelection(b, s.release());
+    }
+    if (!presentation.window)
+        presentation.takeWindowInfo(new XlWindow2);
+    XlWindow2& w = *presentation.window;
+    const TCellRef topLeft = sheet.GetTopLeftCell();
+    w.topRow = static_cast<uint16_t>(topLeft.row);
+    w.leftColumn = static_cast<int16_t>(topLeft.col);
+    const bool split = presentation.pane && presentation.pane->getSplitType() != 0;
+    w.frozen = frozen && split ? 1 : 0;
+    w.frozenWithoutSplit = frozen && split ? 1 : 0;
+    w.selected = active ? 1 : 0;
+    w.active = active ? 1 : 0;
+}
+
+void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
+                XlBinaryCopyingReader* source, const SaveMaps& maps, bool active, std::vector<uint16_t>& unplaced)
+{
+    const int p = workbook.GetInitialOrder(&sheet);
+    XlBinaryCopyingReader* from = nullptr;
+    if (source && p >= 0 && p < source->getSheetCount())
+    {
+        from = source;
+        source->setSheet(p);
+        if (source->getSheetType(p) == 2)
+        {
+            writer.copyChart(*source);
+            return;
+        }
+    }
+
+    XlSheetInfo info;
+    info.rowBlockCount = CountRowBlocksNeeded(sheet);
+    writer.write(info);
+    placeAfter(writer, from, W::kSheetStart);
+
+    XlCalculationProperties calculation;
+    if (from)
+        from->read(calculation);
+    calculation.calculationMode = workbook.AutomaticRecalculation() ? 1 : 0;
+    if (!from)
+        calculation.referenceMode = 1;
+    writer.write(calculation);
+    placeAfter(writer, from, W::kCalculation);
+
+    XlWorksheetProperties properties;
+    if (from)
+        from->read(properties);
+    else
+        properties.setDefault();
+    properties.defaultColumnWidth = static_cast<int16_t>(sheet.DefaultColumnWidth() / 120);
+    properties.defaultRowHeight = static_cast<uint16_t>(sheet.DefaultRowHeight());
+    properties.defaultRowCustomHeight = sheet.DefaultRowHeight() != 240 ? 1 : 0;
+    properties.defaultRowZeroHeight = sheet.UndefinedRowsHidden() ? 1 : 0;
+    writer.write(properties);
+    placeAfter(writer, from, W::kSheetProperties);
+
+    carryOver<XlPageProperties, kXlPageProperties>(writer, from);
+    if (from)
+    {
+        writer.copyBackground(*from);
+        writer.stateWritten(*from, XlRecordSurvey::kBackground);
+    }
+    carryOver<XlWorksheetProtection, kXlWorksheetProtection>(writer, from);
+    carryOver<XlRangeProtectionTable, kXlRangeProtectionTable>(writer, from);
+
+    {
+        std::unique_ptr<XlColumnTable> sourceColumns;
+        if (from)
+        {
+            sourceColumns.reset(new XlColumnTable);
+            from->read(*sourceColumns);
+        }
+        XlColumnTable columns;
+        PopulateExcelColumnTable(columns, sheet, maps.cellFormats, sourceColumns.get());
+        writer.write(columns);
+        placeAfter(writer, from, W::kColumns);
+    }
+    carryOver<XlSortInfo, kXlSortInfo>(writer, from);
+    carryOver<XlScenarioTable, kXlScenarioTable>(writer, from);
+    carryOver<XlAutoFilterTable, kXlAutoFilterTable>(writer, from);
+
+    {
+        XlCellTableInfo range;
+        bool empty = true;
+        usedRange(sheet, range, empty);
+        if (!empty)
+        {
+            writer.write(range);
+            placeAfter(writer, from, W::kDimensions);
+        }
+    }
+    WriteRowBlocks(workbook, sheet, writer, maps);
+    placeAfter(writer, from, W::kRowBlocks);
+
+    if (from)
+    {
+        writer.copyGraphics(*from);
+        writer.stateWritten(*from, W::kGraphics);
+    }
+    carryOver<XlNoteTable, kXlNoteTable>(writer, from);
+    // Every pivot table of the sheet goes out with its records.
+    carryOver<XlPivotTable, kXlPivotTable>(writer, from);
+    carryOver<XlDataConsolidationInfo, kXlDataConsolidationInfo>(writer, from);
+
+    {
+        XlSheetPresentationTable views;
+        if (from)
+            from->read(views);
+        if (views.presentations.m_count == 0 || !views.presentations[0])
+        {
+            views.reset();
+            views.setDefault();
+        }
+        setSheetSelAndFocus(sheet, *views.presentations[0], active);
+        writer.write(views);
+        placeAfter(writer, from, W::kViews);
+    }
+    carryOver<XlCustomViewTable, kXlCustomViewTable>(writer, from);
+    carryOver<XlMergeTable, kXlMergeTable>(writer, from);
+    carryOver<XlPhoneticTable, kXlPhoneticTable>(writer, from);
+    carryOver<XlConditionalFormatTable, kXlConditionalFormatTable>(writer, from);
+    carryOver<XlHyperlinkTable, kXlHyperlinkTable>(writer, from);
+    carryOver<XlDataValidityTable, kXlDataValidityTable>(writer, from);
+    keepUnplaced(writer, from, unplaced);
+}
+
+void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCopyingReader>& sourceReader,
+                       const CWorkbook& workbook, Progress& progress)
+{
+    XlBinaryCopyingReader* source = sourceReader.get();
+    progress.Update(0);
+    SaveMaps maps;
+    std::vector<uint16_t> unplaced;
+    if (source)
+        writer.copyUninteresting(*source);
+
+    std::unique_ptr<XlFontTable> fonts(new XlFontTable);
+    std::unique_ptr<XlContentFormatTable> formats(new XlContentFormatTable);
+    std::unique_ptr<XlCellFormatTable> xfs(new XlCellFormatTable);
+    std::unique_ptr<XlColorTable> colors(new XlColorTable);
+    colors->init();
+    PopulateExcelColorTable(*colors, workbook, maps.colors);
+    PopulateExcelFontTable(*fonts, workbook, maps.fonts, maps.colors);
+    PopulateExcelContentFormatMap(*formats, workbook, maps.formats);
+    PopulateExcelCellFormatTable(*xfs, workbook, maps);
+
+    if (source)
+    {
+        BlindlyRoundtrip<XlDocumentInfo, kXlDocumentInfo>(writer, *source);
+        // The interface records are not the engine's; they come back as read.
+        carryTable<XlInterfaceTable>(writer, source, W::kInterface);
+        BlindlyRoundtrip<XlFileProtection, kXlFileProtection>(writer, *source);
+    }
+    WriteDocProperties(writer, source, workbook);
+    progress.Update(5);
+    // The workbook protection is not the engine's either.
+    carryTable<XlDocumentProtection>(writer, source, W::kDocumentProtection);
+    WriteDocPresentation(writer, source, workbook);
+
+    writer.write(*fonts);
+    placeAfter(writer, source, W::kFonts);
+    progress.Update(10);
+    writer.write(*formats);
+    placeAfter(writer, source, W::kFormats);
+    progress.Update(15);
+    writer.write(*xfs);
+    placeAfter(writer, source, W::kCellFormats);
+    progress.Update(20);
+    carryOver<XlStyleTable, kXlStyleTable>(writer, source);
+    carryOver<XlRouting, kXlRouting>(writer, source);
+    writer.write(*colors);
+    placeAfter(writer, source, W::kPalette);
+    progress.Update(25);
+    carryOver<XlPivotInfoTable, kXlPivotInfoTable>(writer, source);
+    carryOver<XlCustomViewInfoTable, kXlCustomViewInfoTable>(writer, source);
+
+    {
+        XlSheetInfoTable sheets;
+        PopulateExcelSheetInfoTable(sheets, workbook, source);
+        writer.write(sheets);
+        placeAfter(writer, source, W::kSheetList);
+    }
+    progress.Update(30);
+    {
+        std::unique_ptr<XlLinkTable> links(workbook.LinkTable().GenerateXlLinkTableCopy());
+        if (links)
+            writer.write(*links);
+        placeAfter(writer, source, W::kLinks);
+    }
+    progress.Update(35);
+    {
+        std::unique_ptr<XlNameTable> names(workbook.NameTable().generateXlNameTableCopy());
+        if (names)
+            writer.write(*names);
+        placeAfter(writer, source, W::kNames);
+    }
+    if (source)
+    {
+        writer.copyGraphics(*source);
+        writer.stateWritten(*source, W::kGraphics);
+    }
+    {
+        XlStringTable strings;
+        PopulateExcelStringTable(strings, workbook, maps.strings);
+        writer.write(strings);
+        placeAfter(writer, source, W::kStrings);
+    }
+    progress.Update(40);
+    keepUnplaced(writer, source, unplaced);
+    fonts.reset();
+    formats.reset();
+    xfs.reset();
+    colors.reset();
+
+    const int n = workbook.SheetCount();
+    const int activeSheet = workbook.GetActiveSheetIndex();
+    for (int i = 0; i < n; ++i)
+    {
+        WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, i == activeSheet, unplaced);
+        progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
+    }
+    progress.Update(100);
+    if (!unplaced.empty())
+        warn(progress, describeUnplaced(unplaced));
+}
+
+void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,
+                       Progress& progress)
+{
+    XlBinaryCopyingWriter writer;
+    if (!source)
+    {
+        std::unique_ptr<XlBinaryCopyingReader> none;
+        writer.start(output);
+        WriteFileContents(writer, none, workbook, progress);
+        writer.finish();
+        return;
+    }
+    XlObjectFactory factory;
+    std::unique_ptr<XlBinaryCopyingReader> reader(new XlBinaryCopyingReader(factory));
+    // Every carried group would come out empty from a source that did not
+    // open: the save stops before writing anything.
+    if (reader->start(source, password) != 0)
+    {
+        reader->finish();
+        throw CsException(-46);
+    }
+    const bool encrypted = reader->isEncrypted();
+    bool usedDefault = false;
+    if (encrypted && password)
+    {
+        usedDefault = true;
+        const char16_t* d = ::BASE::ProtectionUtil::kDefaultPackagePassword;
+        size_t i = 0;
+        for (; d[i] && password[i]; ++i)
+            usedDefault = usedDefault && password[i] == static_cast<unsigned short>(d[i]);
+        usedDefault = usedDefault && !d[i] && !password[i];
+    }
+    writer.start(output);
+    WriteFileContents(writer, reader, workbook, progress);
+    reader->finish();
+    writer.finish();
+    if (encrypted && !usedDefault)
+        warn(progress, "saved without password protection");
+}
+
+} // namespace XlsFilter
+} // namespace ORX

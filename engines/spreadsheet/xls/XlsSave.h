@@ -1,0 +1,147 @@
+#pragma once
+// Saving an engine workbook as a BIFF8 workbook: the globals tables built
+// from the engine's tables (each engine index recorded against the file
+// index it became), then every sheet; with the file the workbook was
+// loaded from as source, what the engine does not model is carried over
+// from it.
+#include "engines/spreadsheet/workbook/iTblFilter.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+class XlCell;
+class XlCellFormatTable;
+class XlColorTable;
+class XlColumnTable;
+class XlContentFormatTable;
+class XlFont;
+class XlFontTable;
+class XlSheetInfoTable;
+class XlSheetPresentation;
+class XlStringTable;
+class XlXf;
+
+namespace ORX {
+namespace TB_Engine {
+class CWorkbook;
+class ISpreadSheet;
+class TCell;
+class TCellFont;
+class TCellFormat;
+class TB_Color;
+} // namespace TB_Engine
+namespace XlsFilter {
+
+class XlBinaryCopyingReader;
+class XlBinaryCopyingWriter;
+
+// Engine index to file index.
+class XlObjectToTBObjectMap
+{
+public:
+    bool Contains(int key) const { return m_map.count(key) != 0; }
+    // -1 when absent.
+    int Retrieve(int key) const
+    {
+        auto it = m_map.find(key);
+        return it == m_map.end() ? -1 : it->second;
+    }
+    int& operator[](int key) { return m_map[key]; }
+    bool empty() const { return m_map.empty(); }
+
+private:
+    std::map<int, int> m_map;
+};
+
+template <class Map>
+struct MapSet
+{
+    Map strings;
+    Map fonts;
+    Map colors;
+    Map formats;
+    Map cellFormats;
+};
+typedef MapSet<XlObjectToTBObjectMap> SaveMaps;
+typedef ORX::TB_Engine::iTblFilter::iTblFilterProgress Progress;
+
+// The whole save. source may be empty (a workbook built only from the
+// engine). With a source, the reader must have started (see
+// InternalWriteFile).
+void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCopyingReader>& source,
+                       const ORX::TB_Engine::CWorkbook& workbook, Progress& progress);
+
+// Writes the workbook into output, a new empty file, carrying from source
+// (the file it was loaded from, open for reading, or null). The password
+// (UTF-16, zero-terminated, or null) only opens the source: the output is
+// never encrypted; Warn tells so when the source was protected by a
+// password of its own. A source that does not start throws -46 before
+// anything is written.
+void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password,
+                       const ORX::TB_Engine::CWorkbook& workbook, Progress& progress);
+
+bool PaletteDoesNotMatch(const XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook);
+void PopulateExcelColorTable(XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                             XlObjectToTBObjectMap& colors);
+// 255 for the default colour and for a colour the map cannot place.
+unsigned char getIndex(const ORX::TB_Engine::TB_Color& color, const ORX::TB_Engine::CWorkbook& workbook,
+                       const XlObjectToTBObjectMap& colors);
+XlFont* ConvertTCellFont(const ORX::TB_Engine::TCellFont& font, const ORX::TB_Engine::CWorkbook& workbook,
+                         const XlObjectToTBObjectMap& colors);
+void PopulateExcelFontTable(XlFontTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                            XlObjectToTBObjectMap& fonts, const XlObjectToTBObjectMap& colors);
+void PopulateExcelContentFormatMap(XlContentFormatTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                                   XlObjectToTBObjectMap& formats);
+void ConvertTBCellFormatToExcelCellFormat(XlXf& xf, const ORX::TB_Engine::TCellFormat& format,
+                                          const ORX::TB_Engine::CWorkbook& workbook, const SaveMaps& maps);
+void PopulateExcelCellFormatTable(XlCellFormatTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                                  SaveMaps& maps);
+void PopulateExcelStringTable(XlStringTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                              XlObjectToTBObjectMap& strings);
+void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::CWorkbook& workbook,
+                                 XlBinaryCopyingReader* source);
+
+// One sheet; active: the workbook's active sheet.
+void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine::ISpreadSheet& sheet,
+                XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps, bool active,
+                std::vector<uint16_t>& unplaced);
+// With the source sheet's columns, a column keeps its file width when that
+// loads to the engine's width.
+void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,
+                              const XlObjectToTBObjectMap& cellFormats, const XlColumnTable* source = nullptr);
+// The smallest file width (1/256 character) that loads back to at least
+// the engine width (1/120 character).
+unsigned short ColumnWidthForFile(int engineWidth);
+// The distinct 32-row bands of the rows with a cell or a row run.
+int CountRowBlocksNeeded(const ORX::TB_Engine::ISpreadSheet& sheet);
+void PopulateExcelCell(XlCell& record, const ORX::TB_Engine::TCell& cell, const ORX::TB_Engine::CWorkbook& workbook,
+                       const SaveMaps& maps);
+int MapTBError(int engineCode);
+void setSheetSelAndFocus(const ORX::TB_Engine::ISpreadSheet& sheet, XlSheetPresentation& presentation, bool active);
+
+} // namespace XlsFilter
+} // namespace ORX
+
+namespace ORX {
+namespace XlsFilter {
+
+struct XlsSaveResult
+{
+    // The protection check of the source: 0 opened, -1 a password is
+    // needed, -2 it is wrong, else the reader's code; nothing is written
+    // unless 0.
+    int status = 0;
+    // What the load and the save warned about, one message each.
+    std::vector<ORX::zvstring> warnings;
+};
+
+// Loads the workbook in (as the application opens it) and writes it into
+// out, an empty writable file, with in as the source. recalc: recalculate
+// every formula first (else the loaded cached values are written). Damaged
+// input and failed writes throw CsException.
+void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result);
+
+} // namespace XlsFilter
+} // namespace ORX

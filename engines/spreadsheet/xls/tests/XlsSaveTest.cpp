@@ -1,0 +1,412 @@
+// Saving engine workbooks as .xls: the table conversions one by one, and a
+// workbook built in the engine, saved without a source, as xlrd and the
+// records show it.
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsSave.h"
+#include "formats/excel/XlFont.h"
+#include "formats/excel/XlPalette.h"
+#include "formats/excel/XlSst.h"
+#include "formats/excel/XlString.h"
+#include "formats/excel/XlXf.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace ORX::TB_Engine;
+using namespace ORX::XlsFilter;
+
+namespace {
+
+struct Book
+{
+    Book() : workbook(WorkbookFactory::CreateL(strings, functions)) {}
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+};
+
+CsString* text(const char* s)
+{
+    std::unique_ptr<CsString> out(new CsString);
+    for (; *s; ++s)
+        out->append(static_cast<unsigned short>(static_cast<unsigned char>(*s)));
+    return out.release();
+}
+
+class Quiet : public iTblFilter::iTblFilterProgress
+{
+public:
+    void Update(unsigned int percent) override { values.push_back(percent); }
+    void Warn(const ORX::zvstring& message) override { warnings.push_back(message); }
+    std::vector<unsigned> values;
+    std::vector<ORX::zvstring> warnings;
+};
+
+std::vector<std::string> lines(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::ifstream f(path);
+    for (std::string line; std::getline(f, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool has(const std::vector<std::string>& all, const std::string& line)
+{
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+} // namespace
+
+TEST(XlsSave, ColumnWidthsAndErrorCodes)
+{
+    // Engine width -> the smallest file width that loads back to it.
+    const int widths[][2] = {{1200, 2560}, {0, 0}, {1, 3}, {2, 5}, {120, 256}, {2959, 6313}};
+    for (const auto& w : widths)
+    {
+        EXPECT_EQ(w[1], ColumnWidthForFile(w[0])) << w[0];
+        EXPECT_GE(ColumnWidthForFile(w[0]) * 120 / 256, w[0]);
+    }
+    const int errors[][2] = {{1, 7}, {2, 36}, {3, 15}, {4, 29}, {5, 23}, {6, 42}, {7, 0}, {0, 42}, {9, 42}};
+    for (const auto& e : errors)
+        EXPECT_EQ(e[1], MapTBError(e[0])) << e[0];
+}
+
+TEST(XlsSave, FontConversion)
+{
+    Book b;
+    XlObjectToTBObjectMap colors;
+    for (int i = 0; i < 64; ++i)
+        colors[i] = i;
+    struct Case
+    {
+        uint16_t weight;
+        uint32_t flags;
+        int fileWeight, bold, escapement, underline, underlineStyle;
+    };
+    const Case cases[] = {
+        {0, 0, 400, 0, 0, 0, 0},         {400, 0, 400, 0, 0, 0, 0},       {600, 0, 600, 0, 0, 0, 0},
+        {700, 0, 700, 1, 0, 0, 0},       {1000, 0, 1000, 1, 0, 0, 0},     {50, 0, 400, 0, 0, 0, 0},
+        {0, 1u << 6 | 1u << 5, 400, 0, 1, 0, 0}, {0, 1u << 5, 400, 0, 2, 0, 0}, {0, 1, 400, 0, 0, 1, 1},
+        {0, 2, 400, 0, 0, 1, 2},         {0, 5, 400, 0, 0, 1, 0x21},      {0, 6, 400, 0, 0, 1, 0x22},
+        {0, 3, 400, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        TCellFont font = b.workbook->FontTable().GetLForOutput(0);
+        font.weight = c.weight;
+        font.styleFlags = c.flags;
+        std::unique_ptr<XlFont> f(ConvertTCellFont(font, *b.workbook, colors));
+        SCOPED_TRACE(std::to_string(c.weight) + "/" + std::to_string(c.flags));
+        EXPECT_EQ(c.fileWeight, f->weight);
+        EXPECT_EQ(c.bold, f->bold);
+        EXPECT_EQ(c.escapement, f->escapement);
+        EXPECT_EQ(c.underline, f->underline);
+        EXPECT_EQ(c.underlineStyle, f->underlineStyle);
+        EXPECT_EQ(0x7FFF, f->color) << "the default colour";
+    }
+    TCellFont red = b.workbook->FontTable().GetLForOutput(0);
+    red.color = TB_Color::Indexed(10);
+    std::unique_ptr<XlFont> f(ConvertTCellFont(red, *b.workbook, colors));
+    EXPECT_EQ(10, f->color);
+
+    // Two engine fonts: four records, the last repeating the second;
+    // engine font 4 never goes out, so file indexes stay engine indexes.
+    b.workbook->FontTable().Reset();
+    TCellFont small;
+    small.height = 160;
+    b.workbook->FontTable().AppendL(TCellFont());
+    b.workbook->FontTable().AppendL(small);
+    XlFontTable table;
+    XlObjectToTBObjectMap fonts;
+    PopulateExcelFontTable(table, *b.workbook, fonts, colors);
+    ASSERT_EQ(4u, table.size());
+    EXPECT_EQ(160, table.at(3)->height);
+    EXPECT_EQ(1, fonts.Retrieve(1));
+}
+
+TEST(XlsSave, CellFormatConversion)
+{
+    Book b;
+    SaveMaps maps;
+    for (int i = 0; i < 64; ++i)
+        maps.colors[i] = i;
+    maps.fonts[0] = 0;
+    maps.fonts[5] = 5;
+    maps.formats[0] = 0;
+    maps.formats[3] = 164;
+    struct Case
+    {
+        TCellFormat::THorAlign hor;
+        TCellFormat::TVerAlign ver;
+        int horizontal, vertical;
+    };
+    const Case aligns[] = {{TCellFormat::EHorGeneral, TCellFormat::EVerBottom, 0, 2},
+                           {TCellFormat::EHorJustify, TCellFormat::EVerTop, 5, 0},
+                           {TCellFormat::EHorFill, TCellFormat::EVerCentre, 4, 1},
+                           {TCellFormat::EHorDistributed, TCellFormat::EVerDistributed, 7, 4}};
+    for (const Case& c : aligns)
+    {
+        TCellFormat f;
+        f.horAlign = c.hor;
+        f.verAlign = c.ver;
+        XlXf xf;
+        ConvertTBCellFormatToExcelCellFormat(xf, f, *b.workbook, maps);
+        EXPECT_EQ(c.horizontal, xf.horizontal);
+        EXPECT_EQ(c.vertical, xf.vertical);
+        EXPECT_EQ(1, xf.usesAlignment);
+        EXPECT_EQ(0, xf.usesPattern) << "pattern 0";
+        EXPECT_EQ(0, xf.usesBorders);
+        EXPECT_EQ(0, xf.style);
+        EXPECT_EQ(0, xf.parent);
+    }
+
+    TCellFormat f;
+    f.fontIndex = 5;
+    f.contentFormatIndex = 3;
+    f.fillPattern = 1;
+    f.patternColor = TB_Color::Indexed(12);
+    f.patternBackColor = TB_Color::Indexed(13);
+    f.hasBorders = true;
+    f.leftBorderStyle = 2;
+    f.leftBorderColor = TB_Color::Indexed(10);
+    f.rightBorderColor = TB_Color();
+    XlXf solid;
+    ConvertTBCellFormatToExcelCellFormat(solid, f, *b.workbook, maps);
+    EXPECT_EQ(5, solid.font);
+    EXPECT_EQ(1, solid.usesFont);
+    EXPECT_EQ(164, solid.format);
+    EXPECT_EQ(1, solid.usesNumberFormat);
+    EXPECT_EQ(12, solid.patternColor);
+    EXPECT_EQ(65, solid.patternBackground) << "the solid pattern writes no background";
+    EXPECT_EQ(1, solid.usesBorders);
+    EXPECT_EQ(10, solid.leftColor);
+    EXPECT_EQ(64, solid.rightColor) << "a default border colour is the default foreground";
+
+    f.fillPattern = 2;
+    f.fontIndex = 77;             // no such font
+    f.contentFormatIndex = 99;    // no such number format
+    XlXf pattern;
+    ConvertTBCellFormatToExcelCellFormat(pattern, f, *b.workbook, maps);
+    EXPECT_EQ(13, pattern.patternBackground);
+    EXPECT_EQ(0, pattern.font);
+    EXPECT_EQ(0, pattern.format);
+}
+
+TEST(XlsSave, PaletteAndStrings)
+{
+    Book b;
+    // The factory's 64 colours: the identity map and 56 palette entries.
+    {
+        XlColorTable table;
+        table.init();
+        XlObjectToTBObjectMap colors;
+        PopulateExcelColorTable(table, *b.workbook, colors);
+        EXPECT_EQ(56, table.paletteCount);
+        EXPECT_EQ(63, colors.Retrieve(63));
+    }
+    // A slot without a colour gets the default palette's colour there.
+    {
+        b.workbook->ColorTable().Reset();
+        b.workbook->ColorTable().ReserveAndSetL(9, 0x123456);
+        XlColorTable table;
+        table.init();
+        XlObjectToTBObjectMap colors;
+        PopulateExcelColorTable(table, *b.workbook, colors);
+        ASSERT_EQ(2, table.paletteCount);
+        XlColorTable defaults;
+        defaults.init();
+        defaults.setDefault();
+        EXPECT_EQ(defaults.palette[0], table.palette[0]);
+        EXPECT_EQ(0x123456, table.palette[1]);
+    }
+    // No colours, or fewer than the eight fixed ones: no palette.
+    for (int n : {0, 3})
+    {
+        b.workbook->ColorTable().Reset();
+        for (int i = 0; i < n; ++i)
+            b.workbook->ColorTable().ReserveAndSetL(i, 0);
+        XlColorTable table;
+        table.init();
+        XlObjectToTBObjectMap colors;
+        PopulateExcelColorTable(table, *b.workbook, colors);
+        EXPECT_EQ(0, table.paletteCount) << n;
+        EXPECT_EQ(n == 0 ? 255 : 2, getIndex(TB_Color::Indexed(2), *b.workbook, colors)) << n;
+    }
+
+    // A released string between two live ones: the rest close up.
+    TB_StringTable& strings = b.workbook->StringTable();
+    strings.Reset();
+    strings.AddL(text("first"));
+    strings.addWithoutMerging(nullptr, nullptr);
+    std::unique_ptr<RichTextRunList> runs(new RichTextRunList);
+    runs->addRun(1, 5);
+    strings.addWithoutMerging(text("third"), runs.release());
+    XlStringTable table;
+    XlObjectToTBObjectMap map;
+    PopulateExcelStringTable(table, *b.workbook, map);
+    ASSERT_EQ(2u, table.size());
+    EXPECT_EQ(1, map.Retrieve(2));
+    EXPECT_FALSE(map.Contains(1));
+    ASSERT_EQ(1u, table.getString(1)->getRunCount());
+    EXPECT_EQ(1, table.getString(1)->runs[0][0]);
+    EXPECT_EQ(5, table.getString(1)->runs[0][1]);
+}
+
+// A workbook made in the engine and saved without a source, as xlrd and
+// the records show it.
+TEST(XlsSave, WorkbookWithoutSource)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    Book b;
+    CWorkbook& wb = *b.workbook;
+    ISpreadSheet& sheet = *wb.Sheet(0);
+    auto put = [&](int row, int col, const TCellData& value, int format = 0) {
+        TCell cell(row, col);
+        cell.value = value;
+        cell.formatIndex = format;
+        sheet.SetCellL(cell);
+    };
+    put(0, 0, TCellData::Number(1.5));
+    put(0, 1, TCellData::String(wb.StringTable().AddL(text("plain"))));
+    put(0, 2, TCellData::String(wb.StringTable().AddL(text(""))));
+    put(0, 3, TCellData::Boolean(true), 16);
+    for (int kind = 1; kind <= 8; ++kind)
+        put(1, kind - 1, TCellData::Error(kind));
+    put(65535, 255, TCellData::Number(7));
+    {
+        // ="ab": a formula whose result is text.
+        static const unsigned char tokens[] = {0x17, 2, 0, 'a', 'b'};
+        std::unique_ptr<Formula> formula(new Formula);
+        formula->Initialize(tokens, sizeof tokens, sizeof tokens);
+        TCell cell(2, 0);
+        cell.formulaIndex = wb.FormulaTable().AddL(formula.release());
+        cell.value = TCellData::String(wb.StringTable().AddL(text("ab")));
+        sheet.SetCellL(cell);
+    }
+    {
+        // A tExp without its ARRAY record: the cached value alone goes out.
+        static const unsigned char tokens[] = {0x01, 3, 0, 0, 0};
+        std::unique_ptr<Formula> formula(new Formula);
+        formula->Initialize(tokens, sizeof tokens, sizeof tokens);
+        TCell cell(3, 0);
+        cell.formulaIndex = wb.FormulaTable().AddL(formula.release());
+        cell.value = TCellData::Number(4);
+        sheet.SetCellL(cell);
+    }
+    sheet.Rows().Set(40, TRowColInfo(500, -1, 0, false));
+    sheet.Columns().Set(2, 2, TRowColInfo(1200, -1, 0, false));
+    wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
+
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string path = dir + "/new.xls";
+    FILE* out = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    TblFilter filter;
+    Quiet progress;
+    filter.WriteFile(out, wb, progress);
+    std::fclose(out);
+    EXPECT_TRUE(progress.warnings.empty());
+    ASSERT_FALSE(progress.values.empty());
+    EXPECT_EQ(0u, progress.values.front());
+    EXPECT_EQ(100u, progress.values.back());
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path},
+                                    dir + "/facts.txt"));
+    const std::vector<std::string> facts = lines(dir + "/facts.txt");
+    const std::string s = "cell " + ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount) + " ";
+    const char* const expected[] = {
+        // type 2 number, 1 text, 6 blank, 4 boolean, 5 error; unformatted
+        // cells take XF 15.
+        "0 0 2 1.5 15", "0 1 1 plain 15", "0 2 6  15", "0 3 4 1 16",
+        "1 0 5 7 15", "1 1 5 36 15", "1 2 5 15 15", "1 3 5 29 15", "1 4 5 23 15", "1 5 5 42 15", "1 6 5 0 15",
+        "1 7 5 42 15", "65535 255 2 7 15", "2 0 1 ab 15", "3 0 2 4 15"};
+    for (const char* cell : expected)
+        EXPECT_TRUE(has(facts, s + cell)) << cell;
+    const std::string name = ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount);
+    EXPECT_TRUE(has(facts, "row " + name + " 40 500 0"));
+    EXPECT_TRUE(has(facts, "col " + name + " 2 2560 0"));
+    EXPECT_TRUE(has(facts, "dims " + name + " 0 65536 0 256"));
+    EXPECT_TRUE(has(facts, "formulas " + name + " 1")) << "only the text formula keeps its tokens";
+    EXPECT_TRUE(has(facts, "globals FILEPASS 0"));
+    // The second sheet is empty: the writer's default DIMENSIONS.
+    EXPECT_TRUE(has(facts, "dims Sheet2 0 0 0 0"));
+
+    // LibreOffice opens it and reads the same first row.
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string csv = zvtest::convertWithLibreOffice(path, "csv", dir + "/lo");
+    ASSERT_FALSE(csv.empty());
+    const std::vector<std::string> rows = lines(csv);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(0u, rows[0].find("1.5,plain,,1,")) << rows[0];
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(0u, rows[1].find("#DIV/0!,#NUM!,#VALUE!,#NAME?,#REF!,#N/A,#NULL!,#N/A,")) << rows[1];
+    EXPECT_EQ(0u, rows[2].find("ab,")) << rows[2];
+}
+
+TEST(XlsSave, WriteErrorsThrow)
+{
+    Book b;
+    FILE* full = std::fopen("/dev/full", "w+b");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    TblFilter filter;
+    Quiet progress;
+    EXPECT_THROW(filter.WriteFile(full, *b.workbook, progress), CsException);
+    std::fclose(full);
+
+    // A source that does not open: nothing is written.
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string junk = dir + "/junk.xls";
+    {
+        std::ofstream f(junk, std::ios::binary);
+        f << std::string(4096, 'x');
+    }
+    FILE* in = std::fopen(junk.c_str(), "rb");
+    FILE* out = std::fopen((dir + "/out.xls").c_str(), "w+b");
+    ASSERT_TRUE(in && out);
+    EXPECT_THROW(filter.WriteFile(out, in, *b.workbook, progress), CsException);
+    std::fseek(out, 0, SEEK_END);
+    EXPECT_EQ(0, std::ftell(out));
+    std::fclose(in);
+
+    // An encrypted source without its password: -46, nothing written.
+    in = std::fopen(ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.xls", "rb");
+    ASSERT_NE(in, nullptr);
+    try
+    {
+        filter.WriteFile(out, in, *b.workbook, progress);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(-46, e.m_code);
+    }
+    std::fseek(out, 0, SEEK_END);
+    EXPECT_EQ(0, std::ftell(out));
+    std::fclose(in);
+    std::fclose(out);
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Writes variants of data/pictures.doc for the picture and drawing reader's
+checks, one change each:
+
+    make_damaged_pictures.py OUTDIR
+
+Damaged (reading every picture, the drawing and the anchors must end with the code):
+picture-offset-past   the first picture character's data offset lies past "Data"        2001
+datasize-past         the first picture's lcb runs past "Data"                           2001
+header-size-10        the first picture's cbHeader is 10                                 2001
+name-past-data        mapping mode 102 with a 100-byte name in 50 bytes of data         2001
+dgginfo-past-table    DggInfo runs one byte past the table stream                        2001
+record-past-dgginfo   DggInfo ends inside the drawing group record                       7009
+fspa-37               the main story's FSPA table is 37 bytes long                       2001
+
+Edge cases (they read, code 0):
+mode-0                the first picture's mapping mode is 0 (form-field data)
+name-5                the first picture moves to the end of "Data" with mapping mode 102
+                      and the 5-character name "abcde" before its OfficeArt data
+after-shape           the first picture's data ends right after its shape container
+dgg-empty             DggInfo has length 0
+label-7               the label byte after the drawing group is 7
+
+manifest.txt has a line per variant: `NAME CODE`.
+"""
+import os
+import struct
+import sys
+
+import make_damaged_runs as runs
+import doc_walk
+
+
+def first_picture(d):
+    for line in doc_walk.pictures(d):
+        kind, story, cp, offset = line.split()
+        if kind == "picture":
+            return int(offset)
+    raise AssertionError("the fixture has a picture")
+
+
+def point_first_picture(d, wd, offset):
+    """Every location operand (0x6A03) naming the first picture's data names
+    offset instead (runs of other characters may carry the same operand)."""
+    wanted = struct.pack("<I", first_picture(d))
+    changed = 0
+    for _, _, page in d.bins(12):
+        base = page * 512
+        chpx = bytes(wd[base:base + 512])
+        # The modifier lists follow the run bounds and offsets.
+        at = chpx.find(b"\x03\x6a", 5 * chpx[511] + 4)
+        while at >= 0:
+            if chpx[at + 2:at + 6] == wanted:
+                struct.pack_into("<I", wd, base + at + 2, offset)
+                changed += 1
+            at = chpx.find(b"\x03\x6a", at + 1)
+    assert changed, "no location operand names the first picture"
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    variants = []
+
+    def variant(name, code):
+        d, s = runs.load("pictures.doc")
+        variants.append((name, code, s))
+        return d, s, s[runs.table_name(s)]
+
+    d, s, t = variant("picture-offset-past", 2001)
+    point_first_picture(d, s["WordDocument"], len(s["Data"]) + 100)
+
+    d, s, t = variant("datasize-past", 2001)
+    at = first_picture(d)
+    struct.pack_into("<I", s["Data"], at, len(s["Data"]) - at + 1)
+
+    d, s, t = variant("header-size-10", 2001)
+    struct.pack_into("<H", s["Data"], first_picture(d) + 4, 10)
+
+    d, s, t = variant("name-past-data", 2001)
+    at = first_picture(d)
+    struct.pack_into("<IHh", s["Data"], at, 68 + 50, 68, 102)
+    s["Data"][at + 68] = 100
+
+    d, s, t = variant("dgginfo-past-table", 2001)
+    fc, lcb = d.pair(50)
+    struct.pack_into("<I", s["WordDocument"], runs_pair_offset(d, 50) + 4, len(t) - fc + 1)
+
+    d, s, t = variant("record-past-dgginfo", 7009)
+    struct.pack_into("<I", s["WordDocument"], runs_pair_offset(d, 50) + 4, 50)
+
+    d, s, t = variant("fspa-37", 2001)
+    struct.pack_into("<I", s["WordDocument"], runs_pair_offset(d, 40) + 4, 37)
+
+    d, s, t = variant("mode-0", 0)
+    struct.pack_into("<h", s["Data"], first_picture(d) + 6, 0)
+
+    d, s, t = variant("name-5", 0)
+    at = first_picture(d)
+    data = s["Data"]
+    lcb = struct.unpack_from("<I", data, at)[0]
+    block = bytearray(data[at:at + 68]) + b"\x05abcde" + data[at + 68:at + lcb]
+    struct.pack_into("<IHh", block, 0, lcb + 6, 68, 102)
+    moved = len(data)
+    s["Data"] = data + block
+    point_first_picture(d, s["WordDocument"], moved)
+
+    d, s, t = variant("after-shape", 0)
+    at = first_picture(d)
+    shape = struct.unpack_from("<I", s["Data"], at + 68 + 4)[0]
+    struct.pack_into("<I", s["Data"], at, 68 + 8 + shape)
+
+    d, s, t = variant("dgg-empty", 0)
+    struct.pack_into("<I", s["WordDocument"], runs_pair_offset(d, 50) + 4, 0)
+
+    d, s, t = variant("label-7", 0)
+    fc, _ = d.pair(50)
+    t[fc + 8 + struct.unpack_from("<I", t, fc + 4)[0]] = 7
+
+    for name, _, streams in variants:
+        runs.write(out, name, streams)
+    with open(os.path.join(out, "manifest.txt"), "w") as f:
+        f.write("".join("%s %d\n" % (name, code) for name, code, _ in variants))
+
+
+def runs_pair_offset(d, index):
+    """Offset in "WordDocument" of the FIB's (fc, lcb) pair index."""
+    return 34 + 2 * d.csw + 2 + 4 * d.cslw + 2 + 8 * index
+
+
+if __name__ == "__main__":
+    main()

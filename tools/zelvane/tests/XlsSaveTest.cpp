@@ -1,0 +1,213 @@
+// zelvane xls-save over workbooks made by LibreOffice, xlwt and ssconvert:
+// xlrd reads the same workbook from IN and OUT, the other streams and the
+// carried records come back byte for byte; encrypted workbooks are saved
+// plain with a warning; bad input and failed writes end with one line and
+// leave OUT as it was.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
+const std::string kExcelTests = ZV_SOURCE_DIR "/formats/excel/tests/";
+const std::string kTests = ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/";
+const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+
+// Pictures, text boxes, comments and an embedded chart (drawing97), a chart
+// sheet between two worksheets, pivot tables, conditional formats and
+// validation, hyperlinks, filters, scenarios, custom views, protection,
+// names and links, revisions, shared formulas and outlines.
+const char* const kFixtures[] = {"book97",    "chartsheet",    "drawing97", "external97", "filters",
+                                 "filters_gnumeric", "formulas", "gnumeric",  "hyperlinks", "links",
+                                 "names97",   "pivot",         "protected", "revisions",  "scenarios",
+                                 "settings",  "settings_xlwt", "styles97",  "validation", "views",
+                                 "xlwt"};
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void copyFile(const std::string& from, const std::string& to)
+{
+    std::ofstream(to, std::ios::binary) << slurp(from);
+}
+
+int lineCount(const std::string& s)
+{
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+} // namespace
+
+TEST(XlsSaveVerb, KeepsWhatXlrdReadsAndTheCarriedRecords)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    std::vector<std::string> pairs = {kTests + "check_save.py"};
+    for (const char* name : kFixtures)
+    {
+        SCOPED_TRACE(name);
+        const std::string in = kData + name + ".xls";
+        const std::string out = dir + "/" + name + ".xls";
+        const HostResult r = runHost({"xls-save", in, out});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err) << "no warning, no record without a place";
+        pairs.push_back(in);
+        pairs.push_back(out);
+    }
+    const HostResult check = runProgram(ZV_PYTHON, pairs);
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+
+    // OUT may be IN: the file is replaced only by the complete save.
+    const std::string same = dir + "/same.xls";
+    copyFile(kData + std::string("pivot.xls"), same);
+    ASSERT_EQ(0, runHost({"xls-save", same, same}).status);
+    const HostResult again = runProgram(ZV_PYTHON, {kTests + "check_save.py", kData + "pivot.xls", same});
+    EXPECT_EQ(0, again.status) << again.out << again.err;
+
+    // LibreOffice reads the same cells (every sheet as csv), draw frames,
+    // charts, notes, pivot tables and validation from IN and OUT.
+    ZV_REQUIRE_TOOL("soffice");
+    pairs[0] = kExcelTests + "check_libreoffice.py";
+    const HostResult office = runProgram(ZV_PYTHON, pairs);
+    EXPECT_EQ(0, office.status) << office.out << office.err;
+}
+
+// xlwt writes formulas without results: the cached values stay empty
+// unless --recalc calculates them.
+TEST(XlsSaveVerb, RecalcWritesCalculatedValues)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string in = kData + std::string("xlwt.xls");
+    struct Case
+    {
+        bool recalc;
+        const char* e1;
+        const char* a5;
+    };
+    const Case cases[] = {{false, "cell Cells 0 4 1  17\n", "cell Cells 4 0 1  17\n"},
+                          {true, "cell Cells 0 4 5 7 17\n", "cell Cells 4 0 2 123456801 17\n"}};
+    for (const Case& c : cases)
+    {
+        const std::string out = dir + (c.recalc ? "/recalc.xls" : "/cached.xls");
+        std::vector<std::string> args = {"xls-save", in, out};
+        if (c.recalc)
+            args.push_back("--recalc");
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        const HostResult facts = runProgram(ZV_PYTHON, {kTests + "saved_facts.py", out});
+        ASSERT_EQ(0, facts.status) << facts.err;
+        EXPECT_NE(std::string::npos, facts.out.find(c.e1)) << facts.out;
+        EXPECT_NE(std::string::npos, facts.out.find(c.a5)) << facts.out;
+    }
+}
+
+TEST(XlsSaveVerb, EncryptedWorkbookIsSavedPlainWithAWarning)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string in = kOffice + "rc4.xls";
+    const std::string out = dir + "/plain.xls";
+    const HostResult none = runHost({"xls-save", in, out});
+    EXPECT_EQ(2, none.status);
+    EXPECT_EQ("zelvane: " + in + ": a password is needed (--password P)\n", none.err);
+    const HostResult wrong = runHost({"xls-save", in, out, "--password", "Zelvane-RC4!"});
+    EXPECT_EQ(2, wrong.status);
+    EXPECT_EQ("zelvane: " + in + ": wrong password\n", wrong.err);
+    EXPECT_FALSE(exists(out));
+
+    const HostResult r = runHost({"xls-save", in, out, "--password", "Zelvane-RC4"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("zelvane: saved without password protection\n", r.err);
+    EXPECT_EQ(std::string::npos, (r.out + r.err).find("Zelvane-RC4")) << "never printed";
+    const HostResult facts = runProgram(ZV_PYTHON, {kTests + "saved_facts.py", out});
+    ASSERT_EQ(0, facts.status) << facts.err;
+    EXPECT_NE(std::string::npos, facts.out.find("globals FILEPASS 0\n"));
+    EXPECT_EQ(runHost({"xls-open", in, "--password", "Zelvane-RC4"}).out, runHost({"xls-open", out}).out);
+
+    // The password the format fixes protects nothing: no warning.
+    const HostResult velvet = runHost({"xls-save", kOffice + "velvet.xls", dir + "/velvet.xls"});
+    EXPECT_EQ(0, velvet.status) << velvet.err;
+    EXPECT_EQ("", velvet.err);
+}
+
+TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("gsf");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const HostResult made = runProgram(ZV_PYTHON, {kExcelTests + "make_malformed_workbooks.py", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    std::ifstream manifest(dir + "/manifest.txt");
+    std::string name;
+    int code = 0;
+    int count = 0;
+    while (manifest >> name >> code)
+    {
+        SCOPED_TRACE(name);
+        ++count;
+        const std::string out = dir + "/" + name + ".out.xls";
+        const HostResult r = runHost({"xls-save", dir + "/" + name, out, "--password", "x"});
+        EXPECT_LT(r.cpuSeconds, 2.0);
+        if (r.status == 0)
+            continue;
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(1, lineCount(r.err)) << r.err;
+        EXPECT_FALSE(exists(out));
+    }
+    EXPECT_GT(count, 0);
+
+    // A BIFF5 workbook is refused, with or without recalculation; an
+    // existing OUT keeps its bytes.
+    const std::string out = dir + "/kept.xls";
+    std::ofstream(out, std::ios::binary) << "old contents";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"xls-save", kData + "biff5.xls", out},
+          std::vector<std::string>{"xls-save", kData + "biff5.xls", out, "--recalc"}})
+    {
+        const HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(1, lineCount(r.err)) << r.err;
+        EXPECT_EQ("old contents", slurp(out));
+    }
+
+    // A file-size limit stops the write: one line, OUT as it was, no
+    // temporary file beside it.
+    const HostResult limited = runProgram(
+        "/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" xls-save \"$1\" \"$2\"", ZV_ZELVANE,
+                      kData + std::string("drawing97.xls"), out});
+    EXPECT_EQ(2, limited.status) << limited.err;
+    EXPECT_EQ(1, lineCount(limited.err)) << limited.err;
+    EXPECT_EQ("old contents", slurp(out));
+    std::vector<std::string> left;
+    const HostResult listing = runProgram("/bin/ls", {"-A", dir});
+    std::istringstream files(listing.out);
+    for (std::string f; std::getline(files, f);)
+    {
+        if (f.find("kept") != std::string::npos && f != "kept.xls")
+            left.push_back(f);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+}
