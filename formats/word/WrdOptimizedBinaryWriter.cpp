@@ -4,9 +4,11 @@
 // the stream it points into before anything is copied.
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 
+#include "formats/common/OcMacros.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgInfo.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdCharacterProperties.h"
@@ -27,6 +29,7 @@
 namespace {
 
 const unsigned short kMacros[] = {'M', 'a', 'c', 'r', 'o', 's', 0};
+const unsigned short kEncryptionStream[] = {'e', 'n', 'c', 'r', 'y', 'p', 't', 'i', 'o', 'n', 0};
 const unsigned short kObjectPool[] = {'O', 'b', 'j', 'e', 'c', 't', 'P', 'o', 'o', 'l', 0};
 
 // Table-stream records carried over whole: printer driver and environments,
@@ -96,7 +99,7 @@ template <class T> struct Closing
 } // namespace
 
 WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
-    : m_pSource(nullptr), m_pParser(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
+    : m_pSource(nullptr), m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
       m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
       m_framePropertiesCopied(false), m_routingCopied(false),
       m_carriedCopied(false)
@@ -105,7 +108,40 @@ WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
 
 WrdOptimizedBinaryWriter::~WrdOptimizedBinaryWriter()
 {
+    dropMacros();
     closeSource();
+}
+
+void WrdOptimizedBinaryWriter::dropMacros()
+{
+    SsrwOOStorage* macros = m_pMacros;
+    m_pMacros = nullptr;
+    m_macroNames.clear();
+    if (!macros)
+        return;
+    std::unique_ptr<SsrwOOStorage> owner(macros);
+    try {
+        macros->close(true);
+    } catch (...) {
+    }
+}
+
+void WrdOptimizedBinaryWriter::write(const OcMacros& macros)
+{
+    if (!macros.m_pRoot)
+        return;
+    SsrwOORootStorage* root = getRootStorage();
+    if (!root)
+        throw CsException(1003);
+    if (!m_pMacros)
+        m_pMacros = root->createStorage(kMacros);
+    writeMacrosBinary(macros, m_pMacros);
+    for (uint32_t i = 0; i < macros.m_pRoot->m_children.m_count; ++i) {
+        const OcMacros::OcStorageOrStream* child = macros.m_pRoot->m_children.m_vector[i];
+        if (child && child->m_name.m_pBuffer)
+            m_macroNames.emplace_back(reinterpret_cast<const char16_t*>(child->m_name.m_pBuffer),
+                                      child->m_name.m_ulCount);
+    }
 }
 
 void WrdOptimizedBinaryWriter::closeSource()
@@ -159,13 +195,28 @@ void WrdOptimizedBinaryWriter::write(const OcSummary&) {}
 void WrdOptimizedBinaryWriter::ensureSummaryWritten()
 {
     SsrwOORootStorage* root = getRootStorage();
-    // Property sets encrypted with the document stay behind: the new file is
-    // written in the clear.
-    if (!root || !m_pParser || m_pParser->getEncryption() == 3) {
+    if (!root || !m_pParser) {
         WrdBinaryWriter::ensureSummaryWritten();
         return;
     }
-    copySummaryStreams(*root, m_pParser->getRootStorage());
+    // Property sets that the source keeps encrypted in its "encryption"
+    // stream stay behind: the new file is written in the clear and gets
+    // the default summary. Those at the root are never encrypted.
+    SsrwOORootStorage& source = m_pParser->getRootStorage();
+    bool encrypted = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        source.getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !encrypted; ++i)
+            encrypted = infos[i].getType() == 1 && sameName(infos[i].getWcsName(), kEncryptionStream);
+    }
+    if (encrypted) {
+        WrdBinaryWriter::ensureSummaryWritten();
+        return;
+    }
+    copySummaryStreams(*root, source);
 }
 
 void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
@@ -175,9 +226,16 @@ void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
         if (key >= 0) {
             int32_t moved = -1;
             if (run.isPicture() || isOle1(run)) {
+                std::map<uint32_t, uint32_t>& locations = pictureLocations(run.textType);
                 auto it = m_pictureCopies.find(static_cast<uint32_t>(key));
-                if (it != m_pictureCopies.end())
-                    moved = static_cast<int32_t>(pictureLocations(run.textType)[run.cp] = it->second);
+                if (it != m_pictureCopies.end()) {
+                    moved = static_cast<int32_t>(locations[run.cp] = it->second);
+                } else {
+                    // A picture the caller wrote.
+                    auto written = locations.find(run.cp);
+                    if (written != locations.end())
+                        moved = static_cast<int32_t>(written->second);
+                }
             } else if (run.isFormFieldData()) {
                 auto it = m_formFieldCopies.find(static_cast<uint32_t>(key));
                 if (it != m_formFieldCopies.end())
@@ -494,7 +552,57 @@ void WrdOptimizedBinaryWriter::copyOverOLEObjects()
 
 void WrdOptimizedBinaryWriter::copyOverMacros()
 {
-    copyStorageNamed(kMacros);
+    if (!m_pMacros) {
+        copyStorageNamed(kMacros);
+        return;
+    }
+    // The caller wrote "Macros": the source's entries join it.
+    SsrwOORootStorage& from = m_pParser->getRootStorage();
+    bool inSource = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        from.getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !inSource; ++i)
+            inSource = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), kMacros);
+    }
+    if (inSource) {
+        Closing<SsrwOOStorage> source(from.openStorage(kMacros));
+        if (!source.p)
+            throw CsException(2001);
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        source.p->getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count; ++i) {
+            const unsigned short* name = infos[i].getWcsName();
+            bool written = false;
+            for (const std::u16string& mine : m_macroNames)
+                written = written || sameName(reinterpret_cast<const unsigned short*>(mine.c_str()), name);
+            if (written)
+                continue;
+            if (infos[i].getType() == 0) {
+                Closing<SsrwOOStorage> in(source.p->openStorage(name));
+                Closing<SsrwOOStorage> out(m_pMacros->createStorage(name));
+                copyStorage(*out.p, *in.p);
+                out.closeNow();
+                in.closeNow();
+            } else {
+                Closing<SsrwOOStgStream> in(source.p->openStream(name));
+                Closing<SsrwOOStgStream> out(m_pMacros->createStream(name));
+                copyStream(*out.p, *in.p, in.p->getBytesAvailableToRead());
+                out.closeNow();
+                in.closeNow();
+            }
+        }
+        source.closeNow();
+    }
+    SsrwOOStorage* macros = m_pMacros;
+    m_pMacros = nullptr;
+    m_macroNames.clear();
+    std::unique_ptr<SsrwOOStorage> owner(macros);
+    macros->close(false);
 }
 
 void WrdOptimizedBinaryWriter::finish()
@@ -506,6 +614,7 @@ void WrdOptimizedBinaryWriter::finish()
         }
         WrdBinaryWriter::finish();
     } catch (...) {
+        dropMacros();
         closeSource();
         throw;
     }

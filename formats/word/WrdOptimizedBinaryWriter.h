@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 class EshObject;
+class SsrwOOStorage;
 class SsrwOOStream;
 class WrdParser;
 
@@ -42,6 +45,9 @@ public:
     using WrdBinaryWriter::write;
     // The source's summary streams are kept instead; nothing happens.
     void write(const OcSummary& summary) override;
+    // The caller's macro storage; the source's streams join it at finish,
+    // but for those the caller wrote itself.
+    void write(const OcMacros& macros) override;
     // Points a run that still carries its source data offset at the copy.
     void write(WrdCharacterTextRun& run) override;
     // The source's summary streams, whole; the default summary when the
@@ -77,12 +83,17 @@ private:
     // Copies the data block at the source offset once; returns its new offset.
     uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key);
     void closeSource();
+    void dropMacros();
 
     FILE* m_pSource;
     WrdParser* m_pParser;
     WrdBinaryReader m_reader;
     std::map<uint32_t, uint32_t> m_pictureCopies;
     std::map<uint32_t, uint32_t> m_formFieldCopies;
+    // "Macros" of the new file while the caller's is open; the names of
+    // the entries the caller wrote there.
+    SsrwOOStorage* m_pMacros;
+    std::vector<std::u16string> m_macroNames;
     uint32_t m_sourceDataSize;
     bool m_guard;
     bool m_callerPictures;

@@ -178,7 +178,7 @@ void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const Wrd
 
 } // namespace
 
-int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
+int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* wasProtected)
 {
     // The optimized reader notes the list overrides that the style sheet and
     // the paragraphs use; every story's paragraphs are read before the lists.
@@ -189,6 +189,8 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         return opened;
     }
     const WrdFileInformationBlock& fib = reader.getFib();
+    if (wasProtected)
+        *wasProtected = fib.fEncrypted != 0;
     WrdObjectFactory& factory = *reader.getObjectFactory();
     // The writer opens IN again to carry over what is not read here.
     WrdOptimizedBinaryWriter writer;

@@ -2,13 +2,18 @@
 // source (table-stream records, storages, summary streams); the start checks
 // its files and the source's password; records that do not lie inside the
 // source fail the save.
+#include "formats/common/OcMacros.h"
 #include "formats/common/OcSummary.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "formats/storage/SsrwOOStorage.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/tests/WordTestSupport.h"
 
@@ -16,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -261,4 +267,124 @@ TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
         std::fclose(out);
         std::fclose(source);
     }
+}
+
+// Embedded fonts and frame properties come only from the source; the
+// caller's macro storage and the source's meet in one "Macros" storage.
+TEST(WordSaveOver, CopiesFontsFramePropertiesAndMacros)
+{
+    FILE* source = std::tmpfile();
+    const std::string fontBytes = "embedded font bytes " + std::string(5000, 'f');
+    {
+        SourceWriter w;
+        w.start(source);
+        writeText(w, u"Hello\r");
+        WrdEmbeddedTrueTypeFont font;
+        font.fontIndex = 1;
+        font.data.copyBuffer(reinterpret_cast<const unsigned char*>(fontBytes.data()),
+                             static_cast<uint32_t>(fontBytes.size()));
+        w.write(font);
+        WrdFrameProperties frame;
+        const unsigned char record[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        frame.data.copyBuffer(record, sizeof record);
+        w.write(static_cast<const WrdFrameProperties&>(frame));
+        w.storage("Macros", "PROJECT", "ID=\"{0}\"");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(source), 0);
+
+    FILE* out = std::tmpfile();
+    {
+        WrdOptimizedBinaryWriter writer;
+        writer.start(source, out, nullptr);
+        writeText(writer, u"Hello\r");
+        OcMacros macros;
+        macros.m_pRoot = new OcMacros::OcStorage();
+        OcMacros::OcStream* vba = new OcMacros::OcStream();
+        vba->m_name.append("Caller");
+        const unsigned char bytes[] = {'c', 'a', 'l', 'l', 'e', 'r'};
+        vba->m_data.copyBuffer(bytes, sizeof bytes);
+        macros.m_pRoot->m_children.push_back(vba);
+        writer.write(macros);
+        writer.finish();
+    }
+    ASSERT_EQ(std::fflush(out), 0);
+    Opened in(source), saved(out);
+    // The record table and the blocks it points at.
+    auto block = [](Opened& file) {
+        const Bytes records = file.entry(eSttbTtmbd);
+        const Bytes doc = file.stream({"WordDocument"});
+        if (records.size() < 22)
+            return Bytes();
+        const uint32_t at = uint32_t(records[10]) | uint32_t(records[11]) << 8 | uint32_t(records[12]) << 16 |
+                            uint32_t(records[13]) << 24;
+        const uint32_t n = uint32_t(doc.at(at)) | uint32_t(doc.at(at + 1)) << 8;
+        return Bytes(doc.begin() + at, doc.begin() + at + n);
+    };
+    EXPECT_EQ(block(in).size(), fontBytes.size() + 4);
+    EXPECT_EQ(block(in), block(saved));
+    EXPECT_EQ(in.entry(eSttbTtmbd).size(), saved.entry(eSttbTtmbd).size());
+    EXPECT_FALSE(in.entry(eRgDofr).empty());
+    EXPECT_EQ(in.entry(eRgDofr), saved.entry(eRgDofr));
+    EXPECT_EQ(in.stream({"Macros", "PROJECT"}), saved.stream({"Macros", "PROJECT"}));
+    EXPECT_EQ(Bytes({'c', 'a', 'l', 'l', 'e', 'r'}), saved.stream({"Macros", "Caller"}));
+    std::fclose(out);
+    std::fclose(source);
+}
+
+// The drawing comes from the source record by record, its group's blips
+// moved to the end of "WordDocument"; without one the order still passes it.
+TEST(WordSaveOver, CopiesTheDrawing)
+{
+    FILE* source = std::fopen(ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", "rb");
+    ASSERT_NE(source, nullptr);
+    FILE* out = std::tmpfile();
+    {
+        WrdOptimizedBinaryWriter writer;
+        writer.start(source, out, nullptr);
+        writeText(writer, u"Hello\r");
+        writer.finish();
+    }
+    ASSERT_EQ(std::fflush(out), 0);
+    auto drawing = [](FILE* f) {
+        WrdBinaryReader reader;
+        std::rewind(f);
+        EXPECT_EQ(reader.start(f, static_cast<const unsigned short*>(nullptr)), 0);
+        WrdPicturesReport report;
+        WrdReadPicturesAndDrawings(reader, report);
+        reader.finish();
+        const size_t at = report.text.find("drawing group");
+        std::string lines;
+        // Record lengths aside: shape ids and blip entries.
+        std::istringstream text(report.text.substr(at == std::string::npos ? report.text.size() : at));
+        for (std::string line; std::getline(text, line);)
+            if (line.compare(0, 7, "drawing") == 0 || line.find("shapes") != std::string::npos ||
+                line.find(" bse ") != std::string::npos)
+                lines += line + "\n";
+        return std::make_pair(lines, report.blips.back());
+    };
+    const auto a = drawing(source), b = drawing(out);
+    EXPECT_NE(a.first.find("drawing main"), std::string::npos) << a.first;
+    EXPECT_NE(a.first.find("bse"), std::string::npos) << a.first;
+    EXPECT_EQ(a, b);
+    std::fclose(out);
+    std::fclose(source);
+
+    FILE* bare = std::tmpfile();
+    {
+        WrdBinaryWriter w;
+        w.start(bare);
+        writeText(w, u"Hi\r");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(bare), 0);
+    FILE* again = std::tmpfile();
+    WrdOptimizedBinaryWriter writer;
+    writer.start(bare, again, nullptr);
+    writeText(writer, u"Hi\r");
+    writer.ensureSemanticObjectOrderMaintained(eOrderMainShapes);
+    EXPECT_EQ(writer.getCompletedOrder(), eOrderOfficeDrawing);
+    writer.finish();
+    std::fclose(again);
+    std::fclose(bare);
 }

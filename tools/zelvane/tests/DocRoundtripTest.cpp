@@ -213,3 +213,122 @@ TEST(DocRoundtripVerb, KeepsStylesListsFontsAndMarks)
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
+
+namespace {
+
+// A listing with the numbers after each of the words replaced by '#'.
+std::string masked(std::string text, const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            size_t end = at + word.size();
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                ++end;
+            text.replace(at + word.size(), end - at - word.size(), "#");
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// An unmodified open and save of every fixture, the protected ones with
+// their passwords: the listings of OUT equal those of IN, the structures
+// walked independently are equal, LibreOffice reads the same text, and a
+// second save gives the same bytes. What may differ is listed here: data
+// blocks move (the copies of other stories come first), the style sheet's
+// base size is always 18, and the OfficeArt writer leaves out an empty
+// blip boolean property (record lengths).
+TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-same");
+    const std::string office = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+    struct Case
+    {
+        std::string path;
+        std::string password;
+    };
+    std::vector<Case> cases;
+    for (const char* name :
+         {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks", "pictures", "docinfo"})
+        cases.push_back({kData + name + ".doc", ""});
+    cases.push_back({office + "rc4.doc", "Zelvane-RC4"});
+    cases.push_back({office + "cryptoapi-40.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({office + "cryptoapi-128.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({kData + "lo-rc4.doc", "\xC3\xA4\xE2\x82\xAC-Zelvane"});
+    const std::string xorDoc = dir + "/xor.doc";
+    ASSERT_EQ(0, runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/make_xor_doc.py", kData + "marks.doc",
+                                        xorDoc, "Zelvane-XOR"})
+                     .status);
+    cases.push_back({xorDoc, "Zelvane-XOR"});
+
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> pass;
+        // The walker and LibreOffice compare with a plain copy of the source.
+        const std::string in = dir + "/in" + std::to_string(i) + ".doc";
+        const std::string out = dir + "/out" + std::to_string(i) + ".doc";
+        if (!c.password.empty()) {
+            pass = {"--password", c.password};
+            ASSERT_EQ(0, runHost({"decrypt", c.path, in, "--password", c.password}).status);
+        } else {
+            ASSERT_EQ(0, zvtest::runCommand({"cp", c.path, in}));
+        }
+        std::vector<std::string> args = {"doc-roundtrip", c.path, out};
+        args.insert(args.end(), pass.begin(), pass.end());
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(c.password.empty() ? "" : "zelvane: " + out + ": saved without protection\n", r.err);
+
+        for (const char* verb : {"doc-props", "doc-styles", "doc-lists", "doc-marks", "doc-pictures", "doc-info"}) {
+            std::vector<std::string> a = {verb, in}, b = {verb, out};
+            if (std::string(verb) == "doc-props")
+                a.push_back("--resolved"), b.push_back("--resolved");
+            HostResult x = runHost(a), y = runHost(b);
+            ASSERT_EQ(0, x.status) << verb << x.err;
+            ASSERT_EQ(0, y.status) << verb << y.err;
+            const std::vector<std::string> words = {" base=", " offset ", " len ", " bytes ", "picture@", "OffsetToPictureData=",
+                                                    "OffsetToFormFieldData=", "OffsetToOLEObjectData=",
+                                                    "ObjectIDForOLE2="};
+            // The sizes of the main text's pictures, which the caller writes.
+            for (std::string* text : {&x.out, &y.out})
+                for (size_t at = text->find("picture main "); at != std::string::npos;
+                     at = text->find("picture main ", at + 1))
+                    text->replace(text->find(" size ", at), 6, " bytes ");
+            EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
+        }
+        const HostResult compared =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out, "--except",
+                                   // The notes are not copied yet.
+                                   "2,3,4,5,46,47"});
+        EXPECT_EQ("ok\n", compared.out) << compared.err;
+
+        const std::string again = dir + "/again" + std::to_string(i) + ".doc";
+        ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
+        EXPECT_TRUE(slurp(out) == slurp(again));
+        texts.push_back(in);
+        texts.push_back(out);
+    }
+
+    // LibreOffice opens every copy and reads the text of its source.
+    const std::string txt = dir + "/txt";
+    ::mkdir(txt.c_str(), 0700);
+    std::vector<std::string> convert = {"--convert-to", "txt:Text", "--outdir", txt};
+    convert.insert(convert.end(), texts.begin(), texts.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(convert, txt));
+    for (size_t i = 0; i < texts.size(); i += 2) {
+        auto stem = [&](const std::string& path) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            return txt + "/" + name.substr(0, name.rfind('.')) + ".txt";
+        };
+        SCOPED_TRACE(texts[i]);
+        const std::string a = slurp(stem(texts[i])), b = slurp(stem(texts[i + 1]));
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, b);
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
