@@ -2,6 +2,7 @@
 
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMsoEnvelope.h"
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdFontFamilyName.h"
@@ -15,6 +16,7 @@
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdPictureWalk.h"
@@ -26,6 +28,7 @@
 #include "formats/word/WrdUserRestrictionTable.h"
 #include "formats/word/WrdVersionInfoTable.h"
 #include "formats/word/WrdWorkBookTable.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -205,13 +208,23 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
 
     uint32_t written[8];
     copyText(reader, writer, written);
+    // One reading of every run finds the characters of pictures; the run
+    // writer points them at the copies.
     reader.renewCharacterRuns();
-    // Pictures of the other stories come over from IN with their data blocks.
+    // Form-field data and the pictures of the other stories come over
+    // from IN with their data blocks.
     WrdCopyPictures(reader, writer, true);
     {
         std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
         reader.read(*sheet);
         writer.write(*sheet);
+    }
+
+    for (NoteTypeEnums type : {eFootnote, eEndnote}) {
+        std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(factory, eWrdNoteTable);
+        notes->noteType = type;
+        reader.read(*notes);
+        writer.write(*notes);
     }
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
@@ -226,6 +239,9 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
         if (owners.table->getNumberOfStrings())
             writer.write(owners);
     }
+    std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
+    reader.read(*annotations);
+    writer.write(*annotations);
 
     // Sections belong to the main text.
     if (written[eMainText] != 0) {
@@ -307,6 +323,12 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
     }
     copyNamed(reader, writer, eProtectionUsers);
     copyLateRecords(reader, writer, factory);
+    std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
+    reader.read(*elements);
+    writer.write(*elements);
+    std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
+    reader.read(*schemas);
+    writer.write(*schemas);
 
     writer.copyUninteresting(reader);
     writer.finish();

@@ -302,9 +302,7 @@ TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
             EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
         }
         const HostResult compared =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out, "--except",
-                                   // The notes are not copied yet.
-                                   "2,3,4,5,46,47"});
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out});
         EXPECT_EQ("ok\n", compared.out) << compared.err;
 
         const std::string again = dir + "/again" + std::to_string(i) + ".doc";
