@@ -62,13 +62,6 @@ public:
         const PerNodeInfo* info;
     };
     const std::vector<std::vector<Entry>>& All() const { return m_levels; }
-    void SortEachLevel()
-    {
-        for (std::vector<Entry>& level : m_levels)
-            if (level.size() > 1)
-                std::sort(level.begin(), level.end(),
-                          [](const Entry& a, const Entry& b) { return CompareCells(*a.cell, *b.cell) < 0; });
-    }
 
 private:
     int m_lowest;
@@ -147,22 +140,27 @@ bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeI
 
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
 {
-    if (!cell.sheet)
+    if (!cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
         return;
-    TCell record(cell.row, cell.col);
-    if (!cell.sheet->GetCellCopy(record) || record.formulaIndex < 0)
+    // One lookup: the stored record is found once, and the result is written
+    // into it (a formula record never turns empty, so nothing else of the
+    // sheet's bookkeeping changes).
+    const ISpreadSheet& sheet = *cell.sheet;
+    const int key = TCell::MakeKey(cell.row, cell.col);
+    const ISpreadSheet::const_iterator stored = sheet.LowerBound(key);
+    if (stored == sheet.end() || stored->first != key || stored->second.formulaIndex < 0)
         return;
-    const TFormulaTable& formulas = cell.sheet->Workbook().FormulaTable();
-    if (record.formulaIndex >= formulas.Count())
+    const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
+    if (stored->second.formulaIndex >= formulas.Count())
         return;
-    const Formula* formula = formulas.GetL(record.formulaIndex);
+    const Formula* formula = formulas.GetL(stored->second.formulaIndex);
     if (!formula)
         return;
     TCellRef at(cell.row, cell.col);
     TCellData result;
     formula->Evaluate(*cell.sheet, at, result);
-    record.value = result;
-    cell.sheet->SetCellL(record);
+    // Evaluation reads cells and never removes one: the record is still there.
+    const_cast<TCell&>(stored->second).value = result;
 }
 
 void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
@@ -246,19 +244,20 @@ void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int mi
 {
     if (maximum < minimum)
         return;
-    Levels levels(minimum);
+    // Level by level, in cell order inside a level.
+    std::vector<NodeMarks::Node> order;
+    order.reserve(dirty.Touched().size());
     for (const NodeMarks::Node node : dirty.Touched())
-    {
-        if (!NodeMarks::Has(*node, NodeMarks::kDirty) || !TakesPart(node->first, node->second))
-            continue;
-        if (node->second.score >= minimum && node->second.score <= maximum)
-            levels.Add(node->second.score, node->first, node->second);
-    }
-    // Inside a level the nodes go in cell order.
-    levels.SortEachLevel();
-    for (const auto& level : levels.All())
-        for (const Levels::Entry& e : level)
-            RecalcNode(*e.cell, *e.info);
+        if (NodeMarks::Has(*node, NodeMarks::kDirty) && TakesPart(node->first, node->second) &&
+            node->second.score >= minimum && node->second.score <= maximum)
+            order.push_back(node);
+    std::sort(order.begin(), order.end(), [](NodeMarks::Node a, NodeMarks::Node b) {
+        if (a->second.score != b->second.score)
+            return a->second.score < b->second.score;
+        return CompareCells(a->first, b->first) < 0;
+    });
+    for (const NodeMarks::Node node : order)
+        RecalcNode(node->first, node->second);
 }
 
 void TB_DependencyRecalcEngine::MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,
