@@ -999,7 +999,14 @@ void EshParserVisitor::keepAsRead(EshOpt& atom)
         if (n != length)
             return;
     }
-    asRead->encoding = EshRecordWriterVisitor::encodeOpt(atom);
+    try
+    {
+        asRead->encoding = EshRecordWriterVisitor::encodeOpt(atom);
+    }
+    catch (const CsException&)
+    {
+        return; // written from its entries, as any table not kept
+    }
     asRead->instance = atom.getInstance();
     atom.keepAsRead(std::move(asRead));
 }
