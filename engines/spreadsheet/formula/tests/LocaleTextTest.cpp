@@ -341,6 +341,24 @@ TEST(LocaleText, OtherLocales)
     EXPECT_EQ(',', ThousandsSeparator());
 }
 
+// Whole numbers take a shortcut past the formatter where the locale writes
+// ASCII digits; in every locale the text stays the formatter's own.
+TEST(LocaleText, WholeNumbersMatchTheFormatter)
+{
+    const double values[] = {0, 7, -7, 65536, -2147483649.0, 999999999999999.0, -999999999999999.0, 1e15, 12.5};
+    for (const char* name : {"en_US", "de_DE", "sv_SE", "ar_EG", "fa_IR", "he_IL", "hi_IN"})
+    {
+        zvsheet::ScopedLocale locale(name);
+        for (double v : values)
+        {
+            CsString patterned;
+            AppendPatterned(patterned, v, "#0.###############", 0);
+            EXPECT_EQ(utf8(patterned), appended(v)) << name << " " << v;
+        }
+    }
+    EXPECT_EQ("-65536", appended(-65536));
+}
+
 TEST(LocaleText, MalformedTextGivesDefinedResults)
 {
     const unsigned short lone[] = {0xD800, 'a', 0xDC00};
