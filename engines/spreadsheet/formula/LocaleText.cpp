@@ -15,7 +15,10 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -242,6 +245,7 @@ struct NumberText
     std::unique_ptr<icu::DecimalFormat> format; // "#0.###############"
     icu::UnicodeString zero;                    // the zero digit
     bool asciiIntegers = false;                 // digits 0-9 and the minus sign "-"
+    unsigned short point = 0;                   // the formatter's one-unit decimal separator, else 0
     unsigned short decimal = '.';
     unsigned short grouping = ',';
 };
@@ -290,6 +294,10 @@ const NumberText& numberText()
             fresh.asciiIntegers =
                 digits && used->getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol) ==
                               icu::UnicodeString("-", -1, US_INV);
+            const icu::UnicodeString& point =
+                used->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+            if (point.length() == 1)
+                fresh.point = static_cast<unsigned short>(point.charAt(0));
         }
     }
     cached = std::move(fresh);
@@ -462,6 +470,92 @@ int ParseInt(const CsString& text, int& readCount)
     return static_cast<int>(d);
 }
 
+// The shortest decimal digits that read back as the value (finite, not
+// zero): digits without leading or trailing zeros and the power of ten of
+// the first.
+void shortestDigits(double value, std::string& digits, int& exponent)
+{
+    char buffer[40];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific);
+    *r.ptr = 0;
+    // d.ddddde[+-]xx
+    const char* p = buffer;
+    if (*p == '-')
+        ++p;
+    digits.clear();
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+}
+
+// "#0.###############" with halves away from zero, for a finite value in a
+// locale of ASCII digits, "-" and a one-unit decimal separator: the shortest
+// digits of the value rounded to 15 decimals, as the formatter does.
+void appendPlainDecimal(CsString& text, double value, unsigned short point)
+{
+    std::string digits;
+    int exponent = 0;
+    shortestDigits(value, digits, exponent);
+    // Position i of digits stands for 10^(exponent - i); keep down to 10^-15.
+    const int keep = exponent + 16;
+    if (keep < static_cast<int>(digits.size()))
+    {
+        const bool up = keep >= 0 && digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(std::max(keep, 0)));
+        if (up)
+        {
+            int i = keep - 1;
+            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+                digits[static_cast<size_t>(i)] = '0';
+            if (i >= 0)
+            {
+                ++digits[static_cast<size_t>(i)];
+            }
+            else
+            {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+            }
+        }
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+    }
+    if (digits.empty())
+    {
+        text.append("0");
+        return;
+    }
+    std::string out;
+    if (value < 0)
+        out.push_back('-');
+    const int count = static_cast<int>(digits.size());
+    if (exponent < 0)
+    {
+        out.append("0");
+    }
+    else
+    {
+        for (int i = 0; i <= exponent; ++i)
+            out.push_back(i < count ? digits[static_cast<size_t>(i)] : '0');
+    }
+    if (count - 1 > exponent)
+    {
+        text.append(out.c_str());
+        text.append(&point, 1);
+        out.clear();
+        for (int power = -1; power >= exponent - count + 1; --power)
+        {
+            const int i = exponent - power;
+            out.push_back(i >= 0 ? digits[static_cast<size_t>(i)] : '0');
+        }
+    }
+    text.append(out.c_str());
+}
+
 void AppendNum(CsString& text, double value)
 {
     const NumberText& number = numberText();
@@ -474,6 +568,11 @@ void AppendNum(CsString& text, double value)
         char buffer[24];
         std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
         text.append(buffer);
+        return;
+    }
+    if (number.asciiIntegers && number.point && std::isfinite(value))
+    {
+        appendPlainDecimal(text, value, number.point);
         return;
     }
     icu::UnicodeString out;
