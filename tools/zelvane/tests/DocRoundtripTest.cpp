@@ -172,11 +172,13 @@ TEST(DocRoundtripVerb, KeepsStylesListsFontsAndMarks)
 }
 
 // LibreOffice opens the copy of every committed .doc fixture that
-// doc-roundtrip accepts and reads the same text from it as from the source.
-// One LibreOffice process converts them all.
+// doc-roundtrip accepts and reads the same text from it as from the source;
+// the copy's style sheet, fonts and lists match the source's. One
+// LibreOffice process converts them all.
 TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
 {
     ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip-lo");
     std::vector<std::string> args = {"--convert-to", "txt:Text", "--outdir", dir + "/txt"};
     std::vector<std::string> copied;
@@ -185,14 +187,17 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
         std::replace(name.begin(), name.end(), '/', '_');
         const std::string in = dir + "/" + name + ".in.doc";
         const std::string out = dir + "/" + name + ".out.doc";
-        const HostResult r = runHost({"doc-roundtrip", std::string(ZV_SOURCE_DIR "/") + fixture, out});
+        const std::string source = std::string(ZV_SOURCE_DIR "/") + fixture;
+        const HostResult r = runHost({"doc-roundtrip", source, out});
         // Refused (a password needed, no table stream): one line, exit 2.
         if (r.status != 0) {
             EXPECT_EQ(2, r.status) << fixture << ": " << r.err;
             EXPECT_FALSE(exists(out)) << fixture;
             continue;
         }
-        spit(in, slurp(std::string(ZV_SOURCE_DIR "/") + fixture));
+        const HostResult walked = runProgram(ZV_PYTHON, {kTablesWalker, source, out});
+        EXPECT_EQ("ok\n", walked.out) << fixture << "\n" << walked.err;
+        spit(in, slurp(source));
         args.push_back(in);
         args.push_back(out);
         copied.push_back(name);
