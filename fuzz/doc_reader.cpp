@@ -9,8 +9,9 @@
 // paragraph level looked up. All through the optimized reader, which notes
 // the overrides the styles and runs use. First of all the string tables, the
 // field table of every story and both bookmark tables are read, each on its
-// own, and then every picture with its shape and blip, the whole document
-// drawing and the shape anchors.
+// own; then every picture with its shape and blip, the whole document
+// drawing and the shape anchors; last the notes, the annotations, every
+// form-field data block and the custom XML tables.
 // Seeds: the plain fixtures of
 // formats/word/tests/data and the
 // protected ones of formats/storage/tests/data/office.
@@ -20,6 +21,7 @@
 #include "formats/common/OcMsoEnvelope.h"
 #include "formats/common/OcSmartTags.h"
 #include "formats/common/OcSummary.h"
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdDocumentProperties.h"
@@ -40,6 +42,8 @@
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPictureWalk.h"
@@ -48,6 +52,7 @@
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdint>
@@ -202,6 +207,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         break;
                 }
             }
+            attempt([&] {
+                WrdNoteTable footnotes(eFootnote), endnotes(eEndnote);
+                reader.read(footnotes);
+                reader.read(endnotes);
+            });
+            attempt([&] {
+                WrdAnnotationTable annotations;
+                reader.read(annotations);
+            });
+            for (int story = 0; story < 8; ++story)
+                for (const auto& location : reader.getFormFieldLocations(story))
+                    attempt([&] {
+                        WrdFormFieldBinaryData block;
+                        block.textType = static_cast<TextTypeEnums>(story);
+                        block.cp = location.first;
+                        reader.read(block);
+                    });
+            attempt([&] {
+                WrdXmlSchemaTable schemas;
+                reader.read(schemas);
+            });
+            attempt([&] {
+                WrdXmlElementTable elements;
+                reader.read(elements);
+            });
         }
         reader.finish();
     } catch (const CsException&) {

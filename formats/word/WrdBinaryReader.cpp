@@ -290,13 +290,6 @@ void WrdBinaryReader::read(WrdStoryTable& stories)
     }
 }
 
-// Reads whose objects come with later parts of this library.
-void WrdBinaryReader::read(WrdNoteTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdAnnotationTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdXmlSchemaTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdXmlElementTable&) { notYetRead(); }
-void WrdBinaryReader::read(WrdFormFieldBinaryData&) { notYetRead(); }
-
 void WrdBinaryReader::read(WrdStyleSheet& styles)
 {
     needStarted();

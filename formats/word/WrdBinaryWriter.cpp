@@ -322,14 +322,6 @@ void WrdBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrd
     m_transitionGuard = true;
 }
 
-// ---- Writes whose records come with later work: declared, refused ----
-
-void WrdBinaryWriter::write(WrdNoteTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdAnnotationTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(WrdFormFieldBinaryData&) { throw CsException(1004); }
-void WrdBinaryWriter::write(const WrdXmlSchemaTable&) { throw CsException(1004); }
-void WrdBinaryWriter::write(const WrdXmlElementTable&) { throw CsException(1004); }
-
 // ---- The common records ----
 
 void WrdBinaryWriter::write(const OcSummary& summary)

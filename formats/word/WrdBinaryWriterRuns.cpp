@@ -47,6 +47,26 @@ void writeAll(SsrwOOStream& stream, const void* bytes, uint32_t n)
         throw CsException(1);
 }
 
+// Points a special character at its data's new place. One location modifier
+// read fills the picture offset and its aliases (form-field data, the object
+// offsets) alike, and the object location modifier is written from those
+// aliases; every alias that held the old place moves with it, so that no
+// modifier in the copy still names the source file's offset.
+void moveLocation(WrdCharacterProperties& target, int32_t offset)
+{
+    const auto& set = target.getOverridden();
+    const int32_t old = target.getOffsetToPictureData();
+    if (set.OffsetToFormFieldData && target.getOffsetToFormFieldData() == old)
+        target.setOffsetToFormFieldData(offset);
+    if (set.ObjectIDForOLE2 && target.getObjectIDForOLE2() == static_cast<uint32_t>(old))
+        target.setObjectIDForOLE2(static_cast<uint32_t>(offset));
+    if (set.OffsetToOLEObjectData && target.getOffsetToOLEObjectData() == old)
+        target.setOffsetToOLEObjectData(offset);
+    if (set.OffsetToOLE1Object && target.getOffsetToOLE1Object() == old)
+        target.setOffsetToOLE1Object(offset);
+    target.setOffsetToPictureData(offset);
+}
+
 } // namespace
 
 uint32_t WrdBinaryWriter::fcOf(uint32_t documentCP) const
@@ -286,7 +306,7 @@ void WrdBinaryWriter::write(WrdCharacterTextRun& run)
                     run.characterRevisionProperties && run.characterRevisionProperties->getOverridden().OffsetToPictureData
                         ? run.characterRevisionProperties
                         : run.characterProperties;
-                target->setOffsetToPictureData(static_cast<int32_t>(it->second));
+                moveLocation(*target, static_cast<int32_t>(it->second));
             }
         }
     }

@@ -1,5 +1,9 @@
 #include "formats/word/WrdObjectFactory.h"
 
+#include "formats/word/WrdAnnotation.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdNote.h"
+#include "formats/word/WrdXmlElement.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
@@ -318,6 +322,34 @@ WrdObject* WrdObjectFactory::createObject(WordObjectEnum kind) const
         WrdBorder* right = borders[3].release();
         return new WrdPictureProperties(top, left, bottom, right);
     }
+    // Notes, annotations, form-field data and custom XML.
+    case eWrdNote:
+        return new WrdNote();
+    case eWrdNoteTable:
+        return new WrdNoteTable(eFootnote);
+    case eWrdAnnotationReferenceDescriptor:
+        return new WrdAnnotationReferenceDescriptor();
+    case eWrdAnnotation: {
+        auto descriptor = part<WrdAnnotationReferenceDescriptor>(*this, eWrdAnnotationReferenceDescriptor);
+        auto dateTime = part<WrdDateTime>(*this, eWrdDateTime);
+        // The annotation owns both from here on.
+        WrdAnnotationReferenceDescriptor* d = descriptor.release();
+        return new WrdAnnotation(d, dateTime.release());
+    }
+    case eWrdAnnotationTable:
+        return new WrdAnnotationTable();
+    case eWrdFormFieldBinaryData:
+        return new WrdFormFieldBinaryData();
+    case eWrdXmlAttribute:
+        return new WrdXmlAttribute();
+    case eWrdXmlElement:
+        return new WrdXmlElement();
+    case eWrdXmlElementTable:
+        return new WrdXmlElementTable();
+    case eWrdXmlSchema:
+        return new WrdXmlSchema();
+    case eWrdXmlSchemaTable:
+        return new WrdXmlSchemaTable();
     // Document-level records.
     case eWrdAutoSummaryInfo:
         return new WrdAutoSummaryInfo();

@@ -62,6 +62,14 @@ class WrdListLevelFormatOverride;
 class WrdStyleSheet;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
+class WrdAnnotationDateTimeTable;
+class WrdAnnotationReferenceDescriptor;
+class WrdAnnotationReferenceDescriptorTable;
+class WrdFormFieldBinaryData;
+class WrdNoteReferencePositionTable;
+class WrdXmlElement;
+class WrdXmlElementTable;
+class WrdXmlSchemaTable;
 
 class WrdParser : public WrdBaseParser, public OcParser
 {
@@ -205,6 +213,33 @@ public:
     void convertToRelativeCP(uint32_t& cp, TextTypeEnums& story, bool moveEnd) const;
     void parseString(SsrwOOStream* stream, uint32_t count, CsString& out);
 
+    // Notes and annotations. Counts come from the entries' lengths, which
+    // must lie inside the table stream; more than 65,535 entries throw 2001.
+    // The reference PLC of a note type (endnotes for 1, footnotes otherwise).
+    void parse(WrdNoteReferencePositionTable& table, NoteTypeEnums type);
+    // The author descriptors of the annotation reference PLC.
+    void parse(WrdAnnotationReferenceDescriptorTable& table);
+    // One 30-byte descriptor at the table stream's position; initials longer
+    // than the 9 characters the field holds give their first 9.
+    void parse(WrdAnnotationReferenceDescriptor& descriptor);
+    // The date-times of the extra annotation records; a file information block
+    // of 111 pairs or fewer leaves the table as it was.
+    void parse(WrdAnnotationDateTimeTable& table);
+
+    // The "Data" block at a location: nothing at or past the end of "Data" (or
+    // without it); 2001 when the block runs past it or a hyperlink's parts run
+    // past the block, leaving the object as it was.
+    void parse(WrdFormFieldBinaryData& data, int32_t location);
+
+    // The custom XML schema list (more than 136 pairs) and the element table
+    // (at least 140 pairs). Counts that cannot fit their entry, and position
+    // tables that do not match the definitions, throw 2001; a display type
+    // other than 1 and 2 throws 1004.
+    void parse(WrdXmlSchemaTable& table);
+    void parse(WrdXmlElementTable& table);
+    void parseDefinitions(WrdXmlElementTable& table);
+    void parseStartPositions(WrdXmlElementTable& table);
+    void parseEndPositions(WrdXmlElementTable& table);
     // ---- Document-level records ----
     // The bytes of a table-stream entry: false (bytes empty) when the entry
     // is absent, 2001 when it does not lie inside the table stream.

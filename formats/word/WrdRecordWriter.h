@@ -49,6 +49,13 @@ class WrdSectionDescriptorTable;
 class WrdText;
 class WrdTextBoxStory;
 class WrdTextBoxStoryTable;
+class WrdAnnotationDateTimeTable;
+class WrdAnnotationReferenceDescriptor;
+class WrdAnnotationReferenceDescriptorTable;
+class WrdFormFieldBinaryData;
+class WrdNoteReferencePositionTable;
+class WrdXmlSchema;
+class WrdXmlSchemaTable;
 class WrdFileShapeAddress;
 class WrdFileShapeAddressTable;
 class WrdPictureProperties;
@@ -105,6 +112,28 @@ public:
                          SsrwOOStream& stream, bool unicode);
     // The count (32-bit when wide, else 16-bit), the units, a 16-bit 0.
     void writeString(const CsString& text, bool wide, uint32_t count, SsrwOOStream& stream);
+
+    // Notes and annotations. The note reference PLC: the CPs, the limit
+    // CP, the FRDs; sets the entry.
+    void write(const WrdNoteReferencePositionTable& table, WrdFileInformationBlock::FCLCB& entry,
+               SsrwOOStream& stream);
+    // Every 30-byte author descriptor; adds the bytes to the entry's length.
+    void write(const WrdAnnotationReferenceDescriptorTable& table, WrdFileInformationBlock::FCLCB& entry,
+               SsrwOOStream& stream);
+    // Initials past the 9 characters the field holds are cut to 9.
+    void write(const WrdAnnotationReferenceDescriptor& descriptor, SsrwOOStream& stream);
+    // The 18-byte extra records: each DTTM and 14 zero bytes; sets the entry.
+    void write(const WrdAnnotationDateTimeTable& table, WrdFileInformationBlock::FCLCB& entry,
+               SsrwOOStream& stream);
+
+    // A form-field data block at the stream's position (returned in offset):
+    // a raw block byte for byte, a hyperlink as a header and hyperlink object
+    // whose lcb is patched at the end.
+    void write(const WrdFormFieldBinaryData& data, SsrwOOStream& stream, uint32_t& offset);
+    // The custom XML schema list; sets the entry. A name of more than 65,535
+    // units throws 18.
+    void write(const WrdXmlSchemaTable& table, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream);
+    void write(const WrdXmlSchema& schema, SsrwOOStream& stream);
 
     // ---- Document-level records ----
     // Each writes at the stream's position and sets the entry; a record with

@@ -5,6 +5,7 @@
 #include "formats/common/OcMacros.h"
 #include "formats/common/OcMsoEnvelope.h"
 #include "formats/common/OcSummary.h"
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
@@ -21,6 +22,8 @@
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdRoutingSlip.h"
@@ -33,6 +36,7 @@
 #include "formats/word/WrdVariableTable.h"
 #include "formats/word/WrdVersionInfoTable.h"
 #include "formats/word/WrdWorkBookTable.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -257,12 +261,33 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
+    // One reading of every run finds the characters of form-field data and
+    // pictures; the run writer points them at the copies written here.
     reader.renewCharacterRuns();
+    for (int story = 0; story < 8; ++story) {
+        for (const auto& location : reader.getFormFieldLocations(story)) {
+            if (location.first >= written[story])
+                continue;
+            std::unique_ptr<WrdFormFieldBinaryData> data =
+                made<WrdFormFieldBinaryData>(factory, eWrdFormFieldBinaryData);
+            data->textType = static_cast<TextTypeEnums>(story);
+            data->cp = location.first;
+            reader.read(*data);
+            writer.write(*data);
+        }
+    }
     WrdCopyPictures(reader, writer);
     {
         std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
         reader.read(*sheet);
         writer.write(*sheet);
+    }
+
+    for (NoteTypeEnums type : {eFootnote, eEndnote}) {
+        std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(factory, eWrdNoteTable);
+        notes->noteType = type;
+        reader.read(*notes);
+        writer.write(*notes);
     }
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
@@ -277,6 +302,9 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         if (owners.table->getNumberOfStrings())
             writer.write(owners);
     }
+    std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
+    reader.read(*annotations);
+    writer.write(*annotations);
 
     // Sections belong to the main text.
     if (written[eMainText] != 0) {
@@ -360,6 +388,12 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     copyFrameProperties(reader, writer, factory);
     copyNamed(reader, writer, eProtectionUsers);
     copyLateRecords(reader, writer, factory);
+    std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
+    reader.read(*elements);
+    writer.write(*elements);
+    std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
+    reader.read(*schemas);
+    writer.write(*schemas);
 
     writer.finish();
     reader.finish();

@@ -5,6 +5,8 @@
 //   annotation-bookmark ...          (the same for the comments' ranges)
 //   assoc INDEX TEXT, owner TEXT, author TEXT, filename TEXT, listname TEXT,
 //   protuser TEXT
+// then the notes, annotations, form-field and hyperlink data blocks and custom
+// XML tables as tools/zelvane/NoteMarks.h describes them.
 // The password is never printed and is wiped after use.
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
@@ -17,6 +19,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/NoteMarks.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
@@ -167,6 +170,8 @@ int run(const std::vector<std::string>& args)
         bookmarks(reader, true, out);
         walk.stage = "string tables";
         strings(reader, out);
+        walk.stage = "notes, annotations and data blocks";
+        out += zelvane::describeNoteMarks(reader);
         reader.finish();
     } catch (const CsException& e) {
         std::fclose(f);

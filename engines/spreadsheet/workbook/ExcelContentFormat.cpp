@@ -273,8 +273,10 @@ void ExcelContentFormat::Parse() const
             collected.append(p + i, end - i);
             i = end - 1;
         }
-        else if (c == '*' || c == '_')
+        else if (c == '*' || c == '_' || c == '\\')
         {
+            // The character after these is literal (an escaped "[" opens no
+            // bracket, an escaped ";" ends no section).
             const uint32_t count = i + 1 < n ? 2 : 1;
             collected.append(p + i, count);
             i += count - 1;

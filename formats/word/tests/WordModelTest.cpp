@@ -79,7 +79,7 @@ TEST(WordObjectFactory, BuildsTheKindsItHasAndRefusesOthersWithOneLogEntry)
         int kind;
         bool built;
     } cases[] = {{9, true}, {12, true}, {13, true}, {14, true}, {49, true}, {50, true}, {51, true}, {62, true}, {63, true},
-                 {10, true}, {11, true}, {76, false}, {-1, false}, {75, false}};
+                 {10, true}, {11, true}, {76, false}, {-1, false}, {75, true}, {28, true}, {0, true}};
     for (const Case& c : cases) {
         LogCapture log;
         std::unique_ptr<WrdObject> object(factory.createObject(static_cast<WordObjectEnum>(c.kind)));

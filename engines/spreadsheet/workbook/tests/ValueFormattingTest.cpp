@@ -82,6 +82,8 @@ TEST(ValueFormatting, NumbersUnderCodes)
         {"# ?/?", 1.25, false, "1.25"},
         {"0 0", 12, false, "12"},
         {"000", 5, false, "005"},
+        {"\\[0,000.0\\]", 1234.5, false, "[1,234.5]"}, // escaped brackets are literals
+        {"0.0\\[;\\[0\\]", -2, false, "[2]"},
         {"000", -5, false, "-005"},
         {"0,000", 5, false, "0,005"},
         {"000.0", 5.5, false, "005.5"},
