@@ -144,21 +144,12 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
 
 int run(const std::vector<std::string>& args)
 {
-    std::vector<std::string> positional;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kUsageError)
-            return zelvane::fail("usage: zelvane decrypt IN OUT [--password P]");
-        if (took == zelvane::VerbPassword::kNotPassword)
-            positional.push_back(args[i]);
-    }
-    if (positional.size() != 2)
-        return zelvane::fail("usage: zelvane decrypt IN OUT [--password P]");
-    const std::string& path = positional[0];
-    const std::string& dest = positional[1];
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 2, "usage: zelvane decrypt IN OUT [--password P]", files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
+    const std::string& dest = files[1];
 
     OpenFile file;
     file.f = std::fopen(path.c_str(), "rb");

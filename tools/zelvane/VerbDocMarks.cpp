@@ -135,20 +135,11 @@ void strings(WrdBinaryReader& reader, std::string& out)
 int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-marks FILE [--password P]";
-    std::string path;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kTaken)
-            continue;
-        if (took == zelvane::VerbPassword::kUsageError || !path.empty())
-            return zelvane::fail(usage);
-        path = args[i];
-    }
-    if (path.empty())
-        return zelvane::fail(usage);
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 1, usage, files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

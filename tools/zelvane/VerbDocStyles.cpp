@@ -72,20 +72,11 @@ std::string sheetText(const WrdStyleSheet& sheet)
 
 int run(const std::vector<std::string>& args)
 {
-    std::string path;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kTaken)
-            continue;
-        if (took == zelvane::VerbPassword::kUsageError || !path.empty())
-            return zelvane::fail(kUsage);
-        path = args[i];
-    }
-    if (path.empty())
-        return zelvane::fail(kUsage);
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

@@ -1,6 +1,7 @@
 #include "tools/zelvane/VerbPassword.h"
 
 #include "formats/storage/SecureWipe.h"
+#include "tools/zelvane/Verb.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 
@@ -38,6 +39,31 @@ bool VerbPassword::convert()
     }
     m_terminated.assign(m_units.begin(), m_units.end());
     m_terminated.push_back(0);
+    return true;
+}
+
+bool readFilesAndPassword(const std::vector<std::string>& args, size_t count, const std::string& usage,
+                          std::vector<std::string>& files, VerbPassword& password)
+{
+    files.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const VerbPassword::Take took = password.take(args, i);
+        if (took == VerbPassword::kTaken)
+            continue;
+        if (took == VerbPassword::kUsageError || args[i].compare(0, 2, "--") == 0) {
+            fail(usage);
+            return false;
+        }
+        files.push_back(args[i]);
+    }
+    if (files.size() != count) {
+        fail(usage);
+        return false;
+    }
+    if (!password.convert()) {
+        fail(VerbPassword::kNotUtf8);
+        return false;
+    }
     return true;
 }
 

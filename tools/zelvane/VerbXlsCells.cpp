@@ -111,21 +111,11 @@ std::string lineOf(const XlListedCell& cell)
 int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-cells FILE [--password P]";
-    std::vector<std::string> positional;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kUsageError)
-            return zelvane::fail(usage);
-        if (took == zelvane::VerbPassword::kNotPassword)
-            positional.push_back(args[i]);
-    }
-    if (positional.size() != 1)
-        return zelvane::fail(usage);
-    const std::string& path = positional[0];
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 1, usage, files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

@@ -140,22 +140,63 @@ void AccumulatorVisitor::visit(const tRefList& token)
 
 namespace {
 
+// Walks a block row by row, each row left to right, as if every position were
+// visited: stored cells one by one, the empty positions between them as runs
+// handed to visitEmptyCells. Only the stored cells cost a lookup, so a whole
+// column or sheet costs what its stored cells cost for the accumulators that
+// ignore empty cells.
 void walkBlock(AccumulatorVisitor& visitor, const ISpreadSheet& sheet, const tArea& area)
 {
-    for (int row = area.topRow(); row <= area.bottomRow(); ++row)
+    const int top = area.topRow(), left = area.leftCol();
+    const int bottom = area.bottomRow(), right = area.rightCol();
+    if (top > bottom || left > right)
+        return;
+    const uint64_t width = static_cast<uint64_t>(right - left + 1);
+    // Positions in the block's row-major order.
+    auto position = [&](int row, int col) { return static_cast<uint64_t>(row - top) * width + (col - left); };
+    const uint64_t total = position(bottom, right) + 1;
+    uint64_t next = 0; // the first position not yet visited
+    const ISpreadSheet::const_iterator end = sheet.end();
+    ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(top, left));
+    while (it != end && visitor.shouldContinue())
     {
+        const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
+        if (row > bottom)
+            break;
+        if (col < left)
+        {
+            it = sheet.LowerBound(TCell::MakeKey(row, left));
+            continue;
+        }
+        if (col > right)
+        {
+            if (row >= bottom)
+                break;
+            it = sheet.LowerBound(TCell::MakeKey(row + 1, left));
+            continue;
+        }
+        const uint64_t here = position(row, col);
+        if (here > next)
+            visitor.visitEmptyCells(here - next);
         if (!visitor.shouldContinue())
             return;
-        for (int col = area.leftCol(); col <= area.rightCol(); ++col)
-        {
-            if (!visitor.shouldContinue())
-                return;
-            TB_CellUtil::visitTCellData(sheet, TB_CellUtil::Dereference(TCellRef(row, col), sheet), true, visitor);
-        }
+        TB_CellUtil::visitTCellData(sheet, it->second.value, true, visitor);
+        next = here + 1;
+        ++it;
     }
+    if (next < total && visitor.shouldContinue())
+        visitor.visitEmptyCells(total - next);
 }
 
 } // namespace
+
+void AccumulatorVisitor::visitEmptyCells(uint64_t count)
+{
+    tMissArg empty;
+    empty.marks.fromCell = true;
+    for (uint64_t i = 0; i < count && shouldContinue(); ++i)
+        visit(empty);
+}
 
 void AccumulatorVisitor::visit(const tArea& token)
 {

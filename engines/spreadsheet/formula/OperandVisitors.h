@@ -1,6 +1,7 @@
 #pragma once
 // Visitors that read one operand in one fixed way: as a number, a boolean, a
 // test of its kind, or a stream of values over ranges, arrays and lists.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -195,6 +196,10 @@ public:
 
     virtual bool shouldContinue() const { return m_continue; }
     virtual OperandToken* getResult() = 0;
+    // A run of empty positions of a block, in their place in the walk: the
+    // same as visiting an empty cell (a missing value read from a cell)
+    // count times. Accumulators that skip empty cells make it do nothing.
+    virtual void visitEmptyCells(uint64_t count);
 
 protected:
     bool m_continue = true;
@@ -212,6 +217,7 @@ public:
     }
     using AccumulatorVisitor::visit;
     void visit(const tMissArg& token) override;
+    void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override;
     void visit(const tErr& token) override;
     void visit(const tBool& token) override;

@@ -37,6 +37,7 @@ public:
         m_taken = true;
         missingArgument();
     }
+    void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override
     {
         if (token.marks.fromCell || token.marks.arrayElement)

@@ -28,6 +28,7 @@ public:
     using AccumulatorVisitor::AccumulatorVisitor;
     using AccumulatorVisitor::visit;
     void visit(const tMissArg&) override {}
+    void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override
     {
         if (!token.marks.fromCell && !token.marks.arrayElement)

@@ -34,6 +34,8 @@ public:
     using AccumulatorVisitor::AccumulatorVisitor;
     using AccumulatorVisitor::visit;
     void visit(const tMissArg&) override {}
+    // Empty cells count in none of the counts but COUNTBLANK's.
+    void visitEmptyCells(uint64_t) override {}
     void visit(const tStr&) override {}
     void visit(const tErr&) override {}
     void visit(const tBool&) override {}
@@ -85,6 +87,7 @@ public:
     using Counter::Counter;
     using Counter::visit;
     void visit(const tMissArg&) override { ++m_count; }
+    void visitEmptyCells(uint64_t count) override { m_count += static_cast<int64_t>(count); }
     void visit(const tStr& token) override { m_count += token.text().m_ulCount == 0; }
 };
 
@@ -100,6 +103,7 @@ public:
         if (!token.marks.fromCell)
             take(0);
     }
+    void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override
     {
         if (direct(token.marks))

@@ -227,11 +227,19 @@ TEST(DocNotes, AgreeWithLibreOfficesDocxExport)
     const std::string dir = zvtest::makeTempDir("zv-docnotes-docx");
     for (const char* name : {"forms", "stories"}) {
         SCOPED_TRACE(name);
-        const std::string docx = zvtest::convertWithLibreOffice(kData + name + ".doc", "docx", dir);
-        ASSERT_FALSE(docx.empty());
-        const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/forms_docx.py", docx,
-                                                    kData + name + ".doc", ZV_ZELVANE});
-        EXPECT_EQ(0, r.status) << r.err;
-        EXPECT_EQ("ok\n", r.out);
+        // The source, then its doc-roundtrip copy: LibreOffice opens the copy
+        // and finds the notes, comments and links of the source in it.
+        const std::string copy = dir + "/copy-" + name + ".doc";
+        const HostResult copied = runHost({"doc-roundtrip", kData + name + ".doc", copy});
+        ASSERT_EQ(0, copied.status) << copied.err;
+        for (const std::string& doc : {kData + name + ".doc", copy}) {
+            SCOPED_TRACE(doc);
+            const std::string docx = zvtest::convertWithLibreOffice(doc, "docx", dir);
+            ASSERT_FALSE(docx.empty());
+            const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/forms_docx.py", docx,
+                                                        kData + name + ".doc", ZV_ZELVANE});
+            EXPECT_EQ(0, r.status) << r.err;
+            EXPECT_EQ("ok\n", r.out);
+        }
     }
 }

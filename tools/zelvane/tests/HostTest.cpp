@@ -45,6 +45,32 @@ TEST(Host, ErrorsAreOneLineWithStatus2)
     }
 }
 
+// The verbs that take files and "--password P" share one reading of their
+// arguments: a wrong count, an unknown option or a misused --password is the
+// usage line; a password that is not UTF-8 says so. Nothing is opened.
+TEST(Host, FileAndPasswordArguments)
+{
+    struct Case { std::vector<std::string> args; const char* expected; };
+    const Case cases[] = {
+        {{"doc-text"}, "zelvane: usage: zelvane doc-text FILE [--password P]"},
+        {{"doc-lists", "a.doc", "b.doc"}, "zelvane: usage: zelvane doc-lists FILE [--password P]"},
+        {{"doc-styles", "a.doc", "--password"}, "zelvane: usage: zelvane doc-styles FILE [--password P]"},
+        {{"doc-marks", "--password", "x", "a.doc", "--password", "y"},
+         "zelvane: usage: zelvane doc-marks FILE [--password P]"},
+        {{"xls-cells", "a.xls", "--verbose"}, "zelvane: usage: zelvane xls-cells FILE [--password P]"},
+        {{"decrypt", "a.doc"}, "zelvane: usage: zelvane decrypt IN OUT [--password P]"},
+        {{"xls-roundtrip", "a", "b", "c"}, "zelvane: usage: zelvane xls-roundtrip IN OUT [--password P]"},
+        {{"doc-pictures", "a.doc", "--password", "\xff"}, nullptr}, // not UTF-8
+    };
+    for (const Case& c : cases)
+    {
+        const HostResult r = runHost(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        const std::string expected = c.expected ? c.expected : "zelvane: the password is not valid UTF-8";
+        EXPECT_EQ(r.err, expected + "\n") << c.args[0];
+    }
+}
+
 TEST(Host, IdentifyNamesContainers)
 {
     struct Case { std::string bytes; const char* kind; };

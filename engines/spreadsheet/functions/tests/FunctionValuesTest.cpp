@@ -19,6 +19,7 @@
 #include "engines/spreadsheet/functions/BuiltInFunctionExtImpl.h"
 #include "engines/spreadsheet/functions/MathFunctions.h"
 #include "engines/spreadsheet/functions/StatsFunctions.h"
+#include "engines/spreadsheet/functions/tests/FormulaValue.h"
 #include "engines/spreadsheet/testsupport/TestFunctions.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/tests/ExceptionCode.h"
@@ -300,4 +301,49 @@ TEST(MathAndStatsFunctions, RegisteredCodes)
             roundDown = table[i].body;
     }
     EXPECT_EQ(roundDown, trunc);
+}
+
+// Blocks are walked through their stored cells, the empty positions between
+// them counted as runs: whole-sheet blocks give what a walk of every position
+// gives (stored cells at the block's edges, before and after gaps, an error
+// that ends the walk in row order), and cost what their stored cells cost.
+TEST(FunctionValues, LargeBlocksWalkStoredCellsInRowOrder)
+{
+    zvfunctions::Sheet sheet;
+    sheet.number(0, 0, 5);          // A1
+    sheet.string(2, 0, "x");        // A3
+    sheet.number(4, 2, 2);          // C5
+    sheet.boolean(4, 3, true);      // D5
+    sheet.string(6, 1, "");         // B7
+    sheet.number(65535, 255, 1);    // IV65536
+    sheet.number(100, 255, -3);     // IV101
+    const struct
+    {
+        const char* formula;
+        const char* value;
+    } cases[] = {
+        {"=SUM(A1:IV65536)", "5"},
+        {"=PRODUCT(A1:IV65536)", "-30"},
+        {"=COUNT(A1:IV65536)", "4"},
+        {"=COUNTA(A1:IV65536)", "7"},
+        {"=COUNTBLANK(A1:IV65536)", "16777210"}, // 2^24 - 7 stored + the empty text
+        {"=COUNTBLANK(A2:C7)", "16"},             // 18 positions less "x" and 2
+        {"=MAX(A1:IV65536)", "5"},
+        {"=MIN(A1:IV65536)", "-3"},
+        {"=AVERAGE(A1:IV65536)", "1.25"},
+        {"=AND(A1:IV65536)", "TRUE"},
+        {"=OR(B2:IV65536)", "TRUE"},
+        {"=SUM(B1:IV100)", "2"},                  // skips A and row 101 on
+        {"=SUM(IV1:IV65536)", "-2"},              // one column, cells at its last row
+        {"=COUNTBLANK(IV65536:IV65536)", "0"},
+        {"=COUNTBLANK(IU65536:IV65536)", "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, sheet.eval(c.formula).text) << c.formula;
+
+    sheet.error(3, 200, TCellData::ENA);  // GS4: reached before C5 in row order
+    sheet.error(4, 1, TCellData::ENum);   // B5
+    EXPECT_EQ("#N/A", sheet.eval("=SUM(A1:IV65536)").text);
+    EXPECT_EQ("#NUM!", sheet.eval("=MAX(A5:IV65536)").text);
+    EXPECT_EQ("16777208", sheet.eval("=COUNTBLANK(A1:IV65536)").text);
 }
