@@ -9,8 +9,10 @@
 #include "foundation/base/ChWideText.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,7 +169,14 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
     int count = 0;
     from->getChildrenInfo(&infos, &count);
     std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+    // In name order, so that the copy does not depend on the order in
+    // which the source's directory happens to list its entries.
+    std::vector<int> order(count > 0 ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return _ChWcscmp(infos[a].getWcsName(), infos[b].getWcsName()) < 0; });
+    for (int i : order)
     {
         SsrwOOStgInfo& info = infos[i];
         const unsigned short* name = info.getWcsName();

@@ -153,6 +153,13 @@ const WrdFileInformationBlock& WrdBinaryWriter::getFib() const
     return *m_pFib;
 }
 
+WrdFileInformationBlock& WrdBinaryWriter::fib()
+{
+    if (!m_pFib)
+        throw CsException(1003);
+    return *m_pFib;
+}
+
 SsrwOOStream& WrdBinaryWriter::wordDocument()
 {
     if (!m_pWordDocument)

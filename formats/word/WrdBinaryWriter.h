@@ -142,6 +142,15 @@ protected:
     SsrwOOStream& wordDocument();
     SsrwOOStream& table();
     SsrwOOStream& data();
+    // The FIB being written, for entries a derived writer fills; 1003 when
+    // none is open.
+    WrdFileInformationBlock& fib();
+    void setCompletedOrder(int32_t order) { m_completedOrder = order; }
+    WrdRecordWriter& recordWriter() { return *m_pRecordWriter; }
+    // Story CP -> offset in the new "Data" stream of the picture (or OLE1
+    // object) and of the form-field data at that CP; story masked to 0..7.
+    std::map<uint32_t, uint32_t>& pictureLocations(int story) { return m_pictureLocations[story & 7]; }
+    std::map<uint32_t, uint32_t>& formFieldLocations(int story) { return m_formFieldLocations[story & 7]; }
 
 private:
     WrdBinaryWriter(const WrdBinaryWriter&) = delete;

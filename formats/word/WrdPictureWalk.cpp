@@ -274,11 +274,11 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
     anchors(reader, report);
 }
 
-void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer)
+void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly)
 {
     WrdPictureReader pictureReader(reader);
     int64_t offset = 0;
-    for (int story = 0; story < 8; ++story) {
+    for (int story = 0; story < (mainTextOnly ? 1 : 8); ++story) {
         for (uint32_t cp : WrdPictureCPs(reader, story)) {
             WrdPicture picture;
             picture.setCP(static_cast<int32_t>(cp));

@@ -42,8 +42,9 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
 // as a header, the file name of mapping mode 102, the shape and the blip
 // store entry (whose delay offset is the sum of the data sizes of the
 // pictures before it); other pictures as the header and their bytes. The
-// character runs must be read once before (renewCharacterRuns).
-void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer);
+// character runs must be read once before (renewCharacterRuns). With
+// mainTextOnly, the pictures of the other stories are left out.
+void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly = false);
 // Copies the document drawing part by part (the drawing's order).
 void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer);
 // Copies the shape anchors of the main and header stories.

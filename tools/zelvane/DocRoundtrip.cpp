@@ -1,39 +1,31 @@
 #include "tools/zelvane/DocRoundtrip.h"
 
-#include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcDocumentProperties.h"
-#include "formats/common/OcMacros.h"
 #include "formats/common/OcMsoEnvelope.h"
-#include "formats/common/OcSummary.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryReader.h"
-#include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFontFamilyName.h"
-#include "formats/word/WrdFrameProperties.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
-#include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileInformationBlock.h"
-#include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdPictureWalk.h"
-#include "formats/word/WrdRoutingSlip.h"
 #include "formats/word/WrdStoryTable.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "formats/word/WrdUserRestrictionTable.h"
-#include "formats/word/WrdVariableTable.h"
 #include "formats/word/WrdVersionInfoTable.h"
 #include "formats/word/WrdWorkBookTable.h"
 #include "formats/word/WrdXmlElement.h"
@@ -115,8 +107,6 @@ bool keepInside(WrdTextRun& run, const uint32_t written[8])
     return true;
 }
 
-const uint32_t kFontChunk = 64 * 1024;
-
 void copyLists(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
     std::unique_ptr<WrdListFormatOverrideTable> overrides =
@@ -136,32 +126,6 @@ void copyFonts(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObject
     reader.read(*fonts);
     if (fonts->count() != 0)
         writer.write(*fonts);
-    std::unique_ptr<WrdEmbeddedTrueTypeFontTable> embedded =
-        made<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
-    reader.read(*embedded);
-    for (uint32_t i = 0; i < embedded->count(); ++i) {
-        WrdEmbeddedTrueTypeFont& font = embedded->getFont(i);
-        font.data.allocBuffer(kFontChunk);
-        uint32_t at = 0;
-        for (;;) {
-            font.data.m_type = at;
-            reader.read(font);
-            if (font.data.m_length == 0 && at != 0)
-                break;
-            writer.write(font);
-            if (font.data.m_length == 0)
-                break;
-            at += font.data.m_length;
-        }
-        font.data.removeBuffer();
-    }
-}
-
-void copyFrameProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
-{
-    std::unique_ptr<WrdFrameProperties> frame = made<WrdFrameProperties>(factory, eWrdFrameProperties);
-    reader.read(*frame);
-    writer.write(*frame);
 }
 
 // A table of names with data, when the document has one.
@@ -196,23 +160,11 @@ void copyDocumentProperties(WrdBinaryReader& reader, WrdBinaryWriter& writer, co
     writer.write(*dop);
 }
 
-// The later document-level records in the writer's order, then the records
-// without an order and those Word shares with the other binary formats.
+// The later document-level records that the writer does not carry over from
+// the source itself (variables, customizations, the routing slip, the
+// summary streams and "Macros" come from there).
 void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const WrdObjectFactory& factory)
 {
-    std::unique_ptr<WrdVariableTable> variables = made<WrdVariableTable>(factory, eWrdVariableTable);
-    reader.read(*variables);
-    if (variables->getNumberOfVariables() != 0)
-        writer.write(*variables);
-    std::unique_ptr<WrdCustomization> customization = made<WrdCustomization>(factory, eWrdCustomization);
-    reader.read(*customization);
-    if (customization->rawBytes.m_length != 0)
-        writer.write(*customization);
-    WrdRoutingSlip slip;
-    reader.read(slip);
-    if (slip.getNumberOfRecipients() != 0)
-        writer.write(slip);
-
     std::unique_ptr<WrdUserRestrictionTable> ranges =
         made<WrdUserRestrictionTable>(factory, eWrdUserRestrictionTable);
     reader.read(*ranges);
@@ -221,15 +173,6 @@ void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const Wrd
     reader.read(*versions);
     writer.write(*versions);
 
-    OcSummary summary;
-    reader.read(summary);
-    writer.write(summary);
-    OcCustomProperties custom;
-    reader.read(custom);
-    writer.write(custom);
-    OcMacros macros;
-    reader.read(macros);
-    writer.write(macros);
     OcMsoEnvelope envelope;
     reader.read(envelope);
     if (envelope.m_present)
@@ -238,7 +181,7 @@ void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const Wrd
 
 } // namespace
 
-int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
+int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* wasProtected)
 {
     // The optimized reader notes the list overrides that the style sheet and
     // the paragraphs use; every story's paragraphs are read before the lists.
@@ -249,9 +192,13 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         return opened;
     }
     const WrdFileInformationBlock& fib = reader.getFib();
+    if (wasProtected)
+        *wasProtected = fib.fEncrypted != 0;
     WrdObjectFactory& factory = *reader.getObjectFactory();
-    WrdBinaryWriter writer;
-    writer.start(out);
+    // The writer opens IN again to carry over what is not read here.
+    WrdOptimizedBinaryWriter writer;
+    writer.start(in, out, password);
+    writer.update(fib.fWriteReservation != 0);
 
     // The version the engine's import sets, and the document's language.
     OcDocumentProperties properties;
@@ -261,22 +208,12 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
 
     uint32_t written[8];
     copyText(reader, writer, written);
-    // One reading of every run finds the characters of form-field data and
-    // pictures; the run writer points them at the copies written here.
+    // One reading of every run finds the characters of pictures; the run
+    // writer points them at the copies.
     reader.renewCharacterRuns();
-    for (int story = 0; story < 8; ++story) {
-        for (const auto& location : reader.getFormFieldLocations(story)) {
-            if (location.first >= written[story])
-                continue;
-            std::unique_ptr<WrdFormFieldBinaryData> data =
-                made<WrdFormFieldBinaryData>(factory, eWrdFormFieldBinaryData);
-            data->textType = static_cast<TextTypeEnums>(story);
-            data->cp = location.first;
-            reader.read(*data);
-            writer.write(*data);
-        }
-    }
-    WrdCopyPictures(reader, writer);
+    // Form-field data and the pictures of the other stories come over
+    // from IN with their data blocks.
+    WrdCopyPictures(reader, writer, true);
     {
         std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
         reader.read(*sheet);
@@ -367,7 +304,6 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(fields);
         writer.write(fields);
     }
-    WrdCopyDrawing(reader, writer);
     WrdCopyShapeAnchors(reader, writer);
     for (TextTypeEnums type : {eMainText, eAnnotationText}) {
         WrdBookmarkTable bookmarks(type);
@@ -385,7 +321,6 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
         reader.read(strings);
         writer.write(strings);
     }
-    copyFrameProperties(reader, writer, factory);
     copyNamed(reader, writer, eProtectionUsers);
     copyLateRecords(reader, writer, factory);
     std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
@@ -395,6 +330,7 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out)
     reader.read(*schemas);
     writer.write(*schemas);
 
+    writer.copyUninteresting(reader);
     writer.finish();
     reader.finish();
     return 0;

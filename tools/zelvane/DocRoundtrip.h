@@ -11,7 +11,8 @@ namespace zelvane {
 // or null) and writes the copy into `out`, which is open for reading and
 // writing. Returns 0, -1 when the document needs a password, -2 for a wrong
 // one; CsException from the reader or the writer passes through, and `out`
-// then holds no complete document.
-int copyWordDocument(FILE* in, const unsigned short* password, FILE* out);
+// then holds no complete document. The copy is never encrypted: with
+// wasProtected, says whether `in` was.
+int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* wasProtected = nullptr);
 
 } // namespace zelvane

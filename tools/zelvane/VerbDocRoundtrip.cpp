@@ -1,7 +1,7 @@
 // zelvane doc-roundtrip IN OUT [--password P]: reads the Word document IN and
-// writes it as OUT through the Word writer: the text of every story, the
-// header and text-box story tables, and the section, character and paragraph
-// runs. OUT is written beside itself and renamed into place only when
+// writes it as OUT through the Word writer as the engine saves over a
+// source: what the reader reads is written, the rest is copied from IN. A
+// protected IN is saved without protection, with a note on stderr. OUT is written beside itself and renamed into place only when
 // complete; on any failure it is left as it was. The password is never
 // printed and is wiped after use.
 #include "formats/word/WrdDocumentWalk.h"
@@ -42,9 +42,10 @@ int run(const std::vector<std::string>& args)
     int result = 0;
     int code = 0;
     bool outOfMemory = false;
+    bool wasProtected = false;
     const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
         try {
-            result = zelvane::copyWordDocument(f, password.unitsOrNull(), out);
+            result = zelvane::copyWordDocument(f, password.unitsOrNull(), out, &wasProtected);
             return result == 0;
         } catch (const CsException& e) {
             // A failed write of the copy shows in its stream's error flag.
@@ -69,6 +70,8 @@ int run(const std::vector<std::string>& args)
     }
     if (!saved)
         return zelvane::fail(dest + ": cannot write");
+    if (wasProtected)
+        std::fprintf(stderr, "zelvane: %s: saved without protection\n", dest.c_str());
     return 0;
 }
 

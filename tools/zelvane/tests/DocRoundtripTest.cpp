@@ -68,25 +68,47 @@ std::vector<std::string> docFixtures()
     return found;
 }
 
+// The listing with the numbers of data offsets replaced by '#'.
+std::string withoutDataOffsets(const std::string& listing)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < listing.size()) {
+        out += listing[i];
+        const bool after = listing[i] == '@' || (listing[i] == '=' && (out.rfind("OffsetTo") != std::string::npos ||
+                                                                      out.rfind("ObjectIDForOLE2") != std::string::npos));
+        size_t word = out.find_last_of(" \n", out.size() - 1);
+        const std::string name = out.substr(word == std::string::npos ? 0 : word + 1);
+        ++i;
+        if (after && (name.compare(0, 8, "OffsetTo") == 0 || name == "ObjectIDForOLE2=" || name.back() == '@')) {
+            while (i < listing.size() && listing[i] >= '0' && listing[i] <= '9')
+                ++i;
+            out += '#';
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip");
-    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections"}) {
+    for (const char* name : {"text", "stories", "chars", "paras", "tables", "sections", "marks", "pictures"}) {
         SCOPED_TRACE(name);
         const std::string in = kData + name + ".doc";
         const std::string out = dir + "/" + name + ".doc";
         const HostResult r = runHost({"doc-roundtrip", in, out});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_EQ("", r.err);
-        for (const char* verb : {"doc-text", "doc-props"}) {
+        for (const char* verb : {"doc-text", "doc-props", "doc-marks"}) {
             const HostResult a = runHost({verb, in});
             const HostResult b = runHost({verb, out});
             ASSERT_EQ(0, a.status) << a.err;
             ASSERT_EQ(0, b.status) << b.err;
-            EXPECT_EQ(a.out, b.out) << verb;
+            // Data blocks move to where the copy put them.
+            EXPECT_EQ(withoutDataOffsets(a.out), withoutDataOffsets(b.out)) << verb;
         }
         const HostResult walked = runProgram(ZV_PYTHON, {kWalker, "--check", out});
         EXPECT_EQ(0, walked.status) << walked.err;
@@ -98,6 +120,51 @@ TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
     }
 }
 
+// The parts the reader does not read come over from IN: the summary streams
+// and the data blocks (pictures, form fields) the runs point at; a protected
+// IN is saved in the clear.
+TEST(DocRoundtripVerb, CarriesOverWhatIsNotRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-carry");
+    static const char check[] =
+        "import olefile, struct, sys\n"
+        "a = olefile.OleFileIO(sys.argv[1]); b = olefile.OleFileIO(sys.argv[2])\n"
+        "for s in ('\\x05SummaryInformation', '\\x05DocumentSummaryInformation'):\n"
+        "    assert a.openstream(s).read() == b.openstream(s).read(), s\n"
+        "main = [int(k) for k in sys.argv[3:]]\n"
+        "if a.exists('Data'):\n"
+        "    x = a.openstream('Data').read(); y = b.openstream('Data').read(); i = 0\n"
+        "    while i + 4 <= len(x):\n"
+        "        n = struct.unpack('<I', x[i:i + 4])[0]\n"
+        "        if n < 4 or i + n > len(x): break\n"
+        "        assert i in main or x[i:i + n] in y, i\n"
+        "        i += (n + 1) & ~1\n"
+        "print('ok')\n";
+    for (const char* name : {"marks", "pictures"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name + ".doc";
+        ASSERT_EQ(0, runHost({"doc-roundtrip", kData + name + ".doc", out}).status);
+        // Pictures of the main text are written by the caller, not copied.
+        std::vector<std::string> args = {"-c", check, kData + name + ".doc", out};
+        std::istringstream listing(runHost({"doc-pictures", kData + name + ".doc"}).out);
+        for (std::string line; std::getline(listing, line);) {
+            const size_t at = line.find(" offset ");
+            if (line.compare(0, 13, "picture main ") == 0 && at != std::string::npos)
+                args.push_back(line.substr(at + 8, line.find(' ', at + 8) - at - 8));
+        }
+        const HostResult r = runProgram(ZV_PYTHON, args);
+        EXPECT_EQ("ok\n", r.out) << r.err;
+    }
+    const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc";
+    const std::string clear = dir + "/rc4.doc";
+    ASSERT_EQ(0, runHost({"doc-roundtrip", rc4, clear, "--password", "Zelvane-RC4"}).status);
+    const HostResult a = runHost({"doc-text", rc4, "--password", "Zelvane-RC4"});
+    const HostResult b = runHost({"doc-text", clear});
+    ASSERT_EQ(0, b.status) << b.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
 TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
 {
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip-bad");
@@ -106,7 +173,21 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const std::string whole = slurp(kData + "text.doc");
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
-    for (const std::string& in : {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"}) {
+    // A form-field data block whose size runs far past the "Data" stream.
+    static const char grow[] = "import olefile, struct, shutil, sys\n"
+                               "shutil.copy(sys.argv[1], sys.argv[2])\n"
+                               "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
+                               "d = bytearray(o.openstream('Data').read())\n"
+                               "d[0:4] = struct.pack('<I', 0x7FFFFFF0)\n"
+                               "o.write_stream('Data', bytes(d)); o.close()\n";
+    std::vector<std::string> bad = {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"};
+    std::string listing = "cut.doc\nkept.doc\nplain.doc\n";
+    if (zvtest::haveTool("python3-olefile") || zvtest::underCi()) {
+        ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc"}).status);
+        bad.push_back(dir + "/block.doc");
+        listing = "block.doc\n" + listing;
+    }
+    for (const std::string& in : bad) {
         SCOPED_TRACE(in);
         const HostResult r = runHost({"doc-roundtrip", in, out});
         EXPECT_EQ(2, r.status);
@@ -131,7 +212,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
         EXPECT_FALSE(exists(locked + "/out.doc"));
     }
     const HostResult listed = runProgram("/bin/ls", {"-A", dir});
-    EXPECT_EQ("cut.doc\nkept.doc\nplain.doc\n", listed.out);
+    EXPECT_EQ(listing, listed.out);
 }
 
 // Styles, lists, fonts and marks come through the copy of every fixture but
@@ -213,6 +294,123 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
         ASSERT_TRUE(exists(in)) << slurp(dir + "/soffice.log");
         EXPECT_TRUE(exists(out)) << "LibreOffice did not open the copy\n" << slurp(dir + "/soffice.log");
         EXPECT_EQ(slurp(in), slurp(out));
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+namespace {
+
+// A listing with the numbers after each of the words replaced by '#'.
+std::string masked(std::string text, const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            size_t end = at + word.size();
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                ++end;
+            text.replace(at + word.size(), end - at - word.size(), "#");
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// An unmodified open and save of every fixture, the protected ones with
+// their passwords: the listings of OUT equal those of IN, the structures
+// walked independently are equal, LibreOffice reads the same text, and a
+// second save gives the same bytes. What may differ is listed here: data
+// blocks move (the copies of other stories come first), the style sheet's
+// base size is always 18, and the OfficeArt writer leaves out an empty
+// blip boolean property (record lengths).
+TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-same");
+    const std::string office = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+    struct Case
+    {
+        std::string path;
+        std::string password;
+    };
+    std::vector<Case> cases;
+    for (const char* name :
+         {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks", "pictures", "docinfo"})
+        cases.push_back({kData + name + ".doc", ""});
+    cases.push_back({office + "rc4.doc", "Zelvane-RC4"});
+    cases.push_back({office + "cryptoapi-40.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({office + "cryptoapi-128.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({kData + "lo-rc4.doc", "\xC3\xA4\xE2\x82\xAC-Zelvane"});
+    const std::string xorDoc = dir + "/xor.doc";
+    ASSERT_EQ(0, runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/make_xor_doc.py", kData + "marks.doc",
+                                        xorDoc, "Zelvane-XOR"})
+                     .status);
+    cases.push_back({xorDoc, "Zelvane-XOR"});
+
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> pass;
+        // The walker and LibreOffice compare with a plain copy of the source.
+        const std::string in = dir + "/in" + std::to_string(i) + ".doc";
+        const std::string out = dir + "/out" + std::to_string(i) + ".doc";
+        if (!c.password.empty()) {
+            pass = {"--password", c.password};
+            ASSERT_EQ(0, runHost({"decrypt", c.path, in, "--password", c.password}).status);
+        } else {
+            ASSERT_EQ(0, zvtest::runCommand({"cp", c.path, in}));
+        }
+        std::vector<std::string> args = {"doc-roundtrip", c.path, out};
+        args.insert(args.end(), pass.begin(), pass.end());
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(c.password.empty() ? "" : "zelvane: " + out + ": saved without protection\n", r.err);
+
+        for (const char* verb : {"doc-props", "doc-styles", "doc-lists", "doc-marks", "doc-pictures", "doc-info"}) {
+            std::vector<std::string> a = {verb, in}, b = {verb, out};
+            if (std::string(verb) == "doc-props")
+                a.push_back("--resolved"), b.push_back("--resolved");
+            HostResult x = runHost(a), y = runHost(b);
+            ASSERT_EQ(0, x.status) << verb << x.err;
+            ASSERT_EQ(0, y.status) << verb << y.err;
+            const std::vector<std::string> words = {" base=", " offset ", " len ", " bytes ", "picture@", "OffsetToPictureData=",
+                                                    "OffsetToFormFieldData=", "OffsetToOLEObjectData=",
+                                                    "ObjectIDForOLE2="};
+            // The sizes of the main text's pictures, which the caller writes.
+            for (std::string* text : {&x.out, &y.out})
+                for (size_t at = text->find("picture main "); at != std::string::npos;
+                     at = text->find("picture main ", at + 1))
+                    text->replace(text->find(" size ", at), 6, " bytes ");
+            EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
+        }
+        const HostResult compared =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out});
+        EXPECT_EQ("ok\n", compared.out) << compared.err;
+
+        const std::string again = dir + "/again" + std::to_string(i) + ".doc";
+        ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
+        EXPECT_TRUE(slurp(out) == slurp(again));
+        texts.push_back(in);
+        texts.push_back(out);
+    }
+
+    // LibreOffice opens every copy and reads the text of its source.
+    const std::string txt = dir + "/txt";
+    ::mkdir(txt.c_str(), 0700);
+    std::vector<std::string> convert = {"--convert-to", "txt:Text", "--outdir", txt};
+    convert.insert(convert.end(), texts.begin(), texts.end());
+    ASSERT_EQ(0, zvtest::runLibreOffice(convert, txt));
+    for (size_t i = 0; i < texts.size(); i += 2) {
+        auto stem = [&](const std::string& path) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            return txt + "/" + name.substr(0, name.rfind('.')) + ".txt";
+        };
+        SCOPED_TRACE(texts[i]);
+        const std::string a = slurp(stem(texts[i])), b = slurp(stem(texts[i + 1]));
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, b);
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

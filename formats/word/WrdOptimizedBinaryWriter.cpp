@@ -1,0 +1,622 @@
+// Saving over a source .doc file: the plain writer's output plus the parts
+// of the source that the caller's model does not hold, copied as raw bytes
+// in pieces. Every offset and size taken from the source is checked against
+// the stream it points into before anything is copied.
+#include "formats/word/WrdOptimizedBinaryWriter.h"
+
+#include "formats/common/OcMacros.h"
+#include "formats/officeart/EshRoot.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgInfo.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOStorage.h"
+#include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParser.h"
+#include "formats/word/WrdPictureWalk.h"
+#include "formats/word/WrdRecordWriter.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+
+#include <memory>
+
+namespace {
+
+const unsigned short kMacros[] = {'M', 'a', 'c', 'r', 'o', 's', 0};
+const unsigned short kEncryptionStream[] = {'e', 'n', 'c', 'r', 'y', 'p', 't', 'i', 'o', 'n', 0};
+const unsigned short kObjectPool[] = {'O', 'b', 'j', 'e', 'c', 't', 'P', 'o', 'o', 'l', 0};
+
+// Table-stream records carried over whole: printer driver and environments,
+// AutoText names and positions, revision save ids.
+const uint16_t kCarriedEntries[] = {27, 28, 29, 9, 10, 113};
+const uint16_t kStwUser = 60;
+
+bool sameName(const unsigned short* a, const unsigned short* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+uint32_t sizeOf(SsrwOOStream* stream)
+{
+    if (!stream)
+        return 0;
+    const uint32_t at = stream->getPos();
+    stream->seek(0, STG_END);
+    const uint32_t size = stream->getPos();
+    stream->seek(static_cast<int32_t>(at), STG_START);
+    return size;
+}
+
+// The properties that hold a run's data offset.
+const WrdCharacterProperties& keyProperties(const WrdCharacterTextRun& run)
+{
+    const WrdCharacterProperties* revision = run.characterRevisionProperties;
+    if (revision && revision->getOverridden().OffsetToPictureData)
+        return *revision;
+    return *run.characterProperties;
+}
+
+bool isOle1(const WrdCharacterTextRun& run)
+{
+    return run.length != 0 && run.characterProperties &&
+           (run.characterProperties->isOle1Object() ||
+            (run.characterRevisionProperties && run.characterRevisionProperties->isOle1Object()));
+}
+
+template <class T> struct Closing
+{
+    explicit Closing(T* p) : p(p) {}
+    ~Closing()
+    {
+        if (!p)
+            return;
+        try {
+            p->close(true);
+        } catch (...) {
+        }
+        delete p;
+    }
+    void closeNow()
+    {
+        T* q = p;
+        p = nullptr;
+        std::unique_ptr<T> owner(q);
+        q->close(false);
+    }
+    T* p;
+};
+
+} // namespace
+
+WrdOptimizedBinaryWriter::WrdOptimizedBinaryWriter()
+    : m_pSource(nullptr), m_pParser(nullptr), m_pMacros(nullptr), m_sourceDataSize(0), m_guard(true), m_callerPictures(false),
+      m_formFieldsCopied(false), m_mainPicturesCopied(false), m_drawingCopied(false), m_fontsCopied(false),
+      m_framePropertiesCopied(false), m_routingCopied(false),
+      m_carriedCopied(false)
+{
+}
+
+WrdOptimizedBinaryWriter::~WrdOptimizedBinaryWriter()
+{
+    dropMacros();
+    closeSource();
+}
+
+void WrdOptimizedBinaryWriter::dropMacros()
+{
+    SsrwOOStorage* macros = m_pMacros;
+    m_pMacros = nullptr;
+    m_macroNames.clear();
+    if (!macros)
+        return;
+    std::unique_ptr<SsrwOOStorage> owner(macros);
+    try {
+        macros->close(true);
+    } catch (...) {
+    }
+}
+
+void WrdOptimizedBinaryWriter::write(const OcMacros& macros)
+{
+    if (!macros.m_pRoot)
+        return;
+    SsrwOORootStorage* root = getRootStorage();
+    if (!root)
+        throw CsException(1003);
+    if (!m_pMacros)
+        m_pMacros = root->createStorage(kMacros);
+    writeMacrosBinary(macros, m_pMacros);
+    for (uint32_t i = 0; i < macros.m_pRoot->m_children.m_count; ++i) {
+        const OcMacros::OcStorageOrStream* child = macros.m_pRoot->m_children.m_vector[i];
+        if (child && child->m_name.m_pBuffer)
+            m_macroNames.emplace_back(reinterpret_cast<const char16_t*>(child->m_name.m_pBuffer),
+                                      child->m_name.m_ulCount);
+    }
+}
+
+void WrdOptimizedBinaryWriter::closeSource()
+{
+    if (m_pParser) {
+        m_pParser->closeDoc();
+        delete m_pParser;
+        m_pParser = nullptr;
+    }
+    try {
+        m_reader.finish();
+    } catch (...) {
+    }
+    m_pSource = nullptr;
+    m_pictureCopies.clear();
+    m_formFieldCopies.clear();
+}
+
+void WrdOptimizedBinaryWriter::start(FILE*)
+{
+    throw CsException(1004);
+}
+
+void WrdOptimizedBinaryWriter::start(FILE* source, FILE* output, const unsigned short* password)
+{
+    if (!source || !output)
+        throw CsException(1004);
+    WrdBinaryWriter::start(output);
+    m_guard = true;
+    m_callerPictures = m_formFieldsCopied = m_mainPicturesCopied = false;
+    m_drawingCopied = m_fontsCopied = m_framePropertiesCopied = false;
+    m_routingCopied = m_carriedCopied = false;
+    m_pSource = source;
+    m_pParser = new WrdParser();
+    // A source that cannot be decrypted would only give encrypted bytes to
+    // copy into a file written in the clear.
+    if (m_pParser->openDoc(source, password) != 0 || m_reader.start(source, password) != 0) {
+        closeSource();
+        throw CsException(1004);
+    }
+    m_sourceDataSize = sizeOf(m_pParser->getDataStream());
+}
+
+void WrdOptimizedBinaryWriter::update(bool writeReservation)
+{
+    fib().fWriteReservation = writeReservation ? 1 : 0;
+}
+
+void WrdOptimizedBinaryWriter::write(const OcSummary&) {}
+
+void WrdOptimizedBinaryWriter::ensureSummaryWritten()
+{
+    SsrwOORootStorage* root = getRootStorage();
+    if (!root || !m_pParser) {
+        WrdBinaryWriter::ensureSummaryWritten();
+        return;
+    }
+    // Property sets that the source keeps encrypted in its "encryption"
+    // stream stay behind: the new file is written in the clear and gets
+    // the default summary. Those at the root are never encrypted.
+    SsrwOORootStorage& source = m_pParser->getRootStorage();
+    bool encrypted = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        source.getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !encrypted; ++i)
+            encrypted = infos[i].getType() == 1 && sameName(infos[i].getWcsName(), kEncryptionStream);
+    }
+    if (encrypted) {
+        WrdBinaryWriter::ensureSummaryWritten();
+        return;
+    }
+    copySummaryStreams(*root, source);
+}
+
+void WrdOptimizedBinaryWriter::write(WrdCharacterTextRun& run)
+{
+    if (run.length != 0 && run.characterProperties && static_cast<uint32_t>(run.textType) <= 7) {
+        const int32_t key = keyProperties(run).getOffsetToPictureData();
+        if (key >= 0) {
+            int32_t moved = -1;
+            if (run.isPicture() || isOle1(run)) {
+                std::map<uint32_t, uint32_t>& locations = pictureLocations(run.textType);
+                auto it = m_pictureCopies.find(static_cast<uint32_t>(key));
+                if (it != m_pictureCopies.end()) {
+                    moved = static_cast<int32_t>(locations[run.cp] = it->second);
+                } else {
+                    // A picture the caller wrote.
+                    auto written = locations.find(run.cp);
+                    if (written != locations.end())
+                        moved = static_cast<int32_t>(written->second);
+                }
+            } else if (run.isFormFieldData()) {
+                auto it = m_formFieldCopies.find(static_cast<uint32_t>(key));
+                if (it != m_formFieldCopies.end())
+                    moved = static_cast<int32_t>(formFieldLocations(run.textType)[run.cp] = it->second);
+            }
+            // The OLE offset the source stored with the same location moves
+            // with it.
+            WrdCharacterProperties& located = const_cast<WrdCharacterProperties&>(keyProperties(run));
+            if (moved >= 0 && located.getOffsetToOLEObjectData() == key)
+                located.setOffsetToOLEObjectData(moved);
+        }
+    }
+    WrdBinaryWriter::write(run);
+}
+
+void WrdOptimizedBinaryWriter::ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrderEnums order)
+{
+    checkInitialized();
+    // Writes made by the steps below come back here: the plain writer's own
+    // guard deals with them.
+    if (!m_guard || !m_pParser) {
+        WrdBinaryWriter::ensureSemanticObjectOrderMaintained(order);
+        return;
+    }
+    const int32_t v = order;
+    if (v < getLastOrder())
+        throw CsException(2008);
+    struct Guard
+    {
+        explicit Guard(bool& flag) : flag(flag) { flag = false; }
+        ~Guard() { flag = true; }
+        bool& flag;
+    } guard(m_guard);
+
+    if (v == eOrderPictures)
+        m_callerPictures = true;
+    // Each copy runs once, at the first announcement that passes its place.
+    if (!m_formFieldsCopied && v >= eOrderFormFieldData) {
+        m_formFieldsCopied = true;
+        copyFormFields(false);
+    }
+    // Pictures of the main text come from the caller; when it wrote none by
+    // the style sheet, they are copied so that none is lost.
+    if (!m_mainPicturesCopied && v >= eOrderStyleSheet) {
+        m_mainPicturesCopied = true;
+        if (!m_callerPictures)
+            copyFormFields(true);
+    }
+
+    // The plain writer's steps run up to each copy's place first, so that
+    // whatever comes before it in the file is complete, then the copy. The
+    // drawing and embedded fonts come only from the source: the caller
+    // writes none for the plain writer to complete.
+    const auto upTo = [&](SemanticObjectWriteOrderEnums place) {
+        m_guard = true;
+        WrdBinaryWriter::ensureSemanticObjectOrderMaintained(place);
+        m_guard = false;
+    };
+    if (!m_drawingCopied && v > eOrderOfficeDrawing) {
+        m_drawingCopied = true;
+        upTo(eOrderOfficeDrawing);
+        copyOfficeDrawings();
+        if (getCompletedOrder() < eOrderOfficeDrawing)
+            setCompletedOrder(eOrderOfficeDrawing);
+    }
+    if (!m_routingCopied && v > eOrderListNames) {
+        m_routingCopied = true;
+        upTo(eOrderListNames);
+        copyMailRouting();
+    }
+    if (!m_fontsCopied && v > eOrderEmbeddedFonts) {
+        m_fontsCopied = true;
+        upTo(eOrderEmbeddedFonts);
+        if (getLastOrder() < eOrderEmbeddedFonts)
+            copyEmbeddedTrueTypeFonts();
+        copyMacroCommands();
+    }
+    if (!m_framePropertiesCopied && v > eOrderFrameProperties) {
+        m_framePropertiesCopied = true;
+        upTo(eOrderFrameProperties);
+        if (getCompletedOrder() < eOrderFrameProperties)
+            copyFrameProperties();
+    }
+    if (!m_carriedCopied && v == eOrderEnd) {
+        m_carriedCopied = true;
+        copyCarriedTables();
+    }
+    upTo(order);
+}
+
+uint32_t WrdOptimizedBinaryWriter::copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key)
+{
+    SsrwOOStream* from = m_pParser->getDataStream();
+    if (!from || key < 0 || static_cast<uint32_t>(key) > m_sourceDataSize ||
+        m_sourceDataSize - static_cast<uint32_t>(key) < 4)
+        throw CsException(2001);
+    auto known = copies.find(static_cast<uint32_t>(key));
+    if (known != copies.end())
+        return known->second;
+    from->seek(key, STG_START);
+    const uint32_t size = from->readLEdword();
+    if (size < 4 || size > m_sourceDataSize - static_cast<uint32_t>(key))
+        throw CsException(2001);
+    from->seek(key, STG_START);
+    SsrwOOStream& to = data();
+    to.seek(0, STG_END);
+    const uint32_t at = to.getPos();
+    copyStream(to, *from, size);
+    copies[static_cast<uint32_t>(key)] = at;
+    return at;
+}
+
+void WrdOptimizedBinaryWriter::copyFormFields(bool mainPictures)
+{
+    std::unique_ptr<WrdObject> made(m_reader.getObjectFactory()->createObject(eWrdCharacterTextRun));
+    if (!made)
+        throw CsException(1004);
+    WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
+    WrdText text(eMainText, 0, 1);
+    text.text.allocBuffer(4, true);
+    const WrdFileInformationBlock& source = m_reader.getFib();
+    for (int s = 0; s < 8; ++s) {
+        const TextTypeEnums story = static_cast<TextTypeEnums>(s);
+        const int32_t count = source.getNumberOfCharInText(story);
+        if (count <= 0)
+            continue;
+        run.textType = story;
+        run.cp = 0;
+        // Every step moves on by at least one character.
+        for (int32_t step = 0; step <= count; ++step) {
+            run.length = 0;
+            m_reader.read(run);
+            if (run.length == 0)
+                break;
+            const uint32_t next = run.cp + run.length;
+            const bool picture = run.isPicture() && (s != eMainText || mainPictures);
+            if (picture || (isOle1(run) && !mainPictures)) {
+                text.textType = story;
+                text.text.m_tag = static_cast<int32_t>(run.cp);
+                text.text.m_length = 1;
+                m_reader.read(text);
+                if (text.text.m_length != 0 && text.text.getCharacter(0) == 0x0001) {
+                    copyDataBlock(m_pictureCopies, keyProperties(run).getOffsetToPictureData());
+                    run.cp = next;
+                } else {
+                    run.cp += 1;
+                }
+            } else if (run.isFormFieldData() && !mainPictures) {
+                copyDataBlock(m_formFieldCopies, keyProperties(run).getOffsetToPictureData());
+                run.cp = next;
+            } else {
+                run.cp = next;
+            }
+            if (run.cp >= static_cast<uint32_t>(count))
+                break;
+        }
+    }
+}
+
+void WrdOptimizedBinaryWriter::copyOfficeDrawings()
+{
+    if (m_pParser->getFib().getFCLCB(eDggInfo).lcb == 0)
+        return;
+    WrdEshRoot part;
+    bool written = false;
+    // The reader moves on with every part: drawing group, main, headers.
+    for (int round = 0; round < 3; ++round) {
+        part.setEshType(eEshNone);
+        m_reader.read(part);
+        const EshTypeEnums kind = part.getEshType();
+        if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
+            break;
+        WrdEshRoot marker;
+        marker.setEshType(kind);
+        write(marker);
+        EshRoot root;
+        m_reader.read(root);
+        if (root.getNumChildren() == 0)
+            continue;
+        write(static_cast<EshObject&>(root));
+        written = true;
+        // Depth first in source order; each object goes once its record is
+        // read, and is released after its children.
+        WrdReadDrawingObjects(m_reader, root, [this](EshObject& object) { copyEscherObject(object); });
+    }
+    if (written)
+        finishOfficeDrawing();
+}
+
+void WrdOptimizedBinaryWriter::copyEscherObject(EshObject& object)
+{
+    write(object);
+}
+
+void WrdOptimizedBinaryWriter::copyEmbeddedTrueTypeFonts()
+{
+    WrdEmbeddedTTFRecordTable records;
+    m_pParser->parse(records);
+    if (records.count() == 0)
+        return;
+    SsrwOOStream* from = m_pParser->getWordDocumentStream();
+    const uint32_t size = m_pParser->getWordDocumentSize();
+    if (!from)
+        throw CsException(2001);
+    SsrwOOStream& to = wordDocument();
+    for (uint32_t i = 0; i < records.count(); ++i) {
+        WrdEmbeddedTTFRecord& record = records.getEmbeddedFontReference(i);
+        if (record.offset > size || size - record.offset < 4)
+            throw CsException(2001);
+        from->seek(static_cast<int32_t>(record.offset), STG_START);
+        const uint32_t n = from->readLEdword();
+        if (n < 4 || n > size - record.offset)
+            throw CsException(2001);
+        to.seek(0, STG_END);
+        record.offset = to.getPos();
+        to.writeLEdword(n);
+        copyStream(to, *from, n - 4);
+    }
+    SsrwOOStream& t = table();
+    t.seek(0, STG_END);
+    recordWriter().write(records, fib().getFCLCBReference(eSttbTtmbd), t);
+    if (getCompletedOrder() < eOrderEmbeddedFonts)
+        setCompletedOrder(eOrderEmbeddedFonts);
+}
+
+void WrdOptimizedBinaryWriter::copyFrameProperties()
+{
+    std::unique_ptr<WrdObject> made(m_reader.getObjectFactory()->createObject(eWrdFrameProperties));
+    if (!made)
+        throw CsException(1004);
+    WrdFrameProperties& frame = static_cast<WrdFrameProperties&>(*made);
+    m_reader.read(frame);
+    write(static_cast<const WrdFrameProperties&>(frame));
+}
+
+void WrdOptimizedBinaryWriter::copyTableEntry(uint16_t index)
+{
+    const WrdFileInformationBlock& source = m_pParser->getFib();
+    if (index >= source.getCountOfFCLCBs() || index >= fib().getCountOfFCLCBs())
+        return;
+    const WrdFileInformationBlock::FCLCB entry = source.getFCLCB(index);
+    if (entry.lcb == 0)
+        return;
+    SsrwOOStream* from = m_pParser->getTableStream();
+    const uint32_t size = m_pParser->getTableSize();
+    if (!from || entry.fc < 0 || static_cast<uint32_t>(entry.fc) > size ||
+        entry.lcb > size - static_cast<uint32_t>(entry.fc))
+        throw CsException(2001);
+    SsrwOOStream& to = table();
+    to.seek(0, STG_END);
+    WrdFileInformationBlock::FCLCB& target = fib().getFCLCBReference(index);
+    target.fc = static_cast<int32_t>(to.getPos());
+    target.lcb = entry.lcb;
+    from->seek(entry.fc, STG_START);
+    copyStream(to, *from, entry.lcb);
+}
+
+void WrdOptimizedBinaryWriter::copyMailRouting()
+{
+    copyTableEntry(eRouteSlip);
+}
+
+void WrdOptimizedBinaryWriter::copyMacroCommands()
+{
+    copyTableEntry(eCmds);
+    copyTableEntry(kStwUser);
+}
+
+void WrdOptimizedBinaryWriter::copyCarriedTables()
+{
+    for (uint16_t index : kCarriedEntries)
+        copyTableEntry(index);
+}
+
+void WrdOptimizedBinaryWriter::copyStorageNamed(const unsigned short* name)
+{
+    SsrwOORootStorage& from = m_pParser->getRootStorage();
+    SsrwOORootStorage* to = getRootStorage();
+    if (!to)
+        return;
+    bool inSource = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        from.getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !inSource; ++i)
+            inSource = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), name);
+    }
+    if (!inSource)
+        return;
+    bool inTarget = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        to->getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !inTarget; ++i)
+            inTarget = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), name);
+    }
+    Closing<SsrwOOStorage> source(from.openStorage(name));
+    Closing<SsrwOOStorage> target(inTarget ? to->openStorage(name) : to->createStorage(name));
+    if (!source.p || !target.p)
+        throw CsException(2001);
+    copyStorage(*target.p, *source.p);
+    target.closeNow();
+    source.closeNow();
+}
+
+void WrdOptimizedBinaryWriter::copyOverOLEObjects()
+{
+    copyStorageNamed(kObjectPool);
+}
+
+void WrdOptimizedBinaryWriter::copyOverMacros()
+{
+    if (!m_pMacros) {
+        copyStorageNamed(kMacros);
+        return;
+    }
+    // The caller wrote "Macros": the source's entries join it.
+    SsrwOORootStorage& from = m_pParser->getRootStorage();
+    bool inSource = false;
+    {
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        from.getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count && !inSource; ++i)
+            inSource = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), kMacros);
+    }
+    if (inSource) {
+        Closing<SsrwOOStorage> source(from.openStorage(kMacros));
+        if (!source.p)
+            throw CsException(2001);
+        SsrwOOStgInfo* infos = nullptr;
+        int count = 0;
+        source.p->getChildrenInfo(&infos, &count);
+        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+        for (int i = 0; i < count; ++i) {
+            const unsigned short* name = infos[i].getWcsName();
+            bool written = false;
+            for (const std::u16string& mine : m_macroNames)
+                written = written || sameName(reinterpret_cast<const unsigned short*>(mine.c_str()), name);
+            if (written)
+                continue;
+            if (infos[i].getType() == 0) {
+                Closing<SsrwOOStorage> in(source.p->openStorage(name));
+                Closing<SsrwOOStorage> out(m_pMacros->createStorage(name));
+                copyStorage(*out.p, *in.p);
+                out.closeNow();
+                in.closeNow();
+            } else {
+                Closing<SsrwOOStgStream> in(source.p->openStream(name));
+                Closing<SsrwOOStgStream> out(m_pMacros->createStream(name));
+                copyStream(*out.p, *in.p, in.p->getBytesAvailableToRead());
+                out.closeNow();
+                in.closeNow();
+            }
+        }
+        source.closeNow();
+    }
+    SsrwOOStorage* macros = m_pMacros;
+    m_pMacros = nullptr;
+    m_macroNames.clear();
+    std::unique_ptr<SsrwOOStorage> owner(macros);
+    macros->close(false);
+}
+
+void WrdOptimizedBinaryWriter::finish()
+{
+    try {
+        if (getRootStorage() && m_pParser) {
+            copyOverOLEObjects();
+            copyOverMacros();
+        }
+        WrdBinaryWriter::finish();
+    } catch (...) {
+        dropMacros();
+        closeSource();
+        throw;
+    }
+    closeSource();
+}

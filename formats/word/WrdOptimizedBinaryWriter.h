@@ -1,0 +1,107 @@
+#pragma once
+// The Word writer used when a document opened from a .doc file is saved: it
+// writes what its caller gives it like the plain writer, and copies from the
+// source file what the caller's model does not hold (data blocks of form
+// fields, OLE1 objects and pictures outside the main text, the document
+// drawing, embedded fonts, frame properties, the routing slip,
+// customizations and variables, printer settings, AutoText tables, revision
+// save ids, "ObjectPool", "Macros" and the summary streams). The caller
+// writes no drawing, embedded fonts or frame properties of its own.
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class EshObject;
+class SsrwOOStorage;
+class SsrwOOStream;
+class WrdParser;
+
+class WrdOptimizedBinaryWriter : public WrdBinaryWriter
+{
+public:
+    WrdOptimizedBinaryWriter();
+    // Releases what is held without completing the file.
+    ~WrdOptimizedBinaryWriter() override;
+
+    // Starts the new file on output and opens the source (both stay the
+    // caller's, open until finish). The zero-terminated UTF-16 password may
+    // be null. 1004 for a null file and for a source that needs a password
+    // that is missing or wrong; reader errors of the source pass through.
+    void start(FILE* source, FILE* output, const unsigned short* password);
+    // The one-file start has no source to copy from: always 1004.
+    void start(FILE* file) override;
+    // Copies the storages, then completes the file as the plain writer does
+    // and closes the source.
+    void finish() override;
+
+    // The write reservation of the new file follows that of the source.
+    void update(bool writeReservation);
+
+    using WrdBinaryWriter::write;
+    // The source's summary streams are kept instead; nothing happens.
+    void write(const OcSummary& summary) override;
+    // The caller's macro storage; the source's streams join it at finish,
+    // but for those the caller wrote itself.
+    void write(const OcMacros& macros) override;
+    // Points a run that still carries its source data offset at the copy.
+    void write(WrdCharacterTextRun& run) override;
+    // The source's summary streams, whole; the default summary when the
+    // source has its property sets encrypted.
+    void ensureSummaryWritten() override;
+    void ensureSemanticObjectOrderMaintained(SemanticObjectWriteOrderEnums order) override;
+
+    // The source reader, for a caller that reads the source through it.
+    WrdBinaryReader& sourceReader() { return m_reader; }
+
+private:
+    // Data blocks of every story: form-field blocks, OLE1 objects and
+    // pictures outside the main text (of the main text too with mainPictures).
+    void copyFormFields(bool mainPictures);
+    // The drawing group and the drawings of the main text and the headers,
+    // record by record through the OfficeArt model; the group's blips move
+    // to the end of "WordDocument".
+    void copyOfficeDrawings();
+    void copyEscherObject(EshObject& object);
+    // The font blocks of "WordDocument" and their record table.
+    void copyEmbeddedTrueTypeFonts();
+    void copyFrameProperties();
+    void copyMailRouting();
+    void copyMacroCommands();
+    // Table-stream records that hold user data and no character positions.
+    void copyCarriedTables();
+    void copyOverOLEObjects();
+    void copyOverMacros();
+    // The source bytes of a FIB entry into the new table stream at the same
+    // entry; an entry that does not lie inside the source table throws 2001.
+    void copyTableEntry(uint16_t index);
+    void copyStorageNamed(const unsigned short* name);
+    // Copies the data block at the source offset once; returns its new offset.
+    uint32_t copyDataBlock(std::map<uint32_t, uint32_t>& copies, int32_t key);
+    void closeSource();
+    void dropMacros();
+
+    FILE* m_pSource;
+    WrdParser* m_pParser;
+    WrdBinaryReader m_reader;
+    std::map<uint32_t, uint32_t> m_pictureCopies;
+    std::map<uint32_t, uint32_t> m_formFieldCopies;
+    // "Macros" of the new file while the caller's is open; the names of
+    // the entries the caller wrote there.
+    SsrwOOStorage* m_pMacros;
+    std::vector<std::u16string> m_macroNames;
+    uint32_t m_sourceDataSize;
+    bool m_guard;
+    bool m_callerPictures;
+    bool m_formFieldsCopied;
+    bool m_mainPicturesCopied;
+    bool m_drawingCopied;
+    bool m_fontsCopied;
+    bool m_framePropertiesCopied;
+    bool m_routingCopied;
+    bool m_carriedCopied;
+};

@@ -1,0 +1,390 @@
+// Saving over a source file: what the caller does not write comes from the
+// source (table-stream records, storages, summary streams); the start checks
+// its files and the source's password; records that do not lie inside the
+// source fail the save.
+#include "formats/common/OcMacros.h"
+#include "formats/common/OcSummary.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/SsrwOOStorage.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdOptimizedBinaryWriter.h"
+#include "formats/word/WrdPictureWalk.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/tests/WordTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace wordtest;
+
+namespace {
+
+const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+
+std::vector<unsigned short> wide(const char* s)
+{
+    std::vector<unsigned short> w;
+    for (; *s; ++s)
+        w.push_back(static_cast<unsigned char>(*s));
+    w.push_back(0);
+    return w;
+}
+
+void writeText(WrdBinaryWriter& writer, const std::u16string& s)
+{
+    std::vector<unsigned short> units(s.begin(), s.end());
+    WrdText t(eMainText, 0, 0);
+    t.text.setBuffer(units.data(), static_cast<uint32_t>(units.size()), CharacterEncoding_utf16);
+    t.text.m_tag = 0;
+    t.text.m_length = static_cast<uint32_t>(units.size());
+    writer.write(t);
+}
+
+void putStream(SsrwOOStorage& storage, const char* name, const std::string& bytes)
+{
+    std::unique_ptr<SsrwOOStgStream> s(storage.createStream(wide(name).data()));
+    uint32_t n = static_cast<uint32_t>(bytes.size());
+    s->write(bytes.data(), &n);
+    s->close(false);
+}
+
+// Writes a source document with table-stream records at chosen FIB entries
+// and storages of its own.
+struct SourceWriter : WrdBinaryWriter
+{
+    void put(uint16_t index, const std::string& bytes)
+    {
+        SsrwOOStream& t = table();
+        t.seek(0, STG_END);
+        WrdFileInformationBlock::FCLCB& e = fib().getFCLCBReference(index);
+        e.fc = static_cast<int32_t>(t.getPos());
+        e.lcb = static_cast<uint32_t>(bytes.size());
+        uint32_t n = e.lcb;
+        t.write(bytes.data(), &n);
+    }
+    void point(uint16_t index, int32_t fc, uint32_t lcb)
+    {
+        WrdFileInformationBlock::FCLCB& e = fib().getFCLCBReference(index);
+        e.fc = fc;
+        e.lcb = lcb;
+    }
+    void storage(const char* name, const char* stream, const std::string& bytes)
+    {
+        std::unique_ptr<SsrwOOStorage> s(getRootStorage()->createStorage(wide(name).data()));
+        putStream(*s, stream, bytes);
+        std::unique_ptr<SsrwOOStorage> inner(s->createStorage(wide("_1").data()));
+        putStream(*inner, "\001Ole10Native", bytes + bytes);
+        inner->close(false);
+        s->close(false);
+    }
+};
+
+// The streams of a finished compound file by path ("Macros/PROJECT").
+struct Opened
+{
+    explicit Opened(FILE* f)
+    {
+        std::rewind(f);
+        root.openInStream(f, STG_READ);
+    }
+    ~Opened() { root.close(true); }
+    Bytes stream(const std::vector<const char*>& path)
+    {
+        std::vector<std::unique_ptr<SsrwOOStorage>> opened;
+        SsrwOOStorage* at = &root;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            if (!at->hasChild(wide(path[i]).data()))
+                return Bytes();
+            opened.emplace_back(at->openStorage(wide(path[i]).data()));
+            at = opened.back().get();
+        }
+        Bytes bytes;
+        if (at->hasChild(wide(path.back()).data())) {
+            std::unique_ptr<SsrwOOStgStream> s(at->openStream(wide(path.back()).data()));
+            bytes.resize(s->getBytesAvailableToRead());
+            uint32_t n = static_cast<uint32_t>(bytes.size());
+            if (n)
+                s->read(bytes.data(), &n);
+            s->close(true);
+        }
+        for (size_t i = opened.size(); i-- > 0;)
+            opened[i]->close(true);
+        return bytes;
+    }
+    // The bytes of a FIB entry; empty when the entry is.
+    Bytes entry(uint16_t index)
+    {
+        const Bytes doc = stream({"WordDocument"});
+        const uint32_t at = 154 + 8u * index;
+        auto u32 = [&](uint32_t p) {
+            return uint32_t(doc.at(p)) | uint32_t(doc.at(p + 1)) << 8 | uint32_t(doc.at(p + 2)) << 16 |
+                   uint32_t(doc.at(p + 3)) << 24;
+        };
+        const uint32_t fc = u32(at), lcb = u32(at + 4);
+        const Bytes t = stream({(doc.at(11) & 2) ? "1Table" : "0Table"});
+        if (lcb == 0 || fc + lcb > t.size())
+            return Bytes();
+        return Bytes(t.begin() + fc, t.begin() + fc + lcb);
+    }
+    SsrwOORootStorage root;
+};
+
+const uint16_t kCarried[] = {eRouteSlip, eCmds, eStwUser, 27, 28, 29, 9, 10, 113};
+
+// The caller's part of a save: the text, a summary of its own.
+void saveOver(FILE* source, FILE* out, bool reservation)
+{
+    WrdOptimizedBinaryWriter writer;
+    writer.start(source, out, nullptr);
+    writer.update(reservation);
+    writeText(writer, u"Hello\r");
+    OcSummary summary;
+    const char title[] = "not the source's";
+    summary.m_title.copyBuffer(reinterpret_cast<const unsigned char*>(title), sizeof title);
+    summary.m_title.m_length = sizeof title - 1;
+    summary.m_title.m_encoding = CharacterEncoding_cp1252Ansi;
+    writer.write(summary);
+    writer.finish();
+    ASSERT_EQ(std::fflush(out), 0);
+}
+
+} // namespace
+
+TEST(WordSaveOver, CarriesWhatTheCallerDoesNotWrite)
+{
+    FILE* source = std::tmpfile();
+    {
+        SourceWriter w;
+        w.start(source);
+        writeText(w, u"Hello\r");
+        for (uint16_t index : kCarried)
+            w.put(index, "record " + std::to_string(index) + std::string(300 + index, char(index)));
+        w.storage("ObjectPool", "\001CompObj", "object bytes");
+        w.storage("Macros", "PROJECT", "ID=\"{0}\"");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(source), 0);
+
+    for (bool reservation : {false, true}) {
+        FILE* out = std::tmpfile();
+        saveOver(source, out, reservation);
+        Opened in(source), saved(out);
+        for (uint16_t index : kCarried) {
+            SCOPED_TRACE(index);
+            EXPECT_FALSE(in.entry(index).empty());
+            EXPECT_EQ(in.entry(index), saved.entry(index));
+        }
+        for (const std::vector<const char*>& path :
+             {std::vector<const char*>{"ObjectPool", "\001CompObj"}, {"ObjectPool", "_1", "\001Ole10Native"},
+              {"Macros", "PROJECT"}, {"Macros", "_1", "\001Ole10Native"}, {"\005SummaryInformation"},
+              {"\005DocumentSummaryInformation"}}) {
+            SCOPED_TRACE(path.back());
+            EXPECT_FALSE(in.stream(path).empty());
+            EXPECT_EQ(in.stream(path), saved.stream(path));
+        }
+        const Bytes doc = saved.stream({"WordDocument"});
+        EXPECT_EQ((doc.at(11) >> 3) & 1, reservation ? 1 : 0); // fWriteReservation
+        std::fclose(out);
+    }
+
+    // A source without any of them gives a file without them, and the
+    // default summary stays out of the way of none.
+    FILE* bare = std::tmpfile();
+    {
+        WrdBinaryWriter w;
+        w.start(bare);
+        writeText(w, u"Hi\r");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(bare), 0);
+    FILE* out = std::tmpfile();
+    saveOver(bare, out, false);
+    Opened saved(out);
+    for (uint16_t index : kCarried)
+        EXPECT_TRUE(saved.entry(index).empty()) << index;
+    EXPECT_TRUE(saved.stream({"ObjectPool", "\001CompObj"}).empty());
+    std::fclose(out);
+    std::fclose(bare);
+    std::fclose(source);
+}
+
+TEST(WordSaveOver, StartChecksFilesAndPassword)
+{
+    FILE* out = std::tmpfile();
+    WrdOptimizedBinaryWriter writer;
+    EXPECT_EQ(thrown([&] { writer.start(out); }), 1004);
+    EXPECT_EQ(writer.getRootStorage(), nullptr);
+    EXPECT_EQ(thrown([&] { writer.start(nullptr, out, nullptr); }), 1004);
+
+    FILE* rc4 = std::fopen((kOffice + "rc4.doc").c_str(), "rb");
+    ASSERT_NE(rc4, nullptr);
+    const std::u16string wrong = u"wrong", right = u"Zelvane-RC4";
+    EXPECT_EQ(thrown([&] { writer.start(rc4, out, nullptr); }), 1004);
+    EXPECT_EQ(thrown([&] {
+                  writer.start(rc4, out, reinterpret_cast<const unsigned short*>(wrong.c_str()));
+              }),
+              1004);
+    EXPECT_EQ(thrown([&] {
+                  writer.start(rc4, out, reinterpret_cast<const unsigned short*>(right.c_str()));
+                  writeText(writer, u"Decrypted\r");
+                  writer.finish();
+              }),
+              0);
+    std::fclose(rc4);
+    std::fclose(out);
+}
+
+TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
+{
+    for (uint16_t index : {uint16_t(eRouteSlip), uint16_t(eCmds), uint16_t(27)}) {
+        SCOPED_TRACE(index);
+        FILE* source = std::tmpfile();
+        {
+            SourceWriter w;
+            w.start(source);
+            writeText(w, u"Hello\r");
+            w.point(index, 0x7FFFFF00, 64);
+            w.finish();
+        }
+        ASSERT_EQ(std::fflush(source), 0);
+        FILE* out = std::tmpfile();
+        {
+            WrdOptimizedBinaryWriter writer;
+            writer.start(source, out, nullptr);
+            writeText(writer, u"Hello\r");
+            EXPECT_EQ(thrown([&] { writer.finish(); }), 2001);
+        }
+        std::fclose(out);
+        std::fclose(source);
+    }
+}
+
+// Embedded fonts and frame properties come only from the source; the
+// caller's macro storage and the source's meet in one "Macros" storage.
+TEST(WordSaveOver, CopiesFontsFramePropertiesAndMacros)
+{
+    FILE* source = std::tmpfile();
+    const std::string fontBytes = "embedded font bytes " + std::string(5000, 'f');
+    {
+        SourceWriter w;
+        w.start(source);
+        writeText(w, u"Hello\r");
+        WrdEmbeddedTrueTypeFont font;
+        font.fontIndex = 1;
+        font.data.copyBuffer(reinterpret_cast<const unsigned char*>(fontBytes.data()),
+                             static_cast<uint32_t>(fontBytes.size()));
+        w.write(font);
+        WrdFrameProperties frame;
+        const unsigned char record[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        frame.data.copyBuffer(record, sizeof record);
+        w.write(static_cast<const WrdFrameProperties&>(frame));
+        w.storage("Macros", "PROJECT", "ID=\"{0}\"");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(source), 0);
+
+    FILE* out = std::tmpfile();
+    {
+        WrdOptimizedBinaryWriter writer;
+        writer.start(source, out, nullptr);
+        writeText(writer, u"Hello\r");
+        OcMacros macros;
+        macros.m_pRoot = new OcMacros::OcStorage();
+        OcMacros::OcStream* vba = new OcMacros::OcStream();
+        vba->m_name.append("Caller");
+        const unsigned char bytes[] = {'c', 'a', 'l', 'l', 'e', 'r'};
+        vba->m_data.copyBuffer(bytes, sizeof bytes);
+        macros.m_pRoot->m_children.push_back(vba);
+        writer.write(macros);
+        writer.finish();
+    }
+    ASSERT_EQ(std::fflush(out), 0);
+    Opened in(source), saved(out);
+    // The record table and the blocks it points at.
+    auto block = [](Opened& file) {
+        const Bytes records = file.entry(eSttbTtmbd);
+        const Bytes doc = file.stream({"WordDocument"});
+        if (records.size() < 22)
+            return Bytes();
+        const uint32_t at = uint32_t(records[10]) | uint32_t(records[11]) << 8 | uint32_t(records[12]) << 16 |
+                            uint32_t(records[13]) << 24;
+        const uint32_t n = uint32_t(doc.at(at)) | uint32_t(doc.at(at + 1)) << 8;
+        return Bytes(doc.begin() + at, doc.begin() + at + n);
+    };
+    EXPECT_EQ(block(in).size(), fontBytes.size() + 4);
+    EXPECT_EQ(block(in), block(saved));
+    EXPECT_EQ(in.entry(eSttbTtmbd).size(), saved.entry(eSttbTtmbd).size());
+    EXPECT_FALSE(in.entry(eRgDofr).empty());
+    EXPECT_EQ(in.entry(eRgDofr), saved.entry(eRgDofr));
+    EXPECT_EQ(in.stream({"Macros", "PROJECT"}), saved.stream({"Macros", "PROJECT"}));
+    EXPECT_EQ(Bytes({'c', 'a', 'l', 'l', 'e', 'r'}), saved.stream({"Macros", "Caller"}));
+    std::fclose(out);
+    std::fclose(source);
+}
+
+// The drawing comes from the source record by record, its group's blips
+// moved to the end of "WordDocument"; without one the order still passes it.
+TEST(WordSaveOver, CopiesTheDrawing)
+{
+    FILE* source = std::fopen(ZV_SOURCE_DIR "/formats/word/tests/data/pictures.doc", "rb");
+    ASSERT_NE(source, nullptr);
+    FILE* out = std::tmpfile();
+    {
+        WrdOptimizedBinaryWriter writer;
+        writer.start(source, out, nullptr);
+        writeText(writer, u"Hello\r");
+        writer.finish();
+    }
+    ASSERT_EQ(std::fflush(out), 0);
+    auto drawing = [](FILE* f) {
+        WrdBinaryReader reader;
+        std::rewind(f);
+        EXPECT_EQ(reader.start(f, static_cast<const unsigned short*>(nullptr)), 0);
+        WrdPicturesReport report;
+        WrdReadPicturesAndDrawings(reader, report);
+        reader.finish();
+        const size_t at = report.text.find("drawing group");
+        std::string lines;
+        // Record lengths aside: shape ids and blip entries.
+        std::istringstream text(report.text.substr(at == std::string::npos ? report.text.size() : at));
+        for (std::string line; std::getline(text, line);)
+            if (line.compare(0, 7, "drawing") == 0 || line.find("shapes") != std::string::npos ||
+                line.find(" bse ") != std::string::npos)
+                lines += line + "\n";
+        return std::make_pair(lines, report.blips.back());
+    };
+    const auto a = drawing(source), b = drawing(out);
+    EXPECT_NE(a.first.find("drawing main"), std::string::npos) << a.first;
+    EXPECT_NE(a.first.find("bse"), std::string::npos) << a.first;
+    EXPECT_EQ(a, b);
+    std::fclose(out);
+    std::fclose(source);
+
+    FILE* bare = std::tmpfile();
+    {
+        WrdBinaryWriter w;
+        w.start(bare);
+        writeText(w, u"Hi\r");
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(bare), 0);
+    FILE* again = std::tmpfile();
+    WrdOptimizedBinaryWriter writer;
+    writer.start(bare, again, nullptr);
+    writeText(writer, u"Hi\r");
+    writer.ensureSemanticObjectOrderMaintained(eOrderMainShapes);
+    EXPECT_EQ(writer.getCompletedOrder(), eOrderOfficeDrawing);
+    writer.finish();
+    std::fclose(again);
+    std::fclose(bare);
+}
