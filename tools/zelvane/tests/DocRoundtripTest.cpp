@@ -174,18 +174,23 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
     // A form-field data block whose size runs far past the "Data" stream.
+    // A picture data block (of a footnote) likewise.
     static const char grow[] = "import olefile, struct, shutil, sys\n"
-                               "shutil.copy(sys.argv[1], sys.argv[2])\n"
+                               "shutil.copy(sys.argv[1], sys.argv[2]); at = int(sys.argv[3])\n"
                                "o = olefile.OleFileIO(sys.argv[2], write_mode=True)\n"
                                "d = bytearray(o.openstream('Data').read())\n"
-                               "d[0:4] = struct.pack('<I', 0x7FFFFFF0)\n"
+                               "d[at:at + 4] = struct.pack('<I', 0x7FFFFFF0)\n"
                                "o.write_stream('Data', bytes(d)); o.close()\n";
-    std::vector<std::string> bad = {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc"};
+    std::vector<std::string> bad = {dir + "/cut.doc", dir + "/plain.doc", dir + "/missing.doc",
+                                    ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.doc"};
     std::string listing = "cut.doc\nkept.doc\nplain.doc\n";
     if (zvtest::haveTool("python3-olefile") || zvtest::underCi()) {
-        ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc"}).status);
+        ASSERT_EQ(0, runProgram(ZV_PYTHON, {"-c", grow, kData + "marks.doc", dir + "/block.doc", "0"}).status);
+        ASSERT_EQ(0,
+                  runProgram(ZV_PYTHON, {"-c", grow, kData + "pictures.doc", dir + "/picture.doc", "648"}).status);
         bad.push_back(dir + "/block.doc");
-        listing = "block.doc\n" + listing;
+        bad.push_back(dir + "/picture.doc");
+        listing = "block.doc\ncut.doc\nkept.doc\npicture.doc\nplain.doc\n";
     }
     for (const std::string& in : bad) {
         SCOPED_TRACE(in);
@@ -396,21 +401,33 @@ TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
         texts.push_back(out);
     }
 
-    // LibreOffice opens every copy and reads the text of its source.
-    const std::string txt = dir + "/txt";
-    ::mkdir(txt.c_str(), 0700);
-    std::vector<std::string> convert = {"--convert-to", "txt:Text", "--outdir", txt};
-    convert.insert(convert.end(), texts.begin(), texts.end());
-    ASSERT_EQ(0, zvtest::runLibreOffice(convert, txt));
-    for (size_t i = 0; i < texts.size(); i += 2) {
+    // LibreOffice opens every copy and reads the text of its source; its
+    // .docx exports of both agree in formatting, tables, media, notes,
+    // comments, bookmarks and settings.
+    ZV_REQUIRE_TOOL("python3-docx");
+    for (const char* format : {"txt:Text", "docx"}) {
+        const std::string extension = std::string(format).substr(0, 4) == "txt:" ? "txt" : "docx";
+        const std::string exported = dir + "/" + extension;
+        ::mkdir(exported.c_str(), 0700);
+        std::vector<std::string> convert = {"--convert-to", format, "--outdir", exported};
+        convert.insert(convert.end(), texts.begin(), texts.end());
+        ASSERT_EQ(0, zvtest::runLibreOffice(convert, exported));
         auto stem = [&](const std::string& path) {
             const std::string name = path.substr(path.rfind('/') + 1);
-            return txt + "/" + name.substr(0, name.rfind('.')) + ".txt";
+            return exported + "/" + name.substr(0, name.rfind('.')) + "." + extension;
         };
-        SCOPED_TRACE(texts[i]);
-        const std::string a = slurp(stem(texts[i])), b = slurp(stem(texts[i + 1]));
-        EXPECT_FALSE(a.empty());
-        EXPECT_EQ(a, b);
+        for (size_t i = 0; i < texts.size(); i += 2) {
+            SCOPED_TRACE(texts[i]);
+            const std::string a = stem(texts[i]), b = stem(texts[i + 1]);
+            if (extension == "txt") {
+                EXPECT_FALSE(slurp(a).empty());
+                EXPECT_EQ(slurp(a), slurp(b));
+                continue;
+            }
+            const HostResult r =
+                runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/compare_docx_exports.py", a, b});
+            EXPECT_EQ("ok\n", r.out) << r.err;
+        }
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
