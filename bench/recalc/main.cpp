@@ -5,6 +5,7 @@
 // Prints "metric<TAB>value" lines.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,13 +134,16 @@ int main()
 
     // One constant at the head of a chain: 1,000 dependents.
     double worst = 0, total = 0;
-    for (int i = 0; i < 20; ++i)
+    // ZV_BENCH_REPEAT changes the count (for profiling); 250 columns take turns.
+    const char* repeatText = std::getenv("ZV_BENCH_REPEAT");
+    const int repeats = repeatText && std::atoi(repeatText) > 0 ? std::atoi(repeatText) : 20;
+    for (int i = 0; i < repeats; ++i)
     {
-        TCell seed(0, i);
-        seed.value = TCellData::Number(100 + i);
+        TCell seed(0, i % 250);
+        seed.value = TCellData::Number(100 + i / 250 * 7 + i % 250);
         chains.SetCellL(seed);
         start = std::chrono::steady_clock::now();
-        const TCellRefEx cell(0, i, &chains);
+        const TCellRefEx cell(0, i % 250, &chains);
         engine.HandleCellFormulaChange(cell);
         engine.RecalculateOnCellChange(book, cell);
         const double seconds = since(start);
@@ -148,7 +152,7 @@ int main()
     }
     chains.GetCellCopy(check);
     std::printf("chain end value after change\t%.0f\n", check.value.GetNumber());
-    std::printf("one-cell change ms (mean of 20)\t%.3f\n", total / 20 * 1000);
+    std::printf("one-cell change ms (mean of %d)\t%.3f\n", repeats, total / repeats * 1000);
     std::printf("one-cell change ms (worst)\t%.3f\n", worst * 1000);
     std::printf("peak resident MB\t%.0f\n", residentKb() / 1024.0);
     return 0;

@@ -22,24 +22,21 @@ typedef TB_DependencyRecalcEngine::NodeMap NodeMap;
 class MarkDirtyFunc : public TraversalVisitorBase
 {
 public:
-    MarkDirtyFunc(TB_DependencyRecalcEngine::DirtyMap& dirty, int& minimum, int& maximum)
-        : m_dirty(dirty), m_minimum(minimum), m_maximum(maximum)
+    MarkDirtyFunc(DirtySet& dirty, int& minimum, int& maximum) : m_dirty(dirty), m_minimum(minimum), m_maximum(maximum)
     {
     }
-    bool Visit(const TCellRefEx& cell, PerNodeInfo& info)
+    bool Visit(const NodeMap::value_type& node)
     {
-        DirtyRecord& record = m_dirty[cell];
-        if (record.traversed)
+        if (NodeMarks::Has(node, NodeMarks::kTraversed))
             return false;
-        record.dirty = true;
-        record.traversed = true;
-        m_minimum = std::min(m_minimum, info.score);
-        m_maximum = std::max(m_maximum, info.score);
+        m_dirty.Set(node, NodeMarks::kDirty | NodeMarks::kTraversed);
+        m_minimum = std::min(m_minimum, node.second.score);
+        m_maximum = std::max(m_maximum, node.second.score);
         return true;
     }
 
 private:
-    TB_DependencyRecalcEngine::DirtyMap& m_dirty;
+    DirtySet& m_dirty;
     int& m_minimum;
     int& m_maximum;
 };
@@ -143,22 +140,27 @@ bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeI
 
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
 {
-    if (!cell.sheet)
+    if (!cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
         return;
-    TCell record(cell.row, cell.col);
-    if (!cell.sheet->GetCellCopy(record) || record.formulaIndex < 0)
+    // One lookup: the stored record is found once, and the result is written
+    // into it (a formula record never turns empty, so nothing else of the
+    // sheet's bookkeeping changes).
+    const ISpreadSheet& sheet = *cell.sheet;
+    const int key = TCell::MakeKey(cell.row, cell.col);
+    const ISpreadSheet::const_iterator stored = sheet.LowerBound(key);
+    if (stored == sheet.end() || stored->first != key || stored->second.formulaIndex < 0)
         return;
-    const TFormulaTable& formulas = cell.sheet->Workbook().FormulaTable();
-    if (record.formulaIndex >= formulas.Count())
+    const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
+    if (stored->second.formulaIndex >= formulas.Count())
         return;
-    const Formula* formula = formulas.GetL(record.formulaIndex);
+    const Formula* formula = formulas.GetL(stored->second.formulaIndex);
     if (!formula)
         return;
     TCellRef at(cell.row, cell.col);
     TCellData result;
     formula->Evaluate(*cell.sheet, at, result);
-    record.value = result;
-    cell.sheet->SetCellL(record);
+    // Evaluation reads cells and never removes one: the record is still there.
+    const_cast<TCell&>(stored->second).value = result;
 }
 
 void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
@@ -242,46 +244,41 @@ void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int mi
 {
     if (maximum < minimum)
         return;
-    Levels levels(minimum);
-    // Dirty cells often follow one another in node order: try the node after
-    // the last one before searching.
-    NodeMap::const_iterator last = nodes.end();
-    for (const auto& entry : dirty)
-    {
-        if (!entry.second.dirty)
-            continue;
-        NodeMap::const_iterator it = last;
-        if (it != nodes.end())
-            ++it;
-        if (it == nodes.end() || !SameCell(it->first, entry.first))
-            it = nodes.find(entry.first);
-        if (it == nodes.end())
-            continue;
-        last = it;
-        if (!TakesPart(it->first, it->second))
-            continue;
-        if (it->second.score >= minimum && it->second.score <= maximum)
-            levels.Add(it->second.score, it->first, it->second);
-    }
-    for (const auto& level : levels.All())
-        for (const Levels::Entry& e : level)
-            RecalcNode(*e.cell, *e.info);
+    // Level by level, in cell order inside a level.
+    std::vector<NodeMarks::Node> order;
+    order.reserve(dirty.Touched().size());
+    for (const NodeMarks::Node node : dirty.Touched())
+        if (NodeMarks::Has(*node, NodeMarks::kDirty) && TakesPart(node->first, node->second) &&
+            node->second.score >= minimum && node->second.score <= maximum)
+            order.push_back(node);
+    std::sort(order.begin(), order.end(), [](NodeMarks::Node a, NodeMarks::Node b) {
+        if (a->second.score != b->second.score)
+            return a->second.score < b->second.score;
+        return CompareCells(a->first, b->first) < 0;
+    });
+    for (const NodeMarks::Node node : order)
+        RecalcNode(node->first, node->second);
 }
 
 void TB_DependencyRecalcEngine::MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,
                                               int& maximum) const
 {
-    const auto it = nodes.find(cell);
+    auto it = nodes.find(cell);
     if (it == nodes.end())
         return;
-    TCellRefEx head;
-    const PerNodeInfo& info = InfoForNodeOrLoopHead(cell, head);
-    if (info.score >= 0)
+    const PerNodeInfo& info = it->second;
+    if (info.loop && !info.loop->empty() && !SameCell(info.loop->front(), cell))
     {
-        minimum = std::min(minimum, info.score);
-        maximum = std::max(maximum, info.score);
+        it = nodes.find(info.loop->front());
+        if (it == nodes.end())
+            throw CsException(1004);
     }
-    dirty[head].dirty = true;
+    if (it->second.score >= 0)
+    {
+        minimum = std::min(minimum, it->second.score);
+        maximum = std::max(maximum, it->second.score);
+    }
+    dirty.Set(*it, NodeMarks::kDirty);
 }
 
 void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int& maximum) const
@@ -289,14 +286,15 @@ void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int
     NodeMap& graph = const_cast<NodeMap&>(nodes);
     const ReturnHeadRoZaLoopPolicy policy(graph);
     MarkDirtyFunc visitor(dirty, minimum, maximum);
-    for (auto it = dirty.begin(); it != dirty.end(); ++it)
+    // The walks add to the list; what they add is traversed already.
+    for (size_t i = 0; i < dirty.Touched().size(); ++i)
     {
-        if (!it->second.dirty || it->second.traversed)
+        const NodeMarks::Node node = dirty.Touched()[i];
+        if (!NodeMarks::Has(*node, NodeMarks::kDirty) || NodeMarks::Has(*node, NodeMarks::kTraversed))
             continue;
-        const auto node = nodes.find(it->first);
-        if (node == nodes.end() || !node->second.isFormula || node->second.NumOutputs() == 0)
+        if (!node->second.isFormula || node->second.NumOutputs() == 0)
             continue;
-        DepthFirstTraverse(it->first, policy, visitor, graph);
+        DepthFirstTraverseFrom(graph.find(node->first), policy, visitor, graph);
     }
 }
 
@@ -354,7 +352,7 @@ bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook&, const TCellR
     DirtyMap dirty;
     int minimum = 0, maximum = 0;
     MarkCellsDirty(cell, dirty, minimum, maximum);
-    if (maximum >= minimum && !dirty.empty())
+    if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
         return true;
@@ -375,7 +373,7 @@ bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
     DirtyMap dirty;
     int minimum = 0, maximum = 0;
     MarkCellsDirty(collection, dirty, minimum, maximum);
-    if (maximum >= minimum && !dirty.empty())
+    if (maximum >= minimum && !dirty.Touched().empty())
     {
         RecalcFromDirtyMap(dirty, minimum, maximum);
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
@@ -64,64 +65,210 @@ bool TB_DependencyRecalcEngine::compare_range::operator()(const TCellRangeEx& a,
     return a.bottomRight.col < b.bottomRight.col;
 }
 
+namespace {
+
+bool CellLess(const TCellRefEx& a, const TCellRefEx& b)
+{
+    return CompareCells(a, b) < 0;
+}
+
+} // namespace
+
+DependencyList::DependencyList(const DependencyList& other)
+    : RefCount(other), m_size(0), m_capacity(1), m_data(&m_inline)
+{
+    SetCells(other.m_data, other.m_size);
+}
+
+DependencyList& DependencyList::operator=(const DependencyList& other)
+{
+    if (&other != this)
+        SetCells(other.m_data, other.m_size);
+    return *this;
+}
+
+DependencyList::~DependencyList()
+{
+    if (m_data != &m_inline)
+        delete[] m_data;
+}
+
+void DependencyList::Reserve(size_t count)
+{
+    if (count <= m_capacity)
+        return;
+    size_t capacity = std::max<size_t>(count, size_t(m_capacity) * 2);
+    if (capacity > 0xFFFFFFFFu)
+        throw std::bad_alloc();
+    TCellRefEx* data = new TCellRefEx[capacity];
+    std::copy(m_data, m_data + m_size, data);
+    if (m_data != &m_inline)
+        delete[] m_data;
+    m_data = data;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void DependencyList::SetCells(const TCellRefEx* cells, size_t count)
+{
+    if (count > m_capacity)
+    {
+        // Nothing held is kept: start from the smallest buffer that fits.
+        m_size = 0;
+        Reserve(count);
+    }
+    std::copy(cells, cells + count, m_data);
+    m_size = static_cast<uint32_t>(count);
+}
+
 bool DependencyList::Contains(const TCellRefEx& cell) const
 {
-    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
-                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
-    return it != m_cells.end() && CompareCells(*it, cell) == 0;
+    const auto it = std::lower_bound(begin(), end(), cell, CellLess);
+    return it != end() && CompareCells(*it, cell) == 0;
 }
 
 void DependencyList::Assign(std::vector<TCellRefEx> cells)
 {
-    std::sort(cells.begin(), cells.end(), [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
+    std::sort(cells.begin(), cells.end(), CellLess);
     cells.erase(std::unique(cells.begin(), cells.end(), SameCell), cells.end());
-    m_cells.swap(cells);
+    SetCells(cells.data(), cells.size());
 }
 
 void DependencyList::InsertSorted(const TCellRefEx& cell)
 {
-    if (m_cells.empty() || CompareCells(m_cells.back(), cell) < 0)
+    size_t at = m_size;
+    if (m_size > 0 && CompareCells(m_data[m_size - 1], cell) >= 0)
     {
-        m_cells.push_back(cell);
-        return;
+        const auto it = std::lower_bound(begin(), end(), cell, CellLess);
+        if (it != end() && CompareCells(*it, cell) == 0)
+            return;
+        at = static_cast<size_t>(it - begin());
     }
-    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
-                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
-    if (it != m_cells.end() && CompareCells(*it, cell) == 0)
-        return;
-    m_cells.insert(it, cell);
+    Reserve(size_t(m_size) + 1);
+    std::copy_backward(m_data + at, m_data + m_size, m_data + m_size + 1);
+    m_data[at] = cell;
+    ++m_size;
 }
 
 bool DependencyList::RemoveCellIfPresent(const TCellRefEx& cell)
 {
-    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), cell,
-                                     [](const TCellRefEx& a, const TCellRefEx& b) { return CompareCells(a, b) < 0; });
-    if (it == m_cells.end() || CompareCells(*it, cell) != 0)
+    const auto it = std::lower_bound(begin(), end(), cell, CellLess);
+    if (it == end() || CompareCells(*it, cell) != 0)
         return false;
-    m_cells.erase(it);
+    const size_t at = static_cast<size_t>(it - begin());
+    std::copy(m_data + at + 1, m_data + m_size, m_data + at);
+    --m_size;
     return true;
 }
 
 void DependencyList::DumpOnto(DependencyList& target) const
 {
-    if (&target == this || m_cells.empty())
+    if (&target == this || m_size == 0)
         return;
     std::vector<TCellRefEx> merged;
-    merged.reserve(m_cells.size() + target.m_cells.size());
-    auto a = m_cells.begin();
-    auto b = target.m_cells.begin();
-    while (a != m_cells.end() || b != target.m_cells.end())
+    merged.reserve(size_t(m_size) + target.m_size);
+    const TCellRefEx* a = begin();
+    const TCellRefEx* b = target.begin();
+    while (a != end() || b != target.end())
     {
-        if (b == target.m_cells.end() || (a != m_cells.end() && CompareCells(*a, *b) < 0))
+        if (b == target.end() || (a != end() && CompareCells(*a, *b) < 0))
             merged.push_back(*a++);
         else
         {
-            if (a != m_cells.end() && CompareCells(*a, *b) == 0)
+            if (a != end() && CompareCells(*a, *b) == 0)
                 ++a;
             merged.push_back(*b++);
         }
     }
-    target.m_cells.swap(merged);
+    target.SetCells(merged.data(), merged.size());
+}
+
+size_t NodeTable::SlotOf(const TCellRefEx& cell) const
+{
+    uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(cell.sheet)) * 0x9E3779B97F4A7C15ull;
+    x ^= (uint64_t(uint32_t(cell.row)) << 20) ^ uint64_t(uint32_t(cell.col));
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 29;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return size_t(x >> m_shift);
+}
+
+NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+{
+    if (m_slots.empty())
+        return m_map.end();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = SlotOf(cell);; i = (i + 1) & mask)
+    {
+        const iterator it = m_slots[i];
+        if (it == iterator())
+            return m_map.end();
+        if (SameCell(it->first, cell))
+            return it;
+    }
+}
+
+void NodeTable::Place(iterator it)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = SlotOf(it->first);
+    while (m_slots[i] != iterator())
+        i = (i + 1) & mask;
+    m_slots[i] = it;
+}
+
+void NodeTable::Grow()
+{
+    // 2^m_bits slots; the top bits of the hash pick the slot.
+    const size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
+    unsigned bits = 0;
+    while ((size_t(1) << bits) < slots)
+        ++bits;
+    m_slots.assign(slots, iterator());
+    m_shift = 64 - bits;
+    for (iterator it = m_map.begin(); it != m_map.end(); ++it)
+        Place(it);
+}
+
+PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
+{
+    const iterator found = find(cell);
+    if (found != m_map.end())
+        return found->second;
+    if ((m_map.size() + 1) * 2 > m_slots.size())
+        Grow();
+    const iterator made = m_map.emplace(cell, PerNodeInfo()).first;
+    Place(made);
+    return made->second;
+}
+
+NodeTable::iterator NodeTable::erase(iterator it)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = SlotOf(it->first);
+    while (m_slots[i] != it)
+        i = (i + 1) & mask;
+    // Backward-shift deletion: entries after the hole that may sit there
+    // move up, so that no probe sequence is cut short.
+    for (size_t j = (i + 1) & mask; m_slots[j] != iterator(); j = (j + 1) & mask)
+    {
+        const size_t home = SlotOf(m_slots[j]->first);
+        // The entry at j may move to i when its home is not in (i, j].
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!between)
+        {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = iterator();
+    return m_map.erase(it);
+}
+
+void NodeTable::clear()
+{
+    m_map.clear();
+    std::vector<iterator>().swap(m_slots);
+    m_shift = 64;
 }
 
 DependencyListPtr CloneListPtr(const DependencyListPtr& source)

@@ -24,18 +24,24 @@ class TCellData;
 // then row, then column. A cell without a sheet sorts before every sheet.
 int CompareCells(const TCellRefEx& a, const TCellRefEx& b);
 
-// A shared, sorted list of cells without duplicates.
+// A shared, sorted list of cells without duplicates. A list of one cell (the
+// common case: most cells have one reader) keeps it inside the object.
 class DependencyList : public ORX::RefCount
 {
 public:
-    typedef std::vector<TCellRefEx>::const_iterator const_iterator;
+    typedef const TCellRefEx* const_iterator;
 
-    size_t size() const { return m_cells.size(); }
-    bool empty() const { return m_cells.empty(); }
-    const TCellRefEx& operator[](size_t i) const { return m_cells[i]; }
-    const TCellRefEx& front() const { return m_cells.front(); }
-    const_iterator begin() const { return m_cells.begin(); }
-    const_iterator end() const { return m_cells.end(); }
+    DependencyList() : m_size(0), m_capacity(1), m_data(&m_inline) {}
+    DependencyList(const DependencyList& other);
+    DependencyList& operator=(const DependencyList& other);
+    ~DependencyList();
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const TCellRefEx& operator[](size_t i) const { return m_data[i]; }
+    const TCellRefEx& front() const { return m_data[0]; }
+    const_iterator begin() const { return m_data; }
+    const_iterator end() const { return m_data + m_size; }
     bool Contains(const TCellRefEx& cell) const;
 
     // The cells, sorted, each once.
@@ -46,20 +52,26 @@ public:
     bool RemoveCellIfPresent(const TCellRefEx& cell);
     // Merges the other list in, skipping cells held already.
     void DumpOnto(DependencyList& target) const;
-    // Drops every cell for which the predicate holds.
+    // Drops every cell for which the predicate holds, keeping the order.
     template <class Pred>
     void RemoveMatching(Pred pred)
     {
-        std::vector<TCellRefEx> kept;
-        kept.reserve(m_cells.size());
-        for (const TCellRefEx& c : m_cells)
-            if (!pred(c))
-                kept.push_back(c);
-        m_cells.swap(kept);
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < m_size; ++i)
+            if (!pred(m_data[i]))
+                m_data[kept++] = m_data[i];
+        m_size = kept;
     }
 
 private:
-    std::vector<TCellRefEx> m_cells;
+    // Room for at least the given count; the cells held are kept.
+    void Reserve(size_t count);
+    void SetCells(const TCellRefEx* cells, size_t count);
+
+    uint32_t m_size;
+    uint32_t m_capacity;
+    TCellRefEx* m_data;
+    TCellRefEx m_inline;
 };
 
 typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
@@ -70,7 +82,7 @@ DependencyListPtr CloneListPtr(const DependencyListPtr& source);
 // What the engine knows of one node.
 struct PerNodeInfo
 {
-    PerNodeInfo() : score(-1), isFormula(false), readsFormula(false) {}
+    PerNodeInfo() : score(-1), isFormula(false), readsFormula(false), marks(0) {}
 
     size_t NumOutputs() const { return outputs ? outputs->size() : 0; }
     // Creates the list when absent, then adds the cell.
@@ -90,18 +102,111 @@ struct PerNodeInfo
     bool isFormula;
     // Some input of the formula is a formula cell.
     bool readsFormula;
+    // Scratch flags of one walk (dirty marking, loop search); every walk
+    // clears the ones it set before it returns.
+    mutable uint8_t marks;
 };
 
-struct DirtyRecord
+// The cell order as a strict weak ordering.
+struct CellOrder
 {
-    bool dirty = false;
-    bool traversed = false;
+    bool operator()(const TCellRefEx& a, const TCellRefEx& b) const { return CompareCells(a, b) < 0; }
 };
 
-struct InProgressRecord
+// The nodes in cell order, with a hash index beside the ordered map so that
+// finding a node costs a probe or two instead of a walk down a tree of a
+// million entries. Entries never move: iterators stay valid until their own
+// entry is erased.
+class NodeTable
 {
-    bool onPath = false;
-    bool visited = false;
+public:
+    typedef std::map<TCellRefEx, PerNodeInfo, CellOrder> Map;
+    typedef Map::iterator iterator;
+    typedef Map::const_iterator const_iterator;
+    typedef Map::value_type value_type;
+
+    NodeTable() : m_shift(64) {}
+    NodeTable(const NodeTable&) = delete;
+    NodeTable& operator=(const NodeTable&) = delete;
+
+    iterator begin() { return m_map.begin(); }
+    iterator end() { return m_map.end(); }
+    const_iterator begin() const { return m_map.begin(); }
+    const_iterator end() const { return m_map.end(); }
+    size_t size() const { return m_map.size(); }
+    bool empty() const { return m_map.empty(); }
+
+    iterator find(const TCellRefEx& cell);
+    const_iterator find(const TCellRefEx& cell) const { return const_cast<NodeTable*>(this)->find(cell); }
+    size_t count(const TCellRefEx& cell) const { return find(cell) == end() ? 0 : 1; }
+    iterator lower_bound(const TCellRefEx& cell) { return m_map.lower_bound(cell); }
+    const_iterator lower_bound(const TCellRefEx& cell) const { return m_map.lower_bound(cell); }
+    // The node's record, made when missing.
+    PerNodeInfo& operator[](const TCellRefEx& cell);
+    iterator erase(iterator it);
+    void clear();
+
+private:
+    size_t SlotOf(const TCellRefEx& cell) const;
+    void Grow();
+    void Place(iterator it);
+
+    Map m_map;
+    // Open addressing with linear probing; an empty slot holds a
+    // value-initialised iterator. Kept at most half full.
+    std::vector<iterator> m_slots;
+    unsigned m_shift;
+};
+
+
+// The flags one walk sets on nodes, and the nodes it set them on, each once;
+// the flags are cleared when the walk's record goes.
+class NodeMarks
+{
+public:
+    enum : uint8_t
+    {
+        kDirty = 1,
+        kTraversed = 2,
+        kOnPath = 4,
+        kVisited = 8
+    };
+    typedef const NodeTable::value_type* Node;
+
+    // The walk owns the flags of the mask.
+    explicit NodeMarks(uint8_t mask) : m_mask(mask) {}
+    NodeMarks(const NodeMarks&) = delete;
+    NodeMarks& operator=(const NodeMarks&) = delete;
+    ~NodeMarks()
+    {
+        for (Node node : m_touched)
+            node->second.marks &= static_cast<uint8_t>(~m_mask);
+    }
+
+    static bool Has(const NodeTable::value_type& node, uint8_t flags) { return (node.second.marks & flags) != 0; }
+    void Set(const NodeTable::value_type& node, uint8_t flags)
+    {
+        if ((node.second.marks & m_mask) == 0)
+            m_touched.push_back(&node);
+        node.second.marks |= flags;
+    }
+    static void Clear(const NodeTable::value_type& node, uint8_t flags)
+    {
+        node.second.marks &= static_cast<uint8_t>(~flags);
+    }
+    // The nodes flagged, in the order first flagged.
+    const std::vector<Node>& Touched() const { return m_touched; }
+
+private:
+    uint8_t m_mask;
+    std::vector<Node> m_touched;
+};
+
+// Formulas marked dirty by a change.
+class DirtySet : public NodeMarks
+{
+public:
+    DirtySet() : NodeMarks(kDirty | kTraversed) {}
 };
 
 // A block on the sheets from its first to its last sheet (by index, both
@@ -113,19 +218,15 @@ bool RangeOverlapsCollection(const TCellRangeEx& range, const CellRangeCollectio
 class TB_DependencyRecalcEngine : public TB_RecalcEngine
 {
 public:
-    struct compare
-    {
-        bool operator()(const TCellRefEx& a, const TCellRefEx& b) const { return CompareCells(a, b) < 0; }
-    };
+    typedef CellOrder compare;
     struct compare_range
     {
         bool operator()(const TCellRangeEx& a, const TCellRangeEx& b) const;
     };
-    typedef std::map<TCellRefEx, PerNodeInfo, compare> NodeMap;
+    typedef NodeTable NodeMap;
     typedef std::map<TCellRangeEx, DependencyListPtr, compare_range> RangeMap;
     typedef std::map<TCellRefEx, bool, compare> CandidateMap;
-    typedef std::map<TCellRefEx, DirtyRecord, compare> DirtyMap;
-    typedef std::map<TCellRefEx, InProgressRecord, compare> InProgressMap;
+    typedef DirtySet DirtyMap;
 
     class ArgCollector;
     class ArgContext;

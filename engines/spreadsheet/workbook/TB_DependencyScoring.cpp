@@ -27,8 +27,9 @@ class ScoreVisitor : public TraversalVisitorBase
 {
 public:
     ScoreVisitor(int score, size_t nodeCount) : m_score(score), m_depth(0), m_limit(int64_t(nodeCount) + score) {}
-    bool Visit(const TCellRefEx&, PerNodeInfo& info)
+    bool Visit(NodeMap::value_type& node)
     {
+        PerNodeInfo& info = node.second;
         const int64_t wanted = int64_t(m_score) + m_depth;
         if (m_depth == 0)
         {
@@ -40,7 +41,7 @@ public:
         info.score = static_cast<int>(wanted);
         return true;
     }
-    void Down(const TCellRefEx&, PerNodeInfo&) { ++m_depth; }
+    void Down(NodeMap::value_type&) { ++m_depth; }
     void Up() { --m_depth; }
 
 private:
@@ -55,8 +56,10 @@ class ScorePromotionVisitor : public TraversalVisitorBase
 {
 public:
     explicit ScorePromotionVisitor(NodeMap& nodes) : m_nodes(nodes) {}
-    bool Visit(const TCellRefEx& cell, PerNodeInfo& info)
+    bool Visit(NodeMap::value_type& node)
     {
+        const TCellRefEx& cell = node.first;
+        PerNodeInfo& info = node.second;
         if (!info.isFormula)
             return false;
         // A head stands for its whole group.
@@ -78,20 +81,21 @@ private:
 class LoopFinderVisitor
 {
 public:
-    LoopFinderVisitor(NodeMap& nodes, TB_DependencyRecalcEngine::InProgressMap& progress,
-                      std::vector<DependencyListPtr>& homes)
+    LoopFinderVisitor(NodeMap& nodes, NodeMarks& progress, std::vector<DependencyListPtr>& homes)
         : m_nodes(nodes), m_progress(progress), m_homes(homes)
     {
     }
-    bool Visit(const TCellRefEx& cell, PerNodeInfo& info)
+    bool Visit(NodeMap::value_type& node)
     {
-        InProgressRecord& record = m_progress[cell];
-        const bool onPath = record.onPath, visited = record.visited;
-        record.visited = true;
+        const TCellRefEx& cell = node.first;
+        PerNodeInfo& info = node.second;
+        const bool onPath = NodeMarks::Has(node, NodeMarks::kOnPath);
+        const bool visited = NodeMarks::Has(node, NodeMarks::kVisited);
+        m_progress.Set(node, NodeMarks::kVisited);
         size_t depth = 0;
         if (info.loop)
             for (size_t k = 1; k <= m_path.size(); ++k)
-                if (m_pathInfo[m_path.size() - k]->loop.get() == info.loop.get())
+                if (m_path[m_path.size() - k]->second.loop.get() == info.loop.get())
                 {
                     depth = k;
                     break;
@@ -100,45 +104,44 @@ public:
             return !visited;
         std::vector<TCellRefEx> cells(1, cell);
         if (depth > 0)
-            cells.insert(cells.end(), m_path.end() - static_cast<std::ptrdiff_t>(depth), m_path.end());
+        {
+            for (size_t k = m_path.size() - depth; k < m_path.size(); ++k)
+                cells.push_back(m_path[k]->first);
+        }
         else
         {
             for (size_t k = m_path.size(); k > 0; --k)
             {
-                cells.push_back(m_path[k - 1]);
-                if (SameCell(m_path[k - 1], cell))
+                cells.push_back(m_path[k - 1]->first);
+                if (SameCell(m_path[k - 1]->first, cell))
                     break;
             }
         }
         DependencyListPtr list(new DependencyList());
         list->Assign(cells);
         FindAHomeForThisLoop(list, m_nodes);
-        const auto it = m_nodes.find(cell);
-        if (it != m_nodes.end() && it->second.loop)
-            m_homes.push_back(it->second.loop);
+        if (info.loop)
+            m_homes.push_back(info.loop);
         return false;
     }
-    void Down(const TCellRefEx& cell, PerNodeInfo& info)
+    void Down(NodeMap::value_type& node)
     {
-        m_path.push_back(cell);
-        m_pathInfo.push_back(&info);
-        m_progress[cell].onPath = true;
+        m_path.push_back(&node);
+        m_progress.Set(node, NodeMarks::kOnPath);
     }
     void Up()
     {
         if (m_path.empty())
             return;
-        m_progress[m_path.back()].onPath = false;
+        NodeMarks::Clear(*m_path.back(), NodeMarks::kOnPath);
         m_path.pop_back();
-        m_pathInfo.pop_back();
     }
 
 private:
     NodeMap& m_nodes;
-    TB_DependencyRecalcEngine::InProgressMap& m_progress;
+    NodeMarks& m_progress;
     std::vector<DependencyListPtr>& m_homes;
-    std::vector<TCellRefEx> m_path;
-    std::vector<PerNodeInfo*> m_pathInfo;
+    std::vector<NodeMap::value_type*> m_path;
 };
 
 // The highest level among a formula's inputs, its own group left out.
@@ -359,17 +362,18 @@ void TB_DependencyRecalcEngine::ScoreNodesViaTreeTraversal()
 
 void TB_DependencyRecalcEngine::LookForLoops()
 {
-    InProgressMap progress;
     std::vector<DependencyListPtr> homes;
-    for (auto& entry : nodes)
     {
-        if (!entry.second.isFormula || entry.second.NumOutputs() == 0)
-            continue;
-        const auto record = progress.find(entry.first);
-        if (record != progress.end() && record->second.visited)
-            continue;
-        LoopFinderVisitor finder(nodes, progress, homes);
-        DepthFirstTraverse(entry.first, JustReturnTheNodePolicy(nodes), finder, nodes);
+        NodeMarks progress(NodeMarks::kOnPath | NodeMarks::kVisited);
+        for (auto& entry : nodes)
+        {
+            if (!entry.second.isFormula || entry.second.NumOutputs() == 0)
+                continue;
+            if (NodeMarks::Has(entry, NodeMarks::kVisited))
+                continue;
+            LoopFinderVisitor finder(nodes, progress, homes);
+            DepthFirstTraverse(entry.first, JustReturnTheNodePolicy(nodes), finder, nodes);
+        }
     }
     for (auto& entry : nodes)
         if (entry.second.loop)
@@ -380,14 +384,16 @@ void TB_DependencyRecalcEngine::FindAndScoreLoopsAmongCells(const CandidateMap& 
 {
     // One search over all candidates: a cycle met again from a later
     // candidate was found already.
-    InProgressMap progress;
     std::vector<DependencyListPtr> homes;
-    // Folded groups from before are entered through their heads, which keep
-    // their members' readers.
-    for (const auto& entry : candidates)
     {
-        LoopFinderVisitor finder(nodes, progress, homes);
-        DepthFirstTraverse(entry.first, FollowFoldingPolicy(nodes), finder, nodes);
+        NodeMarks progress(NodeMarks::kOnPath | NodeMarks::kVisited);
+        // Folded groups from before are entered through their heads, which
+        // keep their members' readers.
+        for (const auto& entry : candidates)
+        {
+            LoopFinderVisitor finder(nodes, progress, homes);
+            DepthFirstTraverse(entry.first, FollowFoldingPolicy(nodes), finder, nodes);
+        }
     }
     std::vector<DependencyListPtr> loops;
     for (const auto& entry : candidates)
@@ -480,15 +486,17 @@ void TB_DependencyRecalcEngine::RemoveCellsThatAreNoLongerOnLoop(const Dependenc
 {
     const DependencyListPtr former = CloneListPtr(loop);
     BreakLoop(loop, nodes);
-    InProgressMap progress;
     std::vector<DependencyListPtr> homes;
-    for (const TCellRefEx& member : *former)
     {
-        const auto record = progress.find(member);
-        if (record != progress.end() && record->second.visited)
-            continue;
-        LoopFinderVisitor finder(nodes, progress, homes);
-        DepthFirstTraverse(member, FollowFoldingPolicy(nodes), finder, nodes);
+        NodeMarks progress(NodeMarks::kOnPath | NodeMarks::kVisited);
+        for (const TCellRefEx& member : *former)
+        {
+            const auto record = nodes.find(member);
+            if (record != nodes.end() && NodeMarks::Has(*record, NodeMarks::kVisited))
+                continue;
+            LoopFinderVisitor finder(nodes, progress, homes);
+            DepthFirstTraverse(member, FollowFoldingPolicy(nodes), finder, nodes);
+        }
     }
     std::vector<DependencyListPtr> loops;
     for (const TCellRefEx& member : *former)

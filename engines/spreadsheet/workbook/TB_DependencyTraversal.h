@@ -85,24 +85,23 @@ struct FollowFoldingPolicy
     TB_DependencyRecalcEngine::NodeMap& m_nodes;
 };
 
-// Visitors answer Visit(cell, info) -> descend into the node's outputs, and
-// hear Down(cell, info) before a descent and Up() after it.
+// Visitors answer Visit(node) -> descend into the node's outputs, and hear
+// Down(node) before a descent and Up() after it.
 struct TraversalVisitorBase
 {
-    void Down(const TCellRefEx&, PerNodeInfo&) {}
+    void Down(TB_DependencyRecalcEngine::NodeMap::value_type&) {}
     void Up() {}
 };
 
 template <class Policy, class Visitor>
-void DepthFirstTraverse(const TCellRefEx& start, const Policy& policy, Visitor& visitor,
-                        TB_DependencyRecalcEngine::NodeMap& nodes)
+void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::iterator first, const Policy& policy, Visitor& visitor,
+                            TB_DependencyRecalcEngine::NodeMap& nodes)
 {
-    const auto first = nodes.find(start);
     if (first == nodes.end())
         return;
-    if (!visitor.Visit(first->first, first->second) || first->second.NumOutputs() == 0)
+    if (!visitor.Visit(*first) || first->second.NumOutputs() == 0)
         return;
-    visitor.Down(first->first, first->second);
+    visitor.Down(*first);
     struct Frame
     {
         DependencyListPtr list;
@@ -117,9 +116,9 @@ void DepthFirstTraverse(const TCellRefEx& start, const Policy& policy, Visitor& 
             const auto it = policy((*current.list)[current.position]);
             if (it == nodes.end())
                 throw CsException(1004);
-            if (visitor.Visit(it->first, it->second) && it->second.NumOutputs() > 0)
+            if (visitor.Visit(*it) && it->second.NumOutputs() > 0)
             {
-                visitor.Down(it->first, it->second);
+                visitor.Down(*it);
                 stack.push_back(current);
                 current = Frame{it->second.outputs, 0};
             }
@@ -137,6 +136,13 @@ void DepthFirstTraverse(const TCellRefEx& start, const Policy& policy, Visitor& 
         }
     }
     visitor.Up();
+}
+
+template <class Policy, class Visitor>
+void DepthFirstTraverse(const TCellRefEx& start, const Policy& policy, Visitor& visitor,
+                        TB_DependencyRecalcEngine::NodeMap& nodes)
+{
+    DepthFirstTraverseFrom(nodes.find(start), policy, visitor, nodes);
 }
 
 } // namespace TB_Engine
