@@ -267,6 +267,33 @@ TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
         std::fclose(out);
         std::fclose(source);
     }
+    // An embedded font whose block lies past "WordDocument", and one whose
+    // block says it is shorter than its own size field.
+    for (uint32_t offset : {0x7FFFFF00u, 0x10u}) {
+        SCOPED_TRACE(offset);
+        FILE* source = std::tmpfile();
+        {
+            SourceWriter w;
+            w.start(source);
+            writeText(w, u"Hello\r");
+            std::string records(22, '\0');
+            records[2] = 1;
+            for (int i = 0; i < 4; ++i)
+                records[10 + i] = static_cast<char>(offset >> (8 * i));
+            w.put(eSttbTtmbd, records);
+            w.finish();
+        }
+        ASSERT_EQ(std::fflush(source), 0);
+        FILE* out = std::tmpfile();
+        {
+            WrdOptimizedBinaryWriter writer;
+            writer.start(source, out, nullptr);
+            writeText(writer, u"Hello\r");
+            EXPECT_EQ(thrown([&] { writer.finish(); }), 2001);
+        }
+        std::fclose(out);
+        std::fclose(source);
+    }
 }
 
 // Embedded fonts and frame properties come only from the source; the
