@@ -111,7 +111,7 @@ void XlBinaryWriter::write(XlCell& cell)
         }
         if (info.baseKind == XlFormulaInfo::kTable && info.tableBase)
         {
-            info.tableBase->getHeader()->length = 16;
+            info.tableBase->getHeader()->length = static_cast<uint32_t>(info.tableBase->getPersistLength());
             info.tableBase->accept(v);
         }
         else if (info.baseKind == XlFormulaInfo::kSharedOrArray && info.shareBase)

@@ -193,13 +193,22 @@ void XlArray::setCellRange(XlRef* r)
 
 XlTable::XlTable(XlHeader& h)
     : XlRecord(h), range(nullptr), alwaysCalc(0), calcOnLoad(0), rowInput(0), twoInputs(0), rowInputRow(0),
-      columnInputRow(0), rowInputColumn(0), columnInputColumn(0)
+      columnInputRow(0), rowInputColumn(0), columnInputColumn(0), tail(nullptr), tailLength(0)
 {
 }
 
 XlTable::~XlTable()
 {
     setTableArea(nullptr);
+    takeTail(nullptr, 0);
+}
+
+void XlTable::takeTail(unsigned char* p, uint16_t n)
+{
+    if (tail != p)
+        delete[] tail;
+    tail = p;
+    tailLength = p ? n : 0;
 }
 
 bool XlTable::accept(XlDataModelVisitor& v)

@@ -105,7 +105,8 @@ public:
     int16_t cce;
 };
 
-// TABLE (0x0236): a what-if table, 16 bytes.
+// TABLE (0x0236): a what-if table, 16 bytes; bytes some writers put after
+// them are kept as they are.
 class XlTable : public XlRecord
 {
 public:
@@ -113,6 +114,9 @@ public:
     ~XlTable() override;
     bool accept(XlDataModelVisitor& visitor) override;
     void setTableArea(XlRef* range);
+    // Frees the previous tail and owns p (array new).
+    void takeTail(unsigned char* p, uint16_t n);
+    unsigned long getPersistLength() const { return 16 + tailLength; }
 
     XlRef* range;
     uint8_t alwaysCalc;
@@ -123,6 +127,8 @@ public:
     int16_t columnInputRow;
     int16_t rowInputColumn;
     int16_t columnInputColumn;
+    unsigned char* tail;
+    uint16_t tailLength;
 };
 
 // STRING (0x0207, and 0x0007): the text result of the FORMULA before it.

@@ -1,4 +1,5 @@
 // Reading cell, formula and row records.
+#include "formats/excel/XlBodyReader.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlParserVisitor.h"
@@ -266,6 +267,11 @@ bool XlParserVisitor::visit(XlTable& r)
     r.columnInputRow = m_stream->readLEshort();
     r.rowInputColumn = m_stream->readLEshort();
     r.columnInputColumn = m_stream->readLEshort();
+    XlBodyReader b(*m_stream, m_strings, recordEnd(r));
+    const long rest = b.left();
+    if (rest > 0xFFFF)
+        throw CsException(3002);
+    r.takeTail(b.owned(rest), static_cast<uint16_t>(rest));
     endRead(r);
     return true;
 }

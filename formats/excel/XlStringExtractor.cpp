@@ -30,7 +30,7 @@ struct PositionKeeper
 
 XlStringExtractor::XlStringExtractor()
     : m_stream(nullptr), m_unique(0), m_total(0), m_header(0), m_end(0), m_bucketSize(0), m_useBuckets(false),
-      m_walked(false), m_walkedCount(0)
+      m_walked(false), m_walkedCount(0), m_nextIndex(-1), m_nextPos(-1)
 {
 }
 
@@ -49,6 +49,7 @@ void XlStringExtractor::reset()
     m_walkedCount = 0;
     m_partIndex.clear();
     m_partFirst.clear();
+    m_nextIndex = m_nextPos = -1;
 }
 
 void XlStringExtractor::setStringExtractor(SsrwOOStream* stream, XlSst& sst, XlExtSst& ext)
@@ -221,6 +222,13 @@ void XlStringExtractor::getString(long index, XlString& out)
         out.setIndex(index);
         return;
     }
+    if (index == m_nextIndex)
+    {
+        m_nextPos = parseAt(m_nextPos, &out);
+        m_nextIndex = index + 1;
+        out.setIndex(index);
+        return;
+    }
     if (!m_walked)
         walkParts();
     if (index >= m_walkedCount)
@@ -234,6 +242,8 @@ void XlStringExtractor::getString(long index, XlString& out)
     long pos = m_partFirst[part];
     for (long i = m_partIndex[part]; i < index; ++i)
         pos = parseAt(pos, nullptr);
-    parseAt(pos, &out);
+    m_nextIndex = -1;
+    m_nextPos = parseAt(pos, &out);
+    m_nextIndex = index + 1;
     out.setIndex(index);
 }

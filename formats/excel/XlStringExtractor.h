@@ -65,4 +65,8 @@ private:
     long m_walkedCount;
     std::vector<long> m_partIndex; // index of the first string beginning in each part, -1 for none
     std::vector<long> m_partFirst; // its position
+    // Where the string after the last one read begins, so that reading the
+    // table in order parses each string once.
+    long m_nextIndex;
+    long m_nextPos;
 };

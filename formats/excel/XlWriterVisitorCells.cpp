@@ -182,7 +182,7 @@ bool XlWriterVisitor::visit(XlArray& r)
 
 bool XlWriterVisitor::visit(XlTable& r)
 {
-    r.getHeader()->length = 16;
+    r.getHeader()->length = static_cast<uint32_t>(r.getPersistLength());
     beginWrite(r);
     XlRef range = shortRange(r.range);
     visit(range);
@@ -192,6 +192,13 @@ bool XlWriterVisitor::visit(XlTable& r)
     m_stream->writeLEshort(r.columnInputRow);
     m_stream->writeLEshort(r.rowInputColumn);
     m_stream->writeLEshort(r.columnInputColumn);
+    if (r.tail)
+    {
+        uint32_t done = r.tailLength;
+        m_stream->write(r.tail, &done);
+        if (done != r.tailLength)
+            throw CsException(1);
+    }
     endWrite();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/StructuredStorage.h"
+#include "formats/storage/StructuredStorageInternal.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdlib>
@@ -71,6 +72,11 @@ void SsrwOOStgStream::decrypt(void* bytes, uint32_t n)
 int SsrwOOStgStream::readField(uint8_t* bytes, uint32_t n)
 {
     _Stream* stream = held();
+    if (streamReadCached(stream, bytes, n))
+    {
+        decrypt(bytes, n);
+        return SSTG_OK;
+    }
     uint32_t left = 0;
     int rc = streamGetBytesAvailableToRead(stream, &left);
     if (rc != SSTG_OK)

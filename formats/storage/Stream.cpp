@@ -230,6 +230,31 @@ int getStreamInfo(_Stream* stream, _StgInfo** out)
     return rc;
 }
 
+bool streamReadCached(_Stream* stream, void* buf, uint32_t n)
+{
+    if (!stream || !buf || n == 0 || !STG_CANREAD(stream->mode) ||
+        (stream->sectorBuf && stream->cbInSectorBuf != 0 && stream->bufferedSector >= 0))
+        return false;
+    _StreamSharedBlock* blk = stream->pS;
+    if (!blk->miniDecided || blk->isMini)
+        return false;
+    _RootStorage* root = stream->pRoot;
+    const uint64_t pos = stream->ullSeekPointer;
+    if (pos >= blk->ullSize || blk->ullSize - pos < n)
+        return false;
+    const uint32_t shift = root->pHeader->sectorShift;
+    const uint64_t sector = pos >> shift;
+    const uint32_t offset = static_cast<uint32_t>(pos & ((1u << shift) - 1));
+    if (offset + static_cast<uint64_t>(n) > (1u << shift) || sector >= blk->ulSectorChainLen)
+        return false;
+    const uint32_t at = blk->pulSectorChain[sector];
+    if (at == SSRW_FREESECT || root->cachedSector != at)
+        return false;
+    std::memcpy(buf, root->sectorBuf + offset, n);
+    stream->ullSeekPointer = pos + n;
+    return true;
+}
+
 int streamRead(_Stream* stream, void* buf, uint32_t* ioCount)
 {
     SSRW_ASSERT(stream && buf && ioCount);

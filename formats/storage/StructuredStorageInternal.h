@@ -350,6 +350,10 @@ int tocWrite(_RootStorage* root);
 // writable streams and storages; returns the first failure.
 int storageCloseChildren(_Storage* storage);
 int streamFlushToDisk(_Stream* stream);
+// A read of n bytes served from the sector the file last read when they lie
+// wholly in it: true with the bytes copied and the position moved; false (and
+// nothing done) when streamRead must serve it.
+bool streamReadCached(_Stream* stream, void* buf, uint32_t n);
 int streamResizeInternal(_Stream* stream, uint64_t size);
 int streamUpgradeMiniToRegular(_Stream* stream);
 // Finishes a writable stream before it is freed (cut, size, mini stream).

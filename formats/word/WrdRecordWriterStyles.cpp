@@ -271,9 +271,14 @@ void WrdRecordWriter::write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB
     std::vector<char> header;
     const std::vector<uint8_t>& kept = sheet.headerAsRead;
     uint32_t lsdSize = 4;
-    if (kept.size() >= 22) {
+    if (kept.size() >= 18) {
+        // A short header (no complex-script font, no latent styles, as
+        // LibreOffice writes it) stays short: it grows only to hold a
+        // complex-script font the model sets.
         header.assign(kept.begin(), kept.end());
-        lsdSize = get16(kept, 20);
+        if (header.size() < 20 && sheet.defaultComplexScriptFont != 0)
+            header.resize(20, 0);
+        lsdSize = header.size() >= 22 ? get16(kept, 20) : 0;
     } else {
         header.assign(646, 0);
         put16(&header[4], 1);
@@ -289,7 +294,8 @@ void WrdRecordWriter::write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB
     put16(&header[12], sheet.defaultAsciiFont);
     put16(&header[14], sheet.defaultEastAsianFont);
     put16(&header[16], sheet.defaultOtherFont);
-    put16(&header[18], sheet.defaultComplexScriptFont);
+    if (header.size() >= 20)
+        put16(&header[18], sheet.defaultComplexScriptFont);
     for (int32_t i = 0; i < eNumberOfPredefinedStyles && lsdSize != 0; ++i) {
         const size_t at = 22u + size_t(lsdSize) * i;
         if (at + 4 > header.size())

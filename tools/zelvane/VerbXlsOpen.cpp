@@ -73,8 +73,10 @@ std::string workbookString(const CWorkbook& workbook, int id)
     return utf8(word.get());
 }
 
-// The value as the grid shows it.
-std::string display(const CWorkbook& workbook, const TCell& cell)
+// The value as the grid shows it, through the workbook's formatter (general
+// for a cell without a number format).
+std::string display(const CWorkbook& workbook, const TCell& cell, const GridContentFormatter& formatter,
+                    const ExcelContentFormat& general)
 {
     const TCellData& v = cell.value;
     switch (v.type)
@@ -95,8 +97,6 @@ std::string display(const CWorkbook& workbook, const TCell& cell)
         if (content >= 0 && content < workbook.FormatTable().Count())
             format = workbook.FormatTable().GetL(content);
     }
-    ExcelContentFormat general(0, CsString());
-    GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
     std::unique_ptr<FormattedContent> content(formatter(v, format ? format : &general, false));
     return content ? utf8(&content->Text()) : std::string();
 }
@@ -120,6 +120,8 @@ const char* typeOf(const TCellData& v)
 
 void list(CWorkbook& workbook)
 {
+    const ExcelContentFormat general(0, CsString());
+    const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet& sheet = *workbook.Sheet(s);
@@ -165,7 +167,7 @@ void list(CWorkbook& workbook)
                 formula = utf8(text.get());
             }
             std::printf("%s!%s\t%s\t%s\t%s\n", name.c_str(), address(row, col).c_str(), typeOf(cell.value),
-                        escaped(display(workbook, cell)).c_str(), escaped(formula).c_str());
+                        escaped(display(workbook, cell, formatter, general)).c_str(), escaped(formula).c_str());
         }
     }
 }

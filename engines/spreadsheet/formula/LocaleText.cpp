@@ -15,10 +15,15 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/base/CsString.h"
@@ -228,6 +233,77 @@ bool isCombining(const icu::UnicodeString& s, int32_t at)
     return (U_GET_GC_MASK(s.char32At(at)) & U_GC_M_MASK) != 0;
 }
 
+// The formatter of AppendNum and the separators of the default locale,
+// made once per thread and made again when the locale or the separator
+// override changes (making an ICU formatter costs far more than using it).
+struct NumberText
+{
+    std::string locale;
+    unsigned short decimalOverride = 0;
+    unsigned short groupingOverride = 0;
+    bool made = false;
+    std::unique_ptr<icu::DecimalFormat> format; // "#0.###############"
+    icu::UnicodeString zero;                    // the zero digit
+    bool asciiIntegers = false;                 // digits 0-9 and the minus sign "-"
+    unsigned short point = 0;                   // the formatter's one-unit decimal separator, else 0
+    unsigned short decimal = '.';
+    unsigned short grouping = ',';
+};
+
+const NumberText& numberText()
+{
+    thread_local NumberText cached;
+    const char* locale = icu::Locale::getDefault().getName();
+    if (cached.made && cached.locale == locale && cached.decimalOverride == g_decimalOverride &&
+        cached.groupingOverride == g_groupingOverride)
+        return cached;
+    NumberText fresh;
+    fresh.locale = locale;
+    fresh.decimalOverride = g_decimalOverride;
+    fresh.groupingOverride = g_groupingOverride;
+    fresh.made = true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
+    if (U_SUCCESS(status))
+    {
+        fresh.decimal = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
+        fresh.grouping = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
+    }
+    fresh.format = decimalFormat();
+    if (fresh.format)
+    {
+        status = U_ZERO_ERROR;
+        fresh.format->applyPattern(icu::UnicodeString("#0.###############", -1, US_INV), status);
+        fresh.format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+        if (U_FAILURE(status))
+        {
+            fresh.format.reset();
+        }
+        else
+        {
+            const icu::DecimalFormatSymbols* used = fresh.format->getDecimalFormatSymbols();
+            fresh.zero = used->getConstSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol);
+            bool digits = fresh.zero == icu::UnicodeString("0", -1, US_INV);
+            for (int d = 1; d <= 9 && digits; ++d)
+            {
+                const char ascii[2] = {static_cast<char>('0' + d), 0};
+                const auto symbol = static_cast<icu::DecimalFormatSymbols::ENumberFormatSymbol>(
+                    icu::DecimalFormatSymbols::kOneDigitSymbol + d - 1);
+                digits = used->getConstSymbol(symbol) == icu::UnicodeString(ascii, -1, US_INV);
+            }
+            fresh.asciiIntegers =
+                digits && used->getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol) ==
+                              icu::UnicodeString("-", -1, US_INV);
+            const icu::UnicodeString& point =
+                used->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+            if (point.length() == 1)
+                fresh.point = static_cast<unsigned short>(point.charAt(0));
+        }
+    }
+    cached = std::move(fresh);
+    return cached;
+}
+
 } // namespace
 
 bool IsSpace(unsigned short c)
@@ -394,24 +470,118 @@ int ParseInt(const CsString& text, int& readCount)
     return static_cast<int>(d);
 }
 
+// The shortest decimal digits that read back as the value (finite, not
+// zero): digits without leading or trailing zeros and the power of ten of
+// the first.
+void shortestDigits(double value, std::string& digits, int& exponent)
+{
+    char buffer[40];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific);
+    *r.ptr = 0;
+    // d.ddddde[+-]xx
+    const char* p = buffer;
+    if (*p == '-')
+        ++p;
+    digits.clear();
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+}
+
+// "#0.###############" with halves away from zero, for a finite value in a
+// locale of ASCII digits, "-" and a one-unit decimal separator: the shortest
+// digits of the value rounded to 15 decimals, as the formatter does.
+void appendPlainDecimal(CsString& text, double value, unsigned short point)
+{
+    std::string digits;
+    int exponent = 0;
+    shortestDigits(value, digits, exponent);
+    // Position i of digits stands for 10^(exponent - i); keep down to 10^-15.
+    const int keep = exponent + 16;
+    if (keep < static_cast<int>(digits.size()))
+    {
+        const bool up = keep >= 0 && digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(std::max(keep, 0)));
+        if (up)
+        {
+            int i = keep - 1;
+            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+                digits[static_cast<size_t>(i)] = '0';
+            if (i >= 0)
+            {
+                ++digits[static_cast<size_t>(i)];
+            }
+            else
+            {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+            }
+        }
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+    }
+    if (digits.empty())
+    {
+        text.append("0");
+        return;
+    }
+    std::string out;
+    if (value < 0)
+        out.push_back('-');
+    const int count = static_cast<int>(digits.size());
+    if (exponent < 0)
+    {
+        out.append("0");
+    }
+    else
+    {
+        for (int i = 0; i <= exponent; ++i)
+            out.push_back(i < count ? digits[static_cast<size_t>(i)] : '0');
+    }
+    if (count - 1 > exponent)
+    {
+        text.append(out.c_str());
+        text.append(&point, 1);
+        out.clear();
+        for (int power = -1; power >= exponent - count + 1; --power)
+        {
+            const int i = exponent - power;
+            out.push_back(i >= 0 ? digits[static_cast<size_t>(i)] : '0');
+        }
+    }
+    text.append(out.c_str());
+}
+
 void AppendNum(CsString& text, double value)
 {
-    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
-    if (!format)
+    const NumberText& number = numberText();
+    if (!number.format)
         return;
-    UErrorCode status = U_ZERO_ERROR;
-    format->applyPattern(icu::UnicodeString("#0.###############", -1, US_INV), status);
-    format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-    if (U_FAILURE(status))
+    if (number.asciiIntegers && value == std::floor(value) && std::fabs(value) < 1e15)
+    {
+        // Whole numbers come out as plain digits in such a locale; the
+        // formatter gives the same text far slower.
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
+        text.append(buffer);
         return;
+    }
+    if (number.asciiIntegers && number.point && std::isfinite(value))
+    {
+        appendPlainDecimal(text, value, number.point);
+        return;
+    }
     icu::UnicodeString out;
-    format->format(value == 0 ? 0.0 : value, out);
+    number.format->format(value == 0 ? 0.0 : value, out);
     // A negative value that rounds to zero is written 0 as well.
     if (out.length() > 1)
     {
         bool allZero = true;
-        const icu::UnicodeString zero = format->getDecimalFormatSymbols()->getConstSymbol(
-            icu::DecimalFormatSymbols::kZeroDigitSymbol);
+        const icu::UnicodeString& zero = number.zero;
         for (int32_t i = 1; i < out.length() && allZero; ++i)
             allZero = zero.length() > 0 && out.charAt(i) == zero.charAt(0);
         if (allZero && !u_isdigit(out.char32At(0)))
@@ -471,21 +641,14 @@ unsigned short DecimalSeparator()
 {
     if (g_decimalOverride)
         return g_decimalOverride;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
-    return U_FAILURE(status) ? '.'
-                             : firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
+    return numberText().decimal;
 }
 
 unsigned short ThousandsSeparator()
 {
     if (g_groupingOverride)
         return g_groupingOverride;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
-    return U_FAILURE(status)
-               ? ','
-               : firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
+    return numberText().grouping;
 }
 
 void SetSeparatorOverride(unsigned short decimal, unsigned short grouping)

@@ -7,7 +7,8 @@ class CsString;
 // Locale-aware character classes, comparison, search and number text of the
 // spreadsheet engine. Everything follows the process's default locale (set by
 // the application or the host through SetDefaultLocale), never the
-// environment's. Nothing locale-dependent is cached between calls.
+// environment's. The number formatter is kept per thread and made again when the
+// default locale or the separator override changes.
 namespace ORX {
 namespace TB_Engine {
 

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
@@ -73,6 +74,16 @@ bool Element::operator==(const CsString& s) const
     return !m_runs && m_text && *m_text == s;
 }
 
+namespace {
+
+size_t hashOf(const CsString& s)
+{
+    return std::hash<std::u16string_view>()(
+        std::u16string_view(reinterpret_cast<const char16_t*>(s.m_pBuffer), s.m_pBuffer ? s.m_ulCount : 0));
+}
+
+} // namespace
+
 TB_StringTable::~TB_StringTable()
 {
     Reset();
@@ -97,6 +108,7 @@ bool TB_StringTable::AddL(CsString* text, int& index)
     m_elements.emplace_back();
     m_elements.back().setString(holder.releaseValue());
     index = static_cast<int>(m_elements.size() - 1);
+    this->index(m_elements.size() - 1);
     return true;
 }
 
@@ -120,15 +132,37 @@ int TB_StringTable::addWithoutMerging(CsString* text, RichTextRunList* runs)
     m_elements.back().setString(textHolder.releaseValue());
     m_elements.back().setRichTextRuns(runsHolder.p);
     runsHolder.p = nullptr;
+    index(m_elements.size() - 1);
     return static_cast<int>(m_elements.size() - 1);
+}
+
+void TB_StringTable::index(size_t position)
+{
+    const StringTableElement& e = m_elements[position];
+    if (e.text() && !e.runs())
+    {
+        try
+        {
+            m_plain.emplace(hashOf(*e.text()), static_cast<int>(position));
+        }
+        catch (...)
+        {
+            // Without its entry the string is not found again: pop it so that
+            // table and index stay one.
+            m_elements.pop_back();
+            throw;
+        }
+    }
 }
 
 int TB_StringTable::FindByValue(const CsString& s) const
 {
-    for (size_t i = 0; i < m_elements.size(); ++i)
-        if (m_elements[i] == s)
-            return static_cast<int>(i);
-    return -1;
+    int found = -1;
+    const auto range = m_plain.equal_range(hashOf(s));
+    for (auto it = range.first; it != range.second; ++it)
+        if ((found < 0 || it->second < found) && m_elements[static_cast<size_t>(it->second)] == s)
+            found = it->second;
+    return found;
 }
 
 const Element& TB_StringTable::element(int index) const
@@ -164,6 +198,7 @@ RichTextRunList* TB_StringTable::getRichTextInfo(int index) const
 
 void TB_StringTable::Reset()
 {
+    m_plain.clear();
     m_elements.clear();
 }
 

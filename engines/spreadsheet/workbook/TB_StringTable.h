@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CsString;
@@ -90,8 +91,12 @@ public:
 
 private:
     const StringTableElement& element(int index) const;
+    void index(size_t position);
 
     std::vector<StringTableElement> m_elements;
+    // The plain strings by the hash of their text: AddL looks up its string
+    // here instead of comparing it with every string of the table.
+    std::unordered_multimap<size_t, int> m_plain;
 };
 
 } // namespace TB_Engine

@@ -250,6 +250,9 @@ void attachFormula(XlCell& record, const TCell& cell, const Formula& formula, co
     }
     const bool anchor = block && (bytes[1] | bytes[2] << 8) == cell.Row() && (bytes[3] | bytes[4] << 8) == cell.Col();
     std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo);
+    // Volatile formulas (led by tAttrVolatile) and data-table cells are
+    // calculated at every recalculation; their FORMULA says so.
+    info->alwaysCalc = (tokens >= 2 && bytes[0] == 0x19 && (bytes[1] & 0x01)) || (block && bytes[0] == 0x02);
     info->takeFormula(bytes.release(), total, static_cast<short>(tokens));
     if (anchor)
     {

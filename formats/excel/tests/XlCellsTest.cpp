@@ -193,6 +193,8 @@ TEST(XlCellRecords, RoundTripsAndCounts)
         record(0x00D7, {0x10, 0, 0, 0, 4, 0, 20, 0}),
         record(0x0200, {0, 0, 0, 0, 5, 0, 0, 0, 1, 0, 3, 0, 0, 0}),
         record(0x0236, {1, 0, 2, 0, 3, 4, 0x0D, 0, 1, 0, 2, 0, 3, 0, 4, 0}),
+        // LibreOffice writes TABLE with two more bytes; they come back too.
+        record(0x0236, {1, 0, 3, 0, 6, 6, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
     };
     for (const Bytes& c : cases)
     {

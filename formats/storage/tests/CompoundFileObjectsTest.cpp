@@ -296,3 +296,51 @@ TEST(CompoundFileObjects, LengthPrefixedStringsAndBlocks)
 }
 
 } // namespace
+
+// Small reads of two large streams whose sectors interleave in the file:
+// fields straddling sector ends, reads of the other stream between them (the
+// file's sector cache then holds the other stream's sector) and seeks back
+// all give the stream's own bytes.
+TEST(CompoundFileObjects, FieldReadsAcrossInterleavedSectors)
+{
+    const uint32_t size = 9000;
+    auto byteOf = [](int stream, uint32_t i) { return static_cast<unsigned char>((i * 7 + stream * 101 + i / 251) & 0xFF); };
+    File file;
+    {
+        SsrwOORootStorage root;
+        root.createInStream(file.f);
+        std::unique_ptr<SsrwOOStgStream> a(root.createStream("A"));
+        std::unique_ptr<SsrwOOStgStream> b(root.createStream("B"));
+        for (uint32_t i = 0; i < size; ++i)
+        {
+            a->writeByte(byteOf(0, i));
+            b->writeByte(byteOf(1, i));
+        }
+        a->close(false);
+        b->close(false);
+        root.close(false);
+    }
+    SsrwOORootStorage root;
+    root.openInStream(file.f, STG_READ);
+    std::unique_ptr<SsrwOOStgStream> a(root.openStream("A"));
+    std::unique_ptr<SsrwOOStgStream> b(root.openStream("B"));
+    auto dwordOf = [&](int stream, uint32_t at) {
+        return static_cast<uint32_t>(byteOf(stream, at) | byteOf(stream, at + 1) << 8 | byteOf(stream, at + 2) << 16 |
+                                     static_cast<uint32_t>(byteOf(stream, at + 3)) << 24);
+    };
+    EXPECT_EQ(a->readByte(), byteOf(0, 0));
+    uint32_t at = 1;
+    for (; at + 4 <= size; at += 4)
+    {
+        ASSERT_EQ(a->readLEdword(), dwordOf(0, at)) << at;
+        if (at % 509 == 1)
+        {
+            b->seek(static_cast<int32_t>(at), STG_START);
+            ASSERT_EQ(b->readLEword(), static_cast<uint16_t>(byteOf(1, at) | byteOf(1, at + 1) << 8)) << at;
+        }
+    }
+    EXPECT_EQ(codeOf([&] { a->readLEdword(); }), 15);
+    a->seek(4094, STG_START);
+    EXPECT_EQ(a->readLEdword(), dwordOf(0, 4094));
+    EXPECT_EQ(a->readLEword(), static_cast<uint16_t>(byteOf(0, 4098) | byteOf(0, 4099) << 8));
+}

@@ -347,6 +347,27 @@ TEST(WordStyleWriter, SheetReadsBackAndDefault)
         for (size_t k : {0, 1, 2, 3, 4, 5, 8, 9})
             EXPECT_EQ(a.fixedPartAsRead[k], b.fixedPartAsRead[k]) << i << " byte " << k;
     }
+    // LibreOffice's short header (18 bytes: no complex-script font, no
+    // latent styles) comes back as it was, but for the base size; it grows
+    // to 20 bytes only to hold a complex-script font set in the model.
+    const std::vector<uint8_t> source = sheet->headerAsRead;
+    ASSERT_EQ(source.size(), 18u);
+    std::vector<uint8_t> expected = source;
+    expected[2] = 18;
+    expected[3] = 0;
+    ASSERT_GE(bytes.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2), (std::vector<uint8_t>{18, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 20), expected);
+    sheet->defaultComplexScriptFont = 3;
+    SsrwOOVectorStream wider;
+    WrdRecordWriter().write(*sheet, entry, wider, -1);
+    const auto widened = bytesOf(wider);
+    ASSERT_EQ(widened.size(), bytes.size() + 2);
+    EXPECT_EQ(widened[0], 20);
+    EXPECT_EQ(std::vector<uint8_t>(widened.begin() + 2, widened.begin() + 20), expected);
+    EXPECT_EQ(widened[20], 3);
+    EXPECT_EQ(reread(widened)->defaultComplexScriptFont, 3);
+    sheet->defaultComplexScriptFont = 0;
     // Written a second time, the bytes are the same.
     SsrwOOVectorStream twice;
     WrdRecordWriter().write(*again, entry, twice, -1);

@@ -26,7 +26,7 @@ const std::string kOffice = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
 // validation, hyperlinks, filters, scenarios, custom views, protection,
 // names and links, revisions, shared formulas and outlines.
 const char* const kFixtures[] = {"book97",    "chartsheet",    "drawing97", "external97", "filters",
-                                 "filters_gnumeric", "formulas", "gnumeric",  "hyperlinks", "links",
+                                 "filters_gnumeric", "formulas", "gnumeric",  "hyperlinks", "kept_formulas", "links",
                                  "names97",   "pivot",         "protected", "revisions",  "scenarios",
                                  "settings",  "settings_xlwt", "styles97",  "validation", "views",
                                  "xlwt"};
@@ -121,6 +121,35 @@ TEST(XlsSaveVerb, RecalcWritesCalculatedValues)
         EXPECT_NE(std::string::npos, facts.out.find(c.e1)) << facts.out;
         EXPECT_NE(std::string::npos, facts.out.find(c.a5)) << facts.out;
     }
+}
+
+// A recalculating save of LibreOffice's workbook of one call of each
+// built-in function, and of one with functions the engine does not calculate
+// (MATCH, SUMIF, COUNTIF, SUMPRODUCT, add-ins), an array formula and a data
+// table: the same tokens, flags and cached values but where the engine
+// calculates otherwise, the ARRAY and TABLE records after their anchors,
+// and LibreOffice recalculates OUT to IN's values.
+TEST(XlsSaveVerb, RecalcKeepsFormulasLibreOfficeAgrees)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    std::vector<std::string> pairs = {kTests + "check_recalc.py"};
+    for (const std::string& in : {std::string(ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/calls.xls"),
+                                  kData + "kept_formulas.xls"})
+    {
+        SCOPED_TRACE(in);
+        const std::string out = dir + "/" + std::to_string(pairs.size()) + ".xls";
+        const HostResult r = runHost({"xls-save", in, out, "--recalc"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
+        pairs.push_back(in);
+        pairs.push_back(out);
+    }
+    const HostResult check = runProgram(ZV_PYTHON, pairs);
+    EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST(XlsSaveVerb, EncryptedWorkbookIsSavedPlainWithAWarning)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -339,6 +340,58 @@ TEST(LocaleText, OtherLocales)
         EXPECT_EQ("2,25", appended(2.25));
     }
     EXPECT_EQ(',', ThousandsSeparator());
+}
+
+// Whole numbers take a shortcut past the formatter where the locale writes
+// ASCII digits; in every locale the text stays the formatter's own.
+TEST(LocaleText, WholeNumbersMatchTheFormatter)
+{
+    const double values[] = {0, 7, -7, 65536, -2147483649.0, 999999999999999.0, -999999999999999.0, 1e15, 12.5};
+    for (const char* name : {"en_US", "de_DE", "sv_SE", "ar_EG", "fa_IR", "he_IL", "hi_IN"})
+    {
+        zvsheet::ScopedLocale locale(name);
+        for (double v : values)
+        {
+            CsString patterned;
+            AppendPatterned(patterned, v, "#0.###############", 0);
+            EXPECT_EQ(utf8(patterned), appended(v)) << name << " " << v;
+        }
+    }
+    EXPECT_EQ("-65536", appended(-65536));
+}
+
+// Numbers with decimals take a shortcut too; over values of every size and
+// digit count the text is the formatter's own.
+TEST(LocaleText, DecimalsMatchTheFormatter)
+{
+    std::vector<double> values = {0.1,     0.1 + 0.2, 1.0 / 3,  2.0 / 3,  2.5e-15, -2.5e-15, 4.9e-16, 5e-16,
+                                  -5e-16,  1.5e-15,   9.5e-16,  0.9999999999999995, 99.9999999999999999,
+                                  1e-300,  123456789.123456789, 1e15 + 0.5, 0.000123456789012345678};
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 4000; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double mantissa = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        const int power = static_cast<int>((seed >> 3) % 40) - 22;
+        const double v = mantissa * std::pow(10.0, power) * ((seed & 1) ? -1 : 1);
+        values.push_back(v);
+        values.push_back(std::round(v * 1000) / 1000);
+        values.push_back(static_cast<double>(i) * 1.25 + (i % 4) / 7.0);
+    }
+    for (const char* name : {"en_US", "de_DE"})
+    {
+        zvsheet::ScopedLocale locale(name);
+        for (double v : values)
+        {
+            CsString patterned;
+            AppendPatterned(patterned, v, "#0.###############", 0);
+            std::string want = utf8(patterned);
+            // The formatter writes a value rounding to zero with its sign.
+            if (want == "-0")
+                want = "0";
+            EXPECT_EQ(want, appended(v)) << name << " " << v;
+        }
+    }
 }
 
 TEST(LocaleText, MalformedTextGivesDefinedResults)

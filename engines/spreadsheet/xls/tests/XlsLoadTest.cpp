@@ -124,7 +124,7 @@ int biffError(int kind)
 // The loaded workbook in the listing form of xlrd_listing.py.
 std::vector<std::string> listing(const std::string& path, const CWorkbook& workbook)
 {
-    std::vector<std::string> out = {"book " + path};
+    std::vector<std::string> out = {"book " + path.substr(path.rfind('/') + 1)};
     char number[40];
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
@@ -266,13 +266,13 @@ TEST(XlsFilter, ProtectionQuestions)
     std::fclose(f);
 }
 
+// The committed listing is xlrd's reading of the fixtures (xlrd_listing.py
+// --fixtures, which names them in this order).
 TEST(XlsFilter, LoadedWorkbooksMatchXlrd)
 {
-    ZV_REQUIRE_TOOL("python3-xlrd");
     const char* const fixtures[] = {"book97",  "chartsheet", "drawing97", "external97", "filters", "formulas",
                                     "gnumeric", "hyperlinks", "links",     "names97",    "pivot",   "scenarios",
                                     "settings", "settings_xlwt", "styles97", "validation", "views", "xlwt"};
-    std::vector<std::string> paths;
     std::vector<std::string> ours;
     for (const char* name : fixtures)
     {
@@ -282,12 +282,14 @@ TEST(XlsFilter, LoadedWorkbooksMatchXlrd)
         open(o, path);
         ASSERT_EQ(o.result.status, 0);
         EXPECT_EQ(o.result.progress.back(), 100u);
-        paths.push_back(path);
         for (const std::string& line : listing(path, *o.workbook))
             ours.push_back(line);
     }
-    const std::vector<std::string> theirs =
-        zvsheet::runPythonOnLines("engines/spreadsheet/xls/tests/xlrd_listing.py", paths);
+    std::ifstream committed(ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/data/xlrd-listing.txt");
+    ASSERT_TRUE(committed.good());
+    std::vector<std::string> theirs;
+    for (std::string line; std::getline(committed, line);)
+        theirs.push_back(line);
     ASSERT_FALSE(theirs.empty());
     for (size_t i = 0; i < ours.size() || i < theirs.size(); ++i)
     {

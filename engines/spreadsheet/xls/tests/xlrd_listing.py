@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """Lists workbooks as xlrd reads them: python3 xlrd_listing.py LIST, where LIST
-names one .xls per line. For each workbook its path, then per worksheet
+names one .xls per line. For each workbook "book NAME" (the file name), then
+per worksheet
 "sheet NAME", "frozen ROWS COLUMNS" when its panes are frozen, "col C WIDTH
 HIDDEN" for each column with settings (the width in the engine's 1/120 of a
 character), then every cell that is not empty or blank, in row order:
 "R C TYPE VALUE|FONT NAME,HEIGHT,WEIGHT" (TYPE number, text, boolean or
-error; numbers as %.17g, errors as their BIFF code; TAB, LF, CR escaped)."""
+error; numbers as %.17g, errors as their BIFF code; TAB, LF, CR escaped).
+
+The committed listing of the load tests' fixtures is regenerated with
+  python3 xlrd_listing.py --fixtures > data/xlrd-listing.txt
+(run in this folder; the fixtures are formats/excel/tests/data/NAME.xls)."""
+import os
 import sys
 
 import xlrd
@@ -15,11 +21,22 @@ def esc(s):
     return s.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n').replace('\r', '\\r')
 
 
+# The fixtures of the load test, in its order.
+FIXTURES = ["book97", "chartsheet", "drawing97", "external97", "filters", "formulas", "gnumeric", "hyperlinks",
+            "links", "names97", "pivot", "scenarios", "settings", "settings_xlwt", "styles97", "validation", "views",
+            "xlwt"]
+
+
 def main():
-    with open(sys.argv[1], encoding='utf-8') as f:
-        paths = [line.strip() for line in f if line.strip()]
+    if sys.argv[1] == '--fixtures':
+        here = os.path.dirname(os.path.abspath(__file__))
+        data = os.path.join(here, '..', '..', '..', '..', 'formats', 'excel', 'tests', 'data')
+        paths = [os.path.normpath(os.path.join(data, name + '.xls')) for name in FIXTURES]
+    else:
+        with open(sys.argv[1], encoding='utf-8') as f:
+            paths = [line.strip() for line in f if line.strip()]
     for path in paths:
-        print('book ' + path)
+        print('book ' + os.path.basename(path))
         book = xlrd.open_workbook(path, formatting_info=True)
         for sheet in book.sheets():
             print('sheet ' + esc(sheet.name))
