@@ -325,9 +325,8 @@ std::string masked(std::string text, const std::vector<std::string>& words)
 // their passwords: the listings of OUT equal those of IN, the structures
 // walked independently are equal, LibreOffice reads the same text, and a
 // second save gives the same bytes. What may differ is listed here: data
-// blocks move (the copies of other stories come first), the style sheet's
-// base size is always 18, and the OfficeArt writer leaves out an empty
-// blip boolean property (record lengths).
+// blocks move (the copies of other stories come first) and the style
+// sheet's base size is always 18.
 TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -380,14 +379,9 @@ TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
             HostResult x = runHost(a), y = runHost(b);
             ASSERT_EQ(0, x.status) << verb << x.err;
             ASSERT_EQ(0, y.status) << verb << y.err;
-            const std::vector<std::string> words = {" base=", " offset ", " len ", " bytes ", "picture@", "OffsetToPictureData=",
+            const std::vector<std::string> words = {" base=", " offset ", "picture@", "OffsetToPictureData=",
                                                     "OffsetToFormFieldData=", "OffsetToOLEObjectData=",
                                                     "ObjectIDForOLE2="};
-            // The sizes of the main text's pictures, which the caller writes.
-            for (std::string* text : {&x.out, &y.out})
-                for (size_t at = text->find("picture main "); at != std::string::npos;
-                     at = text->find("picture main ", at + 1))
-                    text->replace(text->find(" size ", at), 6, " bytes ");
             EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
         }
         const HostResult compared =
