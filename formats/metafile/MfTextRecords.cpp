@@ -4,9 +4,11 @@
 #include "formats/metafile/MfWmfPlayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iconv.h>
 #include <memory>
 #include <vector>
 
@@ -83,9 +85,80 @@ CsString name(const unsigned char* p, uint32_t max, bool wide, bool dropAt)
     return s;
 }
 
+// The code page that iconv knows for a character set whose bytes are not
+// those of Windows-1252, or null where the bytes are kept (symbol, OEM) or
+// get the foundation's Windows-1252 mapping.
+const char* codePageOf(CharSetEnums charSet)
+{
+    switch (static_cast<int>(charSet))
+    {
+    case 77: return "MACINTOSH";
+    case 128: return "CP932";
+    case 129: return "CP949";
+    case 130: return "JOHAB";
+    case 134: return "CP936";
+    case 136: return "CP950";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 163: return "CP1258";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    default: return nullptr;
+    }
+}
+
+// n bytes decoded from the code page into s; a byte the code page does not
+// define becomes U+FFFD. False when the converter is not available.
+bool decodeCodePage(const char* codePage, const unsigned char* p, uint32_t n, CsString& s)
+{
+    iconv_t cd = iconv_open("UTF-16LE", codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char out[512];
+    auto take = [&](size_t bytes) {
+        for (size_t i = 0; i + 1 < bytes; i += 2)
+            s.append(static_cast<unsigned short>(static_cast<unsigned char>(out[i]) |
+                                                 static_cast<unsigned char>(out[i + 1]) << 8));
+    };
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(p));
+    size_t left = n;
+    while (left > 0)
+    {
+        char* o = out;
+        size_t room = sizeof out;
+        const size_t r = iconv(cd, &in, &left, &o, &room);
+        take(sizeof out - room);
+        if (r == size_t(-1) && errno != E2BIG)
+        {
+            // An undefined byte, or a lead byte without its trail at the end.
+            s.append(0xFFFD);
+            ++in;
+            --left;
+        }
+    }
+    // A character held back for a following combining mark.
+    char* o = out;
+    size_t room = sizeof out;
+    iconv(cd, nullptr, nullptr, &o, &room);
+    take(sizeof out - room);
+    iconv_close(cd);
+    return true;
+}
+
 // n bytes through the code page of the character set.
 CsString mapped(CharSetEnums charSet, const unsigned char* p, uint32_t n)
 {
+    if (const char* codePage = codePageOf(charSet))
+    {
+        CsString s;
+        s.reserve(n);
+        if (decodeCodePage(codePage, p, n, s))
+            return s;
+    }
     std::vector<unsigned short> units(n + 1, 0);
     ChMapTextByCharset(charSet, p, units.data(), n);
     CsString s;

@@ -223,7 +223,8 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
     else
     {
         m_context->setStrokeColor(rgba(p->GetColor()));
-        m_context->setLineWidth(p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth())));
+        const double w = p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth()));
+        m_context->setLineWidth(iPhoneStrokeWidth(m_context->getCTM(), w));
     }
     // A line wider than the surface shows no gaps that matter, while dashing
     // a wide stroke costs time by the length of its path: drawn solid.

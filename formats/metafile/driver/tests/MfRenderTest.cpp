@@ -2,6 +2,7 @@
 // with LibreOffice's own rendering, and malformed variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -305,4 +306,92 @@ TEST(MfRender, PictPicturesAndMalformedVariants)
         EXPECT_EQ(code, outcome == "ok" ? 0 : std::stoi(outcome)) << name;
     }
     EXPECT_EQ(count, 9);
+}
+
+namespace {
+
+// A picture of 96 x 96 pixels whose logical unit is 0.01 mm, as LibreOffice
+// writes them (2540 units to the inch).
+emftest::Emf himetricPicture()
+{
+    emftest::Emf emf;
+    emf.header().rec(17, {8}).rec(9, {2540, 2540}).rec(11, {96, 96});
+    return emf;
+}
+
+// EMR_EXTCREATEFONTINDIRECTW as object 2: 4 mm high, underlined or not.
+std::vector<unsigned char> fontBody(bool underline)
+{
+    std::vector<unsigned char> b(324, 0);
+    b[0] = 2;
+    const uint32_t height = uint32_t(-400);
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = static_cast<unsigned char>(height >> (8 * i));
+    b[20] = 400 & 0xFF, b[21] = 400 >> 8;
+    b[25] = underline ? 1 : 0;
+    const char face[] = "Liberation Sans";
+    for (size_t i = 0; i + 1 < sizeof face; ++i)
+        b[32 + 2 * i] = static_cast<unsigned char>(face[i]);
+    return b;
+}
+
+// EMR_EXTTEXTOUTW of "HHHH" at (300, 800).
+std::vector<unsigned char> textBody()
+{
+    std::vector<unsigned char> b(76, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(0, 300), put(4, 800), put(8, 2300), put(12, 1400); // bounds
+    put(28, 300), put(32, 800), put(36, 4), put(40, 76); // reference, count, string offset
+    for (int i = 0; i < 4; ++i)
+        b[68 + 2 * i] = 'H';
+    return b;
+}
+
+int opaquePixels(pg::Context& c)
+{
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            n += (c.pixel(x, y) >> 24) >= 128;
+    return n;
+}
+
+} // namespace
+
+TEST(MfRender, HairlinesShowAtFineLogicalUnits)
+{
+    pgtest::useTestFonts();
+    // A width-0 red pen framing (500, 500)-(2000, 2000) without fill: its
+    // border is one pixel about x = 18.9 and y = 18.9, whatever the mapping.
+    emftest::Emf emf = himetricPicture();
+    emf.rec(38, {1, 0, 0, 0, 0x0000FF}).rec(37, {1}).rec(37, {0x80000005u}).rec(43, {500, 500, 2000, 2000}).eof();
+    std::vector<unsigned char> b = emf.finish();
+    MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+    pg::Context& c = *r.driver->GetContext();
+    auto strongest = [&](int x0, int y0, int dx, int dy) {
+        uint32_t best = 0;
+        for (int i = -2; i <= 2; ++i)
+            best = std::max(best, (c.pixel(x0 + i * dx, y0 + i * dy) >> 16) & 0xFF);
+        return best;
+    };
+    EXPECT_GE(strongest(19, 47, 1, 0), 128u) << "left border";
+    EXPECT_GE(strongest(76, 47, 1, 0), 128u) << "right border";
+    EXPECT_GE(strongest(47, 19, 0, 1), 128u) << "top border";
+    EXPECT_EQ(c.pixel(47, 47), 0u) << "inside";
+
+    // The text flow's underline: underlined text has a row of pixels more.
+    int pixels[2] = {0, 0};
+    for (int underline = 0; underline < 2; ++underline)
+    {
+        emftest::Emf t = himetricPicture();
+        t.rec(18, {1}).raw(82, fontBody(underline != 0)).rec(37, {2}).raw(84, textBody()).eof();
+        b = t.finish();
+        MfRender::Result rt = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        pixels[underline] = opaquePixels(*rt.driver->GetContext());
+    }
+    EXPECT_GT(pixels[0], 50);
+    EXPECT_GE(pixels[1] - pixels[0], 20);
 }
