@@ -2,8 +2,12 @@
 // 250 columns, and =SUM over 10-cell blocks) as a file filter would, then
 // times the graph build, a full recalculation and a one-cell change that
 // dirties 1,000 formulas, and measures the graph's memory per formula.
-// Prints "metric<TAB>value" lines.
+// Prints "metric<TAB>value" lines; beside wall-clock times, the best of
+// three full recalculations, the median change and the processor time of
+// this thread, since other processes on a shared machine stretch single runs.
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +54,15 @@ void addFormula(CWorkbook& book, ISpreadSheet& sheet, int row, int col, const st
 double since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of this thread, in seconds: on a shared machine it
+// leaves out the time other processes took the processor away.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -124,16 +137,31 @@ int main()
     std::printf("graph blocks\t%zu\n", engine.Ranges().size());
     std::printf("graph bytes per formula\t%.0f\n", (after - before) * 1024.0 / formulas);
 
-    start = std::chrono::steady_clock::now();
-    engine.GlobalRecalculate(book);
-    std::printf("full recalculation s\t%.3f\n", since(start));
+    // The first full recalculation, then the best of three: other processes
+    // on a shared machine stretch single runs.
+    double best = 0, cpuStart = 0;
+    for (int run = 0; run < 3; ++run)
+    {
+        start = std::chrono::steady_clock::now();
+        cpuStart = cpuSeconds();
+        engine.GlobalRecalculate(book);
+        const double seconds = since(start), cpu = cpuSeconds() - cpuStart;
+        if (run == 0)
+        {
+            std::printf("full recalculation s\t%.3f\n", seconds);
+            std::printf("full recalculation cpu s\t%.3f\n", cpu);
+        }
+        best = run == 0 || seconds < best ? seconds : best;
+    }
+    std::printf("full recalculation s (best of 3)\t%.3f\n", best);
 
     TCell check(1000, 0);
     chains.GetCellCopy(check);
     std::printf("chain end value\t%.0f\n", check.value.GetNumber());
 
     // One constant at the head of a chain: 1,000 dependents.
-    double worst = 0, total = 0;
+    double worst = 0, total = 0, cpuTotal = 0;
+    std::vector<double> times;
     // ZV_BENCH_REPEAT changes the count (for profiling); 250 columns take turns.
     const char* repeatText = std::getenv("ZV_BENCH_REPEAT");
     const int repeats = repeatText && std::atoi(repeatText) > 0 ? std::atoi(repeatText) : 20;
@@ -143,17 +171,23 @@ int main()
         seed.value = TCellData::Number(100 + i / 250 * 7 + i % 250);
         chains.SetCellL(seed);
         start = std::chrono::steady_clock::now();
+        cpuStart = cpuSeconds();
         const TCellRefEx cell(0, i % 250, &chains);
         engine.HandleCellFormulaChange(cell);
         engine.RecalculateOnCellChange(book, cell);
         const double seconds = since(start);
+        cpuTotal += cpuSeconds() - cpuStart;
         total += seconds;
+        times.push_back(seconds);
         worst = seconds > worst ? seconds : worst;
     }
     chains.GetCellCopy(check);
     std::printf("chain end value after change\t%.0f\n", check.value.GetNumber());
     std::printf("one-cell change ms (mean of %d)\t%.3f\n", repeats, total / repeats * 1000);
+    std::sort(times.begin(), times.end());
+    std::printf("one-cell change ms (median)\t%.3f\n", times[times.size() / 2] * 1000);
     std::printf("one-cell change ms (worst)\t%.3f\n", worst * 1000);
+    std::printf("one-cell change cpu ms (mean)\t%.3f\n", cpuTotal / repeats * 1000);
     std::printf("peak resident MB\t%.0f\n", residentKb() / 1024.0);
     return 0;
 }

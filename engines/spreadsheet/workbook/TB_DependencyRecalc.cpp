@@ -138,7 +138,46 @@ bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeI
     return info.isFormula && (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
 }
 
+// Finds stored cells for a walk that mostly goes forward through a sheet: a
+// cell a few positions after the last one found is reached by stepping on,
+// any other by a lookup.
+class StoredCellCursor
+{
+public:
+    StoredCellCursor() : m_sheet(nullptr) {}
+    // The cell's stored record, or nullptr.
+    const TCell* Find(const ISpreadSheet& sheet, int key)
+    {
+        const ISpreadSheet::const_iterator end = sheet.end();
+        // Only near cells: between them lie at most as many stored cells as
+        // positions.
+        if (m_sheet == &sheet && m_at != end && m_at->first < key && key - m_at->first <= kMostSteps)
+        {
+            ISpreadSheet::const_iterator next = m_at;
+            for (int steps = 0; steps < kMostSteps && next != end && next->first <= key; ++steps, ++next)
+                if (next->first == key)
+                    return &(m_at = next)->second;
+            if (next != end && next->first > key)
+                return nullptr;
+        }
+        m_sheet = &sheet;
+        m_at = sheet.LowerBound(key);
+        return m_at != end && m_at->first == key ? &m_at->second : nullptr;
+    }
+
+private:
+    static const int kMostSteps = 4;
+    const ISpreadSheet* m_sheet;
+    ISpreadSheet::const_iterator m_at;
+};
+
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
+{
+    StoredCellCursor cursor;
+    RecalcCell(cell, cursor);
+}
+
+void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const
 {
     if (!cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
         return;
@@ -146,21 +185,20 @@ void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
     // into it (a formula record never turns empty, so nothing else of the
     // sheet's bookkeeping changes).
     const ISpreadSheet& sheet = *cell.sheet;
-    const int key = TCell::MakeKey(cell.row, cell.col);
-    const ISpreadSheet::const_iterator stored = sheet.LowerBound(key);
-    if (stored == sheet.end() || stored->first != key || stored->second.formulaIndex < 0)
+    const TCell* stored = cursor.Find(sheet, TCell::MakeKey(cell.row, cell.col));
+    if (!stored || stored->formulaIndex < 0)
         return;
     const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
-    if (stored->second.formulaIndex >= formulas.Count())
+    if (stored->formulaIndex >= formulas.Count())
         return;
-    const Formula* formula = formulas.GetL(stored->second.formulaIndex);
+    const Formula* formula = formulas.GetL(stored->formulaIndex);
     if (!formula)
         return;
     TCellRef at(cell.row, cell.col);
     TCellData result;
     formula->Evaluate(*cell.sheet, at, result);
     // Evaluation reads cells and never removes one: the record is still there.
-    const_cast<TCell&>(stored->second).value = result;
+    const_cast<TCell*>(stored)->value = result;
 }
 
 void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
@@ -191,10 +229,17 @@ void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
 
 void TB_DependencyRecalcEngine::RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info) const
 {
+    StoredCellCursor cursor;
+    RecalcNode(cell, info, cursor);
+}
+
+void TB_DependencyRecalcEngine::RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info,
+                                           StoredCellCursor& cursor) const
+{
     if (info.loop)
         RecalcLoop(*DependencyListPtr(info.loop));
     else if (info.isFormula)
-        RecalcCell(cell);
+        RecalcCell(cell, cursor);
 }
 
 bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
@@ -235,9 +280,10 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook&) const
     for (const auto& entry : nodes)
         if (TakesPart(entry.first, entry.second))
             levels.Add(entry.second.score, entry.first, entry.second);
+    StoredCellCursor cursor;
     for (const auto& level : levels.All())
         for (const Levels::Entry& e : level)
-            RecalcNode(*e.cell, *e.info);
+            RecalcNode(*e.cell, *e.info, cursor);
 }
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
@@ -256,8 +302,9 @@ void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int mi
             return a->second.score < b->second.score;
         return CompareCells(a->first, b->first) < 0;
     });
+    StoredCellCursor cursor;
     for (const NodeMarks::Node node : order)
-        RecalcNode(node->first, node->second);
+        RecalcNode(node->first, node->second, cursor);
 }
 
 void TB_DependencyRecalcEngine::MarkDependent(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,

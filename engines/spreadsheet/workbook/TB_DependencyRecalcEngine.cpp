@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/ControlTokens.h"
@@ -75,7 +77,7 @@ bool CellLess(const TCellRefEx& a, const TCellRefEx& b)
 } // namespace
 
 DependencyList::DependencyList(const DependencyList& other)
-    : RefCount(other), m_size(0), m_capacity(1), m_data(&m_inline)
+    : RefCount(other), m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr)
 {
     SetCells(other.m_data, other.m_size);
 }
@@ -110,6 +112,7 @@ void DependencyList::Reserve(size_t count)
 
 void DependencyList::SetCells(const TCellRefEx* cells, size_t count)
 {
+    m_nodeGeneration = 0;
     if (count > m_capacity)
     {
         // Nothing held is kept: start from the smallest buffer that fits.
@@ -143,6 +146,7 @@ void DependencyList::InsertSorted(const TCellRefEx& cell)
             return;
         at = static_cast<size_t>(it - begin());
     }
+    m_nodeGeneration = 0;
     Reserve(size_t(m_size) + 1);
     std::copy_backward(m_data + at, m_data + m_size, m_data + m_size + 1);
     m_data[at] = cell;
@@ -154,6 +158,7 @@ bool DependencyList::RemoveCellIfPresent(const TCellRefEx& cell)
     const auto it = std::lower_bound(begin(), end(), cell, CellLess);
     if (it == end() || CompareCells(*it, cell) != 0)
         return false;
+    m_nodeGeneration = 0;
     const size_t at = static_cast<size_t>(it - begin());
     std::copy(m_data + at + 1, m_data + m_size, m_data + at);
     --m_size;
@@ -241,8 +246,31 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
     return made->second;
 }
 
+static_assert(std::is_trivially_copyable<NodeTable::iterator>::value && sizeof(NodeTable::iterator) == sizeof(void*),
+              "a list keeps a node's iterator as a pointer's bytes");
+
+NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
+{
+    if (list.m_size != 1)
+        return find(list[i]);
+    iterator it;
+    if (list.m_nodeGeneration == m_generation)
+    {
+        std::memcpy(static_cast<void*>(&it), &list.m_node, sizeof it);
+        return it;
+    }
+    it = find(list[0]);
+    if (it != m_map.end())
+    {
+        std::memcpy(&list.m_node, &it, sizeof it);
+        list.m_nodeGeneration = m_generation;
+    }
+    return it;
+}
+
 NodeTable::iterator NodeTable::erase(iterator it)
 {
+    NextGeneration();
     const size_t mask = m_slots.size() - 1;
     size_t i = SlotOf(it->first);
     while (m_slots[i] != it)
@@ -264,8 +292,14 @@ NodeTable::iterator NodeTable::erase(iterator it)
     return m_map.erase(it);
 }
 
+void NodeTable::NextGeneration()
+{
+    ++m_generation;
+}
+
 void NodeTable::clear()
 {
+    NextGeneration();
     m_map.clear();
     std::vector<iterator>().swap(m_slots);
     m_shift = 64;
@@ -582,12 +616,17 @@ void TB_DependencyRecalcEngine::IndexBlock(const RangeMap::value_type& entry)
     if (r.IsEmpty())
         return;
     if (m_blockIndex.empty())
-        m_blockIndex.resize(size_t(kMaxCol + 1) * kBandsPerColumn);
+        m_blockIndex.resize(size_t(kMaxCol + 1));
     const int top = std::max(0, r.topLeft.row) >> kBandShift, bottom = std::min(kMaxRow, r.bottomRight.row) >> kBandShift;
     const int left = std::max(0, r.topLeft.col), right = std::min(kMaxCol, r.bottomRight.col);
     for (int col = left; col <= right; ++col)
         for (int band = top; band <= bottom; ++band)
-            m_blockIndex[size_t(col) * kBandsPerColumn + size_t(band)].push_back(&entry);
+        {
+            std::vector<std::vector<const RangeMap::value_type*>>& bands = m_blockIndex[size_t(col)];
+            if (bands.empty())
+                bands.resize(kBandsPerColumn);
+            bands[size_t(band)].push_back(&entry);
+        }
 }
 
 void TB_DependencyRecalcEngine::ReindexBlocks()

@@ -18,6 +18,7 @@ namespace TB_Engine {
 
 class CellRangeCollection;
 class CWorkbook;
+class StoredCellCursor;
 class TCellData;
 
 // Cell order of the engine: sheet index in the workbook (never the pointer),
@@ -31,7 +32,7 @@ class DependencyList : public ORX::RefCount
 public:
     typedef const TCellRefEx* const_iterator;
 
-    DependencyList() : m_size(0), m_capacity(1), m_data(&m_inline) {}
+    DependencyList() : m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr) {}
     DependencyList(const DependencyList& other);
     DependencyList& operator=(const DependencyList& other);
     ~DependencyList();
@@ -61,17 +62,24 @@ public:
             if (!pred(m_data[i]))
                 m_data[kept++] = m_data[i];
         m_size = kept;
+        m_nodeGeneration = 0;
     }
 
 private:
+    friend class NodeTable;
+
     // Room for at least the given count; the cells held are kept.
     void Reserve(size_t count);
     void SetCells(const TCellRefEx* cells, size_t count);
 
     uint32_t m_size;
     uint32_t m_capacity;
+    // A list of one cell remembers that cell's node for walks along the
+    // graph, valid while the node table is at this generation (0: none).
+    mutable uint64_t m_nodeGeneration;
     TCellRefEx* m_data;
     TCellRefEx m_inline;
+    mutable void* m_node;
 };
 
 typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
@@ -125,7 +133,7 @@ public:
     typedef Map::const_iterator const_iterator;
     typedef Map::value_type value_type;
 
-    NodeTable() : m_shift(64) {}
+    NodeTable() : m_shift(64), m_generation(1) {}
     NodeTable(const NodeTable&) = delete;
     NodeTable& operator=(const NodeTable&) = delete;
 
@@ -145,9 +153,13 @@ public:
     PerNodeInfo& operator[](const TCellRefEx& cell);
     iterator erase(iterator it);
     void clear();
+    // The node of the list's cell at i (end() when it has none); a list of
+    // one cell keeps what was found for the next time.
+    iterator NodeOf(const DependencyList& list, size_t i);
 
 private:
     size_t SlotOf(const TCellRefEx& cell) const;
+    void NextGeneration();
     void Grow();
     void Place(iterator it);
 
@@ -156,6 +168,9 @@ private:
     // value-initialised iterator. Kept at most half full.
     std::vector<iterator> m_slots;
     unsigned m_shift;
+    // Moves on whenever a node goes, so that no list's remembered node
+    // outlives it.
+    uint64_t m_generation;
 };
 
 
@@ -282,6 +297,10 @@ public:
     void MarkCellsDirty(const CellRangeCollection& collection, DirtyMap& dirty, int& minimum, int& maximum) const;
     void RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info) const;
     void RecalcCell(const TCellRefEx& cell) const;
+    // The same along a walk: the cursor remembers where the last cell was
+    // stored, and the next one is often just after it.
+    void RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info, StoredCellCursor& cursor) const;
+    void RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const;
     void RecalcLoop(const DependencyList& loop) const;
     bool RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const;
     static bool CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook);
@@ -308,7 +327,8 @@ private:
     RangeMap ranges;
     // The blocks by the 1,024-row bands of each column they cover, so that a
     // cell is matched against the blocks near it, not against all of them.
-    std::vector<std::vector<const RangeMap::value_type*>> m_blockIndex;
+    // A column's bands are made when a block first covers it.
+    std::vector<std::vector<std::vector<const RangeMap::value_type*>>> m_blockIndex;
 };
 
 // The highest level among the formula inputs of the cell's formula, inputs on

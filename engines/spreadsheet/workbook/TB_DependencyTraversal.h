@@ -29,28 +29,31 @@ uint64_t CountPositions(const CellRangeCollection& collection);
 const int kBandShift = 10;
 const int kBandsPerColumn = (kMaxRow >> kBandShift) + 1;
 
-inline size_t BlockBucket(int row, int col)
-{
-    return size_t(col) * kBandsPerColumn + size_t(row >> kBandShift);
-}
-
 template <class F>
 void TB_DependencyRecalcEngine::ForEachBlockContaining(const TCellRefEx& cell, F f) const
 {
     if (m_blockIndex.empty() || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
         return;
-    for (const RangeMap::value_type* entry : m_blockIndex[BlockBucket(cell.row, cell.col)])
+    const auto& bands = m_blockIndex[size_t(cell.col)];
+    if (bands.empty())
+        return;
+    for (const RangeMap::value_type* entry : bands[size_t(cell.row >> kBandShift)])
         if (entry->second && RangeContainsCell(entry->first, cell))
             f(*entry);
 }
 
-// Maps a cell met in an output list to the node to visit.
+// Maps a cell met in an output list to the node to visit: Follow takes the
+// cell's own node (or end()).
 struct JustReturnTheNodePolicy
 {
     explicit JustReturnTheNodePolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
+    TB_DependencyRecalcEngine::NodeMap::iterator Follow(TB_DependencyRecalcEngine::NodeMap::iterator it) const
+    {
+        return it;
+    }
     TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
     {
-        return m_nodes.find(cell);
+        return Follow(m_nodes.find(cell));
     }
     TB_DependencyRecalcEngine::NodeMap& m_nodes;
 };
@@ -58,13 +61,16 @@ struct JustReturnTheNodePolicy
 struct ReturnHeadRoZaLoopPolicy
 {
     explicit ReturnHeadRoZaLoopPolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
-    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    TB_DependencyRecalcEngine::NodeMap::iterator Follow(TB_DependencyRecalcEngine::NodeMap::iterator it) const
     {
-        const auto it = m_nodes.find(cell);
         if (it == m_nodes.end() || !it->second.loop || it->second.loop->empty() ||
-            SameCell(it->second.loop->front(), cell))
+            SameCell(it->second.loop->front(), it->first))
             return it;
         return m_nodes.find(it->second.loop->front());
+    }
+    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    {
+        return Follow(m_nodes.find(cell));
     }
     TB_DependencyRecalcEngine::NodeMap& m_nodes;
 };
@@ -74,13 +80,16 @@ struct ReturnHeadRoZaLoopPolicy
 struct FollowFoldingPolicy
 {
     explicit FollowFoldingPolicy(TB_DependencyRecalcEngine::NodeMap& nodes) : m_nodes(nodes) {}
-    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    TB_DependencyRecalcEngine::NodeMap::iterator Follow(TB_DependencyRecalcEngine::NodeMap::iterator it) const
     {
-        const auto it = m_nodes.find(cell);
         if (it == m_nodes.end() || !it->second.loop || !it->second.savedOutputs || it->second.loop->empty() ||
-            SameCell(it->second.loop->front(), cell))
+            SameCell(it->second.loop->front(), it->first))
             return it;
         return m_nodes.find(it->second.loop->front());
+    }
+    TB_DependencyRecalcEngine::NodeMap::iterator operator()(const TCellRefEx& cell) const
+    {
+        return Follow(m_nodes.find(cell));
     }
     TB_DependencyRecalcEngine::NodeMap& m_nodes;
 };
@@ -113,7 +122,7 @@ void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::iterator first, 
     {
         if (current.position < current.list->size())
         {
-            const auto it = policy((*current.list)[current.position]);
+            const auto it = policy.Follow(nodes.NodeOf(*current.list, current.position));
             if (it == nodes.end())
                 throw CsException(1004);
             if (visitor.Visit(*it) && it->second.NumOutputs() > 0)
