@@ -993,6 +993,8 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
     m_context->save();
     if (ApplyTransform(m_flow->GetContext()))
     {
+        // Text stays inside the clip region like every other drawing.
+        ApplyClipRegion(m_flow->GetContext());
         m_flow->setSelectionRange(*m_selection);
         m_flow->EndFlow(*m_context, count, flag);
     }

@@ -409,4 +409,19 @@ TEST(MfTextRecords, WmfText)
     TextPlay s;
     std::vector<unsigned char> beyond = {8, 0, 0, 0, 0x32, 0x0A, 0, 0, 0, 0, 40, 0, 0, 0, 'a', 'b'};
     EXPECT_EQ(s.wmf(beyond), 9007);
+
+    // META_EXTTEXTOUT with an opaque rectangle (9, 8)-(1, 2): filled, well
+    // ordered, before the text; without the option it is not filled.
+    for (uint16_t options : {2, 4})
+    {
+        TextPlay o;
+        std::vector<unsigned char> opaque = {12, 0, 0, 0, 0x32, 0x0A, 5, 0, 3, 0, 2, 0, uint8_t(options), 0,
+                                             9, 0, 8, 0, 1, 0, 2, 0, 'a', 'b'};
+        ASSERT_EQ(o.wmf(opaque), 0);
+        std::string calls;
+        for (const std::string& l : o.driver.log)
+            if (l.compare(0, 6, "PatBlt") == 0 || l.compare(0, 9, "StartFlow") == 0)
+                calls += l.substr(0, l.find(' ')) + (l.compare(0, 6, "PatBlt") == 0 ? l.substr(6) : "") + "\n";
+        EXPECT_EQ(calls, options == 2 ? "PatBlt 1 2 8 6 15728673\nStartFlow\n" : "StartFlow\n") << options;
+    }
 }
