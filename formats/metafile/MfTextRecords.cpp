@@ -247,7 +247,7 @@ void applyRectangle(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const Te
         std::unique_ptr<MfGdiDeviceContext> fill(dc.clone());
         fill->TakeBrush(driver.CreateSolidBrush(dc.m_bkColour));
         if (fill->m_brush)
-            driver.PatBlt(*fill, r[0], r[1], int32_t(int64_t(r[2]) - r[0]), int32_t(int64_t(r[3]) - r[1]),
+            driver.PatBlt(*fill, r[0], r[1], clamp32(int64_t(r[2]) - r[0]), clamp32(int64_t(r[3]) - r[1]),
                           0x00F00021);
     }
     if (t.clipped && dc.m_clipRegion)
