@@ -471,9 +471,9 @@ int ParseInt(const CsString& text, int& readCount)
 }
 
 // The shortest decimal digits that read back as the value (finite, not
-// zero): digits without leading or trailing zeros and the power of ten of
-// the first.
-void shortestDigits(double value, std::string& digits, int& exponent)
+// zero): at most 17 digits without leading or trailing zeros, their count,
+// and the power of ten of the first.
+int shortestDigits(double value, char (&digits)[24], int& exponent)
 {
     char buffer[40];
     const std::to_chars_result r =
@@ -483,13 +483,14 @@ void shortestDigits(double value, std::string& digits, int& exponent)
     const char* p = buffer;
     if (*p == '-')
         ++p;
-    digits.clear();
+    int count = 0;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && count < 23)
+            digits[count++] = *p;
     exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    return count;
 }
 
 // "#0.###############" with halves away from zero, for a finite value in a
@@ -497,63 +498,65 @@ void shortestDigits(double value, std::string& digits, int& exponent)
 // digits of the value rounded to 15 decimals, as the formatter does.
 void appendPlainDecimal(CsString& text, double value, unsigned short point)
 {
-    std::string digits;
+    char d[24];
     int exponent = 0;
-    shortestDigits(value, digits, exponent);
-    // Position i of digits stands for 10^(exponent - i); keep down to 10^-15.
+    int count = shortestDigits(value, d, exponent);
+    // Digit i stands for 10^(exponent - i); keep down to 10^-15.
     const int keep = exponent + 16;
-    if (keep < static_cast<int>(digits.size()))
+    if (keep < count)
     {
-        const bool up = keep >= 0 && digits[static_cast<size_t>(keep)] >= '5';
-        digits.resize(static_cast<size_t>(std::max(keep, 0)));
+        const bool up = keep >= 0 && d[keep] >= '5';
+        count = std::max(keep, 0);
         if (up)
         {
-            int i = keep - 1;
-            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
-                digits[static_cast<size_t>(i)] = '0';
+            int i = count - 1;
+            for (; i >= 0 && d[i] == '9'; --i)
+                d[i] = '0';
             if (i >= 0)
             {
-                ++digits[static_cast<size_t>(i)];
+                ++d[i];
             }
             else
             {
-                digits.insert(digits.begin(), '1');
+                // All nines (or nothing kept): one digit more on the left.
+                std::memmove(d + 1, d, static_cast<size_t>(count));
+                d[0] = '1';
+                ++count;
                 ++exponent;
             }
         }
-        while (!digits.empty() && digits.back() == '0')
-            digits.pop_back();
+        while (count > 0 && d[count - 1] == '0')
+            --count;
     }
-    if (digits.empty())
+    if (count == 0)
     {
         text.append("0");
         return;
     }
-    std::string out;
+    // Sign, up to 309 whole digits, the point and at most 15 decimals.
+    unsigned short out[400];
+    int n = 0;
     if (value < 0)
-        out.push_back('-');
-    const int count = static_cast<int>(digits.size());
+        out[n++] = '-';
     if (exponent < 0)
     {
-        out.append("0");
+        out[n++] = '0';
     }
     else
     {
         for (int i = 0; i <= exponent; ++i)
-            out.push_back(i < count ? digits[static_cast<size_t>(i)] : '0');
+            out[n++] = static_cast<unsigned short>(i < count ? d[i] : '0');
     }
     if (count - 1 > exponent)
     {
-        text.append(out.c_str());
-        text.append(&point, 1);
-        out.clear();
+        out[n++] = point;
         for (int power = -1; power >= exponent - count + 1; --power)
         {
             const int i = exponent - power;
-            out.push_back(i >= 0 ? digits[static_cast<size_t>(i)] : '0');
+            out[n++] = static_cast<unsigned short>(i >= 0 ? d[i] : '0');
         }
     }
-    text.append(out.c_str());
+    text.append(out, static_cast<uint32_t>(n));
 }
 
 void AppendNum(CsString& text, double value)

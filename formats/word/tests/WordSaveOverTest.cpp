@@ -11,10 +11,13 @@
 #include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFrameProperties.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
 #include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
 #include "formats/word/tests/WordTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,13 @@ struct SourceWriter : WrdBinaryWriter
         e.lcb = static_cast<uint32_t>(bytes.size());
         uint32_t n = e.lcb;
         t.write(bytes.data(), &n);
+    }
+    void putData(const std::string& bytes)
+    {
+        SsrwOOStream& d = data();
+        d.seek(0, STG_END);
+        uint32_t n = static_cast<uint32_t>(bytes.size());
+        d.write(bytes.data(), &n);
     }
     void point(uint16_t index, int32_t fc, uint32_t lcb)
     {
@@ -414,4 +424,55 @@ TEST(WordSaveOver, CopiesTheDrawing)
     writer.finish();
     std::fclose(again);
     std::fclose(bare);
+}
+
+// A picture run whose first characters are not the picture character: the
+// copy moves on one character at a time until it finds it, copies the block
+// once and the written run points at the copy.
+TEST(WordSaveOver, SpecialRunFindsItsPictureCharacter)
+{
+    FILE* source = std::tmpfile();
+    std::string block(80, 'p');
+    block[0] = 80;
+    block[1] = block[2] = block[3] = 0;
+    block[4] = 68;
+    block[5] = 0;
+    WrdObjectFactory factory;
+    auto pictureRun = [&]() {
+        std::unique_ptr<WrdCharacterTextRun> run(
+            static_cast<WrdCharacterTextRun*>(factory.createObject(eWrdCharacterTextRun)));
+        run->textType = eMainText;
+        run->cp = 0;
+        run->length = 3;
+        run->characterProperties->setSpecialCharacter(1);
+        run->characterProperties->setOffsetToPictureData(0);
+        return run;
+    };
+    {
+        SourceWriter w;
+        w.start(source);
+        writeText(w, u"AB\x01\r");
+        w.putData(block);
+        w.write(*pictureRun());
+        w.finish();
+    }
+    ASSERT_EQ(std::fflush(source), 0);
+    FILE* out = std::tmpfile();
+    {
+        WrdOptimizedBinaryWriter writer;
+        writer.start(source, out, nullptr);
+        writeText(writer, u"AB\x01\r");
+        writer.write(*pictureRun());
+        writer.finish();
+    }
+    ASSERT_EQ(std::fflush(out), 0);
+    Opened in(source), saved(out);
+    const Bytes a = in.stream({"Data"}), b = saved.stream({"Data"});
+    ASSERT_GE(a.size(), block.size());
+    ASSERT_GE(b.size(), block.size());
+    EXPECT_EQ(Bytes(a.begin(), a.begin() + 80), Bytes(block.begin(), block.end()));
+    // Copied once, at the start of the new stream (which is padded alike).
+    EXPECT_EQ(a, b);
+    std::fclose(out);
+    std::fclose(source);
 }
