@@ -242,8 +242,13 @@ void EshBinaryWriter::writeObject(EshBackground& background)
     sp.setFlag(EshSp::Background, true);
     sp.setFlag(EshSp::HaveShapeType, true);
     sp.setInstance(1);
-    data.getPrimary().setBoolProperty(kLineOn, false);
-    data.getPrimary().setBoolProperty(kBackgroundShape, true);
+    // A background read from a file keeps the table the file gave it; one
+    // made here is marked as a background without a line.
+    if (!data.getPrimary().getAsRead())
+    {
+        data.getPrimary().setBoolProperty(kLineOn, false);
+        data.getPrimary().setBoolProperty(kBackgroundShape, true);
+    }
     beginContainer(kShapeContainer, 0, 0);
     writeAtom(sp);
     writeAtom(data.getPrimary());

@@ -57,7 +57,7 @@ EshOpt::EshOpt(uint16_t type) : EshAtom(type, DefaultVersion) {}
 
 EshOpt::EshOpt(const EshHeader& header) : EshAtom(header) {}
 
-EshOpt::EshOpt(const EshOpt& other) : EshAtom(other)
+EshOpt::EshOpt(const EshOpt& other) : EshAtom(other), m_asRead(other.m_asRead)
 {
     copy(other);
 }
@@ -83,6 +83,7 @@ EshOpt& EshOpt::operator=(const EshOpt& other)
     {
         destroy();
         copy(other);
+        m_asRead = other.m_asRead;
     }
     return *this;
 }
@@ -258,6 +259,7 @@ void EshOpt::destroy()
     for (Entries::iterator it = m_entries.begin(); it != m_entries.end(); ++it)
         freeOwned(it->first, it->second);
     m_entries.clear();
+    m_asRead.reset();
 }
 
 EshOpt::Value EshOpt::copyOf(PID id, const Value& value)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshColor.h"
@@ -164,6 +166,21 @@ public:
     // The same for the ids this table does not hold yet.
     void merge(const EshOpt& other);
 
+    // The record body as a file stored it, kept by the reader so that a
+    // table nobody changed is written back byte for byte: entries the model
+    // does not keep (empty flags entries, untyped properties, unused flag
+    // bits) and the file's order survive. `encoding` is what the writer made
+    // of the table right after reading; a table that still encodes to it is
+    // unchanged.
+    struct AsRead
+    {
+        std::vector<unsigned char> body;
+        std::vector<unsigned char> encoding;
+        int16_t instance = 0;
+    };
+    void keepAsRead(std::shared_ptr<const AsRead> asRead) { m_asRead = std::move(asRead); }
+    const AsRead* getAsRead() const { return m_asRead.get(); }
+
     PIDEnumerator getPIDEnumerator() const { return PIDEnumerator(m_entries.begin(), m_entries.end()); }
     const Entries& getEntries() const { return m_entries; }
 
@@ -177,4 +194,5 @@ private:
 
     Entries m_entries;
     mutable EshColor m_scratchColor;
+    std::shared_ptr<const AsRead> m_asRead;
 };

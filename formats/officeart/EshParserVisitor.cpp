@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "formats/officeart/EshAlignRule.h"
 #include "formats/officeart/EshArcRule.h"
@@ -19,6 +20,7 @@
 #include "formats/officeart/EshPropValParserVisitor.h"
 #include "formats/officeart/EshQuickTimeData.h"
 #include "formats/officeart/EshRawAtom.h"
+#include "formats/officeart/EshRecordWriterVisitor.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshRegroupItems.h"
 #include "formats/officeart/EshSelection.h"
@@ -973,7 +975,38 @@ bool EshParserVisitor::visit(EshOpt& atom)
             break;
         }
     }
+    if (!m_mismatch && entrySize == 6 && instance >= 0 && static_cast<uint32_t>(instance) == count)
+        keepAsRead(atom);
     seekTo(statedEnd(atom));
     endRead(atom);
     return true;
+}
+
+void EshParserVisitor::keepAsRead(EshOpt& atom)
+{
+    // Only a body that lies wholly in the stream is kept.
+    const uint64_t start = static_cast<uint64_t>(atom.getOffset()) + EshHeader::Size;
+    if (statedEnd(atom) != m_end)
+        return;
+    std::shared_ptr<EshOpt::AsRead> asRead = std::make_shared<EshOpt::AsRead>();
+    const uint32_t length = static_cast<uint32_t>(m_end - start);
+    if (length != 0)
+    {
+        seekTo(start);
+        asRead->body.resize(length);
+        uint32_t n = length;
+        m_stream->read(asRead->body.data(), &n);
+        if (n != length)
+            return;
+    }
+    try
+    {
+        asRead->encoding = EshRecordWriterVisitor::encodeOpt(atom);
+    }
+    catch (const CsException&)
+    {
+        return; // written from its entries, as any table not kept
+    }
+    asRead->instance = atom.getInstance();
+    atom.keepAsRead(std::move(asRead));
 }

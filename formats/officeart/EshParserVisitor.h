@@ -117,6 +117,9 @@ private:
     // Whether a picture record that lies wholly before entryEnd starts at pos.
     bool blipStartsAt(uint64_t pos, uint64_t entryEnd);
     void readEmbeddedBlip(EshBSE& entry);
+    // Keeps the table's body as read (with what the writer would make of
+    // it now) so that an unchanged table is written back as it was.
+    void keepAsRead(EshOpt& atom);
     // One complex property value of length bytes at start; answers where the
     // complex data goes on.
     uint64_t readComplexProperty(EshOpt& opt, uint32_t id, bool blipId, uint64_t start, uint32_t length,

@@ -9,6 +9,7 @@
 #include "formats/officeart/EshPropValWriterVisitor.h"
 #include "formats/storage/OcBinaryData.h"
 #include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/ByteOrder.h"
 #include "foundation/base/CsString.h"
 
@@ -144,7 +145,34 @@ void EshRecordWriterVisitor::writeOptFlagsEntry(uint32_t block, uint16_t useMask
                   static_cast<uint32_t>(useMask) << 16 | values);
 }
 
+std::vector<unsigned char> EshRecordWriterVisitor::encodeOpt(EshOpt& opt)
+{
+    const int16_t instance = opt.getInstance();
+    SsrwOOVectorStream memory;
+    EshRecordWriterVisitor writer(&memory);
+    writer.writeOptBody(opt);
+    opt.setInstance(instance);
+    return memory.takeBytes();
+}
+
 bool EshRecordWriterVisitor::visit(EshOpt& opt)
+{
+    // A table read from a file and not changed since goes back as it was read.
+    if (const EshOpt::AsRead* asRead = opt.getAsRead())
+    {
+        if (encodeOpt(opt) == asRead->encoding)
+        {
+            if (!asRead->body.empty())
+                writeBytes(asRead->body.data(), static_cast<uint32_t>(asRead->body.size()));
+            opt.setInstance(asRead->instance);
+            return true;
+        }
+    }
+    writeOptBody(opt);
+    return true;
+}
+
+void EshRecordWriterVisitor::writeOptBody(EshOpt& opt)
 {
     const uint32_t n = countOptEntries(opt);
     opt.setInstance(static_cast<int16_t>(n));
@@ -238,5 +266,4 @@ bool EshRecordWriterVisitor::visit(EshOpt& opt)
     if (inBlock)
         writeOptFlagsEntry(block, useMask, values);
     m_stream->seek(static_cast<int32_t>(complexPos), STG_START);
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formats/officeart/EshVisitor.h"
 
@@ -33,8 +34,13 @@ public:
     bool accept(EshVisitorVisitor& visitorVisitor) override;
 
     // The property table body: fixed entries, then the complex data. Sets
-    // the table's instance to the number of entries.
+    // the table's instance to the number of entries. A table that keeps the
+    // body it was read from and still encodes as it did when read is written
+    // as that body, with the instance it was read with.
     bool visit(EshOpt& opt) override;
+    // The body this writer makes of a table from its entries (the table's
+    // instance is left as it was).
+    static std::vector<unsigned char> encodeOpt(EshOpt& opt);
     // The bodies of the other atoms (written field for field as they are
     // read); the record instance of the regroup list and of the two colour
     // lists becomes their element count, and a blip store entry that holds
@@ -92,6 +98,8 @@ protected:
     void writeOptEntry(uint16_t id, bool blipId, bool complex, uint32_t operand);
     // The booleans of one block, written only when one of them is set.
     void writeOptFlagsEntry(uint32_t block, uint16_t useMask, uint16_t values);
+    // The table's body made from its entries.
+    void writeOptBody(EshOpt& opt);
 
 private:
     void put8(uint32_t value);

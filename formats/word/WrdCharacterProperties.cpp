@@ -85,6 +85,7 @@ void WrdCharacterProperties::copyValues(const WrdCharacterProperties& other)
     ZV_WRD_CHP_PROPERTIES(ZV_COPY)
 #undef ZV_COPY
     m_overridden = other.m_overridden;
+    m_OLEObjectDataFromPictureLocation = other.m_OLEObjectDataFromPictureLocation;
 }
 
 WrdCharacterProperties::~WrdCharacterProperties()
@@ -119,6 +120,7 @@ void WrdCharacterProperties::reset()
     ZV_WRD_CHP_PROPERTIES(ZV_RESET)
 #undef ZV_RESET
     m_overridden.clear();
+    m_OLEObjectDataFromPictureLocation = false;
 }
 
 bool WrdCharacterProperties::operator==(const WrdCharacterProperties& other) const
@@ -418,6 +420,9 @@ void WrdCharacterProperties::applyOrAccumulateBaseProperties(const WrdCharacterP
         *m_pRevisionDelete = *base.m_pRevisionDelete;
         m_overridden.RevisionDelete = 1;
     }
+    // The object-data offset comes with its origin.
+    if (ZV_TAKE(OffsetToOLEObjectData))
+        m_OLEObjectDataFromPictureLocation = base.m_OLEObjectDataFromPictureLocation;
     // The conflict date goes with the conflict text's flag.
     if (ZV_TAKE(IndexToConflictText))
         *m_pConflictDateTime = *base.m_pConflictDateTime;

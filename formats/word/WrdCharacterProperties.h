@@ -264,6 +264,11 @@ public:
     // Tests the revision flags, not their values.
     bool doRevisionsExist() const;
     bool isSpecialCharacter() const { return m_SpecialCharacter != 0; }
+    // Reading one picture-location modifier fills the object-data offset
+    // too; true while that offset holds only such a copy (no object-location
+    // modifier of its own), so that a save does not add one.
+    bool isOLEObjectDataFromPictureLocation() const { return m_OLEObjectDataFromPictureLocation; }
+    void setOLEObjectDataFromPictureLocation(bool value) { m_OLEObjectDataFromPictureLocation = value; }
     bool isPicture() const;
     bool isOle1Object() const;
     bool isFormFieldData() const;
@@ -296,4 +301,5 @@ private:
     ZV_WRD_CHP_PROPERTIES(ZV_WRD_CHP_FIELD)
 #undef ZV_WRD_CHP_FIELD
     WrdCharacterPropertiesOverridden m_overridden;
+    bool m_OLEObjectDataFromPictureLocation = false;
 };

@@ -296,9 +296,10 @@ void WrdChpParser::applySprm(WrdCharacterProperties& target, WrdCharacterPropert
         parseBuffer(target.getRevisionEditReference(), operand, need);
         return;
     case 0x680E:
-        if (wordVersion >= eWord2002)
+        if (wordVersion >= eWord2002) {
             target.setOffsetToOLEObjectData(dword(operand));
-        else
+            target.setOLEObjectDataFromPictureLocation(false);
+        } else
             target.setOffsetToOLE1Object(dword(operand));
         return;
     case 0x6864:
@@ -318,6 +319,9 @@ void WrdChpParser::applySprm(WrdCharacterProperties& target, WrdCharacterPropert
         return;
     case 0x6A03: {
         const int32_t value = dword(operand);
+        // An object location of its own (read before) keeps being written.
+        const bool own = target.getOverridden().OffsetToOLEObjectData && !target.isOLEObjectDataFromPictureLocation();
+        target.setOLEObjectDataFromPictureLocation(!own);
         target.setOffsetToPictureData(value);
         target.setOffsetToFormFieldData(value);
         target.setObjectIDForOLE2(static_cast<uint32_t>(value));

@@ -71,12 +71,11 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
         out.byte(0x083B, p.getCaps());
     if (f.Hidden)
         out.byte(0x083C, p.getHidden());
-    // A special character with a location gets a zero location first (the
-    // real one follows); one without (a note reference, a field mark) gets
-    // none, which would make it read back as a picture at offset 0.
+    // A special character's location is written once, with its value, below:
+    // a zero location before it would only be overwritten, and one on a
+    // special character without a location (a note reference, a field mark)
+    // would make it read back as a picture at offset 0.
     const bool located = f.OffsetToPictureData || f.OffsetToFormFieldData || f.ObjectIDForOLE2;
-    if (f.SpecialCharacter && located)
-        out.dword(0x6A03, 0);
     if (f.Strikethrough)
         out.byte(0x0837, p.getStrikethrough());
     if (f.SpecialCharacter)
@@ -221,9 +220,14 @@ uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at,
         warn("Unimplemented writing of index to conflict text property\n");
     if (f.IndexToAuthorIDOfConflict)
         warn("Unimplemented writing of index to author id of conflict property\n");
-    // A Word 97 document reads its object locations into the OLE1 offset:
+    // The object-data offset that only copies the picture location (one
+    // location modifier read fills both) is carried by that modifier. A
+    // Word 97 document reads its object locations into the OLE1 offset:
     // written back here so that the objects keep their data.
-    if (f.OffsetToOLEObjectData)
+    const bool ownObjectLocation =
+        f.OffsetToOLEObjectData && (!p.isOLEObjectDataFromPictureLocation() || !located ||
+                                    p.getOffsetToOLEObjectData() != p.getOffsetToPictureData());
+    if (ownObjectLocation)
         out.dword(0x680E, p.getOffsetToOLEObjectData());
     else if (f.OffsetToOLE1Object)
         out.dword(0x680E, p.getOffsetToOLE1Object());

@@ -1,6 +1,10 @@
 // Reading property tables through the payload parser: entry sizes and
 // counts, flags entries, typed simple values and complex values.
+#include "formats/officeart/EshBackground.h"
+#include "formats/officeart/EshBinaryWriter.h"
 #include "formats/officeart/EshOpt.h"
+#include "formats/officeart/EshRecordWriterVisitor.h"
+#include "formats/officeart/tests/GrowingStream.h"
 #include "formats/officeart/tests/EshTestBytes.h"
 #include "foundation/base/CsString.h"
 
@@ -178,5 +182,89 @@ TEST(EshParserVisitor, ReadsPropertyTables)
         EXPECT_EQ(end, c.bytes.size());
         EXPECT_EQ(log.count("ERROR:   Encountered blip embedded in property table (unimplemented)!\n"),
                   std::string(c.name).find("blip inside") != std::string::npos ? 1 : 0);
+    }
+}
+
+namespace {
+
+Bytes writtenRecord(EshOpt& table)
+{
+    GrowingStream out;
+    EshRecordWriterVisitor writer(&out);
+    writer.writeAtom(table);
+    return out.m_bytes;
+}
+
+} // namespace
+
+// A table read from a file and left alone is written back byte for byte,
+// with what the model does not keep; a changed one is written from its
+// entries.
+TEST(EshParserVisitor, UnchangedTablesWriteBackAsRead)
+{
+    const struct
+    {
+        const char* name;
+        Bytes record;
+    } cases[] = {
+        {"a picture's empty flags entry", opt(3, 2, ByteBuilder().u16(0x4104).u32(1).u16(0x013F).u32(0).b)},
+        {"untyped properties, simple and complex",
+         opt(3, 3, ByteBuilder().u16(0x068F).u32(7).u16(0x8690).u32(4).u16(0x0004).u32(1).u32(0xDEADBEEF).b)},
+        {"entries out of order, value bits without use bits",
+         opt(3, 2, ByteBuilder().u16(0x01BF).u32(0x00100011u).u16(0x0181).u32(0x08000006u).b)},
+        {"bytes after the complex data",
+         opt(3, 1, ByteBuilder().u16(0xC380).u32(4).u16('a').u16(0).u16(0x1234).b)},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<EshOpt> table = parseAs<EshOpt>(c.record);
+        ASSERT_TRUE(table) << c.name;
+        EXPECT_EQ(writtenRecord(*table), c.record) << c.name;
+        EshOpt copy(*table);
+        EXPECT_EQ(writtenRecord(copy), c.record) << c.name << " (copied)";
+    }
+
+    // Changes through a setter and in place are written from the entries.
+    std::unique_ptr<EshOpt> picture = parseAs<EshOpt>(cases[0].record);
+    picture->setBlipProperty(0x0104, 2);
+    EXPECT_EQ(writtenRecord(*picture), opt(3, 1, ByteBuilder().u16(0x4104).u32(2).b));
+    std::unique_ptr<EshOpt> named = parseAs<EshOpt>(cases[3].record);
+    named->getProperty(0x0380, EshOpt::String)->getString()->m_pBuffer[0] = 'b';
+    EXPECT_EQ(writtenRecord(*named), opt(3, 1, ByteBuilder().u16(0xC380).u32(4).u16('b').u16(0).b));
+
+    // A cut table (more entries stated than present) is not kept as read.
+    std::unique_ptr<EshOpt> cut = parseAs<EshOpt>(opt(3, 3, ByteBuilder().u16(0x0004).u32(1).b));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->getAsRead(), nullptr);
+}
+
+// A background read from a file keeps its table as the file gave it; one
+// made anew is marked as a background without a line.
+TEST(EshBinaryWriter, ReadBackgroundKeepsItsTable)
+{
+    const Bytes record = opt(3, 1, ByteBuilder().u16(0x0080).u32(5).b);
+    std::unique_ptr<EshOpt> read = parseAs<EshOpt>(record);
+    ASSERT_TRUE(read);
+    for (bool fromFile : {true, false})
+    {
+        EshBackground background;
+        if (fromFile)
+            background.getContentData().getPrimary() = *read;
+        else
+            background.getContentData().getPrimary().setLongProperty(0x0080, 5);
+        GrowingStream out;
+        EshBinaryWriter writer;
+        writer.start(&out);
+        writer.write(background);
+        writer.finish();
+        // Container header, shape record (8 + 8), then the table.
+        ASSERT_GE(out.m_bytes.size(), 24u + record.size());
+        const Bytes table(out.m_bytes.begin() + 24, out.m_bytes.end());
+        if (fromFile)
+            EXPECT_EQ(table, record);
+        else
+            EXPECT_EQ(table, opt(3, 3,
+                                 ByteBuilder().u16(0x0080).u32(5).u16(0x01FF).u32(0x00080000u)
+                                     .u16(0x033F).u32(0x00010001u).b));
     }
 }

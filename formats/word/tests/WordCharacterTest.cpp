@@ -479,7 +479,7 @@ TEST(WordCharacterModifiers, WrittenInOrder)
              p.setSpecialCharacter(1);
              p.setOffsetToPictureData(0x20);
          },
-         {0x03, 0x6A, 0, 0, 0, 0, 0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0}},
+         {0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0}},
         {"property revision off", [](Chp& p) { p.setRevisionProperties(0); },
          {0x57, 0xCA, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x83, 0x2A, 0x00}},
         {"special character without a location", [](Chp& p) { p.setSpecialCharacter(1); }, {0x55, 0x08, 0x01}},
@@ -529,6 +529,53 @@ TEST(WordCharacterModifiers, WrittenInOrder)
     LogCapture log;
     EXPECT_TRUE(written(lower).empty());
     EXPECT_EQ(occurrences(log.text(), "Unimplemented writing of lowercase property\n"), 2);
+}
+
+// A special character's location modifiers come back as they were read: one
+// picture location gives no object location of its own, while an object
+// location the group held, or one set with another value, is kept.
+TEST(WordCharacterModifiers, LocationsWrittenAsRead)
+{
+    const Bytes picture = {0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0};
+    const Bytes object = {0x0E, 0x68, 0x20, 0, 0, 0};
+    const Bytes ole1 = {0x0E, 0x68, 0x40, 0, 0, 0};
+    struct Case
+    {
+        const char* name;
+        Bytes group;
+        VersionEnums version;
+        Bytes expected;
+    } cases[] = {
+        {"picture location alone", {0x03, 0x6A, 0x20, 0, 0, 0, 0x55, 0x08, 0x01}, eWord2003, picture},
+        {"object location after it", {0x03, 0x6A, 0x20, 0, 0, 0, 0x55, 0x08, 0x01, 0x0E, 0x68, 0x20, 0, 0, 0},
+         eWord2003, [&] { Bytes b = picture; b.insert(b.end(), object.begin(), object.end()); return b; }()},
+        {"object location before it", {0x0E, 0x68, 0x20, 0, 0, 0, 0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0},
+         eWord2003, [&] { Bytes b = picture; b.insert(b.end(), object.begin(), object.end()); return b; }()},
+        {"Word 97 object location", {0x0E, 0x68, 0x40, 0, 0, 0, 0x55, 0x08, 0x01, 0x03, 0x6A, 0x20, 0, 0, 0},
+         eWord97, [&] { Bytes b = picture; b.insert(b.end(), ole1.begin(), ole1.end()); return b; }()},
+    };
+    for (const Case& c : cases) {
+        Chp p;
+        applyGroup(p, c.group, c.version);
+        EXPECT_EQ(hex(written(p)), hex(c.expected)) << c.name;
+        Chp copy(p);
+        EXPECT_EQ(hex(written(copy)), hex(c.expected)) << c.name << " (copied)";
+    }
+
+    // A new object location set after reading is written.
+    Chp moved;
+    applyGroup(moved, {0x03, 0x6A, 0x20, 0, 0, 0, 0x55, 0x08, 0x01});
+    moved.setOffsetToOLEObjectData(0x40);
+    Bytes expected = picture;
+    expected.insert(expected.end(), ole1.begin(), ole1.end());
+    EXPECT_EQ(hex(written(moved)), hex(expected));
+
+    // Laid over another set, the origin of the offset comes along.
+    Chp base;
+    applyGroup(base, {0x03, 0x6A, 0x20, 0, 0, 0, 0x55, 0x08, 0x01});
+    Chp over;
+    over.accumulateBaseProperties(base);
+    EXPECT_EQ(hex(written(over)), hex(picture));
 }
 
 namespace {

@@ -80,40 +80,61 @@ TEST(DocNotes, ReaderAndWalkerAgreeAndRoundtripKeepsThem)
     }
 }
 
-// A copy points every special character at its new data with every
-// location modifier it writes: the picture location (the last one counts;
-// a zero one may come first) and the object location must name one place,
-// else a reader that takes the object location finds the source's offset.
+namespace {
+
+// The location modifiers (picture 6a03, object 680e) of every disk-page run
+// that has one, in text order: one line per run with the modifiers in the
+// order written, offsets left out (a copy lays its data out anew). Counts
+// in `named` the runs whose modifiers name more than one place.
+std::string locations(const std::string& sprmListing, int& named)
+{
+    std::istringstream lines(sprmListing);
+    std::string line, out;
+    named = 0;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 4, "chp ") != 0)
+            continue;
+        std::istringstream words(line);
+        std::string word, run, place;
+        bool several = false;
+        while (words >> word) {
+            if (word.compare(0, 7, "6a03:4:") != 0 && word.compare(0, 7, "680e:4:") != 0)
+                continue;
+            several = several || (!place.empty() && place != word.substr(7));
+            place = word.substr(7);
+            run += word.substr(0, 4) + " ";
+        }
+        named += several;
+        if (!run.empty())
+            out += run + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+// A copy points every special character at its new data with the location
+// modifiers its source had, no more: a second modifier naming another place
+// would send a reader that takes it to the source's offset, and a zero or
+// object location the source did not have changes the file for nothing.
 TEST(DocNotes, RoundtripLocationsNameOnePlace)
 {
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip-locations");
     for (const char* name : {"forms", "pictures"}) {
         SCOPED_TRACE(name);
+        const std::string in = kData + name + ".doc";
         const std::string out = dir + "/" + name + ".doc";
-        const HostResult r = runHost({"doc-roundtrip", kData + name + ".doc", out});
+        const HostResult r = runHost({"doc-roundtrip", in, out});
         ASSERT_EQ(0, r.status) << r.err;
-        const HostResult sprms = runHost({"doc-sprms", out});
-        ASSERT_EQ(0, sprms.status) << sprms.err;
-        std::istringstream lines(sprms.out);
-        std::string line;
-        int moved = 0;
-        while (std::getline(lines, line)) {
-            if (line.compare(0, 4, "chp ") != 0)
-                continue;
-            std::istringstream words(line);
-            std::string word, picture, object;
-            while (words >> word) {
-                if (word.compare(0, 7, "6a03:4:") == 0)
-                    picture = word.substr(7);
-                else if (word.compare(0, 7, "680e:4:") == 0)
-                    object = word.substr(7);
-            }
-            if (!object.empty()) {
-                EXPECT_EQ(picture, object) << line;
-            }
-            moved += picture != "" && picture != "00000000";
-        }
-        EXPECT_GT(moved, 0);
+        const HostResult source = runHost({"doc-sprms", in});
+        const HostResult copy = runHost({"doc-sprms", out});
+        ASSERT_EQ(0, source.status) << source.err;
+        ASSERT_EQ(0, copy.status) << copy.err;
+        int namedSource = 0, namedCopy = 0;
+        const std::string expected = locations(source.out, namedSource);
+        EXPECT_NE(expected.find("6a03"), std::string::npos);
+        EXPECT_EQ(locations(copy.out, namedCopy), expected);
+        EXPECT_EQ(namedCopy, 0);
     }
 }
 

@@ -121,9 +121,8 @@ TEST(DocPictures, OfficeArtListsWordDrawings)
 
 namespace {
 
-// The listing with the places and sizes in the file masked: a copy lays
-// its data out anew (and the OfficeArt writer may store a shape's property
-// table in fewer or more bytes).
+// The listing with the places in the file masked: a copy lays its data out
+// anew. Sizes and record lengths stay as they were.
 std::string withoutPlaces(const std::string& listing)
 {
     std::istringstream in(listing);
@@ -131,7 +130,7 @@ std::string withoutPlaces(const std::string& listing)
     bool masked = false;
     while (in >> word) {
         out += masked ? std::string("*") : word;
-        masked = word == "offset" || word == "size" || word == "len";
+        masked = word == "offset";
         out += in.peek() == '\n' ? '\n' : ' ';
     }
     return out;
