@@ -112,6 +112,14 @@ Bitmap wmfDdb(MfGdiGraphicsDevice& device, unsigned long size, const unsigned ch
 void MfEmfPlayer::playBitBlt(unsigned long size, const unsigned char* r, bool stretch)
 {
     need(size, stretch ? 108 : 100);
+    // Without a source bitmap the record is a pattern fill (how PatBlt is
+    // recorded): the raster operation fills the destination with the brush,
+    // black or white.
+    if (u32(r + 88) == 0 && u32(r + 96) == 0)
+    {
+        m_device.PatBlt(s32(r + 24), s32(r + 28), s32(r + 32), s32(r + 36), u32(r + 40));
+        return;
+    }
     Bitmap b = emfDib(m_device, size, r, u32(r + 84), u32(r + 88), u32(r + 92), u32(r + 96), u32(r + 80), false,
                       false);
     if (!b)

@@ -4,14 +4,17 @@
 #include "formats/metafile/MfWmfPlayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iconv.h>
 #include <memory>
 #include <vector>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/MfGdiObject.h"
 #include "formats/metafile/MfGdiTextRun.h"
 #include "foundation/base/ChCharSet.h"
 #include "foundation/base/CsException.h"
@@ -83,9 +86,80 @@ CsString name(const unsigned char* p, uint32_t max, bool wide, bool dropAt)
     return s;
 }
 
+// The code page that iconv knows for a character set whose bytes are not
+// those of Windows-1252, or null where the bytes are kept (symbol, OEM) or
+// get the foundation's Windows-1252 mapping.
+const char* codePageOf(CharSetEnums charSet)
+{
+    switch (static_cast<int>(charSet))
+    {
+    case 77: return "MACINTOSH";
+    case 128: return "CP932";
+    case 129: return "CP949";
+    case 130: return "JOHAB";
+    case 134: return "CP936";
+    case 136: return "CP950";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 163: return "CP1258";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    default: return nullptr;
+    }
+}
+
+// n bytes decoded from the code page into s; a byte the code page does not
+// define becomes U+FFFD. False when the converter is not available.
+bool decodeCodePage(const char* codePage, const unsigned char* p, uint32_t n, CsString& s)
+{
+    iconv_t cd = iconv_open("UTF-16LE", codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char out[512];
+    auto take = [&](size_t bytes) {
+        for (size_t i = 0; i + 1 < bytes; i += 2)
+            s.append(static_cast<unsigned short>(static_cast<unsigned char>(out[i]) |
+                                                 static_cast<unsigned char>(out[i + 1]) << 8));
+    };
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(p));
+    size_t left = n;
+    while (left > 0)
+    {
+        char* o = out;
+        size_t room = sizeof out;
+        const size_t r = iconv(cd, &in, &left, &o, &room);
+        take(sizeof out - room);
+        if (r == size_t(-1) && errno != E2BIG)
+        {
+            // An undefined byte, or a lead byte without its trail at the end.
+            s.append(0xFFFD);
+            ++in;
+            --left;
+        }
+    }
+    // A character held back for a following combining mark.
+    char* o = out;
+    size_t room = sizeof out;
+    iconv(cd, nullptr, nullptr, &o, &room);
+    take(sizeof out - room);
+    iconv_close(cd);
+    return true;
+}
+
 // n bytes through the code page of the character set.
 CsString mapped(CharSetEnums charSet, const unsigned char* p, uint32_t n)
 {
+    if (const char* codePage = codePageOf(charSet))
+    {
+        CsString s;
+        s.reserve(n);
+        if (decodeCodePage(codePage, p, n, s))
+            return s;
+    }
     std::vector<unsigned short> units(n + 1, 0);
     ChMapTextByCharset(charSet, p, units.data(), n);
     CsString s;
@@ -133,15 +207,55 @@ CsRect<int32_t> lineBox(const MfGdiDeviceContext& dc, uint32_t count, int64_t x,
 }
 
 // The font's escapement turns the line counter-clockwise about the reference
-// point.
-void rotate(MfGdiDeviceContext& dc, double x, double y)
+// point. The clip region would turn with it: turned text is not clipped.
+void rotate(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, double x, double y)
 {
     const double escapement = dc.m_font ? dc.m_font->Escapement() : 0.0;
     if (escapement == 0)
         return;
+    if (std::unique_ptr<MfGdiRegion> everywhere{driver.CreateRegion()})
+        dc.SetClipRegion(*everywhere);
     const CsMatrix2D<double> rotation =
         CsMatrix2D<double>::rotationMatrix(CsPoint<double>(x, y), CsMath::degToRad(-escapement));
     dc.m_transform.SetWorldTransform(dc.m_transform.m_world * rotation);
+}
+
+// The opaque and clipping rectangle of a text record (options 2 and 4).
+struct TextRectangle
+{
+    bool opaque = false;
+    bool clipped = false;
+    CsRect<int32_t> r;
+};
+
+TextRectangle textRectangle(uint32_t options, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    TextRectangle o;
+    o.opaque = (options & 2) != 0;
+    o.clipped = (options & 4) != 0;
+    o.r = CsRect<int32_t>(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+    return o;
+}
+
+// Before the text: the opaque rectangle is filled with the background colour
+// whatever the background mode; the text is kept inside the clipping one.
+void applyRectangle(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const TextRectangle& t)
+{
+    const CsRect<int32_t>& r = t.r;
+    if (t.opaque && r[2] > r[0] && r[3] > r[1])
+    {
+        std::unique_ptr<MfGdiDeviceContext> fill(dc.clone());
+        fill->TakeBrush(driver.CreateSolidBrush(dc.m_bkColour));
+        if (fill->m_brush)
+            driver.PatBlt(*fill, r[0], r[1], clamp32(int64_t(r[2]) - r[0]), clamp32(int64_t(r[3]) - r[1]),
+                          0x00F00021);
+    }
+    if (t.clipped && dc.m_clipRegion)
+    {
+        std::unique_ptr<MfGdiRegion> region(dc.m_clipRegion->clone());
+        region->Intersect(dc, CsRect<double>(r[0], r[1], r[2], r[3]));
+        dc.SetClipRegion(*region);
+    }
 }
 
 // Lays the string out as one paragraph in the box through the driver's text
@@ -201,11 +315,17 @@ void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, boo
     // The reference point places the text; the bounds only report where it
     // went (in device units).
     const int32_t x = s32(r + 36), y = s32(r + 40);
+    // The rectangle at 56 is there unless option 0x100 says it is not.
+    const uint32_t options = u32(r + 52);
+    TextRectangle rectangle;
+    if ((options & 0x100) == 0 && size >= 72)
+        rectangle = textRectangle(options, s32(r + 56), s32(r + 60), s32(r + 64), s32(r + 68));
     m_device.commitClipping();
     std::unique_ptr<MfGdiDeviceContext> dc(m_device.Context().clone());
+    applyRectangle(m_device.Driver(), *dc, rectangle);
     MfGdiParagraphRun::enVerticalAlignment vertical;
     const CsRect<int32_t> box = lineBox(*dc, text.m_ulCount, x, y, vertical);
-    rotate(*dc, x, y);
+    rotate(m_device.Driver(), *dc, x, y);
     flow(m_device.Driver(), *dc, text, box, vertical);
 }
 
@@ -230,15 +350,21 @@ void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
     const uint64_t padded = n + (n & 1);
     need(size, start + padded);
     const CsString text = mapped(m_device.GetCurrentCharset(), r + start, n);
+    TextRectangle rectangle;
+    if ((options & 6) != 0)
+        rectangle = textRectangle(options, s16(r + 14), s16(r + 16), s16(r + 18), s16(r + 20));
     m_device.commitClipping();
     MfGdiDeviceContext& current = m_device.Context();
-    std::unique_ptr<MfGdiDeviceContext> turned;
-    if (current.m_font && current.m_font->Escapement() != 0)
+    std::unique_ptr<MfGdiDeviceContext> own;
+    if ((current.m_font && current.m_font->Escapement() != 0) || rectangle.clipped)
     {
-        turned.reset(current.clone());
-        rotate(*turned, x, y);
+        own.reset(current.clone());
+        applyRectangle(m_device.Driver(), *own, rectangle);
+        rotate(m_device.Driver(), *own, x, y);
     }
-    MfGdiDeviceContext& dc = turned ? *turned : current;
+    else
+        applyRectangle(m_device.Driver(), current, rectangle);
+    MfGdiDeviceContext& dc = own ? *own : current;
     MfGdiParagraphRun::enVerticalAlignment vertical;
     const CsRect<int32_t> box = lineBox(dc, text.m_ulCount, x, y, vertical);
     flow(m_device.Driver(), dc, text, box, vertical);

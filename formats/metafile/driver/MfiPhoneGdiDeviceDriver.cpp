@@ -223,7 +223,8 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
     else
     {
         m_context->setStrokeColor(rgba(p->GetColor()));
-        m_context->setLineWidth(p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth())));
+        const double w = p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth()));
+        m_context->setLineWidth(iPhoneStrokeWidth(m_context->getCTM(), w));
     }
     // A line wider than the surface shows no gaps that matter, while dashing
     // a wide stroke costs time by the length of its path: drawn solid.
@@ -992,6 +993,8 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
     m_context->save();
     if (ApplyTransform(m_flow->GetContext()))
     {
+        // Text stays inside the clip region like every other drawing.
+        ApplyClipRegion(m_flow->GetContext());
         m_flow->setSelectionRange(*m_selection);
         m_flow->EndFlow(*m_context, count, flag);
     }

@@ -2,6 +2,15 @@
 #include "formats/metafile/MfGdiObject.h"
 #include "foundation/geometry/CsColour.h"
 
+namespace pg {
+struct Affine;
+}
+
+// The width, in user units, of a stroke of the given width drawn under ctm:
+// never thinner than one device pixel, as GDI draws every pen (a width-0
+// cosmetic pen is one pixel whatever the mapping).
+double iPhoneStrokeWidth(const pg::Affine& ctm, double width);
+
 // A pen of the platform driver.
 class iPhonePen : public MfGdiPen
 {

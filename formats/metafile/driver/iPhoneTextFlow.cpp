@@ -7,6 +7,7 @@
 #include "formats/metafile/driver/iPhoneCharacterRun.h"
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhoneParagraphRun.h"
+#include "formats/metafile/driver/iPhonePen.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
 
@@ -464,7 +465,7 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         const double ly = double(a + (b >= a ? (b - a) / 2 : 0));
         c.save();
         c.setShouldAntialias(false);
-        c.setLineWidth(1);
+        c.setLineWidth(iPhoneStrokeWidth(c.getCTM(), 1));
         c.setLineCap(pg::LineCap::Square);
         c.setLineDash(0, {});
         c.setStrokeColor(plain(f.m_textColour));

@@ -149,14 +149,14 @@ TEST(MfBitmapRecords, EmfTransfersPassTheirFields)
         EXPECT_EQ(d.calls(), "CreateDIBitmap 40 16 1 0 0 0\n"
                              "StretchBlt 1 2 3 4 bitmap(0x0) 5 6 7 8 13369376 [2 0 0 1 10 20] 65280\n");
     }
+    for (uint32_t type : {76u, 77u})
     {
-        // A pattern fill: no header and no bits; the device is asked anyway.
+        // A pattern fill: no header and no bits, as PatBlt is recorded.
         Devices d;
-        Bytes r = emf(76, 100);
-        r.at32(40, 0xF00021);
+        Bytes r = emf(type, type == 76 ? 100 : 108);
+        r.at32(24, 1).at32(28, 2).at32(32, 3).at32(36, 4).at32(40, 0xF00021);
         ASSERT_EQ(playEmf(d, r), 0);
-        EXPECT_EQ(d.calls(), "CreateDIBitmap 0 0 0 0 0 0\n"
-                             "BitBlt 0 0 0 0 bitmap(0x0) 0 0 15728673 [0 0 0 0 0 0] 0\n");
+        EXPECT_EQ(d.calls(), "PatBlt 1 2 3 4 15728673\n") << type;
     }
     {
         Devices d;

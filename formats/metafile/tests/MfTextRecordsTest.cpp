@@ -5,7 +5,6 @@
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/MfWmfPlayer.h"
 #include "formats/metafile/tests/RecordingDriver.h"
-#include "foundation/base/ChCharSet.h"
 #include "foundation/base/CsMath.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
@@ -367,25 +366,62 @@ TEST(MfTextRecords, TextStandsAtItsReferencePoint)
 
 TEST(MfTextRecords, WmfText)
 {
-    // A Cyrillic font selected: bytes go through code page 1251.
-    TextPlay p;
-    ASSERT_EQ(p.wmf(wmfFont(204, 0, 0, "Arial")), 0);
-    std::vector<unsigned char> select(8, 0);
-    put32(select, 0, 4), put16(select, 4, 301), put16(select, 6, 0);
-    ASSERT_EQ(p.wmf(select), 0);
-    // META_TEXTOUT: length 1, the byte, padding, y 7, x 5.
-    std::vector<unsigned char> textOut = {6, 0, 0, 0, 0x21, 0x05, 1, 0, 0xE9, 0, 7, 0, 5, 0};
-    ASSERT_EQ(p.wmf(textOut), 0);
-    // Whatever the charset mapping of the foundation makes of the byte.
-    const unsigned char e9 = 0xE9;
-    unsigned short unit = 0;
-    ChMapTextByCharset(static_cast<CharSetEnums>(204), &e9, &unit, 1);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "TextOut 5 7 \"\\u%04X\"\n", unit);
-    EXPECT_EQ(p.flowLines(), expected);
+    // META_TEXTOUT under the selected font's character set: its bytes are
+    // decoded through that set's code page.
+    struct Case
+    {
+        uint8_t charSet;
+        std::vector<unsigned char> bytes;
+        const char* expect;
+    } cases[] = {
+        {204, {0xE9}, "\\u0439"}, // Cyrillic short i
+        {204, {0x98}, "\\uFFFD"}, // no character in code page 1251
+        {161, {0xE1}, "\\u03B1"}, // Greek alpha
+        {238, {0xE8}, "\\u010D"}, // c with caron
+        {186, {0xE0}, "\\u0105"}, // Baltic a with ogonek
+        {77, {0xD2}, "\\u201C"},  // Mac Roman left quote
+        {128, {0x82, 0xA0, 'a'}, "\\u3042a"}, // Shift-JIS hiragana a, then ASCII
+        {128, {'a', 0x82}, "a\\uFFFD"},        // a lead byte without its trail
+        {2, {0xE9}, "\\u00E9"},   // symbol: bytes kept
+        {0, {0x93}, "\\u201C"},   // ANSI: the Windows-1252 mapping
+    };
+    for (const Case& c : cases)
+    {
+        TextPlay p;
+        ASSERT_EQ(p.wmf(wmfFont(c.charSet, 0, 0, "Arial")), 0);
+        std::vector<unsigned char> select(8, 0);
+        put32(select, 0, 4), put16(select, 4, 301), put16(select, 6, 0);
+        ASSERT_EQ(p.wmf(select), 0);
+        // META_TEXTOUT: length, the bytes padded to even, y 7, x 5.
+        const size_t padded = (c.bytes.size() + 1) & ~size_t(1);
+        std::vector<unsigned char> textOut(12 + padded, 0);
+        put32(textOut, 0, uint32_t(textOut.size() / 2));
+        put16(textOut, 4, 0x0521);
+        put16(textOut, 6, uint32_t(c.bytes.size()));
+        std::copy(c.bytes.begin(), c.bytes.end(), textOut.begin() + 8);
+        put16(textOut, 8 + padded, 7);
+        put16(textOut, 10 + padded, 5);
+        ASSERT_EQ(p.wmf(textOut), 0) << int(c.charSet);
+        EXPECT_EQ(p.flowLines(), std::string("TextOut 5 7 \"") + c.expect + "\"\n") << int(c.charSet);
+    }
 
     // A string beyond the record.
     TextPlay s;
     std::vector<unsigned char> beyond = {8, 0, 0, 0, 0x32, 0x0A, 0, 0, 0, 0, 40, 0, 0, 0, 'a', 'b'};
     EXPECT_EQ(s.wmf(beyond), 9007);
+
+    // META_EXTTEXTOUT with an opaque rectangle (9, 8)-(1, 2): filled, well
+    // ordered, before the text; without the option it is not filled.
+    for (uint16_t options : {2, 4})
+    {
+        TextPlay o;
+        std::vector<unsigned char> opaque = {12, 0, 0, 0, 0x32, 0x0A, 5, 0, 3, 0, 2, 0, uint8_t(options), 0,
+                                             9, 0, 8, 0, 1, 0, 2, 0, 'a', 'b'};
+        ASSERT_EQ(o.wmf(opaque), 0);
+        std::string calls;
+        for (const std::string& l : o.driver.log)
+            if (l.compare(0, 6, "PatBlt") == 0 || l.compare(0, 9, "StartFlow") == 0)
+                calls += l.substr(0, l.find(' ')) + (l.compare(0, 6, "PatBlt") == 0 ? l.substr(6) : "") + "\n";
+        EXPECT_EQ(calls, options == 2 ? "PatBlt 1 2 8 6 15728673\nStartFlow\n" : "StartFlow\n") << options;
+    }
 }

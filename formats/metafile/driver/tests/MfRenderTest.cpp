@@ -2,10 +2,13 @@
 // with LibreOffice's own rendering, and malformed variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "formats/metafile/driver/MfRender.h"
@@ -305,4 +308,145 @@ TEST(MfRender, PictPicturesAndMalformedVariants)
         EXPECT_EQ(code, outcome == "ok" ? 0 : std::stoi(outcome)) << name;
     }
     EXPECT_EQ(count, 9);
+}
+
+namespace {
+
+// A picture of 96 x 96 pixels whose logical unit is 0.01 mm, as LibreOffice
+// writes them (2540 units to the inch).
+emftest::Emf himetricPicture()
+{
+    emftest::Emf emf;
+    emf.header().rec(17, {8}).rec(9, {2540, 2540}).rec(11, {96, 96});
+    return emf;
+}
+
+// EMR_EXTCREATEFONTINDIRECTW as object 2: 4 mm high, underlined or not.
+std::vector<unsigned char> fontBody(bool underline)
+{
+    std::vector<unsigned char> b(324, 0);
+    b[0] = 2;
+    const uint32_t height = uint32_t(-400);
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = static_cast<unsigned char>(height >> (8 * i));
+    b[20] = 400 & 0xFF, b[21] = 400 >> 8;
+    b[25] = underline ? 1 : 0;
+    const char face[] = "Liberation Sans";
+    for (size_t i = 0; i + 1 < sizeof face; ++i)
+        b[32 + 2 * i] = static_cast<unsigned char>(face[i]);
+    return b;
+}
+
+// EMR_EXTTEXTOUTW of "HHHH" at (300, 800), with options and their rectangle.
+std::vector<unsigned char> textBody(uint32_t options = 0, std::initializer_list<int32_t> rect = {0, 0, 0, 0})
+{
+    std::vector<unsigned char> b(76, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(0, 300), put(4, 800), put(8, 2300), put(12, 1400); // bounds
+    put(28, 300), put(32, 800), put(36, 4), put(40, 76); // reference, count, string offset
+    put(44, options);
+    size_t at = 48;
+    for (int32_t v : rect)
+        put(at, uint32_t(v)), at += 4;
+    for (int i = 0; i < 4; ++i)
+        b[68 + 2 * i] = 'H';
+    return b;
+}
+
+int opaquePixels(pg::Context& c, int fromX = 0)
+{
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = fromX; x < c.width(); ++x)
+            n += (c.pixel(x, y) >> 24) >= 128;
+    return n;
+}
+
+} // namespace
+
+TEST(MfRender, HairlinesShowAtFineLogicalUnits)
+{
+    pgtest::useTestFonts();
+    // A width-0 red pen framing (500, 500)-(2000, 2000) without fill: its
+    // border is one pixel about x = 18.9 and y = 18.9, whatever the mapping.
+    emftest::Emf emf = himetricPicture();
+    emf.rec(38, {1, 0, 0, 0, 0x0000FF}).rec(37, {1}).rec(37, {0x80000005u}).rec(43, {500, 500, 2000, 2000}).eof();
+    std::vector<unsigned char> b = emf.finish();
+    MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+    pg::Context& c = *r.driver->GetContext();
+    auto strongest = [&](int x0, int y0, int dx, int dy) {
+        uint32_t best = 0;
+        for (int i = -2; i <= 2; ++i)
+            best = std::max(best, (c.pixel(x0 + i * dx, y0 + i * dy) >> 16) & 0xFF);
+        return best;
+    };
+    EXPECT_GE(strongest(19, 47, 1, 0), 128u) << "left border";
+    EXPECT_GE(strongest(76, 47, 1, 0), 128u) << "right border";
+    EXPECT_GE(strongest(47, 19, 0, 1), 128u) << "top border";
+    EXPECT_EQ(c.pixel(47, 47), 0u) << "inside";
+
+    // The text flow's underline: underlined text has a row of pixels more.
+    int pixels[2] = {0, 0};
+    for (int underline = 0; underline < 2; ++underline)
+    {
+        emftest::Emf t = himetricPicture();
+        t.rec(18, {1}).raw(82, fontBody(underline != 0)).rec(37, {2}).raw(84, textBody()).eof();
+        b = t.finish();
+        MfRender::Result rt = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        pixels[underline] = opaquePixels(*rt.driver->GetContext());
+    }
+    EXPECT_GT(pixels[0], 50);
+    EXPECT_GE(pixels[1] - pixels[0], 20);
+}
+
+TEST(MfRender, TextOpaqueAndClippingRectangles)
+{
+    pgtest::useTestFonts();
+    auto render = [](uint32_t options, std::initializer_list<int32_t> rect, int fromX) {
+        // Transparent background mode, a green background colour.
+        emftest::Emf t = himetricPicture();
+        t.rec(18, {1}).rec(25, {0x00FF00}).raw(82, fontBody(false)).rec(37, {2}).raw(84, textBody(options, rect));
+        std::vector<unsigned char> b = t.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        pg::Context& c = *r.driver->GetContext();
+        return std::make_pair(opaquePixels(c, fromX), c.pixel(87, 49));
+    };
+    // Opaque: the rectangle (200, 700)-(2400, 1400), about pixels 8..90 x
+    // 26..52, is green beside the text whatever the background mode.
+    EXPECT_EQ(render(2, {200, 700, 2400, 1400}, 0).second, 0xFF00FF00u);
+    EXPECT_EQ(render(0, {200, 700, 2400, 1400}, 0).second, 0u);
+    // Clipped to x < 900 (pixel 34): nothing right of pixel 36; unclipped,
+    // the text goes on there.
+    EXPECT_EQ(render(4, {0, 0, 900, 2540}, 36).first, 0);
+    EXPECT_GT(render(0, {0, 0, 900, 2540}, 36).first, 20);
+    // Option 0x100: the record has no rectangle, so none applies.
+    EXPECT_GT(render(0x104, {0, 0, 900, 2540}, 36).first, 20);
+}
+
+TEST(MfRender, BitBltWithoutBitmapFillsByItsRasterOperation)
+{
+    pgtest::useTestFonts();
+    // EMR_BITBLT without source (how PatBlt is recorded) at (x, y), 20 x 20.
+    auto patBlt = [](emftest::Emf& e, uint32_t x, uint32_t y, uint32_t rop) {
+        e.rec(76, {0, 0, 0, 0, x, y, 20, 20, rop, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    };
+    emftest::Emf emf;
+    emf.header().rec(39, {1, 0, 0x0000FF, 0}).rec(37, {1});
+    patBlt(emf, 5, 5, 0x00F00021);  // PATCOPY: the red brush
+    patBlt(emf, 35, 5, 0x00000042); // BLACKNESS
+    patBlt(emf, 65, 5, 0x00FF0062); // WHITENESS
+    patBlt(emf, 5, 50, 0x00CC0020); // SRCCOPY without source: nothing
+    patBlt(emf, 35, 50, 0x005A0049); // PATINVERT: left as it is, nothing
+    std::vector<unsigned char> b = emf.eof().finish();
+    MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+    pg::Context& c = *r.driver->GetContext();
+    EXPECT_EQ(c.pixel(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(c.pixel(45, 15), 0xFF000000u);
+    EXPECT_EQ(c.pixel(75, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(c.pixel(15, 60), 0u);
+    EXPECT_EQ(c.pixel(45, 60), 0u);
+    EXPECT_EQ(c.pixel(30, 15), 0u);
 }
