@@ -46,6 +46,19 @@ bool sameName(const unsigned short* a, const unsigned short* b)
     return *a == *b;
 }
 
+// Whether storage has a child of the type (0 storage, 1 stream) and name.
+bool hasChild(SsrwOOStorage& storage, int type, const unsigned short* name)
+{
+    SsrwOOStgInfo* infos = nullptr;
+    int count = 0;
+    storage.getChildrenInfo(&infos, &count);
+    std::unique_ptr<SsrwOOStgInfo[]> held(infos);
+    for (int i = 0; i < count; ++i)
+        if (infos[i].getType() == type && sameName(infos[i].getWcsName(), name))
+            return true;
+    return false;
+}
+
 uint32_t sizeOf(SsrwOOStream* stream)
 {
     if (!stream)
@@ -203,15 +216,7 @@ void WrdOptimizedBinaryWriter::ensureSummaryWritten()
     // stream stay behind: the new file is written in the clear and gets
     // the default summary. Those at the root are never encrypted.
     SsrwOORootStorage& source = m_pParser->getRootStorage();
-    bool encrypted = false;
-    {
-        SsrwOOStgInfo* infos = nullptr;
-        int count = 0;
-        source.getChildrenInfo(&infos, &count);
-        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
-        for (int i = 0; i < count && !encrypted; ++i)
-            encrypted = infos[i].getType() == 1 && sameName(infos[i].getWcsName(), kEncryptionStream);
-    }
+    const bool encrypted = hasChild(source, 1, kEncryptionStream);
     if (encrypted) {
         WrdBinaryWriter::ensureSummaryWritten();
         return;
@@ -516,26 +521,10 @@ void WrdOptimizedBinaryWriter::copyStorageNamed(const unsigned short* name)
     SsrwOORootStorage* to = getRootStorage();
     if (!to)
         return;
-    bool inSource = false;
-    {
-        SsrwOOStgInfo* infos = nullptr;
-        int count = 0;
-        from.getChildrenInfo(&infos, &count);
-        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
-        for (int i = 0; i < count && !inSource; ++i)
-            inSource = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), name);
-    }
+    const bool inSource = hasChild(from, 0, name);
     if (!inSource)
         return;
-    bool inTarget = false;
-    {
-        SsrwOOStgInfo* infos = nullptr;
-        int count = 0;
-        to->getChildrenInfo(&infos, &count);
-        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
-        for (int i = 0; i < count && !inTarget; ++i)
-            inTarget = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), name);
-    }
+    const bool inTarget = hasChild(*to, 0, name);
     Closing<SsrwOOStorage> source(from.openStorage(name));
     Closing<SsrwOOStorage> target(inTarget ? to->openStorage(name) : to->createStorage(name));
     if (!source.p || !target.p)
@@ -558,15 +547,7 @@ void WrdOptimizedBinaryWriter::copyOverMacros()
     }
     // The caller wrote "Macros": the source's entries join it.
     SsrwOORootStorage& from = m_pParser->getRootStorage();
-    bool inSource = false;
-    {
-        SsrwOOStgInfo* infos = nullptr;
-        int count = 0;
-        from.getChildrenInfo(&infos, &count);
-        std::unique_ptr<SsrwOOStgInfo[]> held(infos);
-        for (int i = 0; i < count && !inSource; ++i)
-            inSource = infos[i].getType() == 0 && sameName(infos[i].getWcsName(), kMacros);
-    }
+    const bool inSource = hasChild(from, 0, kMacros);
     if (inSource) {
         Closing<SsrwOOStorage> source(from.openStorage(kMacros));
         if (!source.p)
