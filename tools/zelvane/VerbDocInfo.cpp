@@ -19,7 +19,6 @@
 // password is never printed and is wiped after use.
 #include "formats/common/OcCustomProperties.h"
 #include "formats/common/OcSummary.h"
-#include "formats/storage/SecureWipe.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCustomization.h"
 #include "formats/word/WrdDateTime.h"
@@ -33,10 +32,9 @@
 #include "formats/word/WrdVersionInfoTable.h"
 #include "formats/word/WrdWorkBookTable.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/Utf8.h"
-#include "foundation/engine/zvstring.h"
 #include "tools/zelvane/PropertyText.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <map>
@@ -67,19 +65,6 @@ const std::set<std::string> kApart = {
     "cWords", "cCh", "cParas", "cLines", "cWordsWithSubdocs", "cChWithSubdocs", "cParasWithSubdocs",
     "cLinesWithSubdocs", "cChWS", "cChWSWithSubdocs", "cDBC", "cDBCWithSubdocs", "nRevision", "cPg",
     "cPgWithSubdocs"};
-
-struct Secret
-{
-    std::string utf8;
-    ORX::zvstring units;
-    ~Secret()
-    {
-        if (!utf8.empty())
-            SecureWipe(&utf8[0], utf8.size());
-        if (!units.empty())
-            SecureWipe(&units[0], units.size() * sizeof(unsigned short));
-    }
-};
 
 std::string quoted(const CsString& s) { return "\"" + zelvane::utf16Text(s.m_pBuffer, s.m_ulCount) + "\""; }
 
@@ -227,26 +212,11 @@ std::string recordsText(WrdBinaryReader& reader, WrdObjectFactory& factory, WrdD
 
 int run(const std::vector<std::string>& args)
 {
-    std::string path;
-    Secret password;
-    bool given = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password" && !given && i + 1 < args.size()) {
-            password.utf8 = args[++i];
-            given = true;
-        } else if (path.empty() && args[i] != "--password") {
-            path = args[i];
-        } else {
-            return zelvane::fail(kUsage);
-        }
-    }
-    if (path.empty())
-        return zelvane::fail(kUsage);
-    try {
-        password.units = ORX::FromUtf8(password.utf8);
-    } catch (const CsException&) {
-        return zelvane::fail("the password is not valid UTF-8");
-    }
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -255,14 +225,12 @@ int run(const std::vector<std::string>& args)
     walk.stage = "document";
     try {
         WrdBinaryReader reader;
-        std::vector<unsigned short> units(password.units.begin(), password.units.end());
-        units.push_back(0);
         walk.stage = "FIB";
-        const int opened = reader.start(f, given ? units.data() : nullptr);
-        SecureWipe(units.data(), units.size() * sizeof(unsigned short));
+        const int opened = reader.start(f, password.unitsOrNull());
         if (opened != 0) {
+            const std::string refusal = zelvane::passwordRefusal(path, opened);
             std::fclose(f);
-            return zelvane::fail(path + (opened == -1 ? ": password needed" : ": wrong password"));
+            return zelvane::fail(refusal.empty() ? path + ": wrong password" : refusal);
         }
         WrdObjectFactory factory;
         walk.stage = "document properties";

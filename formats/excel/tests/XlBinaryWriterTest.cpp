@@ -1018,8 +1018,11 @@ TEST(XlBinaryWriter, UnfinishedAndFailedWrites)
     EXPECT_EQ(countRecords(recs, 0x000A), 0u);
 
     FILE* full = std::fopen("/dev/full", "w+b");
-    if (!full)
+    if (!full) {
+        // Every Linux machine has it; only a developer's odd sandbox may not.
+        ASSERT_FALSE(zvtest::underCi()) << "no /dev/full";
         GTEST_SKIP() << "no /dev/full";
+    }
     const int code = codeOf([&] {
         XlBinaryWriter writer;
         writer.start(full);

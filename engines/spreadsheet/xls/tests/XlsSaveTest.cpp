@@ -371,8 +371,11 @@ TEST(XlsSave, WriteErrorsThrow)
 {
     Book b;
     FILE* full = std::fopen("/dev/full", "w+b");
-    if (!full)
+    if (!full) {
+        // Every Linux machine has it; only a developer's odd sandbox may not.
+        ASSERT_FALSE(zvtest::underCi()) << "no /dev/full";
         GTEST_SKIP() << "no /dev/full";
+    }
     TblFilter filter;
     Quiet progress;
     EXPECT_THROW(filter.WriteFile(full, *b.workbook, progress), CsException);
