@@ -15,9 +15,21 @@ static_assert(std::is_trivially_copyable<CellEntry>::value, "cells move between 
 // small; it doubles up to the full size.
 const int kFirstChunkCells = 4;
 
+// The first of count cells whose key is key or above. The halving has no
+// branch on the keys, which a walk of lookups at scattered keys cannot
+// predict.
 CellEntry* lowerBoundIn(CellEntry* cells, int count, int key)
 {
-    return std::lower_bound(cells, cells + count, key, [](const CellEntry& e, int k) { return e.first < k; });
+    if (count == 0)
+        return cells;
+    CellEntry* base = cells;
+    while (count > 1)
+    {
+        const int half = count / 2;
+        base = base[half].first < key ? base + half : base;
+        count -= half;
+    }
+    return base + (base->first < key ? 1 : 0);
 }
 
 } // namespace
@@ -33,9 +45,17 @@ CellStore::Chunk* CellStore::NewChunk(int capacity)
 
 size_t CellStore::slotFor(int key) const
 {
-    const auto it = std::upper_bound(m_slots.begin(), m_slots.end(), key,
-                                     [](int k, const Slot& slot) { return k < slot.firstKey; });
-    return it == m_slots.begin() ? 0 : static_cast<size_t>(it - m_slots.begin()) - 1;
+    // The last slot whose first key is key or below, else the first slot;
+    // halving without a branch on the keys, as in lowerBoundIn.
+    const Slot* base = m_slots.data();
+    size_t count = m_slots.size();
+    while (count > 1)
+    {
+        const size_t half = count / 2;
+        base = base[half].firstKey <= key ? base + half : base;
+        count -= half;
+    }
+    return static_cast<size_t>(base - m_slots.data());
 }
 
 const CellEntry* CellStore::find(int key) const
