@@ -36,10 +36,10 @@ bool CSpreadSheet::IsCellEmpty(int row, int col) const
 
 bool CSpreadSheet::GetCellCopy(TCell& cell) const
 {
-    const CellEntry* stored = m_cells.find(cell.key);
+    const TCell* stored = m_cells.find(cell.key);
     if (!stored)
         return false;
-    cell = stored->second;
+    cell = *stored;
     return true;
 }
 
