@@ -77,7 +77,7 @@ CellStore::const_iterator CellStore::lower_bound(int key) const
     return pos == chunk->count ? const_iterator(slot + 1, 0) : const_iterator(slot, pos);
 }
 
-void CellStore::insert_or_assign(const TCell& cell)
+bool CellStore::insert_or_assign(const TCell& cell)
 {
     const int key = cell.key;
     if (m_slots.empty())
@@ -99,7 +99,7 @@ void CellStore::insert_or_assign(const TCell& cell)
     if (pos < chunk->count && chunk->cells()[pos].key == key)
     {
         chunk->cells()[pos] = cell;
-        return;
+        return false;
     }
     if (chunk->count == chunk->capacity)
     {
@@ -145,6 +145,7 @@ void CellStore::insert_or_assign(const TCell& cell)
     ++chunk->count;
     m_slots[s].firstKey = cells[0].key;
     ++m_size;
+    return true;
 }
 
 bool CellStore::erase(int key)

@@ -134,8 +134,9 @@ public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
-    // Stores cell under cell.key, replacing a cell stored there.
-    void insert_or_assign(const TCell& cell);
+    // Stores cell under cell.key, replacing a cell stored there; true when
+    // the cell was added rather than replaced.
+    bool insert_or_assign(const TCell& cell);
     // Removes the cell of key; false when none is stored.
     bool erase(int key);
     // Removes every cell and gives the memory back; never throws.

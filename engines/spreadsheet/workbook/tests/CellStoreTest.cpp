@@ -97,7 +97,7 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         expectSame(store, model, "empty");
         for (size_t i = 0; i < pattern.keys.size(); ++i)
         {
-            store.insert_or_assign(cellAt(pattern.keys[i], 1));
+            EXPECT_EQ(model.count(pattern.keys[i]) == 0, store.insert_or_assign(cellAt(pattern.keys[i], 1)));
             model[pattern.keys[i]] = 1;
             if (i == 0 || i == 3 || i == 200)
                 expectSame(store, model, "growing");
@@ -105,7 +105,7 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         expectSame(store, model, "filled");
         for (size_t i = 0; i < pattern.keys.size(); i += 3)
         {
-            store.insert_or_assign(cellAt(pattern.keys[i], 2));
+            EXPECT_FALSE(store.insert_or_assign(cellAt(pattern.keys[i], 2)));
             model[pattern.keys[i]] = 2;
         }
         expectSame(store, model, "replaced");
