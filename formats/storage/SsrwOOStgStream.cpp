@@ -313,8 +313,16 @@ SsrwOOStgInfo* SsrwOOStgStream::getInfo()
 
 uint32_t SsrwOOStgStream::getBytesAvailableToRead()
 {
+    _Stream* stream = held();
+    if (m_windowed)
+    {
+        // A read-only stream: 0 at or past the end, capped at 32 bits.
+        const uint64_t size = stream->pS->ullSize, pos = stream->ullSeekPointer;
+        const uint64_t left = pos < size ? size - pos : 0;
+        return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
+    }
     uint32_t n = 0;
-    check(streamGetBytesAvailableToRead(held(), &n));
+    check(streamGetBytesAvailableToRead(stream, &n));
     return n;
 }
 
