@@ -77,7 +77,7 @@ bool CellLess(const TCellRefEx& a, const TCellRefEx& b)
 } // namespace
 
 DependencyList::DependencyList(const DependencyList& other)
-    : RefCount(other), m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr)
+    : RefCount(other), m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline)
 {
     SetCells(other.m_data, other.m_size);
 }
@@ -112,7 +112,6 @@ void DependencyList::Reserve(size_t count)
 
 void DependencyList::SetCells(const TCellRefEx* cells, size_t count)
 {
-    m_nodeGeneration = 0;
     if (count > m_capacity)
     {
         // Nothing held is kept: start from the smallest buffer that fits.
@@ -146,7 +145,6 @@ void DependencyList::InsertSorted(const TCellRefEx& cell)
             return;
         at = static_cast<size_t>(it - begin());
     }
-    m_nodeGeneration = 0;
     Reserve(size_t(m_size) + 1);
     std::copy_backward(m_data + at, m_data + m_size, m_data + m_size + 1);
     m_data[at] = cell;
@@ -158,7 +156,6 @@ bool DependencyList::RemoveCellIfPresent(const TCellRefEx& cell)
     const auto it = std::lower_bound(begin(), end(), cell, CellLess);
     if (it == end() || CompareCells(*it, cell) != 0)
         return false;
-    m_nodeGeneration = 0;
     const size_t at = static_cast<size_t>(it - begin());
     std::copy(m_data + at + 1, m_data + m_size, m_data + at);
     --m_size;
@@ -187,6 +184,10 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
+NodeTable::NodeTable() : m_sorted(0), m_erased(0), m_size(0), m_shift(64) {}
+
+NodeTable::~NodeTable() {}
+
 size_t NodeTable::SlotOf(const TCellRefEx& cell) const
 {
     uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(cell.sheet)) * 0x9E3779B97F4A7C15ull;
@@ -197,89 +198,210 @@ size_t NodeTable::SlotOf(const TCellRefEx& cell) const
     return size_t(x >> m_shift);
 }
 
-NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+uint32_t NodeTable::FindId(const TCellRefEx& cell) const
 {
     if (m_slots.empty())
-        return m_map.end();
+        return kNone;
     const size_t mask = m_slots.size() - 1;
     for (size_t i = SlotOf(cell);; i = (i + 1) & mask)
     {
-        const iterator it = m_slots[i];
-        if (it == iterator())
-            return m_map.end();
-        if (SameCell(it->first, cell))
-            return it;
+        const uint32_t id = m_slots[i];
+        if (id == kNone || SameCell(Entry(id).first, cell))
+            return id;
     }
 }
 
-void NodeTable::Place(iterator it)
+void NodeTable::Place(uint32_t id)
 {
     const size_t mask = m_slots.size() - 1;
-    size_t i = SlotOf(it->first);
-    while (m_slots[i] != iterator())
+    size_t i = SlotOf(Entry(id).first);
+    while (m_slots[i] != kNone)
         i = (i + 1) & mask;
-    m_slots[i] = it;
+    m_slots[i] = id;
 }
 
 void NodeTable::Grow()
 {
-    // 2^m_bits slots; the top bits of the hash pick the slot.
+    // 2^bits slots; the top bits of the hash pick the slot.
     const size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
     unsigned bits = 0;
     while ((size_t(1) << bits) < slots)
         ++bits;
-    m_slots.assign(slots, iterator());
+    std::vector<uint32_t>().swap(m_slots);
+    m_slots.assign(slots, kNone);
     m_shift = 64 - bits;
-    for (iterator it = m_map.begin(); it != m_map.end(); ++it)
-        Place(it);
+    for (uint32_t id = 0; id < m_live.size(); ++id)
+        if (m_live[id])
+            Place(id);
 }
 
 PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
 {
-    const iterator found = find(cell);
-    if (found != m_map.end())
-        return found->second;
-    if ((m_map.size() + 1) * 2 > m_slots.size())
+    const uint32_t found = FindId(cell);
+    if (found != kNone)
+        return Entry(found).second;
+    if ((m_size + 1) * 8 > m_slots.size() * 5)
         Grow();
-    const iterator made = m_map.emplace(cell, PerNodeInfo()).first;
-    Place(made);
-    return made->second;
+    uint32_t id;
+    if (!m_free.empty())
+    {
+        id = m_free.back();
+        m_free.pop_back();
+    }
+    else
+    {
+        if (m_live.size() >= kNone)
+            throw std::bad_alloc();
+        id = static_cast<uint32_t>(m_live.size());
+        if ((id >> kBlockBits) == m_blocks.size())
+            m_blocks.emplace_back(new NodeEntry[size_t(1) << kBlockBits]);
+        m_live.push_back(false);
+    }
+    NodeEntry& entry = Entry(id);
+    entry.first = cell;
+    entry.second = PerNodeInfo();
+    m_live[id] = true;
+    ++m_size;
+    Place(id);
+    // Nodes made in cell order keep the order sorted as it is.
+    if (m_sorted == m_order.size() &&
+        (m_order.empty() || CompareCells(Entry(m_order.back()).first, cell) < 0))
+        ++m_sorted;
+    m_order.push_back(id);
+    return entry.second;
 }
 
-static_assert(std::is_trivially_copyable<NodeTable::iterator>::value && sizeof(NodeTable::iterator) == sizeof(void*),
-              "a list keeps a node's iterator as a pointer's bytes");
+void NodeTable::Tidy() const
+{
+    if (m_sorted == m_order.size() && m_erased == 0)
+        return;
+    const auto erased = [this](uint32_t id) {
+        if (m_live[id])
+            return false;
+        m_free.push_back(id);
+        return true;
+    };
+    const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
+    const auto added = m_order.begin() + std::ptrdiff_t(m_sorted);
+    const auto sortedEnd = std::remove_if(m_order.begin(), added, erased);
+    const auto addedEnd = std::remove_if(added, m_order.end(), erased);
+    if (!std::is_sorted(added, addedEnd, less))
+        std::sort(added, addedEnd, less);
+    const auto end = std::copy(added, addedEnd, sortedEnd);
+    m_order.erase(end, m_order.end());
+    std::inplace_merge(m_order.begin(), sortedEnd, m_order.end(), less);
+    m_sorted = m_order.size();
+    m_erased = 0;
+}
+
+uint32_t NodeTable::LowerBoundPosition(const TCellRefEx& cell) const
+{
+    // Erased ids sit where their cells sort: the order stays searchable.
+    return static_cast<uint32_t>(
+        std::lower_bound(m_order.begin(), m_order.begin() + m_sorted, cell,
+                         [this](uint32_t id, const TCellRefEx& c) { return CompareCells(Entry(id).first, c) < 0; }) -
+        m_order.begin());
+}
+
+uint32_t NodeTable::PositionOf(uint32_t id) const
+{
+    if (m_sorted != m_order.size())
+        Tidy();
+    return LowerBoundPosition(Entry(id).first);
+}
+
+void NodeTable::SkipErased(uint32_t& id, uint32_t& pos) const
+{
+    while (pos < m_order.size() && !m_live[m_order[pos]])
+        ++pos;
+    id = pos < m_order.size() ? m_order[pos] : kNone;
+}
+
+void NodeTable::Advance(uint32_t& id, uint32_t& pos) const
+{
+    // A node added since the walk began goes where it sorts.
+    if (m_sorted != m_order.size())
+        Tidy();
+    if (pos >= m_order.size() || m_order[pos] != id)
+        pos = PositionOf(id);
+    ++pos;
+    SkipErased(id, pos);
+}
+
+NodeTable::iterator NodeTable::begin()
+{
+    Tidy();
+    uint32_t id = kNone, pos = 0;
+    SkipErased(id, pos);
+    return iterator(this, id, pos);
+}
+
+NodeTable::const_iterator NodeTable::begin() const
+{
+    return const_cast<NodeTable*>(this)->begin();
+}
+
+NodeTable::iterator NodeTable::end()
+{
+    return iterator(this, kNone, kNone);
+}
+
+NodeTable::const_iterator NodeTable::end() const
+{
+    return const_iterator(this, kNone, kNone);
+}
+
+NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+{
+    return iterator(this, FindId(cell), kNone);
+}
+
+NodeTable::const_iterator NodeTable::find(const TCellRefEx& cell) const
+{
+    return const_iterator(this, FindId(cell), kNone);
+}
+
+NodeTable::iterator NodeTable::lower_bound(const TCellRefEx& cell)
+{
+    if (m_sorted != m_order.size())
+        Tidy();
+    uint32_t id = kNone, pos = LowerBoundPosition(cell);
+    SkipErased(id, pos);
+    return iterator(this, id, pos);
+}
+
+NodeTable::const_iterator NodeTable::lower_bound(const TCellRefEx& cell) const
+{
+    return const_cast<NodeTable*>(this)->lower_bound(cell);
+}
 
 NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
 {
     if (list.m_size != 1)
         return find(list[i]);
-    iterator it;
-    if (list.m_nodeGeneration == m_generation)
-    {
-        std::memcpy(static_cast<void*>(&it), &list.m_node, sizeof it);
-        return it;
-    }
-    it = find(list[0]);
-    if (it != m_map.end())
-    {
-        std::memcpy(&list.m_node, &it, sizeof it);
-        list.m_nodeGeneration = m_generation;
-    }
-    return it;
+    const uint32_t remembered = list.m_node;
+    if (Live(remembered) && SameCell(Entry(remembered).first, list[0]))
+        return iterator(this, remembered, kNone);
+    const uint32_t id = FindId(list[0]);
+    if (id != kNone)
+        list.m_node = id;
+    return iterator(this, id, kNone);
 }
 
 NodeTable::iterator NodeTable::erase(iterator it)
 {
-    NextGeneration();
+    iterator next = it;
+    ++next;
+    const uint32_t id = it.m_id;
     const size_t mask = m_slots.size() - 1;
-    size_t i = SlotOf(it->first);
-    while (m_slots[i] != it)
+    size_t i = SlotOf(Entry(id).first);
+    while (m_slots[i] != id)
         i = (i + 1) & mask;
     // Backward-shift deletion: entries after the hole that may sit there
     // move up, so that no probe sequence is cut short.
-    for (size_t j = (i + 1) & mask; m_slots[j] != iterator(); j = (j + 1) & mask)
+    for (size_t j = (i + 1) & mask; m_slots[j] != kNone; j = (j + 1) & mask)
     {
-        const size_t home = SlotOf(m_slots[j]->first);
+        const size_t home = SlotOf(Entry(m_slots[j]).first);
         // The entry at j may move to i when its home is not in (i, j].
         const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (!between)
@@ -288,20 +410,24 @@ NodeTable::iterator NodeTable::erase(iterator it)
             i = j;
         }
     }
-    m_slots[i] = iterator();
-    return m_map.erase(it);
-}
-
-void NodeTable::NextGeneration()
-{
-    ++m_generation;
+    m_slots[i] = kNone;
+    // The cell stays for searches by order until the id is reused; what the
+    // node held goes now.
+    Entry(id).second = PerNodeInfo();
+    m_live[id] = false;
+    --m_size;
+    ++m_erased;
+    return next;
 }
 
 void NodeTable::clear()
 {
-    NextGeneration();
-    m_map.clear();
-    std::vector<iterator>().swap(m_slots);
+    std::vector<std::unique_ptr<NodeEntry[]>>().swap(m_blocks);
+    std::vector<bool>().swap(m_live);
+    std::vector<uint32_t>().swap(m_free);
+    std::vector<uint32_t>().swap(m_order);
+    std::vector<uint32_t>().swap(m_slots);
+    m_sorted = m_erased = m_size = 0;
     m_shift = 64;
 }
 

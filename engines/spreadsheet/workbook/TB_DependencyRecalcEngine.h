@@ -5,7 +5,10 @@
 // change makes stale, level by level.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engines/spreadsheet/formula/TokenVisitor.h"
@@ -32,7 +35,7 @@ class DependencyList : public ORX::RefCount
 public:
     typedef const TCellRefEx* const_iterator;
 
-    DependencyList() : m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr) {}
+    DependencyList() : m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline) {}
     DependencyList(const DependencyList& other);
     DependencyList& operator=(const DependencyList& other);
     ~DependencyList();
@@ -62,7 +65,6 @@ public:
             if (!pred(m_data[i]))
                 m_data[kept++] = m_data[i];
         m_size = kept;
-        m_nodeGeneration = 0;
     }
 
 private:
@@ -74,12 +76,11 @@ private:
 
     uint32_t m_size;
     uint32_t m_capacity;
-    // A list of one cell remembers that cell's node for walks along the
-    // graph, valid while the node table is at this generation (0: none).
-    mutable uint64_t m_nodeGeneration;
+    // A list of one cell remembers the id of that cell's node for walks
+    // along the graph; the node table checks the id before it trusts it.
+    mutable uint32_t m_node;
     TCellRefEx* m_data;
     TCellRefEx m_inline;
-    mutable void* m_node;
 };
 
 typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
@@ -121,34 +122,48 @@ struct CellOrder
     bool operator()(const TCellRefEx& a, const TCellRefEx& b) const { return CompareCells(a, b) < 0; }
 };
 
-// The nodes in cell order, with a hash index beside the ordered map so that
-// finding a node costs a probe or two instead of a walk down a tree of a
-// million entries. Entries never move: iterators stay valid until their own
-// entry is erased.
+// One node of the graph: its cell and what the engine knows of it.
+struct NodeEntry
+{
+    TCellRefEx first;
+    PerNodeInfo second;
+};
+
+// The nodes, walked in cell order. Entries live in fixed blocks and never
+// move, so references and pointers to them stay valid until their own node
+// is erased; a hash index of node ids finds a cell's node in a probe or two.
+// The cell order is a list of ids, sorted when a walk or a search by order
+// needs it after nodes were added. Iterators behave as a map's: erasing a
+// node leaves iterators to other nodes valid, and a walk goes on from where
+// its node stands even when nodes were added meanwhile.
 class NodeTable
 {
-public:
-    typedef std::map<TCellRefEx, PerNodeInfo, CellOrder> Map;
-    typedef Map::iterator iterator;
-    typedef Map::const_iterator const_iterator;
-    typedef Map::value_type value_type;
+    template <bool Const>
+    class Iter;
 
-    NodeTable() : m_shift(64), m_generation(1) {}
+public:
+    typedef NodeEntry value_type;
+    typedef Iter<false> iterator;
+    typedef Iter<true> const_iterator;
+
+    NodeTable();
     NodeTable(const NodeTable&) = delete;
     NodeTable& operator=(const NodeTable&) = delete;
+    ~NodeTable();
 
-    iterator begin() { return m_map.begin(); }
-    iterator end() { return m_map.end(); }
-    const_iterator begin() const { return m_map.begin(); }
-    const_iterator end() const { return m_map.end(); }
-    size_t size() const { return m_map.size(); }
-    bool empty() const { return m_map.empty(); }
+    iterator begin();
+    iterator end();
+    const_iterator begin() const;
+    const_iterator end() const;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     iterator find(const TCellRefEx& cell);
-    const_iterator find(const TCellRefEx& cell) const { return const_cast<NodeTable*>(this)->find(cell); }
-    size_t count(const TCellRefEx& cell) const { return find(cell) == end() ? 0 : 1; }
-    iterator lower_bound(const TCellRefEx& cell) { return m_map.lower_bound(cell); }
-    const_iterator lower_bound(const TCellRefEx& cell) const { return m_map.lower_bound(cell); }
+    const_iterator find(const TCellRefEx& cell) const;
+    size_t count(const TCellRefEx& cell) const { return FindId(cell) == kNone ? 0 : 1; }
+    // The first node at the cell or after it.
+    iterator lower_bound(const TCellRefEx& cell);
+    const_iterator lower_bound(const TCellRefEx& cell) const;
     // The node's record, made when missing.
     PerNodeInfo& operator[](const TCellRefEx& cell);
     iterator erase(iterator it);
@@ -158,21 +173,94 @@ public:
     iterator NodeOf(const DependencyList& list, size_t i);
 
 private:
-    size_t SlotOf(const TCellRefEx& cell) const;
-    void NextGeneration();
-    void Grow();
-    void Place(iterator it);
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr unsigned kBlockBits = 8;
 
-    Map m_map;
-    // Open addressing with linear probing; an empty slot holds a
-    // value-initialised iterator. Kept at most half full.
-    std::vector<iterator> m_slots;
+    NodeEntry& Entry(uint32_t id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
+    bool Live(uint32_t id) const { return id < m_live.size() && m_live[id]; }
+    size_t SlotOf(const TCellRefEx& cell) const;
+    uint32_t FindId(const TCellRefEx& cell) const;
+    void Place(uint32_t id);
+    void Grow();
+    // Sorts the ids added since the last time into the order and drops the
+    // erased ones; their ids become free for reuse.
+    void Tidy() const;
+    // The position of a live node in the sorted order.
+    uint32_t PositionOf(uint32_t id) const;
+    // The first live node at position pos or after it.
+    void SkipErased(uint32_t& id, uint32_t& pos) const;
+    void Advance(uint32_t& id, uint32_t& pos) const;
+    uint32_t LowerBoundPosition(const TCellRefEx& cell) const;
+
+    std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
+    // One flag per id handed out: the id holds a node.
+    std::vector<bool> m_live;
+    mutable std::vector<uint32_t> m_free;
+    // Ids in cell order up to m_sorted, then those added since; erased ids
+    // stay in place until the next tidying.
+    mutable std::vector<uint32_t> m_order;
+    mutable size_t m_sorted;
+    mutable size_t m_erased;
+    size_t m_size;
+    // Open addressing with linear probing: node ids, kNone for an empty
+    // slot; kept at most five eighths full.
+    std::vector<uint32_t> m_slots;
     unsigned m_shift;
-    // Moves on whenever a node goes, so that no list's remembered node
-    // outlives it.
-    uint64_t m_generation;
 };
 
+template <bool Const>
+class NodeTable::Iter
+{
+public:
+    typedef std::forward_iterator_tag iterator_category;
+    typedef NodeEntry value_type;
+    typedef std::ptrdiff_t difference_type;
+    typedef typename std::conditional<Const, const NodeEntry*, NodeEntry*>::type pointer;
+    typedef typename std::conditional<Const, const NodeEntry&, NodeEntry&>::type reference;
+
+    Iter() : m_table(nullptr), m_id(kNone), m_pos(kNone) {}
+    // An iterator converts to a const_iterator.
+    template <bool C, class = typename std::enable_if<Const && !C>::type>
+    Iter(const Iter<C>& other) : m_table(other.m_table), m_id(other.m_id), m_pos(other.m_pos)
+    {
+    }
+
+    reference operator*() const { return m_table->Entry(m_id); }
+    pointer operator->() const { return &m_table->Entry(m_id); }
+    Iter& operator++()
+    {
+        m_table->Advance(m_id, m_pos);
+        return *this;
+    }
+    Iter operator++(int)
+    {
+        Iter old(*this);
+        m_table->Advance(m_id, m_pos);
+        return old;
+    }
+    template <bool C>
+    bool operator==(const Iter<C>& other) const
+    {
+        return m_id == other.m_id;
+    }
+    template <bool C>
+    bool operator!=(const Iter<C>& other) const
+    {
+        return m_id != other.m_id;
+    }
+
+private:
+    friend class NodeTable;
+    template <bool>
+    friend class Iter;
+
+    Iter(const NodeTable* table, uint32_t id, uint32_t pos) : m_table(table), m_id(id), m_pos(pos) {}
+
+    const NodeTable* m_table;
+    uint32_t m_id;
+    // Where the node stood in the order when last seen; checked before use.
+    uint32_t m_pos;
+};
 
 // The flags one walk sets on nodes, and the nodes it set them on, each once;
 // the flags are cleared when the walk's record goes.
