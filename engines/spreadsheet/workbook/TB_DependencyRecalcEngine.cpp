@@ -48,16 +48,21 @@ int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
 
 bool TB_DependencyRecalcEngine::compare_range::operator()(const TCellRangeEx& a, const TCellRangeEx& b) const
 {
-    const int fa = SheetIndexOf(a.firstSheet), fb = SheetIndexOf(b.firstSheet);
-    if (fa != fb)
-        return fa < fb;
+    // Sheets by index, then by address; the same sheet needs no lookup.
     if (a.firstSheet != b.firstSheet)
+    {
+        const int fa = SheetIndexOf(a.firstSheet), fb = SheetIndexOf(b.firstSheet);
+        if (fa != fb)
+            return fa < fb;
         return std::less<const ISpreadSheet*>()(a.firstSheet, b.firstSheet);
-    const int la = SheetIndexOf(a.lastSheet), lb = SheetIndexOf(b.lastSheet);
-    if (la != lb)
-        return la < lb;
+    }
     if (a.lastSheet != b.lastSheet)
+    {
+        const int la = SheetIndexOf(a.lastSheet), lb = SheetIndexOf(b.lastSheet);
+        if (la != lb)
+            return la < lb;
         return std::less<const ISpreadSheet*>()(a.lastSheet, b.lastSheet);
+    }
     if (a.topLeft.row != b.topLeft.row)
         return a.topLeft.row < b.topLeft.row;
     if (a.topLeft.col != b.topLeft.col)
@@ -525,11 +530,17 @@ void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workb
     if (cell.formulaIndex >= formulas.Count())
         return;
     const Formula* formula = formulas.GetL(cell.formulaIndex);
-    if (!formula)
+    if (formula)
+        CollectFrom(workbook, *formula);
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workbook, const Formula& formula)
+{
+    if (!m_cell.sheet)
         return;
     try
     {
-        formula->Accept(*this, workbook.Functions());
+        formula.Accept(*this, workbook.Functions());
     }
     catch (const CsException&)
     {
@@ -669,8 +680,12 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx&
     for (int s = first; s <= last; ++s)
     {
         ISpreadSheet* sheet = workbook->Sheet(s);
+        const TFormulaTable& formulas = workbook->FormulaTable();
+        const int rows = sheet->GetNumRows(), cols = sheet->GetNumCols();
         ForEachStoredCellIn(*sheet, block, [&](const TCell& cell) {
-            if (!CellHasFormula(*sheet, cell.Row(), cell.Col()))
+            // What CellHasFormula asks, of the record at hand.
+            if (cell.Row() >= rows || cell.Col() >= cols || cell.formulaIndex < 0 ||
+                cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
                 return;
             PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(TCellRefEx(cell.Row(), cell.Col(), sheet)).outputs,
                                          m_cell);
@@ -728,10 +743,11 @@ TB_DependencyRecalcEngine::~TB_DependencyRecalcEngine() {}
 
 DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
 {
-    const auto found = ranges.find(block);
-    if (found != ranges.end())
-        return found->second;
-    const auto made = ranges.emplace(block, DependencyListPtr()).first;
+    // One search: where the block is, or where it goes.
+    const auto at = ranges.lower_bound(block);
+    if (at != ranges.end() && !ranges.key_comp()(block, at->first))
+        return at->second;
+    const auto made = ranges.emplace_hint(at, block, DependencyListPtr());
     IndexBlock(*made);
     return made->second;
 }
@@ -797,10 +813,13 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
         for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
         {
             const TCell& cell = entry.second;
-            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
+            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count())
+                continue;
+            const Formula* formula = formulas.GetL(cell.formulaIndex);
+            if (!formula)
                 continue;
             ArgContext context(*this, TCellRefEx(cell.Row(), cell.Col(), sheet));
-            context.CollectFrom(workbook);
+            context.CollectFrom(workbook, *formula);
             context.Commit();
         }
     }

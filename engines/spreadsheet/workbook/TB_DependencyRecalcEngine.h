@@ -21,6 +21,7 @@ namespace TB_Engine {
 
 class CellRangeCollection;
 class CWorkbook;
+class Formula;
 class StoredCellCursor;
 class TCellData;
 
@@ -443,6 +444,8 @@ public:
     // Lets the cell's formula hand its tokens to the collector. A formula
     // that cannot be decoded to its end keeps what was collected before.
     void CollectFrom(const CWorkbook& workbook);
+    // The same with the cell's formula at hand.
+    void CollectFrom(const CWorkbook& workbook, const Formula& formula);
 
     using FormulaEvaluation::IgnoringTokenVisitor::visit;
     void visit(const FormulaEvaluation::tRef& token) override;
