@@ -295,6 +295,9 @@ void NodeTable::Tidy() const
     const auto end = std::copy(added, addedEnd, sortedEnd);
     m_order.erase(end, m_order.end());
     std::inplace_merge(m_order.begin(), sortedEnd, m_order.end(), less);
+    // A table built at once (a workbook's graph) keeps no room to spare.
+    if (m_order.capacity() - m_order.size() > m_order.size() / 4 + 64)
+        std::vector<uint32_t>(m_order).swap(m_order);
     m_sorted = m_order.size();
     m_erased = 0;
 }

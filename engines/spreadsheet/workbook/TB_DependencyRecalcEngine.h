@@ -400,6 +400,9 @@ private:
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.
     static bool TakesPart(const TCellRefEx& cell, const PerNodeInfo& info);
+    // The nodes taking part, level by level from level 0, in node order
+    // inside a level.
+    std::vector<const NodeEntry*> NodesByLevel() const;
     // The readers' list of the block, made with its entry when missing.
     DependencyListPtr& BlockReaders(const TCellRangeEx& block);
     // Calls f(entry) for every block that contains the cell.

@@ -79,7 +79,9 @@ TEST(DependencyStorage, NodeTableAgreesWithAnOrderedMap)
                 ++next;
                 ASSERT_EQ(expectedNext == reference.end(), next == table.end()) << step;
                 if (next != table.end())
+                {
                     EXPECT_EQ(expectedNext->first, cells.key(next->first)) << step;
+                }
             }
         }
         if (step % 5000 == 0 || step == 39999)
