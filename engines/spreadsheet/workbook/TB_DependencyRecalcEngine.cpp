@@ -189,7 +189,7 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
-NodeTable::NodeTable() : m_sorted(0), m_erased(0), m_size(0), m_shift(64) {}
+NodeTable::NodeTable() : m_firstNew(0), m_erased(0), m_size(0), m_shift(64) {}
 
 NodeTable::~NodeTable() {}
 
@@ -247,11 +247,16 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
         return Entry(found).second;
     if ((m_size + 1) * 8 > m_slots.size() * 5)
         Grow();
+    // Nodes made in cell order go straight into the order; any other waits
+    // for the next tidying.
+    const bool inOrder = !Pending() && (m_order.empty() || CompareCells(Entry(m_order.back()).first, cell) < 0);
     uint32_t id;
     if (!m_free.empty())
     {
         id = m_free.back();
         m_free.pop_back();
+        if (!inOrder)
+            m_reused.push_back(id);
     }
     else
     {
@@ -261,44 +266,61 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
         if ((id >> kBlockBits) == m_blocks.size())
             m_blocks.emplace_back(new NodeEntry[size_t(1) << kBlockBits]);
         m_live.push_back(false);
+        if (inOrder)
+            m_firstNew = id + 1;
     }
+    if (inOrder)
+        m_order.push_back(id);
     NodeEntry& entry = Entry(id);
     entry.first = cell;
     entry.second = PerNodeInfo();
     m_live[id] = true;
     ++m_size;
     Place(id);
-    // Nodes made in cell order keep the order sorted as it is.
-    if (m_sorted == m_order.size() &&
-        (m_order.empty() || CompareCells(Entry(m_order.back()).first, cell) < 0))
-        ++m_sorted;
-    m_order.push_back(id);
     return entry.second;
 }
 
 void NodeTable::Tidy() const
 {
-    if (m_sorted == m_order.size() && m_erased == 0)
+    if (!Pending() && m_erased == 0)
         return;
-    const auto erased = [this](uint32_t id) {
+    // Ids erased before they reached the order become free here.
+    std::vector<uint32_t> added;
+    added.reserve(m_reused.size() + (m_live.size() - m_firstNew));
+    const auto take = [&](uint32_t id) {
         if (m_live[id])
-            return false;
-        m_free.push_back(id);
-        return true;
+            added.push_back(id);
+        else
+            m_free.push_back(id);
     };
+    for (uint32_t id : m_reused)
+        take(id);
+    for (uint32_t id = m_firstNew; id < m_live.size(); ++id)
+        take(id);
+    std::vector<uint32_t>().swap(m_reused);
+    m_firstNew = static_cast<uint32_t>(m_live.size());
     const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
-    const auto added = m_order.begin() + std::ptrdiff_t(m_sorted);
-    const auto sortedEnd = std::remove_if(m_order.begin(), added, erased);
-    const auto addedEnd = std::remove_if(added, m_order.end(), erased);
-    if (!std::is_sorted(added, addedEnd, less))
-        std::sort(added, addedEnd, less);
-    const auto end = std::copy(added, addedEnd, sortedEnd);
-    m_order.erase(end, m_order.end());
-    std::inplace_merge(m_order.begin(), sortedEnd, m_order.end(), less);
-    // A table built at once (a workbook's graph) keeps no room to spare.
-    if (m_order.capacity() - m_order.size() > m_order.size() / 4 + 64)
+    if (!std::is_sorted(added.begin(), added.end(), less))
+        std::sort(added.begin(), added.end(), less);
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                                 [this](uint32_t id) {
+                                     if (m_live[id])
+                                         return false;
+                                     m_free.push_back(id);
+                                     return true;
+                                 }),
+                  m_order.end());
+    if (m_order.empty())
+        m_order.swap(added);
+    else if (!added.empty())
+    {
+        std::vector<uint32_t> merged;
+        merged.reserve(m_order.size() + added.size());
+        std::merge(m_order.begin(), m_order.end(), added.begin(), added.end(), std::back_inserter(merged), less);
+        m_order.swap(merged);
+    }
+    else if (m_order.capacity() - m_order.size() > m_order.size() / 4 + 64)
         std::vector<uint32_t>(m_order).swap(m_order);
-    m_sorted = m_order.size();
     m_erased = 0;
 }
 
@@ -306,14 +328,14 @@ uint32_t NodeTable::LowerBoundPosition(const TCellRefEx& cell) const
 {
     // Erased ids sit where their cells sort: the order stays searchable.
     return static_cast<uint32_t>(
-        std::lower_bound(m_order.begin(), m_order.begin() + m_sorted, cell,
+        std::lower_bound(m_order.begin(), m_order.end(), cell,
                          [this](uint32_t id, const TCellRefEx& c) { return CompareCells(Entry(id).first, c) < 0; }) -
         m_order.begin());
 }
 
 uint32_t NodeTable::PositionOf(uint32_t id) const
 {
-    if (m_sorted != m_order.size())
+    if (Pending())
         Tidy();
     return LowerBoundPosition(Entry(id).first);
 }
@@ -328,7 +350,7 @@ void NodeTable::SkipErased(uint32_t& id, uint32_t& pos) const
 void NodeTable::Advance(uint32_t& id, uint32_t& pos) const
 {
     // A node added since the walk began goes where it sorts.
-    if (m_sorted != m_order.size())
+    if (Pending())
         Tidy();
     if (pos >= m_order.size() || m_order[pos] != id)
         pos = PositionOf(id);
@@ -371,7 +393,7 @@ NodeTable::const_iterator NodeTable::find(const TCellRefEx& cell) const
 
 NodeTable::iterator NodeTable::lower_bound(const TCellRefEx& cell)
 {
-    if (m_sorted != m_order.size())
+    if (Pending())
         Tidy();
     uint32_t id = kNone, pos = LowerBoundPosition(cell);
     SkipErased(id, pos);
@@ -435,7 +457,9 @@ void NodeTable::clear()
     std::vector<uint32_t>().swap(m_free);
     std::vector<uint32_t>().swap(m_order);
     std::vector<uint32_t>().swap(m_slots);
-    m_sorted = m_erased = m_size = 0;
+    std::vector<uint32_t>().swap(m_reused);
+    m_firstNew = 0;
+    m_erased = m_size = 0;
     m_shift = 64;
 }
 

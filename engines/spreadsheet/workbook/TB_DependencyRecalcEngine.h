@@ -179,6 +179,7 @@ private:
 
     NodeEntry& Entry(uint32_t id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
     bool Live(uint32_t id) const { return id < m_live.size() && m_live[id]; }
+    bool Pending() const { return m_firstNew < m_live.size() || !m_reused.empty(); }
     size_t SlotOf(const TCellRefEx& cell) const;
     uint32_t FindId(const TCellRefEx& cell) const;
     void Place(uint32_t id);
@@ -197,10 +198,12 @@ private:
     // One flag per id handed out: the id holds a node.
     std::vector<bool> m_live;
     mutable std::vector<uint32_t> m_free;
-    // Ids in cell order up to m_sorted, then those added since; erased ids
-    // stay in place until the next tidying.
+    // Ids in cell order; erased ids stay in place until the next tidying.
     mutable std::vector<uint32_t> m_order;
-    mutable size_t m_sorted;
+    // Nodes added since the last tidying and not in the order yet: the new
+    // ids from m_firstNew up, and the ids reused.
+    mutable uint32_t m_firstNew;
+    mutable std::vector<uint32_t> m_reused;
     mutable size_t m_erased;
     size_t m_size;
     // Open addressing with linear probing: node ids, kNone for an empty
