@@ -671,8 +671,15 @@ void TB_DependencyRecalcEngine::ArgCollector::visit(const tRange&)
 }
 
 TB_DependencyRecalcEngine::ArgContext::ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
-    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell))
+    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell)), m_checkInputs(true)
 {
+}
+
+void TB_DependencyRecalcEngine::ArgContext::Restart(const TCellRefEx& formulaCell)
+{
+    m_cell = formulaCell;
+    m_collected.clear();
+    m_info = &m_engine.NodeInfo(formulaCell);
 }
 
 void TB_DependencyRecalcEngine::ArgContext::Commit()
@@ -691,7 +698,7 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessSingleCellRef(const TCellRang
 {
     const TCellRefEx input(range.topLeft.row, range.topLeft.col, range.firstSheet ? range.firstSheet : m_cell.sheet);
     PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
-    if (!m_info->readsFormula && CellHasFormula(input))
+    if (m_checkInputs && !m_info->readsFormula && CellHasFormula(input))
         m_info->readsFormula = true;
 }
 
@@ -834,6 +841,8 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
     ranges.clear();
     m_blockIndex.clear();
     const TFormulaTable& formulas = workbook.FormulaTable();
+    // One collector for all formulas: its list is reused.
+    std::unique_ptr<ArgContext> context;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet* sheet = workbook.Sheet(s);
@@ -845,9 +854,34 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
             const Formula* formula = formulas.GetL(cell.formulaIndex);
             if (!formula)
                 continue;
-            ArgContext context(*this, TCellRefEx(cell.Row(), cell.Col(), sheet));
-            context.CollectFrom(workbook, *formula);
-            context.Commit();
+            const TCellRefEx at(cell.Row(), cell.Col(), sheet);
+            if (context)
+                context->Restart(at);
+            else
+            {
+                context.reset(new ArgContext(*this, at));
+                context->SkipInputFormulaChecks();
+            }
+            context->CollectFrom(workbook, *formula);
+            context->Commit();
+        }
+    }
+    // Every formula cell is a node now: a formula reads a formula through a
+    // single cell exactly where it is an output of a formula cell inside its
+    // sheet (what CellHasFormula asks), found without a sheet lookup per
+    // reference.
+    for (auto it = nodes.begin(); it != nodes.end(); ++it)
+    {
+        const TCellRefEx& cell = it->first;
+        if (!it->second.isFormula || !it->second.outputs || !cell.sheet || cell.row >= cell.sheet->GetNumRows() ||
+            cell.col >= cell.sheet->GetNumCols())
+            continue;
+        const DependencyList& outputs = *it->second.outputs;
+        for (size_t i = 0; i < outputs.size(); ++i)
+        {
+            const auto reader = nodes.NodeOf(outputs, i);
+            if (reader != nodes.end())
+                reader->second.readsFormula = true;
         }
     }
     ScoreNodesViaTreeTraversal();

@@ -481,6 +481,11 @@ public:
         return new ArgContext(engine, formulaCell);
     }
     void Commit() override;
+    // Starts over for another formula cell, keeping the room collected into.
+    void Restart(const TCellRefEx& formulaCell);
+    // Leaves readsFormula of single-cell inputs to the caller, which sets it
+    // once every formula is a node.
+    void SkipInputFormulaChecks() { m_checkInputs = false; }
 
 protected:
     void ProcessSingleCellRef(const TCellRangeEx& range);
@@ -488,6 +493,7 @@ protected:
 
     TB_DependencyRecalcEngine& m_engine;
     PerNodeInfo* m_info;
+    bool m_checkInputs;
 };
 
 // The collector for one formula added to a graph: loops an input formula is
