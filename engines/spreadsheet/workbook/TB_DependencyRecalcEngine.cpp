@@ -29,21 +29,13 @@ int SheetIndexOf(const ISpreadSheet* sheet)
     return sheet ? sheet->Workbook().SheetIndex(sheet) : -1;
 }
 
-int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
+int CompareCellsOnSheets(const TCellRefEx& a, const TCellRefEx& b)
 {
-    if (a.sheet != b.sheet)
-    {
-        const int ia = SheetIndexOf(a.sheet), ib = SheetIndexOf(b.sheet);
-        if (ia != ib)
-            return ia < ib ? -1 : 1;
-        // Two sheets outside the workbook: any fixed order keeps maps sound.
-        return std::less<const ISpreadSheet*>()(a.sheet, b.sheet) ? -1 : 1;
-    }
-    if (a.row != b.row)
-        return a.row < b.row ? -1 : 1;
-    if (a.col != b.col)
-        return a.col < b.col ? -1 : 1;
-    return 0;
+    const int ia = SheetIndexOf(a.sheet), ib = SheetIndexOf(b.sheet);
+    if (ia != ib)
+        return ia < ib ? -1 : 1;
+    // Two sheets outside the workbook: any fixed order keeps maps sound.
+    return std::less<const ISpreadSheet*>()(a.sheet, b.sheet) ? -1 : 1;
 }
 
 bool TB_DependencyRecalcEngine::compare_range::operator()(const TCellRangeEx& a, const TCellRangeEx& b) const
@@ -300,8 +292,7 @@ void NodeTable::Tidy() const
     std::vector<uint32_t>().swap(m_reused);
     m_firstNew = static_cast<uint32_t>(m_live.size());
     const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
-    if (!std::is_sorted(added.begin(), added.end(), less))
-        std::sort(added.begin(), added.end(), less);
+    SortIds(added);
     m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
                                  [this](uint32_t id) {
                                      if (m_live[id])
@@ -324,6 +315,64 @@ void NodeTable::Tidy() const
     m_erased = 0;
 }
 
+void NodeTable::SortIds(std::vector<uint32_t>& ids) const
+{
+    const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
+    if (std::is_sorted(ids.begin(), ids.end(), less))
+        return;
+    // Cells inside a sheet's bounds on at most 256 sheets sort as one number
+    // each: sheet rank, row, column, then the id, without a look at the
+    // entries for every comparison.
+    std::vector<const ISpreadSheet*> sheets;
+    const ISpreadSheet* last = nullptr;
+    bool numbers = true;
+    for (uint32_t id : ids)
+    {
+        const TCellRefEx& cell = Entry(id).first;
+        if (cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+        {
+            numbers = false;
+            break;
+        }
+        if ((cell.sheet != last || sheets.empty()) &&
+            std::find(sheets.begin(), sheets.end(), cell.sheet) == sheets.end())
+        {
+            if (sheets.size() == 256)
+            {
+                numbers = false;
+                break;
+            }
+            sheets.push_back(cell.sheet);
+        }
+        last = cell.sheet;
+    }
+    if (!numbers)
+    {
+        std::sort(ids.begin(), ids.end(), less);
+        return;
+    }
+    std::sort(sheets.begin(), sheets.end(), [](const ISpreadSheet* a, const ISpreadSheet* b) {
+        return CompareCells(TCellRefEx(0, 0, const_cast<ISpreadSheet*>(a)), TCellRefEx(0, 0, const_cast<ISpreadSheet*>(b))) < 0;
+    });
+    std::vector<uint64_t> keys;
+    keys.reserve(ids.size());
+    uint64_t rank = 0;
+    last = nullptr;
+    for (uint32_t id : ids)
+    {
+        const TCellRefEx& cell = Entry(id).first;
+        if (cell.sheet != last || keys.empty())
+        {
+            rank = uint64_t(std::find(sheets.begin(), sheets.end(), cell.sheet) - sheets.begin());
+            last = cell.sheet;
+        }
+        keys.push_back(rank << 56 | uint64_t(cell.row) << 40 | uint64_t(cell.col) << 32 | id);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<uint32_t>(keys[i]);
+}
+
 uint32_t NodeTable::LowerBoundPosition(const TCellRefEx& cell) const
 {
     // Erased ids sit where their cells sort: the order stays searchable.
@@ -338,24 +387,6 @@ uint32_t NodeTable::PositionOf(uint32_t id) const
     if (Pending())
         Tidy();
     return LowerBoundPosition(Entry(id).first);
-}
-
-void NodeTable::SkipErased(uint32_t& id, uint32_t& pos) const
-{
-    while (pos < m_order.size() && !m_live[m_order[pos]])
-        ++pos;
-    id = pos < m_order.size() ? m_order[pos] : kNone;
-}
-
-void NodeTable::Advance(uint32_t& id, uint32_t& pos) const
-{
-    // A node added since the walk began goes where it sorts.
-    if (Pending())
-        Tidy();
-    if (pos >= m_order.size() || m_order[pos] != id)
-        pos = PositionOf(id);
-    ++pos;
-    SkipErased(id, pos);
 }
 
 NodeTable::iterator NodeTable::begin()

@@ -27,7 +27,16 @@ class TCellData;
 
 // Cell order of the engine: sheet index in the workbook (never the pointer),
 // then row, then column. A cell without a sheet sorts before every sheet.
-int CompareCells(const TCellRefEx& a, const TCellRefEx& b);
+// CompareCellsOnSheets orders cells of two different sheets.
+int CompareCellsOnSheets(const TCellRefEx& a, const TCellRefEx& b);
+inline int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
+{
+    if (a.sheet != b.sheet)
+        return CompareCellsOnSheets(a, b);
+    if (a.row != b.row)
+        return a.row < b.row ? -1 : 1;
+    return a.col < b.col ? -1 : a.col > b.col ? 1 : 0;
+}
 
 // A shared, sorted list of cells without duplicates. A list of one cell (the
 // common case: most cells have one reader) keeps it inside the object.
@@ -187,11 +196,26 @@ private:
     // Sorts the ids added since the last time into the order and drops the
     // erased ones; their ids become free for reuse.
     void Tidy() const;
+    // Puts the ids in the order of their cells.
+    void SortIds(std::vector<uint32_t>& ids) const;
     // The position of a live node in the sorted order.
     uint32_t PositionOf(uint32_t id) const;
     // The first live node at position pos or after it.
-    void SkipErased(uint32_t& id, uint32_t& pos) const;
-    void Advance(uint32_t& id, uint32_t& pos) const;
+    void SkipErased(uint32_t& id, uint32_t& pos) const
+    {
+        while (pos < m_order.size() && !m_live[m_order[pos]])
+            ++pos;
+        id = pos < m_order.size() ? m_order[pos] : kNone;
+    }
+    void Advance(uint32_t& id, uint32_t& pos) const
+    {
+        // A node added since the walk began goes where it sorts; the walk
+        // goes on from where its node stands now.
+        if (Pending() || pos >= m_order.size() || m_order[pos] != id)
+            pos = PositionOf(id);
+        ++pos;
+        SkipErased(id, pos);
+    }
     uint32_t LowerBoundPosition(const TCellRefEx& cell) const;
 
     std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
