@@ -340,7 +340,7 @@ void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int
             continue;
         if (!node->second.isFormula || node->second.NumOutputs() == 0)
             continue;
-        DepthFirstTraverseFrom(graph.find(node->first), policy, visitor, graph);
+        DepthFirstTraverseFrom(const_cast<NodeMap::value_type&>(*node), policy, visitor, graph);
     }
 }
 

@@ -402,26 +402,6 @@ NodeTable::const_iterator NodeTable::begin() const
     return const_cast<NodeTable*>(this)->begin();
 }
 
-NodeTable::iterator NodeTable::end()
-{
-    return iterator(this, kNone, kNone);
-}
-
-NodeTable::const_iterator NodeTable::end() const
-{
-    return const_iterator(this, kNone, kNone);
-}
-
-NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
-{
-    return iterator(this, FindId(cell), kNone);
-}
-
-NodeTable::const_iterator NodeTable::find(const TCellRefEx& cell) const
-{
-    return const_iterator(this, FindId(cell), kNone);
-}
-
 NodeTable::iterator NodeTable::lower_bound(const TCellRefEx& cell)
 {
     if (Pending())
@@ -436,13 +416,10 @@ NodeTable::const_iterator NodeTable::lower_bound(const TCellRefEx& cell) const
     return const_cast<NodeTable*>(this)->lower_bound(cell);
 }
 
-NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
+NodeTable::iterator NodeTable::FindNodeOf(const DependencyList& list, size_t i)
 {
     if (list.m_size != 1)
         return find(list[i]);
-    const uint32_t remembered = list.m_node;
-    if (Live(remembered) && SameCell(Entry(remembered).first, list[0]))
-        return iterator(this, remembered, kNone);
     const uint32_t id = FindId(list[0]);
     if (id != kNone)
         list.m_node = id;

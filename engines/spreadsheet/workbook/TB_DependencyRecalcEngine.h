@@ -191,6 +191,7 @@ private:
     bool Pending() const { return m_firstNew < m_live.size() || !m_reused.empty(); }
     size_t SlotOf(const TCellRefEx& cell) const;
     uint32_t FindId(const TCellRefEx& cell) const;
+    iterator FindNodeOf(const DependencyList& list, size_t i);
     void Place(uint32_t id);
     void Grow();
     // Sorts the ids added since the last time into the order and drops the
@@ -289,6 +290,38 @@ private:
     // Where the node stood in the order when last seen; checked before use.
     uint32_t m_pos;
 };
+
+inline NodeTable::iterator NodeTable::end()
+{
+    return iterator(this, kNone, kNone);
+}
+
+inline NodeTable::const_iterator NodeTable::end() const
+{
+    return const_iterator(this, kNone, kNone);
+}
+
+inline NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
+{
+    // The node a one-cell list remembers, while that node is still its cell's.
+    if (list.m_size == 1 && Live(list.m_node))
+    {
+        const TCellRefEx& cell = Entry(list.m_node).first;
+        if (cell.sheet == list.m_data[0].sheet && cell.row == list.m_data[0].row && cell.col == list.m_data[0].col)
+            return iterator(this, list.m_node, kNone);
+    }
+    return FindNodeOf(list, i);
+}
+
+inline NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+{
+    return iterator(this, FindId(cell), kNone);
+}
+
+inline NodeTable::const_iterator NodeTable::find(const TCellRefEx& cell) const
+{
+    return const_iterator(this, FindId(cell), kNone);
+}
 
 // The flags one walk sets on nodes, and the nodes it set them on, each once;
 // the flags are cleared when the walk's record goes.
