@@ -247,24 +247,25 @@ public:
     typedef typename std::conditional<Const, const NodeEntry*, NodeEntry*>::type pointer;
     typedef typename std::conditional<Const, const NodeEntry&, NodeEntry&>::type reference;
 
-    Iter() : m_table(nullptr), m_id(kNone), m_pos(kNone) {}
+    Iter() : m_table(nullptr), m_entry(nullptr), m_id(kNone), m_pos(kNone) {}
     // An iterator converts to a const_iterator.
     template <bool C, class = typename std::enable_if<Const && !C>::type>
-    Iter(const Iter<C>& other) : m_table(other.m_table), m_id(other.m_id), m_pos(other.m_pos)
+    Iter(const Iter<C>& other) : m_table(other.m_table), m_entry(other.m_entry), m_id(other.m_id), m_pos(other.m_pos)
     {
     }
 
-    reference operator*() const { return m_table->Entry(m_id); }
-    pointer operator->() const { return &m_table->Entry(m_id); }
+    reference operator*() const { return *m_entry; }
+    pointer operator->() const { return m_entry; }
     Iter& operator++()
     {
         m_table->Advance(m_id, m_pos);
+        m_entry = m_id == kNone ? nullptr : &m_table->Entry(m_id);
         return *this;
     }
     Iter operator++(int)
     {
         Iter old(*this);
-        m_table->Advance(m_id, m_pos);
+        ++*this;
         return old;
     }
     template <bool C>
@@ -283,9 +284,13 @@ private:
     template <bool>
     friend class Iter;
 
-    Iter(const NodeTable* table, uint32_t id, uint32_t pos) : m_table(table), m_id(id), m_pos(pos) {}
+    Iter(const NodeTable* table, uint32_t id, uint32_t pos)
+        : m_table(table), m_entry(id == kNone ? nullptr : &table->Entry(id)), m_id(id), m_pos(pos)
+    {
+    }
 
     const NodeTable* m_table;
+    NodeEntry* m_entry;
     uint32_t m_id;
     // Where the node stood in the order when last seen; checked before use.
     uint32_t m_pos;
