@@ -116,15 +116,14 @@ std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
     // Counted per level first, so that one array of the exact size holds
     // them all.
     std::vector<size_t> starts;
-    for (const auto& entry : nodes)
-    {
+    nodes.ForEachInOrder([&](const NodeEntry& entry) {
         const int score = entry.second.score;
         if (score < 0 || !TakesPart(entry.first, entry.second))
-            continue;
+            return;
         if (size_t(score) >= starts.size())
             starts.resize(size_t(score) + 1);
         ++starts[size_t(score)];
-    }
+    });
     size_t total = 0;
     for (size_t& start : starts)
     {
@@ -133,12 +132,11 @@ std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
         total += count;
     }
     std::vector<const NodeEntry*> ordered(total);
-    for (const auto& entry : nodes)
-    {
+    nodes.ForEachInOrder([&](const NodeEntry& entry) {
         const int score = entry.second.score;
         if (score >= 0 && TakesPart(entry.first, entry.second))
             ordered[starts[size_t(score)]++] = &entry;
-    }
+    });
     return ordered;
 }
 

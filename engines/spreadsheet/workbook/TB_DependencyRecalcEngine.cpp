@@ -461,7 +461,7 @@ NodeTable::iterator NodeTable::erase(iterator it)
 void NodeTable::clear()
 {
     std::vector<std::unique_ptr<NodeEntry[]>>().swap(m_blocks);
-    std::vector<bool>().swap(m_live);
+    std::vector<uint8_t>().swap(m_live);
     std::vector<uint32_t>().swap(m_free);
     std::vector<uint32_t>().swap(m_order);
     std::vector<uint32_t>().swap(m_slots);

@@ -181,6 +181,15 @@ public:
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
     iterator NodeOf(const DependencyList& list, size_t i);
+    // Calls f(const NodeEntry&) for every node in cell order, faster than a
+    // walk with an iterator; f must not add or erase nodes.
+    template <class F>
+    void ForEachInOrder(F f) const
+    {
+        Tidy();
+        for (const uint32_t id : m_order)
+            f(static_cast<const NodeEntry&>(Entry(id)));
+    }
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -221,7 +230,7 @@ private:
 
     std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
     // One flag per id handed out: the id holds a node.
-    std::vector<bool> m_live;
+    std::vector<uint8_t> m_live;
     mutable std::vector<uint32_t> m_free;
     // Ids in cell order; erased ids stay in place until the next tidying.
     mutable std::vector<uint32_t> m_order;
