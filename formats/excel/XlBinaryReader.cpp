@@ -361,6 +361,11 @@ void XlBinaryReader::readPending(XlRecord* fresh)
     m_pending->accept(*m_parser);
 }
 
+void XlBinaryReader::readInto(XlRecord& record)
+{
+    record.accept(*m_parser);
+}
+
 uint16_t XlBinaryReader::peekRow()
 {
     const long body = static_cast<long>(m_stream->getPos());

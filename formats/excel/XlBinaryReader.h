@@ -218,6 +218,8 @@ protected:
 
     void scanWorksheet();
     void readCell(XlCell& cell);
+    // The cell record of the header just read (the stream at its body).
+    void readCellBody(XlHeader& header, XlCell& cell);
     void processFormula(XlCell& cell, XlHeader& header);
     void processCompressed(XlCell& cell);
     void readRowInfo(XlRowProperties& row);
@@ -251,6 +253,8 @@ private:
     }
     // Reads the fresh record (owned from here) as the pending record.
     void readPending(XlRecord* fresh);
+    // Reads the record of the header just read into one the caller holds.
+    void readInto(XlRecord& record);
     // The row number at the start of the current body, read without moving.
     uint16_t peekRow();
     void skipToEof(XlHeader& header);

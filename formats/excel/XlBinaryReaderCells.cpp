@@ -114,77 +114,91 @@ void XlBinaryReader::readCell(XlCell& cell)
 {
     XlHeader h;
     readHeader(h);
+    readCellBody(h, cell);
+}
+
+void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
+{
+    // The single-cell records are read into records on the stack: they are
+    // copied into the cell and done with.
     switch (typeOf(h))
     {
     case 0x0204:
     case 0x0004:
     {
-        std::unique_ptr<XlLabel> r = readAs<XlLabel>(h);
-        cell.takeString(r->text);
-        r->text = nullptr;
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlLabel r(h);
+        readInto(r);
+        cell.takeString(r.text);
+        r.text = nullptr;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x00D6:
     {
-        std::unique_ptr<XlRString> r = readAs<XlRString>(h);
-        cell.takeString(r->text);
-        r->text = nullptr;
-        cell.row = r->row;
-        cell.column = static_cast<int16_t>(r->column);
-        cell.xf = static_cast<int16_t>(r->formatIndex);
+        XlRString r(h);
+        readInto(r);
+        cell.takeString(r.text);
+        r.text = nullptr;
+        cell.row = r.row;
+        cell.column = static_cast<int16_t>(r.column);
+        cell.xf = static_cast<int16_t>(r.formatIndex);
         return;
     }
     case 0x00FD:
     {
-        std::unique_ptr<XlLabelSst> r = readAs<XlLabelSst>(h);
+        XlLabelSst r(h);
+        readInto(r);
         std::unique_ptr<XlString> s(new XlString());
-        s->setIndex(r->index);
+        s->setIndex(r.index);
         cell.takeString(s.release());
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0201:
     {
-        std::unique_ptr<XlBlank> r = readAs<XlBlank>(h);
+        XlBlank r(h);
+        readInto(r);
         cell.setBlank();
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0203:
     {
-        std::unique_ptr<XlNumberFP> r = readAs<XlNumberFP>(h);
-        cell.setNumber(r->value);
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlNumberFP r(h);
+        readInto(r);
+        cell.setNumber(r.value);
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x027E:
     {
-        std::unique_ptr<XlRk> r = readAs<XlRk>(h);
-        cell.setNumber(XlRk::decode(r->value));
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlRk r(h);
+        readInto(r);
+        cell.setNumber(XlRk::decode(r.value));
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0205:
     {
-        std::unique_ptr<XlBoolErr> r = readAs<XlBoolErr>(h);
-        if (r->isError)
-            cell.setError(static_cast<XlErrorEnum>(r->value));
+        XlBoolErr r(h);
+        readInto(r);
+        if (r.isError)
+            cell.setError(static_cast<XlErrorEnum>(r.value));
         else
-            cell.setBoolean(r->value != 0);
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+            cell.setBoolean(r.value != 0);
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case kFormula:
@@ -266,15 +280,16 @@ void XlBinaryReader::processCompressed(XlCell& cell)
 
 void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
 {
-    std::unique_ptr<XlFormula> f = readAs<XlFormula>(header);
+    XlFormula f(header);
+    readInto(f);
     std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo());
-    switch (f->resultKind)
+    switch (f.resultKind)
     {
     case XlFormula::kResultNumber:
-        cell.setNumber(f->getNumberResult());
+        cell.setNumber(f.getNumberResult());
         break;
     case XlFormula::kResultBoolean:
-        cell.setBoolean(f->getBooleanResult());
+        cell.setBoolean(f.getBooleanResult());
         break;
     case XlFormula::kResultEmpty:
         // The result is the empty text (no STRING record follows), not a
@@ -286,19 +301,19 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
         }
         break;
     case XlFormula::kResultError:
-        cell.setError(f->getErrorResult());
+        cell.setError(f.getErrorResult());
         break;
     default:
         break; // a string: its text comes with the STRING record
     }
-    cell.row = f->row;
-    cell.column = f->column;
-    cell.xf = f->xf;
-    info->alwaysCalc = f->alwaysCalc;
-    info->shared = f->shared;
-    info->clearErrors = f->clearErrors;
-    info->calcOnLoad = m_documentProperties->excel9 ? f->calcOnLoad : 1;
-    if (!f->tokens || f->tokenLength == 0)
+    cell.row = f.row;
+    cell.column = f.column;
+    cell.xf = f.xf;
+    info->alwaysCalc = f.alwaysCalc;
+    info->shared = f.shared;
+    info->clearErrors = f.clearErrors;
+    info->calcOnLoad = m_documentProperties->excel9 ? f.calcOnLoad : 1;
+    if (!f.tokens || f.tokenLength == 0)
         return;
     XlHeader next;
     m_parser->peekAhead(next, m_globalsVersion);
@@ -314,8 +329,8 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
             info->takeTableBase(readAs<XlTable>(next).release());
         m_parser->peekAhead(next, m_globalsVersion);
     }
-    info->takeFormula(f->tokens, f->tokenLength, f->cce);
-    f->giveUpFormula();
+    info->takeFormula(f.tokens, f.tokenLength, f.cce);
+    f.giveUpFormula();
     cell.takeFormulaInfo(info.release());
     if (typeOf(next) == kString)
     {
@@ -329,12 +344,11 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
     }
 }
 
-std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader&)
+std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader& header)
 {
     std::unique_ptr<XlCell> cell = newCell(m_factory);
     const long at = m_parser->getHeaderPosition();
-    seekTo(at);
-    readCell(*cell);
+    readCellBody(header, *cell);
     if (at > m_cellHighWater)
         m_cellHighWater = static_cast<int32_t>(at);
     return cell;
