@@ -6,41 +6,47 @@ namespace ORX {
 
 void AppendUtf8(std::string& out, const unsigned short* units, size_t count)
 {
-    std::string buf;
-    buf.reserve(count);
+    // Written in place; an error cuts `out` back to what it had.
+    const size_t had = out.size();
+    out.reserve(had + count);
     for (size_t i = 0; i < count; ++i)
     {
         uint32_t c = units[i];
+        if (c < 0x80)
+        {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDFFF)
         {
             // Only a high surrogate followed by a low one forms a character.
             if (c > 0xDBFF || i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            {
+                out.resize(had);
                 throw CsException(1);
+            }
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
             ++i;
         }
-        if (c < 0x80)
-            buf.push_back(static_cast<char>(c));
-        else if (c < 0x800)
+        if (c < 0x800)
         {
-            buf.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
         else if (c < 0x10000)
         {
-            buf.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
         else
         {
-            buf.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    out += buf;
 }
 
 std::string ToUtf8(const unsigned short* units, size_t count)
