@@ -271,7 +271,8 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
     }
     if (time)
         roundSeconds(*time);
-    const bool twelveHour = ExcelContentFormatterBase::HasAMPMDirective(m_code);
+    // Only date parts read the clock style.
+    const bool twelveHour = isDate() && ExcelContentFormatterBase::HasAMPMDirective(m_code);
     uint32_t i = 0;
     while (i < n)
     {
@@ -572,6 +573,17 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
                       clause->clauseType == ExcelContentFormatClause::EDateTime))
     {
         out.append(*text);
+        return;
+    }
+    if (clause->clauseType != ExcelContentFormatClause::EDateTime && clause->code.m_ulCount == 7 &&
+        spells(clause->code, 0, "general"))
+    {
+        // A clause of "General" alone shows the value plainly, as the
+        // renderer would after its scans of the code.
+        if (isNumber)
+            m_proxy.FormatSimpleNumber(number, out);
+        else
+            out.append(*text);
         return;
     }
     Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);
