@@ -576,7 +576,7 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
         return;
     }
     if (clause->clauseType != ExcelContentFormatClause::EDateTime && clause->code.m_ulCount == 7 &&
-        spells(clause->code, 0, "general"))
+        clause->code.m_pBuffer[0] == 'G' && spells(clause->code, 0, "general"))
     {
         // A clause of "General" alone shows the value plainly, as the
         // renderer would after its scans of the code.
