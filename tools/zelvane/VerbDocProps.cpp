@@ -51,27 +51,12 @@ void addText(std::string& line, const std::string& text)
 
 int run(const std::vector<std::string>& args)
 {
-    std::string path;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
     bool resolved = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kTaken)
-            continue;
-        if (took == zelvane::VerbPassword::kUsageError)
-            return zelvane::fail(kUsage);
-        if (args[i] == "--resolved" && !resolved) {
-            resolved = true;
-        } else if (path.empty() && args[i] != "--resolved") {
-            path = args[i];
-        } else {
-            return zelvane::fail(kUsage);
-        }
-    }
-    if (path.empty())
-        return zelvane::fail(kUsage);
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password, {{"--resolved", &resolved}}))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

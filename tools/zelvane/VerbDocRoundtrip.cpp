@@ -21,21 +21,12 @@ namespace {
 int run(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-roundtrip IN OUT [--password P]";
-    std::vector<std::string> positional;
+    std::vector<std::string> files;
     zelvane::VerbPassword password;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const zelvane::VerbPassword::Take took = password.take(args, i);
-        if (took == zelvane::VerbPassword::kUsageError)
-            return zelvane::fail(usage);
-        if (took == zelvane::VerbPassword::kNotPassword)
-            positional.push_back(args[i]);
-    }
-    if (positional.size() != 2)
-        return zelvane::fail(usage);
-    const std::string& path = positional[0];
-    const std::string& dest = positional[1];
-    if (!password.convert())
-        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!zelvane::readFilesAndPassword(args, 2, usage, files, password))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
+    const std::string& dest = files[1];
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;

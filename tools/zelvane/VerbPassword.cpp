@@ -43,18 +43,31 @@ bool VerbPassword::convert()
 }
 
 bool readFilesAndPassword(const std::vector<std::string>& args, size_t count, const std::string& usage,
-                          std::vector<std::string>& files, VerbPassword& password)
+                          std::vector<std::string>& files, VerbPassword& password, const std::vector<VerbFlag>& flags)
 {
     files.clear();
+    std::vector<bool> seen(flags.size(), false);
     for (size_t i = 0; i < args.size(); ++i) {
         const VerbPassword::Take took = password.take(args, i);
         if (took == VerbPassword::kTaken)
             continue;
-        if (took == VerbPassword::kUsageError || args[i].compare(0, 2, "--") == 0) {
+        if (took == VerbPassword::kUsageError) {
             fail(usage);
             return false;
         }
-        files.push_back(args[i]);
+        if (args[i].compare(0, 2, "--") != 0) {
+            files.push_back(args[i]);
+            continue;
+        }
+        size_t f = 0;
+        while (f < flags.size() && args[i] != flags[f].name)
+            ++f;
+        if (f == flags.size() || seen[f]) {
+            fail(usage);
+            return false;
+        }
+        seen[f] = true;
+        *flags[f].set = true;
     }
     if (files.size() != count) {
         fail(usage);

@@ -43,14 +43,23 @@ private:
     std::vector<unsigned short> m_terminated;
 };
 
-// Reads a verb's arguments when they are `count` plain ones (file names) and
-// an optional "--password P" in any order, into files and password, and
-// converts the password. A wrong count, an option the verb does not take, or
-// "--password" without a value or twice print the usage; a password that is
-// not UTF-8 prints kNotUtf8. True to go on; false after printing, and the
-// verb returns kExitFailure.
+// A "--name" option without a value that a verb takes besides its files and
+// password: set is made true when it is given.
+struct VerbFlag
+{
+    const char* name;
+    bool* set;
+};
+
+// Reads a verb's arguments when they are `count` plain ones (file names), an
+// optional "--password P" and the verb's flags, in any order, into files,
+// password and the flags, and converts the password. A wrong count, an option
+// the verb does not take, an option given twice, or "--password" without a
+// value print the usage; a password that is not UTF-8 prints kNotUtf8. True
+// to go on; false after printing, and the verb returns kExitFailure.
 bool readFilesAndPassword(const std::vector<std::string>& args, size_t count, const std::string& usage,
-                          std::vector<std::string>& files, VerbPassword& password);
+                          std::vector<std::string>& files, VerbPassword& password,
+                          const std::vector<VerbFlag>& flags = {});
 
 // The message for a reader's refusal to open PATH: -1 "PATH: password
 // needed", -2 "PATH: wrong password"; empty for any other result.

@@ -1,17 +1,11 @@
 #include "engines/spreadsheet/workbook/CSpreadSheet.h"
 
+#include <iterator>
+
 #include "engines/spreadsheet/workbook/TB_Charts.h"
 
 namespace ORX {
 namespace TB_Engine {
-
-namespace {
-
-// Above this many stored cells a row is probed position by position rather
-// than by scanning every cell.
-const size_t kRowScanLimit = 255;
-
-} // namespace
 
 CSpreadSheet* CSpreadSheet::NewL(CWorkbook& workbook, SheetType type)
 {
@@ -37,15 +31,15 @@ CSpreadSheet::~CSpreadSheet()
 bool CSpreadSheet::IsCellEmpty(int row, int col) const
 {
     CheckCellPosition(row, col);
-    return m_cells.find(TCell::MakeKey(row, col)) == m_cells.end();
+    return !m_cells.find(TCell::MakeKey(row, col));
 }
 
 bool CSpreadSheet::GetCellCopy(TCell& cell) const
 {
-    const auto it = m_cells.find(cell.key);
-    if (it == m_cells.end())
+    const CellEntry* stored = m_cells.find(cell.key);
+    if (!stored)
         return false;
-    cell = it->second;
+    cell = stored->second;
     return true;
 }
 
@@ -88,7 +82,7 @@ void CSpreadSheet::SetCellL(const TCell& cell)
         ClearCellL(cell);
         return;
     }
-    m_cells.insert_or_assign(cell.key, cell);
+    m_cells.insert_or_assign(cell);
     if (cell.Row() > m_maxRow)
         m_maxRow = cell.Row();
     if (cell.Col() > m_maxCol)
@@ -97,17 +91,15 @@ void CSpreadSheet::SetCellL(const TCell& cell)
 
 void CSpreadSheet::ClearCellL(const TCell& cell)
 {
-    const auto it = m_cells.find(cell.key);
-    if (it == m_cells.end())
+    if (!m_cells.erase(cell.key))
         return;
-    m_cells.erase(it);
 
     const int row = cell.Row();
     if (row == m_maxRow && !RowHasContent(row))
     {
         // No row above maxRow holds a cell, so the highest remaining key
         // carries the new highest row.
-        m_maxRow = m_cells.empty() ? 0 : m_cells.rbegin()->second.Row();
+        m_maxRow = m_cells.empty() ? 0 : std::prev(m_cells.end())->second.Row();
     }
     const int col = cell.Col();
     if (col == m_maxCol && !ColumnHasContent(col))
@@ -123,19 +115,10 @@ void CSpreadSheet::ClearCellL(const TCell& cell)
 
 bool CSpreadSheet::RowHasContent(int row) const
 {
-    if (m_cells.size() <= kRowScanLimit)
-    {
-        for (const auto& entry : m_cells)
-            if (entry.second.Row() == row)
-                return true;
-        return false;
-    }
     if (row < 0 || row > kMaxRow)
         return false;
-    for (int col = 0; col <= kMaxCol; ++col)
-        if (!IsCellEmpty(row, col))
-            return true;
-    return false;
+    const const_iterator first = m_cells.lower_bound(TCell::MakeKey(row, 0));
+    return first != m_cells.end() && first->second.Row() == row;
 }
 
 bool CSpreadSheet::ColumnHasContent(int col) const

@@ -1,6 +1,5 @@
 #pragma once
-#include <map>
-
+#include "engines/spreadsheet/workbook/CellStore.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
@@ -26,7 +25,8 @@ public:
         EWorksheet = 0,
         EChartSheet = 1
     };
-    typedef std::map<int, TCell> CellMap;
+    // Iterators stay valid while no cell is added or removed.
+    typedef CellStore CellMap;
     typedef CellMap::iterator iterator;
     typedef CellMap::const_iterator const_iterator;
 

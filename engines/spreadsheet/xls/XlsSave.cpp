@@ -339,14 +339,12 @@ public:
         m_runRow = m_run == m_runEnd ? INT_MAX : std::max(m_run->first, row + 1);
         return row;
     }
-    // The stored cells of row (row must be the last next()).
+    // The stored cells of row (row must be the last next()), up to the
+    // first cell of a later row or cellsEnd().
     ISpreadSheet::const_iterator cellsBegin() const { return m_cell; }
-    void skipCellsOf(int row)
-    {
-        while (m_cell != m_cellEnd && (m_cell->first >> 8) == row)
-            ++m_cell;
-    }
     ISpreadSheet::const_iterator cellsEnd() const { return m_cellEnd; }
+    // Goes on after the cells of the row: at, the first cell of a later row.
+    void skipCellsTo(ISpreadSheet::const_iterator at) { m_cell = at; }
 
 private:
     ISpreadSheet::const_iterator m_cell;
@@ -364,7 +362,8 @@ XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWo
     setRowProperties(*result->properties, row, sheet.Rows().Find(row), data, maps, sheet.DefaultRowHeight());
     int first = INT_MAX;
     int last = -1;
-    for (auto it = walk.cellsBegin(); it != walk.cellsEnd() && (it->first >> 8) == row; ++it)
+    auto it = walk.cellsBegin();
+    for (; it != walk.cellsEnd() && (it->first >> 8) == row; ++it)
     {
         const TCell& cell = it->second;
         std::unique_ptr<XlCell> record(new XlCell);
@@ -373,7 +372,7 @@ XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWo
         last = std::max(last, cell.Col());
         result->takeCell(record.release());
     }
-    walk.skipCellsOf(row);
+    walk.skipCellsTo(it);
     result->properties->firstColumn = static_cast<int16_t>(last >= 0 ? first : 0);
     result->properties->columnLimit = static_cast<int16_t>(last >= 0 ? last + 1 : 0);
     return result.release();
@@ -408,13 +407,10 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
 
 void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
 {
-    int lastRow = -1;
-    int lastCol = -1;
-    for (const auto& entry : sheet)
-    {
-        lastRow = std::max(lastRow, entry.second.Row());
-        lastCol = std::max(lastCol, entry.second.Col());
-    }
+    // The sheet keeps the highest row and column holding a cell.
+    const bool cells = sheet.GetCellCount() > 0;
+    int lastRow = cells ? sheet.GetNumNonEmptyRows() - 1 : -1;
+    int lastCol = cells ? sheet.GetNumNonEmptyCols() - 1 : -1;
     if (sheet.Rows().Count() > 0)
         lastRow = std::max(lastRow, std::min(sheet.Rows().GetMaxPosition(), 65535));
     if (sheet.Columns().Count() > 0)
@@ -828,19 +824,25 @@ unsigned short ColumnWidthForFile(int engineWidth)
 
 int CountRowBlocksNeeded(const ISpreadSheet& sheet)
 {
-    RowWalk walk(sheet);
+    // A block for every band of rows holding a stored cell or lying in a
+    // row run: one lookup per band, never a walk over the cells.
+    const ISpreadSheet::const_iterator cellsEnd = sheet.end();
+    TRowColRuns::const_iterator run = sheet.Rows().begin();
+    const TRowColRuns::const_iterator runEnd = sheet.Rows().end();
     int count = 0;
-    int band = -1;
-    for (int row = walk.next(); row >= 0; row = walk.next())
+    for (int band = 0;; ++count)
     {
-        walk.skipCellsOf(row);
-        if (row / kRowsPerBlock != band)
-        {
-            ++count;
-            band = row / kRowsPerBlock;
-        }
+        const int top = band * kRowsPerBlock;
+        const ISpreadSheet::const_iterator cell = sheet.LowerBound(TCell::MakeKey(top, 0));
+        int next = cell != cellsEnd ? (cell->first >> 8) / kRowsPerBlock : INT_MAX;
+        while (run != runEnd && run->last < top)
+            ++run;
+        if (run != runEnd)
+            next = std::min(next, std::max(run->first, top) / kRowsPerBlock);
+        if (next == INT_MAX)
+            return count;
+        band = next + 1;
     }
-    return count;
 }
 
 int MapTBError(int engineCode)

@@ -4,6 +4,7 @@
 #include "formats/common/OcBinaryWriter.h"
 #include "formats/common/OcStorageReader.h"
 #include "formats/storage/SsrwOORootStorage.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <cstdio>
 #include <memory>
@@ -68,7 +69,7 @@ struct TestReader
     OcStorageReader reader;
 };
 
-std::string readFile(const std::string& path);
+using zvtest::readFile;
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 // A fresh directory under the build folder for one test.
 std::string scratchDir(const std::string& name);

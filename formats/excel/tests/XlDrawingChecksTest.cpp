@@ -38,29 +38,21 @@ namespace {
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/";
 const std::string kTests = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 std::string python(const std::string& script, const std::vector<std::string>& args)
 {
     const std::string log = zvtest::makeTempDir("zv-xldraw") + "/out.txt";
     std::vector<std::string> argv = {ZV_PYTHON, kTests + script};
     argv.insert(argv.end(), args.begin(), args.end());
     const int rc = zvtest::runCommand(argv, log);
-    EXPECT_EQ(0, rc) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, rc) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 Bytes workbookOf(const std::string& file, const std::string& stream = "Workbook")
 {
     const std::string out = zvtest::makeTempDir("zv-xldraw") + "/stream.bin";
     python("check_xlrd.py", {"stream", kData + file, stream, out});
-    const std::string s = slurp(out);
+    const std::string s = zvtest::readFile(out);
     return Bytes(s.begin(), s.end());
 }
 
@@ -141,7 +133,7 @@ TEST(XlDrawingChecks, JoinedBytesMatchTheOlefileWalker)
     ASSERT_EQ(3u, drawings.size());
     for (const auto& d : drawings)
     {
-        const std::string expected = slurp(dir + (d.first < 0 ? "/group.bin" : "/sheet" + std::to_string(d.first) + ".bin"));
+        const std::string expected = zvtest::readFile(dir + (d.first < 0 ? "/group.bin" : "/sheet" + std::to_string(d.first) + ".bin"));
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(Bytes(expected.begin(), expected.end()), logicalBytes(workbook, d.second)) << d.first;
     }
@@ -153,7 +145,7 @@ TEST(XlDrawingChecks, JoinedBytesMatchTheOlefileWalker)
     parser.getHeader(h, 9);
     XlMsoDrawingGroup group(h);
     group.accept(parser);
-    const std::string expected = slurp(dir + "/group.bin");
+    const std::string expected = zvtest::readFile(dir + "/group.bin");
     EXPECT_GT(expected.size(), 8224u);
     EXPECT_EQ(Bytes(expected.begin(), expected.end()), Bytes(group.drawing, group.drawing + group.drawingLength));
 }

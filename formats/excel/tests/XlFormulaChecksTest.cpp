@@ -25,22 +25,14 @@ namespace {
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/";
 const std::string kScript = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_formulas.py";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 std::string runScript(const std::vector<std::string>& args)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlformulas");
     const std::string log = dir + "/out.txt";
     std::vector<std::string> argv = {ZV_PYTHON, kScript};
     argv.insert(argv.end(), args.begin(), args.end());
-    EXPECT_EQ(0, zvtest::runCommand(argv, log)) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, zvtest::runCommand(argv, log)) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 // Runs f over the workbook stream of a fixture, read through our own

@@ -28,28 +28,20 @@ namespace {
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/";
 const std::string kTests = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 std::string run(const std::string& script, const std::vector<std::string>& args)
 {
     const std::string log = zvtest::makeTempDir("zv-xlglobals") + "/out.txt";
     std::vector<std::string> argv = {ZV_PYTHON, kTests + script};
     argv.insert(argv.end(), args.begin(), args.end());
-    EXPECT_EQ(0, zvtest::runCommand(argv, log)) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, zvtest::runCommand(argv, log)) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 Bytes workbookStream(const std::string& file)
 {
     const std::string out = zvtest::makeTempDir("zv-xlglobals") + "/stream.bin";
     run("check_xlrd.py", {"stream", kData + file, "Workbook", out});
-    const std::string s = slurp(out);
+    const std::string s = zvtest::readFile(out);
     return Bytes(s.begin(), s.end());
 }
 

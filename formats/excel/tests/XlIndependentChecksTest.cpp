@@ -86,14 +86,6 @@ const Fixture kFixtures[] = {
     {"validation.xls", "Workbook", 9},
 };
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // Runs the check script; its output (stdout and stderr) is returned.
 std::string runScript(const std::vector<std::string>& args)
 {
@@ -102,15 +94,15 @@ std::string runScript(const std::vector<std::string>& args)
     std::vector<std::string> argv = {ZV_PYTHON, kScript};
     argv.insert(argv.end(), args.begin(), args.end());
     const int rc = zvtest::runCommand(argv, log);
-    EXPECT_EQ(0, rc) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, rc) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 Bytes streamOf(const Fixture& f)
 {
     const std::string out = zvtest::makeTempDir("zv-xlstream") + "/stream.bin";
     runScript({"stream", kData + f.file, f.stream, out});
-    const std::string s = slurp(out);
+    const std::string s = zvtest::readFile(out);
     return Bytes(s.begin(), s.end());
 }
 
@@ -606,15 +598,15 @@ std::string runSettingsScript(const std::vector<std::string>& args)
     std::vector<std::string> argv = {ZV_PYTHON, kSettingsScript};
     argv.insert(argv.end(), args.begin(), args.end());
     const int rc = zvtest::runCommand(argv, log);
-    EXPECT_EQ(0, rc) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, rc) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 Bytes workbookStream(const std::string& file)
 {
     const std::string out = zvtest::makeTempDir("zv-xlstream") + "/stream.bin";
     runScript({"stream", kData + file, "Workbook", out});
-    const std::string s = slurp(out);
+    const std::string s = zvtest::readFile(out);
     return Bytes(s.begin(), s.end());
 }
 
@@ -844,7 +836,7 @@ TEST(XlIndependentChecks, SheetPasswordIsThePublishedVerifier)
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
                                                     "/formats/excel/tests/xl_password_verifier.py", "secret"},
                                     log));
-    const int fromScript = std::stoi(slurp(log), nullptr, 16);
+    const int fromScript = std::stoi(zvtest::readFile(log), nullptr, 16);
     const int fromUtil = BASE::ProtectionUtil::CalculateMsHash(ORX::zv_init_string(L"secret")) & 0xFFFF;
     EXPECT_EQ(fromScript, d.passwords[0]);
     EXPECT_EQ(fromUtil, d.passwords[0]);
@@ -860,8 +852,8 @@ std::string runFeaturesScript(const std::vector<std::string>& args)
     std::vector<std::string> argv = {ZV_PYTHON, kFeaturesScript};
     argv.insert(argv.end(), args.begin(), args.end());
     const int rc = zvtest::runCommand(argv, log);
-    EXPECT_EQ(0, rc) << slurp(log);
-    return slurp(log);
+    EXPECT_EQ(0, rc) << zvtest::readFile(log);
+    return zvtest::readFile(log);
 }
 
 TEST(XlIndependentChecks, HyperlinksAgreeWithXlrd)
@@ -1111,7 +1103,7 @@ TEST(XlIndependentChecks, RevisionLogAgreesWithADecoder)
     // old and new values a decoder of its own finds.
     const std::string out = zvtest::makeTempDir("zv-xlstream") + "/log.bin";
     runScript({"stream", kData + "revisions.xls", "Revision Log", out});
-    const std::string raw = slurp(out);
+    const std::string raw = zvtest::readFile(out);
     const Bytes log(raw.begin(), raw.end());
     ASSERT_FALSE(log.empty());
 
@@ -1213,7 +1205,7 @@ TEST(XlIndependentChecks, DefaultPalettesAndBuiltInFormatsAgreeWithXlrd)
     ZV_REQUIRE_TOOL("python3-xlrd");
     const std::string file = zvtest::makeTempDir("zv-xldefaults") + "/defaults.txt";
     runScript({"defaults", file});
-    std::istringstream in(slurp(file));
+    std::istringstream in(zvtest::readFile(file));
     std::string line;
     for (unsigned char version : {9, 8})
     {
@@ -1410,7 +1402,7 @@ TEST(XlIndependentChecks, SharedStringsFetchedInAnyOrderAgreeWithXlrd)
     std::mt19937 rng(31);
     for (const char* copy : {"same.bin", "noext.bin", "shifted.bin"})
     {
-        const std::string bytes = slurp(dir + "/" + copy);
+        const std::string bytes = zvtest::readFile(dir + "/" + copy);
         SsrwOOVectorStream in(Bytes(bytes.begin(), bytes.end()));
         XlParserVisitor p(&in);
         std::unique_ptr<XlRecord> sst;

@@ -14,14 +14,6 @@ using namespace xltest;
 
 namespace {
 
-std::string slurpFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 std::string flag(bool applies, bool v)
 {
     return applies ? std::to_string(v ? 1 : 0) : "-";
@@ -86,15 +78,15 @@ TEST(XlLists, RecordsAgreeWithADecoder)
     const std::string log = dir + "/out.txt";
     const int rc = zvtest::runCommand(
         {ZV_PYTHON, std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/check_features.py", "lists", file}, log);
-    ASSERT_EQ(0, rc) << slurpFile(log);
-    const std::string bytes = slurpFile(file);
+    ASSERT_EQ(0, rc) << zvtest::readFile(log);
+    const std::string bytes = zvtest::readFile(file);
     SsrwOOVectorStream in(Bytes(bytes.begin(), bytes.end()));
     XlParserVisitor p(&in);
     XlListTable table;
     XlReadListTable(p, table);
     EXPECT_EQ(bytes.size(), in.getPos());
     ASSERT_EQ(2u, table.count());
-    EXPECT_EQ(slurpFile(log), describe(table));
+    EXPECT_EQ(zvtest::readFile(log), describe(table));
 
     // Lists are never written.
     SsrwOOVectorStream out;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/base/tests/TestTools.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +25,6 @@ namespace {
 zvstring zv(const std::string& utf8)
 {
     return ORX::FromUtf8(utf8);
-}
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct Files : ::testing::Test
@@ -84,7 +80,7 @@ TEST_F(Files, MoveFile)
 {
     ORX::MoveFile(zv(dir + "/file.txt"), zv(dir + "/folder/moved.txt"));
     EXPECT_FALSE(fs::exists(dir + "/file.txt"));
-    EXPECT_EQ(slurp(dir + "/folder/moved.txt"), "file");
+    EXPECT_EQ(zvtest::readFile(dir + "/folder/moved.txt"), "file");
 
     std::ofstream(dir + "/other.txt") << "other";
     fs::create_symlink(dir + "/nowhere", dir + "/dangling");
@@ -98,8 +94,8 @@ TEST_F(Files, MoveFile)
     };
     for (const Case& c : failures)
         EXPECT_EQ(codeOf([&] { ORX::MoveFile(zv(c.from), zv(c.to)); }), 1) << c.from << " -> " << c.to;
-    EXPECT_EQ(slurp(dir + "/other.txt"), "other");
-    EXPECT_EQ(slurp(dir + "/folder/moved.txt"), "file");
+    EXPECT_EQ(zvtest::readFile(dir + "/other.txt"), "other");
+    EXPECT_EQ(zvtest::readFile(dir + "/folder/moved.txt"), "file");
     EXPECT_FALSE(fs::exists(dir + "/nowhere"));
 }
 
@@ -113,7 +109,7 @@ TEST_F(Files, MoveFileAcrossFileSystemsCopies)
     ::chmod((dir + "/file.txt").c_str(), 0640);
     ORX::MoveFile(zv(dir + "/file.txt"), zv(target));
     EXPECT_FALSE(fs::exists(dir + "/file.txt"));
-    EXPECT_EQ(slurp(target), "file");
+    EXPECT_EQ(zvtest::readFile(target), "file");
     struct stat st;
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -137,7 +133,7 @@ TEST_F(Files, DeleteFileAndFolder)
     fs::create_directory_symlink(dir + "/outside", dir + "/folder/link");
     ORX::DeleteFolder(zv(dir + "/folder"));
     EXPECT_FALSE(fs::exists(dir + "/folder"));
-    EXPECT_EQ(slurp(dir + "/outside/keep.txt"), "keep");
+    EXPECT_EQ(zvtest::readFile(dir + "/outside/keep.txt"), "keep");
 }
 
 TEST(TemporaryFiles, NamesInThePrivateFolder)

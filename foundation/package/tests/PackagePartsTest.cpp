@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/base/tests/TestTools.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +48,6 @@ std::string workDir()
     std::string dir = std::string(ZV_BINARY_DIR) + "/package_parts";
     mkdir(dir.c_str(), 0700);
     return dir;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The lines of a dump in sorted order: the elements, whatever their order.
@@ -189,7 +185,7 @@ TEST(PackageBindings, ExampleTextsByteExact)
 
     EXPECT_EQ(0, std::system(("cmp " + ctPath + " " + dir + "/content_types_expected.xml").c_str()));
     EXPECT_EQ(0, std::system(("cmp " + relsPath + " " + dir + "/rels_expected.xml").c_str()));
-    EXPECT_EQ(readFile(dir + "/rels_expected.xml"), readFile(relsPath));
+    EXPECT_EQ(zvtest::readFile(dir + "/rels_expected.xml"), zvtest::readFile(relsPath));
 
     PythonOutput dump = python("dump " + ctPath + " " + relsPath);
     ASSERT_EQ(0, dump.status) << dump.out;
@@ -214,11 +210,11 @@ TEST(PackageBindings, RoundTripOfPythonMadeParts)
     ASSERT_EQ(0, made.status) << made.out;
 
     MsoxRelationshipList list;
-    ASSERT_EQ(0, readRels(readFile(dir + "/rels_in.xml"), list));
+    ASSERT_EQ(0, readRels(zvtest::readFile(dir + "/rels_in.xml"), list));
     EXPECT_EQ("rId3 int http://t/officeDocument xl/workbook.xml;rId1 int http://t/app docProps/app.xml;"
               "rId2 ext http://t/link https://example.com/?a=1&b=2;",
               describe(list));
-    std::string relsOut = readFile(writeRels(list, "rels_rt.xml"));
+    std::string relsOut = zvtest::readFile(writeRels(list, "rels_rt.xml"));
     EXPECT_EQ(std::string("<?xml version=\"1.0\" standalone=\"yes\" ?>\n<Relationships xmlns=\"") + kRelNs + "\">\n"
                   "<Relationship Target=\"xl/workbook.xml\" Type=\"http://t/officeDocument\" Id=\"rId3\"></Relationship>\n"
                   "<Relationship Target=\"docProps/app.xml\" Type=\"http://t/app\" Id=\"rId1\"></Relationship>\n"
@@ -231,10 +227,10 @@ TEST(PackageBindings, RoundTripOfPythonMadeParts)
     MsoxRelationshipList again;
     ASSERT_EQ(0, readRels(relsOut, again));
     EXPECT_EQ(4, again.previewNextID());
-    EXPECT_EQ(relsOut, readFile(writeRels(again, "rels_rt2.xml")));
+    EXPECT_EQ(relsOut, zvtest::readFile(writeRels(again, "rels_rt2.xml")));
 
     ContentTypes ct;
-    ASSERT_EQ(0, readContentTypes(readFile(dir + "/content_types_in.xml"), ct));
+    ASSERT_EQ(0, readContentTypes(zvtest::readFile(dir + "/content_types_in.xml"), ct));
     std::string ctPath = writeContentTypes(ct, "content_types_rt.xml");
     EXPECT_EQ(std::string("<?xml version=\"1.0\" standalone=\"yes\" ?>\n<Types xmlns=\"") + kCtNs + "\">\n"
                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\">"
@@ -243,7 +239,7 @@ TEST(PackageBindings, RoundTripOfPythonMadeParts)
                   "<Override ContentType=\"application/main\" PartName=\"/xl/workbook.xml\"></Override>\n"
                   "<Override ContentType=\"application/sheet\" PartName=\"/xl/worksheets/sheet10.xml\"></Override>\n"
                   "<Override ContentType=\"application/sheet\" PartName=\"/xl/worksheets/sheet2.xml\"></Override></Types>",
-              readFile(ctPath));
+              zvtest::readFile(ctPath));
 
     // ElementTree sees the same elements and values in the input and our output.
     PythonOutput in = python("dump " + dir + "/content_types_in.xml");
@@ -356,18 +352,18 @@ TEST(PackageBindings, ReadingMergesIntoExistingTables)
 TEST(PackageBindings, WritingEdgeCases)
 {
     ContentTypes empty;
-    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", readFile(writeContentTypes(empty, "ct_empty.xml")));
+    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", zvtest::readFile(writeContentTypes(empty, "ct_empty.xml")));
     MsoxRelationshipList none;
-    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", readFile(writeRels(none, "rels_empty.xml")));
+    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", zvtest::readFile(writeRels(none, "rels_empty.xml")));
 
     ContentTypes ct;
     ct.InsertOverride(z("/a&b<c>.xml"), z("x\"y'z"));
     std::string path = writeContentTypes(ct, "ct_escape.xml");
     EXPECT_NE(std::string::npos,
-              readFile(path).find("<Override ContentType=\"x&quot;y&apos;z\" PartName=\"/a&amp;b&lt;c&gt;.xml\">"
+              zvtest::readFile(path).find("<Override ContentType=\"x&quot;y&apos;z\" PartName=\"/a&amp;b&lt;c&gt;.xml\">"
                                   "</Override></Types>"));
     ContentTypes back;
-    ASSERT_EQ(0, readContentTypes(readFile(path), back));
+    ASSERT_EQ(0, readContentTypes(zvtest::readFile(path), back));
     EXPECT_EQ(describe(ct), describe(back));
 }
 

@@ -62,12 +62,6 @@ std::string JoinText(const std::string& dump)
     return out;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 static std::string RunCommand(const std::string& command)
 {
     std::string out;

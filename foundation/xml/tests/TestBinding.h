@@ -54,7 +54,6 @@ public:
 
 // Helpers of the XML tests.
 std::string DataPath(const std::string& name); // foundation/xml/tests/data/<name>
-std::string ReadFile(const std::string& path);
 // Joins consecutive text lines of an event dump: the parser may split a run
 // of text anywhere, comparisons are over the joined text.
 std::string JoinText(const std::string& dump);

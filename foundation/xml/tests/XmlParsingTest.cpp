@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TestTools.h"
 #include "TestBinding.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
@@ -257,7 +258,7 @@ TEST(XmlBaseParser, AttributeLookups)
 TEST(XmlBaseParser, DumpMatchesPythonExpat)
 {
     const std::string path = DataPath("mixed.xml");
-    std::string ours = JoinText(Dump(ReadFile(path)));
+    std::string ours = JoinText(Dump(zvtest::readFile(path)));
     std::string theirs = PythonExpatDump(path);
     ASSERT_FALSE(theirs.empty());
     EXPECT_EQ(theirs, ours);

@@ -3,6 +3,8 @@
 // Python (zipfile) to make and check archives.
 #include <gtest/gtest.h>
 
+#include "foundation/base/tests/TestTools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,14 +15,6 @@
 #include <vector>
 
 namespace minizip_test {
-
-inline std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline void WriteFileText(const std::string& path, const std::string& text)
 {

@@ -126,7 +126,7 @@ TEST_F(MiniZipTest, WrapperWritesANewArchiveOverTheOldOneOnlyWhenClosed)
     EXPECT_FALSE(wrapper.addFileToZip(dir + "/missing.txt", "missing.txt"));
     EXPECT_FALSE(wrapper.addFileToZip(dir, "folder"));
     EXPECT_TRUE(wrapper.addFile("data.bin", Bytes("data")));
-    EXPECT_EQ(ReadFileText(path), "old");
+    EXPECT_EQ(zvtest::readFile(path), "old");
     EXPECT_TRUE(wrapper.closeZipFile2());
     EXPECT_FALSE(wrapper.closeZipFile2());
     EXPECT_EQ(ListFolder(dir), (std::vector<std::string>{"input.txt", "out.zip"}));

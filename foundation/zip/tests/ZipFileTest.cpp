@@ -96,7 +96,7 @@ TEST_F(ZipFileTest, StreamsMembersToDelegatesAndFiles)
     EXPECT_EQ(none.begun, 0);
 
     EXPECT_TRUE(zip.unzipFile("a.txt", dir + "/out/deep/a.txt"));
-    EXPECT_EQ(ReadFileText(dir + "/out/deep/a.txt"), "alpha");
+    EXPECT_EQ(zvtest::readFile(dir + "/out/deep/a.txt"), "alpha");
     EXPECT_EQ(zip.delegate(), &zip);
     EXPECT_FALSE(zip.unzipFile("missing", dir + "/out/missing"));
     EXPECT_FALSE(Exists(dir + "/out/missing"));
@@ -125,11 +125,11 @@ TEST_F(ZipFileTest, ExtractsContentsWithoutTheTopFolder)
         << pythonOutput;
     ZipFile zip(dir + "/in.zip");
     ASSERT_TRUE(zip.unzipContentsToDestination(dir + "/F"));
-    EXPECT_EQ(ReadFileText(dir + "/F/a.txt"), "A");
-    EXPECT_EQ(ReadFileText(dir + "/F/sub/b.txt"), "B");
-    EXPECT_EQ(ReadFileText(dir + "/F/Case.txt"), "upper");
-    EXPECT_EQ(ReadFileText(dir + "/F/case.txt"), "lower");
-    EXPECT_EQ(ReadFileText(dir + "/F/single"), "S");
+    EXPECT_EQ(zvtest::readFile(dir + "/F/a.txt"), "A");
+    EXPECT_EQ(zvtest::readFile(dir + "/F/sub/b.txt"), "B");
+    EXPECT_EQ(zvtest::readFile(dir + "/F/Case.txt"), "upper");
+    EXPECT_EQ(zvtest::readFile(dir + "/F/case.txt"), "lower");
+    EXPECT_EQ(zvtest::readFile(dir + "/F/single"), "S");
     EXPECT_EQ(ListFolder(dir + "/F"), (std::vector<std::string>{"Case.txt", "a.txt", "case.txt", "single", "sub"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(ZipFileTest, RefusesMemberNamesThatLeaveTheDestination)
             ZipFile zip(dir + "/in.zip");
             EXPECT_FALSE(zip.unzipContentsToDestination(dir + "/box/F"));
         }
-        EXPECT_EQ(ReadFileText(dir + "/box/F/sub/b.txt"), "B");
+        EXPECT_EQ(zvtest::readFile(dir + "/box/F/sub/b.txt"), "B");
         EXPECT_EQ(ListFolder(dir + "/box"), (std::vector<std::string>{"F"}));
         EXPECT_EQ(ListFolder(dir + "/box/F"), (std::vector<std::string>{"a.txt", "sub"}));
         EXPECT_EQ(ListFolder(dir + "/box/F/sub"), (std::vector<std::string>{"b.txt"}));
@@ -178,7 +178,7 @@ TEST_F(ZipFileTest, FailedExtractionLeavesTheTargetAsItWas)
     WriteFileText(dir + "/target", "old");
     ZipFile zip(dir + "/in.zip");
     EXPECT_FALSE(zip.unzipFile("a.bin", dir + "/target"));
-    EXPECT_EQ(ReadFileText(dir + "/target"), "old");
+    EXPECT_EQ(zvtest::readFile(dir + "/target"), "old");
     EXPECT_EQ(ListFolder(dir), (std::vector<std::string>{"in.zip", "target"}));
     Collector collector;
     EXPECT_FALSE(zip.unzipFile("a.bin", &collector));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/zvstring.h"
 
 namespace ziptest {
@@ -19,7 +20,7 @@ struct ScratchFolder
     std::string path; // no final "/"
 };
 
-std::string readFile(const std::string& path);
+using zvtest::readFile;
 void writeFile(const std::string& path, const std::string& bytes);
 
 // Runs a program with arguments (no shell); stdout and stderr are returned, the exit

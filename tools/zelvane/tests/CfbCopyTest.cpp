@@ -40,12 +40,6 @@ std::vector<std::string> sortedLines(const std::string& text)
     return lines;
 }
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -105,7 +99,7 @@ const Fixtures& fixtures()
         out.dir = makeDir("fixtures");
         HostResult r = runProgram(ZV_PYTHON, {kStorageTests + "make_cfb.py", out.dir});
         EXPECT_EQ(r.status, 0) << r.err;
-        std::istringstream manifest(readText(out.dir + "/manifest.txt"));
+        std::istringstream manifest(zvtest::readFile(out.dir + "/manifest.txt"));
         std::string word, file;
         while (manifest >> word)
         {
@@ -174,7 +168,7 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
             EXPECT_EQ(r.err, message) << file;
         }
         EXPECT_FALSE(exists(fresh)) << file;
-        EXPECT_EQ(readText(kept), "old contents") << file;
+        EXPECT_EQ(zvtest::readFile(kept), "old contents") << file;
     }
     const std::string main = fixtures().dir + "/main.cfb";
     struct Case { std::vector<std::string> args; std::string message; };
@@ -191,7 +185,7 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "zelvane: " + c.message + "\n");
     }
-    EXPECT_EQ(readText(kept), "old contents");
+    EXPECT_EQ(zvtest::readFile(kept), "old contents");
     EXPECT_EQ(entriesIn(out), 1); // nothing left beside the destinations
     runProgram("/bin/rm", {"-rf", out});
 }
@@ -251,7 +245,7 @@ std::string converted(const std::string& dir, const std::string& name)
     const std::string outDir = dir + "/" + name + ".out";
     const std::string out = zvtest::convertWithLibreOffice(dir + "/" + name, to, outDir);
     EXPECT_FALSE(out.empty()) << "see " << outDir << "/soffice.log";
-    const std::string result = readText(out);
+    const std::string result = zvtest::readFile(out);
     if (to != "pdf")
         return result;
     return "pages " + std::to_string(pdfPages(result));

@@ -73,12 +73,6 @@ std::string sha256Of(const std::string& path)
     return r.status == 0 ? r.out.substr(0, 64) : "unreadable";
 }
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The SHA-256 that the manifest lists for a stream path of a fixture.
 std::string listedSha(const std::string& file, const std::string& path)
 {
@@ -185,7 +179,7 @@ TEST(CfbExtract, FailuresLeaveTheDestinationAlone)
         HostResult r = runHost({"cfb-extract", c.file, c.path, c.dest});
         EXPECT_EQ(r.status, 2) << c.path;
         EXPECT_EQ(r.err, "zelvane: " + c.message + "\n");
-        EXPECT_EQ(readText(dest), "old contents");
+        EXPECT_EQ(zvtest::readFile(dest), "old contents");
     }
     // Nothing is left beside the destination.
     DIR* d = opendir(out.c_str());
@@ -206,7 +200,7 @@ TEST(CfbExtract, EightMegabyteStreamThroughTheDifat)
     ASSERT_EQ(made.status, 0) << made.err;
     HostResult r = runHost({"cfb-extract", dir + "/big.cfb", "Payload", dir + "/payload.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(sha256Of(dir + "/payload.bin") + "\n", readText(dir + "/big.sha256"));
+    EXPECT_EQ(sha256Of(dir + "/payload.bin") + "\n", zvtest::readFile(dir + "/big.sha256"));
 }
 
 TEST(CfbIndependent, OlefileListsTheSameEntries)

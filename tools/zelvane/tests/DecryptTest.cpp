@@ -40,12 +40,6 @@ std::string packages()
     return kStorageTests + "data/packages";
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st;
@@ -58,7 +52,7 @@ std::string Convert(const std::string& file, const std::string& ext, const std::
     const std::string dir = workDir() + "/convert-" + tag;
     const std::string out = zvtest::convertWithLibreOffice(file, ext, dir);
     EXPECT_FALSE(out.empty()) << "see " << dir << "/soffice.log";
-    return ReadFile(out);
+    return zvtest::readFile(out);
 }
 
 } // namespace
@@ -168,7 +162,7 @@ TEST(Decrypt, RefusalsAndDamagedHeaders)
 
 TEST(Decrypt, EncryptedPackages)
 {
-    const std::string plain = ReadFile(packages() + "/plain.zip");
+    const std::string plain = zvtest::readFile(packages() + "/plain.zip");
     struct Case
     {
         const char* file;
@@ -197,14 +191,14 @@ TEST(Decrypt, EncryptedPackages)
         if (c.message) {
             EXPECT_EQ(r.status, 2);
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-            EXPECT_EQ(ReadFile(out), "old");
+            EXPECT_EQ(zvtest::readFile(out), "old");
             continue;
         }
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string got = ReadFile(out);
+        const std::string got = zvtest::readFile(out);
         ASSERT_GE(got.size(), plain.size());
         EXPECT_EQ(got.substr(0, plain.size()), plain);
-        const std::string independent = ReadFile(packages() + "/" + c.file + ".msoff");
+        const std::string independent = zvtest::readFile(packages() + "/" + c.file + ".msoff");
         if (!independent.empty())
         {
             EXPECT_EQ(got.substr(0, independent.size()), independent);
@@ -240,7 +234,7 @@ TEST(Decrypt, LibreOfficeEncryptedPackage)
     }
     ASSERT_TRUE(version.out == "3.2" || version.out == "4.2");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string got = ReadFile(out), independent = ReadFile(file + ".msoff");
+    const std::string got = zvtest::readFile(out), independent = zvtest::readFile(file + ".msoff");
     ASSERT_FALSE(independent.empty());
     ASSERT_GE(got.size(), independent.size());
     EXPECT_EQ(got.substr(0, independent.size()), independent);

@@ -15,14 +15,6 @@ namespace {
 const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
 const std::string kTests = ZV_SOURCE_DIR "/formats/word/tests/";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(DocMarksVerb, AgreesWithTheDocxExport)
@@ -64,7 +56,7 @@ TEST(DocMarksVerb, RoundtripKeepsEveryMark)
 TEST(DocMarksVerb, BadInputEndsWithOneLine)
 {
     const std::string dir = zvtest::makeTempDir("zv-docmarks-bad");
-    const std::string whole = slurp(kData + "marks.doc");
+    const std::string whole = zvtest::readFile(kData + "marks.doc");
     const std::string cut = dir + "/cut.doc";
     {
         std::ofstream f(cut, std::ios::binary);

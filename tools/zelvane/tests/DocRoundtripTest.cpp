@@ -27,14 +27,6 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 void spit(const std::string& path, const std::string& bytes)
 {
     std::ofstream f(path, std::ios::binary);
@@ -116,7 +108,7 @@ TEST(DocRoundtripVerb, KeepsTextAndRunsOfEveryFixture)
         // Copying the copy changes nothing.
         const std::string again = dir + "/" + name + ".again.doc";
         ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
-        EXPECT_TRUE(slurp(out) == slurp(again));
+        EXPECT_TRUE(zvtest::readFile(out) == zvtest::readFile(again));
     }
 }
 
@@ -170,7 +162,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const std::string dir = zvtest::makeTempDir("zv-docroundtrip-bad");
     const std::string out = dir + "/kept.doc";
     spit(out, "old contents");
-    const std::string whole = slurp(kData + "text.doc");
+    const std::string whole = zvtest::readFile(kData + "text.doc");
     spit(dir + "/cut.doc", whole.substr(0, 3000));
     spit(dir + "/plain.doc", "not a document at all");
     // A form-field data block whose size runs far past the "Data" stream.
@@ -197,7 +189,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
         const HostResult r = runHost({"doc-roundtrip", in, out});
         EXPECT_EQ(2, r.status);
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-        EXPECT_EQ("old contents", slurp(out));
+        EXPECT_EQ("old contents", zvtest::readFile(out));
     }
     EXPECT_EQ(2, runHost({"doc-roundtrip", kData + "text.doc"}).status);
 
@@ -208,7 +200,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
     const HostResult full = runProgram("/bin/bash", {"-c", limited});
     EXPECT_EQ(2, full.status) << full.err;
     EXPECT_NE(std::string::npos, full.err.find("cannot write")) << full.err;
-    EXPECT_EQ("old contents", slurp(out));
+    EXPECT_EQ("old contents", zvtest::readFile(out));
     if (::geteuid() != 0) {
         const std::string locked = dir + "/locked";
         ASSERT_EQ(0, ::mkdir(locked.c_str(), 0555));
@@ -283,7 +275,7 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
         }
         const HostResult walked = runProgram(ZV_PYTHON, {kTablesWalker, source, out});
         EXPECT_EQ("ok\n", walked.out) << fixture << "\n" << walked.err;
-        spit(in, slurp(source));
+        spit(in, zvtest::readFile(source));
         args.push_back(in);
         args.push_back(out);
         copied.push_back(name);
@@ -291,14 +283,14 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
     for (const char* core : {"formats_word_tests_data_text", "formats_word_tests_data_lists",
                              "formats_word_tests_data_styles", "formats_word_tests_data_tables"})
         ASSERT_NE(std::find(copied.begin(), copied.end(), core), copied.end()) << core;
-    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir, 900)) << slurp(dir + "/soffice.log");
+    ASSERT_EQ(0, zvtest::runLibreOffice(args, dir, 900)) << zvtest::readFile(dir + "/soffice.log");
     for (const std::string& name : copied) {
         SCOPED_TRACE(name);
         const std::string in = dir + "/txt/" + name + ".in.txt";
         const std::string out = dir + "/txt/" + name + ".out.txt";
-        ASSERT_TRUE(exists(in)) << slurp(dir + "/soffice.log");
-        EXPECT_TRUE(exists(out)) << "LibreOffice did not open the copy\n" << slurp(dir + "/soffice.log");
-        EXPECT_EQ(slurp(in), slurp(out));
+        ASSERT_TRUE(exists(in)) << zvtest::readFile(dir + "/soffice.log");
+        EXPECT_TRUE(exists(out)) << "LibreOffice did not open the copy\n" << zvtest::readFile(dir + "/soffice.log");
+        EXPECT_EQ(zvtest::readFile(in), zvtest::readFile(out));
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
@@ -390,7 +382,7 @@ TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
 
         const std::string again = dir + "/again" + std::to_string(i) + ".doc";
         ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
-        EXPECT_TRUE(slurp(out) == slurp(again));
+        EXPECT_TRUE(zvtest::readFile(out) == zvtest::readFile(again));
         texts.push_back(in);
         texts.push_back(out);
     }
@@ -414,8 +406,8 @@ TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
             SCOPED_TRACE(texts[i]);
             const std::string a = stem(texts[i]), b = stem(texts[i + 1]);
             if (extension == "txt") {
-                EXPECT_FALSE(slurp(a).empty());
-                EXPECT_EQ(slurp(a), slurp(b));
+                EXPECT_FALSE(zvtest::readFile(a).empty());
+                EXPECT_EQ(zvtest::readFile(a), zvtest::readFile(b));
                 continue;
             }
             const HostResult r =

@@ -46,8 +46,8 @@ TEST(Host, ErrorsAreOneLineWithStatus2)
 }
 
 // The verbs that take files and "--password P" share one reading of their
-// arguments: a wrong count, an unknown option or a misused --password is the
-// usage line; a password that is not UTF-8 says so. Nothing is opened.
+// arguments: a wrong count, an unknown or repeated option or a misused
+// --password is the usage line; a password that is not UTF-8 says so. Nothing is opened.
 TEST(Host, FileAndPasswordArguments)
 {
     struct Case { std::vector<std::string> args; const char* expected; };
@@ -60,7 +60,14 @@ TEST(Host, FileAndPasswordArguments)
         {{"xls-cells", "a.xls", "--verbose"}, "zelvane: usage: zelvane xls-cells FILE [--password P]"},
         {{"decrypt", "a.doc"}, "zelvane: usage: zelvane decrypt IN OUT [--password P]"},
         {{"xls-roundtrip", "a", "b", "c"}, "zelvane: usage: zelvane xls-roundtrip IN OUT [--password P]"},
+        {{"doc-roundtrip", "a.doc", "b.doc", "--keep"}, "zelvane: usage: zelvane doc-roundtrip IN OUT [--password P]"},
+        {{"doc-props", "--resolved", "a.doc", "--resolved"},
+         "zelvane: usage: zelvane doc-props FILE [--password P] [--resolved]"},
+        {{"xls-save", "a.xls", "--recalc"}, "zelvane: usage: zelvane xls-save IN OUT [--password P] [--recalc]"},
+        {{"xls-save", "a", "b", "--recalc", "--resolved"},
+         "zelvane: usage: zelvane xls-save IN OUT [--password P] [--recalc]"},
         {{"doc-pictures", "a.doc", "--password", "\xff"}, nullptr}, // not UTF-8
+        {{"xls-save", "--recalc", "a", "b", "--password", "\xff"}, nullptr},
     };
     for (const Case& c : cases)
     {

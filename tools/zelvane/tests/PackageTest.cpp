@@ -37,14 +37,6 @@ struct Scratch
     }
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::set<std::string> names(const std::string& folder)
 {
     std::set<std::string> out;
@@ -124,7 +116,7 @@ TEST(RepackVerb, LibreOfficeDocumentRepacksToTheSameTables)
     EXPECT_EQ(r.out + r.err, "");
     expectSameExceptPackageParts(in, out);
     EXPECT_EQ(pythonListing(out), pythonListing(in));
-    EXPECT_NE(readFile(out), readFile(in)); // the two parts were written again
+    EXPECT_NE(zvtest::readFile(out), zvtest::readFile(in)); // the two parts were written again
 
     HostResult unzip = runProgram("/usr/bin/unzip", {"-t", out});
     EXPECT_EQ(unzip.status, 0) << unzip.out << unzip.err;
@@ -146,7 +138,7 @@ TEST(RepackVerb, LibreOfficeOpensTheResult)
     ASSERT_EQ(runHost({"repack", source(kTests + "data/small.docx"), out}).status, 0);
     const std::string pdf = zvtest::convertWithLibreOffice(out, "pdf", s.path + "/pdf");
     EXPECT_FALSE(pdf.empty()) << "see " << s.path << "/pdf/soffice.log";
-    EXPECT_EQ(readFile(pdf).compare(0, 5, "%PDF-"), 0);
+    EXPECT_EQ(zvtest::readFile(pdf).compare(0, 5, "%PDF-"), 0);
 }
 
 TEST(RepackVerb, ConcurrentRepacksShareNothingAndLeaveNothing)
@@ -218,7 +210,7 @@ TEST(PackageVerbs, MalformedInputIsOneLineAndLeavesOutAlone)
 
         r = runHost({"repack", c.path, kept});
         EXPECT_EQ(r.status, 2) << c.path;
-        EXPECT_EQ(readFile(kept), "old content") << c.path;
+        EXPECT_EQ(zvtest::readFile(kept), "old content") << c.path;
     }
     EXPECT_EQ(names(s.path), (std::set<std::string>{"not.zip", "truncated.docx", "bad-xml.docx",
                                                      "default-no-type.docx", "kept.docx"}));

@@ -20,14 +20,6 @@ namespace {
 const std::string kTests = ZV_SOURCE_DIR "/tools/zelvane/tests/";
 const std::string kExcelTests = ZV_SOURCE_DIR "/formats/excel/tests/";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 void spit(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -79,7 +71,7 @@ int runWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit, std
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    *err = slurp(errPath);
+    *err = zvtest::readFile(errPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -126,7 +118,7 @@ TEST(XlsFromCsv, LargeSheetReadsBackEverywhere)
     const std::string back =
         zvtest::convertWithLibreOffice(xls, "csv:Text - txt - csv (StarCalc):44,34,76", dir + "/lo");
     ASSERT_FALSE(back.empty());
-    EXPECT_TRUE(slurp(back) == slurp(csv)) << "LibreOffice's csv differs from the input";
+    EXPECT_TRUE(zvtest::readFile(back) == zvtest::readFile(csv)) << "LibreOffice's csv differs from the input";
 }
 
 // Values past row 65536 or column 256: one line, exit 2, OUT as it was.
@@ -155,7 +147,7 @@ TEST(XlsFromCsv, LimitsAndBadArgumentsLeaveOutAlone)
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(lineCount(r.err), 1u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(slurp(out), "old contents");
+        EXPECT_EQ(zvtest::readFile(out), "old contents");
     }
     // Exactly at the limits is fine; so is an empty CSV.
     const std::string edge = dir + "/edge.csv";
@@ -183,6 +175,6 @@ TEST(XlsFromCsv, FailedWriteKeepsTheOldFile)
     std::string err;
     EXPECT_EQ(runWithFileSizeLimit({"xls-from-csv", source, out}, 64 * 1024, &err), 2);
     EXPECT_EQ(lineCount(err), 1u) << err;
-    EXPECT_EQ(slurp(out), "old contents");
+    EXPECT_EQ(zvtest::readFile(out), "old contents");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"out.xls"});
 }

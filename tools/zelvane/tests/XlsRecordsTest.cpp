@@ -25,14 +25,6 @@ namespace {
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
 const std::string kTests = ZV_SOURCE_DIR "/formats/excel/tests/";
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // A compound file with one stream of the given name and bytes.
 std::string writeCompound(const std::string& dir, const std::string& tag, const char* streamName,
                           const std::string& bytes)
@@ -153,14 +145,14 @@ TEST(XlsRecordsVerb, DamagedWorkbooksEndQuicklyWithTheirCode)
     const std::string dir = zvtest::makeTempDir("zv-xlsmalformed");
     const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_malformed.py", dir});
     ASSERT_EQ(0, made.status) << made.err;
-    std::istringstream cases(slurp(dir + "/cases.txt"));
+    std::istringstream cases(zvtest::readFile(dir + "/cases.txt"));
     std::string name, mode;
     int code = 0;
     int seen = 0;
     while (cases >> name >> code >> mode)
     {
         ++seen;
-        const std::string bytes = slurp(dir + "/" + name + ".bin");
+        const std::string bytes = zvtest::readFile(dir + "/" + name + ".bin");
         const auto start = std::chrono::steady_clock::now();
         int got = 0;
         if (mode == "walk")

@@ -37,14 +37,6 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(XlsRoundtripVerb, KeepsWhatXlrdReadsAndIsAFixedPoint)
@@ -152,5 +144,5 @@ TEST(XlsRoundtripVerb, BadInputEndsWithOneLineAndLeavesOutAlone)
     const HostResult r = runHost({"xls-roundtrip", kData + "biff5.xls", out});
     EXPECT_EQ(2, r.status);
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-    EXPECT_EQ("old contents", slurp(out));
+    EXPECT_EQ("old contents", zvtest::readFile(out));
 }

@@ -37,17 +37,9 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 void copyFile(const std::string& from, const std::string& to)
 {
-    std::ofstream(to, std::ios::binary) << slurp(from);
+    std::ofstream(to, std::ios::binary) << zvtest::readFile(from);
 }
 
 int lineCount(const std::string& s)
@@ -219,7 +211,7 @@ TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
         const HostResult r = runHost(args);
         EXPECT_EQ(2, r.status);
         EXPECT_EQ(1, lineCount(r.err)) << r.err;
-        EXPECT_EQ("old contents", slurp(out));
+        EXPECT_EQ("old contents", zvtest::readFile(out));
     }
 
     // A file-size limit stops the write: one line, OUT as it was, no
@@ -229,7 +221,7 @@ TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
                       kData + std::string("drawing97.xls"), out});
     EXPECT_EQ(2, limited.status) << limited.err;
     EXPECT_EQ(1, lineCount(limited.err)) << limited.err;
-    EXPECT_EQ("old contents", slurp(out));
+    EXPECT_EQ("old contents", zvtest::readFile(out));
     std::vector<std::string> left;
     const HostResult listing = runProgram("/bin/ls", {"-A", dir});
     std::istringstream files(listing.out);

@@ -216,8 +216,8 @@ TEST(SpreadSheet, OutOfSheetPositionsAreRefused)
 }
 
 // maxRow, maxCol, RowHasContent, CanInsertRow and the iteration order against
-// a scan of a plain set of positions, below and above the 255-cell switch of
-// RowHasContent.
+// a scan of a plain set of positions, with few cells and with cells in
+// several storage chunks.
 TEST(SpreadSheet, AgreesWithAScanOfTheStoredCells)
 {
     std::mt19937 rng(37);

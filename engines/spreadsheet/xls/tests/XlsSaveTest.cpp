@@ -93,6 +93,51 @@ TEST(XlsSave, ColumnWidthsAndErrorCodes)
         EXPECT_EQ(e[1], MapTBError(e[0])) << e[0];
 }
 
+// One block per 32-row band that holds a stored cell or lies in a row run,
+// against a count over every row.
+TEST(XlsSave, RowBlocksNeeded)
+{
+    struct Case
+    {
+        std::vector<int> cellRows;
+        std::vector<std::pair<int, int>> runs;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{0, 31}, {}},
+        {{31, 32}, {}},
+        {{0, 65535}, {}},
+        {{5}, {{40, 100}}},
+        {{64}, {{70, 70}}},
+        {{}, {{31, 32}, {200, 65535}}},
+        {{1, 2, 3, 300, 301, 9000}, {{33, 33}, {290, 310}}},
+    };
+    for (const Case& c : cases)
+    {
+        Book b;
+        ISpreadSheet& sheet = *b.workbook->Sheet(0);
+        std::set<int> bands;
+        for (int row : c.cellRows)
+        {
+            for (int col : {0, 7, 255})
+            {
+                TCell cell(row, col);
+                cell.value = TCellData::Number(row);
+                sheet.SetCellL(cell);
+            }
+            bands.insert(row / 32);
+        }
+        for (const auto& run : c.runs)
+        {
+            sheet.Rows().Set(run.first, run.second, TRowColInfo(500, -1, 0, false));
+            for (int row = run.first; row <= run.second; ++row)
+                bands.insert(row / 32);
+        }
+        EXPECT_EQ(static_cast<int>(bands.size()), CountRowBlocksNeeded(sheet))
+            << c.cellRows.size() << " cell rows, " << c.runs.size() << " runs";
+    }
+}
+
 TEST(XlsSave, FontConversion)
 {
     Book b;
@@ -365,6 +410,58 @@ TEST(XlsSave, WorkbookWithoutSource)
     ASSERT_GT(rows.size(), 2u);
     EXPECT_EQ(0u, rows[1].find("#DIV/0!,#NUM!,#VALUE!,#NAME?,#REF!,#N/A,#NULL!,#N/A,")) << rows[1];
     EXPECT_EQ(0u, rows[2].find("ab,")) << rows[2];
+}
+
+// DIMENSIONS follows cells cleared at the edge of the used range.
+TEST(XlsSave, UsedRangeAfterClearing)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    Book b;
+    CWorkbook& wb = *b.workbook;
+    wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
+    wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 3, ISpreadSheet::EWorksheet, 65536, 256));
+    struct Case
+    {
+        std::vector<std::pair<int, int>> set, cleared;
+        int rowRun;
+        const char* dims;
+    };
+    const Case cases[] = {
+        {{{3, 2}, {40, 7}, {100, 9}}, {{100, 9}}, -1, "0 41 0 8"},
+        {{{3, 2}}, {{3, 2}}, -1, "0 0 0 0"},
+        {{{10, 200}, {10, 4}}, {{10, 200}}, 50, "0 51 0 5"},
+    };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        ISpreadSheet& sheet = *wb.Sheet(i);
+        for (const auto& p : cases[i].set)
+        {
+            TCell cell(p.first, p.second);
+            cell.value = TCellData::Number(1);
+            sheet.SetCellL(cell);
+        }
+        for (const auto& p : cases[i].cleared)
+            sheet.ClearCellL(TCell(p.first, p.second));
+        if (cases[i].rowRun >= 0)
+            sheet.Rows().Set(cases[i].rowRun, TRowColInfo(500, -1, 0, false));
+        expected.push_back("dims " + ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount) + " " +
+                           cases[i].dims);
+    }
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string path = dir + "/cleared.xls";
+    FILE* out = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    TblFilter filter;
+    Quiet progress;
+    filter.WriteFile(out, wb, progress);
+    std::fclose(out);
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path},
+                                    dir + "/facts.txt"));
+    const std::vector<std::string> facts = lines(dir + "/facts.txt");
+    for (const std::string& line : expected)
+        EXPECT_TRUE(has(facts, line)) << line;
 }
 
 TEST(XlsSave, WriteErrorsThrow)

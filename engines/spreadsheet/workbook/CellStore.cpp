@@ -1,0 +1,201 @@
+#include "engines/spreadsheet/workbook/CellStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace ORX {
+namespace TB_Engine {
+
+namespace {
+
+static_assert(std::is_trivially_copyable<CellEntry>::value, "cells move between chunks with memcpy");
+
+// A sheet's first chunk starts small, so that a sheet of a few cells stays
+// small; it doubles up to the full size.
+const int kFirstChunkCells = 4;
+
+// The first of count cells whose key is key or above. The halving has no
+// branch on the keys, which a walk of lookups at scattered keys cannot
+// predict.
+CellEntry* lowerBoundIn(CellEntry* cells, int count, int key)
+{
+    if (count == 0)
+        return cells;
+    CellEntry* base = cells;
+    while (count > 1)
+    {
+        const int half = count / 2;
+        base = base[half].first < key ? base + half : base;
+        count -= half;
+    }
+    return base + (base->first < key ? 1 : 0);
+}
+
+} // namespace
+
+CellStore::Chunk* CellStore::NewChunk(int capacity)
+{
+    void* raw = ::operator new(sizeof(Chunk) + static_cast<size_t>(capacity) * sizeof(CellEntry));
+    Chunk* chunk = new (raw) Chunk;
+    chunk->count = 0;
+    chunk->capacity = capacity;
+    return chunk;
+}
+
+size_t CellStore::slotFor(int key) const
+{
+    // The last slot whose first key is key or below, else the first slot;
+    // halving without a branch on the keys, as in lowerBoundIn.
+    const Slot* base = m_slots.data();
+    size_t count = m_slots.size();
+    while (count > 1)
+    {
+        const size_t half = count / 2;
+        base = base[half].firstKey <= key ? base + half : base;
+        count -= half;
+    }
+    return static_cast<size_t>(base - m_slots.data());
+}
+
+const CellEntry* CellStore::find(int key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    Chunk* chunk = m_slots[slotFor(key)].chunk;
+    const CellEntry* at = lowerBoundIn(chunk->cells(), chunk->count, key);
+    return at != chunk->cells() + chunk->count && at->first == key ? at : nullptr;
+}
+
+CellStore::const_iterator CellStore::lower_bound(int key) const
+{
+    if (m_slots.empty())
+        return end();
+    const Slot* slot = m_slots.data() + slotFor(key);
+    Chunk* chunk = slot->chunk;
+    const int pos = static_cast<int>(lowerBoundIn(chunk->cells(), chunk->count, key) - chunk->cells());
+    return pos == chunk->count ? const_iterator(slot + 1, 0) : const_iterator(slot, pos);
+}
+
+void CellStore::insert_or_assign(const TCell& cell)
+{
+    const int key = cell.key;
+    if (m_slots.empty())
+    {
+        Chunk* first = NewChunk(kFirstChunkCells);
+        try
+        {
+            m_slots.push_back(Slot{key, first});
+        }
+        catch (...)
+        {
+            ::operator delete(first);
+            throw;
+        }
+    }
+    size_t s = slotFor(key);
+    Chunk* chunk = m_slots[s].chunk;
+    int pos = static_cast<int>(lowerBoundIn(chunk->cells(), chunk->count, key) - chunk->cells());
+    if (pos < chunk->count && chunk->cells()[pos].first == key)
+    {
+        chunk->cells()[pos].second = cell;
+        return;
+    }
+    if (chunk->count == chunk->capacity)
+    {
+        if (chunk->capacity < kChunkCells)
+        {
+            Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
+            std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(CellEntry) * chunk->count);
+            bigger->count = chunk->count;
+            ::operator delete(chunk);
+            m_slots[s].chunk = chunk = bigger;
+        }
+        else
+        {
+            // Cells added in key order start a new chunk and leave the full
+            // one full; any other insert splits the chunk in halves.
+            const bool append = s + 1 == m_slots.size() && pos == chunk->count;
+            const int keep = append ? chunk->count : kChunkCells / 2;
+            Chunk* next = NewChunk(kChunkCells);
+            try
+            {
+                m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(s) + 1,
+                               Slot{append ? key : chunk->cells()[keep].first, next});
+            }
+            catch (...)
+            {
+                ::operator delete(next);
+                throw;
+            }
+            next->count = chunk->count - keep;
+            std::memcpy(static_cast<void*>(next->cells()), chunk->cells() + keep, sizeof(CellEntry) * next->count);
+            chunk->count = keep;
+            if (pos > keep || append)
+            {
+                chunk = next;
+                pos -= keep;
+                ++s;
+            }
+        }
+    }
+    CellEntry* cells = chunk->cells();
+    std::memmove(static_cast<void*>(cells + pos + 1), cells + pos, sizeof(CellEntry) * (chunk->count - pos));
+    new (cells + pos) CellEntry{key, cell};
+    ++chunk->count;
+    m_slots[s].firstKey = cells[0].first;
+    ++m_size;
+}
+
+bool CellStore::erase(int key)
+{
+    if (m_slots.empty())
+        return false;
+    const size_t s = slotFor(key);
+    Chunk* chunk = m_slots[s].chunk;
+    CellEntry* cells = chunk->cells();
+    const int pos = static_cast<int>(lowerBoundIn(cells, chunk->count, key) - cells);
+    if (pos == chunk->count || cells[pos].first != key)
+        return false;
+    std::memmove(static_cast<void*>(cells + pos), cells + pos + 1, sizeof(CellEntry) * (chunk->count - pos - 1));
+    --chunk->count;
+    --m_size;
+    if (chunk->count == 0)
+    {
+        ::operator delete(chunk);
+        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(s));
+        return true;
+    }
+    m_slots[s].firstKey = cells[0].first;
+    // A chunk a quarter full joins a neighbour that has room for it, so
+    // that removing cells gives memory back.
+    if (chunk->count <= kChunkCells / 4)
+    {
+        size_t into = m_slots.size();
+        if (s + 1 < m_slots.size() && chunk->count + m_slots[s + 1].chunk->count <= chunk->capacity)
+            into = s;
+        else if (s > 0 && m_slots[s - 1].chunk->count + chunk->count <= m_slots[s - 1].chunk->capacity)
+            into = s - 1;
+        if (into < m_slots.size())
+        {
+            Chunk* a = m_slots[into].chunk;
+            Chunk* b = m_slots[into + 1].chunk;
+            std::memcpy(static_cast<void*>(a->cells() + a->count), b->cells(), sizeof(CellEntry) * b->count);
+            a->count += b->count;
+            ::operator delete(b);
+            m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(into) + 1);
+        }
+    }
+    return true;
+}
+
+void CellStore::clear()
+{
+    for (const Slot& slot : m_slots)
+        ::operator delete(slot.chunk);
+    std::vector<Slot>().swap(m_slots);
+    m_size = 0;
+}
+
+} // namespace TB_Engine
+} // namespace ORX

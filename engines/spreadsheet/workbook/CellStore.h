@@ -1,0 +1,147 @@
+#pragma once
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+#include <vector>
+
+#include "engines/spreadsheet/workbook/TCell.h"
+
+namespace ORX {
+namespace TB_Engine {
+
+// One stored cell: its key (TCell::key) and its record.
+struct CellEntry
+{
+    int first;
+    TCell second;
+};
+
+// The stored cells of a sheet in key order (row by row, each row left to
+// right). The cells sit in arrays of at most kChunkCells entries, listed in
+// key order with the first key of each, so a sheet costs little more than its
+// records, a lookup is two binary searches over contiguous memory and a walk
+// steps through arrays. Adding or removing a cell invalidates iterators and
+// entry pointers; replacing a stored cell keeps them.
+class CellStore
+{
+    // A chunk's header; its cells follow it in the same allocation.
+    struct alignas(CellEntry) Chunk
+    {
+        int count;
+        int capacity;
+        CellEntry* cells() { return reinterpret_cast<CellEntry*>(this + 1); }
+    };
+    struct Slot
+    {
+        int firstKey;
+        Chunk* chunk;
+    };
+
+public:
+    typedef CellEntry value_type;
+
+    template <bool Const>
+    class Iterator
+    {
+    public:
+        typedef std::bidirectional_iterator_tag iterator_category;
+        typedef CellEntry value_type;
+        typedef std::ptrdiff_t difference_type;
+        typedef typename std::conditional<Const, const CellEntry*, CellEntry*>::type pointer;
+        typedef typename std::conditional<Const, const CellEntry&, CellEntry&>::type reference;
+
+        Iterator() : m_slot(nullptr), m_pos(0) {}
+        // An iterator converts to a const_iterator.
+        template <bool C = Const, typename = typename std::enable_if<C>::type>
+        Iterator(const Iterator<false>& o) : m_slot(o.m_slot), m_pos(o.m_pos)
+        {
+        }
+
+        reference operator*() const { return CellsOf(*m_slot)[m_pos]; }
+        pointer operator->() const { return &CellsOf(*m_slot)[m_pos]; }
+        Iterator& operator++()
+        {
+            if (++m_pos == CountOf(*m_slot))
+            {
+                ++m_slot;
+                m_pos = 0;
+            }
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        Iterator& operator--()
+        {
+            if (m_pos == 0)
+            {
+                --m_slot;
+                m_pos = CountOf(*m_slot);
+            }
+            --m_pos;
+            return *this;
+        }
+        Iterator operator--(int)
+        {
+            Iterator before = *this;
+            --*this;
+            return before;
+        }
+        bool operator==(const Iterator& o) const { return m_slot == o.m_slot && m_pos == o.m_pos; }
+        bool operator!=(const Iterator& o) const { return !(*this == o); }
+
+    private:
+        friend class CellStore;
+        friend class Iterator<true>;
+        Iterator(const Slot* slot, int pos) : m_slot(slot), m_pos(pos) {}
+
+        // The end is the slot past the last one, at position 0; a chunk is
+        // never empty, so every other position names a cell.
+        const Slot* m_slot;
+        int m_pos;
+    };
+    typedef Iterator<false> iterator;
+    typedef Iterator<true> const_iterator;
+
+    CellStore() {}
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore() { clear(); }
+
+    iterator begin() { return iterator(m_slots.data(), 0); }
+    iterator end() { return iterator(m_slots.data() + m_slots.size(), 0); }
+    const_iterator begin() const { return const_iterator(m_slots.data(), 0); }
+    const_iterator end() const { return const_iterator(m_slots.data() + m_slots.size(), 0); }
+    // The first cell whose key is key or above.
+    const_iterator lower_bound(int key) const;
+    // The stored cell of key, or nullptr.
+    const CellEntry* find(int key) const;
+    CellEntry* find(int key) { return const_cast<CellEntry*>(static_cast<const CellStore&>(*this).find(key)); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    // Stores cell under cell.key, replacing a cell stored there.
+    void insert_or_assign(const TCell& cell);
+    // Removes the cell of key; false when none is stored.
+    bool erase(int key);
+    // Removes every cell and gives the memory back; never throws.
+    void clear();
+
+private:
+    static constexpr int kChunkCells = 128;
+    static CellEntry* CellsOf(const Slot& slot) { return slot.chunk->cells(); }
+    static int CountOf(const Slot& slot) { return slot.chunk->count; }
+    static Chunk* NewChunk(int capacity);
+    // The slot whose chunk holds key or would hold it; m_slots must not be
+    // empty.
+    size_t slotFor(int key) const;
+
+    std::vector<Slot> m_slots;
+    size_t m_size = 0;
+};
+
+} // namespace TB_Engine
+} // namespace ORX

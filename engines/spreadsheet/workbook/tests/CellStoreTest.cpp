@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "engines/spreadsheet/workbook/CellStore.h"
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+TCell cellAt(int key, int tag)
+{
+    TCell cell((key >> 8) & 0xFFFF, key & 0xFF);
+    cell.formatIndex = tag;
+    return cell;
+}
+
+// Everything a reader of the store sees, against an ordered map of the same
+// cells: the walk both ways, lookups and lower bounds around every key.
+void expectSame(const CellStore& store, const std::map<int, int>& model, const char* phase)
+{
+    SCOPED_TRACE(phase);
+    ASSERT_EQ(model.size(), store.size());
+    ASSERT_EQ(model.empty(), store.empty());
+    std::vector<std::pair<int, int>> forward;
+    for (const CellEntry& e : store)
+    {
+        ASSERT_EQ(e.first, e.second.key);
+        forward.push_back({e.first, e.second.formatIndex});
+    }
+    const std::vector<std::pair<int, int>> expected(model.begin(), model.end());
+    ASSERT_EQ(expected, forward);
+    std::vector<std::pair<int, int>> backward;
+    for (auto it = std::make_reverse_iterator(store.end()); it != std::make_reverse_iterator(store.begin()); ++it)
+        backward.push_back({it->first, it->second.formatIndex});
+    ASSERT_TRUE(std::equal(backward.begin(), backward.end(), expected.rbegin(), expected.rend()));
+    for (const auto& m : model)
+        for (int key : {m.first - 1, m.first, m.first + 1})
+        {
+            const CellStore::const_iterator got = store.lower_bound(key);
+            const auto bound = model.lower_bound(key);
+            if (bound == model.end())
+            {
+                ASSERT_TRUE(got == store.end()) << key;
+            }
+            else
+            {
+                ASSERT_EQ(bound->first, got->first) << key;
+            }
+            const CellEntry* found = store.find(key);
+            ASSERT_EQ(model.count(key) != 0, found != nullptr) << key;
+            if (found)
+            {
+                EXPECT_EQ(model.at(key), found->second.formatIndex) << key;
+            }
+        }
+}
+
+} // namespace
+
+// Cells added in key order, column by column (inserts in the middle of full
+// chunks), backwards and at random, then replaced, then removed in part and
+// in whole: the store reads like an ordered map at every stage.
+TEST(CellStore, ReadsLikeAnOrderedMap)
+{
+    struct Pattern
+    {
+        const char* name;
+        std::vector<int> keys;
+    };
+    std::vector<Pattern> patterns(4);
+    patterns[0].name = "row order";
+    patterns[1].name = "column order";
+    patterns[2].name = "backwards";
+    patterns[3].name = "random";
+    for (int row = 0; row < 400; ++row)
+        for (int col = 0; col < 12; ++col)
+            patterns[0].keys.push_back(TCell::MakeKey(row, col));
+    for (int col = 0; col < 12; ++col)
+        for (int row = 0; row < 400; ++row)
+            patterns[1].keys.push_back(TCell::MakeKey(row, col));
+    patterns[2].keys.assign(patterns[0].keys.rbegin(), patterns[0].keys.rend());
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> anyKey(0, TCell::MakeKey(65535, 255));
+    for (int i = 0; i < 4800; ++i)
+        patterns[3].keys.push_back(anyKey(rng));
+
+    for (const Pattern& pattern : patterns)
+    {
+        SCOPED_TRACE(pattern.name);
+        CellStore store;
+        std::map<int, int> model;
+        expectSame(store, model, "empty");
+        for (size_t i = 0; i < pattern.keys.size(); ++i)
+        {
+            store.insert_or_assign(cellAt(pattern.keys[i], 1));
+            model[pattern.keys[i]] = 1;
+            if (i == 0 || i == 3 || i == 200)
+                expectSame(store, model, "growing");
+        }
+        expectSame(store, model, "filled");
+        for (size_t i = 0; i < pattern.keys.size(); i += 3)
+        {
+            store.insert_or_assign(cellAt(pattern.keys[i], 2));
+            model[pattern.keys[i]] = 2;
+        }
+        expectSame(store, model, "replaced");
+        std::vector<int> keys = pattern.keys;
+        std::shuffle(keys.begin(), keys.end(), rng);
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            EXPECT_EQ(model.erase(keys[i]) != 0, store.erase(keys[i]));
+            EXPECT_FALSE(store.erase(keys[i]));
+            if (i == keys.size() * 3 / 4)
+                expectSame(store, model, "mostly removed");
+        }
+        expectSame(store, model, "removed");
+        EXPECT_TRUE(store.begin() == store.end());
+        store.insert_or_assign(cellAt(5, 3));
+        model[5] = 3;
+        expectSame(store, model, "refilled");
+    }
+}
+
+// Replacing a stored cell keeps iterators and entry pointers on it.
+TEST(CellStore, ReplacingKeepsIterators)
+{
+    CellStore store;
+    for (int key = 0; key < 1000; ++key)
+        store.insert_or_assign(cellAt(key * 7, 1));
+    const CellStore::const_iterator at = store.lower_bound(700);
+    const CellEntry* entry = store.find(700);
+    ASSERT_EQ(&*at, entry);
+    store.insert_or_assign(cellAt(700, 9));
+    EXPECT_EQ(9, at->second.formatIndex);
+    EXPECT_EQ(9, entry->second.formatIndex);
+    EXPECT_EQ(707, std::next(at)->first);
+}
