@@ -9,23 +9,33 @@ void AppendUtf8(std::string& out, const unsigned short* units, size_t count)
     // Written in place; an error cuts `out` back to what it had.
     const size_t had = out.size();
     out.reserve(had + count);
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    while (i < count)
     {
         uint32_t c = units[i];
         if (c < 0x80)
         {
-            out.push_back(static_cast<char>(c));
+            // A run of ASCII goes in at once.
+            size_t end = i + 1;
+            while (end < count && units[end] < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            char* to = &out[at];
+            while (i < end)
+                *to++ = static_cast<char>(units[i++]);
             continue;
         }
+        ++i;
         if (c >= 0xD800 && c <= 0xDFFF)
         {
             // Only a high surrogate followed by a low one forms a character.
-            if (c > 0xDBFF || i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            if (c > 0xDBFF || i >= count || units[i] < 0xDC00 || units[i] > 0xDFFF)
             {
                 out.resize(had);
                 throw CsException(1);
             }
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i] - 0xDC00u);
             ++i;
         }
         if (c < 0x800)

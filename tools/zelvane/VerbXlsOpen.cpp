@@ -44,10 +44,18 @@ void appendEscaped(std::string& out, const CsString& s)
     const size_t from = out.size();
     if (s.m_pBuffer)
         ORX::AppendUtf8(out, s.m_pBuffer, s.m_ulCount);
-    const size_t zero = out.find('\0', from);
-    if (zero != std::string::npos)
-        out.resize(zero);
-    if (out.find_first_of("\t\n\r", from) == std::string::npos)
+    bool escapes = false;
+    for (size_t k = from; k < out.size(); ++k)
+    {
+        const char c = out[k];
+        if (c == '\0')
+        {
+            out.resize(k);
+            break;
+        }
+        escapes = escapes || c == '\t' || c == '\n' || c == '\r';
+    }
+    if (!escapes)
         return;
     const std::string raw = out.substr(from);
     out.resize(from);
