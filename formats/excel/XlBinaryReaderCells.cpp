@@ -36,24 +36,15 @@ uint16_t typeOf(const XlHeader& h)
     return static_cast<uint16_t>(h.type);
 }
 
+// The factory makes the class of each kind.
 std::unique_ptr<XlCellRow> newRow(XlObjectFactory& factory)
 {
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCellRow));
-    XlCellRow* row = dynamic_cast<XlCellRow*>(object.get());
-    if (!row)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCellRow>(row);
+    return std::unique_ptr<XlCellRow>(static_cast<XlCellRow*>(factory.createObject(kXlCellRow)));
 }
 
 std::unique_ptr<XlCell> newCell(XlObjectFactory& factory)
 {
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCell));
-    XlCell* cell = dynamic_cast<XlCell*>(object.get());
-    if (!cell)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCell>(cell);
+    return std::unique_ptr<XlCell>(static_cast<XlCell*>(factory.createObject(kXlCell)));
 }
 
 // The row of a block that has the number, or null.

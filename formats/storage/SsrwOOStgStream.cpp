@@ -49,7 +49,12 @@ _Stream* SsrwOOStgStream::held()
 
 void SsrwOOStgStream::seek(int32_t offset, SsrwOOSeekPos origin)
 {
-    check(streamSeek(held(), offset, origin));
+    _Stream* stream = held();
+    // A read-only stream has nothing to write back before it moves.
+    if (m_windowed && origin == STG_START && offset >= 0)
+        stream->ullSeekPointer = static_cast<uint64_t>(offset);
+    else
+        check(streamSeek(stream, offset, origin));
     m_decryptor.Seeked(offset, static_cast<SsrwOOCrypt::SeekOrigin>(origin));
 }
 
