@@ -36,25 +36,12 @@ uint16_t typeOf(const XlHeader& h)
     return static_cast<uint16_t>(h.type);
 }
 
+// The factory makes the class of each kind.
 std::unique_ptr<XlCellRow> newRow(XlObjectFactory& factory)
 {
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCellRow));
-    XlCellRow* row = dynamic_cast<XlCellRow*>(object.get());
-    if (!row)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCellRow>(row);
+    return std::unique_ptr<XlCellRow>(static_cast<XlCellRow*>(factory.createObject(kXlCellRow)));
 }
 
-std::unique_ptr<XlCell> newCell(XlObjectFactory& factory)
-{
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCell));
-    XlCell* cell = dynamic_cast<XlCell*>(object.get());
-    if (!cell)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCell>(cell);
-}
 
 // The row of a block that has the number, or null.
 XlCellRow* rowOf(XlRowBlock& block, uint16_t number)
@@ -114,77 +101,91 @@ void XlBinaryReader::readCell(XlCell& cell)
 {
     XlHeader h;
     readHeader(h);
+    readCellBody(h, cell);
+}
+
+void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
+{
+    // The single-cell records are read into records on the stack: they are
+    // copied into the cell and done with.
     switch (typeOf(h))
     {
     case 0x0204:
     case 0x0004:
     {
-        std::unique_ptr<XlLabel> r = readAs<XlLabel>(h);
-        cell.takeString(r->text);
-        r->text = nullptr;
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlLabel r(h);
+        readInto(r);
+        cell.takeString(r.text);
+        r.text = nullptr;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x00D6:
     {
-        std::unique_ptr<XlRString> r = readAs<XlRString>(h);
-        cell.takeString(r->text);
-        r->text = nullptr;
-        cell.row = r->row;
-        cell.column = static_cast<int16_t>(r->column);
-        cell.xf = static_cast<int16_t>(r->formatIndex);
+        XlRString r(h);
+        readInto(r);
+        cell.takeString(r.text);
+        r.text = nullptr;
+        cell.row = r.row;
+        cell.column = static_cast<int16_t>(r.column);
+        cell.xf = static_cast<int16_t>(r.formatIndex);
         return;
     }
     case 0x00FD:
     {
-        std::unique_ptr<XlLabelSst> r = readAs<XlLabelSst>(h);
+        XlLabelSst r(h);
+        readInto(r);
         std::unique_ptr<XlString> s(new XlString());
-        s->setIndex(r->index);
+        s->setIndex(r.index);
         cell.takeString(s.release());
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0201:
     {
-        std::unique_ptr<XlBlank> r = readAs<XlBlank>(h);
+        XlBlank r(h);
+        readInto(r);
         cell.setBlank();
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0203:
     {
-        std::unique_ptr<XlNumberFP> r = readAs<XlNumberFP>(h);
-        cell.setNumber(r->value);
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlNumberFP r(h);
+        readInto(r);
+        cell.setNumber(r.value);
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x027E:
     {
-        std::unique_ptr<XlRk> r = readAs<XlRk>(h);
-        cell.setNumber(XlRk::decode(r->value));
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+        XlRk r(h);
+        readInto(r);
+        cell.setNumber(XlRk::decode(r.value));
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case 0x0205:
     {
-        std::unique_ptr<XlBoolErr> r = readAs<XlBoolErr>(h);
-        if (r->isError)
-            cell.setError(static_cast<XlErrorEnum>(r->value));
+        XlBoolErr r(h);
+        readInto(r);
+        if (r.isError)
+            cell.setError(static_cast<XlErrorEnum>(r.value));
         else
-            cell.setBoolean(r->value != 0);
-        cell.row = r->row;
-        cell.column = r->column;
-        cell.xf = r->xf;
+            cell.setBoolean(r.value != 0);
+        cell.row = r.row;
+        cell.column = r.column;
+        cell.xf = r.xf;
         return;
     }
     case kFormula:
@@ -266,15 +267,16 @@ void XlBinaryReader::processCompressed(XlCell& cell)
 
 void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
 {
-    std::unique_ptr<XlFormula> f = readAs<XlFormula>(header);
+    XlFormula f(header);
+    readInto(f);
     std::unique_ptr<XlFormulaInfo> info(new XlFormulaInfo());
-    switch (f->resultKind)
+    switch (f.resultKind)
     {
     case XlFormula::kResultNumber:
-        cell.setNumber(f->getNumberResult());
+        cell.setNumber(f.getNumberResult());
         break;
     case XlFormula::kResultBoolean:
-        cell.setBoolean(f->getBooleanResult());
+        cell.setBoolean(f.getBooleanResult());
         break;
     case XlFormula::kResultEmpty:
         // The result is the empty text (no STRING record follows), not a
@@ -286,19 +288,19 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
         }
         break;
     case XlFormula::kResultError:
-        cell.setError(f->getErrorResult());
+        cell.setError(f.getErrorResult());
         break;
     default:
         break; // a string: its text comes with the STRING record
     }
-    cell.row = f->row;
-    cell.column = f->column;
-    cell.xf = f->xf;
-    info->alwaysCalc = f->alwaysCalc;
-    info->shared = f->shared;
-    info->clearErrors = f->clearErrors;
-    info->calcOnLoad = m_documentProperties->excel9 ? f->calcOnLoad : 1;
-    if (!f->tokens || f->tokenLength == 0)
+    cell.row = f.row;
+    cell.column = f.column;
+    cell.xf = f.xf;
+    info->alwaysCalc = f.alwaysCalc;
+    info->shared = f.shared;
+    info->clearErrors = f.clearErrors;
+    info->calcOnLoad = m_documentProperties->excel9 ? f.calcOnLoad : 1;
+    if (!f.tokens || f.tokenLength == 0)
         return;
     XlHeader next;
     m_parser->peekAhead(next, m_globalsVersion);
@@ -314,8 +316,8 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
             info->takeTableBase(readAs<XlTable>(next).release());
         m_parser->peekAhead(next, m_globalsVersion);
     }
-    info->takeFormula(f->tokens, f->tokenLength, f->cce);
-    f->giveUpFormula();
+    info->takeFormula(f.tokens, f.tokenLength, f.cce);
+    f.giveUpFormula();
     cell.takeFormulaInfo(info.release());
     if (typeOf(next) == kString)
     {
@@ -329,12 +331,40 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
     }
 }
 
-std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader&)
+std::unique_ptr<XlCell> XlBinaryReader::newCell()
 {
-    std::unique_ptr<XlCell> cell = newCell(m_factory);
+    if (m_spareCells.empty())
+        return std::unique_ptr<XlCell>(static_cast<XlCell*>(m_factory.createObject(kXlCell)));
+    std::unique_ptr<XlCell> cell = std::move(m_spareCells.back());
+    m_spareCells.pop_back();
+    return cell;
+}
+
+void XlBinaryReader::recycleCells(XlRowBlock& block)
+{
+    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+    {
+        XlCellRow* row = block.rows[r];
+        if (!row)
+            continue;
+        for (uint32_t c = 0; c < row->cells.m_count; ++c)
+        {
+            std::unique_ptr<XlCell> cell(row->cells[c]);
+            row->cells[c] = nullptr;
+            if (!cell)
+                continue;
+            cell->clear();
+            m_spareCells.push_back(std::move(cell));
+        }
+        row->cells.m_count = 0;
+    }
+}
+
+std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader& header)
+{
+    std::unique_ptr<XlCell> cell = newCell();
     const long at = m_parser->getHeaderPosition();
-    seekTo(at);
-    readCell(*cell);
+    readCellBody(header, *cell);
     if (at > m_cellHighWater)
         m_cellHighWater = static_cast<int32_t>(at);
     return cell;
@@ -349,7 +379,7 @@ void XlBinaryReader::drainCompressed(std::vector<std::unique_ptr<XlCell>>& into)
 {
     while (m_compressed)
     {
-        std::unique_ptr<XlCell> cell = newCell(m_factory);
+        std::unique_ptr<XlCell> cell = newCell();
         processCompressed(*cell);
         into.push_back(std::move(cell));
     }
@@ -420,6 +450,7 @@ void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
 
 void XlBinaryReader::read(XlRowBlock& block)
 {
+    recycleCells(block);
     block.reset();
     initCurrentWorksheet();
     if (m_nextRow < 0 && m_firstCell > 0)
@@ -594,7 +625,7 @@ void XlBinaryReader::read(XlCellRow& row)
         row.takeCell(cell.release());
         while (m_compressed)
         {
-            std::unique_ptr<XlCell> more = newCell(m_factory);
+            std::unique_ptr<XlCell> more = newCell();
             processCompressed(*more);
             row.takeCell(more.release());
         }

@@ -221,31 +221,53 @@ long XlParserVisitor::getDataAndContinues(unsigned long& length, std::unique_ptr
     // The first part is read under the mark its record's reading set; each
     // continuation's body is marked as its header is read. Nothing is
     // allocated beyond the bytes actually there.
-    std::vector<unsigned char> joined;
+    auto readPart = [&s](unsigned char* into, uint32_t n) {
+        uint32_t got = n;
+        if (n)
+            s.read(into, &got);
+        if (got != n)
+            throw CsException(3002);
+    };
+    // The first part is read straight into the buffer handed out; only a
+    // body that continues is joined in a growing one.
     uint32_t current = static_cast<uint32_t>(length);
+    if (s.getBytesAvailableToRead() < current)
+        throw CsException(3002);
+    std::unique_ptr<unsigned char[]> first(new unsigned char[current ? current : 1]);
+    const uint32_t firstSize = current;
+    readPart(first.get(), current);
+    std::vector<unsigned char> joined;
+    bool continued = false;
     while (true)
     {
-        if (s.getBytesAvailableToRead() < current)
-            throw CsException(3002);
-        const size_t at = joined.size();
-        joined.resize(at + current);
-        uint32_t n = current;
-        if (n)
-            s.read(joined.data() + at, &n);
-        if (n != current)
-            throw CsException(3002);
         int16_t type = 0;
         const uint32_t next = XlReadContinuationHeader(s, type);
         if (!continues(type))
             break;
+        if (!continued)
+            joined.assign(first.get(), first.get() + firstSize);
+        continued = true;
         current = next;
+        if (s.getBytesAvailableToRead() < current)
+            throw CsException(3002);
+        const size_t at = joined.size();
+        joined.resize(at + current);
+        readPart(joined.data() + at, current);
     }
     s.MarkEncrypted(0, 0, 0);
     s.seek(-4, STG_CUR);
-    out.reset(new unsigned char[joined.empty() ? 1 : joined.size()]);
-    if (!joined.empty())
-        std::memcpy(out.get(), joined.data(), joined.size());
-    length = static_cast<unsigned long>(joined.size());
+    if (continued)
+    {
+        out.reset(new unsigned char[joined.empty() ? 1 : joined.size()]);
+        if (!joined.empty())
+            std::memcpy(out.get(), joined.data(), joined.size());
+        length = static_cast<unsigned long>(joined.size());
+    }
+    else
+    {
+        out = std::move(first);
+        length = firstSize;
+    }
     return static_cast<long>(s.getPos());
 }
 
@@ -253,6 +275,14 @@ void XlParserVisitor::requireLength(const XlRecord& record, unsigned long n) con
 {
     if (record.getHeader()->length < n)
         throw CsException(3002);
+}
+
+void XlParserVisitor::readFields(unsigned char* into, uint32_t n)
+{
+    uint32_t got = n;
+    m_stream->read(into, &got);
+    if (got != n)
+        throw CsException(SSTG_ERROR_END_OF_STREAM);
 }
 
 void XlParserVisitor::readConstantUInt2(unsigned short)

@@ -14,6 +14,10 @@ namespace {
 // the caller's count never decides an allocation.
 constexpr int32_t kScratchUnits = 1024;
 
+// The read window: a multiple of every sector size, so that a window is
+// whole sectors.
+constexpr uint32_t kWindowBytes = 4096;
+
 void check(int rc)
 {
     if (rc != SSTG_OK)
@@ -22,7 +26,12 @@ void check(int rc)
 
 } // namespace
 
-SsrwOOStgStream::SsrwOOStgStream(_Stream* stream) : m_pScratch(nullptr), m_pStream(stream) {}
+SsrwOOStgStream::SsrwOOStgStream(_Stream* stream)
+    : m_pScratch(nullptr), m_pStream(stream), m_windowed(stream && stream->pRoot && STG_CANREAD(stream->mode) &&
+                                                         !STG_CANWRITE(stream->pRoot->mode)),
+      m_windowStart(0), m_windowLength(0)
+{
+}
 
 SsrwOOStgStream::~SsrwOOStgStream()
 {
@@ -40,15 +49,18 @@ _Stream* SsrwOOStgStream::held()
 
 void SsrwOOStgStream::seek(int32_t offset, SsrwOOSeekPos origin)
 {
-    check(streamSeek(held(), offset, origin));
+    _Stream* stream = held();
+    // A read-only stream has nothing to write back before it moves.
+    if (m_windowed && origin == STG_START && offset >= 0)
+        stream->ullSeekPointer = static_cast<uint64_t>(offset);
+    else
+        check(streamSeek(stream, offset, origin));
     m_decryptor.Seeked(offset, static_cast<SsrwOOCrypt::SeekOrigin>(origin));
 }
 
 uint32_t SsrwOOStgStream::getPos()
 {
-    uint32_t pos = 0;
-    check(streamGetPos(held(), &pos));
-    return pos;
+    return static_cast<uint32_t>(held()->ullSeekPointer);
 }
 
 void SsrwOOStgStream::SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
@@ -69,9 +81,59 @@ void SsrwOOStgStream::decrypt(void* bytes, uint32_t n)
     m_decryptor.Decrypt(static_cast<unsigned char*>(bytes), static_cast<int32_t>(n), static_cast<int32_t>(getPos()));
 }
 
+bool SsrwOOStgStream::fillWindow(uint64_t pos)
+{
+    m_windowLength = 0;
+    const uint64_t size = m_pStream->pS->ullSize;
+    const uint64_t start = pos - pos % kWindowBytes;
+    if (start >= size)
+        return false;
+    if (!m_window)
+        m_window.reset(new uint8_t[kWindowBytes]);
+    uint32_t count = size - start < kWindowBytes ? static_cast<uint32_t>(size - start) : kWindowBytes;
+    m_pStream->ullSeekPointer = start;
+    const int rc = streamRead(m_pStream, m_window.get(), &count);
+    m_pStream->ullSeekPointer = pos;
+    // A failed read leaves the window empty: the exact read then reports it
+    // when the bytes asked for are among those that failed.
+    if (rc != SSTG_OK)
+        return false;
+    m_windowStart = start;
+    m_windowLength = count;
+    return true;
+}
+
+inline const uint8_t* SsrwOOStgStream::windowAt(uint32_t n)
+{
+    if (!m_windowed)
+        return nullptr;
+    const uint64_t pos = m_pStream->ullSeekPointer;
+    uint64_t offset = pos - m_windowStart;
+    if (pos < m_windowStart || offset >= m_windowLength)
+    {
+        // Only a position outside the window loads another one: a field
+        // running past the window's end is read exactly instead.
+        if (n > kWindowBytes || !fillWindow(pos))
+            return nullptr;
+        offset = pos - m_windowStart;
+        if (offset >= m_windowLength)
+            return nullptr;
+    }
+    if (m_windowLength - offset < n)
+        return nullptr;
+    return m_window.get() + offset;
+}
+
 int SsrwOOStgStream::readField(uint8_t* bytes, uint32_t n)
 {
     _Stream* stream = held();
+    if (const uint8_t* at = windowAt(n))
+    {
+        std::memcpy(bytes, at, n);
+        stream->ullSeekPointer += n;
+        decrypt(bytes, n);
+        return SSTG_OK;
+    }
     if (streamReadCached(stream, bytes, n))
     {
         decrypt(bytes, n);
@@ -92,9 +154,35 @@ int SsrwOOStgStream::readField(uint8_t* bytes, uint32_t n)
     return rc;
 }
 
+inline const uint8_t* SsrwOOStgStream::field(uint8_t* scratch, uint32_t n)
+{
+    // Plain bytes are decoded where they stand in the window.
+    if (m_decryptor.Method() == SsrwOOCrypt::kEncryptionNone)
+    {
+        if (const uint8_t* at = windowAt(n))
+        {
+            m_pStream->ullSeekPointer += n;
+            return at;
+        }
+    }
+    check(readField(scratch, n));
+    return scratch;
+}
+
 void SsrwOOStgStream::read(void* buffer, uint32_t* ioCount)
 {
-    int rc = streamRead(held(), buffer, ioCount);
+    _Stream* stream = held();
+    if (buffer && ioCount && *ioCount != 0)
+    {
+        if (const uint8_t* at = windowAt(*ioCount))
+        {
+            std::memcpy(buffer, at, *ioCount);
+            stream->ullSeekPointer += *ioCount;
+            decrypt(buffer, *ioCount);
+            return;
+        }
+    }
+    int rc = streamRead(stream, buffer, ioCount);
     // What was read is decrypted even when the read then failed, so the
     // decryptor's position stays in step with the stream.
     if (buffer && ioCount)
@@ -104,38 +192,39 @@ void SsrwOOStgStream::read(void* buffer, uint32_t* ioCount)
 
 uint8_t SsrwOOStgStream::readByte()
 {
-    uint8_t b = 0;
-    check(readField(&b, 1));
-    return b;
+    uint8_t scratch[1];
+    return *field(scratch, 1);
 }
 
 int16_t SsrwOOStgStream::readLEshort()
 {
-    return static_cast<int16_t>(readLEword());
+    uint8_t scratch[2];
+    const uint8_t* b = field(scratch, 2);
+    return static_cast<int16_t>(b[0] | b[1] << 8);
 }
 
 uint16_t SsrwOOStgStream::readLEword()
 {
-    uint8_t b[2];
-    check(readField(b, 2));
+    uint8_t scratch[2];
+    const uint8_t* b = field(scratch, 2);
     return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
 int32_t SsrwOOStgStream::readLElong()
 {
-    return static_cast<int32_t>(readLEdword());
+    return static_cast<int32_t>(SsrwOOStgStream::readLEdword());
 }
 
 uint32_t SsrwOOStgStream::readLEdword()
 {
-    uint8_t b[4];
-    check(readField(b, 4));
+    uint8_t scratch[4];
+    const uint8_t* b = field(scratch, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
 float SsrwOOStgStream::readLEfloat()
 {
-    const uint32_t bits = readLEdword();
+    const uint32_t bits = SsrwOOStgStream::readLEdword();
     float v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
@@ -143,8 +232,8 @@ float SsrwOOStgStream::readLEfloat()
 
 double SsrwOOStgStream::readLEdouble()
 {
-    uint8_t b[8];
-    check(readField(b, 8));
+    uint8_t scratch[8];
+    const uint8_t* b = field(scratch, 8);
     uint64_t bits = 0;
     for (int k = 7; k >= 0; --k)
         bits = bits << 8 | b[k];
@@ -155,7 +244,7 @@ double SsrwOOStgStream::readLEdouble()
 
 unsigned short SsrwOOStgStream::readLEwchar()
 {
-    return readLEword();
+    return SsrwOOStgStream::readLEword();
 }
 
 void SsrwOOStgStream::readLEwstring(int32_t* ioCount, unsigned short* out)
@@ -208,6 +297,8 @@ void SsrwOOStgStream::close(bool ignoreErrors)
         throw CsException(rc);
     rc = closeStream(&m_pStream);
     m_pStream = nullptr;
+    m_windowed = false;
+    m_window.reset();
     if (rc != SSTG_OK && !ignoreErrors)
         throw CsException(rc);
 }
@@ -227,55 +318,88 @@ SsrwOOStgInfo* SsrwOOStgStream::getInfo()
 
 uint32_t SsrwOOStgStream::getBytesAvailableToRead()
 {
+    _Stream* stream = held();
+    if (m_windowed)
+    {
+        // A read-only stream: 0 at or past the end, capped at 32 bits.
+        const uint64_t size = stream->pS->ullSize, pos = stream->ullSeekPointer;
+        const uint64_t left = pos < size ? size - pos : 0;
+        return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
+    }
     uint32_t n = 0;
-    check(streamGetBytesAvailableToRead(held(), &n));
+    check(streamGetBytesAvailableToRead(stream, &n));
     return n;
+}
+
+void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
+{
+    _Stream* stream = held();
+    if (streamWriteBuffered(stream, bytes, n))
+        return;
+    uint32_t count = n;
+    check(streamWrite(stream, bytes, &count));
 }
 
 void SsrwOOStgStream::write(const void* buffer, uint32_t* ioCount)
 {
-    check(streamWrite(held(), buffer, ioCount));
+    _Stream* stream = held();
+    if (buffer && ioCount && streamWriteBuffered(stream, buffer, *ioCount))
+        return;
+    check(streamWrite(stream, buffer, ioCount));
 }
 
 void SsrwOOStgStream::writeByte(unsigned char value)
 {
-    uint32_t count = 1;
-    check(streamWrite(held(), &value, &count));
+    writeField(&value, 1);
 }
 
 void SsrwOOStgStream::writeLEshort(int16_t value)
 {
-    check(::writeLEshort(held(), value));
+    uint8_t b[2];
+    leWriteShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLEword(uint16_t value)
 {
-    check(::writeLEword(held(), value));
+    uint8_t b[2];
+    leWriteUnsignedShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLElong(int32_t value)
 {
-    check(::writeLElong(held(), value));
+    uint8_t b[4];
+    leWriteLong(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEdword(uint32_t value)
 {
-    check(::writeLEdword(held(), value));
+    uint8_t b[4];
+    leWriteUnsignedLong(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEfloat(float value)
 {
-    check(::writeLEfloat(held(), value));
+    uint8_t b[4];
+    leWriteFloat(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEdouble(double value)
 {
-    check(::writeLEdouble(held(), value));
+    uint8_t b[8];
+    leWriteDouble(value, b);
+    writeField(b, 8);
 }
 
 void SsrwOOStgStream::writeLEwchar(unsigned short value)
 {
-    check(::writeLEwchar(held(), static_cast<wchar_t>(value)));
+    uint8_t b[2];
+    leWriteUnsignedShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLEwstring(const unsigned short* text, int32_t* ioCount)

@@ -3,6 +3,8 @@
 // library stream it wraps. It carries the decrypting state of the stream.
 #include "formats/storage/SsrwOOStream.h"
 
+#include <memory>
+
 struct _Stream;
 
 class SsrwOOStgStream : public SsrwOOStream
@@ -57,8 +59,25 @@ private:
     // Reads exactly n bytes (fewer left: 15, nothing read) and decrypts them.
     int readField(uint8_t* bytes, uint32_t n);
     void decrypt(void* bytes, uint32_t n);
+    // The n bytes at the stream position when the read window holds them
+    // all (filling it when the position lies outside it), else null.
+    const uint8_t* windowAt(uint32_t n);
+    bool fillWindow(uint64_t pos);
+    // The n bytes of a field: in the window when it holds them in clear,
+    // else read into scratch (and decrypted); the position moves past them.
+    const uint8_t* field(uint8_t* scratch, uint32_t n);
+    // Writes the n bytes of a field: into the write buffer in place when
+    // they fit in it, else through the library's full write.
+    void writeField(const uint8_t* bytes, uint32_t n);
 
     wchar_t* m_pScratch; // used within one wide-string call
     _Stream* m_pStream;  // null once closed
     SsrwOOCrypt::StreamDecryptor m_decryptor;
+    // Streams of a file opened read-only keep an aligned block of their raw
+    // bytes, so that the many small field reads are copies from memory. The
+    // position stays the library stream's own.
+    bool m_windowed;
+    std::unique_ptr<uint8_t[]> m_window;
+    uint64_t m_windowStart;
+    uint32_t m_windowLength;
 };

@@ -41,33 +41,6 @@ private:
     int& m_maximum;
 };
 
-// Groups nodes by level, keeping their order inside a level.
-class Levels
-{
-public:
-    void Add(int score, const TCellRefEx& cell, const PerNodeInfo& info)
-    {
-        if (score < m_lowest)
-            return;
-        const size_t index = static_cast<size_t>(score - m_lowest);
-        if (index >= m_levels.size())
-            m_levels.resize(index + 1);
-        m_levels[index].push_back(Entry{&cell, &info});
-    }
-    explicit Levels(int lowest) : m_lowest(lowest) {}
-
-    struct Entry
-    {
-        const TCellRefEx* cell;
-        const PerNodeInfo* info;
-    };
-    const std::vector<std::vector<Entry>>& All() const { return m_levels; }
-
-private:
-    int m_lowest;
-    std::vector<std::vector<Entry>> m_levels;
-};
-
 // The stored cells with a formula inside the blocks, block by block, sheet by
 // sheet, row by row.
 std::vector<TCellRefEx> FormulaCellsIn(const CellRangeCollection& collection)
@@ -136,6 +109,35 @@ std::vector<TB_DependencyRecalcEngine::NodeMap::const_iterator> TB_DependencyRec
 bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeInfo& info)
 {
     return info.isFormula && (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
+}
+
+std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
+{
+    // Counted per level first, so that one array of the exact size holds
+    // them all.
+    std::vector<size_t> starts;
+    nodes.ForEachInOrder([&](const NodeEntry& entry) {
+        const int score = entry.second.score;
+        if (score < 0 || !TakesPart(entry.first, entry.second))
+            return;
+        if (size_t(score) >= starts.size())
+            starts.resize(size_t(score) + 1);
+        ++starts[size_t(score)];
+    });
+    size_t total = 0;
+    for (size_t& start : starts)
+    {
+        const size_t count = start;
+        start = total;
+        total += count;
+    }
+    std::vector<const NodeEntry*> ordered(total);
+    nodes.ForEachInOrder([&](const NodeEntry& entry) {
+        const int score = entry.second.score;
+        if (score >= 0 && TakesPart(entry.first, entry.second))
+            ordered[starts[size_t(score)]++] = &entry;
+    });
+    return ordered;
 }
 
 // Finds stored cells for a walk that mostly goes forward through a sheet: a
@@ -276,14 +278,9 @@ bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellD
 
 void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook&) const
 {
-    Levels levels(0);
-    for (const auto& entry : nodes)
-        if (TakesPart(entry.first, entry.second))
-            levels.Add(entry.second.score, entry.first, entry.second);
     StoredCellCursor cursor;
-    for (const auto& level : levels.All())
-        for (const Levels::Entry& e : level)
-            RecalcNode(*e.cell, *e.info, cursor);
+    for (const NodeEntry* node : NodesByLevel())
+        RecalcNode(node->first, node->second, cursor);
 }
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
@@ -341,7 +338,7 @@ void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int
             continue;
         if (!node->second.isFormula || node->second.NumOutputs() == 0)
             continue;
-        DepthFirstTraverseFrom(graph.find(node->first), policy, visitor, graph);
+        DepthFirstTraverseFrom(const_cast<NodeMap::value_type&>(*node), policy, visitor, graph);
     }
 }
 
@@ -457,15 +454,10 @@ bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, co
 
 void TB_DependencyRecalcEngine::RecalculateIfNecessary() const
 {
-    Levels levels(0);
-    for (const auto& entry : nodes)
-        if (TakesPart(entry.first, entry.second))
-            levels.Add(entry.second.score, entry.first, entry.second);
     CellRangeCollection changed;
-    for (const auto& level : levels.All())
-        for (const Levels::Entry& e : level)
-            if (RecalcNodeIfNecessary(*e.cell, *e.info))
-                changed.AppendCell(*e.cell);
+    for (const NodeEntry* node : NodesByLevel())
+        if (RecalcNodeIfNecessary(node->first, node->second))
+            changed.AppendCell(node->first);
     if (changed.m_count > 0)
         RecalculateOnMassCellChange(changed[0].firstSheet->Workbook(), changed);
 }

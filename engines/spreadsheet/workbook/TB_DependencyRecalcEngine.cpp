@@ -29,35 +29,32 @@ int SheetIndexOf(const ISpreadSheet* sheet)
     return sheet ? sheet->Workbook().SheetIndex(sheet) : -1;
 }
 
-int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
+int CompareCellsOnSheets(const TCellRefEx& a, const TCellRefEx& b)
 {
-    if (a.sheet != b.sheet)
-    {
-        const int ia = SheetIndexOf(a.sheet), ib = SheetIndexOf(b.sheet);
-        if (ia != ib)
-            return ia < ib ? -1 : 1;
-        // Two sheets outside the workbook: any fixed order keeps maps sound.
-        return std::less<const ISpreadSheet*>()(a.sheet, b.sheet) ? -1 : 1;
-    }
-    if (a.row != b.row)
-        return a.row < b.row ? -1 : 1;
-    if (a.col != b.col)
-        return a.col < b.col ? -1 : 1;
-    return 0;
+    const int ia = SheetIndexOf(a.sheet), ib = SheetIndexOf(b.sheet);
+    if (ia != ib)
+        return ia < ib ? -1 : 1;
+    // Two sheets outside the workbook: any fixed order keeps maps sound.
+    return std::less<const ISpreadSheet*>()(a.sheet, b.sheet) ? -1 : 1;
 }
 
 bool TB_DependencyRecalcEngine::compare_range::operator()(const TCellRangeEx& a, const TCellRangeEx& b) const
 {
-    const int fa = SheetIndexOf(a.firstSheet), fb = SheetIndexOf(b.firstSheet);
-    if (fa != fb)
-        return fa < fb;
+    // Sheets by index, then by address; the same sheet needs no lookup.
     if (a.firstSheet != b.firstSheet)
+    {
+        const int fa = SheetIndexOf(a.firstSheet), fb = SheetIndexOf(b.firstSheet);
+        if (fa != fb)
+            return fa < fb;
         return std::less<const ISpreadSheet*>()(a.firstSheet, b.firstSheet);
-    const int la = SheetIndexOf(a.lastSheet), lb = SheetIndexOf(b.lastSheet);
-    if (la != lb)
-        return la < lb;
+    }
     if (a.lastSheet != b.lastSheet)
+    {
+        const int la = SheetIndexOf(a.lastSheet), lb = SheetIndexOf(b.lastSheet);
+        if (la != lb)
+            return la < lb;
         return std::less<const ISpreadSheet*>()(a.lastSheet, b.lastSheet);
+    }
     if (a.topLeft.row != b.topLeft.row)
         return a.topLeft.row < b.topLeft.row;
     if (a.topLeft.col != b.topLeft.col)
@@ -77,7 +74,7 @@ bool CellLess(const TCellRefEx& a, const TCellRefEx& b)
 } // namespace
 
 DependencyList::DependencyList(const DependencyList& other)
-    : RefCount(other), m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr)
+    : RefCount(other), m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline)
 {
     SetCells(other.m_data, other.m_size);
 }
@@ -112,7 +109,6 @@ void DependencyList::Reserve(size_t count)
 
 void DependencyList::SetCells(const TCellRefEx* cells, size_t count)
 {
-    m_nodeGeneration = 0;
     if (count > m_capacity)
     {
         // Nothing held is kept: start from the smallest buffer that fits.
@@ -146,7 +142,6 @@ void DependencyList::InsertSorted(const TCellRefEx& cell)
             return;
         at = static_cast<size_t>(it - begin());
     }
-    m_nodeGeneration = 0;
     Reserve(size_t(m_size) + 1);
     std::copy_backward(m_data + at, m_data + m_size, m_data + m_size + 1);
     m_data[at] = cell;
@@ -158,7 +153,6 @@ bool DependencyList::RemoveCellIfPresent(const TCellRefEx& cell)
     const auto it = std::lower_bound(begin(), end(), cell, CellLess);
     if (it == end() || CompareCells(*it, cell) != 0)
         return false;
-    m_nodeGeneration = 0;
     const size_t at = static_cast<size_t>(it - begin());
     std::copy(m_data + at + 1, m_data + m_size, m_data + at);
     --m_size;
@@ -187,6 +181,10 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
+NodeTable::NodeTable() : m_firstNew(0), m_erased(0), m_size(0), m_shift(64) {}
+
+NodeTable::~NodeTable() {}
+
 size_t NodeTable::SlotOf(const TCellRefEx& cell) const
 {
     uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(cell.sheet)) * 0x9E3779B97F4A7C15ull;
@@ -197,89 +195,251 @@ size_t NodeTable::SlotOf(const TCellRefEx& cell) const
     return size_t(x >> m_shift);
 }
 
-NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+uint32_t NodeTable::FindId(const TCellRefEx& cell) const
 {
     if (m_slots.empty())
-        return m_map.end();
+        return kNone;
     const size_t mask = m_slots.size() - 1;
     for (size_t i = SlotOf(cell);; i = (i + 1) & mask)
     {
-        const iterator it = m_slots[i];
-        if (it == iterator())
-            return m_map.end();
-        if (SameCell(it->first, cell))
-            return it;
+        const uint32_t id = m_slots[i];
+        if (id == kNone || SameCell(Entry(id).first, cell))
+            return id;
     }
 }
 
-void NodeTable::Place(iterator it)
+void NodeTable::Place(uint32_t id)
 {
     const size_t mask = m_slots.size() - 1;
-    size_t i = SlotOf(it->first);
-    while (m_slots[i] != iterator())
+    size_t i = SlotOf(Entry(id).first);
+    while (m_slots[i] != kNone)
         i = (i + 1) & mask;
-    m_slots[i] = it;
+    m_slots[i] = id;
 }
 
 void NodeTable::Grow()
 {
-    // 2^m_bits slots; the top bits of the hash pick the slot.
+    // 2^bits slots; the top bits of the hash pick the slot.
     const size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
     unsigned bits = 0;
     while ((size_t(1) << bits) < slots)
         ++bits;
-    m_slots.assign(slots, iterator());
+    std::vector<uint32_t>().swap(m_slots);
+    m_slots.assign(slots, kNone);
     m_shift = 64 - bits;
-    for (iterator it = m_map.begin(); it != m_map.end(); ++it)
-        Place(it);
+    for (uint32_t id = 0; id < m_live.size(); ++id)
+        if (m_live[id])
+            Place(id);
 }
 
 PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
 {
-    const iterator found = find(cell);
-    if (found != m_map.end())
-        return found->second;
-    if ((m_map.size() + 1) * 2 > m_slots.size())
+    const uint32_t found = FindId(cell);
+    if (found != kNone)
+        return Entry(found).second;
+    if ((m_size + 1) * 8 > m_slots.size() * 5)
         Grow();
-    const iterator made = m_map.emplace(cell, PerNodeInfo()).first;
-    Place(made);
-    return made->second;
+    // Nodes made in cell order go straight into the order; any other waits
+    // for the next tidying.
+    const bool inOrder = !Pending() && (m_order.empty() || CompareCells(Entry(m_order.back()).first, cell) < 0);
+    uint32_t id;
+    if (!m_free.empty())
+    {
+        id = m_free.back();
+        m_free.pop_back();
+        if (!inOrder)
+            m_reused.push_back(id);
+    }
+    else
+    {
+        if (m_live.size() >= kNone)
+            throw std::bad_alloc();
+        id = static_cast<uint32_t>(m_live.size());
+        if ((id >> kBlockBits) == m_blocks.size())
+            m_blocks.emplace_back(new NodeEntry[size_t(1) << kBlockBits]);
+        m_live.push_back(false);
+        if (inOrder)
+            m_firstNew = id + 1;
+    }
+    if (inOrder)
+        m_order.push_back(id);
+    NodeEntry& entry = Entry(id);
+    entry.first = cell;
+    entry.second = PerNodeInfo();
+    m_live[id] = true;
+    ++m_size;
+    Place(id);
+    return entry.second;
 }
 
-static_assert(std::is_trivially_copyable<NodeTable::iterator>::value && sizeof(NodeTable::iterator) == sizeof(void*),
-              "a list keeps a node's iterator as a pointer's bytes");
+void NodeTable::Tidy() const
+{
+    if (!Pending() && m_erased == 0)
+        return;
+    // Ids erased before they reached the order become free here.
+    std::vector<uint32_t> added;
+    added.reserve(m_reused.size() + (m_live.size() - m_firstNew));
+    const auto take = [&](uint32_t id) {
+        if (m_live[id])
+            added.push_back(id);
+        else
+            m_free.push_back(id);
+    };
+    for (uint32_t id : m_reused)
+        take(id);
+    for (uint32_t id = m_firstNew; id < m_live.size(); ++id)
+        take(id);
+    std::vector<uint32_t>().swap(m_reused);
+    m_firstNew = static_cast<uint32_t>(m_live.size());
+    const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
+    SortIds(added);
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                                 [this](uint32_t id) {
+                                     if (m_live[id])
+                                         return false;
+                                     m_free.push_back(id);
+                                     return true;
+                                 }),
+                  m_order.end());
+    if (m_order.empty())
+        m_order.swap(added);
+    else if (!added.empty())
+    {
+        std::vector<uint32_t> merged;
+        merged.reserve(m_order.size() + added.size());
+        std::merge(m_order.begin(), m_order.end(), added.begin(), added.end(), std::back_inserter(merged), less);
+        m_order.swap(merged);
+    }
+    else if (m_order.capacity() - m_order.size() > m_order.size() / 4 + 64)
+        std::vector<uint32_t>(m_order).swap(m_order);
+    m_erased = 0;
+}
 
-NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
+void NodeTable::SortIds(std::vector<uint32_t>& ids) const
+{
+    const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
+    if (std::is_sorted(ids.begin(), ids.end(), less))
+        return;
+    // Cells inside a sheet's bounds on at most 256 sheets sort as one number
+    // each: sheet rank, row, column, then the id, without a look at the
+    // entries for every comparison.
+    std::vector<const ISpreadSheet*> sheets;
+    const ISpreadSheet* last = nullptr;
+    bool numbers = true;
+    for (uint32_t id : ids)
+    {
+        const TCellRefEx& cell = Entry(id).first;
+        if (cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+        {
+            numbers = false;
+            break;
+        }
+        if ((cell.sheet != last || sheets.empty()) &&
+            std::find(sheets.begin(), sheets.end(), cell.sheet) == sheets.end())
+        {
+            if (sheets.size() == 256)
+            {
+                numbers = false;
+                break;
+            }
+            sheets.push_back(cell.sheet);
+        }
+        last = cell.sheet;
+    }
+    if (!numbers)
+    {
+        std::sort(ids.begin(), ids.end(), less);
+        return;
+    }
+    std::sort(sheets.begin(), sheets.end(), [](const ISpreadSheet* a, const ISpreadSheet* b) {
+        return CompareCells(TCellRefEx(0, 0, const_cast<ISpreadSheet*>(a)), TCellRefEx(0, 0, const_cast<ISpreadSheet*>(b))) < 0;
+    });
+    std::vector<uint64_t> keys;
+    keys.reserve(ids.size());
+    uint64_t rank = 0;
+    last = nullptr;
+    for (uint32_t id : ids)
+    {
+        const TCellRefEx& cell = Entry(id).first;
+        if (cell.sheet != last || keys.empty())
+        {
+            rank = uint64_t(std::find(sheets.begin(), sheets.end(), cell.sheet) - sheets.begin());
+            last = cell.sheet;
+        }
+        keys.push_back(rank << 56 | uint64_t(cell.row) << 40 | uint64_t(cell.col) << 32 | id);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<uint32_t>(keys[i]);
+}
+
+uint32_t NodeTable::LowerBoundPosition(const TCellRefEx& cell) const
+{
+    // Erased ids sit where their cells sort: the order stays searchable.
+    return static_cast<uint32_t>(
+        std::lower_bound(m_order.begin(), m_order.end(), cell,
+                         [this](uint32_t id, const TCellRefEx& c) { return CompareCells(Entry(id).first, c) < 0; }) -
+        m_order.begin());
+}
+
+uint32_t NodeTable::PositionOf(uint32_t id) const
+{
+    if (Pending())
+        Tidy();
+    return LowerBoundPosition(Entry(id).first);
+}
+
+NodeTable::iterator NodeTable::begin()
+{
+    Tidy();
+    uint32_t id = kNone, pos = 0;
+    SkipErased(id, pos);
+    return iterator(this, id, pos);
+}
+
+NodeTable::const_iterator NodeTable::begin() const
+{
+    return const_cast<NodeTable*>(this)->begin();
+}
+
+NodeTable::iterator NodeTable::lower_bound(const TCellRefEx& cell)
+{
+    if (Pending())
+        Tidy();
+    uint32_t id = kNone, pos = LowerBoundPosition(cell);
+    SkipErased(id, pos);
+    return iterator(this, id, pos);
+}
+
+NodeTable::const_iterator NodeTable::lower_bound(const TCellRefEx& cell) const
+{
+    return const_cast<NodeTable*>(this)->lower_bound(cell);
+}
+
+NodeTable::iterator NodeTable::FindNodeOf(const DependencyList& list, size_t i)
 {
     if (list.m_size != 1)
         return find(list[i]);
-    iterator it;
-    if (list.m_nodeGeneration == m_generation)
-    {
-        std::memcpy(static_cast<void*>(&it), &list.m_node, sizeof it);
-        return it;
-    }
-    it = find(list[0]);
-    if (it != m_map.end())
-    {
-        std::memcpy(&list.m_node, &it, sizeof it);
-        list.m_nodeGeneration = m_generation;
-    }
-    return it;
+    const uint32_t id = FindId(list[0]);
+    if (id != kNone)
+        list.m_node = id;
+    return iterator(this, id, kNone);
 }
 
 NodeTable::iterator NodeTable::erase(iterator it)
 {
-    NextGeneration();
+    iterator next = it;
+    ++next;
+    const uint32_t id = it.m_id;
     const size_t mask = m_slots.size() - 1;
-    size_t i = SlotOf(it->first);
-    while (m_slots[i] != it)
+    size_t i = SlotOf(Entry(id).first);
+    while (m_slots[i] != id)
         i = (i + 1) & mask;
     // Backward-shift deletion: entries after the hole that may sit there
     // move up, so that no probe sequence is cut short.
-    for (size_t j = (i + 1) & mask; m_slots[j] != iterator(); j = (j + 1) & mask)
+    for (size_t j = (i + 1) & mask; m_slots[j] != kNone; j = (j + 1) & mask)
     {
-        const size_t home = SlotOf(m_slots[j]->first);
+        const size_t home = SlotOf(Entry(m_slots[j]).first);
         // The entry at j may move to i when its home is not in (i, j].
         const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (!between)
@@ -288,20 +448,26 @@ NodeTable::iterator NodeTable::erase(iterator it)
             i = j;
         }
     }
-    m_slots[i] = iterator();
-    return m_map.erase(it);
-}
-
-void NodeTable::NextGeneration()
-{
-    ++m_generation;
+    m_slots[i] = kNone;
+    // The cell stays for searches by order until the id is reused; what the
+    // node held goes now.
+    Entry(id).second = PerNodeInfo();
+    m_live[id] = false;
+    --m_size;
+    ++m_erased;
+    return next;
 }
 
 void NodeTable::clear()
 {
-    NextGeneration();
-    m_map.clear();
-    std::vector<iterator>().swap(m_slots);
+    std::vector<std::unique_ptr<NodeEntry[]>>().swap(m_blocks);
+    std::vector<uint8_t>().swap(m_live);
+    std::vector<uint32_t>().swap(m_free);
+    std::vector<uint32_t>().swap(m_order);
+    std::vector<uint32_t>().swap(m_slots);
+    std::vector<uint32_t>().swap(m_reused);
+    m_firstNew = 0;
+    m_erased = m_size = 0;
     m_shift = 64;
 }
 
@@ -399,11 +565,17 @@ void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workb
     if (cell.formulaIndex >= formulas.Count())
         return;
     const Formula* formula = formulas.GetL(cell.formulaIndex);
-    if (!formula)
+    if (formula)
+        CollectFrom(workbook, *formula);
+}
+
+void TB_DependencyRecalcEngine::ArgCollector::CollectFrom(const CWorkbook& workbook, const Formula& formula)
+{
+    if (!m_cell.sheet)
         return;
     try
     {
-        formula->Accept(*this, workbook.Functions());
+        formula.Accept(*this, workbook.Functions());
     }
     catch (const CsException&)
     {
@@ -507,8 +679,15 @@ void TB_DependencyRecalcEngine::ArgCollector::visit(const tRange&)
 }
 
 TB_DependencyRecalcEngine::ArgContext::ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
-    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell))
+    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell)), m_checkInputs(true)
 {
+}
+
+void TB_DependencyRecalcEngine::ArgContext::Restart(const TCellRefEx& formulaCell)
+{
+    m_cell = formulaCell;
+    m_collected.clear();
+    m_info = &m_engine.NodeInfo(formulaCell);
 }
 
 void TB_DependencyRecalcEngine::ArgContext::Commit()
@@ -527,7 +706,7 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessSingleCellRef(const TCellRang
 {
     const TCellRefEx input(range.topLeft.row, range.topLeft.col, range.firstSheet ? range.firstSheet : m_cell.sheet);
     PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
-    if (!m_info->readsFormula && CellHasFormula(input))
+    if (m_checkInputs && !m_info->readsFormula && CellHasFormula(input))
         m_info->readsFormula = true;
 }
 
@@ -543,8 +722,12 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx&
     for (int s = first; s <= last; ++s)
     {
         ISpreadSheet* sheet = workbook->Sheet(s);
+        const TFormulaTable& formulas = workbook->FormulaTable();
+        const int rows = sheet->GetNumRows(), cols = sheet->GetNumCols();
         ForEachStoredCellIn(*sheet, block, [&](const TCell& cell) {
-            if (!CellHasFormula(*sheet, cell.Row(), cell.Col()))
+            // What CellHasFormula asks, of the record at hand.
+            if (cell.Row() >= rows || cell.Col() >= cols || cell.formulaIndex < 0 ||
+                cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
                 return;
             PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(TCellRefEx(cell.Row(), cell.Col(), sheet)).outputs,
                                          m_cell);
@@ -602,10 +785,11 @@ TB_DependencyRecalcEngine::~TB_DependencyRecalcEngine() {}
 
 DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
 {
-    const auto found = ranges.find(block);
-    if (found != ranges.end())
-        return found->second;
-    const auto made = ranges.emplace(block, DependencyListPtr()).first;
+    // One search: where the block is, or where it goes.
+    const auto at = ranges.lower_bound(block);
+    if (at != ranges.end() && !ranges.key_comp()(block, at->first))
+        return at->second;
+    const auto made = ranges.emplace_hint(at, block, DependencyListPtr());
     IndexBlock(*made);
     return made->second;
 }
@@ -665,17 +849,47 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
     ranges.clear();
     m_blockIndex.clear();
     const TFormulaTable& formulas = workbook.FormulaTable();
+    // One collector for all formulas: its list is reused.
+    std::unique_ptr<ArgContext> context;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet* sheet = workbook.Sheet(s);
         for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
         {
             const TCell& cell = entry.second;
-            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
+            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count())
                 continue;
-            ArgContext context(*this, TCellRefEx(cell.Row(), cell.Col(), sheet));
-            context.CollectFrom(workbook);
-            context.Commit();
+            const Formula* formula = formulas.GetL(cell.formulaIndex);
+            if (!formula)
+                continue;
+            const TCellRefEx at(cell.Row(), cell.Col(), sheet);
+            if (context)
+                context->Restart(at);
+            else
+            {
+                context.reset(new ArgContext(*this, at));
+                context->SkipInputFormulaChecks();
+            }
+            context->CollectFrom(workbook, *formula);
+            context->Commit();
+        }
+    }
+    // Every formula cell is a node now: a formula reads a formula through a
+    // single cell exactly where it is an output of a formula cell inside its
+    // sheet (what CellHasFormula asks), found without a sheet lookup per
+    // reference.
+    for (auto it = nodes.begin(); it != nodes.end(); ++it)
+    {
+        const TCellRefEx& cell = it->first;
+        if (!it->second.isFormula || !it->second.outputs || !cell.sheet || cell.row >= cell.sheet->GetNumRows() ||
+            cell.col >= cell.sheet->GetNumCols())
+            continue;
+        const DependencyList& outputs = *it->second.outputs;
+        for (size_t i = 0; i < outputs.size(); ++i)
+        {
+            const auto reader = nodes.NodeOf(outputs, i);
+            if (reader != nodes.end())
+                reader->second.readsFormula = true;
         }
     }
     ScoreNodesViaTreeTraversal();

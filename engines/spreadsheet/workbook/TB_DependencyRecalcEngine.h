@@ -5,7 +5,10 @@
 // change makes stale, level by level.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engines/spreadsheet/formula/TokenVisitor.h"
@@ -18,12 +21,22 @@ namespace TB_Engine {
 
 class CellRangeCollection;
 class CWorkbook;
+class Formula;
 class StoredCellCursor;
 class TCellData;
 
 // Cell order of the engine: sheet index in the workbook (never the pointer),
 // then row, then column. A cell without a sheet sorts before every sheet.
-int CompareCells(const TCellRefEx& a, const TCellRefEx& b);
+// CompareCellsOnSheets orders cells of two different sheets.
+int CompareCellsOnSheets(const TCellRefEx& a, const TCellRefEx& b);
+inline int CompareCells(const TCellRefEx& a, const TCellRefEx& b)
+{
+    if (a.sheet != b.sheet)
+        return CompareCellsOnSheets(a, b);
+    if (a.row != b.row)
+        return a.row < b.row ? -1 : 1;
+    return a.col < b.col ? -1 : a.col > b.col ? 1 : 0;
+}
 
 // A shared, sorted list of cells without duplicates. A list of one cell (the
 // common case: most cells have one reader) keeps it inside the object.
@@ -32,7 +45,7 @@ class DependencyList : public ORX::RefCount
 public:
     typedef const TCellRefEx* const_iterator;
 
-    DependencyList() : m_size(0), m_capacity(1), m_nodeGeneration(0), m_data(&m_inline), m_node(nullptr) {}
+    DependencyList() : m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline) {}
     DependencyList(const DependencyList& other);
     DependencyList& operator=(const DependencyList& other);
     ~DependencyList();
@@ -62,7 +75,6 @@ public:
             if (!pred(m_data[i]))
                 m_data[kept++] = m_data[i];
         m_size = kept;
-        m_nodeGeneration = 0;
     }
 
 private:
@@ -74,12 +86,11 @@ private:
 
     uint32_t m_size;
     uint32_t m_capacity;
-    // A list of one cell remembers that cell's node for walks along the
-    // graph, valid while the node table is at this generation (0: none).
-    mutable uint64_t m_nodeGeneration;
+    // A list of one cell remembers the id of that cell's node for walks
+    // along the graph; the node table checks the id before it trusts it.
+    mutable uint32_t m_node;
     TCellRefEx* m_data;
     TCellRefEx m_inline;
-    mutable void* m_node;
 };
 
 typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
@@ -121,34 +132,48 @@ struct CellOrder
     bool operator()(const TCellRefEx& a, const TCellRefEx& b) const { return CompareCells(a, b) < 0; }
 };
 
-// The nodes in cell order, with a hash index beside the ordered map so that
-// finding a node costs a probe or two instead of a walk down a tree of a
-// million entries. Entries never move: iterators stay valid until their own
-// entry is erased.
+// One node of the graph: its cell and what the engine knows of it.
+struct NodeEntry
+{
+    TCellRefEx first;
+    PerNodeInfo second;
+};
+
+// The nodes, walked in cell order. Entries live in fixed blocks and never
+// move, so references and pointers to them stay valid until their own node
+// is erased; a hash index of node ids finds a cell's node in a probe or two.
+// The cell order is a list of ids, sorted when a walk or a search by order
+// needs it after nodes were added. Iterators behave as a map's: erasing a
+// node leaves iterators to other nodes valid, and a walk goes on from where
+// its node stands even when nodes were added meanwhile.
 class NodeTable
 {
-public:
-    typedef std::map<TCellRefEx, PerNodeInfo, CellOrder> Map;
-    typedef Map::iterator iterator;
-    typedef Map::const_iterator const_iterator;
-    typedef Map::value_type value_type;
+    template <bool Const>
+    class Iter;
 
-    NodeTable() : m_shift(64), m_generation(1) {}
+public:
+    typedef NodeEntry value_type;
+    typedef Iter<false> iterator;
+    typedef Iter<true> const_iterator;
+
+    NodeTable();
     NodeTable(const NodeTable&) = delete;
     NodeTable& operator=(const NodeTable&) = delete;
+    ~NodeTable();
 
-    iterator begin() { return m_map.begin(); }
-    iterator end() { return m_map.end(); }
-    const_iterator begin() const { return m_map.begin(); }
-    const_iterator end() const { return m_map.end(); }
-    size_t size() const { return m_map.size(); }
-    bool empty() const { return m_map.empty(); }
+    iterator begin();
+    iterator end();
+    const_iterator begin() const;
+    const_iterator end() const;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     iterator find(const TCellRefEx& cell);
-    const_iterator find(const TCellRefEx& cell) const { return const_cast<NodeTable*>(this)->find(cell); }
-    size_t count(const TCellRefEx& cell) const { return find(cell) == end() ? 0 : 1; }
-    iterator lower_bound(const TCellRefEx& cell) { return m_map.lower_bound(cell); }
-    const_iterator lower_bound(const TCellRefEx& cell) const { return m_map.lower_bound(cell); }
+    const_iterator find(const TCellRefEx& cell) const;
+    size_t count(const TCellRefEx& cell) const { return FindId(cell) == kNone ? 0 : 1; }
+    // The first node at the cell or after it.
+    iterator lower_bound(const TCellRefEx& cell);
+    const_iterator lower_bound(const TCellRefEx& cell) const;
     // The node's record, made when missing.
     PerNodeInfo& operator[](const TCellRefEx& cell);
     iterator erase(iterator it);
@@ -156,23 +181,161 @@ public:
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
     iterator NodeOf(const DependencyList& list, size_t i);
+    // Calls f(const NodeEntry&) for every node in cell order, faster than a
+    // walk with an iterator; f must not add or erase nodes.
+    template <class F>
+    void ForEachInOrder(F f) const
+    {
+        Tidy();
+        for (const uint32_t id : m_order)
+            f(static_cast<const NodeEntry&>(Entry(id)));
+    }
 
 private:
-    size_t SlotOf(const TCellRefEx& cell) const;
-    void NextGeneration();
-    void Grow();
-    void Place(iterator it);
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr unsigned kBlockBits = 8;
 
-    Map m_map;
-    // Open addressing with linear probing; an empty slot holds a
-    // value-initialised iterator. Kept at most half full.
-    std::vector<iterator> m_slots;
+    NodeEntry& Entry(uint32_t id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
+    bool Live(uint32_t id) const { return id < m_live.size() && m_live[id]; }
+    bool Pending() const { return m_firstNew < m_live.size() || !m_reused.empty(); }
+    size_t SlotOf(const TCellRefEx& cell) const;
+    uint32_t FindId(const TCellRefEx& cell) const;
+    iterator FindNodeOf(const DependencyList& list, size_t i);
+    void Place(uint32_t id);
+    void Grow();
+    // Sorts the ids added since the last time into the order and drops the
+    // erased ones; their ids become free for reuse.
+    void Tidy() const;
+    // Puts the ids in the order of their cells.
+    void SortIds(std::vector<uint32_t>& ids) const;
+    // The position of a live node in the sorted order.
+    uint32_t PositionOf(uint32_t id) const;
+    // The first live node at position pos or after it.
+    void SkipErased(uint32_t& id, uint32_t& pos) const
+    {
+        while (pos < m_order.size() && !m_live[m_order[pos]])
+            ++pos;
+        id = pos < m_order.size() ? m_order[pos] : kNone;
+    }
+    void Advance(uint32_t& id, uint32_t& pos) const
+    {
+        // A node added since the walk began goes where it sorts; the walk
+        // goes on from where its node stands now.
+        if (Pending() || pos >= m_order.size() || m_order[pos] != id)
+            pos = PositionOf(id);
+        ++pos;
+        SkipErased(id, pos);
+    }
+    uint32_t LowerBoundPosition(const TCellRefEx& cell) const;
+
+    std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
+    // One flag per id handed out: the id holds a node.
+    std::vector<uint8_t> m_live;
+    mutable std::vector<uint32_t> m_free;
+    // Ids in cell order; erased ids stay in place until the next tidying.
+    mutable std::vector<uint32_t> m_order;
+    // Nodes added since the last tidying and not in the order yet: the new
+    // ids from m_firstNew up, and the ids reused.
+    mutable uint32_t m_firstNew;
+    mutable std::vector<uint32_t> m_reused;
+    mutable size_t m_erased;
+    size_t m_size;
+    // Open addressing with linear probing: node ids, kNone for an empty
+    // slot; kept at most five eighths full.
+    std::vector<uint32_t> m_slots;
     unsigned m_shift;
-    // Moves on whenever a node goes, so that no list's remembered node
-    // outlives it.
-    uint64_t m_generation;
 };
 
+template <bool Const>
+class NodeTable::Iter
+{
+public:
+    typedef std::forward_iterator_tag iterator_category;
+    typedef NodeEntry value_type;
+    typedef std::ptrdiff_t difference_type;
+    typedef typename std::conditional<Const, const NodeEntry*, NodeEntry*>::type pointer;
+    typedef typename std::conditional<Const, const NodeEntry&, NodeEntry&>::type reference;
+
+    Iter() : m_table(nullptr), m_entry(nullptr), m_id(kNone), m_pos(kNone) {}
+    // An iterator converts to a const_iterator.
+    template <bool C, class = typename std::enable_if<Const && !C>::type>
+    Iter(const Iter<C>& other) : m_table(other.m_table), m_entry(other.m_entry), m_id(other.m_id), m_pos(other.m_pos)
+    {
+    }
+
+    reference operator*() const { return *m_entry; }
+    pointer operator->() const { return m_entry; }
+    Iter& operator++()
+    {
+        m_table->Advance(m_id, m_pos);
+        m_entry = m_id == kNone ? nullptr : &m_table->Entry(m_id);
+        return *this;
+    }
+    Iter operator++(int)
+    {
+        Iter old(*this);
+        ++*this;
+        return old;
+    }
+    template <bool C>
+    bool operator==(const Iter<C>& other) const
+    {
+        return m_id == other.m_id;
+    }
+    template <bool C>
+    bool operator!=(const Iter<C>& other) const
+    {
+        return m_id != other.m_id;
+    }
+
+private:
+    friend class NodeTable;
+    template <bool>
+    friend class Iter;
+
+    Iter(const NodeTable* table, uint32_t id, uint32_t pos)
+        : m_table(table), m_entry(id == kNone ? nullptr : &table->Entry(id)), m_id(id), m_pos(pos)
+    {
+    }
+
+    const NodeTable* m_table;
+    NodeEntry* m_entry;
+    uint32_t m_id;
+    // Where the node stood in the order when last seen; checked before use.
+    uint32_t m_pos;
+};
+
+inline NodeTable::iterator NodeTable::end()
+{
+    return iterator(this, kNone, kNone);
+}
+
+inline NodeTable::const_iterator NodeTable::end() const
+{
+    return const_iterator(this, kNone, kNone);
+}
+
+inline NodeTable::iterator NodeTable::NodeOf(const DependencyList& list, size_t i)
+{
+    // The node a one-cell list remembers, while that node is still its cell's.
+    if (list.m_size == 1 && Live(list.m_node))
+    {
+        const TCellRefEx& cell = Entry(list.m_node).first;
+        if (cell.sheet == list.m_data[0].sheet && cell.row == list.m_data[0].row && cell.col == list.m_data[0].col)
+            return iterator(this, list.m_node, kNone);
+    }
+    return FindNodeOf(list, i);
+}
+
+inline NodeTable::iterator NodeTable::find(const TCellRefEx& cell)
+{
+    return iterator(this, FindId(cell), kNone);
+}
+
+inline NodeTable::const_iterator NodeTable::find(const TCellRefEx& cell) const
+{
+    return const_iterator(this, FindId(cell), kNone);
+}
 
 // The flags one walk sets on nodes, and the nodes it set them on, each once;
 // the flags are cleared when the walk's record goes.
@@ -311,6 +474,9 @@ private:
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.
     static bool TakesPart(const TCellRefEx& cell, const PerNodeInfo& info);
+    // The nodes taking part, level by level from level 0, in node order
+    // inside a level.
+    std::vector<const NodeEntry*> NodesByLevel() const;
     // The readers' list of the block, made with its entry when missing.
     DependencyListPtr& BlockReaders(const TCellRangeEx& block);
     // Calls f(entry) for every block that contains the cell.
@@ -355,6 +521,8 @@ public:
     // Lets the cell's formula hand its tokens to the collector. A formula
     // that cannot be decoded to its end keeps what was collected before.
     void CollectFrom(const CWorkbook& workbook);
+    // The same with the cell's formula at hand.
+    void CollectFrom(const CWorkbook& workbook, const Formula& formula);
 
     using FormulaEvaluation::IgnoringTokenVisitor::visit;
     void visit(const FormulaEvaluation::tRef& token) override;
@@ -384,6 +552,11 @@ public:
         return new ArgContext(engine, formulaCell);
     }
     void Commit() override;
+    // Starts over for another formula cell, keeping the room collected into.
+    void Restart(const TCellRefEx& formulaCell);
+    // Leaves readsFormula of single-cell inputs to the caller, which sets it
+    // once every formula is a node.
+    void SkipInputFormulaChecks() { m_checkInputs = false; }
 
 protected:
     void ProcessSingleCellRef(const TCellRangeEx& range);
@@ -391,6 +564,7 @@ protected:
 
     TB_DependencyRecalcEngine& m_engine;
     PerNodeInfo* m_info;
+    bool m_checkInputs;
 };
 
 // The collector for one formula added to a graph: loops an input formula is

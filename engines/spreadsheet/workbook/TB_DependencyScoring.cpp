@@ -351,13 +351,17 @@ void TB_DependencyRecalcEngine::PromoteOutputs(const DependencyListPtr& list)
 void TB_DependencyRecalcEngine::ScoreNodesViaTreeTraversal()
 {
     LookForLoops();
-    for (auto& entry : nodes)
-        if (entry.second.score == -1 && entry.second.isFormula && IsHeadOrFree(entry.first, entry.second) &&
-            !entry.second.readsFormula)
-            ApplyScoreToNode(entry.first, 0, false);
-    for (auto& entry : nodes)
-        if (entry.second.score == -1 && entry.second.isFormula && IsHeadOrFree(entry.first, entry.second))
-            ApplyScoreToNode(entry.first, 0, false);
+    // Level 0 from each unscored formula (or group head), those that read no
+    // formula first; a walk from the node at hand needs no second lookup.
+    const ReturnHeadRoZaLoopPolicy policy(nodes);
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = nodes.begin(); it != nodes.end(); ++it)
+            if (it->second.score == -1 && it->second.isFormula && IsHeadOrFree(it->first, it->second) &&
+                (pass == 1 || !it->second.readsFormula))
+            {
+                ScoreVisitor visitor(0, nodes.size());
+                DepthFirstTraverseFrom(it, policy, visitor, nodes);
+            }
 }
 
 void TB_DependencyRecalcEngine::LookForLoops()

@@ -103,21 +103,19 @@ struct TraversalVisitorBase
 };
 
 template <class Policy, class Visitor>
-void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::iterator first, const Policy& policy, Visitor& visitor,
-                            TB_DependencyRecalcEngine::NodeMap& nodes)
+void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::value_type& first, const Policy& policy,
+                            Visitor& visitor, TB_DependencyRecalcEngine::NodeMap& nodes)
 {
-    if (first == nodes.end())
+    if (!visitor.Visit(first) || first.second.NumOutputs() == 0)
         return;
-    if (!visitor.Visit(*first) || first->second.NumOutputs() == 0)
-        return;
-    visitor.Down(*first);
+    visitor.Down(first);
     struct Frame
     {
         DependencyListPtr list;
         size_t position;
     };
     std::vector<Frame> stack;
-    Frame current{first->second.outputs, 0};
+    Frame current{first.second.outputs, 0};
     for (;;)
     {
         if (current.position < current.list->size())
@@ -145,6 +143,14 @@ void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::iterator first, 
         }
     }
     visitor.Up();
+}
+
+template <class Policy, class Visitor>
+void DepthFirstTraverseFrom(TB_DependencyRecalcEngine::NodeMap::iterator first, const Policy& policy, Visitor& visitor,
+                            TB_DependencyRecalcEngine::NodeMap& nodes)
+{
+    if (first != nodes.end())
+        DepthFirstTraverseFrom(*first, policy, visitor, nodes);
 }
 
 template <class Policy, class Visitor>

@@ -1,7 +1,7 @@
 // The containers under the dependency graph, checked against plain standard
-// containers through long runs of random operations: the node table (ordered
-// map with a hash index beside it) and the sorted cell lists that keep one
-// cell inside the object.
+// containers through long runs of random operations: the node table (entries
+// in blocks, a hash index of ids, an order sorted when needed) and the sorted
+// cell lists that keep one cell inside the object.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,6 +64,26 @@ TEST(DependencyStorage, NodeTableAgreesWithAnOrderedMap)
                 EXPECT_EQ(k, cells.key(it->first));
             }
         }
+        if (step % 1000 == 0)
+        {
+            // Searches by order see added and erased nodes at once.
+            const Key probe(sheet(random), row(random), col(random));
+            const auto expected = reference.lower_bound(probe);
+            const auto found = table.lower_bound(cells.cell(probe));
+            ASSERT_EQ(expected == reference.end(), found == table.end()) << step;
+            if (found != table.end())
+            {
+                EXPECT_EQ(expected->first, cells.key(found->first)) << step;
+                auto next = found;
+                auto expectedNext = std::next(expected);
+                ++next;
+                ASSERT_EQ(expectedNext == reference.end(), next == table.end()) << step;
+                if (next != table.end())
+                {
+                    EXPECT_EQ(expectedNext->first, cells.key(next->first)) << step;
+                }
+            }
+        }
         if (step % 5000 == 0 || step == 39999)
         {
             ASSERT_EQ(reference.size(), table.size());
@@ -91,6 +111,57 @@ TEST(DependencyStorage, NodeTableAgreesWithAnOrderedMap)
     EXPECT_EQ(table.end(), table.find(cells.cell(Key(0, 0, 0))));
     table[cells.cell(Key(1, 2, 3))].score = 5;
     EXPECT_EQ(5, table.find(cells.cell(Key(1, 2, 3)))->second.score);
+}
+
+TEST(DependencyStorage, NodeTableWalksAsAMapDoes)
+{
+    // A walk goes on from where its node stands: nodes added ahead of it
+    // are met, nodes added behind it are not, erased ones are skipped, and
+    // references to entries stay valid throughout.
+    Cells cells;
+    NodeTable table;
+    for (int r : {2, 4, 6, 8})
+        table[cells.cell(Key(0, r, 0))].score = r;
+    PerNodeInfo& four = table.find(cells.cell(Key(0, 4, 0)))->second;
+    std::vector<int> seen;
+    for (auto it = table.begin(); it != table.end();)
+    {
+        seen.push_back(it->first.row);
+        if (it->first.row == 4)
+        {
+            table[cells.cell(Key(0, 1, 0))].score = 1;
+            table[cells.cell(Key(0, 5, 0))].score = 5;
+            table.erase(table.find(cells.cell(Key(0, 6, 0))));
+            // Enough new nodes to move every table behind them.
+            for (int r = 100; r < 1100; ++r)
+                table[cells.cell(Key(1, r, 0))].score = r;
+        }
+        if (it->first.row == 8)
+            it = table.erase(it);
+        else
+            ++it;
+    }
+    std::vector<int> expected{2, 4, 5, 8};
+    for (int r = 100; r < 1100; ++r)
+        expected.push_back(r);
+    EXPECT_EQ(expected, seen);
+    EXPECT_EQ(4, four.score);
+    EXPECT_EQ(&four, &table.find(cells.cell(Key(0, 4, 0)))->second);
+    EXPECT_EQ(1004u, table.size());
+    EXPECT_EQ(1, table.begin()->second.score);
+    EXPECT_EQ(table.end(), table.find(cells.cell(Key(0, 8, 0))));
+    // An erased node's id is reused; a list that remembered it finds the
+    // node of its own cell again.
+    DependencyList list;
+    list.InsertSorted(cells.cell(Key(0, 5, 0)));
+    EXPECT_EQ(5, table.NodeOf(list, 0)->second.score);
+    table.erase(table.find(cells.cell(Key(0, 5, 0))));
+    EXPECT_EQ(table.end(), table.NodeOf(list, 0));
+    table.begin();
+    table[cells.cell(Key(2, 0, 0))].score = 7;
+    EXPECT_EQ(table.end(), table.NodeOf(list, 0));
+    table[cells.cell(Key(0, 5, 0))].score = 9;
+    EXPECT_EQ(9, table.NodeOf(list, 0)->second.score);
 }
 
 std::string listKeys(Cells& cells, const DependencyList& list)
