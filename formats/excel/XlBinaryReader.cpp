@@ -374,7 +374,7 @@ uint16_t XlBinaryReader::peekRow()
     markBody(body, m_parser->getNextRecordPosition());
     const uint16_t row = m_stream->readLEword();
     markBody(0, 0);
-    m_stream->seek(-2, STG_CUR);
+    m_stream->seek(static_cast<int32_t>(body), STG_START);
     return row;
 }
 

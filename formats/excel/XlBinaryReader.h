@@ -27,6 +27,7 @@ class XlIndex;
 class XlObjectFactory;
 class XlParserVisitor;
 class XlRecord;
+class XlRowBlock;
 class XlSheetInfoTable;
 class XlSortInfo;
 class XlStringExtractor;
@@ -265,6 +266,10 @@ private:
     void setSlot(Slot slot, bool eachRun);
     // The end of the stream while a group still runs: 3002.
     void needMore(const XlHeader& header) const;
+    // A new cell: one the previous row block held when there is one.
+    std::unique_ptr<XlCell> newCell();
+    // Takes the cells of a block read before back for the next records.
+    void recycleCells(XlRowBlock& block);
     // A cell record read at the header (the stream at its body).
     std::unique_ptr<XlCell> makeCell(XlHeader& header);
     // True when the cell record at the header was read by an earlier block.
@@ -304,6 +309,9 @@ private:
     // delivered already.
     int32_t m_cellHighWater;
     std::vector<std::unique_ptr<XlCell>> m_waiting;
+    // Cells of blocks read before, cleared, so that a caller reading block
+    // after block into one XlRowBlock does not allocate a cell per record.
+    std::vector<std::unique_ptr<XlCell>> m_spareCells;
 
     std::unique_ptr<XlDocumentProperties> m_documentProperties;
     std::unique_ptr<XlDocumentInfo> m_documentInfo;

@@ -36,25 +36,12 @@ uint16_t typeOf(const XlHeader& h)
     return static_cast<uint16_t>(h.type);
 }
 
+// The factory makes the class of each kind.
 std::unique_ptr<XlCellRow> newRow(XlObjectFactory& factory)
 {
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCellRow));
-    XlCellRow* row = dynamic_cast<XlCellRow*>(object.get());
-    if (!row)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCellRow>(row);
+    return std::unique_ptr<XlCellRow>(static_cast<XlCellRow*>(factory.createObject(kXlCellRow)));
 }
 
-std::unique_ptr<XlCell> newCell(XlObjectFactory& factory)
-{
-    std::unique_ptr<XlObject> object(factory.createObject(kXlCell));
-    XlCell* cell = dynamic_cast<XlCell*>(object.get());
-    if (!cell)
-        throw CsException(1003);
-    object.release();
-    return std::unique_ptr<XlCell>(cell);
-}
 
 // The row of a block that has the number, or null.
 XlCellRow* rowOf(XlRowBlock& block, uint16_t number)
@@ -344,9 +331,38 @@ void XlBinaryReader::processFormula(XlCell& cell, XlHeader& header)
     }
 }
 
+std::unique_ptr<XlCell> XlBinaryReader::newCell()
+{
+    if (m_spareCells.empty())
+        return std::unique_ptr<XlCell>(static_cast<XlCell*>(m_factory.createObject(kXlCell)));
+    std::unique_ptr<XlCell> cell = std::move(m_spareCells.back());
+    m_spareCells.pop_back();
+    return cell;
+}
+
+void XlBinaryReader::recycleCells(XlRowBlock& block)
+{
+    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+    {
+        XlCellRow* row = block.rows[r];
+        if (!row)
+            continue;
+        for (uint32_t c = 0; c < row->cells.m_count; ++c)
+        {
+            std::unique_ptr<XlCell> cell(row->cells[c]);
+            row->cells[c] = nullptr;
+            if (!cell)
+                continue;
+            cell->clear();
+            m_spareCells.push_back(std::move(cell));
+        }
+        row->cells.m_count = 0;
+    }
+}
+
 std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader& header)
 {
-    std::unique_ptr<XlCell> cell = newCell(m_factory);
+    std::unique_ptr<XlCell> cell = newCell();
     const long at = m_parser->getHeaderPosition();
     readCellBody(header, *cell);
     if (at > m_cellHighWater)
@@ -363,7 +379,7 @@ void XlBinaryReader::drainCompressed(std::vector<std::unique_ptr<XlCell>>& into)
 {
     while (m_compressed)
     {
-        std::unique_ptr<XlCell> cell = newCell(m_factory);
+        std::unique_ptr<XlCell> cell = newCell();
         processCompressed(*cell);
         into.push_back(std::move(cell));
     }
@@ -434,6 +450,7 @@ void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
 
 void XlBinaryReader::read(XlRowBlock& block)
 {
+    recycleCells(block);
     block.reset();
     initCurrentWorksheet();
     if (m_nextRow < 0 && m_firstCell > 0)
@@ -608,7 +625,7 @@ void XlBinaryReader::read(XlCellRow& row)
         row.takeCell(cell.release());
         while (m_compressed)
         {
-            std::unique_ptr<XlCell> more = newCell(m_factory);
+            std::unique_ptr<XlCell> more = newCell();
             processCompressed(*more);
             row.takeCell(more.release());
         }

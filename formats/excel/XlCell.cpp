@@ -44,6 +44,14 @@ void XlCell::reset()
     resetFormula();
 }
 
+void XlCell::clear()
+{
+    reset();
+    row = 255;
+    column = -1;
+    xf = -1;
+}
+
 void XlCell::setBlank()
 {
     resetContent();

@@ -44,6 +44,8 @@ public:
     void resetContent();
     void resetFormula();
     void reset();
+    // reset(), and the position and format of a new cell.
+    void clear();
     void setBlank();
     void setBoolean(bool value);
     void setError(XlErrorEnum code);

@@ -277,6 +277,14 @@ void XlParserVisitor::requireLength(const XlRecord& record, unsigned long n) con
         throw CsException(3002);
 }
 
+void XlParserVisitor::readFields(unsigned char* into, uint32_t n)
+{
+    uint32_t got = n;
+    m_stream->read(into, &got);
+    if (got != n)
+        throw CsException(SSTG_ERROR_END_OF_STREAM);
+}
+
 void XlParserVisitor::readConstantUInt2(unsigned short)
 {
     m_stream->readLEword();

@@ -338,6 +338,9 @@ protected:
     void readString(XlRecord& record, long count, bool optionByte, XlString*& out);
     // 3002 when the record's body is shorter than n bytes.
     void requireLength(const XlRecord& record, unsigned long n) const;
+    // The next n bytes in one read (15 when the stream ends first), for
+    // fixed fields decoded from memory.
+    void readFields(unsigned char* into, uint32_t n);
     // Reads the token bytes that follow the fixed fields (joined across
     // CONTINUE records) into the record's setter; returns their count.
     template <class R>

@@ -1,6 +1,7 @@
 // Reading cell, formula and row records.
 #include "formats/excel/XlBodyReader.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlFieldCursor.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRef.h"
@@ -52,9 +53,12 @@ bool XlParserVisitor::visit(XlBlank& r)
 {
     beginRead();
     requireLength(r, 6);
-    r.row = m_stream->readLEword();
-    r.column = m_stream->readLEshort();
-    r.xf = m_stream->readLEshort();
+    unsigned char bytes[6];
+    readFields(bytes, 6);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
     endRead(r);
     return true;
 }
@@ -81,10 +85,13 @@ bool XlParserVisitor::visit(XlRk& r)
 {
     beginRead();
     requireLength(r, 10);
-    r.row = m_stream->readLEword();
-    r.column = m_stream->readLEshort();
-    r.xf = m_stream->readLEshort();
-    r.value = m_stream->readLElong();
+    unsigned char bytes[10];
+    readFields(bytes, 10);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
+    r.value = f.s32();
     endRead(r);
     return true;
 }
@@ -115,10 +122,13 @@ bool XlParserVisitor::visit(XlNumberFP& r)
 {
     beginRead();
     requireLength(r, 14);
-    r.row = m_stream->readLEword();
-    r.column = m_stream->readLEshort();
-    r.xf = m_stream->readLEshort();
-    r.value = m_stream->readLEdouble();
+    unsigned char bytes[14];
+    readFields(bytes, 14);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
+    r.value = f.f64();
     endRead(r);
     return true;
 }
@@ -127,11 +137,14 @@ bool XlParserVisitor::visit(XlBoolErr& r)
 {
     beginRead();
     requireLength(r, 8);
-    r.row = m_stream->readLEword();
-    r.column = m_stream->readLEshort();
-    r.xf = m_stream->readLEshort();
-    r.value = m_stream->readByte();
-    r.isError = m_stream->readByte() == 1 ? 1 : 0;
+    unsigned char bytes[8];
+    readFields(bytes, 8);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
+    r.value = f.u8();
+    r.isError = f.u8() == 1 ? 1 : 0;
     endRead(r);
     return true;
 }
@@ -199,22 +212,25 @@ bool XlParserVisitor::visit(XlFormula& r)
 {
     beginRead();
     const bool cacheField = r.getHeader()->version >= 5;
-    requireLength(r, cacheField ? 22 : 18);
-    SsrwOOStream& s = *m_stream;
-    r.row = s.readLEword();
-    r.column = s.readLEshort();
-    r.xf = s.readLEshort();
-    const uint64_t low = s.readLEdword();
-    const uint64_t high = s.readLEdword();
+    const uint32_t fixed = cacheField ? 22 : 18;
+    requireLength(r, fixed);
+    unsigned char bytes[22];
+    readFields(bytes, fixed);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
+    const uint64_t low = f.u32();
+    const uint64_t high = f.u32();
     r.setEncodedResult(low | high << 32);
-    const uint16_t options = s.readLEword();
+    const uint16_t options = f.u16();
     r.alwaysCalc = options & 1;
     r.calcOnLoad = (options >> 1) & 1;
     r.shared = (options >> 3) & 1;
     r.clearErrors = (options >> 5) & 1;
     if (cacheField)
-        s.readLEdword();
-    r.cce = s.readLEshort();
+        f.skip(4);
+    r.cce = f.s16();
     readTokens(r);
     endRead(r);
     return true;
@@ -326,23 +342,24 @@ bool XlParserVisitor::visit(XlRow& r)
 {
     beginRead();
     requireLength(r, 16);
-    SsrwOOStream& s = *m_stream;
-    r.row = s.readLEword();
-    r.firstColumn = s.readLEshort();
-    r.columnLimit = s.readLEshort();
-    const uint16_t height = s.readLEword();
+    unsigned char bytes[16];
+    readFields(bytes, 16);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.firstColumn = f.s16();
+    r.columnLimit = f.s16();
+    const uint16_t height = f.u16();
     r.height = height & 0x7FFF;
     r.defaultHeight = height >> 15;
-    s.readLEword(); // reserved
-    s.readLEword(); // unused
-    const uint16_t options = s.readLEword();
+    f.skip(4); // reserved and unused
+    const uint16_t options = f.u16();
     r.outlineLevel = options & 7;
     r.collapsed = (options >> 4) & 1;
     r.zeroHeight = (options >> 5) & 1;
     r.customHeight = (options >> 6) & 1;
     r.formatted = (options >> 7) & 1;
     r.reservedBit = (options >> 8) & 1;
-    const uint16_t xf = s.readLEword();
+    const uint16_t xf = f.u16();
     r.xf = xf & 0x0FFF;
     r.thickTop = (xf >> 12) & 1;
     r.thickBottom = (xf >> 13) & 1;

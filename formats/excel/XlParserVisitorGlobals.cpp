@@ -1,5 +1,6 @@
 // Reading the format tables and the shared string table: PALETTE, FONT, XF,
 // FORMAT, STYLE, SST, EXTSST and LABELSST.
+#include "formats/excel/XlFieldCursor.h"
 #include "formats/excel/XlFont.h"
 #include "formats/excel/XlFormat.h"
 #include "formats/excel/XlPalette.h"
@@ -335,10 +336,13 @@ bool XlParserVisitor::visit(XlLabelSst& r)
 {
     beginRead();
     requireLength(r, 10);
-    r.row = m_stream->readLEword();
-    r.column = m_stream->readLEshort();
-    r.xf = m_stream->readLEshort();
-    r.index = m_stream->readLElong();
+    unsigned char bytes[10];
+    readFields(bytes, 10);
+    XlFieldCursor f(bytes);
+    r.row = f.u16();
+    r.column = f.s16();
+    r.xf = f.s16();
+    r.index = f.s32();
     endRead(r);
     return true;
 }

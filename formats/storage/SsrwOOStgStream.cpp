@@ -49,7 +49,12 @@ _Stream* SsrwOOStgStream::held()
 
 void SsrwOOStgStream::seek(int32_t offset, SsrwOOSeekPos origin)
 {
-    check(streamSeek(held(), offset, origin));
+    _Stream* stream = held();
+    // A read-only stream has nothing to write back before it moves.
+    if (m_windowed && origin == STG_START && offset >= 0)
+        stream->ullSeekPointer = static_cast<uint64_t>(offset);
+    else
+        check(streamSeek(stream, offset, origin));
     m_decryptor.Seeked(offset, static_cast<SsrwOOCrypt::SeekOrigin>(origin));
 }
 
@@ -326,50 +331,75 @@ uint32_t SsrwOOStgStream::getBytesAvailableToRead()
     return n;
 }
 
+void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
+{
+    _Stream* stream = held();
+    if (streamWriteBuffered(stream, bytes, n))
+        return;
+    uint32_t count = n;
+    check(streamWrite(stream, bytes, &count));
+}
+
 void SsrwOOStgStream::write(const void* buffer, uint32_t* ioCount)
 {
-    check(streamWrite(held(), buffer, ioCount));
+    _Stream* stream = held();
+    if (buffer && ioCount && streamWriteBuffered(stream, buffer, *ioCount))
+        return;
+    check(streamWrite(stream, buffer, ioCount));
 }
 
 void SsrwOOStgStream::writeByte(unsigned char value)
 {
-    uint32_t count = 1;
-    check(streamWrite(held(), &value, &count));
+    writeField(&value, 1);
 }
 
 void SsrwOOStgStream::writeLEshort(int16_t value)
 {
-    check(::writeLEshort(held(), value));
+    uint8_t b[2];
+    leWriteShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLEword(uint16_t value)
 {
-    check(::writeLEword(held(), value));
+    uint8_t b[2];
+    leWriteUnsignedShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLElong(int32_t value)
 {
-    check(::writeLElong(held(), value));
+    uint8_t b[4];
+    leWriteLong(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEdword(uint32_t value)
 {
-    check(::writeLEdword(held(), value));
+    uint8_t b[4];
+    leWriteUnsignedLong(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEfloat(float value)
 {
-    check(::writeLEfloat(held(), value));
+    uint8_t b[4];
+    leWriteFloat(value, b);
+    writeField(b, 4);
 }
 
 void SsrwOOStgStream::writeLEdouble(double value)
 {
-    check(::writeLEdouble(held(), value));
+    uint8_t b[8];
+    leWriteDouble(value, b);
+    writeField(b, 8);
 }
 
 void SsrwOOStgStream::writeLEwchar(unsigned short value)
 {
-    check(::writeLEwchar(held(), static_cast<wchar_t>(value)));
+    uint8_t b[2];
+    leWriteUnsignedShort(value, b);
+    writeField(b, 2);
 }
 
 void SsrwOOStgStream::writeLEwstring(const unsigned short* text, int32_t* ioCount)

@@ -66,6 +66,9 @@ private:
     // The n bytes of a field: in the window when it holds them in clear,
     // else read into scratch (and decrypted); the position moves past them.
     const uint8_t* field(uint8_t* scratch, uint32_t n);
+    // Writes the n bytes of a field: into the write buffer in place when
+    // they fit in it, else through the library's full write.
+    void writeField(const uint8_t* bytes, uint32_t n);
 
     wchar_t* m_pScratch; // used within one wide-string call
     _Stream* m_pStream;  // null once closed

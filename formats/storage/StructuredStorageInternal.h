@@ -354,6 +354,10 @@ int streamFlushToDisk(_Stream* stream);
 // wholly in it: true with the bytes copied and the position moved; false (and
 // nothing done) when streamRead must serve it.
 bool streamReadCached(_Stream* stream, void* buf, uint32_t n);
+// A write of n bytes that lie inside the sector held in the write buffer,
+// short of its end: true with the bytes copied there and the position moved;
+// false (and nothing written) when streamWrite must take it.
+bool streamWriteBuffered(_Stream* stream, const void* data, uint32_t n);
 int streamResizeInternal(_Stream* stream, uint64_t size);
 int streamUpgradeMiniToRegular(_Stream* stream);
 // Finishes a writable stream before it is freed (cut, size, mini stream).

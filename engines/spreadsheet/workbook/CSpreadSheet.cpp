@@ -1,5 +1,6 @@
 #include "engines/spreadsheet/workbook/CSpreadSheet.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engines/spreadsheet/workbook/TB_Charts.h"
@@ -19,6 +20,7 @@ CSpreadSheet::CSpreadSheet(CWorkbook& workbook, SheetType type)
       m_undefinedRowsHidden(false), m_selections{nullptr, nullptr, nullptr, nullptr}, m_opaqueFilterData(nullptr),
       m_sheetSelected(false), m_charts(nullptr)
 {
+    std::fill(std::begin(m_cellsInColumn), std::end(m_cellsInColumn), 0);
 }
 
 CSpreadSheet::~CSpreadSheet()
@@ -36,10 +38,10 @@ bool CSpreadSheet::IsCellEmpty(int row, int col) const
 
 bool CSpreadSheet::GetCellCopy(TCell& cell) const
 {
-    const CellEntry* stored = m_cells.find(cell.key);
+    const TCell* stored = m_cells.find(cell.key);
     if (!stored)
         return false;
-    cell = stored->second;
+    cell = *stored;
     return true;
 }
 
@@ -66,6 +68,7 @@ void CSpreadSheet::release()
             selection = nullptr;
         }
         m_cells.clear();
+        std::fill(std::begin(m_cellsInColumn), std::end(m_cellsInColumn), 0);
     }
     catch (...)
     {
@@ -82,7 +85,8 @@ void CSpreadSheet::SetCellL(const TCell& cell)
         ClearCellL(cell);
         return;
     }
-    m_cells.insert_or_assign(cell);
+    if (m_cells.insert_or_assign(cell))
+        ++m_cellsInColumn[cell.Col()];
     if (cell.Row() > m_maxRow)
         m_maxRow = cell.Row();
     if (cell.Col() > m_maxCol)
@@ -93,6 +97,7 @@ void CSpreadSheet::ClearCellL(const TCell& cell)
 {
     if (!m_cells.erase(cell.key))
         return;
+    --m_cellsInColumn[cell.Col()];
 
     const int row = cell.Row();
     if (row == m_maxRow && !RowHasContent(row))
@@ -105,10 +110,9 @@ void CSpreadSheet::ClearCellL(const TCell& cell)
     if (col == m_maxCol && !ColumnHasContent(col))
     {
         // The highest column still holding a cell; 0 when none.
-        int highest = 0;
-        for (const auto& entry : m_cells)
-            if (entry.second.Col() > highest)
-                highest = entry.second.Col();
+        int highest = col;
+        while (highest > 0 && m_cellsInColumn[highest] == 0)
+            --highest;
         m_maxCol = highest;
     }
 }
@@ -123,10 +127,7 @@ bool CSpreadSheet::RowHasContent(int row) const
 
 bool CSpreadSheet::ColumnHasContent(int col) const
 {
-    for (const auto& entry : m_cells)
-        if (entry.second.Col() == col)
-            return true;
-    return false;
+    return col >= 0 && col <= kMaxCol && m_cellsInColumn[col] > 0;
 }
 
 void CSpreadSheet::SetActiveCellAndMarkPresDirty(const TCellRef& ref)

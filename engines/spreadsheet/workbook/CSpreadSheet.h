@@ -96,6 +96,9 @@ private:
     TRowColRuns m_rows;
     int m_maxRow;
     int m_maxCol;
+    // How many stored cells each column holds: finding the new highest
+    // column after a clear needs no walk over the cells.
+    int32_t m_cellsInColumn[kMaxCol + 1];
     int m_numCopiedRows;
     int m_numCopiedCols;
     TCellRef m_clipboardDataOffset;

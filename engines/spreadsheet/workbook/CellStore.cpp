@@ -9,7 +9,7 @@ namespace TB_Engine {
 
 namespace {
 
-static_assert(std::is_trivially_copyable<CellEntry>::value, "cells move between chunks with memcpy");
+static_assert(std::is_trivially_copyable<TCell>::value, "records move between chunks with memcpy");
 
 // A sheet's first chunk starts small, so that a sheet of a few cells stays
 // small; it doubles up to the full size.
@@ -18,25 +18,25 @@ const int kFirstChunkCells = 4;
 // The first of count cells whose key is key or above. The halving has no
 // branch on the keys, which a walk of lookups at scattered keys cannot
 // predict.
-CellEntry* lowerBoundIn(CellEntry* cells, int count, int key)
+TCell* lowerBoundIn(TCell* cells, int count, int key)
 {
     if (count == 0)
         return cells;
-    CellEntry* base = cells;
+    TCell* base = cells;
     while (count > 1)
     {
         const int half = count / 2;
-        base = base[half].first < key ? base + half : base;
+        base = base[half].key < key ? base + half : base;
         count -= half;
     }
-    return base + (base->first < key ? 1 : 0);
+    return base + (base->key < key ? 1 : 0);
 }
 
 } // namespace
 
 CellStore::Chunk* CellStore::NewChunk(int capacity)
 {
-    void* raw = ::operator new(sizeof(Chunk) + static_cast<size_t>(capacity) * sizeof(CellEntry));
+    void* raw = ::operator new(sizeof(Chunk) + static_cast<size_t>(capacity) * sizeof(TCell));
     Chunk* chunk = new (raw) Chunk;
     chunk->count = 0;
     chunk->capacity = capacity;
@@ -58,13 +58,13 @@ size_t CellStore::slotFor(int key) const
     return static_cast<size_t>(base - m_slots.data());
 }
 
-const CellEntry* CellStore::find(int key) const
+const TCell* CellStore::find(int key) const
 {
     if (m_slots.empty())
         return nullptr;
     Chunk* chunk = m_slots[slotFor(key)].chunk;
-    const CellEntry* at = lowerBoundIn(chunk->cells(), chunk->count, key);
-    return at != chunk->cells() + chunk->count && at->first == key ? at : nullptr;
+    const TCell* at = lowerBoundIn(chunk->cells(), chunk->count, key);
+    return at != chunk->cells() + chunk->count && at->key == key ? at : nullptr;
 }
 
 CellStore::const_iterator CellStore::lower_bound(int key) const
@@ -77,7 +77,7 @@ CellStore::const_iterator CellStore::lower_bound(int key) const
     return pos == chunk->count ? const_iterator(slot + 1, 0) : const_iterator(slot, pos);
 }
 
-void CellStore::insert_or_assign(const TCell& cell)
+bool CellStore::insert_or_assign(const TCell& cell)
 {
     const int key = cell.key;
     if (m_slots.empty())
@@ -96,17 +96,17 @@ void CellStore::insert_or_assign(const TCell& cell)
     size_t s = slotFor(key);
     Chunk* chunk = m_slots[s].chunk;
     int pos = static_cast<int>(lowerBoundIn(chunk->cells(), chunk->count, key) - chunk->cells());
-    if (pos < chunk->count && chunk->cells()[pos].first == key)
+    if (pos < chunk->count && chunk->cells()[pos].key == key)
     {
-        chunk->cells()[pos].second = cell;
-        return;
+        chunk->cells()[pos] = cell;
+        return false;
     }
     if (chunk->count == chunk->capacity)
     {
         if (chunk->capacity < kChunkCells)
         {
             Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
-            std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(CellEntry) * chunk->count);
+            std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
             bigger->count = chunk->count;
             ::operator delete(chunk);
             m_slots[s].chunk = chunk = bigger;
@@ -121,7 +121,7 @@ void CellStore::insert_or_assign(const TCell& cell)
             try
             {
                 m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(s) + 1,
-                               Slot{append ? key : chunk->cells()[keep].first, next});
+                               Slot{append ? key : chunk->cells()[keep].key, next});
             }
             catch (...)
             {
@@ -129,7 +129,7 @@ void CellStore::insert_or_assign(const TCell& cell)
                 throw;
             }
             next->count = chunk->count - keep;
-            std::memcpy(static_cast<void*>(next->cells()), chunk->cells() + keep, sizeof(CellEntry) * next->count);
+            std::memcpy(static_cast<void*>(next->cells()), chunk->cells() + keep, sizeof(TCell) * next->count);
             chunk->count = keep;
             if (pos > keep || append)
             {
@@ -139,12 +139,13 @@ void CellStore::insert_or_assign(const TCell& cell)
             }
         }
     }
-    CellEntry* cells = chunk->cells();
-    std::memmove(static_cast<void*>(cells + pos + 1), cells + pos, sizeof(CellEntry) * (chunk->count - pos));
-    new (cells + pos) CellEntry{key, cell};
+    TCell* cells = chunk->cells();
+    std::memmove(static_cast<void*>(cells + pos + 1), cells + pos, sizeof(TCell) * (chunk->count - pos));
+    new (cells + pos) TCell(cell);
     ++chunk->count;
-    m_slots[s].firstKey = cells[0].first;
+    m_slots[s].firstKey = cells[0].key;
     ++m_size;
+    return true;
 }
 
 bool CellStore::erase(int key)
@@ -153,11 +154,11 @@ bool CellStore::erase(int key)
         return false;
     const size_t s = slotFor(key);
     Chunk* chunk = m_slots[s].chunk;
-    CellEntry* cells = chunk->cells();
+    TCell* cells = chunk->cells();
     const int pos = static_cast<int>(lowerBoundIn(cells, chunk->count, key) - cells);
-    if (pos == chunk->count || cells[pos].first != key)
+    if (pos == chunk->count || cells[pos].key != key)
         return false;
-    std::memmove(static_cast<void*>(cells + pos), cells + pos + 1, sizeof(CellEntry) * (chunk->count - pos - 1));
+    std::memmove(static_cast<void*>(cells + pos), cells + pos + 1, sizeof(TCell) * (chunk->count - pos - 1));
     --chunk->count;
     --m_size;
     if (chunk->count == 0)
@@ -166,7 +167,7 @@ bool CellStore::erase(int key)
         m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(s));
         return true;
     }
-    m_slots[s].firstKey = cells[0].first;
+    m_slots[s].firstKey = cells[0].key;
     // A chunk a quarter full joins a neighbour that has room for it, so
     // that removing cells gives memory back.
     if (chunk->count <= kChunkCells / 4)
@@ -180,7 +181,7 @@ bool CellStore::erase(int key)
         {
             Chunk* a = m_slots[into].chunk;
             Chunk* b = m_slots[into + 1].chunk;
-            std::memcpy(static_cast<void*>(a->cells() + a->count), b->cells(), sizeof(CellEntry) * b->count);
+            std::memcpy(static_cast<void*>(a->cells() + a->count), b->cells(), sizeof(TCell) * b->count);
             a->count += b->count;
             ::operator delete(b);
             m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(into) + 1);

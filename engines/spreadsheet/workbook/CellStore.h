@@ -9,27 +9,31 @@
 namespace ORX {
 namespace TB_Engine {
 
-// One stored cell: its key (TCell::key) and its record.
-struct CellEntry
+// What an iterator shows of a stored cell, in the shape of a map entry: its
+// key (the record's own) and its record.
+template <class Cell>
+struct CellEntryRef
 {
-    int first;
-    TCell second;
+    const int& first;
+    Cell& second;
+    // Lets it->first and it->second reach through the iterator's result.
+    const CellEntryRef* operator->() const { return this; }
 };
 
 // The stored cells of a sheet in key order (row by row, each row left to
-// right). The cells sit in arrays of at most kChunkCells entries, listed in
-// key order with the first key of each, so a sheet costs little more than its
+// right). The records sit in arrays of at most kChunkCells, listed in key
+// order with the first key of each, so a sheet costs little more than its
 // records, a lookup is two binary searches over contiguous memory and a walk
 // steps through arrays. Adding or removing a cell invalidates iterators and
-// entry pointers; replacing a stored cell keeps them.
+// record pointers; replacing a stored cell keeps them.
 class CellStore
 {
     // A chunk's header; its cells follow it in the same allocation.
-    struct alignas(CellEntry) Chunk
+    struct alignas(TCell) Chunk
     {
         int count;
         int capacity;
-        CellEntry* cells() { return reinterpret_cast<CellEntry*>(this + 1); }
+        TCell* cells() { return reinterpret_cast<TCell*>(this + 1); }
     };
     struct Slot
     {
@@ -38,17 +42,20 @@ class CellStore
     };
 
 public:
-    typedef CellEntry value_type;
+    typedef CellEntryRef<const TCell> value_type;
 
     template <bool Const>
     class Iterator
     {
     public:
+        typedef typename std::conditional<Const, const TCell, TCell>::type Cell;
         typedef std::bidirectional_iterator_tag iterator_category;
-        typedef CellEntry value_type;
+        typedef CellEntryRef<Cell> value_type;
         typedef std::ptrdiff_t difference_type;
-        typedef typename std::conditional<Const, const CellEntry*, CellEntry*>::type pointer;
-        typedef typename std::conditional<Const, const CellEntry&, CellEntry&>::type reference;
+        // Both are the entry itself, made on the fly: it refers to the
+        // stored record.
+        typedef CellEntryRef<Cell> pointer;
+        typedef CellEntryRef<Cell> reference;
 
         Iterator() : m_slot(nullptr), m_pos(0) {}
         // An iterator converts to a const_iterator.
@@ -57,8 +64,12 @@ public:
         {
         }
 
-        reference operator*() const { return CellsOf(*m_slot)[m_pos]; }
-        pointer operator->() const { return &CellsOf(*m_slot)[m_pos]; }
+        reference operator*() const
+        {
+            Cell& cell = CellsOf(*m_slot)[m_pos];
+            return reference{cell.key, cell};
+        }
+        pointer operator->() const { return **this; }
         Iterator& operator++()
         {
             if (++m_pos == CountOf(*m_slot))
@@ -117,14 +128,15 @@ public:
     const_iterator end() const { return const_iterator(m_slots.data() + m_slots.size(), 0); }
     // The first cell whose key is key or above.
     const_iterator lower_bound(int key) const;
-    // The stored cell of key, or nullptr.
-    const CellEntry* find(int key) const;
-    CellEntry* find(int key) { return const_cast<CellEntry*>(static_cast<const CellStore&>(*this).find(key)); }
+    // The stored record of key, or nullptr.
+    const TCell* find(int key) const;
+    TCell* find(int key) { return const_cast<TCell*>(static_cast<const CellStore&>(*this).find(key)); }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
-    // Stores cell under cell.key, replacing a cell stored there.
-    void insert_or_assign(const TCell& cell);
+    // Stores cell under cell.key, replacing a cell stored there; true when
+    // the cell was added rather than replaced.
+    bool insert_or_assign(const TCell& cell);
     // Removes the cell of key; false when none is stored.
     bool erase(int key);
     // Removes every cell and gives the memory back; never throws.
@@ -132,7 +144,7 @@ public:
 
 private:
     static constexpr int kChunkCells = 128;
-    static CellEntry* CellsOf(const Slot& slot) { return slot.chunk->cells(); }
+    static TCell* CellsOf(const Slot& slot) { return slot.chunk->cells(); }
     static int CountOf(const Slot& slot) { return slot.chunk->count; }
     static Chunk* NewChunk(int capacity);
     // The slot whose chunk holds key or would hold it; m_slots must not be

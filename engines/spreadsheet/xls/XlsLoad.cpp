@@ -620,9 +620,10 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             XlColumnTable columns;
             reader.read(columns);
             applyColumns(columns, *sheet, maps, state);
+            // One block for all: the reader reuses the cells of the last.
+            XlRowBlock block;
             while (reader.hasMoreRows())
             {
-                XlRowBlock block;
                 reader.read(block);
                 loadRowBlock(workbook, *sheet, block, processor, maps, helper, state);
                 helper.FinishedRow();

@@ -559,7 +559,8 @@ TEST(XlBinaryReader, FormulasWithTheirRecords)
     string.push_back(0);
     string.insert(string.end(), {'o', 'k'});
     Book book;
-    book.sheets = {{"F", join({row(0), record(0x0006, formula), record(0x04BC, shared), record(0x0207, string)})}};
+    book.sheets = {{"F", join({row(0), record(0x0006, formula), record(0x04BC, shared), record(0x0207, string), row(40),
+                                number(40, 3, 4.5)})}};
     Opened o(compoundFile(book.stream()));
     ASSERT_EQ(0, o.result);
     XlRowBlock block;
@@ -573,6 +574,20 @@ TEST(XlBinaryReader, FormulasWithTheirRecords)
     EXPECT_TRUE(cell.formula->shareBase);
     EXPECT_EQ(1, cell.formula->calcOnLoad);
     EXPECT_EQ(1, cell.formula->shared);
+
+    // The next block read into the same block object: its number cell
+    // carries nothing of the formula cell read before.
+    o.reader.read(block);
+    ASSERT_EQ(1u, block.getRowCount());
+    ASSERT_EQ(1u, block.rows[0]->cells.m_count);
+    const XlCell& next = *block.rows[0]->cells[0];
+    EXPECT_EQ(XlCell::kNumber, next.kind);
+    EXPECT_EQ(4.5, next.number);
+    EXPECT_EQ(40, next.row);
+    EXPECT_EQ(3, next.column);
+    EXPECT_FALSE(next.string);
+    EXPECT_FALSE(next.formula);
+    EXPECT_FALSE(o.reader.hasMoreRows());
 }
 
 TEST(XlBinaryReader, SheetTables)

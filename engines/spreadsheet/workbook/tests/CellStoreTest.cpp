@@ -27,7 +27,7 @@ void expectSame(const CellStore& store, const std::map<int, int>& model, const c
     ASSERT_EQ(model.size(), store.size());
     ASSERT_EQ(model.empty(), store.empty());
     std::vector<std::pair<int, int>> forward;
-    for (const CellEntry& e : store)
+    for (const auto& e : store)
     {
         ASSERT_EQ(e.first, e.second.key);
         forward.push_back({e.first, e.second.formatIndex});
@@ -51,11 +51,11 @@ void expectSame(const CellStore& store, const std::map<int, int>& model, const c
             {
                 ASSERT_EQ(bound->first, got->first) << key;
             }
-            const CellEntry* found = store.find(key);
+            const TCell* found = store.find(key);
             ASSERT_EQ(model.count(key) != 0, found != nullptr) << key;
             if (found)
             {
-                EXPECT_EQ(model.at(key), found->second.formatIndex) << key;
+                EXPECT_EQ(model.at(key), found->formatIndex) << key;
             }
         }
 }
@@ -97,7 +97,7 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         expectSame(store, model, "empty");
         for (size_t i = 0; i < pattern.keys.size(); ++i)
         {
-            store.insert_or_assign(cellAt(pattern.keys[i], 1));
+            EXPECT_EQ(model.count(pattern.keys[i]) == 0, store.insert_or_assign(cellAt(pattern.keys[i], 1)));
             model[pattern.keys[i]] = 1;
             if (i == 0 || i == 3 || i == 200)
                 expectSame(store, model, "growing");
@@ -105,7 +105,7 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         expectSame(store, model, "filled");
         for (size_t i = 0; i < pattern.keys.size(); i += 3)
         {
-            store.insert_or_assign(cellAt(pattern.keys[i], 2));
+            EXPECT_FALSE(store.insert_or_assign(cellAt(pattern.keys[i], 2)));
             model[pattern.keys[i]] = 2;
         }
         expectSame(store, model, "replaced");
@@ -126,17 +126,17 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
     }
 }
 
-// Replacing a stored cell keeps iterators and entry pointers on it.
+// Replacing a stored cell keeps iterators and record pointers on it.
 TEST(CellStore, ReplacingKeepsIterators)
 {
     CellStore store;
     for (int key = 0; key < 1000; ++key)
         store.insert_or_assign(cellAt(key * 7, 1));
     const CellStore::const_iterator at = store.lower_bound(700);
-    const CellEntry* entry = store.find(700);
-    ASSERT_EQ(&*at, entry);
+    const TCell* record = store.find(700);
+    ASSERT_EQ(&at->second, record);
     store.insert_or_assign(cellAt(700, 9));
     EXPECT_EQ(9, at->second.formatIndex);
-    EXPECT_EQ(9, entry->second.formatIndex);
+    EXPECT_EQ(9, record->formatIndex);
     EXPECT_EQ(707, std::next(at)->first);
 }

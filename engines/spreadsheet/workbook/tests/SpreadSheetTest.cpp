@@ -215,9 +215,9 @@ TEST(SpreadSheet, OutOfSheetPositionsAreRefused)
     EXPECT_EQ(2, s.sheet->GetNumNonEmptyRows());
 }
 
-// maxRow, maxCol, RowHasContent, CanInsertRow and the iteration order against
-// a scan of a plain set of positions, with few cells and with cells in
-// several storage chunks.
+// maxRow, maxCol, RowHasContent, ColumnHasContent, CanInsertRow and the
+// iteration order against a scan of a plain set of positions, with few cells
+// and with cells in several storage chunks.
 TEST(SpreadSheet, AgreesWithAScanOfTheStoredCells)
 {
     std::mt19937 rng(37);
@@ -271,6 +271,13 @@ TEST(SpreadSheet, AgreesWithAScanOfTheStoredCells)
                     for (const auto& p : model)
                         has = has || p.first == r;
                     ASSERT_EQ(has, s.sheet->RowHasContent(r)) << r;
+                }
+                for (int c = 0; c <= 31; ++c)
+                {
+                    bool has = false;
+                    for (const auto& p : model)
+                        has = has || p.second == c;
+                    ASSERT_EQ(has, s.sheet->ColumnHasContent(c)) << c;
                 }
                 std::vector<std::pair<int, int>> order;
                 for (auto it = s.sheet->begin(); it != s.sheet->end(); ++it)
