@@ -111,9 +111,17 @@ bool CellStore::insert_or_assign(const TCell& cell)
             throw;
         }
     }
-    size_t s = slotFor(key);
+    // A file's cells come in key order: a key past the last goes to the end
+    // without a search.
+    size_t s = m_slots.size() - 1;
     Chunk* chunk = m_slots[s].chunk;
-    int pos = static_cast<int>(lowerBoundIn(chunk->cells(), chunk->count, key) - chunk->cells());
+    int pos = chunk->count;
+    if (pos == 0 || chunk->cells()[pos - 1].key >= key)
+    {
+        s = slotFor(key);
+        chunk = m_slots[s].chunk;
+        pos = static_cast<int>(lowerBoundIn(chunk->cells(), chunk->count, key) - chunk->cells());
+    }
     if (pos < chunk->count && chunk->cells()[pos].key == key)
     {
         chunk->cells()[pos] = cell;
