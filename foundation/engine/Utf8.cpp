@@ -6,41 +6,57 @@ namespace ORX {
 
 void AppendUtf8(std::string& out, const unsigned short* units, size_t count)
 {
-    std::string buf;
-    buf.reserve(count);
-    for (size_t i = 0; i < count; ++i)
+    // Written in place; an error cuts `out` back to what it had.
+    const size_t had = out.size();
+    out.reserve(had + count);
+    size_t i = 0;
+    while (i < count)
     {
         uint32_t c = units[i];
+        if (c < 0x80)
+        {
+            // A run of ASCII goes in at once.
+            size_t end = i + 1;
+            while (end < count && units[end] < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            char* to = &out[at];
+            while (i < end)
+                *to++ = static_cast<char>(units[i++]);
+            continue;
+        }
+        ++i;
         if (c >= 0xD800 && c <= 0xDFFF)
         {
             // Only a high surrogate followed by a low one forms a character.
-            if (c > 0xDBFF || i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            if (c > 0xDBFF || i >= count || units[i] < 0xDC00 || units[i] > 0xDFFF)
+            {
+                out.resize(had);
                 throw CsException(1);
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i] - 0xDC00u);
             ++i;
         }
-        if (c < 0x80)
-            buf.push_back(static_cast<char>(c));
-        else if (c < 0x800)
+        if (c < 0x800)
         {
-            buf.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
         else if (c < 0x10000)
         {
-            buf.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
         else
         {
-            buf.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            buf.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    out += buf;
 }
 
 std::string ToUtf8(const unsigned short* units, size_t count)

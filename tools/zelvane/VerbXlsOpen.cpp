@@ -3,8 +3,8 @@
 // and lists it: per sheet "Name<TAB>used range" ("empty", or "chart" for a
 // chart sheet), then each cell in row order as
 // "Name!A1<TAB>type<TAB>display text<TAB>formula text". TAB, LF and CR in
-// texts are written as \t, \n, \r. The password is never printed and is
-// wiped after use.
+// texts are written as \t, \n, \r, and a text ends at its first U+0000.
+// The password is never printed and is wiped after use.
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
@@ -37,15 +37,29 @@ namespace {
 
 using namespace ORX::TB_Engine;
 
-std::string utf8(const CsString* s)
+// Appends the UTF-8 form of s up to its first U+0000, with TAB, LF and CR
+// written as \t, \n, \r; CsException 1 for text that is not valid UTF-16.
+void appendEscaped(std::string& out, const CsString& s)
 {
-    return s && s->m_pBuffer ? ORX::ToUtf8(s->m_pBuffer, s->m_ulCount) : std::string();
-}
-
-std::string escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s)
+    const size_t from = out.size();
+    if (s.m_pBuffer)
+        ORX::AppendUtf8(out, s.m_pBuffer, s.m_ulCount);
+    bool escapes = false;
+    for (size_t k = from; k < out.size(); ++k)
+    {
+        const char c = out[k];
+        if (c == '\0')
+        {
+            out.resize(k);
+            break;
+        }
+        escapes = escapes || c == '\t' || c == '\n' || c == '\r';
+    }
+    if (!escapes)
+        return;
+    const std::string raw = out.substr(from);
+    out.resize(from);
+    for (char c : raw)
     {
         if (c == '\t')
             out += "\\t";
@@ -56,37 +70,76 @@ std::string escaped(const std::string& s)
         else
             out += c;
     }
-    return out;
 }
 
-std::string address(int row, int col)
+// The listing, gathered in one buffer and written in large pieces. Only
+// whole lines go out: when an error leaves midway, the lines before it are
+// written and the unfinished one is dropped.
+class Listing
 {
-    std::string letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
+public:
+    Listing() { m_text.reserve(kChunk + 4096); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { write(); }
 
-std::string workbookString(const CWorkbook& workbook, int id)
+    std::string& text() { return m_text; }
+    // A1 form of a zero-based cell.
+    void putAddress(int row, int col)
+    {
+        char letters[8];
+        int n = 0;
+        for (int c = col + 1; c > 0 && n < 8; c = (c - 1) / 26)
+            letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+        while (n > 0)
+            m_text.push_back(letters[--n]);
+        m_text.append(std::to_string(row + 1));
+    }
+    void endLine()
+    {
+        m_text.push_back('\n');
+        m_whole = m_text.size();
+        if (m_whole >= kChunk)
+            write();
+    }
+
+private:
+    static const size_t kChunk = 1 << 16;
+
+    void write()
+    {
+        std::fwrite(m_text.data(), 1, m_whole, stdout);
+        m_text.erase(0, m_whole);
+        m_whole = 0;
+    }
+
+    std::string m_text;
+    size_t m_whole = 0; // the end of the last whole line
+};
+
+void appendWorkbookString(std::string& out, const CWorkbook& workbook, int id)
 {
     std::unique_ptr<CsString> word(workbook.StringProvider()->CreateWorkbookString(id));
-    return utf8(word.get());
+    if (word)
+        appendEscaped(out, *word);
 }
 
 // The value as the grid shows it, through the workbook's formatter (general
-// for a cell without a number format).
-std::string display(const CWorkbook& workbook, const TCell& cell, const GridContentFormatter& formatter,
-                    const ExcelContentFormat& general)
+// for a cell without a number format); text is a reused scratch string.
+void appendDisplay(std::string& out, const CWorkbook& workbook, const TCell& cell,
+                   const GridContentFormatter& formatter, const ExcelContentFormat& general, CsString& text)
 {
     const TCellData& v = cell.value;
     switch (v.type)
     {
     case TCellData::EError:
-        return workbookString(workbook, ErrorKindStringId(v.GetErrorKind()));
+        appendWorkbookString(out, workbook, ErrorKindStringId(v.GetErrorKind()));
+        return;
     case TCellData::EBoolean:
-        return workbookString(workbook, v.GetBoolean() ? 0 : 1);
+        appendWorkbookString(out, workbook, v.GetBoolean() ? 0 : 1);
+        return;
     case TCellData::EEmpty:
-        return std::string();
+        return;
     default:
         break;
     }
@@ -97,8 +150,8 @@ std::string display(const CWorkbook& workbook, const TCell& cell, const GridCont
         if (content >= 0 && content < workbook.FormatTable().Count())
             format = workbook.FormatTable().GetL(content);
     }
-    std::unique_ptr<FormattedContent> content(formatter(v, format ? format : &general, false));
-    return content ? utf8(&content->Text()) : std::string();
+    formatter(v, format ? format : &general, false, text);
+    appendEscaped(out, text);
 }
 
 const char* typeOf(const TCellData& v)
@@ -122,13 +175,19 @@ void list(CWorkbook& workbook)
 {
     const ExcelContentFormat general(0, CsString());
     const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
+    Listing listing;
+    std::string& out = listing.text();
+    CsString display, formula;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet& sheet = *workbook.Sheet(s);
-        const std::string name = escaped(utf8(&sheet.Name()));
+        std::string name;
+        appendEscaped(name, sheet.Name());
         if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
         {
-            std::printf("%s\tchart\n", name.c_str());
+            out += name;
+            out += "\tchart";
+            listing.endLine();
             continue;
         }
         int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
@@ -143,31 +202,47 @@ void list(CWorkbook& workbook)
             left = std::min(left, col);
             right = std::max(right, col);
         }
+        out += name;
         if (bottom < 0)
         {
-            std::printf("%s\tempty\n", name.c_str());
+            out += "\tempty";
+            listing.endLine();
             continue;
         }
-        std::printf("%s\t%s:%s\n", name.c_str(), address(top, left).c_str(), address(bottom, right).c_str());
+        out += '\t';
+        listing.putAddress(top, left);
+        out += ':';
+        listing.putAddress(bottom, right);
+        listing.endLine();
+        name += '!';
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
             if (cell.value.IsEmpty() && cell.formulaIndex < 0)
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
-            std::string formula;
+            out += name;
+            listing.putAddress(row, col);
+            out += '\t';
+            out += typeOf(cell.value);
+            out += '\t';
+            appendDisplay(out, workbook, cell, formatter, general, display);
+            out += '\t';
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
             {
                 const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
                 // An array formula or data-table cell shows its block.
-                std::unique_ptr<CsString> text(ORX::XlsFilter::CreateBlockFormulaText(
+                std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
                     sheet, f.tokens.data(), static_cast<unsigned>(f.tokens.size())));
-                if (!text)
-                    text.reset(f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col)));
-                formula = utf8(text.get());
+                if (block)
+                    appendEscaped(out, *block);
+                else
+                {
+                    f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula);
+                    appendEscaped(out, formula);
+                }
             }
-            std::printf("%s!%s\t%s\t%s\t%s\n", name.c_str(), address(row, col).c_str(), typeOf(cell.value),
-                        escaped(display(workbook, cell, formatter, general)).c_str(), escaped(formula).c_str());
+            listing.endLine();
         }
     }
 }

@@ -60,6 +60,14 @@ void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
 CsString* Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell) const
 {
     std::unique_ptr<CsString> result(new CsString);
+    BuildStringForDisplayPurposes(sheet, cell, *result);
+    return result.release();
+}
+
+void Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell, CsString& text) const
+{
+    if (text.m_pBuffer)
+        text.erase(0);
     // The visitors take the provider's sheet and cell as they are; the text
     // output changes neither.
     TCellRef at(cell);
@@ -68,26 +76,25 @@ CsString* Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, cons
     {
         FormulaEvaluation::FormulaStringifierVisitor stringifier(provider);
         Accept(stringifier, sheet.Workbook().Functions());
-        result->append(static_cast<unsigned short>('='));
-        result->append(stringifier.getResult());
+        const CsString& result = stringifier.getResult();
+        text.append(static_cast<unsigned short>('='));
+        text.append(result);
     }
     catch (const CsException& e)
     {
+        if (text.m_pBuffer)
+            text.erase(0);
         if (e.m_code == 22540 || e.m_code == 22541)
         {
-            result.reset(new CsString);
-            result->append(static_cast<unsigned short>('='));
+            text.append(static_cast<unsigned short>('='));
             if (const IWorkbookStrings* strings = sheet.Workbook().StringProvider())
             {
                 std::unique_ptr<CsString> unsupported(strings->CreateWorkbookString(IWorkbookStrings::EUnsupported));
                 if (unsupported)
-                    result->append(*unsupported);
+                    text.append(*unsupported);
             }
         }
-        else
-            result.reset(new CsString);
     }
-    return result.release();
 }
 
 void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const

@@ -17,6 +17,9 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace ORX {
 namespace TB_Engine {
 
@@ -44,6 +47,16 @@ void appendQuoted(CsString& text, const CsString& value)
         text.append(value.m_pBuffer[i]);
     }
     text.append(static_cast<unsigned short>('"'));
+}
+
+// Cuts text back to n units and zeroes the units it held beyond, so that
+// the buffer reads as a fresh one would.
+void cutBack(CsString& text, uint32_t n)
+{
+    if (n >= text.m_ulCount)
+        return;
+    std::fill(text.m_pBuffer + n, text.m_pBuffer + text.m_ulCount, static_cast<unsigned short>(0));
+    text.m_ulCount = n;
 }
 
 unsigned short listSeparator()
@@ -207,55 +220,45 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
 
 namespace FormulaEvaluation {
 
-FormulaStringifierVisitor::State::State() : text(new CsString) {}
-
-FormulaStringifierVisitor::State::~State() {}
-
 FormulaStringifierVisitor::FormulaStringifierVisitor(const FormulaInfoProvider& provider) : m_provider(provider) {}
 
 FormulaStringifierVisitor::~FormulaStringifierVisitor() {}
 
-FormulaStringifierVisitor::State* FormulaStringifierVisitor::push()
+CsString& FormulaStringifierVisitor::push()
 {
-    m_states.emplace_back(new State);
-    return m_states.back().get();
+    m_operands.push_back(Operand{m_text.m_ulCount, false});
+    return m_text;
 }
 
-std::unique_ptr<FormulaStringifierVisitor::State> FormulaStringifierVisitor::pop()
+void FormulaStringifierVisitor::appendWrapped(CsString& text, size_t i) const
 {
-    if (m_states.empty())
-        throw CsException(22541);
-    std::unique_ptr<State> top = std::move(m_states.back());
-    m_states.pop_back();
-    return top;
-}
-
-namespace {
-
-void appendWrapped(CsString& text, const FormulaStringifierVisitor::State& state)
-{
-    if (state.parenthesise)
+    const Operand& operand = m_operands[i];
+    const uint32_t end = i + 1 < m_operands.size() ? m_operands[i + 1].start : m_text.m_ulCount;
+    if (operand.parenthesise)
         text.append(static_cast<unsigned short>('('));
-    text.append(*state.text);
-    if (state.parenthesise)
+    if (end > operand.start)
+        text.append(m_text.m_pBuffer + operand.start, end - operand.start);
+    if (operand.parenthesise)
         text.append(static_cast<unsigned short>(')'));
 }
 
-} // namespace
+void FormulaStringifierVisitor::replaceTop(size_t first)
+{
+    if (first < m_operands.size())
+    {
+        cutBack(m_text, m_operands[first].start);
+        m_operands.resize(first);
+    }
+    push().append(m_scratch);
+}
 
 const CsString& FormulaStringifierVisitor::getResult()
 {
-    if (m_states.empty())
+    if (m_operands.empty())
         throw CsException(22541);
-    State& bottom = *m_states.front();
-    if (bottom.parenthesise)
-    {
-        std::unique_ptr<CsString> wrapped(new CsString);
-        appendWrapped(*wrapped, bottom);
-        bottom.text = std::move(wrapped);
-        bottom.parenthesise = false;
-    }
-    return *bottom.text;
+    cutBack(m_scratch, 0);
+    appendWrapped(m_scratch, 0);
+    return m_scratch;
 }
 
 void FormulaStringifierVisitor::appendString(CsString& text, int id) const
@@ -265,44 +268,49 @@ void FormulaStringifierVisitor::appendString(CsString& text, int id) const
 
 void FormulaStringifierVisitor::binary(int operatorString)
 {
-    std::unique_ptr<State> right = pop();
-    std::unique_ptr<State> left = pop();
-    State* s = push();
-    appendWrapped(*s->text, *left);
-    appendString(*s->text, operatorString);
-    appendWrapped(*s->text, *right);
+    if (m_operands.size() < 2)
+        throw CsException(22541);
+    const size_t left = m_operands.size() - 2;
+    cutBack(m_scratch, 0);
+    appendWrapped(m_scratch, left);
+    appendString(m_scratch, operatorString);
+    appendWrapped(m_scratch, left + 1);
+    replaceTop(left);
 }
 
 void FormulaStringifierVisitor::prefix(int operatorString)
 {
-    std::unique_ptr<State> operand = pop();
-    State* s = push();
-    appendString(*s->text, operatorString);
-    appendWrapped(*s->text, *operand);
+    if (m_operands.empty())
+        throw CsException(22541);
+    const size_t operand = m_operands.size() - 1;
+    cutBack(m_scratch, 0);
+    appendString(m_scratch, operatorString);
+    appendWrapped(m_scratch, operand);
+    replaceTop(operand);
 }
 
 void FormulaStringifierVisitor::function(int excelCode, int argCount)
 {
     if (argCount < 0)
         throw CsException(22540);
-    if (static_cast<size_t>(argCount) > m_states.size())
+    if (static_cast<size_t>(argCount) > m_operands.size())
         throw CsException(22541);
     const IWorkbookStrings* strings = m_provider.sheet.Workbook().StringProvider();
     std::unique_ptr<CsString> name(strings ? convertExcelCodeToString(excelCode, *strings) : nullptr);
     if (!name)
         throw CsException(22540);
-    std::unique_ptr<CsString> text(new CsString(*name));
-    text->append(static_cast<unsigned short>('('));
-    const size_t first = m_states.size() - static_cast<size_t>(argCount);
-    for (size_t i = first; i < m_states.size(); ++i)
+    cutBack(m_scratch, 0);
+    m_scratch.append(*name);
+    m_scratch.append(static_cast<unsigned short>('('));
+    const size_t first = m_operands.size() - static_cast<size_t>(argCount);
+    for (size_t i = first; i < m_operands.size(); ++i)
     {
         if (i > first)
-            text->append(listSeparator());
-        appendWrapped(*text, *m_states[i]);
+            m_scratch.append(listSeparator());
+        appendWrapped(m_scratch, i);
     }
-    text->append(static_cast<unsigned short>(')'));
-    m_states.resize(first);
-    push()->text = std::move(text);
+    m_scratch.append(static_cast<unsigned short>(')'));
+    replaceTop(first);
 }
 
 #define ZV_BINARY_TEXT(T, ID)                                                                                          \
@@ -336,17 +344,20 @@ void FormulaStringifierVisitor::visit(const tUplus&)
 
 void FormulaStringifierVisitor::visit(const tPercent&)
 {
-    std::unique_ptr<State> operand = pop();
-    State* s = push();
-    appendWrapped(*s->text, *operand);
-    appendString(*s->text, 37);
+    if (m_operands.empty())
+        throw CsException(22541);
+    const size_t operand = m_operands.size() - 1;
+    cutBack(m_scratch, 0);
+    appendWrapped(m_scratch, operand);
+    appendString(m_scratch, 37);
+    replaceTop(operand);
 }
 
 void FormulaStringifierVisitor::visit(const tParen&)
 {
-    if (m_states.empty())
+    if (m_operands.empty())
         throw CsException(22541);
-    m_states.back()->parenthesise = true;
+    m_operands.back().parenthesise = true;
 }
 
 void FormulaStringifierVisitor::visit(const tFunc& token)
@@ -367,7 +378,7 @@ void FormulaStringifierVisitor::visit(const tAttrSum&)
 void FormulaStringifierVisitor::visit(const tName& token)
 {
     std::unique_ptr<CsString> name(m_provider.sheet.Workbook().NameTable().getDisplayText(token.index()));
-    push()->text = std::move(name);
+    push().append(*name);
 }
 
 #define ZV_VALUE_TEXT(T)                                                                                               \
@@ -375,7 +386,7 @@ void FormulaStringifierVisitor::visit(const tName& token)
     {                                                                                                                  \
         StringifyOperandToken s(m_provider, false, false);                                                             \
         token.accept(static_cast<OperandVisitor&>(s));                                                                 \
-        push()->text.reset(s.release());                                                                               \
+        push().append(s.text());                                                                                       \
     }
 ZV_VALUE_TEXT(tNum)
 ZV_VALUE_TEXT(tInt)
@@ -385,7 +396,7 @@ ZV_VALUE_TEXT(tErr)
 
 void FormulaStringifierVisitor::visit(const tStr& token)
 {
-    appendQuoted(*push()->text, token.text());
+    appendQuoted(push(), token.text());
 }
 
 void FormulaStringifierVisitor::visit(const tMissArg&)
@@ -396,31 +407,32 @@ void FormulaStringifierVisitor::visit(const tMissArg&)
 void FormulaStringifierVisitor::visit(const tArray& token)
 {
     CreateFlattenedArrayString flat(token, m_provider);
-    push()->text.reset(flat.finalize());
+    std::unique_ptr<CsString> text(flat.finalize());
+    push().append(*text);
 }
 
 void FormulaStringifierVisitor::visit(const tRef& token)
 {
-    WriteCellRef(*push()->text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
+    WriteCellRef(push(), token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
 }
 
 void FormulaStringifierVisitor::visit(const tArea& token)
 {
-    WriteCellRefPair(*push()->text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
+    WriteCellRefPair(push(), token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
                      token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
                      token.getBottomRightCol(), token.bottomRightColIsAbsolute(), false);
 }
 
 void FormulaStringifierVisitor::visit(const tRef3d& token)
 {
-    CsString& text = *push()->text;
+    CsString& text = push();
     AppendSheetName(text, token.getExternalLinkRef(), m_provider);
     WriteCellRef(text, token.getRow(), token.rowIsAbsolute(), token.getCol(), token.colIsAbsolute());
 }
 
 void FormulaStringifierVisitor::visit(const tArea3d& token)
 {
-    CsString& text = *push()->text;
+    CsString& text = push();
     AppendSheetName(text, token.getExternalLinkRef(), m_provider);
     WriteCellRefPair(text, token.getTopLeftRow(), token.topLeftRowIsAbsolute(), token.getTopLeftCol(),
                      token.topLeftColIsAbsolute(), token.getBottomRightRow(), token.bottomRightRowIsAbsolute(),
@@ -429,24 +441,24 @@ void FormulaStringifierVisitor::visit(const tArea3d& token)
 
 void FormulaStringifierVisitor::visit(const tRefErr&)
 {
-    appendString(*push()->text, 7);
+    appendString(push(), 7);
 }
 
 void FormulaStringifierVisitor::visit(const tAreaErr&)
 {
-    appendString(*push()->text, 7);
+    appendString(push(), 7);
 }
 
 void FormulaStringifierVisitor::visit(const tRefErr3d& token)
 {
-    CsString& text = *push()->text;
+    CsString& text = push();
     AppendSheetName(text, token.xti(), m_provider);
     appendString(text, 7);
 }
 
 void FormulaStringifierVisitor::visit(const tAreaErr3d& token)
 {
-    CsString& text = *push()->text;
+    CsString& text = push();
     AppendSheetName(text, token.xti(), m_provider);
     appendString(text, 7);
 }

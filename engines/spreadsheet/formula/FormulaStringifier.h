@@ -1,12 +1,12 @@
 #pragma once
 // Formula token bytes back into formula text, and the A1 writers.
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
-
-class CsString;
+#include "foundation/base/CsString.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -18,18 +18,10 @@ namespace FormulaEvaluation {
 class FormulaStringifierVisitor : public TokenVisitor
 {
 public:
-    struct State
-    {
-        State();
-        ~State();
-        std::unique_ptr<CsString> text;
-        bool parenthesise = false;
-    };
-
     explicit FormulaStringifierVisitor(const FormulaInfoProvider& provider);
     ~FormulaStringifierVisitor() override;
 
-    // The finished text (the visitor keeps it); 22541 when no state is left.
+    // The finished text (the visitor keeps it); 22541 when no operand is left.
     const CsString& getResult();
 
 #define ZV_STRINGIFIER_VISIT(T) void visit(const T& token) override;
@@ -37,15 +29,30 @@ public:
 #undef ZV_STRINGIFIER_VISIT
 
 private:
-    State* push();
-    std::unique_ptr<State> pop();
+    // The texts of the operands on the stack lie one after another in
+    // m_text; each operand knows where its text starts.
+    struct Operand
+    {
+        uint32_t start;
+        bool parenthesise;
+    };
+
+    // Starts an empty operand on top of the stack; its text is appended to
+    // the returned string.
+    CsString& push();
+    // Operand i's text, in parentheses when it is marked so.
+    void appendWrapped(CsString& text, size_t i) const;
+    // Replaces the operands from first to the top by one holding m_scratch.
+    void replaceTop(size_t first);
     void binary(int operatorString);
     void prefix(int operatorString);
     void function(int excelCode, int argCount);
     void appendString(CsString& text, int id) const;
 
     const FormulaInfoProvider& m_provider;
-    std::vector<std::unique_ptr<State>> m_states;
+    std::vector<Operand> m_operands;
+    CsString m_text;
+    CsString m_scratch;
 };
 
 } // namespace FormulaEvaluation

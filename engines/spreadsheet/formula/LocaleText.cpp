@@ -16,6 +16,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -35,6 +36,10 @@ namespace {
 
 unsigned short g_decimalOverride = 0;
 unsigned short g_groupingOverride = 0;
+// Counts the changes of the default locale made through SetDefaultLocale,
+// so that the per-thread formatter below can tell that it is still current
+// without asking ICU for the default locale on every number.
+std::atomic<unsigned> g_localeChanges{0};
 
 const char16_t* units(const unsigned short* p)
 {
@@ -238,7 +243,7 @@ bool isCombining(const icu::UnicodeString& s, int32_t at)
 // override changes (making an ICU formatter costs far more than using it).
 struct NumberText
 {
-    std::string locale;
+    unsigned localeChanges = 0;
     unsigned short decimalOverride = 0;
     unsigned short groupingOverride = 0;
     bool made = false;
@@ -253,12 +258,12 @@ struct NumberText
 const NumberText& numberText()
 {
     thread_local NumberText cached;
-    const char* locale = icu::Locale::getDefault().getName();
-    if (cached.made && cached.locale == locale && cached.decimalOverride == g_decimalOverride &&
+    const unsigned changes = g_localeChanges.load(std::memory_order_acquire);
+    if (cached.made && cached.localeChanges == changes && cached.decimalOverride == g_decimalOverride &&
         cached.groupingOverride == g_groupingOverride)
         return cached;
     NumberText fresh;
-    fresh.locale = locale;
+    fresh.localeChanges = changes;
     fresh.decimalOverride = g_decimalOverride;
     fresh.groupingOverride = g_groupingOverride;
     fresh.made = true;
@@ -559,6 +564,18 @@ void appendPlainDecimal(CsString& text, double value, unsigned short point)
     text.append(out, static_cast<uint32_t>(n));
 }
 
+namespace {
+
+// Plain decimal digits, "-" before a negative value.
+void appendDecimal(CsString& text, long long value)
+{
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, static_cast<uint32_t>(r.ptr - buffer));
+}
+
+} // namespace
+
 void AppendNum(CsString& text, double value)
 {
     const NumberText& number = numberText();
@@ -568,9 +585,7 @@ void AppendNum(CsString& text, double value)
     {
         // Whole numbers come out as plain digits in such a locale; the
         // formatter gives the same text far slower.
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-        text.append(buffer);
+        appendDecimal(text, static_cast<long long>(value));
         return;
     }
     if (number.asciiIntegers && number.point && std::isfinite(value))
@@ -595,16 +610,12 @@ void AppendNum(CsString& text, double value)
 
 void AppendNum(CsString& text, int value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%i", value);
-    text.append(buffer);
+    appendDecimal(text, value);
 }
 
 void AppendNum(CsString& text, long long value)
 {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%lld", value);
-    text.append(buffer);
+    appendDecimal(text, value);
 }
 
 void AppendPatterned(CsString& text, double value, const char* pattern, int minIntegerDigits)
@@ -670,6 +681,7 @@ void SetDefaultLocale(const char* name)
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale(name), status);
+    g_localeChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string DefaultLocaleName()

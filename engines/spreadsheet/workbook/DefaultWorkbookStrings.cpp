@@ -88,7 +88,17 @@ CsString* make(const char* const* table, int count, int id)
     std::unique_ptr<CsString> s(new CsString());
     if (id >= 0 && id < count)
     {
-        const zvstring text = FromUtf8(table[id]);
+        const char* utf8 = table[id];
+        bool ascii = true;
+        for (const char* p = utf8; *p && ascii; ++p)
+            ascii = static_cast<unsigned char>(*p) < 0x80;
+        if (ascii)
+        {
+            // Most texts: each byte is its unit.
+            s->append(utf8);
+            return s.release();
+        }
+        const zvstring text = FromUtf8(utf8);
         s->append(text.data(), static_cast<uint32_t>(text.size()));
     }
     return s.release();

@@ -17,6 +17,11 @@ namespace {
 // The serial of 10000-01-01, the first day the grid does not show.
 constexpr double kFirstHiddenSerial = 2958466;
 
+const char kBoolText[] = "Boolean Value";
+const char kErrorText[] = "Error Value";
+// The format cannot show the value.
+const char kFormatErrorText[] = "###";
+
 unsigned short lower(unsigned short c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c + 32) : c;
@@ -266,7 +271,8 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
     }
     if (time)
         roundSeconds(*time);
-    const bool twelveHour = ExcelContentFormatterBase::HasAMPMDirective(m_code);
+    // Only date parts read the clock style.
+    const bool twelveHour = isDate() && ExcelContentFormatterBase::HasAMPMDirective(m_code);
     uint32_t i = 0;
     while (i < n)
     {
@@ -467,17 +473,17 @@ FormattedContent* ExcelContentFormatterBase::CreateNoContent() const
 
 FormattedContent* ExcelContentFormatterBase::CreateBoolContent(const TCellData&) const
 {
-    return contentOf("Boolean Value");
+    return contentOf(kBoolText);
 }
 
 FormattedContent* ExcelContentFormatterBase::CreateErrorContent(const TCellData&) const
 {
-    return contentOf("Error Value");
+    return contentOf(kErrorText);
 }
 
 FormattedContent* ExcelContentFormatterBase::CreateFormatErrorString() const
 {
-    return contentOf("###");
+    return contentOf(kFormatErrorText);
 }
 
 bool ExcelContentFormatterBase::HasAMPMDirective(const CsString& code)
@@ -503,6 +509,16 @@ bool ExcelContentFormatterBase::HasAMPMDirective(const CsString& code)
 FormattedContent* ExcelContentFormatterBase::format(const TCellData& value, const ExcelContentFormat* fmt,
                                                     bool keepSign) const
 {
+    std::unique_ptr<FormattedContent> content(new FormattedContent);
+    content->Init();
+    formatInto(value, fmt, keepSign, content->Text());
+    return content.release();
+}
+
+void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign,
+                                           CsString& out) const
+{
+    out.erase(0);
     const ExcelContentFormatClause* clause = nullptr;
     bool isNumber = false;
     double number = 0;
@@ -515,9 +531,11 @@ FormattedContent* ExcelContentFormatterBase::format(const TCellData& value, cons
         clause = fmt ? fmt->GetRelevantNumericClause(number) : nullptr;
         break;
     case TCellData::EBoolean:
-        return CreateBoolContent(value);
+        out.append(kBoolText);
+        return;
     case TCellData::EError:
-        return CreateErrorContent(value);
+        out.append(kErrorText);
+        return;
     case TCellData::EString:
     {
         static const CsString empty;
@@ -526,41 +544,54 @@ FormattedContent* ExcelContentFormatterBase::format(const TCellData& value, cons
             text = &empty;
         if (!fmt || !fmt->HasTextClause())
         {
-            std::unique_ptr<FormattedContent> content(new FormattedContent);
-            content->Init();
-            content->Text().append(*text);
-            return content.release();
+            out.append(*text);
+            return;
         }
         clause = fmt->GetTextClause();
         break;
     }
     default:
-        return CreateNoContent();
+        return;
     }
     if (!clause || clause->clauseType == ExcelContentFormatClause::EEmpty)
-        return CreateNoContent();
+        return;
     if (isNumber && clause->clauseType == ExcelContentFormatClause::EDateTime)
     {
         // NaN and the infinities have no date.
         if (!std::isfinite(number) || number >= kFirstHiddenSerial)
-            return CreateFormatErrorString();
+        {
+            out.append(kFormatErrorText);
+            return;
+        }
         if (clause->dateTimeClauseType == ExcelContentFormatClause::ETimeOnly ? number < 0 : number <= 0)
-            return CreateFormatErrorString();
+        {
+            out.append(kFormatErrorText);
+            return;
+        }
     }
     if (!isNumber && (clause->clauseType == ExcelContentFormatClause::ENumber ||
                       clause->clauseType == ExcelContentFormatClause::EDateTime))
     {
-        std::unique_ptr<FormattedContent> content(new FormattedContent);
-        content->Init();
-        content->Text().append(*text);
-        return content.release();
+        out.append(*text);
+        return;
     }
-    std::unique_ptr<FormattedContent> content(new FormattedContent);
-    content->Init();
+    if (clause->clauseType != ExcelContentFormatClause::EDateTime && clause->code.m_ulCount == 7 &&
+        clause->code.m_pBuffer[0] == 'G' && spells(clause->code, 0, "general"))
+    {
+        // A clause of "General" alone shows the value plainly, as the
+        // renderer would after its scans of the code.
+        if (isNumber)
+            m_proxy.FormatSimpleNumber(number, out);
+        else
+            out.append(*text);
+        return;
+    }
     Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);
-    if (!renderer.run(isNumber, number, text, content->Text()))
-        return CreateFormatErrorString();
-    return content.release();
+    if (!renderer.run(isNumber, number, text, out))
+    {
+        out.erase(0);
+        out.append(kFormatErrorText);
+    }
 }
 
 } // namespace TB_Engine

@@ -50,6 +50,9 @@ public:
 
 protected:
     FormattedContent* format(const TCellData& value, const ExcelContentFormat* format, bool keepSign) const;
+    // The same text into out, which is emptied first; a caller that formats
+    // many values reuses one string.
+    void formatInto(const TCellData& value, const ExcelContentFormat* format, bool keepSign, CsString& out) const;
 
     CWorkbook::TDateSystem m_dateSystem;
     IPhoneFormattingProxy m_proxy;
@@ -77,6 +80,10 @@ public:
     FormattedContent* operator()(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign) const
     {
         return format(value, fmt, keepSign);
+    }
+    void operator()(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign, CsString& out) const
+    {
+        formatInto(value, fmt, keepSign, out);
     }
 };
 

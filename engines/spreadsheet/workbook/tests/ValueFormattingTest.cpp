@@ -40,6 +40,10 @@ std::string render(const std::string& code, const TCellData& value, bool keepSig
     ExcelContentFormat format(0, cs(code));
     GridContentFormatter formatter(system, strings);
     std::unique_ptr<FormattedContent> content(formatter(value, &format, keepSign));
+    // The same text into a string that held an earlier, longer text.
+    CsString reused = cs("an earlier text, longer than most");
+    formatter(value, &format, keepSign, reused);
+    EXPECT_EQ(utf8(content->Text()), utf8(reused)) << code;
     return utf8(content->Text());
 }
 
@@ -61,6 +65,11 @@ TEST(ValueFormatting, NumbersUnderCodes)
     } cases[] = {
         {"General", 1234.5, false, "1234.5"},
         {"General", 0.1 + 0.2, false, "0.3"},
+        {"GENERAL", -1234.5, false, "-1234.5"},
+        {"general", 1, false, "###"}, // the keyword starts with a capital G
+        {"[Red]General", -2.5, false, "-2.5"},
+        {"General \"kg\"", 2, false, "2 kg"},
+        {"Generally", 2, false, "###"},
         {"0.00", 3.14159, false, "3.14"},
         {"0.00", 2.675, false, "2.68"},
         {"#,##0", 1234567.8, false, "1,234,568"},
@@ -161,6 +170,7 @@ TEST(ValueFormatting, OtherValueKinds)
     EXPECT_EQ("", render("0.00", TCellData::Empty()));
     EXPECT_EQ("apples", render("0.00", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     EXPECT_EQ("apples", render("General", TCellData::String(apples), false, CWorkbook::E1900, &strings));
+    EXPECT_EQ("apples", render("0;0;0;General", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     EXPECT_EQ("<apples>", render("0;0;0;\"<\"@\">\"", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     EXPECT_EQ("apples", render("m/d/yyyy", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     try
