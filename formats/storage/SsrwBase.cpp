@@ -68,36 +68,6 @@ double leReadDouble(const uint8_t* p)
 }
 int32_t leReadTime(const uint8_t* p) { return time_tFromWinFileTime(leReadUnsignedLongLong(p)); }
 
-void leWriteUnsignedShort(uint16_t v, uint8_t* p)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void leWriteShort(int16_t v, uint8_t* p) { leWriteUnsignedShort(static_cast<uint16_t>(v), p); }
-void leWriteUnsignedLong(uint32_t v, uint8_t* p)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void leWriteLong(int32_t v, uint8_t* p) { leWriteUnsignedLong(static_cast<uint32_t>(v), p); }
-void leWriteUnsignedLongLong(uint64_t v, uint8_t* p)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void leWriteLongLong(int64_t v, uint8_t* p) { leWriteUnsignedLongLong(static_cast<uint64_t>(v), p); }
-void leWriteFloat(float v, uint8_t* p)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    leWriteUnsignedLong(bits, p);
-}
-void leWriteDouble(double v, uint8_t* p)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    leWriteUnsignedLongLong(bits, p);
-}
 void leWriteTime(int32_t t, uint8_t* p) { leWriteUnsignedLongLong(WinFileTimeFromTime_t(t), p); }
 
 namespace {

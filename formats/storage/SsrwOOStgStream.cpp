@@ -331,7 +331,7 @@ uint32_t SsrwOOStgStream::getBytesAvailableToRead()
     return n;
 }
 
-void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
+inline void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
 {
     _Stream* stream = held();
     if (streamWriteBuffered(stream, bytes, n))

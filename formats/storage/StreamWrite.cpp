@@ -380,33 +380,6 @@ int streamResizeInternal(_Stream* stream, uint64_t size)
     return SSTG_OK;
 }
 
-bool streamWriteBuffered(_Stream* stream, const void* data, uint32_t n)
-{
-    if (!stream || !data || n == 0 || !STG_CANWRITE(stream->mode) || !stream->sectorBuf || stream->bufferedSector < 0)
-        return false;
-    _RootStorage* root = stream->pRoot;
-    _StreamSharedBlock* blk = stream->pS;
-    decideRegularWhenEmpty(stream);
-    if (!root->dirty || chainIsMini(blk))
-        return false;
-    const uint64_t pos = stream->ullSeekPointer;
-    const uint32_t shift = root->pHeader->sectorShift;
-    const uint32_t sectorSize = 1u << shift;
-    const uint32_t offset = static_cast<uint32_t>(pos & (sectorSize - 1));
-    // Past the end the stream grows first; filling the sector writes it out.
-    if (pos > blk->ullSize || (pos >> shift) != static_cast<uint64_t>(stream->bufferedSector) ||
-        n >= sectorSize - offset)
-        return false;
-    std::memcpy(stream->sectorBuf + offset, data, n);
-    if (stream->cbInSectorBuf < offset + n)
-        stream->cbInSectorBuf = offset + n;
-    stream->written = true;
-    stream->ullSeekPointer = pos + n;
-    if (pos + n > blk->ullSize)
-        blk->ullSize = pos + n;
-    return true;
-}
-
 int streamWrite(_Stream* stream, const void* data, uint32_t* ioCount)
 {
     SSRW_ASSERT(stream && data && ioCount);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Special sector numbers.
 constexpr uint32_t END_OF_CHAIN = 0xFFFFFFFEu;
@@ -44,14 +45,37 @@ uint64_t leReadUnsignedLongLong(const uint8_t* p);
 float leReadFloat(const uint8_t* p);
 double leReadDouble(const uint8_t* p);
 int32_t leReadTime(const uint8_t* p);
-void leWriteShort(int16_t v, uint8_t* p);
-void leWriteUnsignedShort(uint16_t v, uint8_t* p);
-void leWriteLong(int32_t v, uint8_t* p);
-void leWriteUnsignedLong(uint32_t v, uint8_t* p);
-void leWriteLongLong(int64_t v, uint8_t* p);
-void leWriteUnsignedLongLong(uint64_t v, uint8_t* p);
-void leWriteFloat(float v, uint8_t* p);
-void leWriteDouble(double v, uint8_t* p);
+// The writers are inline: the typed field writes of the streams use them.
+inline void leWriteUnsignedShort(uint16_t v, uint8_t* p)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void leWriteShort(int16_t v, uint8_t* p) { leWriteUnsignedShort(static_cast<uint16_t>(v), p); }
+inline void leWriteUnsignedLong(uint32_t v, uint8_t* p)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void leWriteLong(int32_t v, uint8_t* p) { leWriteUnsignedLong(static_cast<uint32_t>(v), p); }
+inline void leWriteUnsignedLongLong(uint64_t v, uint8_t* p)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void leWriteLongLong(int64_t v, uint8_t* p) { leWriteUnsignedLongLong(static_cast<uint64_t>(v), p); }
+inline void leWriteFloat(float v, uint8_t* p)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    leWriteUnsignedLong(bits, p);
+}
+inline void leWriteDouble(double v, uint8_t* p)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    leWriteUnsignedLongLong(bits, p);
+}
 void leWriteTime(int32_t t, uint8_t* p);
 
 // Input source: file or memory, reached through function pointers.
@@ -252,6 +276,42 @@ struct _RootStorage
 inline uint32_t rootSectorSize(const _RootStorage* r) { return 1u << r->pHeader->sectorShift; }
 inline uint32_t rootMiniSectorSize(const _RootStorage* r) { return 1u << r->pHeader->miniSectorShift; }
 
+// A write of n bytes that lie inside the sector held in the write buffer,
+// short of its end: true with the bytes copied there and the position moved;
+// false (and nothing written) when streamWrite must take it. Inline, as the
+// typed writes of a record's fields come here one by one.
+inline bool streamWriteBuffered(_Stream* stream, const void* data, uint32_t n)
+{
+    if (!stream || !data || n == 0 || !STG_CANWRITE(stream->mode) || !stream->sectorBuf || stream->bufferedSector < 0)
+        return false;
+    _RootStorage* root = stream->pRoot;
+    _StreamSharedBlock* blk = stream->pS;
+    // As every write does: an empty stream takes regular sectors.
+    if (blk->ullSize == 0 && blk->ulSectorChainLen == 0)
+    {
+        blk->miniDecided = true;
+        blk->isMini = false;
+    }
+    if (!root->dirty || (blk->miniDecided && blk->isMini))
+        return false;
+    const uint64_t pos = stream->ullSeekPointer;
+    const uint32_t shift = root->pHeader->sectorShift;
+    const uint32_t sectorSize = 1u << shift;
+    const uint32_t offset = static_cast<uint32_t>(pos & (sectorSize - 1));
+    // Past the end the stream grows first; filling the sector writes it out.
+    if (pos > blk->ullSize || (pos >> shift) != static_cast<uint64_t>(stream->bufferedSector) ||
+        n >= sectorSize - offset)
+        return false;
+    std::memcpy(stream->sectorBuf + offset, data, n);
+    if (stream->cbInSectorBuf < offset + n)
+        stream->cbInSectorBuf = offset + n;
+    stream->written = true;
+    stream->ullSeekPointer = pos + n;
+    if (pos + n > blk->ullSize)
+        blk->ullSize = pos + n;
+    return true;
+}
+
 // Frees the root and everything it holds, writing nothing.
 void rootFree(_RootStorage* root);
 
@@ -354,10 +414,6 @@ int streamFlushToDisk(_Stream* stream);
 // wholly in it: true with the bytes copied and the position moved; false (and
 // nothing done) when streamRead must serve it.
 bool streamReadCached(_Stream* stream, void* buf, uint32_t n);
-// A write of n bytes that lie inside the sector held in the write buffer,
-// short of its end: true with the bytes copied there and the position moved;
-// false (and nothing written) when streamWrite must take it.
-bool streamWriteBuffered(_Stream* stream, const void* data, uint32_t n);
 int streamResizeInternal(_Stream* stream, uint64_t size);
 int streamUpgradeMiniToRegular(_Stream* stream);
 // Finishes a writable stream before it is freed (cut, size, mini stream).

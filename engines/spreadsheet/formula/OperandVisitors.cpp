@@ -165,14 +165,14 @@ void walkBlock(AccumulatorVisitor& visitor, const ISpreadSheet& sheet, const tAr
             break;
         if (col < left)
         {
-            it = sheet.LowerBound(TCell::MakeKey(row, left));
+            it = sheet.LowerBound(TCell::MakeKey(row, left), it);
             continue;
         }
         if (col > right)
         {
             if (row >= bottom)
                 break;
-            it = sheet.LowerBound(TCell::MakeKey(row + 1, left));
+            it = sheet.LowerBound(TCell::MakeKey(row + 1, left), it);
             continue;
         }
         const uint64_t here = position(row, col);

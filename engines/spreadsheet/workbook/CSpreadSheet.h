@@ -56,6 +56,7 @@ public:
     const_iterator begin() const override { return m_cells.begin(); }
     const_iterator end() const override { return m_cells.end(); }
     const_iterator LowerBound(int key) const override { return m_cells.lower_bound(key); }
+    const_iterator LowerBound(int key, const_iterator from) const override { return m_cells.lower_bound(key, from); }
     int GetCellCount() const override { return static_cast<int>(m_cells.size()); }
     TCellRef GetFreezePanePosition() const override;
     TPane GetFreezePane() const override { return m_freezePane; }

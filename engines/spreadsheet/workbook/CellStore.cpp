@@ -77,6 +77,24 @@ CellStore::const_iterator CellStore::lower_bound(int key) const
     return pos == chunk->count ? const_iterator(slot + 1, 0) : const_iterator(slot, pos);
 }
 
+CellStore::const_iterator CellStore::lower_bound(int key, const_iterator from) const
+{
+    const Slot* const slotsEnd = m_slots.data() + m_slots.size();
+    const Slot* slot = from.m_slot;
+    for (int step = 0; step < 2 && slot != slotsEnd; ++step, ++slot)
+    {
+        Chunk* chunk = slot->chunk;
+        if (chunk->cells()[chunk->count - 1].key < key)
+            continue;
+        const int start = step == 0 ? from.m_pos : 0;
+        TCell* at = lowerBoundIn(chunk->cells() + start, chunk->count - start, key);
+        return const_iterator(slot, static_cast<int>(at - chunk->cells()));
+    }
+    // Every cell of from's chunk lies below key, so a lookup from the start
+    // finds nothing before from.
+    return slot == slotsEnd ? end() : lower_bound(key);
+}
+
 bool CellStore::insert_or_assign(const TCell& cell)
 {
     const int key = cell.key;

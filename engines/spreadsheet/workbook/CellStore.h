@@ -128,6 +128,9 @@ public:
     const_iterator end() const { return const_iterator(m_slots.data() + m_slots.size(), 0); }
     // The first cell whose key is key or above.
     const_iterator lower_bound(int key) const;
+    // The first cell at or after from whose key is key or above. A walk
+    // that skips ahead finds a near cell within from's chunk or the next.
+    const_iterator lower_bound(int key, const_iterator from) const;
     // The stored record of key, or nullptr.
     const TCell* find(int key) const;
     TCell* find(int key) { return const_cast<TCell*>(static_cast<const CellStore&>(*this).find(key)); }

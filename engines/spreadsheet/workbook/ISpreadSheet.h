@@ -73,6 +73,9 @@ public:
     virtual const_iterator end() const = 0;
     // The first stored cell whose key is key or above.
     virtual const_iterator LowerBound(int key) const = 0;
+    // The same among the cells at or after from: cheaper when a walk skips
+    // ahead a little.
+    virtual const_iterator LowerBound(int key, const_iterator from) const = 0;
     virtual int GetCellCount() const = 0;
     virtual TCellRef GetFreezePanePosition() const = 0;
     virtual TPane GetFreezePane() const = 0;
@@ -113,12 +116,12 @@ void ForEachStoredCellIn(const ISpreadSheet& sheet, const TCellRange& block, F f
         if (row > bottom)
             break;
         if (col < left)
-            it = sheet.LowerBound(TCell::MakeKey(row, left));
+            it = sheet.LowerBound(TCell::MakeKey(row, left), it);
         else if (col > right)
         {
             if (row == kMaxRow)
                 break;
-            it = sheet.LowerBound(TCell::MakeKey(row + 1, left));
+            it = sheet.LowerBound(TCell::MakeKey(row + 1, left), it);
         }
         else
         {

@@ -181,7 +181,7 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
-NodeTable::NodeTable() : m_firstNew(0), m_erased(0), m_size(0), m_shift(64) {}
+NodeTable::NodeTable() : m_ids(0), m_firstNew(0), m_erased(0), m_size(0), m_shift(64) {}
 
 NodeTable::~NodeTable() {}
 
@@ -227,8 +227,8 @@ void NodeTable::Grow()
     std::vector<uint32_t>().swap(m_slots);
     m_slots.assign(slots, kNone);
     m_shift = 64 - bits;
-    for (uint32_t id = 0; id < m_live.size(); ++id)
-        if (m_live[id])
+    for (uint32_t id = 0; id < m_ids; ++id)
+        if (Entry(id).second.m_inTable)
             Place(id);
 }
 
@@ -252,12 +252,12 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
     }
     else
     {
-        if (m_live.size() >= kNone)
+        if (m_ids >= kNone)
             throw std::bad_alloc();
-        id = static_cast<uint32_t>(m_live.size());
+        id = m_ids;
         if ((id >> kBlockBits) == m_blocks.size())
             m_blocks.emplace_back(new NodeEntry[size_t(1) << kBlockBits]);
-        m_live.push_back(false);
+        ++m_ids;
         if (inOrder)
             m_firstNew = id + 1;
     }
@@ -266,7 +266,7 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
     NodeEntry& entry = Entry(id);
     entry.first = cell;
     entry.second = PerNodeInfo();
-    m_live[id] = true;
+    entry.second.m_inTable = true;
     ++m_size;
     Place(id);
     return entry.second;
@@ -278,24 +278,24 @@ void NodeTable::Tidy() const
         return;
     // Ids erased before they reached the order become free here.
     std::vector<uint32_t> added;
-    added.reserve(m_reused.size() + (m_live.size() - m_firstNew));
+    added.reserve(m_reused.size() + (m_ids - m_firstNew));
     const auto take = [&](uint32_t id) {
-        if (m_live[id])
+        if (Entry(id).second.m_inTable)
             added.push_back(id);
         else
             m_free.push_back(id);
     };
     for (uint32_t id : m_reused)
         take(id);
-    for (uint32_t id = m_firstNew; id < m_live.size(); ++id)
+    for (uint32_t id = m_firstNew; id < m_ids; ++id)
         take(id);
     std::vector<uint32_t>().swap(m_reused);
-    m_firstNew = static_cast<uint32_t>(m_live.size());
+    m_firstNew = m_ids;
     const auto less = [this](uint32_t a, uint32_t b) { return CompareCells(Entry(a).first, Entry(b).first) < 0; };
     SortIds(added);
     m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
                                  [this](uint32_t id) {
-                                     if (m_live[id])
+                                     if (Entry(id).second.m_inTable)
                                          return false;
                                      m_free.push_back(id);
                                      return true;
@@ -452,7 +452,6 @@ NodeTable::iterator NodeTable::erase(iterator it)
     // The cell stays for searches by order until the id is reused; what the
     // node held goes now.
     Entry(id).second = PerNodeInfo();
-    m_live[id] = false;
     --m_size;
     ++m_erased;
     return next;
@@ -461,7 +460,7 @@ NodeTable::iterator NodeTable::erase(iterator it)
 void NodeTable::clear()
 {
     std::vector<std::unique_ptr<NodeEntry[]>>().swap(m_blocks);
-    std::vector<uint8_t>().swap(m_live);
+    m_ids = 0;
     std::vector<uint32_t>().swap(m_free);
     std::vector<uint32_t>().swap(m_order);
     std::vector<uint32_t>().swap(m_slots);

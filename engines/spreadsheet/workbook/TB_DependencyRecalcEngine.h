@@ -101,7 +101,7 @@ DependencyListPtr CloneListPtr(const DependencyListPtr& source);
 // What the engine knows of one node.
 struct PerNodeInfo
 {
-    PerNodeInfo() : score(-1), isFormula(false), readsFormula(false), marks(0) {}
+    PerNodeInfo() : score(-1), isFormula(false), readsFormula(false), marks(0), m_inTable(false) {}
 
     size_t NumOutputs() const { return outputs ? outputs->size() : 0; }
     // Creates the list when absent, then adds the cell.
@@ -124,6 +124,12 @@ struct PerNodeInfo
     // Scratch flags of one walk (dirty marking, loop search); every walk
     // clears the ones it set before it returns.
     mutable uint8_t marks;
+
+private:
+    friend class NodeTable;
+    // Set by the node table while the record is one of its nodes'; kept in
+    // the record so that checking a remembered node reads nothing else.
+    bool m_inTable;
 };
 
 // The cell order as a strict weak ordering.
@@ -196,8 +202,8 @@ private:
     static constexpr unsigned kBlockBits = 8;
 
     NodeEntry& Entry(uint32_t id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
-    bool Live(uint32_t id) const { return id < m_live.size() && m_live[id]; }
-    bool Pending() const { return m_firstNew < m_live.size() || !m_reused.empty(); }
+    bool Live(uint32_t id) const { return id < m_ids && Entry(id).second.m_inTable; }
+    bool Pending() const { return m_firstNew < m_ids || !m_reused.empty(); }
     size_t SlotOf(const TCellRefEx& cell) const;
     uint32_t FindId(const TCellRefEx& cell) const;
     iterator FindNodeOf(const DependencyList& list, size_t i);
@@ -213,7 +219,7 @@ private:
     // The first live node at position pos or after it.
     void SkipErased(uint32_t& id, uint32_t& pos) const
     {
-        while (pos < m_order.size() && !m_live[m_order[pos]])
+        while (pos < m_order.size() && !Entry(m_order[pos]).second.m_inTable)
             ++pos;
         id = pos < m_order.size() ? m_order[pos] : kNone;
     }
@@ -229,8 +235,8 @@ private:
     uint32_t LowerBoundPosition(const TCellRefEx& cell) const;
 
     std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
-    // One flag per id handed out: the id holds a node.
-    std::vector<uint8_t> m_live;
+    // Ids handed out so far.
+    uint32_t m_ids;
     mutable std::vector<uint32_t> m_free;
     // Ids in cell order; erased ids stay in place until the next tidying.
     mutable std::vector<uint32_t> m_order;

@@ -20,7 +20,8 @@ TCell cellAt(int key, int tag)
 }
 
 // Everything a reader of the store sees, against an ordered map of the same
-// cells: the walk both ways, lookups and lower bounds around every key.
+// cells: the walk both ways, lookups and lower bounds (from the start and
+// from cells near the answer) around every key.
 void expectSame(const CellStore& store, const std::map<int, int>& model, const char* phase)
 {
     SCOPED_TRACE(phase);
@@ -50,6 +51,16 @@ void expectSame(const CellStore& store, const std::map<int, int>& model, const c
             else
             {
                 ASSERT_EQ(bound->first, got->first) << key;
+            }
+            // From a cell before the answer, the answer; from one after it,
+            // that cell.
+            for (int back : {1, 5, 200, 100000})
+                ASSERT_TRUE(store.lower_bound(key, store.lower_bound(key - back)) == got) << key << " " << back;
+            ASSERT_TRUE(store.lower_bound(key, store.begin()) == got) << key;
+            if (got != store.end())
+            {
+                const CellStore::const_iterator after = std::next(got);
+                ASSERT_TRUE(store.lower_bound(key, after) == after) << key;
             }
             const TCell* found = store.find(key);
             ASSERT_EQ(model.count(key) != 0, found != nullptr) << key;
