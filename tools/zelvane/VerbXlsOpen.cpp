@@ -6,6 +6,7 @@
 // texts are written as \t, \n, \r, and a text ends at its first U+0000.
 // The password is never printed and is wiped after use.
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -26,8 +27,10 @@
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -37,39 +40,72 @@ namespace {
 
 using namespace ORX::TB_Engine;
 
-// Appends the UTF-8 form of s up to its first U+0000, with TAB, LF and CR
-// written as \t, \n, \r; CsException 1 for text that is not valid UTF-16.
-void appendEscaped(std::string& out, const CsString& s)
+// Writes the UTF-8 form of the units up to the first U+0000, with TAB, LF
+// and CR as \t, \n, \r, to `to`, which has room for three bytes a unit;
+// returns the end. CsException 1 when the units are not valid UTF-16 (past
+// a U+0000 too).
+char* escape(char* to, const unsigned short* units, uint32_t count)
 {
-    const size_t from = out.size();
-    if (s.m_pBuffer)
-        ORX::AppendUtf8(out, s.m_pBuffer, s.m_ulCount);
-    bool escapes = false;
-    for (size_t k = from; k < out.size(); ++k)
+    bool ended = false;
+    uint32_t i = 0;
+    while (i < count)
     {
-        const char c = out[k];
-        if (c == '\0')
+        uint32_t c = units[i++];
+        if (c >= 0xD800 && c <= 0xDFFF)
         {
-            out.resize(k);
-            break;
+            // Only a high surrogate followed by a low one forms a character.
+            if (c > 0xDBFF || i >= count || units[i] < 0xDC00 || units[i] > 0xDFFF)
+                throw CsException(1);
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00u);
         }
-        escapes = escapes || c == '\t' || c == '\n' || c == '\r';
-    }
-    if (!escapes)
-        return;
-    const std::string raw = out.substr(from);
-    out.resize(from);
-    for (char c : raw)
-    {
-        if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
+        if (ended || c == 0)
+        {
+            ended = true;
+            continue;
+        }
+        if (c < 0x80)
+        {
+            const char escaped = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+            if (escaped)
+            {
+                *to++ = '\\';
+                *to++ = escaped;
+            }
+            else
+                *to++ = static_cast<char>(c);
+        }
+        else if (c < 0x800)
+        {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
         else
-            out += c;
+        {
+            *to++ = static_cast<char>(0xF0 | (c >> 18));
+            *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
+    return to;
+}
+
+uint32_t unitCount(const CsString& s)
+{
+    return s.m_pBuffer ? s.m_ulCount : 0;
+}
+
+std::string escaped(const CsString& s)
+{
+    std::string text(3 * size_t(unitCount(s)), '\0');
+    text.resize(static_cast<size_t>(escape(&text[0], s.m_pBuffer, unitCount(s)) - text.data()));
+    return text;
 }
 
 // The listing, gathered in one buffer and written in large pieces. Only
@@ -78,27 +114,44 @@ void appendEscaped(std::string& out, const CsString& s)
 class Listing
 {
 public:
-    Listing() { m_text.reserve(kChunk + 4096); }
+    Listing() : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2) {}
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
     ~Listing() { write(); }
 
-    std::string& text() { return m_text; }
+    void put(const char* s, size_t n)
+    {
+        std::memcpy(room(n), s, n);
+        m_size += n;
+    }
+    void put(const char* s) { put(s, std::strlen(s)); }
+    void put(const std::string& s) { put(s.data(), s.size()); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    void putEscaped(const CsString& s)
+    {
+        char* at = room(3 * size_t(unitCount(s)));
+        m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
+    }
     // A1 form of a zero-based cell.
     void putAddress(int row, int col)
     {
-        char letters[8];
-        int n = 0;
-        for (int c = col + 1; c > 0 && n < 8; c = (c - 1) / 26)
-            letters[n++] = static_cast<char>('A' + (c - 1) % 26);
-        while (n > 0)
-            m_text.push_back(letters[--n]);
-        m_text.append(std::to_string(row + 1));
+        char text[24];
+        char* end = text + sizeof text;
+        char* p = end;
+        for (unsigned r = static_cast<unsigned>(row) + 1; r > 0; r /= 10)
+            *--p = static_cast<char>('0' + r % 10);
+        for (int c = col + 1; c > 0 && p > text; c = (c - 1) / 26)
+            *--p = static_cast<char>('A' + (c - 1) % 26);
+        put(p, static_cast<size_t>(end - p));
     }
     void endLine()
     {
-        m_text.push_back('\n');
-        m_whole = m_text.size();
+        put('\n');
+        m_whole = m_size;
         if (m_whole >= kChunk)
             write();
     }
@@ -106,37 +159,52 @@ public:
 private:
     static const size_t kChunk = 1 << 16;
 
+    char* room(size_t n)
+    {
+        if (m_capacity - m_size < n)
+        {
+            const size_t capacity = std::max(2 * m_capacity, m_size + n);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), m_data.get(), m_size);
+            m_data.swap(grown);
+            m_capacity = capacity;
+        }
+        return m_data.get() + m_size;
+    }
     void write()
     {
-        std::fwrite(m_text.data(), 1, m_whole, stdout);
-        m_text.erase(0, m_whole);
+        std::fwrite(m_data.get(), 1, m_whole, stdout);
+        std::memmove(m_data.get(), m_data.get() + m_whole, m_size - m_whole);
+        m_size -= m_whole;
         m_whole = 0;
     }
 
-    std::string m_text;
+    std::unique_ptr<char[]> m_data;
+    size_t m_capacity;
+    size_t m_size = 0;
     size_t m_whole = 0; // the end of the last whole line
 };
 
-void appendWorkbookString(std::string& out, const CWorkbook& workbook, int id)
+void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
 {
     std::unique_ptr<CsString> word(workbook.StringProvider()->CreateWorkbookString(id));
     if (word)
-        appendEscaped(out, *word);
+        out.putEscaped(*word);
 }
 
 // The value as the grid shows it, through the workbook's formatter (general
 // for a cell without a number format); text is a reused scratch string.
-void appendDisplay(std::string& out, const CWorkbook& workbook, const TCell& cell,
-                   const GridContentFormatter& formatter, const ExcelContentFormat& general, CsString& text)
+void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, const GridContentFormatter& formatter,
+                const ExcelContentFormat& general, CsString& text)
 {
     const TCellData& v = cell.value;
     switch (v.type)
     {
     case TCellData::EError:
-        appendWorkbookString(out, workbook, ErrorKindStringId(v.GetErrorKind()));
+        putWorkbookString(out, workbook, ErrorKindStringId(v.GetErrorKind()));
         return;
     case TCellData::EBoolean:
-        appendWorkbookString(out, workbook, v.GetBoolean() ? 0 : 1);
+        putWorkbookString(out, workbook, v.GetBoolean() ? 0 : 1);
         return;
     case TCellData::EEmpty:
         return;
@@ -151,7 +219,7 @@ void appendDisplay(std::string& out, const CWorkbook& workbook, const TCell& cel
             format = workbook.FormatTable().GetL(content);
     }
     formatter(v, format ? format : &general, false, text);
-    appendEscaped(out, text);
+    out.putEscaped(text);
 }
 
 const char* typeOf(const TCellData& v)
@@ -175,19 +243,18 @@ void list(CWorkbook& workbook)
 {
     const ExcelContentFormat general(0, CsString());
     const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
-    Listing listing;
-    std::string& out = listing.text();
+    Listing out;
     CsString display, formula;
+    FormulaEvaluation::StringifierBuffers formulaBuffers;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet& sheet = *workbook.Sheet(s);
-        std::string name;
-        appendEscaped(name, sheet.Name());
+        std::string name = escaped(sheet.Name());
         if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
         {
-            out += name;
-            out += "\tchart";
-            listing.endLine();
+            out.put(name);
+            out.put("\tchart");
+            out.endLine();
             continue;
         }
         int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
@@ -202,18 +269,18 @@ void list(CWorkbook& workbook)
             left = std::min(left, col);
             right = std::max(right, col);
         }
-        out += name;
+        out.put(name);
         if (bottom < 0)
         {
-            out += "\tempty";
-            listing.endLine();
+            out.put("\tempty");
+            out.endLine();
             continue;
         }
-        out += '\t';
-        listing.putAddress(top, left);
-        out += ':';
-        listing.putAddress(bottom, right);
-        listing.endLine();
+        out.put('\t');
+        out.putAddress(top, left);
+        out.put(':');
+        out.putAddress(bottom, right);
+        out.endLine();
         name += '!';
         for (const auto& entry : sheet)
         {
@@ -221,13 +288,13 @@ void list(CWorkbook& workbook)
             if (cell.value.IsEmpty() && cell.formulaIndex < 0)
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
-            out += name;
-            listing.putAddress(row, col);
-            out += '\t';
-            out += typeOf(cell.value);
-            out += '\t';
-            appendDisplay(out, workbook, cell, formatter, general, display);
-            out += '\t';
+            out.put(name);
+            out.putAddress(row, col);
+            out.put('\t');
+            out.put(typeOf(cell.value));
+            out.put('\t');
+            putDisplay(out, workbook, cell, formatter, general, display);
+            out.put('\t');
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
             {
                 const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
@@ -235,14 +302,14 @@ void list(CWorkbook& workbook)
                 std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
                     sheet, f.tokens.data(), static_cast<unsigned>(f.tokens.size())));
                 if (block)
-                    appendEscaped(out, *block);
+                    out.putEscaped(*block);
                 else
                 {
-                    f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula);
-                    appendEscaped(out, formula);
+                    f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
+                    out.putEscaped(formula);
                 }
             }
-            listing.endLine();
+            out.endLine();
         }
     }
 }

@@ -64,7 +64,8 @@ CsString* Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, cons
     return result.release();
 }
 
-void Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell, CsString& text) const
+void Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell, CsString& text,
+                                            FormulaEvaluation::StringifierBuffers* buffers) const
 {
     if (text.m_pBuffer)
         text.erase(0);
@@ -74,7 +75,7 @@ void Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCe
     const FormulaInfoProvider provider(at, const_cast<ISpreadSheet&>(sheet));
     try
     {
-        FormulaEvaluation::FormulaStringifierVisitor stringifier(provider);
+        FormulaEvaluation::FormulaStringifierVisitor stringifier(provider, buffers);
         Accept(stringifier, sheet.Workbook().Functions());
         const CsString& result = stringifier.getResult();
         text.append(static_cast<unsigned short>('='));

@@ -15,6 +15,7 @@ struct TCellRef;
 
 namespace FormulaEvaluation {
 class TokenVisitor;
+struct StringifierBuffers;
 } // namespace FormulaEvaluation
 
 class Formula
@@ -53,8 +54,11 @@ public:
     // workbook string 10 for a formula that has no text form, the empty text
     // for other failures.
     CsString* BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell) const;
-    // The same text into text (emptied first), for callers that reuse one string.
-    void BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell, CsString& text) const;
+    // The same text into text (emptied first), for callers that reuse one
+    // string; buffers, when given, are the text builder's working storage,
+    // kept by the caller from formula to formula.
+    void BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell, CsString& text,
+                                       FormulaEvaluation::StringifierBuffers* buffers = nullptr) const;
     // A new formula (the caller owns it): this one copied from cell from to
     // cell to, its relative references moved by the distance.
     Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;

@@ -220,7 +220,14 @@ void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provid
 
 namespace FormulaEvaluation {
 
-FormulaStringifierVisitor::FormulaStringifierVisitor(const FormulaInfoProvider& provider) : m_provider(provider) {}
+FormulaStringifierVisitor::FormulaStringifierVisitor(const FormulaInfoProvider& provider, StringifierBuffers* buffers)
+    : m_provider(provider), m_operands(buffers ? buffers->operands : m_own.operands),
+      m_text(buffers ? buffers->text : m_own.text), m_scratch(buffers ? buffers->scratch : m_own.scratch)
+{
+    m_operands.clear();
+    cutBack(m_text, 0);
+    cutBack(m_scratch, 0);
+}
 
 FormulaStringifierVisitor::~FormulaStringifierVisitor() {}
 

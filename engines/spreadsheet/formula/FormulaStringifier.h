@@ -15,10 +15,27 @@ struct FormulaInfoProvider;
 
 namespace FormulaEvaluation {
 
+// The working storage of the text builder below: the texts of the operands
+// on its stack lie one after another in `text`, each operand knowing where
+// its text starts. A caller that writes many formulas keeps one and passes
+// it to each builder, so that the storage is allocated once.
+struct StringifierBuffers
+{
+    struct Operand
+    {
+        uint32_t start;
+        bool parenthesise;
+    };
+    std::vector<Operand> operands;
+    CsString text;
+    CsString scratch;
+};
+
 class FormulaStringifierVisitor : public TokenVisitor
 {
 public:
-    explicit FormulaStringifierVisitor(const FormulaInfoProvider& provider);
+    // Without buffers the builder uses storage of its own.
+    explicit FormulaStringifierVisitor(const FormulaInfoProvider& provider, StringifierBuffers* buffers = nullptr);
     ~FormulaStringifierVisitor() override;
 
     // The finished text (the visitor keeps it); 22541 when no operand is left.
@@ -29,13 +46,7 @@ public:
 #undef ZV_STRINGIFIER_VISIT
 
 private:
-    // The texts of the operands on the stack lie one after another in
-    // m_text; each operand knows where its text starts.
-    struct Operand
-    {
-        uint32_t start;
-        bool parenthesise;
-    };
+    typedef StringifierBuffers::Operand Operand;
 
     // Starts an empty operand on top of the stack; its text is appended to
     // the returned string.
@@ -50,9 +61,10 @@ private:
     void appendString(CsString& text, int id) const;
 
     const FormulaInfoProvider& m_provider;
-    std::vector<Operand> m_operands;
-    CsString m_text;
-    CsString m_scratch;
+    StringifierBuffers m_own;
+    std::vector<Operand>& m_operands;
+    CsString& m_text;
+    CsString& m_scratch;
 };
 
 } // namespace FormulaEvaluation

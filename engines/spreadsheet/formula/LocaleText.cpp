@@ -492,7 +492,15 @@ int shortestDigits(double value, char (&digits)[24], int& exponent)
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9' && count < 23)
             digits[count++] = *p;
-    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    exponent = 0;
+    if (*p == 'e')
+    {
+        const bool negative = p[1] == '-';
+        for (p += 2; *p >= '0' && *p <= '9'; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (negative)
+            exponent = -exponent;
+    }
     while (count > 1 && digits[count - 1] == '0')
         --count;
     return count;

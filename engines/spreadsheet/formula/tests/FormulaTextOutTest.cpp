@@ -24,9 +24,11 @@ namespace {
 std::string textOf(zvformula::Book& book, const Formula& f)
 {
     std::unique_ptr<CsString> text(f.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0)));
-    // The same text into one string reused from formula to formula.
+    // The same text into one string and one builder storage reused from
+    // formula to formula.
     static CsString reused;
-    f.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0), reused);
+    static FormulaEvaluation::StringifierBuffers buffers;
+    f.BuildStringForDisplayPurposes(book.sheet(0), TCellRef(0, 0), reused, &buffers);
     EXPECT_EQ(zvformula::narrow(*text), zvformula::narrow(reused));
     return zvformula::narrow(*text);
 }
