@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlFieldCursor.h"
 #include "formats/excel/XlStringParser.h"
 
 class SsrwOOStream;
@@ -345,6 +346,20 @@ protected:
     // CONTINUE records) into the record's setter; returns their count.
     template <class R>
     void readTokens(R& record);
+    // Reads the n fixed bytes of a cell record into bytes (n at most their
+    // size, 3002 when the body is shorter) and its row, column and XF into
+    // record; the cursor returned stands after them.
+    template <class R>
+    XlFieldCursor readCellFields(R& record, unsigned char* bytes, uint32_t n)
+    {
+        requireLength(record, n);
+        readFields(bytes, n);
+        XlFieldCursor f(bytes);
+        record.row = f.u16();
+        record.column = f.s16();
+        record.xf = f.s16();
+        return f;
+    }
     // Bodies of one value; a body too short for it throws 3002.
     void readFlag(XlFlagRecord& record);
     void readWord(XlWordRecord& record, bool isSigned);

@@ -52,13 +52,8 @@ void XlParserVisitor::readTokens(R& record)
 bool XlParserVisitor::visit(XlBlank& r)
 {
     beginRead();
-    requireLength(r, 6);
     unsigned char bytes[6];
-    readFields(bytes, 6);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    readCellFields(r, bytes, 6);
     endRead(r);
     return true;
 }
@@ -84,13 +79,8 @@ bool XlParserVisitor::visit(XlMulBlank& r)
 bool XlParserVisitor::visit(XlRk& r)
 {
     beginRead();
-    requireLength(r, 10);
     unsigned char bytes[10];
-    readFields(bytes, 10);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    XlFieldCursor f = readCellFields(r, bytes, 10);
     r.value = f.s32();
     endRead(r);
     return true;
@@ -121,13 +111,8 @@ bool XlParserVisitor::visit(XlMulRk& r)
 bool XlParserVisitor::visit(XlNumberFP& r)
 {
     beginRead();
-    requireLength(r, 14);
     unsigned char bytes[14];
-    readFields(bytes, 14);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    XlFieldCursor f = readCellFields(r, bytes, 14);
     r.value = f.f64();
     endRead(r);
     return true;
@@ -136,13 +121,8 @@ bool XlParserVisitor::visit(XlNumberFP& r)
 bool XlParserVisitor::visit(XlBoolErr& r)
 {
     beginRead();
-    requireLength(r, 8);
     unsigned char bytes[8];
-    readFields(bytes, 8);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    XlFieldCursor f = readCellFields(r, bytes, 8);
     r.value = f.u8();
     r.isError = f.u8() == 1 ? 1 : 0;
     endRead(r);
@@ -213,13 +193,8 @@ bool XlParserVisitor::visit(XlFormula& r)
     beginRead();
     const bool cacheField = r.getHeader()->version >= 5;
     const uint32_t fixed = cacheField ? 22 : 18;
-    requireLength(r, fixed);
     unsigned char bytes[22];
-    readFields(bytes, fixed);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    XlFieldCursor f = readCellFields(r, bytes, fixed);
     const uint64_t low = f.u32();
     const uint64_t high = f.u32();
     r.setEncodedResult(low | high << 32);

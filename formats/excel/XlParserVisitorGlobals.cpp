@@ -335,13 +335,8 @@ bool XlParserVisitor::visit(XlExtSst& r)
 bool XlParserVisitor::visit(XlLabelSst& r)
 {
     beginRead();
-    requireLength(r, 10);
     unsigned char bytes[10];
-    readFields(bytes, 10);
-    XlFieldCursor f(bytes);
-    r.row = f.u16();
-    r.column = f.s16();
-    r.xf = f.s16();
+    XlFieldCursor f = readCellFields(r, bytes, 10);
     r.index = f.s32();
     endRead(r);
     return true;

@@ -77,6 +77,27 @@ bool has(const std::vector<std::string>& all, const std::string& line)
     return std::find(all.begin(), all.end(), line) != all.end();
 }
 
+// Writes wb without a source as new.xls in the fresh folder dir, then lists
+// what python's reader finds in the file (saved_facts.py). Empty when a step
+// fails (and the test fails with it).
+std::vector<std::string> savedFacts(CWorkbook& wb, Quiet& progress, const std::string& dir)
+{
+    const std::string path = dir + "/new.xls";
+    FILE* out = std::fopen(path.c_str(), "w+b");
+    if (out == nullptr)
+    {
+        ADD_FAILURE() << "cannot create " << path;
+        return {};
+    }
+    TblFilter filter;
+    filter.WriteFile(out, wb, progress);
+    std::fclose(out);
+    const int status = zvtest::runCommand(
+        {ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path}, dir + "/facts.txt");
+    EXPECT_EQ(0, status);
+    return status == 0 ? lines(dir + "/facts.txt") : std::vector<std::string>();
+}
+
 } // namespace
 
 TEST(XlsSave, ColumnWidthsAndErrorCodes)
@@ -366,22 +387,15 @@ TEST(XlsSave, WorkbookWithoutSource)
     wb.AddWorksheet(WorkbookFactory::CreateEmptyWorksheetL(wb, 2, ISpreadSheet::EWorksheet, 65536, 256));
 
     const std::string dir = zvtest::makeTempDir("zv-xlssave");
-    const std::string path = dir + "/new.xls";
-    FILE* out = std::fopen(path.c_str(), "w+b");
-    ASSERT_NE(out, nullptr);
-    TblFilter filter;
     Quiet progress;
-    filter.WriteFile(out, wb, progress);
-    std::fclose(out);
+    const std::vector<std::string> facts = savedFacts(wb, progress, dir);
+    ASSERT_FALSE(facts.empty());
     EXPECT_TRUE(progress.warnings.empty());
     ASSERT_FALSE(progress.values.empty());
     EXPECT_EQ(0u, progress.values.front());
     EXPECT_EQ(100u, progress.values.back());
     EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
 
-    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path},
-                                    dir + "/facts.txt"));
-    const std::vector<std::string> facts = lines(dir + "/facts.txt");
     const std::string s = "cell " + ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount) + " ";
     const char* const expected[] = {
         // type 2 number, 1 text, 6 blank, 4 boolean, 5 error; unformatted
@@ -402,7 +416,7 @@ TEST(XlsSave, WorkbookWithoutSource)
 
     // LibreOffice opens it and reads the same first row.
     ZV_REQUIRE_TOOL("soffice");
-    const std::string csv = zvtest::convertWithLibreOffice(path, "csv", dir + "/lo");
+    const std::string csv = zvtest::convertWithLibreOffice(dir + "/new.xls", "csv", dir + "/lo");
     ASSERT_FALSE(csv.empty());
     const std::vector<std::string> rows = lines(csv);
     ASSERT_FALSE(rows.empty());
@@ -450,16 +464,9 @@ TEST(XlsSave, UsedRangeAfterClearing)
                            cases[i].dims);
     }
     const std::string dir = zvtest::makeTempDir("zv-xlssave");
-    const std::string path = dir + "/cleared.xls";
-    FILE* out = std::fopen(path.c_str(), "w+b");
-    ASSERT_NE(out, nullptr);
-    TblFilter filter;
     Quiet progress;
-    filter.WriteFile(out, wb, progress);
-    std::fclose(out);
-    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/spreadsheet/xls/tests/saved_facts.py", path},
-                                    dir + "/facts.txt"));
-    const std::vector<std::string> facts = lines(dir + "/facts.txt");
+    const std::vector<std::string> facts = savedFacts(wb, progress, dir);
+    ASSERT_FALSE(facts.empty());
     for (const std::string& line : expected)
         EXPECT_TRUE(has(facts, line)) << line;
 }
