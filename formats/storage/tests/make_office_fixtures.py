@@ -28,6 +28,7 @@ carry "EncryptionData" typed as a sequence of NamedValue holding
 with "OOXPassword" alone or "CryptoType" "Agile" the store fails with a
 write error, and a plain "Password" argument writes an unencrypted package.
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -66,6 +67,31 @@ def connect(profile):
     raise RuntimeError("soffice did not answer")
 
 
+@contextlib.contextmanager
+def office(prefix="zvlo"):
+    """LibreOffice on a profile of its own: yields its desktop. On leaving, it
+    is asked to end (killing the process that started it would leave
+    soffice.bin running), waited for (killed after 30 s) and its profile
+    removed."""
+    profile = tempfile.mkdtemp(prefix=prefix)
+    proc = desktop = None
+    try:
+        proc, desktop = connect(profile)
+        yield desktop
+    finally:
+        try:
+            if desktop is not None:
+                desktop.terminate()
+        except Exception:
+            pass
+        if proc is not None:
+            try:
+                proc.wait(timeout=30)
+            except Exception:
+                proc.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def load(desktop, name):
     url = uno.systemPathToFileUrl(os.path.join(DATA, name))
     return desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
@@ -102,9 +128,7 @@ def msoffcrypto_decrypt(name, password):
 
 def main():
     wanted = set(sys.argv[1:]) or {"rc4.doc", "rc4.xls", "sheets.xls", "encrypted.docx"}
-    profile = tempfile.mkdtemp(prefix="zvlo")
-    proc, desktop = connect(profile)
-    try:
+    with office() as desktop:
         doc = load(desktop, "source.fodt")
         if "rc4.doc" in wanted:
             store(doc, "rc4.doc", "MS Word 97", "Zelvane-RC4")
@@ -125,13 +149,6 @@ def main():
         if "sheets.xls" in wanted:
             store(doc, "sheets.xls", "MS Excel 97")
         doc.close(True)
-    finally:
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        proc.wait(timeout=30)
-        shutil.rmtree(profile, ignore_errors=True)
     if "encrypted.docx" in wanted:
         msoffcrypto_decrypt("encrypted.docx", "Zelvane-OOXML")
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,14 +257,15 @@ TEST(WordSaveOver, StartChecksFilesAndPassword)
 
 TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
 {
-    for (uint16_t index : {uint16_t(eRouteSlip), uint16_t(eCmds), uint16_t(27)}) {
-        SCOPED_TRACE(index);
+    // Writes "Hello" over a source whose records fill adds: finishing the
+    // save fails with 2001.
+    const auto saveOverFails = [](const std::function<void(SourceWriter&)>& fill) {
         FILE* source = std::tmpfile();
         {
             SourceWriter w;
             w.start(source);
             writeText(w, u"Hello\r");
-            w.point(index, 0x7FFFFF00, 64);
+            fill(w);
             w.finish();
         }
         ASSERT_EQ(std::fflush(source), 0);
@@ -276,33 +278,22 @@ TEST(WordSaveOver, RecordsOutsideTheSourceFailTheSave)
         }
         std::fclose(out);
         std::fclose(source);
+    };
+    for (uint16_t index : {uint16_t(eRouteSlip), uint16_t(eCmds), uint16_t(27)}) {
+        SCOPED_TRACE(index);
+        saveOverFails([index](SourceWriter& w) { w.point(index, 0x7FFFFF00, 64); });
     }
     // An embedded font whose block lies past "WordDocument", and one whose
     // block says it is shorter than its own size field.
     for (uint32_t offset : {0x7FFFFF00u, 0x10u}) {
         SCOPED_TRACE(offset);
-        FILE* source = std::tmpfile();
-        {
-            SourceWriter w;
-            w.start(source);
-            writeText(w, u"Hello\r");
+        saveOverFails([offset](SourceWriter& w) {
             std::string records(22, '\0');
             records[2] = 1;
             for (int i = 0; i < 4; ++i)
                 records[10 + i] = static_cast<char>(offset >> (8 * i));
             w.put(eSttbTtmbd, records);
-            w.finish();
-        }
-        ASSERT_EQ(std::fflush(source), 0);
-        FILE* out = std::tmpfile();
-        {
-            WrdOptimizedBinaryWriter writer;
-            writer.start(source, out, nullptr);
-            writeText(writer, u"Hello\r");
-            EXPECT_EQ(thrown([&] { writer.finish(); }), 2001);
-        }
-        std::fclose(out);
-        std::fclose(source);
+        });
     }
 }
 

@@ -8,9 +8,7 @@ password-protected Word documents:
 Exits 0 when LibreOffice did it, 1 when it could not open or store.
 """
 import os
-import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "storage", "tests"))
@@ -20,38 +18,28 @@ import uno  # noqa: E402
 
 def main():
     mode = sys.argv[1]
-    profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
-    proc = None
     try:
-        proc, desktop = lo.connect(profile)
-        if mode == "save":
-            src, out, password = sys.argv[2:5]
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(src)), "_blank", 0,
-                                               (lo.prop("Hidden", True),))
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
-                           (lo.prop("FilterName", "MS Word 97"), lo.prop("Overwrite", True),
-                            lo.prop("Password", password)))
-        else:
-            src, password, out = sys.argv[2:5]
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(src)), "_blank", 0,
-                                               (lo.prop("Hidden", True), lo.prop("Password", password)))
-            if doc is None:
-                return 1
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
-                           (lo.prop("FilterName", "Text"), lo.prop("Overwrite", True)))
-        doc.close(True)
-        desktop.terminate()
-        return 0
+        with lo.office("zvtest-lo-profile-") as desktop:
+            if mode == "save":
+                src, out, password = sys.argv[2:5]
+                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(src)), "_blank", 0,
+                                                   (lo.prop("Hidden", True),))
+                doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
+                               (lo.prop("FilterName", "MS Word 97"), lo.prop("Overwrite", True),
+                                lo.prop("Password", password)))
+            else:
+                src, password, out = sys.argv[2:5]
+                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(src)), "_blank", 0,
+                                                   (lo.prop("Hidden", True), lo.prop("Password", password)))
+                if doc is None:
+                    return 1
+                doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(out)),
+                               (lo.prop("FilterName", "Text"), lo.prop("Overwrite", True)))
+            doc.close(True)
+            return 0
     except Exception as e:  # LibreOffice refused the document or the password
         sys.stderr.write("%s\n" % e)
         return 1
-    finally:
-        if proc is not None:
-            try:
-                proc.wait(timeout=30)
-            except Exception:
-                proc.kill()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":

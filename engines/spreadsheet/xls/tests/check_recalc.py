@@ -18,10 +18,8 @@ The formula texts are LibreOffice's reading of IN. Prints one line per
 difference and exits 1 when there is any."""
 import os
 import re
-import shutil
 import struct
 import sys
-import tempfile
 
 import xlrd
 
@@ -178,28 +176,11 @@ def main():
     args = sys.argv[1:]
     failed = False
     seen = set()
-    profile = tempfile.mkdtemp(prefix='zvtest-lo-profile-')
-    proc = desktop = None
-    try:
-        proc, desktop = lo.connect(profile)
+    with lo.office('zvtest-lo-profile-') as desktop:
         for i in range(0, len(args) - 1, 2):
             for p in compare(desktop, args[i], args[i + 1], seen):
                 print('%s: %s' % (args[i], p))
                 failed = True
-    finally:
-        # LibreOffice ends only when asked: killing the process that started
-        # it would leave soffice.bin running.
-        try:
-            if desktop is not None:
-                desktop.terminate()
-        except Exception:
-            pass
-        if proc is not None:
-            try:
-                proc.wait(timeout=30)
-            except Exception:
-                proc.kill()
-        shutil.rmtree(profile, ignore_errors=True)
     for name in KEPT + ('add-in',):
         if name not in seen:
             print('no formula calls %s' % name)

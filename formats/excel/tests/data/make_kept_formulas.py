@@ -16,9 +16,7 @@ Run by hand (python3-uno and LibreOffice installed):
 The output is committed.
 """
 import os
-import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "storage", "tests"))
@@ -38,9 +36,7 @@ FORMULAS = [
 
 
 def main():
-    profile = tempfile.mkdtemp(prefix="zvlo")
-    proc, desktop = lo.connect(profile)
-    try:
+    with lo.office() as desktop:
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (lo.prop("Hidden", True),))
         sheet = doc.Sheets.getByIndex(0)
         for row, (a, b) in enumerate([(1, 2), (3, 4), (5, 6)]):
@@ -59,13 +55,6 @@ def main():
         doc.storeToURL(uno.systemPathToFileUrl(os.path.join(HERE, "kept_formulas.xls")),
                        (lo.prop("FilterName", "MS Excel 97"), lo.prop("Overwrite", True)))
         doc.close(True)
-    finally:
-        try:
-            desktop.terminate()
-        except Exception:
-            pass
-        proc.wait(timeout=30)
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
