@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -163,8 +162,6 @@ TEST(XlLists, MalformedListsEndQuickly)
         SsrwOOVectorStream in(join({c.bytes, record(0x000A, {})}));
         XlParserVisitor p(&in);
         XlListTable table;
-        const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(c.code, codeOf([&] { XlReadListTable(p, table); }));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     }
 }

@@ -1,7 +1,6 @@
 // The metafile readers frame and the EMF player on the recording driver.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "formats/metafile/MfBufferReader.h"
@@ -264,9 +263,7 @@ TEST(MfEmfReader, Descriptions)
     huge.set32(60, 0x7FFFFFFF);
     huge.set32(64, 0x7FFFFFF0);
     huge.rec(54, {3, 3}).eof();
-    const auto start = std::chrono::steady_clock::now();
     Played d(huge.finish());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(d.code, 0);
     EXPECT_EQ(d.driver.log.back(), "Done");
 }

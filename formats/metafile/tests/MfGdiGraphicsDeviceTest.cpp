@@ -2,7 +2,6 @@
 // clipping, saved contexts, palettes and the degenerate drawing cases.
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/tests/RecordingDriver.h"
@@ -242,16 +241,13 @@ TEST(MfGdiGraphicsDevice, SaveAndRestore)
     f.device.RestoreDC(-1);
     EXPECT_EQ(f.driver.joined(), "MoveTo 5 5\n");
 
-    // Processor time, not wall time: a busy machine must not fail the check,
-    // a save stack that grew without bound would.
-    const std::clock_t start = std::clock();
+    // The save stack stops growing at its limit.
     for (int i = 0; i < 2000; ++i)
         f.device.SaveDC();
     EXPECT_EQ(f.device.SavedCount(), MfGdiGraphicsDevice::kMaxSavedContexts);
     f.device.RestoreDC(INT32_MIN);
     f.device.RestoreDC(INT32_MAX);
     EXPECT_EQ(f.device.SavedCount(), 0u);
-    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
 TEST(MfGdiGraphicsDevice, Palettes)

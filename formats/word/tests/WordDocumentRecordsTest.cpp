@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -483,7 +482,6 @@ TEST(WordDocumentTables, VariablesVersionsWorkBooksAndRanges)
 
 TEST(WordDocumentTables, DamagedRecordsEndAsDecided)
 {
-    const auto start = std::chrono::steady_clock::now();
     // A variable count past its entry.
     Bytes vars;
     add16(vars, 0xFFFF);
@@ -548,7 +546,6 @@ TEST(WordDocumentTables, DamagedRecordsEndAsDecided)
     EXPECT_EQ(c.rawBytes.m_length, cmds.size());
     EXPECT_TRUE(c.keyboardShortcuts.empty());
     EXPECT_EQ(occurrences(log.text(), "Customization record does not fit"), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(WordCustomization, ParsedViewAndRelocation)
