@@ -192,6 +192,27 @@ bool SsrwOOStorage::hasChild(const unsigned short* name)
     return found;
 }
 
+int SsrwOOStorage::findChild(const unsigned short* name)
+{
+    if (!name)
+        throw CsException(SSTG_ERROR_ILLEGAL_CALL);
+    _StgInfo* infos = nullptr;
+    int count = 0;
+    check(::getChildrenInfo(held(), &infos, &count));
+    int type = -1;
+    for (int i = 0; i < count && type < 0; ++i)
+        if (SsrwOOStgInfo(&infos[i]).isNamed(name))
+            type = infos[i].type == 1 ? 1 : 0;
+    freeInfo(&infos, count);
+    return type;
+}
+
+int SsrwOOStorage::findChild(const char* name)
+{
+    std::vector<unsigned short> spill;
+    return findChild(widen(name, spill));
+}
+
 void SsrwOOStorage::getChildrenInfo(SsrwOOStgInfo** outArray, int* outCount)
 {
     if (!outArray || !outCount)
