@@ -4,6 +4,7 @@
 // the BOUNDSHEET records, and the document-level streams.
 #include "formats/excel/XlBinaryWriter.h"
 
+#include "formats/common/OcBinaryReader.h"
 #include "formats/common/OcMacros.h"
 #include "formats/excel/XlBinaryWriterState.h"
 #include "formats/excel/XlBof.h"

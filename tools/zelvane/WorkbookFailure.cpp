@@ -20,12 +20,11 @@ std::string olderWorkbookRefusal(const std::string& path)
 
 std::string workbookFailure(const std::string& path, int code)
 {
-    if (code == 3 || code == 8003 || code == 8004)
-    {
-        const std::string refusal = olderWorkbookRefusal(path);
-        if (!refusal.empty())
-            return refusal;
-    }
+    // Whatever stopped the reader in a file of another kind, the file's kind
+    // is the news.
+    const std::string refusal = olderWorkbookRefusal(path);
+    if (!refusal.empty())
+        return refusal;
     switch (code)
     {
     case 8006:

@@ -5,8 +5,8 @@
 
 namespace zelvane {
 
-// For a file that is no BIFF8 workbook (codes 3, 8003, 8004) the file at
-// PATH is looked at again and named: "PATH: Excel 5.0/95 workbook (BIFF5):
+// The file at PATH is looked at again: one that is no BIFF8 workbook is
+// named, whatever the code: "PATH: Excel 5.0/95 workbook (BIFF5):
 // only Excel 97 and later (BIFF8) workbooks are read", likewise for BIFF2 to
 // BIFF4 and a compound file without a workbook stream. Otherwise "PATH:
 // unsupported encryption" (8006), "PATH: not a BIFF8 workbook" (8003), "PATH:
