@@ -28,6 +28,15 @@ void rename(const std::string& in, const char* from, const char* to, const std::
     ASSERT_EQ(0, r.status) << r.err;
 }
 
+// The workbooks of make_workbook_variants.py made from SOURCE in a new folder.
+std::string variantsOf(const std::string& source, const char* tag)
+{
+    const std::string dir = zvtest::makeTempDir(tag);
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_workbook_variants.py", source, dir});
+    EXPECT_EQ(0, made.status) << made.err;
+    return dir;
+}
+
 // The raw records of one id in a file's stream "Workbook" (any case), in
 // order, headers included.
 std::string recordsOf(const std::string& path, uint16_t id)
@@ -129,10 +138,7 @@ TEST(XlsOtherWriters, ListsAreWrittenBackAsRead)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("gsf");
-    const std::string dir = zvtest::makeTempDir("zv-xlslists");
-    const HostResult made =
-        runProgram(ZV_PYTHON, {kTests + "make_workbook_variants.py", kStorage + "data/tiny.xls", dir});
-    ASSERT_EQ(0, made.status) << made.err;
+    const std::string dir = variantsOf(kStorage + "data/tiny.xls", "zv-xlslists");
     const std::string in = dir + "/list.xls";
     const HostResult r = runHost({"xls-records", in, "--rewrite"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -156,10 +162,7 @@ TEST(XlsOtherWriters, OlderVersionsAreRefusedByName)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("gsf");
-    const std::string dir = zvtest::makeTempDir("zv-xlsolder");
-    const HostResult made =
-        runProgram(ZV_PYTHON, {kTests + "make_workbook_variants.py", kStorage + "data/tiny.xls", dir});
-    ASSERT_EQ(0, made.status) << made.err;
+    const std::string dir = variantsOf(kStorage + "data/tiny.xls", "zv-xlsolder");
     const struct
     {
         std::string path;
