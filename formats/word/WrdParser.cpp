@@ -176,9 +176,9 @@ int WrdParser::init()
     m_encryption = 0;
     // A compound file without the main stream is not a Word document.
     static const unsigned short kWordDocument[] = {'W', 'o', 'r', 'd', 'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 0};
-    if (!m_root.hasChild(kWordDocument))
+    if (m_root.findChild(kWordDocument) != 1)
         throw CsException(8003);
-    m_pWordDocument = m_root.openStream("WordDocument");
+    m_pWordDocument = m_root.openStream(kWordDocument);
     m_wordDocumentSize = streamSize(m_pWordDocument);
     m_pData = nullptr;
     m_root.getChildrenInfo(&m_pEntries, &m_entryCount);
@@ -190,13 +190,13 @@ int WrdParser::init()
             SsrwOOStgInfo& entry = m_pEntries[i];
             if (entry.getType() != 1)
                 continue;
-            const char* name = entry.getName();
-            if (!table0 && std::strcmp(name, "0Table") == 0)
-                table0 = m_root.openStream("0Table");
-            else if (!table1 && std::strcmp(name, "1Table") == 0)
-                table1 = m_root.openStream("1Table");
-            else if (!m_pData && std::strcmp(name, "Data") == 0)
-                m_pData = m_root.openStream("Data");
+            const unsigned short* name = entry.getWcsName();
+            if (!table0 && entry.isNamed("0Table"))
+                table0 = m_root.openStream(name);
+            else if (!table1 && entry.isNamed("1Table"))
+                table1 = m_root.openStream(name);
+            else if (!m_pData && entry.isNamed("Data"))
+                m_pData = m_root.openStream(name);
         }
         if (!table0 && !table1)
             throw CsException(11);

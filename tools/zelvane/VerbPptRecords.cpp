@@ -20,8 +20,7 @@ const char kStreamName[] = "PowerPoint Document";
 
 bool readStream(SsrwOORootStorage& root, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned short> wide(kStreamName, kStreamName + std::strlen(kStreamName) + 1);
-    if (!root.hasChild(wide.data()))
+    if (root.findChild(kStreamName) != 1)
         return false;
     std::unique_ptr<SsrwOOStgStream> s(root.openStream(kStreamName));
     out.resize(s->getBytesAvailableToRead());
