@@ -681,15 +681,17 @@ void WrdParser::parse(WrdStyleSheet& sheet)
         if (end <= bytes.size())
             return;
         damagedUnless(uint64_t(fc) + end <= m_tableSize);
-        // Past the entry, read ahead a step at a time rather than per slot.
+        // Past the entry, read ahead (doubling) rather than slot by slot.
         const uint32_t from = static_cast<uint32_t>(bytes.size());
-        const uint32_t wanted =
-            end > lcb ? static_cast<uint32_t>(std::min<uint64_t>(m_tableSize - fc, uint64_t(end) + 4096u)) : end;
-        bytes.resize(wanted);
+        uint64_t wanted = end;
+        if (end > lcb)
+            wanted = std::min<uint64_t>(m_tableSize - fc, std::max<uint64_t>(end, 2 * uint64_t(from)));
+        bytes.resize(static_cast<size_t>(wanted));
         seekTo(m_pTable, fc + from);
-        uint32_t n = wanted - from;
+        const uint32_t count = static_cast<uint32_t>(wanted - from);
+        uint32_t n = count;
         m_pTable->read(bytes.data() + from, &n);
-        damagedUnless(n == wanted - from);
+        damagedUnless(n == count);
     };
     hold(lcb);
     uint32_t length = lcb;
