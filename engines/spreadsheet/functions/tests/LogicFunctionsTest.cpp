@@ -101,7 +101,12 @@ TEST(LogicFunctions, AndOrTakeNumbersAndBooleansAndSkipTextsInCells)
         {"=OR(A1:A1,A3)", "#VALUE!"},
         {"=AND(C1:C5)", "#VALUE!"},
         {"=AND(1,\"a\")", "#VALUE!"},
-        {"=OR(\"TRUE\")", "#VALUE!"},
+        // Typed texts: TRUE and FALSE in any case, or a number.
+        {"=OR(\"TRUE\")", "TRUE"},
+        {"=AND(\"true\",\"FALSE\")", "FALSE"},
+        {"=AND(\"1\",1)", "TRUE"},
+        {"=OR(\" 0 \")", "FALSE"},
+        {"=AND(\"yes\",1)", "#VALUE!"},
         {"=AND(1,2,0)", "FALSE"},
         {"=OR(1,2,0)", "TRUE"},
         {"=AND(B1:B3)", "TRUE"},
