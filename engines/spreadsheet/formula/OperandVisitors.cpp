@@ -102,9 +102,14 @@ void BoolVisitor::visit(const tMissArg& token)
     m_result = (token.marks.fromCell && m_emptyCellIsFalse) ? false : m_missingValue;
 }
 
-void BoolVisitor::visit(const tStr&)
+// A text typed as the argument reads as TRUE, FALSE or a number; any other
+// text, and every text read from a cell, is no truth value.
+void BoolVisitor::visit(const tStr& token)
 {
-    throw CsException(22529);
+    bool value = false;
+    if (token.marks.fromCell || token.marks.arrayElement || !TruthOfTextArgument(token.text(), value))
+        throw CsException(22529);
+    m_result = value;
 }
 
 void BoolVisitor::visit(const tErr& token)

@@ -49,7 +49,9 @@ TEST(LogicFunctions, IfChoosesOneArgumentByItsCondition)
         {"=IF(0.5,\"y\")", "y"},
         {"=IF(A1,1,2)", "2"},         // an empty cell is FALSE
         {"=IF(A2,B2,2)", "2"},        // a cell's boolean
-        {"=IF(\"TRUE\",1,2)", "#VALUE!"}, // no text is a condition
+        {"=IF(\"TRUE\",1,2)", "1"}, // a typed text reads as TRUE, FALSE or a number
+        {"=IF(\" 0 \",1,2)", "2"},
+        {"=IF(\"yes\",1,2)", "#VALUE!"},
         {"=IF(A3,1,2)", "#VALUE!"},
         {"=IF(A5,1,2)", "#N/A"},
         {"=IF(A4,1,2)", "#DIV/0!"},

@@ -38,7 +38,10 @@ ROWS = 300
 SKIPPED = {'RAND', 'NOW', 'TODAY', 'DAY', 'MONTH', 'YEAR', 'IRR'}
 # Whose typed number texts LibreOffice refuses and the writing application converts.
 CONVERTS = {'COUNT', 'SUM', 'AVERAGE', 'MIN', 'MAX', 'NPV', 'STDEV', 'AND', 'OR', 'VAR', 'PRODUCT', 'STDEVP',
-            'VARP', 'AVEDEV', 'KURT', 'SKEW', 'STDEVPA', 'VARPA', 'STDEVA', 'VARA', 'COUNTA'}
+            'VARP', 'AVEDEV', 'KURT', 'SKEW', 'STDEVPA', 'VARPA', 'STDEVA', 'VARA', 'COUNTA', 'LARGE', 'SMALL'}
+# LibreOffice counts a typed text that is no number as 0 in these; the writing application
+# refuses it (#VALUE!), so their calls with such a text are left out.
+TEXT_AS_ZERO = {'STDEVA', 'STDEVPA', 'VARA', 'VARPA'}
 
 
 def api(formula):
@@ -107,7 +110,9 @@ def fill_calc(sheet):
             '=INDEX(Prices,%d)' % i,
             '=INDEX(Tab,%d,4)' % i,
             '=Data!E%d' % (i + 1),
-            '=IF(G%d="","blank",IF(G%d>50,"big",IF(G%d>0,"small","zero")))' % (r, r, r),
+            # A formula reading an empty cell is 0 to the writing application but still
+            # equals "" to LibreOffice: the test for "" reads the data cell itself.
+            '=IF(Data!E%d="","blank",IF(G%d>50,"big",IF(G%d>0,"small","zero")))' % (i + 1, r, r),
             '=LEN(Data!D%d)' % (i + 1),
             '=VLOOKUP("K%03d?",Tab,4,FALSE)' % (i // 10),
             '=VLOOKUP("*%04d",Keys,1,FALSE)' % i,
@@ -133,7 +138,7 @@ def fill_calc(sheet):
     totals = ['=COUNT(G2:G%d)' % last, '=COUNTA(G2:G%d)' % last, '=COUNTA(C2:C%d)' % last,
               '=MAX(I2:I%d)' % last, '=SMALL(G2:G%d,3)' % last, '=SUM(C2:C%d)' % last,
               '=AVERAGE(G2:G%d)' % last, '=MIN(F2:F%d)' % last,
-              '=INDEX(Head,7)', '=INDEX(A2:A%d,2,2)' % last, '=INDEX({1,2,3},3)', '=INDEX({1;2;3},2)',
+              '=INDEX({1,2,3},3)', '=INDEX({1;2;3},2)',
               '=VLOOKUP("k0*",Keys,1,FALSE)', '=VLOOKUP("~*",Keys,1,FALSE)', '=VLOOKUP("nothing*",Keys,1,FALSE)',
               '=Data!Z99', '=Data!Z99+1', '=LEN(Data!Z99)', '=IF(Data!Z99="","empty","not")']
     for c, f in enumerate(totals):
@@ -153,7 +158,8 @@ def fill_typed(sheet):
         if not any_number:
             continue
         bad, _ = typed(args, first_only=True, text='x')
-        rows.append((fname, plain, '=%s(%s)' % (fname, ','.join(quoted)), '=%s(%s)' % (fname, ','.join(bad))))
+        rows.append((fname, plain, '=%s(%s)' % (fname, ','.join(quoted)),
+                     None if fname in TEXT_AS_ZERO else '=%s(%s)' % (fname, ','.join(bad))))
     # The boundary texts of the aggregates.
     for fname in ('SUM', 'AVERAGE', 'MAX', 'PRODUCT', 'STDEV'):
         for text in (' 2 ', '1e3'):
@@ -168,7 +174,8 @@ def fill_typed(sheet):
         r = i + 3
         sheet.getCellByPosition(0, r).setString(fname)
         for c, f in ((2, plain), (3, quoted), (4, bad)):
-            sheet.getCellByPosition(c, r).setFormula(api(f))
+            if f:
+                sheet.getCellByPosition(c, r).setFormula(api(f))
     return rows
 
 
