@@ -538,8 +538,10 @@ void XlBinaryReader::read(XlRowBlock& block)
         if (delivered())
         {
             // A cell an earlier block took (its ROW came in a run with
-            // rows of another block).
+            // rows of another block), with the records of its formula.
             m_parser->skipAhead(h, m_globalsVersion);
+            while (typeOf(h) == kString || typeOf(h) == kShrFmla || typeOf(h) == kArray || typeOf(h) == kTable)
+                m_parser->skipAhead(h, m_globalsVersion);
             continue;
         }
         if (r < first)

@@ -91,7 +91,11 @@ public:
     {
     }
     using AutoResolveRefsVisitor::visit;
-    void visit(const tMissArg&) override { number(0.0); }
+    void visit(const tMissArg&) override
+    {
+        number(0.0);
+        m_empty = true;
+    }
     void visit(const tStr& token) override
     {
         double value = 0;
@@ -108,12 +112,15 @@ public:
 
     // Null when the operand gave no value.
     std::unique_ptr<ArgProxy>& proxy() { return m_proxy; }
+    // The operand was an empty cell or a missing value (the number 0).
+    bool empty() const { return m_empty; }
 
 private:
     void number(double value) { m_proxy.reset(new NumberProxy(value, m_strategy)); }
 
     BinaryOpUsingProxies::Strategy& m_strategy;
     std::unique_ptr<ArgProxy> m_proxy;
+    bool m_empty = false;
 };
 
 tErr* valueError()
@@ -391,6 +398,17 @@ OperandToken* BinaryOpUsingProxies::calc(const OperandToken& left, const Operand
     right.accept(rightProxy);
     if (!leftProxy.proxy() || !rightProxy.proxy())
         return new tErr(kErrValue);
+    // Compared with a text, an empty cell is the empty text (A1="" holds
+    // for an empty A1); compared with anything else it is 0.
+    if (!m_strategy->shouldConvertStringsToNumbersWherePossible())
+    {
+        const bool leftText = dynamic_cast<const StringProxy*>(leftProxy.proxy().get()) != nullptr;
+        const bool rightText = dynamic_cast<const StringProxy*>(rightProxy.proxy().get()) != nullptr;
+        if (leftProxy.empty() && rightText)
+            leftProxy.proxy().reset(new StringProxy(tStr(CsString()), *m_strategy));
+        else if (rightProxy.empty() && leftText)
+            rightProxy.proxy().reset(new StringProxy(tStr(CsString()), *m_strategy));
+    }
     return leftProxy.proxy()->accept(*rightProxy.proxy());
 }
 

@@ -63,9 +63,11 @@ void AutoResolveRefsVisitor::visit(const tRefList&)
 
 // ---- the result as cell data
 
-void ConvertToTCellData::visit(const tMissArg& token)
+// A formula never yields an empty value: an empty cell it reads, or a
+// missing argument, is the number 0, as spreadsheet files store it.
+void ConvertToTCellData::visit(const tMissArg&)
 {
-    *m_data = token.marks.fromCell ? TCellData() : TCellData::Number(0.0);
+    *m_data = TCellData::Number(0.0);
 }
 
 void ConvertToTCellData::visit(const tStr& token)

@@ -381,6 +381,67 @@ int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsign
     return sign(foldedForComparison(a, lengthA).compare(foldedForComparison(b, lengthB)));
 }
 
+std::u16string FoldForComparison(const unsigned short* text, unsigned length)
+{
+    // Pure ASCII folds to its lower case; ICU only for the rest.
+    std::u16string out;
+    out.reserve(length);
+    for (unsigned i = 0; i < length; ++i)
+    {
+        const unsigned short c = text[i];
+        if (c >= 0x80)
+        {
+            const icu::UnicodeString folded = foldedForComparison(text, length);
+            return std::u16string(reinterpret_cast<const char16_t*>(folded.getBuffer()),
+                                  static_cast<size_t>(folded.length()));
+        }
+        out.push_back(static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+    return out;
+}
+
+bool WildcardMatches(const std::u16string& pattern, const std::u16string& text)
+{
+    // Greedy matching with one backtrack point: the last "*" seen.
+    size_t p = 0, t = 0;
+    size_t starP = std::u16string::npos, starT = 0;
+    while (t < text.size())
+    {
+        if (p < pattern.size() && pattern[p] == u'*')
+        {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        if (p < pattern.size())
+        {
+            const bool escaped = pattern[p] == u'~' && p + 1 < pattern.size();
+            const char16_t want = escaped ? pattern[p + 1] : pattern[p];
+            if ((!escaped && want == u'?') || want == text[t])
+            {
+                p += escaped ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (starP == std::u16string::npos)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool HasWildcards(const unsigned short* text, unsigned length)
+{
+    for (unsigned i = 0; i < length; ++i)
+        if (text[i] == '*' || text[i] == '?' || text[i] == '~')
+            return true;
+    return false;
+}
+
 int CompareText(bool caseSensitive, const unsigned short* a, unsigned lengthA, const unsigned short* b,
                 unsigned lengthB)
 {

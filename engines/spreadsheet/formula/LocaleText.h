@@ -29,6 +29,15 @@ void LowerCase(CsString& text);
 // -1, 0 or 1, ignoring case, accents and full-width/half-width forms; not
 // localized.
 int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB);
+// The text as CompareStringsFolded compares it: two texts compare equal
+// exactly when their folded forms are equal.
+std::u16string FoldForComparison(const unsigned short* text, unsigned length);
+// Whether a folded text matches a folded pattern in which "*" stands for any
+// run of characters, "?" for one, and "~" makes the character after it
+// literal.
+bool WildcardMatches(const std::u16string& pattern, const std::u16string& text);
+// Whether the text holds "*", "?" or "~".
+bool HasWildcards(const unsigned short* text, unsigned length);
 // -1, 0 or 1: full case folding when caseSensitive is false, else plain
 // code-unit order.
 int CompareText(bool caseSensitive, const unsigned short* a, unsigned lengthA, const unsigned short* b,

@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/formula/ArrayTokens.h"
 #include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
@@ -16,6 +17,41 @@
 namespace ORX {
 namespace TB_Engine {
 namespace FormulaEvaluation {
+
+bool NumberOfTextArgument(const CsString& text, double& value)
+{
+    uint32_t first = 0, end = text.m_ulCount;
+    while (first < end && text.m_pBuffer[first] == ' ')
+        ++first;
+    while (end > first && text.m_pBuffer[end - 1] == ' ')
+        --end;
+    if (first == 0 && end == text.m_ulCount)
+        return TB_CellUtil::ParseNumber(text, value);
+    CsString trimmed;
+    trimmed.append(text.m_pBuffer + first, end - first);
+    return TB_CellUtil::ParseNumber(trimmed, value);
+}
+
+bool TruthOfTextArgument(const CsString& text, bool& value)
+{
+    auto is = [&text](const char* word) {
+        uint32_t i = 0;
+        for (; word[i]; ++i)
+            if (i >= text.m_ulCount || ToUpper(text.m_pBuffer[i]) != static_cast<unsigned char>(word[i]))
+                return false;
+        return i == text.m_ulCount;
+    };
+    if (is("TRUE") || is("FALSE"))
+    {
+        value = is("TRUE");
+        return true;
+    }
+    double number = 0;
+    if (!NumberOfTextArgument(text, number))
+        return false;
+    value = number != 0;
+    return true;
+}
 
 tErr* ValueVisitor::convertErrorToFormulaToken(int code)
 {
@@ -66,9 +102,14 @@ void BoolVisitor::visit(const tMissArg& token)
     m_result = (token.marks.fromCell && m_emptyCellIsFalse) ? false : m_missingValue;
 }
 
-void BoolVisitor::visit(const tStr&)
+// A text typed as the argument reads as TRUE, FALSE or a number; any other
+// text, and every text read from a cell, is no truth value.
+void BoolVisitor::visit(const tStr& token)
 {
-    throw CsException(22529);
+    bool value = false;
+    if (token.marks.fromCell || token.marks.arrayElement || !TruthOfTextArgument(token.text(), value))
+        throw CsException(22529);
+    m_result = value;
 }
 
 void BoolVisitor::visit(const tErr& token)
@@ -247,6 +288,12 @@ void CollectingAccumulator::visit(const tStr& token)
     }
     if (token.marks.arrayElement)
         return;
+    double value = 0;
+    if (NumberOfTextArgument(token.text(), value))
+    {
+        m_values.push_back(value);
+        return;
+    }
     m_error.reset(new tErr(kErrValue));
     m_continue = false;
 }

@@ -13,6 +13,15 @@ namespace ORX {
 namespace TB_Engine {
 namespace FormulaEvaluation {
 
+// A text typed as an argument of a numeric function, read as the number it
+// spells (spaces around it allowed); false when it spells none. Texts read
+// from cells or array elements are not converted by the functions that call
+// this.
+bool NumberOfTextArgument(const CsString& text, double& value);
+// The same for logical functions: TRUE and FALSE in any case, or a number
+// (true when not zero).
+bool TruthOfTextArgument(const CsString& text, bool& value);
+
 class ValueVisitor : public AutoResolveRefsVisitor
 {
 public:

@@ -81,6 +81,9 @@ struct LookupValue
     double number = 0;
     CsString text;
     bool truth = false;
+    // An exact-match text lookup with "*", "?" or "~": the folded pattern.
+    bool wildcard = false;
+    std::u16string pattern;
 };
 
 int compareFolded(const CsString& a, const CsString& b)
@@ -147,7 +150,11 @@ bool exactlyMatches(const LookupValue& key, const ConstantOperandToken& entry)
     case LookupValue::EText:
     {
         const tStr* s = dynamic_cast<const tStr*>(&entry);
-        return s && compareFolded(s->text(), key.text) == 0;
+        if (!s)
+            return false;
+        if (key.wildcard)
+            return WildcardMatches(key.pattern, FoldForComparison(s->text().m_pBuffer, s->text().m_ulCount));
+        return compareFolded(s->text(), key.text) == 0;
     }
     case LookupValue::EBool:
     {
@@ -332,6 +339,11 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
         arg(args, 0).accept(create);
         if (!create.isSet())
             throw CsException(kNAException);
+        if (!rangeLookup && key.kind == LookupValue::EText && HasWildcards(key.text.m_pBuffer, key.text.m_ulCount))
+        {
+            key.wildcard = true;
+            key.pattern = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
+        }
         Table table;
         int error = 0;
         if (!makeTable(arg(args, 1), provider, table, error))
@@ -353,13 +365,16 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
 
 // ---- INDEX
 
-OperandToken* indexInto(const OperandToken& token, int row, int col, int area, const ISpreadSheet& sheet)
+// oneIndex: the call gave the row index only; over a single row it counts
+// columns.
+OperandToken* indexInto(const OperandToken& token, int row, int col, int area, bool oneIndex,
+                        const ISpreadSheet& sheet)
 {
     if (const tRefList* list = dynamic_cast<const tRefList*>(&token))
     {
         if (static_cast<size_t>(area) > list->size())
             return new tErr(kRef);
-        return indexInto(list->at(static_cast<size_t>(area - 1)), row, col, area, sheet);
+        return indexInto(list->at(static_cast<size_t>(area - 1)), row, col, area, oneIndex, sheet);
     }
     const tArea* area2d = dynamic_cast<const tArea*>(&token);
     const tArea3d* area3d = dynamic_cast<const tArea3d*>(&token);
@@ -370,6 +385,11 @@ OperandToken* indexInto(const OperandToken& token, int row, int col, int area, c
     {
         const int rows = area2d ? area2d->rowSize() : area3d ? area3d->rowSize() : static_cast<int>(array->rows());
         const int cols = area2d ? area2d->colSize() : area3d ? area3d->colSize() : static_cast<int>(array->columns());
+        if (oneIndex && rows == 1 && cols > 1)
+        {
+            col = row;
+            row = col == 0 ? 0 : 1;
+        }
         if (row > rows || col > cols)
             return new tErr(kRef);
         if (row == 0 && col == 0)
@@ -621,7 +641,7 @@ OperandToken* indexImpl(ArgIterator args, const FormulaInfoProvider& provider)
     {
         if (area < 1 || row < 0 || col < 0)
             return new tErr(kValue);
-        return indexInto(arg(args, 0), row, col, area, provider.sheet);
+        return indexInto(arg(args, 0), row, col, area, args.size() == 2, provider.sheet);
     }
     catch (const CsException& e)
     {

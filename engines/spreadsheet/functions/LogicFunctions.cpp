@@ -42,7 +42,11 @@ public:
     {
         if (token.marks.fromCell || token.marks.arrayElement)
             return;
-        stopWith(new tErr(kErrValue));
+        bool value = false;
+        if (TruthOfTextArgument(token.text(), value))
+            take(value);
+        else
+            stopWith(new tErr(kErrValue));
     }
     void visit(const tErr& token) override { stopWith(token.cloneArrayToken()); }
     void visit(const tBool& token) override { take(token.value()); }

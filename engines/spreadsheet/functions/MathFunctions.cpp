@@ -31,7 +31,12 @@ public:
     void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override
     {
-        if (!token.marks.fromCell && !token.marks.arrayElement)
+        if (token.marks.fromCell || token.marks.arrayElement)
+            return;
+        double value = 0;
+        if (NumberOfTextArgument(token.text(), value))
+            take(value);
+        else
             stop(new tErr(kErrValue));
     }
     void visit(const tErr& token) override { stop(new tErr(token.code())); }

@@ -58,7 +58,7 @@ public:
     void visit(const tStr& token) override
     {
         double ignored = 0;
-        if (direct(token.marks) && TB_CellUtil::ParseNumber(token.text(), ignored))
+        if (direct(token.marks) && NumberOfTextArgument(token.text(), ignored))
             ++m_count;
     }
     void visit(const tBool& token) override { m_count += direct(token.marks); }
@@ -106,7 +106,12 @@ public:
     void visitEmptyCells(uint64_t) override {}
     void visit(const tStr& token) override
     {
-        if (direct(token.marks))
+        if (!direct(token.marks))
+            return;
+        double value = 0;
+        if (NumberOfTextArgument(token.text(), value))
+            take(value);
+        else
             stop(new tErr(kErrValue));
     }
     void visit(const tErr& token) override { stop(new tErr(token.code())); }

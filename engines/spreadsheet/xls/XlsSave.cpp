@@ -892,14 +892,10 @@ void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workb
         const TB_StringTable& strings = workbook.StringTable();
         const int index = cell.value.GetStringIndex();
         const CsString* text = strings.IsValid(index) ? strings.GetL(index) : nullptr;
-        if (!text || text->m_ulCount == 0)
+        if (!text || cell.formulaIndex >= 0)
         {
-            record.setBlank();
-            break;
-        }
-        if (cell.formulaIndex >= 0)
-        {
-            // The formula's text result: written inline by the caller.
+            // The formula's text result: written inline by the caller (an
+            // empty one is the formula's empty-string result).
             record.setBlank();
             break;
         }

@@ -555,6 +555,49 @@ TEST(XlBinaryReader, RowBlocks)
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 7, 0}), columns);
 }
 
+// LibreOffice's layout: 31 ROWs, their cells, then ROWs 32 and 33 and their
+// cells. The first block takes row 32 (within 32 rows of row 1); the second
+// passes over row 32's formula and its STRING and reads row 33.
+TEST(XlBinaryReader, CellsOfATakenRowPassedWithTheirFormulaRecords)
+{
+    Bytes formula;
+    put16(formula, 32);
+    put16(formula, 0);
+    put16(formula, 15);
+    formula.insert(formula.end(), {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}); // a text result
+    put16(formula, 0);
+    put32(formula, 0);
+    put16(formula, 3);
+    formula.insert(formula.end(), {0x1E, 7, 0});
+    Bytes string;
+    put16(string, 1);
+    string.push_back(0);
+    string.push_back('x');
+    Bytes sheet;
+    for (unsigned i = 1; i <= 31; ++i)
+        sheet = join({sheet, row(i)});
+    for (unsigned i = 1; i <= 31; ++i)
+        sheet = join({sheet, number(i, 0, i)});
+    sheet = join({sheet, row(32), row(33), record(0x0006, formula), record(0x0207, string), number(33, 0, 33)});
+    Book book;
+    book.sheets = {{"L", sheet}};
+    Opened o(compoundFile(book.stream()));
+    ASSERT_EQ(0, o.result);
+    XlRowBlock block;
+    o.reader.read(block);
+    ASSERT_EQ(32u, block.getRowCount());
+    EXPECT_EQ(32, block.getMaxRow());
+    ASSERT_EQ(1u, block.rows[31]->cells.m_count);
+    EXPECT_EQ(XlCell::kString, block.rows[31]->cells[0]->kind);
+    ASSERT_TRUE(o.reader.hasMoreRows());
+    o.reader.read(block);
+    ASSERT_EQ(1u, block.getRowCount());
+    EXPECT_EQ(33, block.getMinRow());
+    ASSERT_EQ(1u, block.rows[0]->cells.m_count);
+    EXPECT_EQ(33.0, block.rows[0]->cells[0]->number);
+    EXPECT_FALSE(o.reader.hasMoreRows());
+}
+
 TEST(XlBinaryReader, FormulasWithTheirRecords)
 {
     // FORMULA (first token tExp) with SHRFMLA and STRING; a FORMULA whose

@@ -144,6 +144,23 @@ TEST(XlsSaveVerb, RecalcKeepsFormulasLibreOfficeAgrees)
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
+// A recalculating save of LibreOffice's stress workbook (lookups into named
+// ranges of another sheet, references to empty cells, text constants in the
+// functions that take numbers, dates, chains of IF) keeps every cached value.
+TEST(XlsSaveVerb, RecalcKeepsTheStoredValuesOfAStressWorkbook)
+{
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zv-xlssave");
+    const std::string in = kTests + "data/recalc_stress.xls";
+    const std::string out = dir + "/stress.xls";
+    const HostResult r = runHost({"xls-save", in, out, "--recalc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("", r.err);
+    const HostResult check = runProgram(ZV_PYTHON, {kTests + "check_recalc_stress.py", in, out});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
 TEST(XlsSaveVerb, EncryptedWorkbookIsSavedPlainWithAWarning)
 {
     ZV_REQUIRE_TOOL("python3-xlrd");

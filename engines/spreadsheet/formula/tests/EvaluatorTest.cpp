@@ -170,7 +170,7 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
         int row, col;
         std::string value;
     } cases[] = {
-        {a4, 9, 9, "empty"},
+        {a4, 9, 9, "0"}, // a formula never yields an empty value
         {a4 + " 1E 00 00 03", 9, 9, "0"},
         {a4 + " 13", 9, 9, "-0"},
         {a1a3, 1, 5, "2"},
@@ -388,7 +388,9 @@ TEST(OperandVisitors, ReadersAndAccumulators)
     EXPECT_EQ("1 2", collect(false, column));
     EXPECT_EQ("1 0 1 2", collect(true, column));
     EXPECT_EQ("1 #N/A", collect(false, tArea(0, 1, 2, 1)));
-    EXPECT_EQ("#VALUE!", collect(false, tStr(zvformula::text("3"))));
+    // A typed text converts when it reads as a number; other text stops.
+    EXPECT_EQ("3", collect(false, tStr(zvformula::text(" 3 "))));
+    EXPECT_EQ("#VALUE!", collect(false, tStr(zvformula::text("3x"))));
     EXPECT_EQ("0", collect(false, tMissArg()));
 
     // Single values.
@@ -591,7 +593,6 @@ TEST(FormulaEvaluator, AgreesWithLibreOffice)
         {9, {"#NUM!", "(-8)^(1/3): a negative base with a fractional exponent is #NUM!; LibreOffice takes the odd root"}},
         {12, {"#N/A", "#N/A+(1/0): the left operand's error wins; LibreOffice reports the division's"}},
         {13, {"#VALUE!", "-\"3\": unary operators never convert text; LibreOffice does"}},
-        {23, {"empty", "=A8: only a reference to an empty cell is empty; LibreOffice caches 0"}},
         {32, {"-1", "-TRUE(): a number; LibreOffice keeps the boolean type and caches TRUE"}},
     };
     for (const auto& f : formulas)

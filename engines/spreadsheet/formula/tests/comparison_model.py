@@ -4,7 +4,8 @@
 Each input line is: kind TAB value TAB kind TAB value TAB results, where kind is n (a number,
 value / 2), t (a text), b (a boolean, odd is TRUE) or e (an empty cell), and results are the
 engine's six answers (1/0) for <, <=, =, >=, >, <>. Booleans and empty cells compare as the
-numbers 1/0 and 0; a number is less than any text; texts compare after NFKD, dropping
+numbers 1/0 and 0, but an empty cell compared with a text is the empty text; a number is less
+than any text; texts compare after NFKD, dropping
 non-spacing marks and case folding. Prints "N agree" or the first line that differs.
 """
 import sys
@@ -33,7 +34,12 @@ def main():
     with open(sys.argv[1], encoding='utf-8') as f:
         for line in f:
             fields = line.rstrip('\n').split('\t')
-            o = order(operand(fields[0], fields[1]), operand(fields[2], fields[3]))
+            a, b = operand(fields[0], fields[1]), operand(fields[2], fields[3])
+            if fields[0] == 'e' and b[0] == 1:
+                a = (1, '')
+            if fields[2] == 'e' and a[0] == 1:
+                b = (1, '')
+            o = order(a, b)
             expected = ''.join('1' if r else '0' for r in (o < 0, o <= 0, o == 0, o >= 0, o > 0, o != 0))
             if expected != fields[4]:
                 print('differs: %s expected %s' % (line.rstrip('\n'), expected))

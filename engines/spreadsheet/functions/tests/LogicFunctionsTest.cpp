@@ -49,7 +49,9 @@ TEST(LogicFunctions, IfChoosesOneArgumentByItsCondition)
         {"=IF(0.5,\"y\")", "y"},
         {"=IF(A1,1,2)", "2"},         // an empty cell is FALSE
         {"=IF(A2,B2,2)", "2"},        // a cell's boolean
-        {"=IF(\"TRUE\",1,2)", "#VALUE!"}, // no text is a condition
+        {"=IF(\"TRUE\",1,2)", "1"}, // a typed text reads as TRUE, FALSE or a number
+        {"=IF(\" 0 \",1,2)", "2"},
+        {"=IF(\"yes\",1,2)", "#VALUE!"},
         {"=IF(A3,1,2)", "#VALUE!"},
         {"=IF(A5,1,2)", "#N/A"},
         {"=IF(A4,1,2)", "#DIV/0!"},
@@ -101,7 +103,12 @@ TEST(LogicFunctions, AndOrTakeNumbersAndBooleansAndSkipTextsInCells)
         {"=OR(A1:A1,A3)", "#VALUE!"},
         {"=AND(C1:C5)", "#VALUE!"},
         {"=AND(1,\"a\")", "#VALUE!"},
-        {"=OR(\"TRUE\")", "#VALUE!"},
+        // Typed texts: TRUE and FALSE in any case, or a number.
+        {"=OR(\"TRUE\")", "TRUE"},
+        {"=AND(\"true\",\"FALSE\")", "FALSE"},
+        {"=AND(\"1\",1)", "TRUE"},
+        {"=OR(\" 0 \")", "FALSE"},
+        {"=AND(\"yes\",1)", "#VALUE!"},
         {"=AND(1,2,0)", "FALSE"},
         {"=OR(1,2,0)", "TRUE"},
         {"=AND(B1:B3)", "TRUE"},

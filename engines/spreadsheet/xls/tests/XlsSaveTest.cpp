@@ -398,9 +398,9 @@ TEST(XlsSave, WorkbookWithoutSource)
 
     const std::string s = "cell " + ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount) + " ";
     const char* const expected[] = {
-        // type 2 number, 1 text, 6 blank, 4 boolean, 5 error; unformatted
-        // cells take XF 15.
-        "0 0 2 1.5 15", "0 1 1 plain 15", "0 2 6  15", "0 3 4 1 16",
+        // type 2 number, 1 text (the empty text stays text), 4 boolean, 5
+        // error; unformatted cells take XF 15.
+        "0 0 2 1.5 15", "0 1 1 plain 15", "0 2 1  15", "0 3 4 1 16",
         "1 0 5 7 15", "1 1 5 36 15", "1 2 5 15 15", "1 3 5 29 15", "1 4 5 23 15", "1 5 5 42 15", "1 6 5 0 15",
         "1 7 5 42 15", "65535 255 2 7 15", "2 0 1 ab 15", "3 0 2 4 15"};
     for (const char* cell : expected)

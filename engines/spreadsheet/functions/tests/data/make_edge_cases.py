@@ -96,9 +96,13 @@ BOOL_CELL = "a TRUE cell is a truth value, skipped here; LibreOffice keeps it as
 BOOL_ELEMENT = "a truth value in an array constant is skipped here; LibreOffice reads it as 1"
 OUTSIDE = "a position outside the values is #NUM!"
 TEXT_K = "the position is read as every number argument is, a text holding a number included"
+TYPED_NUMBER = ("a number typed as a text constant is converted, as the writing application of stored workbooks "
+                "does; LibreOffice refuses it")
 HUGE_DIGITS = "a digit count beyond every power of ten a double holds keeps x (positive) or gives 0 (negative)"
 ENGINE = {
     "PRODUCT(2,)": ("number", "2", "an empty argument is skipped by PRODUCT as by SUM"),
+    'SUM("3")': ("number", "3", TYPED_NUMBER),
+    'PRODUCT("2")': ("number", "2", TYPED_NUMBER),
     "POWER(0.5,-2000)": ("error", "#DIV/0!", "a tiny base with an exponent below -1022 is a division by zero"),
     "POWER(0,-1)": ("error", "#DIV/0!", "zero to a negative power is a division by zero"),
     "POWER(-8,1/3)": ("error", "#NUM!", "a negative base with a fractional exponent has no real power (pow gives NaN)"),

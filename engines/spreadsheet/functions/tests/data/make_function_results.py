@@ -66,7 +66,6 @@ DIVERGENCES = {
     "=DDB(1000,100,5,0.5)": ("400", "400"),
     "=NPER(-0.1,-100,1000)": ("#NUM!", "#NUM!"),  # negative rates are refused
     "=SYD(1000,100,5,6)": ("#NUM!", "#NUM!"),     # a period beyond the life
-    "=IF(\"TRUE\",1,2)": ("#VALUE!", "#VALUE!"),  # no text is a condition
     "=DATE(2024,-1.5,1)": ("45200", "43738"),     # the month is floored, not truncated
     "=DATE(10000,1,1)": ("#NUM!", "#NUM!"),       # years from 10000 are refused
     "=PMT(0,0,1000)": ("#DIV/0!", "#DIV/0!"),     # no periods to pay in
