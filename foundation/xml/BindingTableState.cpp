@@ -133,25 +133,18 @@ void BindingTableState::CharacterData(const ORX::zvstring& text)
         m_builder->Contents(text);
 }
 
+ParsingState* BindingTableState::MakeState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                           const void* type)
+{
+    BindingTableState* state = static_cast<const BindingType*>(type)->factory(handler, parent);
+    state->SetTableBuilder(builder);
+    return state;
+}
+
 void BindingTableState::changeState(Builder* builder, ParsingState& parent, const XmlName& name,
                                     const AttributeList& attributes, const BindingType& type)
 {
-    ParsingState* pushed = nullptr;
-    if (!builder)
-        pushed = parent.createSkipState();
-    else
-    {
-        ChAutoPtr<Builder> held(builder);
-        if (XmlNode* node = held->GetOpaqueOverride())
-            pushed = parent.changeToOpaqueState(*node, held.releaseValue());
-        else
-        {
-            BindingTableState* state = type.factory(parent.GetHandler(), &parent);
-            state->SetTableBuilder(held.releaseValue());
-            pushed = state;
-        }
-    }
-    pushed->Initialize(name, attributes);
+    ParsingState::changeState(builder, parent, name, attributes, &MakeState, &type);
 }
 
 } } // namespace ORX::OfficeOpenXML

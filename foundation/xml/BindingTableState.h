@@ -118,6 +118,9 @@ protected:
     void SetTableBuilder(Builder* builder);
 
 private:
+    static ParsingState* MakeState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                   const void* type);
+
     const BindingType& m_type;
     Builder* m_builder;
 };

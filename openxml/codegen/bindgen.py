@@ -53,6 +53,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "foundation", "xml"))
 from namecode import text_code  # noqa: E402
+from make_literal_table import write_if_changed  # noqa: E402
 
 KINDS = {
     # kind: (C++ parameter, BindingValueKind, echo call, value expression)
@@ -145,12 +146,16 @@ def identifier_ok(name):
     return re.match(r"^[A-Za-z_][A-Za-z0-9_]*$", name) is not None
 
 
-def read_enums(path, family):
+def read_lines(path):
     try:
         with open(path, encoding="utf-8") as f:
-            lines = f.read().split("\n")
+            return f.read().split("\n")
     except OSError as e:
         raise TableError("%s:1: cannot read: %s" % (path, e.strerror))
+
+
+def read_enums(path, family):
+    lines = read_lines(path)
     current = None
     for number, raw in enumerate(lines, 1):
         where = (path, number)
@@ -208,11 +213,7 @@ def read_table(path, seen=None):
         return seen[path]
     family = Family(path)
     seen[path] = family
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().split("\n")
-    except OSError as e:
-        raise TableError("%s:1: cannot read: %s" % (path, e.strerror))
+    lines = read_lines(path)
     block = None   # a ComplexType or a (name, rows) group
     for number, raw in enumerate(lines, 1):
         where = (path, number)
@@ -691,21 +692,6 @@ class Writer:
         return result
 
 
-def write_if_changed(path, lines):
-    text = "\n".join(lines)
-    try:
-        with open(path, "r", encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
-
-
 def main(argv):
     args = argv[1:]
     parts = 4
@@ -725,7 +711,7 @@ def main(argv):
         sys.stderr.write("%s\n" % e)
         return 1
     for path, lines in Writer(family, args[1], parts).files().items():
-        write_if_changed(path, lines)
+        write_if_changed(path, "\n".join(lines))
     return 0
 
 
