@@ -126,3 +126,37 @@ private:
 };
 
 } } // namespace ORX::OfficeOpenXML
+
+// The state class of a generated type CT_X, declared in the generated
+// <Family>States.h: its constructor, NewL (allocates a state, current at
+// once, without builder), SetBuilder (the state owns the builder) and its
+// descriptor Type.
+#define ZV_BINDING_STATE(T)                                                                                 \
+    class T##_State : public ::ORX::OfficeOpenXML::BindingTableState                                      \
+    {                                                                                                       \
+    public:                                                                                                 \
+        T##_State(::ORX::OfficeOpenXML::ParsingHandler* handler, ::ORX::OfficeOpenXML::ParsingState* parent); \
+        static T##_State* NewL(::ORX::OfficeOpenXML::ParsingHandler* handler,                             \
+                               ::ORX::OfficeOpenXML::ParsingState* parent);                               \
+        void SetBuilder(i##T##_Builder* builder);                                                          \
+        static const ::ORX::OfficeOpenXML::BindingType Type;                                               \
+    }
+
+// Their definitions in the generated <Family>States_<n>.cpp, over the type's
+// attribute rows A (NA of them), child rows C (NC) and slot function Call<T>.
+#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC)                                                            \
+    namespace {                                                                                             \
+    ::ORX::OfficeOpenXML::BindingTableState* New##T(::ORX::OfficeOpenXML::ParsingHandler* h,               \
+                                                    ::ORX::OfficeOpenXML::ParsingState* p)                 \
+    {                                                                                                       \
+        return T##_State::NewL(h, p);                                                                       \
+    }                                                                                                       \
+    }                                                                                                       \
+    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC};             \
+    T##_State::T##_State(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p)   \
+        : BindingTableState(h, p, Type) {}                                                                  \
+    T##_State* T##_State::NewL(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p) \
+    {                                                                                                       \
+        return new T##_State(h, p);                                                                         \
+    }                                                                                                       \
+    void T##_State::SetBuilder(i##T##_Builder* b) { SetTableBuilder(b); }

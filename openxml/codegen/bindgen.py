@@ -503,9 +503,7 @@ class Writer:
         out += ["", self.ns_open, ""]
         for name in self.f.type_order:
             t = self.f.types[name]
-            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder" % name)
-            out.append("{")
-            out.append("public:")
+            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder { public:" % name)
             for row in t.attrs + t.children:
                 if row.what == "child":
                     out.append("    virtual %s* %s() = 0;"
@@ -513,26 +511,15 @@ class Writer:
                 else:
                     out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
             out.append("};")
-            out.append("")
         out += [self.ns_close, ""]
         return out
 
     def states_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableState.h"',
                self.inc(self.f, "Forward"), "", self.ns_open, "",
-               "namespace oox = ::ORX::OfficeOpenXML;", ""]
-        for name in self.f.type_order:
-            out += ["class %s_State : public oox::BindingTableState" % name,
-                    "{",
-                    "public:",
-                    "    %s_State(oox::ParsingHandler* handler, oox::ParsingState* parent);" % name,
-                    "    static %s_State* NewL(oox::ParsingHandler* handler, oox::ParsingState* parent);" % name,
-                    "    // Takes the builder: the state deletes it.",
-                    "    void SetBuilder(i%s_Builder* builder);" % name,
-                    "    static const oox::BindingType Type;",
-                    "};",
-                    ""]
-        out += [self.ns_close, ""]
+               "// CT_X_State: constructor, NewL, SetBuilder(iCT_X_Builder*) and the descriptor Type."]
+        out += ["ZV_BINDING_STATE(%s);" % name for name in self.f.type_order]
+        out += ["", self.ns_close, ""]
         return out
 
     def split(self, names, parts):
@@ -578,10 +565,7 @@ class Writer:
             if rows:
                 out.append("Builder* Call%s(Builder* b, unsigned int slot, const BindingValue&%s)"
                            % (name, " v" if setters else ""))
-                out.append("{")
-                out.append("    i%s_Builder* o = static_cast<i%s_Builder*>(b);" % (name, name))
-                out.append("    switch (slot)")
-                out.append("    {")
+                out.append("{ i%s_Builder* o = static_cast<i%s_Builder*>(b); switch (slot) {" % (name, name))
                 for row in rows:
                     if row.what == "child":
                         out.append("    case %d: return o->%s();" % (row.slot, row.operation()))
@@ -591,25 +575,16 @@ class Writer:
                         else:
                             value = KINDS[row.kind][3]
                         out.append("    case %d: o->%s(%s); break;" % (row.slot, row.operation(), value))
-                out.append("    }")
-                out.append("    return nullptr;")
-                out.append("}")
+                out.append("} return nullptr; }")
             else:
                 out.append("Builder* Call%s(Builder*, unsigned int, const BindingValue&) { return nullptr; }" % name)
-            out.append("BindingTableState* New%s(ParsingHandler* h, ParsingState* p) { return %s_State::NewL(h, p); }"
-                       % (name, name))
             out.append("")
         out += ["} // namespace", ""]
         for name in names:
             t = self.f.types[name]
-            out.append("const BindingType %s_State::Type = {New%s, Call%s, %s, %d, %s, %d};"
-                       % (name, name, name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
+            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d)"
+                       % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
                           ("kC" + name) if t.children else "nullptr", len(t.children)))
-            out.append("%s_State::%s_State(ParsingHandler* h, ParsingState* p) : BindingTableState(h, p, Type) {}"
-                       % (name, name))
-            out.append("%s_State* %s_State::NewL(ParsingHandler* h, ParsingState* p) { return new %s_State(h, p); }"
-                       % (name, name, name))
-            out.append("void %s_State::SetBuilder(i%s_Builder* b) { SetTableBuilder(b); }" % (name, name))
         out += ["", self.ns_close, ""]
         return out
 

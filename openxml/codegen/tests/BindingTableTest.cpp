@@ -6,6 +6,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/ValueLeaf.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
 
@@ -215,17 +216,42 @@ TEST(BindingTableState, TreeKeepsValuesAndChildrenBySlot)
 
 namespace {
 
-// A hand-written root as a filter writes one, reaching a generated state
-// through the template form of changeState.
+// A hand-written root as a filter writes one: it reaches a generated state
+// through the template form of changeState, and reads <tint> and <t> with the
+// value-leaf templates bound to builders of its own.
 class HandRoot : public ParsingState
 {
 public:
-    HandRoot(EchoContext& c, EchoTree& t) : ParsingState(nullptr, nullptr), m_context(c), m_tree(t) {}
+    HandRoot(EchoContext& c, EchoTree& t)
+        : ParsingState(nullptr, nullptr), m_context(c), m_tree(t),
+          m_colour(static_cast<iCT_HslColor_Builder*>(EchoNewCT_HslColor(c, t))),
+          m_run(static_cast<iCT_RegularTextRun_Builder*>(EchoNewCT_RegularTextRun(c, t))) {}
+    ~HandRoot() override
+    {
+        delete m_colour;
+        delete m_run;
+    }
     void Initialize(const XmlName&, const AttributeList&) override {}
     void StartElement(const XmlName& name, const AttributeList& attributes) override
     {
-        iCT_HslColor_Builder* b = static_cast<iCT_HslColor_Builder*>(EchoNewCT_HslColor(m_context, m_tree));
-        changeState<iCT_HslColor_Builder, CT_HslColor_State>(b, *this, name, attributes);
+        static const unsigned short kTint[] = {'t', 'i', 'n', 't'};
+        static const unsigned short kT[] = {'t'};
+        ParsingState* leaf = nullptr;
+        if (name.GetLocalName() == NameCode(kTint, 4))
+            leaf = new SimpleLeaf<DescriptorConverter<int>, ST_FunctorBase<int>>(
+                m_handler, this,
+                new PS_FunctorHelper<iCT_HslColor_Builder, ST_FunctorBase<int>, int>(
+                    &iCT_HslColor_Builder::Set_tint_Leaf, m_colour));
+        else if (name.GetLocalName() == NameCode(kT, 1))
+            leaf = new SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, ST_FunctorBase<const ORX::zvstring&>>(
+                m_handler, this,
+                new PS_FunctorHelper<iCT_RegularTextRun_Builder, ST_FunctorBase<const ORX::zvstring&>,
+                                     const ORX::zvstring&>(&iCT_RegularTextRun_Builder::Set_t_Leaf, m_run));
+        if (leaf)
+            leaf->Initialize(name, attributes);
+        else
+            changeState<iCT_HslColor_Builder, CT_HslColor_State>(
+                static_cast<iCT_HslColor_Builder*>(EchoNewCT_HslColor(m_context, m_tree)), *this, name, attributes);
     }
     void EndElement(const XmlName&) override {}
     void CharacterData(const ORX::zvstring&) override {}
@@ -233,17 +259,22 @@ public:
 private:
     EchoContext& m_context;
     EchoTree& m_tree;
+    iCT_HslColor_Builder* m_colour;
+    iCT_RegularTextRun_Builder* m_run;
 };
 
 } // namespace
 
-TEST(BindingTableState, HandWrittenRootReachesGeneratedState)
+TEST(BindingTableState, HandWrittenStatesAndLeaves)
 {
     EchoContext context;
     EchoTree tree;
-    const std::string xml = "<hslClr sat='4'><shade val='2'/></hslClr>";
-    ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()), new HandRoot(context, tree));
-    EXPECT_EQ("InitializeElement\nset_sat_Attribute 4\nFinishAttributes\nSet_shade_Leaf 2\nFinishChildren\n",
+    for (const std::string xml : {"<hslClr sat='4'><shade val='2'/></hslClr>", "<tint val='7'><x val='1'/></tint>",
+                                  "<t>a<x>lost</x>&amp;b</t>"})
+        ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()), new HandRoot(context, tree));
+    EXPECT_EQ("InitializeElement\nset_sat_Attribute 4\nFinishAttributes\nSet_shade_Leaf 2\nFinishChildren\n"
+              "Set_tint_Leaf 7\n"
+              "Set_t_Leaf \"a&b\"\n",
               context.journal);
     EXPECT_EQ(0, context.liveBuilders);
 }
