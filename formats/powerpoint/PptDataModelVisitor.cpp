@@ -30,7 +30,12 @@
 #include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptMacCharStyle.h"
 #include "formats/powerpoint/PptMasterBulletStyleAtom.h"
+#include "formats/powerpoint/PptSmallTextAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
+#include "formats/powerpoint/PptTextSpecInfoAtom.h"
 #include "formats/powerpoint/PptTimingAtoms.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 
 #include <type_traits>
 
