@@ -56,7 +56,7 @@ void MfGdiPalette::SetPaletteEntries(int32_t start, int32_t count, const CsColou
 {
     const int64_t end = static_cast<int64_t>(start) + count;
     if (start < 0 || count < 0 || end > kMaxEntries || (count > 0 && !colours))
-        throw CsException(9007);
+        throw CsException(9001);
     if (m_entries.m_count < end)
         m_entries.resize(static_cast<uint32_t>(end));
     for (int32_t k = 0; k < count; ++k)
@@ -66,7 +66,7 @@ void MfGdiPalette::SetPaletteEntries(int32_t start, int32_t count, const CsColou
 void MfGdiPalette::SetPaletteEntries(int32_t start, const ChVector<CsColour>& colours)
 {
     if (colours.m_count > static_cast<uint64_t>(kMaxEntries))
-        throw CsException(9007);
+        throw CsException(9001);
     const int32_t n = static_cast<int32_t>(colours.m_count);
     m_scratch = new CsColour[n ? n : 1];
     try
@@ -99,7 +99,7 @@ void MfGdiPalette::GetColour(int32_t index, CsColour& colour) const
 void MfGdiPalette::ResizePalette(int32_t count)
 {
     if (count < 0 || count > kMaxEntries)
-        throw CsException(9007);
+        throw CsException(9001);
     m_entries.resize(static_cast<uint32_t>(count));
 }
 

@@ -463,6 +463,12 @@ void MfWmfPlayer::playCreateRegion(unsigned long size, const unsigned char* r)
     need(size, 6);
     const unsigned char* o = r + 6;
     const uint64_t length = size - 6;
+    // A record without region data makes an empty region.
+    if (length == 0)
+    {
+        m_device.CreateRegion(ChVector<CsRect<double> >());
+        return;
+    }
     if (length < 22)
         throw CsException(9007);
     const uint32_t scans = u16(o + 10);

@@ -825,13 +825,13 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContex
         stops = {{0, rgba(start)}, {1, rgba(end)}};
     if (wrap == MfGdiBrush::WRAP_TILE_FLIP_X)
     {
-        // Mirrored about the middle: the first colour at both ends, the last
-        // one in the middle.
+        // Mirrored about the middle: the first colour in the middle, the
+        // last one at both ends.
         std::vector<pg::Gradient::Stop> mirrored;
-        for (const pg::Gradient::Stop& s : stops)
-            mirrored.push_back({s.offset * 0.5, s.colour});
         for (auto it = stops.rbegin(); it != stops.rend(); ++it)
-            mirrored.push_back({1 - it->offset * 0.5, it->colour});
+            mirrored.push_back({0.5 - it->offset * 0.5, it->colour});
+        for (const pg::Gradient::Stop& s : stops)
+            mirrored.push_back({0.5 + s.offset * 0.5, s.colour});
         stops.swap(mirrored);
     }
     iPhoneBrush* b = new iPhoneBrush;
@@ -848,9 +848,17 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
     const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>& colours,
     const ChVector<double>& positions, const ChVector<double>&, const ChVector<double>&, double, double)
 {
-    // Positions run from the boundary (0) to the focus (1), so the colour at
-    // 1 lies at the focus; without a list the centre colour fills the shape.
+    // Positions run from the boundary toward the focus: the colour of the
+    // highest lies at the focus, that of the lowest on the boundary, the
+    // others spread between; without a list the centre colour fills the
+    // shape.
     std::vector<pg::Gradient::Stop> stops = stopsOf(colours, positions, true);
+    if (stops.size() > 1 && stops.back().offset > stops.front().offset)
+    {
+        const double low = stops.front().offset, span = stops.back().offset - low;
+        for (pg::Gradient::Stop& s : stops)
+            s.offset = (s.offset - low) / span;
+    }
     if (stops.empty())
         stops = {{0, rgba(centreColour)}, {1, rgba(centreColour)}};
     iPhoneBrush* b = new iPhoneBrush;
