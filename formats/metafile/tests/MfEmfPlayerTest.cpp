@@ -187,15 +187,21 @@ TEST(MfEmfReader, MalformedRecordIsReportedAfterTheRest)
     EXPECT_EQ(p.driver.log.back(), "Done");
 }
 
-TEST(MfEmfReader, OtherErrorsEndThePlayWithoutDone)
+TEST(MfEmfReader, RecordsThatCannotBePlayedAreSkipped)
 {
-    // Resizing a palette that does not exist.
+    // Resizing a palette that does not exist changes nothing.
     Emf emf;
     emf.header().rec(51, {3, 4}).rec(54, {7, 7}).eof();
     Played p(emf.finish());
-    EXPECT_EQ(p.code, 9001);
-    EXPECT_FALSE(p.has("LineTo 7 7"));
-    EXPECT_FALSE(p.has("Done"));
+    EXPECT_EQ(p.code, 0);
+    EXPECT_TRUE(p.has("LineTo 7 7"));
+    // Scan lines whose bitmap lies outside the record: skipped, reported.
+    Emf bits;
+    bits.header().rec(80, {0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 0x7FFFFFF0u, 40, 100, 16, 0, 0, 4}).rec(54, {7, 7}).eof();
+    Played q(bits.finish());
+    EXPECT_EQ(q.code, 9007);
+    EXPECT_TRUE(q.has("LineTo 7 7"));
+    EXPECT_TRUE(q.has("Done"));
 }
 
 TEST(MfEmfReader, RecordSizesAndShortStreams)

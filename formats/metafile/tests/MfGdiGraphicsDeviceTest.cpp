@@ -281,15 +281,17 @@ TEST(MfGdiGraphicsDevice, Palettes)
     EXPECT_EQ(c.blue, 0x33);
     EXPECT_EQ(c.alpha, 17);
 
+    // A palette that is not there (a pen, nothing, none selected) is left
+    // alone.
     d.CreatePen(0, 1, CsColour(0u), ChVector<double>(), 3);
     for (uint32_t index : {3u, 4u, 1000u})
     {
-        EXPECT_EQ(codeOf([&] { d.SetPaletteEntries(0, one, index); }), 9001) << index;
-        EXPECT_EQ(codeOf([&] { d.ResizePalette(2, index); }), 9001) << index;
+        EXPECT_EQ(codeOf([&] { d.SetPaletteEntries(0, one, index); }), 0) << index;
+        EXPECT_EQ(codeOf([&] { d.ResizePalette(2, index); }), 0) << index;
     }
     Fixture fresh;
-    EXPECT_EQ(codeOf([&] { fresh.device.SetPaletteEntries(0, one); }), 9001);
-    EXPECT_EQ(codeOf([&] { fresh.device.ResizePalette(3); }), 9001);
+    EXPECT_EQ(codeOf([&] { fresh.device.SetPaletteEntries(0, one); }), 0);
+    EXPECT_EQ(codeOf([&] { fresh.device.ResizePalette(3); }), 0);
 }
 
 TEST(MfGdiGraphicsDevice, DegenerateDrawing)
