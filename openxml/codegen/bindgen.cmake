@@ -3,8 +3,8 @@
 # Generates the binding of one markup family from its type table with
 # bindgen.py into the build folder (generated/<folder>/, folder and file
 # prefix from the table's 'family' line) and adds the sources to the targets:
-# the parser states and enumerations to STATES, the recording builders to
-# ECHO. The command reruns when the table, its enumeration file, a table it
+# the parser states, writers and enumerations to STATES, the recording
+# builders and tree generators to ECHO. The command reruns when the table, its enumeration file, a table it
 # imports or the generator changes; unchanged outputs are not rewritten.
 function(zv_bindgen)
   cmake_parse_arguments(B "" "TABLE;STATES;ECHO;PARTS" "" ${ARGN})
@@ -29,14 +29,15 @@ function(zv_bindgen)
     endif()
   endforeach()
   set(out ${CMAKE_BINARY_DIR}/generated/${folder})
-  set(states ${out}/${prefix}Types.cpp)
+  set(states ${out}/${prefix}Types.cpp ${out}/${prefix}Choice.cpp)
   set(echo "")
   foreach(i RANGE 1 ${B_PARTS})
-    list(APPEND states ${out}/${prefix}States_${i}.cpp)
+    list(APPEND states ${out}/${prefix}States_${i}.cpp ${out}/${prefix}Writers_${i}.cpp)
     list(APPEND echo ${out}/echo/${prefix}Echo_${i}.cpp)
   endforeach()
   set(headers ${out}/${prefix}Forward.h ${out}/${prefix}Types.h ${out}/${prefix}Builders.h
-      ${out}/${prefix}States.h ${out}/echo/${prefix}Echo.h)
+      ${out}/${prefix}States.h ${out}/${prefix}Generators.h ${out}/${prefix}Choice.h ${out}/${prefix}Writers.h
+      ${out}/echo/${prefix}Echo.h)
   add_custom_command(
     OUTPUT ${states} ${echo} ${headers}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/openxml/codegen/bindgen.py ${table}

@@ -12,13 +12,20 @@ table's 'family' line) and, for the recording builders, to .../echo/:
   <P>Builders.h      every builder interface iCT_X_Builder
   <P>States.h        every parser state CT_X_State (the named entry points)
   <P>States_<n>.cpp  per type its descriptor and its slot function, in N files
+  <P>Generators.h    the generator interface iCT_X_Generator of each written type
+  <P>Choice.h/.cpp   the choice items and visitors of the written choice groups
+  <P>Writers.h       every element writer CT_X_Writer
+  <P>Writers_<n>.cpp per written type its descriptor and slot function
   echo/<P>Echo.h, echo/<P>Echo_<n>.cpp   one recording builder per interface
+                     and one tree generator per written type
 
 Table syntax, one statement per line; '#' starts a comment. The rows of a
 type or group are indented; 'group NAME' at the start of a line defines a
 group, indented it uses one:
 
   family NAMESPACE PREFIX FOLDER   C++ namespace (A::B), file prefix, folder
+  writer BASE HEADER               the base class of the family's writers
+  prefix P NAMESPACE               the namespace of attributes written P:NAME
   enums FILE                       the enumeration file (relative to the table)
   import FILE                      another family's table: its types may be
                                    children here
@@ -28,11 +35,19 @@ group, indented it uses one:
     attr [P:]NAME KIND [prefix P]  an attribute; with 'prefix P' it is matched
                                    by that prefix too and its operation is
                                    named P_NAME
-    child NAME CT_Y                a child element of a complex type
+    child NAME CT_Y [FLAGS]        a child element of a complex type; for
+                                   writing, 'repeat' (may occur more than
+                                   once), 'declare' (written with its
+                                   namespace declared), 'item' (in a choice
+                                   group: an alternative that can be written)
     leaf NAME KIND                 a child element whose value is its 'val'
                                    attribute (KIND 'text': its text)
-    group NAME                     the rows of a group, at this place
-    write | defaults | norow NAME  marks of the writing side
+    group NAME [choice|choices]    the rows of a group, at this place; for
+                                   writing, a choice group asked once or
+                                   until it gives nothing
+    write                          the type has a writer and a generator
+    defaults                       its generator has default bodies
+    norow NAME                     a child its writer never asks for
 
   KIND is string, string-by-value, int, uint, hex, bool, double or
   'enum ST_X'.
@@ -97,6 +112,7 @@ class Row:
         self.prefix = prefix        # match prefix of an attribute
         self.slot = None
         self.family = None          # family of the child's type
+        self.flags = set()          # child: repeat, item, declare; group: choice, choices
 
     @property
     def local(self):
@@ -140,6 +156,10 @@ class Family:
         self.types = {}
         self.type_order = []
         self.imports = []
+        self.writer_base = None
+        self.prefixes = {}    # attribute prefix -> namespace name
+        self.writer_header = None
+        self.choices = {}     # group used as a choice by a written type -> its items (rows)
 
 
 def identifier_ok(name):
@@ -226,6 +246,14 @@ def read_table(path, seen=None):
             if len(words) != 4:
                 fail(where, "expected 'family NAMESPACE PREFIX FOLDER'")
             family.namespace, family.prefix, family.folder = words[1:]
+        elif head == "prefix":
+            if len(words) != 3:
+                fail(where, "expected 'prefix PREFIX NAMESPACE'")
+            family.prefixes[words[1]] = words[2]
+        elif head == "writer":
+            if len(words) != 3:
+                fail(where, "expected 'writer BASE-CLASS HEADER'")
+            family.writer_base, family.writer_header = words[1:]
         elif head == "enums":
             if len(words) != 2:
                 fail(where, "expected 'enums FILE'")
@@ -267,10 +295,12 @@ def read_table(path, seen=None):
                 check_qname(where, words[1])
                 rows.append(Row(where, "attr", words[1], kind, enum, prefix=prefix))
             elif head == "child":
-                if len(words) != 3:
-                    fail(where, "expected 'child NAME CT_TYPE'")
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare]'")
                 check_qname(where, words[1])
-                rows.append(Row(where, "child", words[1], type_name=words[2]))
+                row = Row(where, "child", words[1], type_name=words[2])
+                row.flags = set(words[3:])
+                rows.append(row)
             elif head == "leaf":
                 if len(words) < 3:
                     fail(where, "expected 'leaf NAME KIND'")
@@ -280,9 +310,11 @@ def read_table(path, seen=None):
                 check_qname(where, words[1])
                 rows.append(Row(where, "leaf", words[1], kind, enum))
             elif head == "group":
-                if len(words) != 2:
-                    fail(where, "expected 'group NAME'")
-                rows.append(Row(where, "group", words[1]))
+                if len(words) not in (2, 3) or (len(words) == 3 and words[2] not in ("choice", "choices")):
+                    fail(where, "expected 'group NAME [choice|choices]'")
+                row = Row(where, "group", words[1])
+                row.flags = set(words[2:])
+                rows.append(row)
             elif head in ("write", "defaults") and isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
@@ -389,6 +421,73 @@ def resolve(family):
         name_code(where, group)
 
 
+class WriterEntry:
+    """One generator slot of a written type: a child, a choice group or an
+    attribute."""
+
+    def __init__(self, what, row, slot):
+        self.what = what    # 'child', 'choice', 'attr'
+        self.row = row
+        self.slot = slot
+
+
+def choice_names(group):
+    owner = group[:-len("_Choice")] if group.endswith("_Choice") else group
+    return owner + "_Choice", owner + "_Visitor"
+
+
+def resolve_writing(family):
+    """The generator slots of every written type, and the choice groups with
+    their items."""
+    for name in family.type_order:
+        t = family.types[name]
+        t.writer = []
+        if not t.write:
+            if t.defaults:
+                fail(t.where, "'defaults' without 'write' in %s" % name)
+            continue
+        norows = {n for _, n in t.norows}
+        kids, attrs = [], []
+
+        def walk(rows):
+            for row in rows:
+                if row.what == "attr":
+                    attrs.append(row)
+                elif row.what == "group":
+                    if row.flags:
+                        kids.append(("choice", row))
+                        items = family.choices.setdefault(row.name, [])
+                        for member in family.groups[row.name][1]:
+                            if "item" in member.flags and member not in items:
+                                owner = find_type(family, member.type_name)
+                                if owner is not family or not family.types[member.type_name].write:
+                                    fail(member.where, "item %s: type %s has no writer"
+                                         % (member.local, member.type_name))
+                                items.append(member)
+                    else:
+                        walk(family.groups[row.name][1])
+                elif row.local in norows:
+                    continue
+                elif row.what == "leaf":
+                    fail(row.where, "leaf %s of written type %s: mark it norow" % (row.local, name))
+                else:
+                    owner = find_type(family, row.type_name)
+                    if owner is not family or not family.types[row.type_name].write:
+                        fail(row.where, "child %s of written type %s: type %s has no writer; mark it norow"
+                             % (row.local, name, row.type_name))
+                    kids.append(("child", row))
+
+        walk(t.rows)
+        for what, row in kids:
+            t.writer.append(WriterEntry(what, row, len(t.writer)))
+        for row in attrs:
+            if row.written_prefix and row.written_prefix not in family.prefixes:
+                fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.written_prefix, row.name))
+            t.writer.append(WriterEntry("attr", row, len(t.writer)))
+    if any(family.types[n].write for n in family.type_order) and not family.writer_base:
+        fail((family.path, 1), "written types but no 'writer' line")
+
+
 def check_enum(family, row):
     if row.kind == "enum" and row.enum not in family.enums:
         fail(row.where, "unknown enumeration %s" % row.enum)
@@ -449,6 +548,14 @@ class Writer:
         for t in self.f.type_order:
             out.append("class i%s_Builder;" % t)
             out.append("class %s_State;" % t)
+        for t in self.written():
+            out.append("class i%s_Generator;" % t)
+            out.append("class %s_Writer;" % t)
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            out.append("class %s;" % base)
+            out.append("class %s;" % visitor)
+            out += ["class %s_%s;" % (base, m.local) for m in self.f.choices[group]]
         out += [self.ns_close, ""]
         return out
 
@@ -589,7 +696,7 @@ class Writer:
         return out
 
     def echo_h(self):
-        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', "",
+        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"), "",
                "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
                "// The recording builder of the type read by a state of this binding",
                "// (CT_X_State::Type), as a Builder of its interface; null for another type.",
@@ -600,12 +707,18 @@ class Writer:
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
                        "::ORX::OfficeOpenXML::EchoTree& n);" % name)
+        if self.written():
+            out += ["", "// The tree generator of each written type: it gives back what the recording",
+                    "// builders stored in the node, which must outlive it."]
+        for name in self.written():
+            out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
         out += ["", self.ns_close, ""]
         return out
 
     def echo_cpp(self, names, index):
         out = [self.banner, '#include "%s/echo/%sEcho.h"' % (self.f.folder, self.f.prefix),
-               self.inc(self.f, "Builders"), self.inc(self.f, "States")]
+               self.inc(self.f, "Builders"), self.inc(self.f, "States"), self.inc(self.f, "Generators"),
+               self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
         out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
@@ -630,7 +743,13 @@ class Writer:
                                % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
             out.append("};")
             out.append("")
+        for name in names:
+            out += self.tree_generator(name)
         out += ["} // namespace", ""]
+        for name in names:
+            if self.f.types[name].write:
+                out.append("i%s_Generator* EchoGenerator%s(const EchoTree& n) { return new EchoGen%s(n); }"
+                           % (name, name, name))
         for name in names:
             out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
                        % (name, name, name))
@@ -650,6 +769,219 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
+    def value_type(self, row):
+        if row.kind == "enum":
+            return "%s::Values" % row.enum
+        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "int": "int",
+                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double"}[row.kind]
+
+    @staticmethod
+    def attr_getter(row):
+        return "Get_%s_Attribute" % row.name.replace(":", "_")
+
+    def written(self):
+        return [n for n in self.f.type_order if self.f.types[n].write]
+
+    def generators_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
+               self.inc(self.f, "Forward"), self.inc(self.f, "Types"), "", self.ns_open, ""]
+        for name in self.written():
+            t = self.f.types[name]
+            out.append("class i%s_Generator : public ::ORX::OfficeOpenXML::GeneratorBase { public:" % name)
+            for e in t.writer:
+                if e.what == "child":
+                    head = "virtual i%s_Generator* Get_%s_Generator()" % (e.row.type_name, e.row.local)
+                    body = "{ return nullptr; }"
+                elif e.what == "choice":
+                    base, _ = choice_names(e.row.name)
+                    head = "virtual %s* Get_%s_Generator()" % (base, base)
+                    body = "{ return nullptr; }"
+                else:
+                    vt = "::ORX::ObjectOrNothing<%s>" % self.value_type(e.row)
+                    head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
+                    body = "{ return %s(); }" % vt
+                out.append("    %s %s" % (head, body if t.defaults else "= 0;"))
+            out.append("};")
+        out += ["", self.ns_close, ""]
+        return out
+
+    def choice_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
+               self.inc(self.f, "Forward"), "", self.ns_open, ""]
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            items = self.f.choices[group]
+            out.append("class %s;" % visitor)
+            out.append("class %s : public ::ORX::OfficeOpenXML::BindingChoice { public: virtual void accept(%s& v) = 0; };"
+                       % (base, visitor))
+            for m in items:
+                item = "%s_%s" % (base, m.local)
+                out += ["class %s : public %s" % (item, base),
+                        "{",
+                        "public:",
+                        "    explicit %s(i%s_Generator* generator) : m_generator(generator) {}" % (item, m.type_name),
+                        "    ~%s() override;" % item,
+                        "    void accept(%s& v) override;" % visitor,
+                        "    void Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare);",
+                        "private:",
+                        "    i%s_Generator* m_generator;" % m.type_name,
+                        "};"]
+            out += ["class %s" % visitor,
+                    "{",
+                    "public:",
+                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor]
+            for m in items:
+                out.append("    void visit(%s_%s& item);" % (base, m.local))
+            out += ["    // Writes an item of the group through a visitor.",
+                    "    static void Accept(::ORX::OfficeOpenXML::BindingChoice& item, ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler);",
+                    "private:",
+                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& m_handler;",
+                    "};", ""]
+        out += [self.ns_close, ""]
+        return out
+
+    def choice_cpp(self):
+        out = [self.banner, self.inc(self.f, "Choice"), self.inc(self.f, "Generators"), self.inc(self.f, "Writers"),
+               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", ""]
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            for m in self.f.choices[group]:
+                item = "%s_%s" % (base, m.local)
+                out += ["%s::~%s() { delete m_generator; }" % (item, item),
+                        "void %s::accept(%s& v) { v.visit(*this); }" % (item, visitor),
+                        "void %s::Write(ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare)" % item,
+                        "{",
+                        "    %s_Writer writer(m_generator);" % m.type_name,
+                        "    m_generator = nullptr;",
+                        "    WriteChild(handler, writer, name, declare);",
+                        "}",
+                        "void %s::visit(%s& item) { item.Write(m_handler, ::ORX::zvstring(L\"%s\"), %s); }"
+                        % (visitor, item, m.local, "true" if "declare" in m.flags else "false")]
+            out.append("void %s::Accept(BindingChoice& item, ExtendedSyOutputHandler& handler)" % visitor)
+            out.append("{")
+            out.append("    %s v(handler);" % visitor)
+            out.append("    static_cast<%s&>(item).accept(v);" % base)
+            out.append("}")
+            out.append("")
+        out += [self.ns_close, ""]
+        return out
+
+    def writers_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
+               '#include "%s"' % self.f.writer_header if self.f.writer_base else "",
+               self.inc(self.f, "Forward"), "", self.ns_open, "",
+               "// CT_X_Writer: constructor on an owning iCT_X_Generator* and the child step."]
+        out += ["ZV_BINDING_WRITER(%s, %s);" % (n, self.f.writer_base) for n in self.written()]
+        out += ["", self.ns_close, ""]
+        return out
+
+    def writers_cpp(self, names):
+        out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice"),
+               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for name in names:
+            t = self.f.types[name]
+            attrs = [e for e in t.writer if e.what == "attr"]
+            kids = [e for e in t.writer if e.what != "attr"]
+            if attrs:
+                out.append("const BindingWriterAttribute kWA%s[] = {" % name)
+                for e in attrs:
+                    p = e.row.written_prefix
+                    prefix = '"%s", "%s"' % (p, self.f.prefixes[p]) if p else "nullptr, nullptr"
+                    out.append('    {%d, %s, "%s"},' % (e.slot, prefix, e.row.local))
+                out.append("};")
+            if kids:
+                out.append("const BindingWriterChild kWC%s[] = {" % name)
+                for e in kids:
+                    if e.what == "child":
+                        kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
+                        out.append('    {%d, %s, "%s", %s, &%s_Writer::Step, nullptr},'
+                                   % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
+                                      e.row.type_name))
+                    else:
+                        kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
+                        out.append("    {%d, %s, nullptr, false, nullptr, &%s::Accept},"
+                                   % (e.slot, kind, choice_names(e.row.name)[1]))
+                out.append("};")
+            if t.writer:
+                out.append("bool WCall%s(GeneratorBase* g, unsigned int slot, BindingSlot& r)" % name)
+                out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {" % (name, name))
+                for e in t.writer:
+                    if e.what == "child":
+                        call = "r.Child(o->Get_%s_Generator())" % e.row.local
+                    elif e.what == "choice":
+                        call = "r.Choice(o->Get_%s_Generator())" % choice_names(e.row.name)[0]
+                    elif e.row.kind == "enum":
+                        call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
+                    elif e.row.kind == "hex":
+                        call = "r.Hex(o->%s())" % self.attr_getter(e.row)
+                    else:
+                        call = "r.Value(o->%s())" % self.attr_getter(e.row)
+                    out.append("    case %d: return %s;" % (e.slot, call))
+                out.append("} return false; }")
+            else:
+                out.append("bool WCall%s(GeneratorBase*, unsigned int, BindingSlot&) { return false; }" % name)
+            out.append("")
+        out += ["} // namespace", ""]
+        for name in names:
+            t = self.f.types[name]
+            na = len([e for e in t.writer if e.what == "attr"])
+            nc = len(t.writer) - na
+            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
+                       % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
+        out += ["", self.ns_close, ""]
+        return out
+
+    def tree_generator(self, name):
+        t = self.f.types[name]
+        if not t.write:
+            return []
+        reading = {}
+        for row in t.attrs:
+            reading[("attr", row.name)] = row.slot
+        for row in t.children:
+            reading[("child", row.local)] = row.slot
+        out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
+               "{",
+               "public:",
+               "    explicit EchoGen%s(const EchoTree& n) : m_source(n) {}" % name,
+               "    const XmlNode* GetOpaqueOverride() override { return m_source.Captured(); }",
+               "    bool ForceStart() override { return m_source.Captured() != nullptr; }"]
+        for e in t.writer:
+            if e.what == "child":
+                y = e.row.type_name
+                out.append("    i%s_Generator* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
+                           "return c ? EchoGenerator%s(*c) : nullptr; }"
+                           % (y, e.row.local, e.slot, reading[("child", e.row.local)], y))
+            elif e.what == "choice":
+                base, _ = choice_names(e.row.name)
+                items = self.f.choices[e.row.name]
+                slots = [reading[("child", m.local)] for m in items]
+                if not items:
+                    # A group without items: nothing of it can be written.
+                    out.append("    %s* Get_%s_Generator() override { return nullptr; }" % (base, base))
+                    continue
+                out.append("    %s* Get_%s_Generator() override" % (base, base))
+                out.append("    {")
+                out.append("        const EchoTree* c = m_source.Next(%d, {%s});" % (e.slot, ", ".join(str(x) for x in slots)))
+                for m, slot in zip(items, slots):
+                    out.append("        if (c && c->slot == %d) return new %s_%s(EchoGenerator%s(*c));"
+                               % (slot, base, m.local, m.type_name))
+                out.append("        return nullptr;")
+                out.append("    }")
+            else:
+                slot = reading[("attr", e.row.name)]
+                if e.row.kind == "enum":
+                    value = "EchoEnum<%s::Values>(m_source.Value(%d))" % (e.row.enum, slot)
+                else:
+                    helper = {"string": "EchoText", "string-by-value": "EchoText", "int": "EchoInt",
+                              "uint": "EchoUnsigned", "hex": "EchoUnsigned", "bool": "EchoBool",
+                              "double": "EchoDouble"}[e.row.kind]
+                    value = "%s(m_source.Value(%d))" % (helper, slot)
+                out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
+                           % (self.value_type(e.row), self.attr_getter(e.row), value))
+        out += ["private:", "    EchoSource m_source;", "};", ""]
+        return out
+
     def files(self):
         folder = os.path.join(self.root, self.f.folder)
         p = self.f.prefix
@@ -661,6 +993,12 @@ class Writer:
             os.path.join(folder, p + "States.h"): self.states_h(),
             os.path.join(folder, "echo", p + "Echo.h"): self.echo_h(),
         }
+        result[os.path.join(folder, p + "Generators.h")] = self.generators_h()
+        result[os.path.join(folder, p + "Choice.h")] = self.choice_h()
+        result[os.path.join(folder, p + "Choice.cpp")] = self.choice_cpp()
+        result[os.path.join(folder, p + "Writers.h")] = self.writers_h()
+        for i, chunk in enumerate(self.split(self.written(), self.parts)):
+            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk)
         for i, chunk in enumerate(self.split(self.f.type_order, self.parts)):
             result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk)
             result[os.path.join(folder, "echo", "%sEcho_%d.cpp" % (p, i + 1))] = self.echo_cpp(chunk, i)
@@ -681,7 +1019,9 @@ def main(argv):
         family = read_table(args[0])
         for imported in family.imports:
             resolve(imported)
+            resolve_writing(imported)
         resolve(family)
+        resolve_writing(family)
     except TableError as e:
         sys.stderr.write("%s\n" % e)
         return 1

@@ -41,6 +41,17 @@ class Bindgen(unittest.TestCase):
              "unknown enumeration ST_Other"),
             ("unknown kind", "type CT_A\n    attr m float\n", "t.tab", 4, "unknown value kind 'float'"),
             ("row outside a type", "    attr m int\n", "t.tab", 3, "'attr' outside a type or group"),
+            ("written child without writer",
+             "writer W w.h\ntype CT_A\n    child x CT_B\n    write\ntype CT_B\n", "t.tab", 5,
+             "child x of written type CT_A: type CT_B has no writer"),
+            ("written leaf", "writer W w.h\ntype CT_A\n    leaf x int\n    write\n", "t.tab", 5,
+             "leaf x of written type CT_A: mark it norow"),
+            ("written prefixed attribute without its namespace",
+             "writer W w.h\ntype CT_A\n    attr r:id string\n    write\n", "t.tab", 5,
+             "no 'prefix r NAMESPACE' line for attribute r:id"),
+            ("item without writer",
+             "writer W w.h\ngroup EG_G\n    child x CT_B item\ntype CT_A\n    group EG_G choice\n    write\n"
+             "type CT_B\n", "t.tab", 5, "item x: type CT_B has no writer"),
         ]
         for what, table, name, line, message in cases:
             with self.subTest(what):
