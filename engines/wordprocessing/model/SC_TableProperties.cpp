@@ -139,8 +139,16 @@ bool SC_TableProperties::doRevisionsExist() const
 uint32_t SC_TableProperties::getSchemaTableLook(const WrdTableProperties& properties)
 {
     const WrdTableAutoformatLookSpecifier& look = properties.getTableAutoformatLookSpecifier();
-    return (look.headerRows ? kLookFirstRow : 0) | (look.lastRow ? kLookLastRow : 0) |
-           (look.headerColumns ? kLookFirstColumn : 0) | (look.lastColumn ? kLookLastColumn : 0);
+    uint32_t value = 0;
+    if (look.headerRows)
+        value |= kLookFirstRow;
+    if (look.lastRow)
+        value |= kLookLastRow;
+    if (look.headerColumns)
+        value |= kLookFirstColumn;
+    if (look.lastColumn)
+        value |= kLookLastColumn;
+    return value;
 }
 
 void SC_TableProperties::setTblLook(uint32_t value)

@@ -98,10 +98,9 @@ TEST(SC_SectionPropertiesChecks, PageGeometryAgreesWithLibreOffice)
         for (int k = 0; k < 6; ++k)
             EXPECT_LE(std::abs(ours[k] - p[k]), 2) << "section " << i << " value " << k;
         EXPECT_EQ(p[6] ? 2 : 1, s.getPageOrientation()) << "section " << i;
-        if (i == 0 || s.getBreak() != 0)
+        if ((i == 0 || s.getBreak() != 0) && s.getPageNumberRestart())
         {
-            if (s.getPageNumberRestart())
-                EXPECT_EQ(p[7], s.getPageNumberStart()) << "section " << i;
+            EXPECT_EQ(p[7], s.getPageNumberStart()) << "section " << i;
         }
     }
 }
