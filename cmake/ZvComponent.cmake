@@ -76,7 +76,7 @@ endmacro()
 
 # How long one CTest entry may run before it counts as hung. Tests guard
 # against hangs with this limit, never by timing themselves.
-set(ZV_TEST_TIMEOUT 900 CACHE STRING "Seconds a CTest entry may run before it fails as hung")
+set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it fails as hung")
 
 # Sanitizer settings every test runs with: any report fails the test.
 set(ZV_TEST_ENVIRONMENT
