@@ -206,11 +206,12 @@ TEST(PptRecordsVerb, ClassesAndClonesFollowTheRecordTypeTable)
                 continue;
             }
             EXPECT_EQ(outcome == "clone-1009", refuses) << clone;
-            if (!refuses)
+            if (!refuses) {
                 EXPECT_EQ(outcome, cls == "PptAtom" || cls == "PptContainer" || cls == "PptCommentContainer"
                                        ? "clone-atom"
                                        : "clone-ok")
                     << clone;
+            }
         }
         EXPECT_FALSE(std::getline(ours, our)) << path;
         EXPECT_GT(lines, 0u);

@@ -177,8 +177,9 @@ TEST(XlsRecordsVerb, RecordsOfIdZeroAreWalkedOver)
             std::vector<uint32_t> offsets;
             const XlWalkResult w = XlWalkRecords(in, 0, rewrite, [&](const XlWalkedRecord& r) {
                 offsets.push_back(r.offset);
-                if (rewrite && r.id == 0)
+                if (rewrite && r.id == 0) {
                     EXPECT_EQ(XlWalkedRecord::kSame, r.outcome);
+                }
             });
             EXPECT_EQ(XlWalkResult::kDone, w.status);
             EXPECT_EQ(c.offsets, offsets);
