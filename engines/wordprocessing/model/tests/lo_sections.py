@@ -41,9 +41,14 @@ def main():
                 continue
             page = styles.getByName(name)
             start = para.PageNumberOffset if para.PageNumberOffset is not None else 0
+            # A page style with a header or footer keeps the header's distance from
+            # the edge as its margin and the rest of the section's margin as the
+            # header's height; the section's own margin is the sum of the two.
+            top = page.TopMargin + (page.HeaderHeight if page.HeaderIsOn else 0)
+            bottom = page.BottomMargin + (page.FooterHeight if page.FooterIsOn else 0)
             lines.append("%d %d %d %d %d %d %d %d" % (
                 twips(page.Width), twips(page.Height), twips(page.LeftMargin), twips(page.RightMargin),
-                twips(page.TopMargin), twips(page.BottomMargin), 1 if page.IsLandscape else 0, start or 0))
+                twips(top), twips(bottom), 1 if page.IsLandscape else 0, start or 0))
         doc.close(True)
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
