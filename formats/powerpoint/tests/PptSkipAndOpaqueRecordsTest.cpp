@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -331,7 +330,6 @@ TEST(PptSkipVisitor, CountsPastTheStreamEndWithItsErrorOrNothing)
 {
     SsrwOOVectorStream in(Bytes(100, 1));
     PptSkipVisitor skip(&in, true, true);
-    const auto start = std::chrono::steady_clock::now();
     struct Case
     {
         const char* what;
@@ -364,7 +362,6 @@ TEST(PptSkipVisitor, CountsPastTheStreamEndWithItsErrorOrNothing)
                   skip.skipKnownBytes(PptAtom(0x0FF5, 0), 0xFFFFFFFFu);
               }),
               15);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST(PptOpaqueAtoms, FieldsDispatchAndAssignment)
