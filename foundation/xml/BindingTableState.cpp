@@ -23,6 +23,15 @@ public:
     {
         m_type.call(m_builder, m_row.slot, BindingTableState::Convert(m_row.valueKind, m_row.values, text));
     }
+    // The row's default when the leaf had no "val".
+    void Absent()
+    {
+        if (m_row.leafDefault < 0)
+            return;
+        static const ORX::zvstring kEmpty;
+        const BindingValue v = {&kEmpty, m_row.leafDefault, 0.0};
+        m_type.call(m_builder, m_row.slot, v);
+    }
 
 private:
     const BindingType& m_type;
@@ -30,7 +39,12 @@ private:
     const BindingChild& m_row;
 };
 
-typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> ValLeaf;
+struct RowDefault
+{
+    static void Deliver(TextFunctor& functor) { static_cast<LeafFunctor&>(functor).Absent(); }
+};
+
+typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor, RowDefault> ValLeaf;
 typedef SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> TextLeaf;
 
 } // namespace

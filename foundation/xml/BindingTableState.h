@@ -62,7 +62,9 @@ enum BindingChildKind : uint8_t
 };
 
 // One child element of a type. A state child names its state's type; a leaf
-// names the value kind of its setter.
+// names the value kind of its setter. A value leaf without "val" delivers
+// leafDefault (a bool or enumeration value) at its end tag, or nothing when
+// leafDefault is negative.
 struct BindingChild
 {
     unsigned int local;
@@ -71,6 +73,7 @@ struct BindingChild
     BindingValueKind valueKind;
     const BindingType* type;
     const EnumTable* values;
+    int16_t leafDefault;
 };
 
 struct BindingType

@@ -1,6 +1,9 @@
 #include "foundation/xml/DescriptorConverter.h"
+
 #include "foundation/base/CsException.h"
 #include "foundation/engine/NumberText.h"
+
+#include <cmath>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -104,8 +107,20 @@ double DescriptorConverter<double>::convertFromDescriptor(const ORX::zvstring& t
 
 ORX::zvstring DescriptorConverter<double>::convertToDescriptor(double value)
 {
+    // "%f" as long as it reads back as the same number; otherwise it would
+    // lose digits (a tint of -0.249977111117893, or 1e-7) on every save, and
+    // the shortest exact form of "%.15g", "%.16g", "%.17g" is written.
     ORX::zvstring s;
     ORX::AppendNumber(s, value);
+    if (!std::isfinite(value) || convertFromDescriptor(s) == value)
+        return s;
+    for (int digits = 15; digits <= 17; ++digits)
+    {
+        s.clear();
+        ORX::AppendNumberSignificant(s, value, digits);
+        if (convertFromDescriptor(s) == value)
+            break;
+    }
     return s;
 }
 

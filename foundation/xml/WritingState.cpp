@@ -89,13 +89,18 @@ void WritingState::SetOverride(WritingState* writer)
     m_override = writer;
 }
 
+void WritingState::StartParent(ExtendedSyOutputHandler& handler)
+{
+    if (m_parent && !m_parent->m_started)
+        m_parent->StartElement(handler, m_parentName ? *m_parentName : EmptyName(), m_parentDeclare);
+}
+
 void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
                                 bool declareNamespaces)
 {
     if (m_started)
         return;
-    if (m_parent && !m_parent->m_started)
-        m_parent->StartElement(handler, m_parentName ? *m_parentName : EmptyName(), m_parentDeclare);
+    StartParent(handler);
     m_started = true;
     ORX::CSyGenerator& generator = handler.Generator();
     if (m_override)

@@ -39,22 +39,29 @@ group, indented it uses one:
                                    writing, 'repeat' (may occur more than
                                    once), 'declare' (written with its
                                    namespace declared), 'item' (in a choice
-                                   group: an alternative that can be written)
+                                   group: an alternative that can be written),
+                                   'start' (each element is started, so an
+                                   entry with nothing to write stays in place)
     leaf NAME KIND                 a child element whose value is its 'val'
-                                   attribute (KIND 'text': its text)
+                                   attribute (KIND 'text': its text); a bool
+                                   leaf without 'val' gives true, an enum leaf
+                                   its type's 'leaf-default' text, others nothing
     group NAME [choice|choices]    the rows of a group, at this place; for
                                    writing, a choice group asked once or
                                    until it gives nothing
     write                          the type has a writer and a generator
     defaults                       its generator has default bodies
+    nullbuilder                    a builder iCT_X_Builder_Default that
+                                   takes every value and gives no child
     norow NAME                     a child its writer never asks for
 
-  KIND is string, string-by-value, int, uint, hex, bool, double or
-  'enum ST_X'.
+  KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
+  written with eight digits), bool, double or 'enum ST_X'.
 
 Enumeration file: 'enum ST_X' starts a type; the following lines hold its
 value texts in value order, separated by blanks; 'alias TEXT = TEXT' lets
-reading accept the first text as the value of the second.
+reading accept the first text as the value of the second; 'leaf-default
+TEXT' is the value a leaf of the type gives when it has no 'val'.
 
 A table with an unknown type, group or enumeration, a child code twice in one
 type, two names with one code, or a malformed line stops with one message
@@ -78,6 +85,7 @@ KINDS = {
     "int": ("int", "kValueInt", "Int", "static_cast<int>(v.number)"),
     "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
+    "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
 }
@@ -141,6 +149,7 @@ class ComplexType:
         self.children = []
         self.write = False
         self.defaults = False
+        self.nullbuilder = False
         self.norows = []
 
 
@@ -151,6 +160,7 @@ class Family:
         self.prefix = None
         self.folder = None
         self.enums = {}       # name -> (texts, aliases{text: value}, where)
+        self.enum_defaults = {}  # name -> value a leaf without 'val' gives
         self.enum_order = []
         self.groups = {}      # name -> (where, rows)
         self.types = {}
@@ -202,6 +212,11 @@ def read_enums(path, family):
             if words[1] in texts or words[1] in aliases:
                 fail(where, "text %r of %s given twice" % (words[1], current))
             aliases[words[1]] = texts.index(words[3])
+        elif words[0] == "leaf-default":
+            texts = family.enums[current][0]
+            if len(words) != 2 or words[1] not in texts:
+                fail(where, "expected 'leaf-default TEXT' with a value text of %s" % current)
+            family.enum_defaults[current] = texts.index(words[1])
         else:
             texts, aliases, _ = family.enums[current]
             for w in words:
@@ -295,8 +310,8 @@ def read_table(path, seen=None):
                 check_qname(where, words[1])
                 rows.append(Row(where, "attr", words[1], kind, enum, prefix=prefix))
             elif head == "child":
-                if len(words) < 3 or any(w not in ("repeat", "item", "declare") for w in words[3:]):
-                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare]'")
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'")
                 check_qname(where, words[1])
                 row = Row(where, "child", words[1], type_name=words[2])
                 row.flags = set(words[3:])
@@ -315,7 +330,7 @@ def read_table(path, seen=None):
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
                 rows.append(row)
-            elif head in ("write", "defaults") and isinstance(block, ComplexType):
+            elif head in ("write", "defaults", "nullbuilder") and isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
                 setattr(block, head, True)
@@ -422,11 +437,11 @@ def resolve(family):
 
 
 class WriterEntry:
-    """One generator slot of a written type: a child, a choice group or an
-    attribute."""
+    """One generator slot of a written type: a child, a leaf, a choice group
+    or an attribute."""
 
     def __init__(self, what, row, slot):
-        self.what = what    # 'child', 'choice', 'attr'
+        self.what = what    # 'child', 'leaf', 'choice', 'attr'
         self.row = row
         self.slot = slot
 
@@ -469,7 +484,7 @@ def resolve_writing(family):
                 elif row.local in norows:
                     continue
                 elif row.what == "leaf":
-                    fail(row.where, "leaf %s of written type %s: mark it norow" % (row.local, name))
+                    kids.append(("leaf", row))
                 else:
                     owner = find_type(family, row.type_name)
                     if owner is not family or not family.types[row.type_name].write:
@@ -618,6 +633,16 @@ class Writer:
                 else:
                     out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
             out.append("};")
+            if t.nullbuilder:
+                out.append("// Takes every value and gives no child builder.")
+                out.append("class i%s_Builder_Default : public i%s_Builder { public:" % (name, name))
+                for row in t.attrs + t.children:
+                    if row.what == "child":
+                        out.append("    %s* %s() override { return nullptr; }"
+                                   % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
+                    else:
+                        out.append("    void %s(%s) override {}" % (row.operation(), self.param(row)))
+                out.append("};")
         out += [self.ns_close, ""]
         return out
 
@@ -659,13 +684,14 @@ class Writer:
                 out.append("const BindingChild kC%s[] = {" % name)
                 for row in t.children:
                     if row.what == "child":
-                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr},"
+                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr, -1},"
                                    % (row.code, row.slot, self.qual(row.family, row.type_name + "_State::Type")))
                     else:
                         leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
                         kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
                         values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
-                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s}," % (row.code, row.slot, leaf, kind, values))
+                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s, %d},"
+                                   % (row.code, row.slot, leaf, kind, values, self.leaf_default(row)))
                 out.append("};")
             rows = t.attrs + t.children
             setters = [r for r in rows if r.what != "child"]
@@ -769,14 +795,26 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
+    def leaf_default(self, row):
+        """What a value leaf without 'val' gives: true for bool leaves, the
+        type's default for enumerations that have one; -1 for nothing."""
+        if row.kind == "bool":
+            return 1
+        if row.kind == "enum":
+            return self.f.enum_defaults.get(row.enum, -1)
+        return -1
+
     def value_type(self, row):
         if row.kind == "enum":
             return "%s::Values" % row.enum
-        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "int": "int",
-                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double"}[row.kind]
+        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
+                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int",
+                "bool": "bool", "double": "double"}[row.kind]
 
     @staticmethod
     def attr_getter(row):
+        if row.what == "leaf":
+            return "Get_%s_Leaf" % row.local
         return "Get_%s_Attribute" % row.name.replace(":", "_")
 
     def written(self):
@@ -894,12 +932,15 @@ class Writer:
                 for e in kids:
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
-                        out.append('    {%d, %s, "%s", %s, &%s_Writer::Step, nullptr},'
+                        out.append('    {%d, %s, "%s", %s, %s, &%s_Writer::Step, nullptr},'
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
-                                      e.row.type_name))
+                                      "true" if "start" in e.row.flags else "false", e.row.type_name))
+                    elif e.what == "leaf":
+                        kind = "kWriteTextLeaf" if e.row.kind == "text" else "kWriteLeaf"
+                        out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
                     else:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
-                        out.append("    {%d, %s, nullptr, false, nullptr, &%s::Accept},"
+                        out.append("    {%d, %s, nullptr, false, false, nullptr, &%s::Accept},"
                                    % (e.slot, kind, choice_names(e.row.name)[1]))
                 out.append("};")
             if t.writer:
@@ -914,6 +955,8 @@ class Writer:
                         call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
                     elif e.row.kind == "hex":
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
+                    elif e.row.kind == "hex8":
+                        call = "r.Hex(o->%s(), 8)" % self.attr_getter(e.row)
                     else:
                         call = "r.Value(o->%s())" % self.attr_getter(e.row)
                     out.append("    case %d: return %s;" % (e.slot, call))
@@ -940,6 +983,9 @@ class Writer:
             reading[("attr", row.name)] = row.slot
         for row in t.children:
             reading[("child", row.local)] = row.slot
+        helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
+                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "bool": "EchoBool",
+                   "double": "EchoDouble"}
         out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
                "{",
                "public:",
@@ -969,14 +1015,14 @@ class Writer:
                 out.append("        return nullptr;")
                 out.append("    }")
             else:
-                slot = reading[("attr", e.row.name)]
-                if e.row.kind == "enum":
-                    value = "EchoEnum<%s::Values>(m_source.Value(%d))" % (e.row.enum, slot)
+                if e.what == "leaf":
+                    source = "m_source.Leaf(%d, %d)" % (e.slot, reading[("child", e.row.local)])
                 else:
-                    helper = {"string": "EchoText", "string-by-value": "EchoText", "int": "EchoInt",
-                              "uint": "EchoUnsigned", "hex": "EchoUnsigned", "bool": "EchoBool",
-                              "double": "EchoDouble"}[e.row.kind]
-                    value = "%s(m_source.Value(%d))" % (helper, slot)
+                    source = "m_source.Value(%d)" % reading[("attr", e.row.name)]
+                if e.row.kind == "enum":
+                    value = "EchoEnum<%s::Values>(%s)" % (e.row.enum, source)
+                else:
+                    value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
         out += ["private:", "    EchoSource m_source;", "};", ""]
