@@ -199,13 +199,6 @@ void AppendNumber(zvstring& s, double v)
     appendFormatted(s, "%f", v);
 }
 
-void AppendNumberSignificant(zvstring& s, double v, int digits)
-{
-    static const char* const kFormats[] = {"%.1g", "%.2g", "%.3g", "%.4g", "%.5g", "%.6g", "%.7g", "%.8g", "%.9g",
-                                           "%.10g", "%.11g", "%.12g", "%.13g", "%.14g", "%.15g", "%.16g", "%.17g"};
-    appendFormatted(s, kFormats[digits < 1 ? 0 : digits > 17 ? 16 : digits - 1], v);
-}
-
 void AppendNumber(zvstring& s, uint32_t v, NumberBase base)
 {
     if (base == Base16)

@@ -32,7 +32,6 @@ bool ParseNumber(const zvstring& s, uint32_t& v, uint32_t& pos, NumberBase base)
 // Each appends the number's text to s; nothing is removed.
 void AppendNumber(zvstring& s, int32_t v);                  // "%d"
 void AppendNumber(zvstring& s, double v);                   // "%f"
-void AppendNumberSignificant(zvstring& s, double v, int digits); // "%.<digits>g"
 void AppendNumber(zvstring& s, uint32_t v, NumberBase base); // "%04X" below 0x10000, else "%08X"; "%u"
 // Base 16: upper-case hexadecimal zero-padded to at least width digits; "%u"
 // otherwise (width unused).

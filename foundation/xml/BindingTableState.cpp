@@ -161,4 +161,46 @@ void BindingTableState::changeState(Builder* builder, ParsingState& parent, cons
     ParsingState::changeState(builder, parent, name, attributes, &MakeState, &type);
 }
 
+BindingRootState::~BindingRootState()
+{
+    delete m_builder;
+    m_builder = nullptr;
+}
+
+void BindingRootState::SetRootBuilder(Builder* builder)
+{
+    if (builder != m_builder)
+        delete m_builder;
+    m_builder = builder;
+}
+
+void BindingRootState::Initialize(const XmlName& name, const AttributeList&)
+{
+    if (!m_builder)
+        return;
+    m_builder->InitializeElement(name);
+    m_builder->FinishAttributes();
+}
+
+void BindingRootState::StartElement(const XmlName& name, const AttributeList& attributes)
+{
+    if (m_builder && name.GetLocalName() == m_local)
+        BindingTableState::changeState(m_getter(m_builder), *this, name, attributes, m_type);
+    else
+        changeToSkipState(name, attributes);
+}
+
+void BindingRootState::EndElement(const XmlName& name)
+{
+    if (m_builder)
+        m_builder->FinishChildren(name);
+    delete this;
+}
+
+void BindingRootState::CharacterData(const ORX::zvstring& text)
+{
+    if (m_builder)
+        m_builder->Contents(text);
+}
+
 } } // namespace ORX::OfficeOpenXML

@@ -3,6 +3,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -116,8 +117,11 @@ ORX::zvstring DescriptorConverter<double>::convertToDescriptor(double value)
         return s;
     for (int digits = 15; digits <= 17; ++digits)
     {
-        s.clear();
-        ORX::AppendNumberSignificant(s, value, digits);
+        // to_chars is independent of the process locale, as "%f" above is.
+        char text[32];
+        const std::to_chars_result r =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        s.assign(text, r.ptr);
         if (convertFromDescriptor(s) == value)
             break;
     }

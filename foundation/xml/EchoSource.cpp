@@ -54,9 +54,7 @@ private:
     const ORX::zvstring& m_name;
 };
 
-} // namespace
-
-std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name)
+std::string WriteToMemory(WritingState& top)
 {
     char* data = nullptr;
     std::size_t size = 0;
@@ -66,7 +64,6 @@ std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name)
     try
     {
         ExtendedSyOutputHandler handler(*f);
-        DocumentTop top(writer, name);
         top.Write(handler);
     }
     catch (...)
@@ -79,6 +76,19 @@ std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name)
     std::string result(data, size);
     std::free(data);
     return result;
+}
+
+} // namespace
+
+std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name)
+{
+    DocumentTop top(writer, name);
+    return WriteToMemory(top);
+}
+
+std::string WriteEchoDocument(WritingState& rootWriter)
+{
+    return WriteToMemory(rootWriter);
 }
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v)

@@ -39,6 +39,9 @@ class WritingState;
 // part's root do; the text in UTF-8. Any type read through EchoRootState can
 // be written back this way through its tree generator.
 std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name);
+// A whole part written by a root writer (which writes its document element
+// itself), in UTF-8.
+std::string WriteEchoDocument(WritingState& rootWriter);
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v);
 ORX::ObjectOrNothing<int> EchoInt(const EchoValue* v);

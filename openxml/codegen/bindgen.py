@@ -29,6 +29,11 @@ group, indented it uses one:
   enums FILE                       the enumeration file (relative to the table)
   import FILE                      another family's table: its types may be
                                    children here
+  root NAME CT_X                   the entry of a part whose document element
+                                   NAME is read and written as CT_X: a root
+                                   state NAME_State with builder iNAME_Builder
+                                   (one getter), and for a written CT_X the
+                                   root writer NAME_Writer on iNAME_Generator
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
@@ -170,6 +175,7 @@ class Family:
         self.prefixes = {}    # attribute prefix -> namespace name
         self.writer_header = None
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
+        self.roots = []       # (where, element name, type name)
 
 
 def identifier_ok(name):
@@ -273,6 +279,12 @@ def read_table(path, seen=None):
             if len(words) != 2:
                 fail(where, "expected 'enums FILE'")
             read_enums(os.path.join(os.path.dirname(path), words[1]), family)
+        elif head == "root":
+            if len(words) != 3 or not identifier_ok(words[1]) or not identifier_ok(words[2]):
+                fail(where, "expected 'root NAME CT_TYPE'")
+            if any(r[1] == words[1] for r in family.roots):
+                fail(where, "root %s defined twice" % words[1])
+            family.roots.append((where, words[1], words[2]))
         elif head == "import":
             if len(words) != 2:
                 fail(where, "expected 'import FILE'")
@@ -434,6 +446,10 @@ def resolve(family):
                 fail(where, "norow %s names no child of %s" % (norow, name))
     for group, (where, _) in family.groups.items():
         name_code(where, group)
+    for where, root, type_name in family.roots:
+        if type_name not in family.types:
+            fail(where, "unknown type %s" % type_name)
+        name_code(where, root)
 
 
 class WriterEntry:
@@ -566,6 +582,12 @@ class Writer:
         for t in self.written():
             out.append("class i%s_Generator;" % t)
             out.append("class %s_Writer;" % t)
+        for _, root, type_name in self.f.roots:
+            out.append("class i%s_Builder;" % root)
+            out.append("class %s_State;" % root)
+            if self.f.types[type_name].write:
+                out.append("class i%s_Generator;" % root)
+                out.append("class %s_Writer;" % root)
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
             out.append("class %s;" % base)
@@ -643,6 +665,11 @@ class Writer:
                     else:
                         out.append("    void %s(%s) override {}" % (row.operation(), self.param(row)))
                 out.append("};")
+        for _, root, type_name in self.f.roots:
+            out.append("// The document level of a part: its one getter gives the document element's builder.")
+            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder { public:" % root)
+            out.append("    virtual i%s_Builder* Get%sBuilder() = 0;" % (type_name, root))
+            out.append("};")
         out += [self.ns_close, ""]
         return out
 
@@ -651,6 +678,9 @@ class Writer:
                self.inc(self.f, "Forward"), "", self.ns_open, "",
                "// CT_X_State: constructor, NewL, SetBuilder(iCT_X_Builder*) and the descriptor Type."]
         out += ["ZV_BINDING_STATE(%s);" % name for name in self.f.type_order]
+        if self.f.roots:
+            out += ["", "// NAME_State: the entry state of a part, made with its constructor (no NewL)."]
+        out += ["ZV_BINDING_ROOT_STATE(%s);" % root for _, root, _ in self.f.roots]
         out += ["", self.ns_close, ""]
         return out
 
@@ -666,7 +696,7 @@ class Writer:
             acc += w
         return chunks
 
-    def states_cpp(self, names):
+    def states_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "States"), self.inc(self.f, "Builders")]
         out += [self.inc(i, "States") for i in self.f.imports]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
@@ -718,6 +748,16 @@ class Writer:
             out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d)"
                        % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
                           ("kC" + name) if t.children else "nullptr", len(t.children)))
+        for _, root, type_name in self.f.roots if first else []:
+            out += ["",
+                    "namespace {",
+                    "Builder* RootGet%s(Builder* b) { return static_cast<i%s_Builder*>(b)->Get%sBuilder(); }"
+                    % (root, root, root),
+                    "}",
+                    "%s_State::%s_State(ParsingHandler* h, ParsingState* p)" % (root, root),
+                    "    : BindingRootState(h, p, 0x%08xu, %s_State::Type, RootGet%s) {}"
+                    % (text_code(root), type_name, root),
+                    "void %s_State::SetBuilder(i%s_Builder* b) { SetRootBuilder(b); }" % (root, root)]
         out += ["", self.ns_close, ""]
         return out
 
@@ -738,6 +778,14 @@ class Writer:
                     "// builders stored in the node, which must outlive it."]
         for name in self.written():
             out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
+        if self.f.roots:
+            out += ["", "// The recording builder of each part's document level, and the tree generator",
+                    "// that gives its document element back (null when none was read)."]
+        for _, root, type_name in self.f.roots:
+            out.append("::ORX::OfficeOpenXML::Builder* EchoNew_%s(::ORX::OfficeOpenXML::EchoContext& c, "
+                       "::ORX::OfficeOpenXML::EchoTree& n);" % root)
+            if self.f.types[type_name].write:
+                out.append("i%s_Generator* EchoGenerator_%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (root, root))
         out += ["", self.ns_close, ""]
         return out
 
@@ -779,6 +827,37 @@ class Writer:
         for name in names:
             out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
                        % (name, name, name))
+        for _, root, type_name in self.f.roots if index == 0 else []:
+            out += ["",
+                    "namespace {",
+                    "const char* const kN_%s[] = {\"%s\", \"Get%sBuilder\"};" % (root, root, root),
+                    "class Echo_%s final : public i%s_Builder" % (root, root),
+                    "{",
+                    "    ZV_ECHO_BUILDER(Echo_%s, kN_%s)" % (root, root),
+                    "    i%s_Builder* Get%sBuilder() override { return static_cast<i%s_Builder*>(m_echo.Child(0, EchoNew%s)); }"
+                    % (type_name, root, type_name, type_name),
+                    "};"]
+            if self.f.types[type_name].write:
+                out += ["class EchoGen_%s final : public i%s_Generator" % (root, root),
+                        "{",
+                        "public:",
+                        "    explicit EchoGen_%s(const EchoTree& n) : m_node(n) {}" % root,
+                        "    i%s_Generator* Get_%s_Generator() override" % (type_name, root),
+                        "    {",
+                        "        for (const auto& c : m_node.children)",
+                        "            if (c->slot == 0)",
+                        "                return EchoGenerator%s(*c);" % type_name,
+                        "        return nullptr;",
+                        "    }",
+                        "private:",
+                        "    const EchoTree& m_node;",
+                        "};"]
+            out += ["} // namespace",
+                    "Builder* EchoNew_%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo_%s(c, n)); }"
+                    % (root, root, root)]
+            if self.f.types[type_name].write:
+                out.append("i%s_Generator* EchoGenerator_%s(const EchoTree& n) { return new EchoGen_%s(n); }"
+                           % (root, root, root))
         if index == 0:
             out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
             if self.f.type_order:
@@ -820,6 +899,9 @@ class Writer:
     def written(self):
         return [n for n in self.f.type_order if self.f.types[n].write]
 
+    def written_roots(self):
+        return [r for r in self.f.roots if self.f.types[r[2]].write]
+
     def generators_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
                self.inc(self.f, "Forward"), self.inc(self.f, "Types"), "", self.ns_open, ""]
@@ -840,6 +922,12 @@ class Writer:
                     body = "{ return %s(); }" % vt
                 out.append("    %s %s" % (head, body if t.defaults else "= 0;"))
             out.append("};")
+        for _, root, type_name in self.written_roots():
+            out += ["// The document level of a part: a plain interface, owned by its root writer.",
+                    "class i%s_Generator { public:" % root,
+                    "    virtual ~i%s_Generator() {}" % root,
+                    "    virtual i%s_Generator* Get_%s_Generator() = 0;" % (type_name, root),
+                    "};"]
         out += ["", self.ns_close, ""]
         return out
 
@@ -910,10 +998,27 @@ class Writer:
                self.inc(self.f, "Forward"), "", self.ns_open, "",
                "// CT_X_Writer: constructor on an owning iCT_X_Generator* and the child step."]
         out += ["ZV_BINDING_WRITER(%s, %s);" % (n, self.f.writer_base) for n in self.written()]
+        for _, root, type_name in self.written_roots():
+            out += ["",
+                    "// Writes a part: the document element %s, always (empty when the generators" % root,
+                    "// give nothing), declaring the family's namespace. Owns the root generator.",
+                    "class %s_Writer : public %s" % (root, self.f.writer_base),
+                    "{",
+                    "public:",
+                    "    explicit %s_Writer(i%s_Generator* root);" % (root, root),
+                    "    ~%s_Writer();" % root,
+                    "    void DoWrite(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name,",
+                    "                 bool declareNamespaces) override;",
+                    "",
+                    "private:",
+                    "    %s_Writer(const %s_Writer&) = delete;" % (root, root),
+                    "    %s_Writer& operator=(const %s_Writer&) = delete;" % (root, root),
+                    "    i%s_Generator* m_root;" % root,
+                    "};"]
         out += ["", self.ns_close, ""]
         return out
 
-    def writers_cpp(self, names):
+    def writers_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice"),
                "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
@@ -971,6 +1076,19 @@ class Writer:
             nc = len(t.writer) - na
             out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
                        % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
+        for _, root, type_name in self.written_roots() if first else []:
+            out += ["",
+                    "%s_Writer::%s_Writer(i%s_Generator* root) : m_root(root) {}" % (root, root, root),
+                    "%s_Writer::~%s_Writer() { delete m_root; }" % (root, root),
+                    "void %s_Writer::DoWrite(ExtendedSyOutputHandler& handler, const ::ORX::zvstring&, bool)" % root,
+                    "{",
+                    "    static const ::ORX::zvstring kName(L\"%s\");" % root,
+                    "    i%s_Generator* generator = m_root ? m_root->Get_%s_Generator() : nullptr;" % (type_name, root),
+                    "    %s_Writer writer(generator);" % type_name,
+                    "    // The document always gets its element, an empty one when there is nothing.",
+                    "    writer.StartElement(handler, kName, true);",
+                    "    WriteChild(handler, nullptr, ::ORX::zvstring(), false, writer, kName, true);",
+                    "}"]
         out += ["", self.ns_close, ""]
         return out
 
@@ -1044,9 +1162,9 @@ class Writer:
         result[os.path.join(folder, p + "Choice.cpp")] = self.choice_cpp()
         result[os.path.join(folder, p + "Writers.h")] = self.writers_h()
         for i, chunk in enumerate(self.split(self.written(), self.parts)):
-            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk)
+            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk, i == 0)
         for i, chunk in enumerate(self.split(self.f.type_order, self.parts)):
-            result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk)
+            result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk, i == 0)
             result[os.path.join(folder, "echo", "%sEcho_%d.cpp" % (p, i + 1))] = self.echo_cpp(chunk, i)
         return result
 

@@ -1,6 +1,5 @@
-// Colours and palettes: what the states deliver, what the writers write, the
-// committed fragments read and written back, and carrying an element through
-// unchanged.
+// Colours and palettes: what the states deliver, what the writers write, and
+// carrying an element through unchanged.
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlStates.h"
@@ -8,13 +7,11 @@
 #include "openxml/spreadsheetml/tests/SmlTestSupport.h"
 
 #include "foundation/base/CsException.h"
-#include "foundation/base/tests/TestTools.h"
 #include "foundation/xml/Opaque.h"
 #include "foundation/xml/XmlNode.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 using namespace ORX::OfficeOpenXML;
@@ -222,53 +219,4 @@ TEST(SmlColours, CapturedElementsAreWrittenBackWhole)
     CT_Color_Writer colourWriter(new OpaqueGenerator<iCT_Color_Generator>(tree.children.at(0)->node));
     EXPECT_EQ(kDeclaration + "\n<color" + ns + " theme=\"4\" tint=\"0.25\" extra=\"kept\"></color>",
               smltest::Write(colourWriter, "color"));
-}
-
-TEST(SmlColours, CommittedFragmentsComeBackCanonicallyEqual)
-{
-    ZV_REQUIRE_TOOL("xmllint");
-    ZV_REQUIRE_TOOL("python3-openpyxl");
-    struct Fixture { const char* file; const BindingType& type; const char* root; } fixtures[] = {
-        {"color-theme-tint.xml", CT_Color_State::Type, "color"},
-        {"color-rgb.xml", CT_Color_State::Type, "color"},
-        {"color-auto.xml", CT_Color_State::Type, "color"},
-        {"color-indexed.xml", CT_Color_State::Type, "color"},
-        {"colors.xml", CT_Colors_State::Type, "colors"},
-        {"extlst.xml", CT_ExtensionList_State::Type, "extLst"},
-    };
-    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
-    const std::string dir = zvtest::makeTempDir("smlfrag");
-    for (const Fixture& f : fixtures)
-    {
-        SCOPED_TRACE(f.file);
-        EchoContext context;
-        context.captureTypes.insert("CT_Extension");
-        EchoTree tree;
-        smltest::Read(zvtest::readFile(data + f.file), f.type, context, tree);
-        ASSERT_EQ(1u, tree.children.size());
-        const EchoTree& node = *tree.children[0];
-        std::string written;
-        if (&f.type == &CT_Color_State::Type)
-        {
-            CT_Color_Writer w(EchoGeneratorCT_Color(node));
-            written = smltest::Write(w, f.root);
-        }
-        else if (&f.type == &CT_Colors_State::Type)
-        {
-            CT_Colors_Writer w(EchoGeneratorCT_Colors(node));
-            written = smltest::Write(w, f.root);
-        }
-        else
-        {
-            CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(node));
-            written = smltest::Write(w, f.root);
-        }
-        const std::string out = dir + "/" + f.file, journal = out + ".journal";
-        std::ofstream(out) << written;
-        std::ofstream(journal) << context.journal;
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
-                                         "/openxml/spreadsheetml/tests/check_fragments.py",
-                                         data + f.file, out, journal}))
-            << written << "\n" << context.journal;
-    }
 }

@@ -1,19 +1,31 @@
 #!/usr/bin/python3
-"""Checks one SpreadsheetML fragment that was read and written back.
+"""Checks one SpreadsheetML fragment or part that was read and written back.
 
 usage: check_fragments.py IN.xml OUT.xml JOURNAL.txt
 
-OUT must be canonically equal to IN and well-formed for xmllint; for a colour
-(root element 'color') the values openpyxl reads from IN must be those that
-our recording builders journalled. Prints the first difference and exits 1;
-a missing tool skips (exit 77) unless CI=true.
+OUT must be canonically equal to IN, white space around elements aside (our
+writers begin each element on a new line, also inside captured content), and
+the text of every t element must be equal exactly; OUT must be well-formed
+for xmllint.
+Parts (sst) and the styles fragments (numFmts, fonts, colors, extLst, wrapped
+in a styleSheet) must validate against the copied sml.xsd, once xml:space,
+which the schema does not give its t elements, is removed. For a colour (root
+element 'color') the values openpyxl reads from IN must be those that our
+recording builders journalled. Prints the first difference and exits 1; a
+missing tool skips (exit 77) unless CI=true.
 """
 import os
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SCHEMA = os.path.join(ROOT, "openxml", "codegen", "xsd", "sml.xsd")
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
+# Fragments that a styleSheet may hold, in its order.
+STYLE_CHILDREN = ["numFmts", "fonts", "colors", "extLst"]
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
 
@@ -44,6 +56,29 @@ def check_colour(path, journal):
     return None
 
 
+def schema_problem(path):
+    """Validates the written part, or the fragment inside a styleSheet."""
+    root = ET.parse(path).getroot()
+    local = root.tag.split("}")[-1]
+    if local not in ["sst"] + STYLE_CHILDREN:
+        return None
+    for element in root.iter():
+        element.attrib.pop(XML_SPACE, None)
+    if local != "sst":
+        sheet = ET.Element("{%s}styleSheet" % MAIN)
+        sheet.append(root)
+        root = sheet
+    ET.register_namespace("", MAIN)
+    with tempfile.NamedTemporaryFile("wb", suffix=".xml", delete=False) as f:
+        f.write(ET.tostring(root, encoding="utf-8"))
+        name = f.name
+    try:
+        lint = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, name], capture_output=True, text=True)
+    finally:
+        os.unlink(name)
+    return None if lint.returncode == 0 else "schema: " + lint.stderr
+
+
 def main(argv):
     if len(argv) != 4:
         sys.stderr.write(__doc__)
@@ -59,9 +94,17 @@ def main(argv):
     if a != b:
         print("not canonically equal:\n%s\n%s" % (a, b))
         return 1
+    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter("{%s}t" % MAIN)] for f in (source, written)]
+    if a != b:
+        print("texts differ:\n%r\n%r" % (a, b))
+        return 1
     lint = subprocess.run(["xmllint", "--noout", written], capture_output=True, text=True)
     if lint.returncode != 0:
         print("xmllint: " + lint.stderr)
+        return 1
+    problem = schema_problem(written)
+    if problem:
+        print(problem)
         return 1
     if ET.parse(source).getroot().tag.endswith("}color"):
         problem = check_colour(source, journal)
