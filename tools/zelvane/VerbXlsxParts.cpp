@@ -45,7 +45,7 @@ zvstring FindPart(const MsXmlArchive& package, SmlPartKind kind)
 // package: no empty, "." or ".." segment, no backslash or NUL.
 zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
 {
-    const zvstring member = !partName.empty() && partName[0] == '/' ? partName.substr(1) : partName;
+    const zvstring member = !partName.empty() && partName[0] == '/' ? zvstring(partName.substr(1)) : partName;
     package.CheckWorkingPath(package.WorkingFolderPath() + member);
     return member;
 }
@@ -105,13 +105,12 @@ int run(const std::vector<std::string>& args)
             }
             where = path + ": part " + ORX::ToUtf8(partName);
             const zvstring member = MemberName(package, partName);
-            std::unique_ptr<ORX::minizip::ZipInputStream> stream(package.getReaderStream(member, false));
+            ORX::minizip::ZipInputStream* stream = package.getReaderStream(member, false);
             if (!stream)
                 throw CsException(1);
             EchoContext context;
             EchoTree root;
-            XlsX::SML::ReadSpreadsheetMLPart(stream.get(), kind, context, root);
-            stream.reset();
+            XlsX::SML::ReadSpreadsheetMLPart(stream, kind, context, root);
             listing += "part " + ORX::ToUtf8(partName) + "\n" + context.journal;
             if (!rewrite.empty())
             {

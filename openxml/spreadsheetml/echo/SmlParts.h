@@ -28,7 +28,7 @@ const char* SmlPartOption(SmlPartKind kind);
 // well-formed or a value the converters refuse; takes the source.
 void ReadSpreadsheetMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, SmlPartKind kind,
                            ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root);
-// The same from a package member's stream (not taken).
+// The same from a package member's stream, which it takes.
 void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind,
                            ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root);
 // The journal of a part held in memory (the bytes are not kept).
