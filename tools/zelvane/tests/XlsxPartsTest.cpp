@@ -8,23 +8,52 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
 const std::string kRich = kData + "sst-rich.xlsx";
 
-// The journal without the white space our writers put between elements,
-// which reaches the builders of the elements around it as Contents.
-std::string WithoutLayout(const std::string& journal)
+// The journal compared across a rewrite: without the white space our writers
+// put between elements (it reaches the builders around it as Contents), and
+// with the entries of each run's properties in one order, since the writers
+// write them in a fixed order whatever the order read.
+std::string Normalised(const std::string& journal)
 {
     std::istringstream in(journal);
-    std::string line, out;
+    std::vector<std::string> lines;
+    std::string line;
     while (std::getline(in, line))
         if (line != "Contents \"\\n\"")
-            out += line + "\n";
+            lines.push_back(line);
+    // One element from lines[i], a getter line, to its FinishChildren; entries
+    // of an rPr are sorted.
+    std::function<std::string(std::size_t&)> element = [&](std::size_t& i) {
+        const bool sorted = lines[i] == "GetrPrBuilder";
+        std::string head = lines[i++] + "\n";
+        std::vector<std::string> entries;
+        while (i < lines.size() && lines[i] != "FinishChildren")
+        {
+            if (lines[i].compare(0, 3, "Get") == 0 && lines[i].size() > 10 &&
+                lines[i].compare(lines[i].size() - 7, 7, "Builder") == 0)
+                entries.push_back(element(i));
+            else
+                entries.push_back(lines[i++] + "\n");
+        }
+        ++i;
+        if (sorted)
+            std::sort(entries.begin(), entries.end());
+        for (const std::string& e : entries)
+            head += e;
+        return head + "FinishChildren\n";
+    };
+    std::string out;
+    for (std::size_t i = 0; i < lines.size();)
+        out += lines[i].compare(0, 3, "Get") == 0 ? element(i) : lines[i++] + "\n";
     return out;
 }
 
@@ -74,7 +103,7 @@ TEST(XlsxParts, RewriteKeepsEveryString)
     HostResult back = runHost({"xlsx-parts", out});
     ASSERT_EQ(0, back.status) << back.err;
     EXPECT_EQ(in.out, r.out);
-    EXPECT_EQ(WithoutLayout(in.out), WithoutLayout(back.out));
+    EXPECT_EQ(Normalised(in.out), Normalised(back.out));
 
     HostResult members = runProgram(ZV_PYTHON, {"-c",
         "import sys, zipfile\n"
