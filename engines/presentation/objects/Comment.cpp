@@ -1,16 +1,16 @@
 #include "engines/presentation/objects/Comment.h"
 
 #include <cstdio>
-#include <limits>
 #include <memory>
 
 #include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/objects/GeometryUtilities.h"
 #include "engines/presentation/objects/ObjectVisitor.h"
+#include "engines/presentation/objects/PptRecordCatcher.h"
 #include "engines/presentation/objects/TypeQueries.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCommentAtom.h"
 #include "formats/powerpoint/PptContainer.h"
-#include "formats/powerpoint/PptDataModelVisitor.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -19,45 +19,10 @@ namespace ORX {
 namespace PZEngine {
 namespace {
 
-// Keeps the last record of class T it is shown.
-template <class T>
-class RecordCatcher : public PptDataModelVisitor
-{
-public:
-    using PptDataModelVisitor::visit;
-    bool visit(T& record) override
-    {
-        m_record = &record;
-        return true;
-    }
-
-    T* m_record = nullptr;
-};
-
-template <class T>
-T* recordOf(const PZ_Object& child)
-{
-    EshObject* record = const_cast<PZ_Object&>(child).getEshObject();
-    if (!record)
-        return nullptr;
-    RecordCatcher<T> catcher;
-    record->accept(catcher);
-    return catcher.m_record;
-}
-
 bool isTextString(const PZ_Object& child, uint32_t instance)
 {
     const PptCString* text = recordOf<PptCString>(child);
     return text && static_cast<uint32_t>(text->getInstance()) == instance;
-}
-
-int32_t clamp32(int64_t value)
-{
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
 }
 
 // Replaces every occurrence of the pattern (not empty) from left to right;
@@ -176,16 +141,16 @@ CsPoint<int32_t> Comment::GetCenter() const
 {
     const CsPoint<uint32_t> size = GetSize();
     const PptCommentAtom* atom = getCommentAtom();
-    return CsPoint<int32_t>(clamp32(int64_t(atom->m_anchor[0]) + size[0] / 2),
-                            clamp32(int64_t(atom->m_anchor[1]) + size[1] / 2));
+    return CsPoint<int32_t>(Utilities::clampToInt32(int64_t(atom->m_anchor[0]) + size[0] / 2),
+                            Utilities::clampToInt32(int64_t(atom->m_anchor[1]) + size[1] / 2));
 }
 
 void Comment::SetCenter(const CsPoint<int32_t>& center)
 {
     const CsPoint<uint32_t> size = GetSize();
     PptCommentAtom* atom = getCommentAtom();
-    atom->m_anchor[0] = clamp32(int64_t(center[0]) - size[0] / 2);
-    atom->m_anchor[1] = clamp32(int64_t(center[1]) - size[1] / 2);
+    atom->m_anchor[0] = Utilities::clampToInt32(int64_t(center[0]) - size[0] / 2);
+    atom->m_anchor[1] = Utilities::clampToInt32(int64_t(center[1]) - size[1] / 2);
 }
 
 void Comment::GetText(CsString& out, const PZ_Slide&, const PZ_Presentation&, TTextMode) const
@@ -221,7 +186,7 @@ void Comment::SetText(const CsString& text, PZ_Slide&, const PZ_Presentation&)
         PptObjectFactory factory;
         factory.init();
         std::unique_ptr<EshObject> made(factory.createObject(PptCString::RecordType, 0));
-        RecordCatcher<PptCString> catcher;
+        PptRecordCatcher<PptCString> catcher;
         if (made)
             made->accept(catcher);
         if (!catcher.m_record)

@@ -12,9 +12,7 @@
 namespace ORX {
 namespace PZEngine {
 namespace Utilities {
-namespace {
-
-int32_t clamp32(int64_t value)
+int32_t clampToInt32(int64_t value)
 {
     if (value < std::numeric_limits<int32_t>::min())
         return std::numeric_limits<int32_t>::min();
@@ -22,8 +20,6 @@ int32_t clamp32(int64_t value)
         return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(value);
 }
-
-} // namespace
 
 CsPoint<int32_t> GetCenter(const CsRect<int32_t>& rect)
 {
@@ -42,8 +38,8 @@ void SetCenter(CsRect<int32_t>& rect, const CsPoint<int32_t>& center)
     const CsPoint<int32_t> old = GetCenter(rect);
     const int64_t dx = int64_t(center[0]) - old[0];
     const int64_t dy = int64_t(center[1]) - old[1];
-    rect = CsRect<int32_t>(clamp32(rect[0] + dx), clamp32(rect[1] + dy), clamp32(rect[2] + dx),
-                           clamp32(rect[3] + dy));
+    rect = CsRect<int32_t>(clampToInt32(rect[0] + dx), clampToInt32(rect[1] + dy), clampToInt32(rect[2] + dx),
+                           clampToInt32(rect[3] + dy));
 }
 
 void SetSize(CsRect<int32_t>& rect, const CsPoint<uint32_t>& size)
@@ -51,8 +47,8 @@ void SetSize(CsRect<int32_t>& rect, const CsPoint<uint32_t>& size)
     const CsPoint<int32_t> c = GetCenter(rect);
     const int64_t w = size[0];
     const int64_t h = size[1];
-    rect = CsRect<int32_t>(clamp32(c[0] - w / 2), clamp32(c[1] - h / 2), clamp32(c[0] + (w + 1) / 2),
-                           clamp32(c[1] + (h + 1) / 2));
+    rect = CsRect<int32_t>(clampToInt32(c[0] - w / 2), clampToInt32(c[1] - h / 2), clampToInt32(c[0] + (w + 1) / 2),
+                           clampToInt32(c[1] + (h + 1) / 2));
 }
 
 void SwapDimensions(CsPoint<uint32_t>& size)

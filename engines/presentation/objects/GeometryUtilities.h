@@ -20,6 +20,9 @@ class PZ_Object;
 // in 64 bits and edges written back clamped to the 32-bit range.
 namespace Utilities {
 
+// The value, or the nearest end of the 32-bit range.
+int32_t clampToInt32(int64_t value);
+
 CsPoint<int32_t> GetCenter(const CsRect<int32_t>& rect);
 // (right - left, bottom - top).
 CsPoint<uint32_t> GetSize(const CsRect<int32_t>& rect);

@@ -2,8 +2,8 @@
 
 #include "engines/presentation/objects/AppearanceCapabilities.h"
 #include "engines/presentation/objects/CapabilityQueries.h"
+#include "engines/presentation/objects/PptRecordCatcher.h"
 #include "formats/officeart/EshShape.h"
-#include "formats/powerpoint/PptDataModelVisitor.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "foundation/base/CsException.h"
@@ -25,21 +25,6 @@ PZ_TEXT_ACCESSORS(FitShapeToText, bool, getTextBox, FitShapeToText)
 PZ_TEXT_ACCESSORS(TextRotate90, EshTextRotateEnums, getTextBox, Rotate)
 PZ_TEXT_ACCESSORS(Bullet, bool, getShapeProperties, Bullet)
 #undef PZ_TEXT_ACCESSORS
-
-// Keeps the first outline reference it is shown.
-class OutlineReferenceFinder : public PptDataModelVisitor
-{
-public:
-    using PptDataModelVisitor::visit;
-    bool visit(PptOutlineTextRefAtom& record) override
-    {
-        if (!m_found)
-            m_found = &record;
-        return true;
-    }
-
-    PptOutlineTextRefAtom* m_found = nullptr;
-};
 
 } // namespace
 
@@ -123,13 +108,8 @@ ObjectOrNothing<uint32_t> DefaultStyledTextable::GetOutlineTextIndex() const
         const uint32_t records = box->NumChildren();
         for (uint32_t j = 0; j < records; ++j)
         {
-            EshObject* record = const_cast<PZ_Object*>(box->GetChild(j))->getEshObject();
-            if (!record)
-                continue;
-            OutlineReferenceFinder finder;
-            record->accept(finder);
-            if (finder.m_found)
-                return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(finder.m_found->m_index));
+            if (const PptOutlineTextRefAtom* reference = recordOf<PptOutlineTextRefAtom>(*box->GetChild(j)))
+                return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(reference->m_index));
         }
         break;
     }

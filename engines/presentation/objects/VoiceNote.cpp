@@ -2,8 +2,8 @@
 
 #include "engines/presentation/objects/GeometryUtilities.h"
 #include "engines/presentation/objects/ObjectVisitor.h"
+#include "engines/presentation/objects/PptRecordCatcher.h"
 #include "formats/officeart/EshShape.h"
-#include "formats/powerpoint/PptDataModelVisitor.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
 
@@ -11,31 +11,12 @@ namespace ORX {
 namespace PZEngine {
 namespace {
 
-class ExObjRefFinder : public PptDataModelVisitor
-{
-public:
-    using PptDataModelVisitor::visit;
-    bool visit(PptExObjRefAtom& record) override
-    {
-        m_found = &record;
-        return true;
-    }
-
-    PptExObjRefAtom* m_found = nullptr;
-};
-
 ObjectOrNothing<uint32_t> exObjIdOf(const PZ_Object* child)
 {
-    if (!child)
+    const PptExObjRefAtom* reference = child ? recordOf<PptExObjRefAtom>(*child) : nullptr;
+    if (!reference)
         return ObjectOrNothing<uint32_t>();
-    EshObject* record = const_cast<PZ_Object*>(child)->getEshObject();
-    if (!record)
-        return ObjectOrNothing<uint32_t>();
-    ExObjRefFinder finder;
-    record->accept(finder);
-    if (!finder.m_found)
-        return ObjectOrNothing<uint32_t>();
-    return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(finder.m_found->m_objectId));
+    return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(reference->m_objectId));
 }
 
 } // namespace
