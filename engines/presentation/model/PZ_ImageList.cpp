@@ -1,11 +1,17 @@
 #include "engines/presentation/model/PZ_ImageList.h"
 
+#include <type_traits>
+
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
 namespace PZEngine {
+
+// Shared through a count that is the object's first member, with no table of
+// virtual functions before it.
+static_assert(!std::is_polymorphic<PZ_Image>::value, "a picture in memory has no virtual functions");
 
 PZ_Image::PZ_Image(unsigned char* data, uint32_t size, EshBlipTypeEnums type,
                    const ObjectOrNothing<MetafileAttributes>& attributes)

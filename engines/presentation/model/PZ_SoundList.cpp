@@ -1,10 +1,16 @@
 #include "engines/presentation/model/PZ_SoundList.h"
 
+#include <type_traits>
+
 #include "engines/presentation/model/PZ_ExObjList.h"
 #include "formats/powerpoint/PptExternalAtoms.h"
 
 namespace ORX {
 namespace PZEngine {
+
+// Shared through a count that is the object's first member, with no table of
+// virtual functions before it.
+static_assert(!std::is_polymorphic<PZ_Sound>::value, "a sound in memory has no virtual functions");
 
 Smart_ptr<PZ_SoundBase> PZ_SoundList::GetSound(uint32_t id) const
 {
