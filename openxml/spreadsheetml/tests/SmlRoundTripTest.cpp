@@ -1,7 +1,7 @@
 // Committed fragments and parts, laid out as our writers write them, read
 // through the recording builders and written back through the tree
 // generators: canonically equal, well-formed, valid against the schema, and
-// colours read as openpyxl reads them.
+// colours, fills, borders and cell formats read as openpyxl reads them.
 #include "openxml/spreadsheetml/SmlStates.h"
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/echo/SmlParts.h"
@@ -33,7 +33,8 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
     ZV_REQUIRE_TOOL("xmllint");
     ZV_REQUIRE_TOOL("python3-openpyxl");
     const char* const fragments[] = {"color-theme-tint.xml", "color-rgb.xml", "color-auto.xml", "color-indexed.xml",
-                                     "colors.xml", "extlst.xml", "fonts.xml", "numfmts.xml"};
+                                     "colors.xml", "extlst.xml", "fonts.xml", "numfmts.xml", "fills.xml",
+                                     "borders.xml", "cellxfs.xml", "cellstylexfs.xml"};
     const char* const parts[] = {"sst-hand.xml", "sst-empty.xml"};
     const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
     const std::string dir = zvtest::makeTempDir("smlfrag");
@@ -63,6 +64,16 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
              [](const EchoTree& n) { return WriteBack<CT_Fonts_Writer>(EchoGeneratorCT_Fonts, n, "fonts"); }},
             {"numFmts", CT_NumFmts_State::Type,
              [](const EchoTree& n) { return WriteBack<CT_NumFmts_Writer>(EchoGeneratorCT_NumFmts, n, "numFmts"); }},
+            {"fills", CT_Fills_State::Type,
+             [](const EchoTree& n) { return WriteBack<CT_Fills_Writer>(EchoGeneratorCT_Fills, n, "fills"); }},
+            {"borders", CT_Borders_State::Type,
+             [](const EchoTree& n) { return WriteBack<CT_Borders_Writer>(EchoGeneratorCT_Borders, n, "borders"); }},
+            {"cellXfs", CT_CellXfs_State::Type,
+             [](const EchoTree& n) { return WriteBack<CT_CellXfs_Writer>(EchoGeneratorCT_CellXfs, n, "cellXfs"); }},
+            {"cellStyleXfs", CT_CellStyleXfs_State::Type,
+             [](const EchoTree& n) {
+                 return WriteBack<CT_CellStyleXfs_Writer>(EchoGeneratorCT_CellStyleXfs, n, "cellStyleXfs");
+             }},
         };
         for (const Kind& k : kinds)
         {
