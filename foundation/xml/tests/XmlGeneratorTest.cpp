@@ -91,7 +91,7 @@ TEST(XmlGenerator, ExactOutputOfCallSequences)
              g.CharactersL(Z("x\ny\tz\r"));
              g.EndElementL();
          },
-         "\n<e v=\"1\t2\n3\r\">x\ny\tz\r</e>"},
+         "\n<e v=\"1&#9;2&#10;3&#13;\">x\ny\tz&#13;</e>"},
         {"prefixed element and attribute",
          [](CSyGenerator& g) {
              g.StartElementL(Z("w"), Z("p"));

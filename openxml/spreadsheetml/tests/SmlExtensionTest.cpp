@@ -86,3 +86,27 @@ TEST(SmlExtensions, WritingWritesOnlyWhatIsGiven)
         EXPECT_EQ(kDeclaration + "\n<extLst" + ns + ">\n<ext uri=\"u&amp;1\"></ext></extLst>", smltest::Write(w, "extLst"));
     }
 }
+
+TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
+{
+    // Layout between captured elements is not written again on top of the
+    // writer's own line feeds; text inside a captured element is kept.
+    std::string xml = "<extLst" + Ns() + ">\n  <ext uri='u'>\n    <x:a xmlns:x='urn:x'>\n      <x:b> kept </x:b>\n"
+                                         "    </x:a>\n  </ext>\n</extLst>";
+    std::string previous;
+    for (int round = 0; round < 3; ++round)
+    {
+        EchoContext context;
+        context.captureTypes.insert("CT_Extension");
+        EchoTree tree;
+        smltest::Read(xml, CT_ExtensionList_State::Type, context, tree);
+        CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(*tree.children.at(0)));
+        xml = smltest::Write(w, "extLst");
+        if (round > 0)
+        {
+            EXPECT_EQ(previous, xml);
+        }
+        previous = xml;
+    }
+    EXPECT_NE(std::string::npos, previous.find("<x:b> kept </x:b>")) << previous;
+}
