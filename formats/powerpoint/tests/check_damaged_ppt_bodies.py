@@ -61,6 +61,24 @@ def variants(data):
     yield ("picture bullet holding a text record",
            put(data, p, header(0, 0, 0x07F9, length) + b"\x01\x02" + header(0, 0, 0x0FA0, length - 10)), p,
            "parsed")
+    # Text properties: counts far beyond their bodies.
+    yield ("style run count 0x7FFFFFFF", put(data, p, header(0, 0, 0x0FA1, length) + struct.pack("<i", 0x7FFFFFFF)),
+           p, "parsed")
+    tabs = b"\0\0" + struct.pack("<IH", 0x100000, 30000) + b"\1\0\2\0" * 3
+    yield ("tab count 30000 in a 20-byte body", shorter(data, p, length, 0x0FA5, 20, tabs), p, "parsed")
+    for levels in (-1, 32767):
+        yield ("master level count %d" % levels,
+               put(data, p, header(0, 1, 0x0FA3, length) + struct.pack("<h", levels)), p, "parsed")
+    yield ("ATSU size beyond the record",
+           put(data, p, header(0, 0, 0x1019, length) + struct.pack("<II", 0x08000000, 0x7FFFFFF0)), p, "parsed")
+    atsu = struct.pack("<5I", 1, 0, 0xFFFFFF00, 4, 0)  # layout outside, style runs pointing back into the header
+    yield ("ATSU offsets outside and backwards",
+           put(data, p, header(0, 0, 0x1019, length) + struct.pack("<II", 0x08000000, len(atsu)) + atsu), p,
+           "parsed")
+    atsu = struct.pack("<5I", 1, 0, 0, 0, 20) + struct.pack("<I", 10 ** 9)
+    yield ("ATSU style list count 10^9",
+           put(data, p, header(0, 0, 0x1019, length) + struct.pack("<II", 0x08000000, len(atsu)) + atsu), p,
+           "parsed")
     container = next(q for q, ver, rtype, n in records(data, 0, len(data)) if ver == 0xF and q > 0)
     clength = struct.unpack_from("<i", data, container + 4)[0]
     yield ("container child crossing its parent", put(data, container + 12, struct.pack("<I", clength)),
