@@ -89,9 +89,9 @@ TEST(SmlExtensions, WritingWritesOnlyWhatIsGiven)
 
 TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
 {
-    // Layout between captured elements is not written again on top of the
-    // writer's own line feeds; text inside a captured element is kept.
-    std::string xml = "<extLst" + Ns() + ">\n  <ext uri='u'>\n    <x:a xmlns:x='urn:x'>\n      <x:b> kept </x:b>\n"
+    // Layout at the end of a captured element's text is not written again on
+    // top of the writer's own line feeds; the text itself is kept.
+    std::string xml = "<extLst" + Ns() + ">\n  <ext uri='u'>\n    <x:a xmlns:x='urn:x'>text\n      <x:b> kept </x:b>\n"
                                          "    </x:a>\n  </ext>\n</extLst>";
     std::string previous;
     for (int round = 0; round < 3; ++round)
@@ -108,5 +108,5 @@ TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
         }
         previous = xml;
     }
-    EXPECT_NE(std::string::npos, previous.find("<x:b> kept </x:b>")) << previous;
+    EXPECT_NE(std::string::npos, previous.find(">text\n<x:b> kept </x:b>")) << previous;
 }
