@@ -118,6 +118,10 @@ void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvs
         generator.StartElementL(NameText(m_prefixCode), name);
     else
         generator.StartElementL(name);
+    // The default namespace in force here: the parent's, unless this element
+    // declares its own below.
+    const unsigned int inherited = m_parent ? m_parent->m_defaultNamespaceCode : 0;
+    m_defaultNamespaceCode = inherited;
     if (!declareNamespaces)
         return;
 
@@ -132,8 +136,9 @@ void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvs
             generator.SetNamespaceL(prefix, uri);
         }
     }
-    else if (!m_parent || m_namespaceCode != m_parent->m_defaultNamespaceCode)
+    else if (m_namespaceCode != inherited)
     {
+        // An element in no namespace under a default one undeclares it (xmlns="").
         generator.SetNamespaceL(NameText(m_namespaceCode));
         m_defaultNamespaceCode = m_namespaceCode;
     }
@@ -228,8 +233,10 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
         const XmlName& childName = child.first;
         OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(),
                             &child.second);
+        // A child without prefix keeps its namespace, none included, against
+        // the default namespace in force where it is written.
         WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
-                   childName.GetNamespace() != 0);
+                   childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
     }
 }
 
