@@ -9,11 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdRunWalk.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -57,6 +65,84 @@ std::vector<Smart_ptr<SC_SectionProperties>> readSections(const std::string& pat
     return sections;
 }
 
+// A .doc read through the Word reader into the engine's style, font and list
+// tables, with its main text's paragraphs and character runs.
+struct StyledDocument
+{
+    struct Run
+    {
+        uint32_t cp;
+        uint32_t length;
+        Smart_ptr<SC_CharacterProperties> properties;
+    };
+    std::unique_ptr<SC_StyleTable> styles;
+    std::unique_ptr<SC_FontTable> fonts;
+    SC_ListData lists;
+    std::vector<Run> paragraphs; // character properties unused
+    std::vector<Smart_ptr<SC_ParagraphProperties>> paragraphProperties;
+    std::vector<Run> runs;
+
+    // False when the reader cannot open the file.
+    bool read(const std::string& path)
+    {
+        File file(path);
+        if (!file.f)
+            return false;
+        WrdBinaryReader reader;
+        if (reader.start(file.f, static_cast<const unsigned short*>(nullptr)) != 0)
+            return false;
+        WrdObjectFactory factory;
+        WrdStyleSheet* sheet = static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet));
+        styles.reset(new SC_StyleTable(sheet));
+        reader.read(*sheet);
+        WrdFontFamilyNameTable* fontTable =
+            static_cast<WrdFontFamilyNameTable*>(factory.createObject(eWrdFontFamilyNameTable));
+        fonts.reset(new SC_FontTable(fontTable));
+        reader.read(*fontTable);
+        WrdListFormatTable* formats = static_cast<WrdListFormatTable*>(factory.createObject(eWrdListFormatTable));
+        lists.FormatTable().setSchemaPointer(formats);
+        reader.read(*formats);
+        WrdListFormatOverrideTable* overrides =
+            static_cast<WrdListFormatOverrideTable*>(factory.createObject(eWrdListFormatOverrideTable));
+        lists.Overrides().setSchemaPointer(overrides);
+        reader.read(*overrides);
+        WrdRunCallbacks callbacks;
+        callbacks.paragraph = [&](const WrdParagraphTextRun& run) {
+            if (run.textType != eMainText)
+                return;
+            paragraphs.push_back(Run{run.cp, run.length, Smart_ptr<SC_CharacterProperties>()});
+            paragraphProperties.push_back(Smart_ptr<SC_ParagraphProperties>(
+                new SC_ParagraphProperties(run.paragraphProperties->clone(), true)));
+        };
+        callbacks.character = [&](const WrdCharacterTextRun& run) {
+            if (run.textType != eMainText)
+                return;
+            runs.push_back(Run{run.cp, run.length, Smart_ptr<SC_CharacterProperties>(new SC_CharacterProperties(
+                                                        run.characterProperties->clone(), true))});
+        };
+        walkWordRuns(reader, callbacks);
+        return true;
+    }
+
+    // The character run holding cp, or null.
+    const Run* runAt(uint32_t cp) const
+    {
+        for (const Run& run : runs)
+            if (cp >= run.cp && cp - run.cp < run.length)
+                return &run;
+        return nullptr;
+    }
+};
+
+std::string utf8(const CsString& s)
+{
+    std::u16string units(s.m_pBuffer ? reinterpret_cast<const char16_t*>(s.m_pBuffer) : u"", s.m_ulCount);
+    std::string out;
+    for (char16_t c : units)
+        out += c < 0x80 ? static_cast<char>(c) : '?'; // font names of the fixtures are ASCII
+    return out;
+}
+
 // Lines of `count` whitespace-separated integers from a file a script wrote;
 // other lines are skipped.
 std::vector<std::vector<int>> readNumberLines(const std::string& path, size_t count)
@@ -78,6 +164,107 @@ std::vector<std::vector<int>> readNumberLines(const std::string& path, size_t co
 }
 
 } // namespace
+
+// Each paragraph of styles.doc, and each stretch of text in it, resolved
+// through the engine's style table (with the list levels' indents) against
+// what LibreOffice shows for the same text: font, size, bold, italic, the
+// indents and the spacing above and below. LibreOffice names a font with its
+// alternative after a semicolon; the font table's own name comes first.
+TEST(SC_StyleTableChecks, ResolvedFormattingAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    StyledDocument doc;
+    ASSERT_TRUE(doc.read(kWordData + "styles.doc"));
+    const std::string dir = zvtest::makeTempDir("zvwp-styles");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/model/tests/lo_styles.py",
+                                     kWordData + "styles.doc", dir + "/styles.txt"},
+                                    dir + "/log.txt", 300));
+    std::ifstream in(dir + "/styles.txt");
+    std::string line;
+    size_t paragraphsSeen = 0, runsSeen = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string kind;
+        size_t index = 0;
+        fields >> kind >> index;
+        ASSERT_LT(index, doc.paragraphs.size()) << line;
+        const SC_ParagraphProperties& paragraph = *doc.paragraphProperties[index];
+        if (kind == "P")
+        {
+            int left = 0, firstLine = 0, above = 0, below = 0;
+            fields >> left >> firstLine >> above >> below;
+            Smart_ptr<SC_ParagraphProperties> r = doc.styles->Resolve2(paragraph, doc.lists);
+            EXPECT_LE(std::abs(r->GetLeadingIndent() - left), 1) << line;
+            EXPECT_LE(std::abs(r->GetFirstLineLeadingIndent() - firstLine), 1) << line;
+            EXPECT_LE(std::abs(static_cast<int>(r->GetSpaceBefore()) - above), 1) << line;
+            EXPECT_LE(std::abs(static_cast<int>(r->GetSpaceAfter()) - below), 1) << line;
+            ++paragraphsSeen;
+        }
+        else if (kind == "R")
+        {
+            uint32_t offset = 0, height = 0, bold = 0, italic = 0;
+            std::string font;
+            fields >> offset >> height >> bold >> italic >> std::ws;
+            std::getline(fields, font);
+            font = font.substr(0, font.find(';'));
+            const StyledDocument::Run* run = doc.runAt(doc.paragraphs[index].cp + offset);
+            ASSERT_NE(run, nullptr) << line;
+            Smart_ptr<SC_CharacterProperties> r =
+                doc.styles->Resolve(*run->properties, paragraph.GetBaseStyleIndex());
+            EXPECT_EQ(height, r->GetFontHeight()) << line;
+            EXPECT_EQ(bold, r->GetBold()) << line;
+            EXPECT_EQ(italic, r->GetItalic()) << line;
+            EXPECT_EQ(font, utf8(doc.fonts->GetFontAt(r->GetFontTableIndex())->GetFontFamilyName())) << line;
+            ++runsSeen;
+        }
+    }
+    EXPECT_EQ(doc.paragraphs.size(), paragraphsSeen);
+    EXPECT_GE(runsSeen, paragraphsSeen);
+}
+
+// styles.doc with its last three styles based on one another in a ring
+// (Top Para on List Para, Quiet Para on Top Para, List Para on Quiet Para):
+// every style resolves, each through the ring up to the repeat, nearest
+// style first. Only Top Para is italic; Quiet Para is 8 points.
+TEST(SC_StyleTableChecks, BasedOnCycleFromAFileEndsAtTheRepeat)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvwp-damaged-styles");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/formats/word/tests/make_damaged_styles.py", dir},
+                                    dir + "/log.txt", 300));
+    StyledDocument doc;
+    ASSERT_TRUE(doc.read(dir + "/based-on-cycle.doc"));
+    ASSERT_EQ(26, doc.styles->GetStyleCount());
+    struct Case
+    {
+        uint16_t style;
+        uint32_t height;
+        uint32_t italic;
+        uint32_t bold;
+        uint16_t indentLevel; // where the chain sets the leading indent
+    };
+    const Case cases[] = {
+        {23, 240, 1, 0, 0xFFFF}, // Top Para, then List Para, Quiet Para
+        {24, 160, 1, 0, 0xFFFF}, // Quiet Para, then Top Para, List Para
+        {25, 240, 1, 0, 0xFFFF}, // List Para, then Quiet Para, Top Para
+        {22, 240, 0, 1, 1},      // Middle Para, outside the ring, indented 0.5 in
+    };
+    for (const Case& c : cases)
+    {
+        SC_CharacterProperties run;
+        Smart_ptr<SC_CharacterProperties> r = doc.styles->Resolve(run, c.style);
+        EXPECT_EQ(c.height, r->GetFontHeight()) << c.style;
+        EXPECT_EQ(c.italic, r->GetItalic()) << c.style;
+        EXPECT_EQ(c.bold, r->GetBold()) << c.style;
+        SC_ParagraphProperties paragraph;
+        paragraph.SetBaseStyleIndex(c.style);
+        EXPECT_EQ(c.indentLevel, doc.styles->LeadingIndentResolutionLevel(paragraph)) << c.style;
+        EXPECT_NO_THROW(doc.styles->Resolve2(paragraph, doc.lists)) << c.style;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
 
 // Section geometry of sections.doc against the page styles LibreOffice
 // makes of the same sections: sections that start a new page match the next
