@@ -15,7 +15,11 @@
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFontFamilyName.h"
@@ -134,6 +138,62 @@ struct StyledDocument
     }
 };
 
+// A .doc's styles, fonts, lists and main-text runs attached to a document
+// (what the .doc import does, without the text: each paragraph is filled
+// with placeholders and its mark). Null when the reader cannot open it.
+std::unique_ptr<Scribent_DOM> loadDocument(const std::string& path)
+{
+    File file(path);
+    if (!file.f)
+        return nullptr;
+    WrdBinaryReader reader;
+    if (reader.start(file.f, static_cast<const unsigned short*>(nullptr)) != 0)
+        return nullptr;
+    std::unique_ptr<Scribent_DOM> doc(new Scribent_DOM(new SC_StyleNames(), false));
+    doc->Reset();
+    WrdObjectFactory factory;
+    WrdStyleSheet* sheet = static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet));
+    doc->SetStyleTable(Smart_ptr<SC_StyleTable>(new SC_StyleTable(sheet)));
+    reader.read(*sheet);
+    WrdFontFamilyNameTable* fonts = static_cast<WrdFontFamilyNameTable*>(factory.createObject(eWrdFontFamilyNameTable));
+    doc->SetFontTable(Smart_ptr<SC_FontTable>(new SC_FontTable(fonts)));
+    reader.read(*fonts);
+    WrdListFormatTable* formats = static_cast<WrdListFormatTable*>(factory.createObject(eWrdListFormatTable));
+    doc->ListData().FormatTable().setSchemaPointer(formats);
+    reader.read(*formats);
+    WrdListFormatOverrideTable* overrides =
+        static_cast<WrdListFormatOverrideTable*>(factory.createObject(eWrdListFormatOverrideTable));
+    doc->ListData().Overrides().setSchemaPointer(overrides);
+    reader.read(*overrides);
+    SC_Story& story = doc->MainTextStory();
+    WrdRunCallbacks callbacks;
+    callbacks.paragraph = [&](const WrdParagraphTextRun& run) {
+        if (run.textType != eMainText || run.length == 0)
+            return;
+        std::vector<unsigned short> text(run.length, 'x');
+        text.back() = 0x2029;
+        story.GetDocText().AppendText(text.data(), run.length);
+        const uint32_t index =
+            story.ParagraphPropertyTable().Attach(SC_ParagraphProperties(run.paragraphProperties->clone(), true));
+        story.ParagraphList().AddParagraph(
+            Smart_ptr<SC_Paragraph>(new SC_Paragraph(run.cp, run.length, index, index, 0, 0, false, false)));
+    };
+    callbacks.character = [&](const WrdCharacterTextRun& run) {
+        if (run.textType != eMainText)
+            return;
+        const uint32_t index =
+            story.CharacterPropertiesTable().Attach(SC_CharacterProperties(run.characterProperties->clone(), true));
+        story.RunList().AddAttributeRun(
+            Smart_ptr<SC_AttributeRun>(new SC_AttributeRun(run.cp, run.length, index, index, false)));
+    };
+    walkWordRuns(reader, callbacks);
+    Smart_ptr<SC_Section> section(new SC_Section());
+    section->SetTextOffsets2(0, story.GetDocText().GetNumChars());
+    doc->SectionList().AddSection(section);
+    doc->HeadersAndFootersStory().CreateNewStory();
+    return doc;
+}
+
 std::string utf8(const CsString& s)
 {
     std::u16string units(s.m_pBuffer ? reinterpret_cast<const char16_t*>(s.m_pBuffer) : u"", s.m_ulCount);
@@ -204,9 +264,9 @@ TEST(SC_StyleTableChecks, ResolvedFormattingAgreesWithLibreOffice)
         }
         else if (kind == "R")
         {
-            uint32_t offset = 0, height = 0, bold = 0, italic = 0;
-            std::string font;
-            fields >> offset >> height >> bold >> italic >> std::ws;
+            uint32_t offset = 0, height = 0, bold = 0, italic = 0, underline = 0;
+            std::string colour, font;
+            fields >> offset >> height >> bold >> italic >> underline >> colour >> std::ws;
             std::getline(fields, font);
             font = font.substr(0, font.find(';'));
             const StyledDocument::Run* run = doc.runAt(doc.paragraphs[index].cp + offset);
@@ -262,6 +322,67 @@ TEST(SC_StyleTableChecks, BasedOnCycleFromAFileEndsAtTheRepeat)
         paragraph.SetBaseStyleIndex(c.style);
         EXPECT_EQ(c.indentLevel, doc.styles->LeadingIndentResolutionLevel(paragraph)) << c.style;
         EXPECT_NO_THROW(doc.styles->Resolve2(paragraph, doc.lists)) << c.style;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Each stretch of text of the fixtures resolved by the run resolver against
+// what LibreOffice shows for it: font, size, bold, italic, underline and
+// colour (automatic as black).
+TEST(SC_RunResolverChecks, ResolvedRunsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvwp-runs");
+    for (const char* name : {"chars.doc", "paras.doc", "styles.doc"})
+    {
+        std::unique_ptr<Scribent_DOM> doc = loadDocument(kWordData + name);
+        ASSERT_TRUE(doc) << name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << name;
+        const std::string out = dir + "/" + name + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/model/tests/lo_styles.py",
+                                         kWordData + name, out},
+                                        dir + "/log.txt", 300))
+            << name;
+        std::vector<uint32_t> starts;
+        for (SC_ParagraphList::iterator it = doc->MainTextStory().ParagraphList().begin();
+             it != doc->MainTextStory().ParagraphList().end(); ++it)
+            starts.push_back((*it)->Anchor());
+        std::ifstream in(out);
+        std::string line;
+        size_t runs = 0;
+        while (std::getline(in, line))
+        {
+            std::istringstream fields(line);
+            std::string kind, colour, font;
+            size_t index = 0;
+            uint32_t offset = 0, height = 0, bold = 0, italic = 0, underline = 0;
+            fields >> kind >> index;
+            if (kind != "R")
+                continue;
+            fields >> offset >> height >> bold >> italic >> underline >> colour >> std::ws;
+            std::getline(fields, font);
+            font = font.substr(0, font.find(';'));
+            ASSERT_LT(index, starts.size()) << name << ": " << line;
+            Smart_ptr<SC_CharacterProperties> resolved;
+            uint32_t length = 0;
+            bool inserted = false, deleted = false;
+            SC_RunResolver::ResolveChars(*doc, 0, starts[index] + offset, resolved, length, inserted, deleted);
+            ASSERT_TRUE(resolved) << name << ": " << line;
+            Smart_ptr<SC_CharacterProperties> p(resolved->Clone());
+            SC_RunResolver::setCharDefaults(*doc, *p);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", p->GetFontColor().HexValue());
+            EXPECT_EQ(height, p->GetFontHeight()) << name << ": " << line;
+            EXPECT_EQ(bold, p->GetBold()) << name << ": " << line;
+            EXPECT_EQ(italic, p->GetItalic()) << name << ": " << line;
+            EXPECT_EQ(underline != 0, p->GetUnderlined()) << name << ": " << line;
+            EXPECT_EQ(colour, hex) << name << ": " << line;
+            EXPECT_EQ(font, utf8(doc->GetFontTable()->GetFontAt(p->GetFontTableIndex())->GetFontFamilyName()))
+                << name << ": " << line;
+            ++runs;
+        }
+        EXPECT_GT(runs, starts.size() / 2) << name;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }

@@ -9,9 +9,10 @@ OUT gets, per paragraph in text order, one line
     P INDEX LEFT FIRST-LINE ABOVE BELOW
 (indents and spacing in twips, from 1/100 mm) and then one line per text
 portion
-    R INDEX OFFSET HEIGHT BOLD ITALIC FONT
-(OFFSET in UTF-16 units from the paragraph's start, HEIGHT in twips, BOLD and
-ITALIC 0 or 1, FONT the rest of the line). Exits 0 when LibreOffice read the
+    R INDEX OFFSET HEIGHT BOLD ITALIC UNDERLINE COLOUR FONT
+(OFFSET in UTF-16 units from the paragraph's start, HEIGHT in twips, BOLD,
+ITALIC and UNDERLINE 0 or 1, COLOUR RRGGBB with automatic as 000000, FONT the
+rest of the line). Exits 0 when LibreOffice read the
 file.
 """
 import os
@@ -51,9 +52,11 @@ def main():
             for portion in para.createEnumeration():
                 if portion.TextPortionType != "Text" or not portion.String:
                     continue
-                lines.append("R %d %d %d %d %d %s" % (
+                colour = portion.CharColor if portion.CharColor >= 0 else 0
+                lines.append("R %d %d %d %d %d %d %06X %s" % (
                     index, offset, int(round(portion.CharHeight * 20)), 1 if portion.CharWeight > NORMAL else 0,
-                    0 if portion.CharPosture == NONE else 1, portion.CharFontName))
+                    0 if portion.CharPosture == NONE else 1, 1 if portion.CharUnderline else 0, colour,
+                    portion.CharFontName))
                 offset += units(portion.String)
             index += 1
         doc.close(True)
