@@ -7,14 +7,19 @@
 #include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptPersistPtrIncrAtom.h"
 #include "formats/powerpoint/PptUserEditAtom.h"
+#include "formats/powerpoint/tests/PptTestSupport.h"
 #include "formats/storage/SsrwOOMemStream.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -243,4 +248,52 @@ TEST(PptPersistDir, CurrentUserEditAndDirectoryRecords)
     EXPECT_EQ(userEdit.m_persistIdSeed, 3u);
     EXPECT_EQ(userEdit.m_lastView, 1);
     EXPECT_EQ(userEdit.m_version >> 24, 3u);
+}
+
+// The LibreOffice fixtures, from their Current User record: every reference
+// resolves to the offset an olefile and struct decoder finds in the
+// directory, and the document reference to the document container.
+TEST(PptPersistDir, AgreesWithIndependentDecoder)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const std::string& path : {ppttest::kData + "records.ppt", ppttest::kData + "factory.ppt",
+                                    ppttest::kData + "text.ppt"})
+    {
+        SCOPED_TRACE(path);
+        Reader user(ppttest::streamBytes(path, "Current User"));
+        EshHeader header;
+        user.parser.parse(header, 0);
+        ASSERT_EQ(header.m_recordType, 0x0FF6);
+        PptCurrentUserAtom current(header);
+        current.accept(user.parser);
+        EXPECT_EQ(static_cast<uint32_t>(current.m_headerToken), 0xE391C05Fu);
+
+        Reader document(ppttest::documentStream(path));
+        document.dir.getDirEntries(static_cast<int32_t>(current.m_offsetToCurrentEdit));
+        ASSERT_GE(document.dir.getEdits().m_count, 1u);
+        const int32_t documentOffset = document.dir.getDocumentOffset();
+        ASSERT_GE(documentOffset, 0);
+        EXPECT_EQ(document.data[documentOffset + 2] | document.data[documentOffset + 3] << 8, 0x03E8);
+
+        const PythonOutput theirs = runPythonScript("formats/powerpoint/tests/check_persist_directory.py", path);
+        ASSERT_EQ(theirs.status, 0);
+        std::istringstream lines(theirs.out);
+        std::string kind;
+        size_t refs = 0;
+        while (lines >> kind)
+        {
+            uint32_t a = 0, b = 0;
+            if (kind == "ref")
+            {
+                lines >> a >> b;
+                EXPECT_EQ(document.dir.getOffsetByRef(a), static_cast<int32_t>(b)) << "reference " << a;
+                EXPECT_EQ(document.dir.getRefByOffset(b), static_cast<int32_t>(a));
+                ++refs;
+            }
+            else
+                lines >> a;
+        }
+        EXPECT_GT(refs, 3u);
+        EXPECT_EQ(static_cast<int32_t>(refs), document.dir.getHighestReference());
+    }
 }
