@@ -47,6 +47,22 @@ struct RowDefault
 typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor, RowDefault> ValLeaf;
 typedef SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> TextLeaf;
 
+// The attribute of a prefixed row: by its prefix as written, or by its
+// namespace when the row names namespaces.
+AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, const BindingAttribute& a)
+{
+    for (AttributeList::const_iterator it = attributes.begin(); it != attributes.end(); ++it)
+    {
+        const XmlName& name = it->first;
+        if (name.GetLocalName() != a.local)
+            continue;
+        const unsigned int ns = name.GetNamespace();
+        if (name.GetPrefix() == a.prefix || (ns != 0 && (ns == a.namespaces[0] || ns == a.namespaces[1])))
+            return it;
+    }
+    return attributes.end();
+}
+
 } // namespace
 
 unsigned int ValAttributeCode()
@@ -97,8 +113,8 @@ void BindingTableState::Initialize(const XmlName& name, const AttributeList& att
     for (uint16_t i = 0; i < m_type.attributeCount; ++i)
     {
         const BindingAttribute& a = m_type.attributes[i];
-        AttributeList::const_iterator it = a.prefix ? GetAttributeIter(attributes, a.prefix, a.local)
-                                                    : GetAttributeIter(attributes, a.local);
+        AttributeList::const_iterator it =
+            a.prefix ? FindPrefixed(attributes, a) : GetAttributeIter(attributes, a.local);
         if (it != attributes.end())
             m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
     }

@@ -44,7 +44,10 @@ typedef Builder* (*BindingCall)(Builder* builder, unsigned int slot, const Bindi
 typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingState* parent);
 
 // One attribute of a type, in the order of the type's setters. With a prefix
-// code, an attribute matches only under that prefix (r:id).
+// code, an attribute matches only under that prefix (r:id), or, where
+// namespace codes are given, under any prefix bound to one of them (the
+// relationships namespace, transitional or strict); the first match in
+// document order wins.
 struct BindingAttribute
 {
     unsigned int local;
@@ -52,6 +55,7 @@ struct BindingAttribute
     uint16_t slot;
     BindingValueKind kind;
     const EnumTable* values;
+    unsigned int namespaces[2];
 };
 
 enum BindingChildKind : uint8_t

@@ -171,6 +171,16 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
+        if (c.kind == kWriteCharData)
+        {
+            // Present text, the empty text too, starts the element.
+            if (present)
+            {
+                StartElement(handler, name, declareNamespaces);
+                handler.Generator().CharactersL(first.text);
+            }
+            continue;
+        }
         const ORX::zvstring childName = Ascii(c.name);
         if (c.kind == kWriteLeaf || c.kind == kWriteTextLeaf)
         {

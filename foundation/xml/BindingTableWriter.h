@@ -106,6 +106,7 @@ enum BindingWriterChildKind : uint8_t
     kWriteChoices,  // a choice group that may repeat
     kWriteLeaf,     // a value leaf: the slot's text as its "val"
     kWriteTextLeaf, // a text element: the slot's text, space-preserving
+    kWriteCharData, // the element's own text, after its attributes
 };
 
 struct BindingWriterChild

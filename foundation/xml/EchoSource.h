@@ -19,6 +19,8 @@ public:
 
     // The recorded element when the node was captured, else null.
     const XmlNode* Captured() const { return m_node.captured ? &m_node.node : nullptr; }
+    // The element's text, every piece given to Contents joined.
+    ORX::ObjectOrNothing<ORX::zvstring> Contents() const { return m_node.contents; }
     // The value the setter of a reading slot received, or null.
     const EchoValue* Value(unsigned int slot) const;
     // The next child made by one of the reading slots, after the one the

@@ -25,7 +25,9 @@ group, indented it uses one:
 
   family NAMESPACE PREFIX FOLDER   C++ namespace (A::B), file prefix, folder
   writer BASE HEADER               the base class of the family's writers
-  prefix P NAMESPACE               the namespace of attributes written P:NAME
+  prefix P NAMESPACE [ALIAS...]    the namespace of attributes written P:NAME;
+                                   the aliases are further namespaces that
+                                   reading takes as the same (strict names)
   enums FILE                       the enumeration file (relative to the table)
   import FILE                      another family's table: its types may be
                                    children here
@@ -37,9 +39,14 @@ group, indented it uses one:
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
-    attr [P:]NAME KIND [prefix P]  an attribute; with 'prefix P' it is matched
+    attr [P:]NAME KIND [prefix P [namespace]]
+                                   an attribute; with 'prefix P' it is matched
                                    by that prefix too and its operation is
-                                   named P_NAME
+                                   named P_NAME; with 'namespace' also by the
+                                   namespace of P (or an alias) under any prefix
+    text NAME                      the element's text: the generator's first
+                                   slot Get_NAME_CharData, written after the
+                                   attributes and before the children
     child NAME CT_Y [FLAGS]        a child element of a complex type; for
                                    writing, 'repeat' (may occur more than
                                    once), 'declare' (written with its
@@ -155,6 +162,7 @@ class ComplexType:
         self.write = False
         self.defaults = False
         self.nullbuilder = False
+        self.text = None      # the name of the text content's simple type
         self.norows = []
 
 
@@ -173,6 +181,7 @@ class Family:
         self.imports = []
         self.writer_base = None
         self.prefixes = {}    # attribute prefix -> namespace name
+        self.prefix_aliases = {}  # attribute prefix -> further namespaces read as it
         self.writer_header = None
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
         self.roots = []       # (where, element name, type name)
@@ -268,9 +277,10 @@ def read_table(path, seen=None):
                 fail(where, "expected 'family NAMESPACE PREFIX FOLDER'")
             family.namespace, family.prefix, family.folder = words[1:]
         elif head == "prefix":
-            if len(words) != 3:
-                fail(where, "expected 'prefix PREFIX NAMESPACE'")
+            if len(words) < 3:
+                fail(where, "expected 'prefix PREFIX NAMESPACE [ALIAS...]'")
             family.prefixes[words[1]] = words[2]
+            family.prefix_aliases[words[1]] = words[3:]
         elif head == "writer":
             if len(words) != 3:
                 fail(where, "expected 'writer BASE-CLASS HEADER'")
@@ -313,14 +323,18 @@ def read_table(path, seen=None):
                     fail(where, "expected 'attr NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
                 prefix = None
+                by_namespace = False
                 if rest:
-                    if len(rest) != 2 or rest[0] != "prefix":
+                    if len(rest) not in (2, 3) or rest[0] != "prefix" or rest[2:] not in ([], ["namespace"]):
                         fail(where, "unexpected %r" % " ".join(rest))
                     prefix = rest[1]
+                    by_namespace = len(rest) == 3
                 if kind == "text":
                     fail(where, "'text' is a leaf kind")
                 check_qname(where, words[1])
-                rows.append(Row(where, "attr", words[1], kind, enum, prefix=prefix))
+                row = Row(where, "attr", words[1], kind, enum, prefix=prefix)
+                row.by_namespace = by_namespace
+                rows.append(row)
             elif head == "child":
                 if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start") for w in words[3:]):
                     fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'")
@@ -346,6 +360,10 @@ def read_table(path, seen=None):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
                 setattr(block, head, True)
+            elif head == "text" and isinstance(block, ComplexType):
+                if len(words) != 2 or not identifier_ok(words[1]) or block.text:
+                    fail(where, "expected one 'text NAME'")
+                block.text = words[1]
             elif head == "norow" and isinstance(block, ComplexType):
                 if len(words) != 2:
                     fail(where, "expected 'norow NAME'")
@@ -420,6 +438,8 @@ def resolve(family):
                 name_code(row.where, row.prefix)
             row.code = name_code(row.where, row.local)
             check_enum(family, row)
+            if getattr(row, "by_namespace", False) and row.prefix not in family.prefixes:
+                fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.prefix, row.name))
         children = {}
         for i, row in enumerate(t.children):
             row.slot = len(t.attrs) + i
@@ -509,6 +529,8 @@ def resolve_writing(family):
                     kids.append(("child", row))
 
         walk(t.rows)
+        if t.text:
+            kids.insert(0, ("text", Row(t.where, "text", t.text, "text")))
         for what, row in kids:
             t.writer.append(WriterEntry(what, row, len(t.writer)))
         for row in attrs:
@@ -708,7 +730,12 @@ class Writer:
                     prefix = "0x%08xu" % text_code(row.prefix) if row.prefix else "0u"
                     values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
                     kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
-                    out.append("    {0x%08xu, %s, %d, %s, %s}," % (row.code, prefix, row.slot, kind, values))
+                    spaces = ["0u", "0u"]
+                    if getattr(row, "by_namespace", False):
+                        uris = ([self.f.prefixes[row.prefix]] + self.f.prefix_aliases.get(row.prefix, []))[:2]
+                        spaces = ["0x%08xu" % text_code(u) for u in uris] + spaces[len(uris):]
+                    out.append("    {0x%08xu, %s, %d, %s, %s, {%s}},"
+                               % (row.code, prefix, row.slot, kind, values, ", ".join(spaces)))
                 out.append("};")
             if t.children:
                 out.append("const BindingChild kC%s[] = {" % name)
@@ -762,13 +789,21 @@ class Writer:
         return out
 
     def echo_h(self):
-        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"), "",
+        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"),
+               "", "#include <string>", "",
                "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
                "// The recording builder of the type read by a state of this binding",
                "// (CT_X_State::Type), as a Builder of its interface; null for another type.",
                "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
                "                                              ::ORX::OfficeOpenXML::EchoContext& context,",
                "                                              ::ORX::OfficeOpenXML::EchoTree& node);", "",
+               "// The type read at a root under an element's local name (the element names",
+               "// of the table), or null: what a fragment's document element is read as.",
+               "const ::ORX::OfficeOpenXML::BindingType* EchoRootType(const char* localName);",
+               "// The element read into the node (its type from its recording builder),",
+               "// written back through its tree generator as a document element under the",
+               "// name; empty for a type without writer.",
+               "std::string EchoWriteDocument(const ::ORX::OfficeOpenXML::EchoTree& node, const char* name);", "",
                "// The recording builder of each type."]
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
@@ -793,6 +828,8 @@ class Writer:
         out = [self.banner, '#include "%s/echo/%sEcho.h"' % (self.f.folder, self.f.prefix),
                self.inc(self.f, "Builders"), self.inc(self.f, "States"), self.inc(self.f, "Generators"),
                self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
+        if index == 0:
+            out.append(self.inc(self.f, "Writers"))
         out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
@@ -859,6 +896,30 @@ class Writer:
                 out.append("i%s_Generator* EchoGenerator_%s(const EchoTree& n) { return new EchoGen_%s(n); }"
                            % (root, root, root))
         if index == 0:
+            roots = [(e, n) for n in self.f.type_order for e in self.f.types[n].elements]
+            out += ["", "const BindingType* EchoRootType(const char* localName)", "{"]
+            if roots:
+                out.append("    static const struct { const char* name; const BindingType* type; } kRoots[] = {")
+                out += ['        {"%s", &%s_State::Type},' % (e, n) for e, n in roots]
+                out += ["    };",
+                        "    for (const auto& r : kRoots)",
+                        "        if (std::string(r.name) == localName)",
+                        "            return r.type;"]
+            else:
+                out.append("    (void)localName;")
+            out += ["    return nullptr;", "}", "",
+                    "std::string EchoWriteDocument(const EchoTree& node, const char* name)", "{",
+                    "    const std::string type = node.type ? node.type : \"\";",
+                    "    const ::ORX::zvstring element(name, name + std::char_traits<char>::length(name));"]
+            for n in self.written():
+                out += ["    if (type == \"%s\")" % n,
+                        "    {",
+                        "        %s_Writer w(EchoGenerator%s(node));" % (n, n),
+                        "        return WriteEchoDocument(w, element);",
+                        "    }"]
+            if not self.written():
+                out.append("    (void)element;")
+            out += ["    return std::string();", "}"]
             out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
             if self.f.type_order:
                 out.append("    static const struct { const BindingType* type; Builder* (*make)(EchoContext&, EchoTree&); } kEcho[] = {")
@@ -916,6 +977,9 @@ class Writer:
                     base, _ = choice_names(e.row.name)
                     head = "virtual %s* Get_%s_Generator()" % (base, base)
                     body = "{ return nullptr; }"
+                elif e.what == "text":
+                    head = "virtual ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData()" % e.row.name
+                    body = "{ return ::ORX::ObjectOrNothing<::ORX::zvstring>(); }"
                 else:
                     vt = "::ORX::ObjectOrNothing<%s>" % self.value_type(e.row)
                     head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
@@ -1040,6 +1104,8 @@ class Writer:
                         out.append('    {%d, %s, "%s", %s, %s, &%s_Writer::Step, nullptr},'
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
                                       "true" if "start" in e.row.flags else "false", e.row.type_name))
+                    elif e.what == "text":
+                        out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
                     elif e.what == "leaf":
                         kind = "kWriteTextLeaf" if e.row.kind == "text" else "kWriteLeaf"
                         out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
@@ -1056,6 +1122,8 @@ class Writer:
                         call = "r.Child(o->Get_%s_Generator())" % e.row.local
                     elif e.what == "choice":
                         call = "r.Choice(o->Get_%s_Generator())" % choice_names(e.row.name)[0]
+                    elif e.what == "text":
+                        call = "r.Value(o->Get_%s_CharData())" % e.row.name
                     elif e.row.kind == "enum":
                         call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
                     elif e.row.kind == "hex":
@@ -1116,6 +1184,9 @@ class Writer:
                 out.append("    i%s_Generator* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
                            "return c ? EchoGenerator%s(*c) : nullptr; }"
                            % (y, e.row.local, e.slot, reading[("child", e.row.local)], y))
+            elif e.what == "text":
+                out.append("    ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData() override "
+                           "{ return m_source.Contents(); }" % e.row.name)
             elif e.what == "choice":
                 base, _ = choice_names(e.row.name)
                 items = self.f.choices[e.row.name]

@@ -104,7 +104,7 @@ def check_types(table_path, files, deviations):
     equal = problems = 0
     for name in family.type_order:
         t = family.types[name]
-        ours = (sorted(r.name for r in t.attrs), sorted(r.local for r in t.children))
+        ours = (sorted(r.local for r in t.attrs), sorted(r.local for r in t.children))
         theirs = schema.get(name)
         same = theirs is not None and ours == (sorted(theirs[0]), sorted(set(theirs[1])))
         if name in deviations:
