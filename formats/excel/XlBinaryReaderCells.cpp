@@ -78,7 +78,9 @@ void XlBinaryReader::readRowInfo(XlRowProperties& row)
     readHeader(h);
     if (typeOf(h) != kRow)
         return;
-    readAs<XlRow>(h)->copyTo(row);
+    XlRow record(h);
+    readInto(record);
+    record.copyTo(row);
 }
 
 void XlBinaryReader::SetNextRowLoc()
