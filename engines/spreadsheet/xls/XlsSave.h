@@ -5,10 +5,9 @@
 // loaded from as source, what the engine does not model is carried over
 // from it.
 #include "engines/spreadsheet/workbook/iTblFilter.h"
+#include "engines/spreadsheet/xls/XlsIndexMap.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,43 +37,8 @@ namespace XlsFilter {
 class XlBinaryCopyingReader;
 class XlBinaryCopyingWriter;
 
-// Engine index to file index. The engine's indices are small and dense, so
-// they index an array (a cell's lookup is one load); any other key goes to
-// a map.
-class XlObjectToTBObjectMap
-{
-public:
-    bool Contains(int key) const { return dense(key) ? m_present[static_cast<size_t>(key)] != 0 : m_other.count(key) != 0; }
-    // -1 when absent.
-    int Retrieve(int key) const
-    {
-        if (dense(key))
-            return m_present[static_cast<size_t>(key)] ? m_values[static_cast<size_t>(key)] : -1;
-        auto it = m_other.find(key);
-        return it == m_other.end() ? -1 : it->second;
-    }
-    int& operator[](int key)
-    {
-        if (!dense(key) && (key < 0 || key >= kDenseLimit))
-            return m_other[key];
-        if (static_cast<size_t>(key) >= m_values.size())
-        {
-            m_values.resize(static_cast<size_t>(key) + 1, 0);
-            m_present.resize(static_cast<size_t>(key) + 1, 0);
-        }
-        m_present[static_cast<size_t>(key)] = 1;
-        return m_values[static_cast<size_t>(key)];
-    }
-    bool empty() const { return m_other.empty() && std::find(m_present.begin(), m_present.end(), 1) == m_present.end(); }
-
-private:
-    static constexpr int kDenseLimit = 1 << 22;
-    bool dense(int key) const { return key >= 0 && static_cast<size_t>(key) < m_values.size(); }
-
-    std::vector<int> m_values;
-    std::vector<unsigned char> m_present;
-    std::map<int, int> m_other;
-};
+// Engine index to file index.
+typedef XlsIndexMap XlObjectToTBObjectMap;
 
 template <class Map>
 struct MapSet
