@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -328,7 +329,8 @@ TEST(SC_StyleTableChecks, BasedOnCycleFromAFileEndsAtTheRepeat)
 
 // Each stretch of text of the fixtures resolved by the run resolver against
 // what LibreOffice shows for it: font, size, bold, italic, underline and
-// colour (automatic as black).
+// colour (automatic as black); and each run against the host's resolved
+// property listing.
 TEST(SC_RunResolverChecks, ResolvedRunsAgreeWithLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -383,6 +385,45 @@ TEST(SC_RunResolverChecks, ResolvedRunsAgreeWithLibreOffice)
             ++runs;
         }
         EXPECT_GT(runs, starts.size() / 2) << name;
+
+        // The host's resolved listing of the same runs: size, bold, italic, font.
+        const std::string props = dir + "/" + name + ".props";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "doc-props", kWordData + name,
+                                         "--resolved"},
+                                        props, 120))
+            << name;
+        std::ifstream listing(props);
+        size_t compared = 0;
+        while (std::getline(listing, line))
+        {
+            std::istringstream fields(line);
+            std::string kind, story, field;
+            uint32_t cp = 0, count = 0;
+            fields >> kind >> story >> cp >> count;
+            if (kind != "chp" || story != "main")
+                continue;
+            std::map<std::string, uint32_t> values;
+            while (fields >> field)
+            {
+                const size_t equals = field.find('=');
+                if (equals != std::string::npos)
+                    values[field.substr(0, equals)] = static_cast<uint32_t>(std::atoi(field.c_str() + equals + 1));
+            }
+            Smart_ptr<SC_CharacterProperties> resolved;
+            uint32_t length = 0;
+            bool inserted = false, deleted = false;
+            SC_RunResolver::ResolveChars(*doc, 0, cp, resolved, length, inserted, deleted);
+            ASSERT_TRUE(resolved) << name << ": " << line;
+            EXPECT_EQ(values["FontSize"], resolved->GetFontHeight() / 10) << name << ": " << line;
+            EXPECT_EQ(values["Bold"], resolved->GetBold()) << name << ": " << line;
+            EXPECT_EQ(values["Italic"], resolved->GetItalic()) << name << ": " << line;
+            if (values.count("FontIndexForASCIIText"))
+            {
+                EXPECT_EQ(values["FontIndexForASCIIText"], resolved->GetFontTableIndex()) << name << ": " << line;
+            }
+            ++compared;
+        }
+        EXPECT_GT(compared, 0u) << name;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
