@@ -71,13 +71,53 @@ macro(zv_add_test_executable test_target test_files)
     ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZV_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ZV_PYTHON="/usr/bin/python3")
-  add_test(NAME ${test_target} COMMAND ${test_target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  zv_test_environment(${test_target})
+  zv_add_gtest(${test_target})
 endmacro()
 
+# How long one CTest entry may run before it counts as hung. Tests guard
+# against hangs with this limit, never by timing themselves.
+set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it fails as hung")
+
 # Sanitizer settings every test runs with: any report fails the test.
+set(ZV_TEST_ENVIRONMENT
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 function(zv_test_environment test)
-  set_tests_properties(${test} PROPERTIES ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ZV_TEST_ENVIRONMENT}" TIMEOUT ${ZV_TEST_TIMEOUT})
+endfunction()
+
+# Registers a GoogleTest executable with CTest as one entry per test suite,
+# <target>.<Suite> running --gtest_filter=<Suite>.*, so that `ctest -j`
+# spreads a large executable over the cores; a suite named in the target's
+# ZV_SPLIT_SUITES property (many slow tests, such as those that run
+# LibreOffice) gets one entry per test, <target>.<Suite>.<Test>. The tests are
+# listed after each link (cmake/ZvListSuites.cmake); every entry gets
+# zv_test_environment's settings and runs in the current binary folder.
+function(zv_add_gtest target)
+  set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+    -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"
+    -P ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake)
+  # After every link (a build of the test target alone keeps its entries
+  # current), and in the full build when the listing script changes.
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${list_entries} VERBATIM)
+  add_custom_command(OUTPUT ${entries} COMMAND ${list_entries}
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake VERBATIM)
+  add_custom_target(${target}_entries ALL DEPENDS ${entries})
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT
+"if(EXISTS \"${entries}\")
+  include(\"${entries}\")
+  foreach(filter IN LISTS zv_entries)
+    string(REGEX REPLACE \"[.]?[*]$\" \"\" name \"${target}.\${filter}\")
+    add_test(\"\${name}\" \"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${filter}\")
+    set_tests_properties(\"\${name}\" PROPERTIES WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
+      ENVIRONMENT \"${ZV_TEST_ENVIRONMENT}\" TIMEOUT ${ZV_TEST_TIMEOUT})
+  endforeach()
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

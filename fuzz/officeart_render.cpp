@@ -5,9 +5,22 @@
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "formats/officeart/render/EshRenderDocument.h"
 #include "formats/officeart/render/EshRenderDrawings.h"
+#include "platform/graphics/PgFont.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+// Fonts come from the pinned test configuration, as for the metafile
+// targets (the machine's own setup keeps memory that the leak checker would
+// report), loaded once before the inputs; the platform layer releases it at
+// exit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    pg::loadFontConfiguration();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

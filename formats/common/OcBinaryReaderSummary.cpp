@@ -88,7 +88,7 @@ SsrwOOPropertyStorage* OcBinaryReader::openPropertyStorage(SsrwOOPropertyStreamT
         throw CsException(1004);
     SsrwOOStorage* storage = &root;
     const unsigned short* dual = getDualStorageName();
-    if (dual && root.hasChild(dual))
+    if (dual && root.findChild(dual) == 0)
         storage = child = root.openStorage(dual);
     try
     {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,7 +183,7 @@ void OcBinaryWriter::copyUninteresting(const unsigned short** keep, OcBinaryRead
         const unsigned short* name = info.getWcsName();
         bool kept = false;
         for (const unsigned short* const* k = keep; k && *k && !kept; ++k)
-            kept = _ChWcscmp(name, *k) == 0;
+            kept = info.isNamed(*k);
         if (kept)
             continue;
         if (info.getType() != 0)
@@ -215,9 +216,13 @@ void OcBinaryWriter::copySummaryStreams(SsrwOORootStorage& to, SsrwOORootStorage
         SsrwOOStgInfo& info = infos[i];
         if (info.getType() != 1)
             continue;
+        // Whatever the first character, as the summary streams are named.
         const char* name = info.getName();
-        if (!name[0] || (std::strcmp(name + 1, "SummaryInformation") != 0 &&
-                         std::strcmp(name + 1, "DocumentSummaryInformation") != 0))
+        if (!name[0])
+            continue;
+        const std::string first(1, name[0]);
+        if (!info.isNamed((first + "SummaryInformation").c_str()) &&
+            !info.isNamed((first + "DocumentSummaryInformation").c_str()))
             continue;
         Closing<SsrwOOStgStream> created(to.createStream(name));
         Closing<SsrwOOStgStream> old(from.openStream(name));

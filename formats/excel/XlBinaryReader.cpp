@@ -63,6 +63,7 @@ const unsigned char kPadArray[15] = {0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0
                                      0x00, 0xBE, 0x0F, 0x00, 0xBF, 0x0F, 0x00};
 
 const unsigned short kWorkbookName[] = {'W', 'o', 'r', 'k', 'b', 'o', 'o', 'k', 0};
+const unsigned short kBookName[] = {'B', 'o', 'o', 'k', 0};
 const unsigned short kMacroStorage[] = {'_', 'V', 'B', 'A', '_', 'P', 'R', 'O', 'J', 'E', 'C', 'T', '_', 'C',
                                         'U', 'R', 0};
 
@@ -185,10 +186,14 @@ int XlBinaryReader::open(FILE* file, const Password& password)
     {
         m_root.reset(new SsrwOORootStorage());
         m_root->openInStream(file, STG_READ);
-        // Only a BIFF8 workbook stream: a BIFF5 file keeps its data in "Book".
-        if (!m_root->hasChild(kWorkbookName))
+        // "Workbook" in any case, else "Book" (where some writers put BIFF8
+        // too); the first BOF's version word tells BIFF8 from older data.
+        const unsigned short* name = kWorkbookName;
+        if (m_root->findChild(name) != 1)
+            name = kBookName;
+        if (m_root->findChild(name) != 1)
             throw CsException(8004);
-        m_stream.reset(m_root->openStream(kWorkbookName));
+        m_stream.reset(m_root->openStream(name));
         m_streamSize = static_cast<long>(m_stream->getBytesAvailableToRead());
         m_parser.reset(instantiateParser(m_stream.get()));
         m_parser->setSkipGenericContents(false);
@@ -198,7 +203,8 @@ int XlBinaryReader::open(FILE* file, const Password& password)
         if (static_cast<uint16_t>(header.type) != kBof)
             throw CsException(8004);
         std::unique_ptr<XlBof> bof = readAs<XlBof>(header);
-        m_globalsVersion = bof->verifyExcelVersion();
+        bof->verifyExcelVersion();
+        m_globalsVersion = bof->substreamVersion();
         m_documentInfo->build = bof->build;
         m_documentInfo->year = bof->year;
         m_documentInfo->versionWord = bof->lowestVersion;
@@ -921,7 +927,8 @@ void XlBinaryReader::setSheet(long sheet)
         throw CsException(3002);
     std::unique_ptr<XlBof> bof = readAs<XlBof>(header);
     m_substream->sheetInfo.substreamType = bof->substreamType;
-    m_sheetVersion = bof->verifyExcelVersion();
+    bof->verifyExcelVersion();
+    m_sheetVersion = bof->substreamVersion();
     if (m_sheetVersion != 9)
         throw CsException(8003);
     m_sheetType = m_sheets->getSheetType(static_cast<unsigned>(sheet));
@@ -1413,7 +1420,7 @@ void XlBinaryReader::read(OcSmartTags& tags)
 void XlBinaryReader::read(OcMacros& macros)
 {
     needStarted();
-    if (!m_root->hasChild(kMacroStorage))
+    if (m_root->findChild(kMacroStorage) != 0)
         return;
     std::unique_ptr<SsrwOOStorage> storage(m_root->openStorage(kMacroStorage));
     readMacros(macros, storage.get());

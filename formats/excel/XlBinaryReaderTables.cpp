@@ -442,7 +442,7 @@ void XlBinaryReader::read(XlChangeHistory& history)
     needStarted();
     history.clear();
     static const unsigned short name[] = {'R', 'e', 'v', 'i', 's', 'i', 'o', 'n', ' ', 'L', 'o', 'g', 0};
-    if (!m_root->hasChild(name))
+    if (m_root->findChild(name) != 1)
         return;
     std::unique_ptr<SsrwOOStgStream> log(m_root->openStream(name));
     if (log->getBytesAvailableToRead() == 0)

@@ -4,6 +4,7 @@
 // the BOUNDSHEET records, and the document-level streams.
 #include "formats/excel/XlBinaryWriter.h"
 
+#include "formats/common/OcBinaryReader.h"
 #include "formats/common/OcMacros.h"
 #include "formats/excel/XlBinaryWriterState.h"
 #include "formats/excel/XlBof.h"
@@ -24,6 +25,7 @@
 #include "formats/excel/XlWorksheetProperties.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/excel/XlXf.h"
+#include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
@@ -487,7 +489,13 @@ void XlBinaryWriter::write(XlCellRow&) {}
 
 void XlBinaryWriter::copyUninteresting(OcBinaryReader& source)
 {
-    const unsigned short* keep[] = {kWorkbookName, nullptr};
+    // The stream the workbook was read from is written anew: "Workbook", or
+    // "Book" when the source has no "Workbook" (a BIFF5 "Book" beside a
+    // "Workbook" is carried as it is).
+    static const unsigned short kBookName[] = {'B', 'o', 'o', 'k', 0};
+    SsrwOORootStorage* from = source.getRootStorage();
+    const bool readBook = from && from->findChild(kWorkbookName) != 1;
+    const unsigned short* keep[] = {kWorkbookName, readBook ? kBookName : nullptr, nullptr};
     OcBinaryWriter::copyUninteresting(keep, source);
 }
 

@@ -48,6 +48,18 @@ unsigned char XlBof::verifyExcelVersion()
     return code;
 }
 
+unsigned char XlBof::substreamVersion() const
+{
+    if (static_cast<uint16_t>(m_header.type) == 0x0809 && m_header.length >= 4)
+    {
+        if (biffVersion == 0x0600)
+            return 9;
+        if (biffVersion == 0x0500)
+            return 8;
+    }
+    return m_header.version;
+}
+
 unsigned long XlBof::getPersistLength() const
 {
     switch (m_header.version)

@@ -1,8 +1,9 @@
 #pragma once
 // The lists (table regions) of a sheet: one 0x0872 record per list with its
-// columns, their data formats, filters and XML maps. Lists are read only;
-// nothing writes them back.
+// columns, their data formats, filters and XML maps. A list read is written
+// back as it was read.
 #include <cstdint>
+#include <vector>
 
 #include "formats/excel/XlAutoFilterTable.h"
 #include "formats/excel/XlRecord.h"
@@ -134,6 +135,10 @@ public:
     XlString name;
     XlString secondName;
     CsComparableHeapVector<XlListColumn> columns;
+    // The record as it was read, header and CONTINUE records included:
+    // what the writer gives back (many fields are passed over when read). A
+    // list made in memory has none and is not written.
+    std::vector<unsigned char> readBytes;
 };
 
 // The lists of a sheet in order.

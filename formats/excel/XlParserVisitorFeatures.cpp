@@ -1071,5 +1071,15 @@ bool XlParserVisitor::visit(XlList& r)
     r.columns.clear();
     for (uint16_t i = 0; i < count; ++i)
         parseListColumn(r, i, static_cast<unsigned long>(b.end()));
+    // The whole record, continuations included, for writing it back.
+    const long at = b.pos();
+    const long start = getBodyStart() - 4;
+    r.readBytes.resize(static_cast<size_t>(b.end() - start));
+    m_stream->seek(static_cast<int32_t>(start), STG_START);
+    uint32_t n = static_cast<uint32_t>(r.readBytes.size());
+    m_stream->read(r.readBytes.data(), &n);
+    if (n != r.readBytes.size())
+        throw CsException(3002);
+    m_stream->seek(static_cast<int32_t>(at), STG_START);
     ZV_END(r);
 }

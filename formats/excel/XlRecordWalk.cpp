@@ -47,6 +47,30 @@ void rewriteSharedStrings(SsrwOOStream& stream, XlSst& sst, XlWriterVisitor& wri
     writer.endWrite();
 }
 
+// Where the stream's trailing zero bytes begin: the position after its last
+// non-zero byte at or after `from`. Leaves the stream at its end.
+uint32_t zeroTailFrom(SsrwOOStream& stream, uint32_t from)
+{
+    stream.seek(static_cast<int32_t>(from), STG_START);
+    uint32_t tail = from;
+    uint32_t at = from;
+    unsigned char chunk[4096];
+    while (true)
+    {
+        uint32_t n = sizeof chunk;
+        if (stream.getBytesAvailableToRead() == 0)
+            break;
+        stream.read(chunk, &n);
+        if (n == 0)
+            break;
+        for (uint32_t i = 0; i < n; ++i)
+            if (chunk[i])
+                tail = at + i + 1;
+        at += n;
+    }
+    return tail;
+}
+
 } // namespace
 
 XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewrite,
@@ -58,6 +82,10 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
     unsigned char version = 9;
     uint32_t offset = 0;
     XlPivotLineCounts pivotLines;
+    // Found at the first header of id 0: zeros from there to the end are
+    // padding, where the walk ends.
+    uint32_t zeroTail = 0;
+    bool zeroTailKnown = false;
     try
     {
         stream.seek(0, STG_START);
@@ -67,7 +95,40 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
             XlHeader header;
             parser.getHeader(header, version);
             if (header.type == 0)
-                break;
+            {
+                if (parser.getPhysicalType() == 0 && parser.getPhysicalLength() == 0 &&
+                    stream.getBytesAvailableToRead() == 0)
+                    break;
+                if (!zeroTailKnown)
+                {
+                    zeroTail = zeroTailFrom(stream, offset);
+                    zeroTailKnown = true;
+                }
+                if (offset >= zeroTail)
+                    break;
+                // A record of id 0 with a body (a FILEPASS blanked by a
+                // decryptor): listed and passed over, carried as it is.
+                XlWalkedRecord line;
+                line.offset = offset;
+                line.className = XlRecordFactory::createdClassName(0, kind);
+                line.length = parser.getPhysicalLength();
+                stream.seek(static_cast<int32_t>(offset) + 4, STG_START);
+                if (stream.getBytesAvailableToRead() < line.length)
+                    throw CsException(3002);
+                if (rewrite)
+                {
+                    stream.seek(static_cast<int32_t>(offset), STG_START);
+                    line.source.resize(4 + line.length);
+                    uint32_t n = static_cast<uint32_t>(line.source.size());
+                    stream.read(line.source.data(), &n);
+                    line.source.resize(n);
+                    line.written = line.source;
+                    line.outcome = XlWalkedRecord::kSame;
+                }
+                stream.seek(static_cast<int32_t>(offset + 4 + line.length), STG_START);
+                each(line);
+                continue;
+            }
             XlWalkedRecord line;
             line.offset = offset;
             line.id = static_cast<uint16_t>(parser.getPhysicalType());
@@ -107,7 +168,10 @@ XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewri
                 pivotLines.after(*record);
             const uint32_t next = stream.getPos();
             if (isBof(header.type) && kind != 2)
-                version = record->getHeader()->version;
+            {
+                const XlBof* bof = dynamic_cast<const XlBof*>(record.get());
+                version = bof ? bof->substreamVersion() : record->getHeader()->version;
+            }
             line.length = next - offset - 4;
 
             // The source bytes as they stand in the stream.

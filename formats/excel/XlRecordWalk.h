@@ -45,8 +45,9 @@ struct XlWalkResult
     uint32_t offset = 0;
 };
 
-// kind 2 is the revision-log stream. The walk ends at the stream's end or at
-// a header of type 0. A record in a layout its class does not read (8003) is
+// kind 2 is the revision-log stream. The walk ends at the stream's end or
+// where only zero bytes are left (padding); a record of id 0 before that is
+// listed and passed over by its length like any other. A record in a layout its class does not read (8003) is
 // carried as a generic record.
 XlWalkResult XlWalkRecords(SsrwOOStream& stream, unsigned short kind, bool rewrite,
                            const std::function<void(const XlWalkedRecord&)>& each);

@@ -129,7 +129,9 @@ bool XlWriterVisitor::visit(XlRevisionNote&)
     return true;
 }
 
-bool XlWriterVisitor::visit(XlList&)
+bool XlWriterVisitor::visit(XlList& r)
 {
+    // Written back as read; a list made in memory has nothing to give.
+    writeBytes(r.readBytes.data(), r.readBytes.size());
     return true;
 }

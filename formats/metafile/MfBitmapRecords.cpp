@@ -3,7 +3,9 @@
 #include "formats/metafile/MfRecordBytes.h"
 #include "formats/metafile/MfWmfPlayer.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 #include <memory>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
@@ -132,6 +134,46 @@ void MfEmfPlayer::playBitBlt(unsigned long size, const unsigned char* r, bool st
                         u32(r + 40), matrixAt(r + 52), u32(r + 76));
 }
 
+void MfEmfPlayer::playAlphaBlend(unsigned long size, const unsigned char* r)
+{
+    // The fields of EMR_STRETCHBLT with the blend function in place of the
+    // raster operation: operation, flags, constant alpha, alpha format.
+    need(size, 108);
+    const uint32_t offBmi = u32(r + 84), cbBmi = u32(r + 88), offBits = u32(r + 92), cbBits = u32(r + 96);
+    if (cbBmi == 0 || cbBits == 0)
+        return;
+    if (uint64_t(offBmi) + cbBmi > size || uint64_t(offBits) + cbBits > size || cbBmi < 16)
+        throw CsException(9007);
+    const unsigned constant = r[42];
+    const bool perPixel = (r[43] & 1) != 0;
+    const bool wide = s16(r + offBmi + 14) == 32 && u32(r + offBmi) >= 40 && u32(r + offBmi + 16) == 0;
+    Bitmap b;
+    if (wide && (perPixel || constant != 255))
+    {
+        // 32-bit pixels become premultiplied blue, green, red, alpha with the
+        // constant alpha applied.
+        std::vector<unsigned char> bits(r + offBits, r + offBits + cbBits);
+        for (size_t i = 0; i + 3 < bits.size(); i += 4)
+        {
+            const unsigned a = perPixel ? bits[i + 3] : 255;
+            for (int k = 0; k < 3; ++k)
+            {
+                unsigned v = perPixel ? std::min<unsigned>(bits[i + k], a) : bits[i + k];
+                bits[i + k] = static_cast<unsigned char>((v * constant + 127) / 255);
+            }
+            bits[i + 3] = static_cast<unsigned char>((a * constant + 127) / 255);
+        }
+        checkDib(r + offBmi, cbBmi, cbBits);
+        b = Bitmap(m_device.CreateAlphaDIBitmap(r + offBmi, cbBmi, bits.data(), cbBits));
+    }
+    else
+        b = emfDib(m_device, size, r, offBmi, cbBmi, offBits, cbBits, u32(r + 80), false, false);
+    if (!b)
+        return;
+    m_device.StretchBlt(s32(r + 24), s32(r + 28), s32(r + 32), s32(r + 36), *b, s32(r + 44), s32(r + 48),
+                        s32(r + 100), s32(r + 104), 0xCC0020u, matrixAt(r + 52), u32(r + 76));
+}
+
 void MfEmfPlayer::playMaskBlt(unsigned long size, const unsigned char* r)
 {
     need(size, 128);
@@ -225,6 +267,13 @@ void MfWmfPlayer::playBitBlt(unsigned long size, const unsigned char* r)
 void MfWmfPlayer::playDibBitBlt(unsigned long size, const unsigned char* r)
 {
     need(size, 24);
+    // The form without a bitmap (12 words, a reserved word after the source
+    // point) fills the destination with the brush by its raster operation.
+    if (size == 24)
+    {
+        m_device.PatBlt(s16(r + 22), s16(r + 20), s16(r + 18), s16(r + 16), u32(r + 6));
+        return;
+    }
     Bitmap b = wmfDib(m_device, size, r, 22, 0);
     if (!b)
         return;
@@ -234,7 +283,13 @@ void MfWmfPlayer::playDibBitBlt(unsigned long size, const unsigned char* r)
 
 void MfWmfPlayer::playDibStretchBlt(unsigned long size, const unsigned char* r)
 {
-    // The form without a bitmap is not drawn.
+    // The form without a bitmap (14 words) fills the destination with the
+    // brush by its raster operation; other short forms are not drawn.
+    if (size == 28)
+    {
+        m_device.PatBlt(s16(r + 26), s16(r + 24), s16(r + 22), s16(r + 20), u32(r + 6));
+        return;
+    }
     if (size < 38)
         return;
     Bitmap b = wmfDib(m_device, size, r, 26, 0);

@@ -416,6 +416,9 @@ void MfEmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
     case 94:
         playBitmapBrush(size, r, type == 93);
         break;
+    case 114:
+        playAlphaBlend(size, r);
+        break;
     default:
         // Everything else (comments and EMF+ among them) changes nothing.
         break;
@@ -668,7 +671,17 @@ void MfEmfPlayer::playRegion(uint32_t type, unsigned long size, const unsigned c
         need(size, 16);
         const uint64_t n = u32(r + 8);
         need(size, 16 + n);
-        m_device.SelectClipRegion(regionRects(r + 16, n), static_cast<MfGdiRegion::CombineMode>(s32(r + 12)));
+        const int32_t mode = s32(r + 12);
+        // No region data selects no region: with RGN_COPY the clipping ends,
+        // as writers use it after clipped drawing; with another mode it does
+        // nothing.
+        if (n == 0)
+        {
+            if (mode == MfGdiRegion::RGN_COPY)
+                m_device.ResetClipRegion();
+            return;
+        }
+        m_device.SelectClipRegion(regionRects(r + 16, n), static_cast<MfGdiRegion::CombineMode>(mode));
     }
     else
     {

@@ -53,6 +53,7 @@ private:
     void playPlgBlt(unsigned long size, const unsigned char* r);
     void playSetDIBitsToDevice(unsigned long size, const unsigned char* r);
     void playStretchDIBits(unsigned long size, const unsigned char* r);
+    void playAlphaBlend(unsigned long size, const unsigned char* r);
     // mono: EMR_CREATEMONOBRUSH, else EMR_CREATEDIBPATTERNBRUSHPT.
     void playBitmapBrush(unsigned long size, const unsigned char* r, bool mono);
 

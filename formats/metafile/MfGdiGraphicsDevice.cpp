@@ -148,9 +148,14 @@ void MfGdiGraphicsDevice::CreateDIBPatternBrushPT(uint32_t index, MfGdiRasterBit
     bitmapBrush(bitmap, false, index);
 }
 
-void MfGdiGraphicsDevice::CreateMonoBrush(uint32_t index, MfGdiRasterBitmap& bitmap)
+void MfGdiGraphicsDevice::CreateMonoBrush(uint32_t index, MfGdiRasterBitmap&)
 {
-    bitmapBrush(bitmap, true, index);
+    if (!m_initialised)
+        return;
+    MfGdiBrush* brush = m_driver.CreateSolidBrush(m_context.m_bkColour);
+    if (brush)
+        brush->m_backgroundFill = true;
+    put(brush, index);
 }
 
 void MfGdiGraphicsDevice::CreateRegion(const ChVector<CsRect<double> >& rects)
@@ -167,6 +172,12 @@ MfGdiRasterBitmap* MfGdiGraphicsDevice::CreateDIBitmap(const unsigned char* head
 {
     return m_driver.CreateDIBitmap(header, headerLength, bits, bitsLength, usage, m_context.m_palette, flag1,
                                    orientation, flag2);
+}
+
+MfGdiRasterBitmap* MfGdiGraphicsDevice::CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                                            const unsigned char* bits, uint32_t bitsLength)
+{
+    return m_driver.CreateAlphaDIBitmap(header, headerLength, bits, bitsLength, m_context.m_palette);
 }
 
 MfGdiRasterBitmap* MfGdiGraphicsDevice::CreateDDBitmap(int32_t width, int32_t height, int32_t planes,
@@ -277,17 +288,15 @@ void MfGdiGraphicsDevice::RestoreDC(int32_t n)
         m_context.m_path->Resume(m_context);
 }
 
-MfGdiPalette& MfGdiGraphicsDevice::paletteAt(uint32_t index)
+MfGdiPalette* MfGdiGraphicsDevice::paletteAt(uint32_t index)
 {
     MfGdiObject* o = m_objects.GetObject(index);
-    if (!o || o->GetKind() != MfGdiObject::KIND_PALETTE)
-        throw CsException(9001);
-    return *static_cast<MfGdiPalette*>(o);
+    return o && o->GetKind() == MfGdiObject::KIND_PALETTE ? static_cast<MfGdiPalette*>(o) : nullptr;
 }
 
 void MfGdiGraphicsDevice::reselectPalette(uint32_t index)
 {
-    const MfGdiPalette& p = paletteAt(index);
+    const MfGdiPalette& p = *paletteAt(index);
     if (m_context.m_palette.TableIndex() == static_cast<int32_t>(index))
         p.SelectInto(m_context);
     for (uint32_t i = 0; i < m_saved.m_count; ++i)
@@ -299,34 +308,39 @@ void MfGdiGraphicsDevice::SetPaletteEntries(uint32_t start, const ChVector<CsCol
 {
     if (!m_initialised)
         return;
+    // A palette that is not (or no longer) defined changes nothing.
+    MfGdiPalette* palette = paletteAt(index);
+    if (!palette)
+        return;
     if (start > 0x7FFFFFFFu)
-        throw CsException(9001);
-    paletteAt(index).SetPaletteEntries(static_cast<int32_t>(start), colours);
+        throw CsException(9007);
+    palette->SetPaletteEntries(static_cast<int32_t>(start), colours);
     reselectPalette(index);
 }
 
 void MfGdiGraphicsDevice::SetPaletteEntries(uint32_t start, const ChVector<CsColour>& colours)
 {
-    if (m_context.m_palette.TableIndex() < 0)
-        throw CsException(9001);
-    SetPaletteEntries(start, colours, static_cast<uint32_t>(m_context.m_palette.TableIndex()));
+    if (m_context.m_palette.TableIndex() >= 0)
+        SetPaletteEntries(start, colours, static_cast<uint32_t>(m_context.m_palette.TableIndex()));
 }
 
 void MfGdiGraphicsDevice::ResizePalette(uint32_t count, uint32_t index)
 {
     if (!m_initialised)
         return;
+    MfGdiPalette* palette = paletteAt(index);
+    if (!palette)
+        return;
     if (count > 0x7FFFFFFFu)
-        throw CsException(9001);
-    paletteAt(index).ResizePalette(static_cast<int32_t>(count));
+        throw CsException(9007);
+    palette->ResizePalette(static_cast<int32_t>(count));
     reselectPalette(index);
 }
 
 void MfGdiGraphicsDevice::ResizePalette(uint32_t count)
 {
-    if (m_context.m_palette.TableIndex() < 0)
-        throw CsException(9001);
-    ResizePalette(count, static_cast<uint32_t>(m_context.m_palette.TableIndex()));
+    if (m_context.m_palette.TableIndex() >= 0)
+        ResizePalette(count, static_cast<uint32_t>(m_context.m_palette.TableIndex()));
 }
 
 void MfGdiGraphicsDevice::GetColour(uint32_t colorref, CsColour& out) const
@@ -484,6 +498,23 @@ void MfGdiGraphicsDevice::SelectClipRegion(const ChVector<CsRect<double> >& rect
     MfGdiRegion* r = m_driver.CreateRegion(m_context, rects);
     combineClip(r, mode);
     delete r;
+}
+
+void MfGdiGraphicsDevice::PutPlaceholder()
+{
+    if (m_initialised)
+        put(new MfGdiPlaceholder, MfGdiObjectTable::kFirstFree);
+}
+
+void MfGdiGraphicsDevice::ResetClipRegion()
+{
+    if (!m_initialised || !m_context.m_clipRegion)
+        return;
+    commitClipping();
+    MfGdiRegion* open = m_context.m_clipRegion->clone();
+    open->SetInfinite();
+    m_context.SetClipRegion(*open);
+    delete open;
 }
 
 void MfGdiGraphicsDevice::SelectClipPath(MfGdiRegion::CombineMode mode)

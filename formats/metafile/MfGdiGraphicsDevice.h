@@ -69,6 +69,8 @@ public:
     MfGdiRasterBitmap* CreateDDBitmap(int32_t width, int32_t height, int32_t planes, int32_t bitsPerPixel,
                                       const unsigned char* bits, uint32_t length,
                                       MfGdiRasterBitmap::Orientation orientation);
+    MfGdiRasterBitmap* CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                           const unsigned char* bits, uint32_t bitsLength);
 
     void SelectObject(int64_t index);
     void GetStockObject(uint32_t index);
@@ -126,6 +128,10 @@ public:
     void ExcludeClipRect(const CsRect<double>& r);
     void SelectClipRegion(uint32_t index, MfGdiRegion::CombineMode mode);
     void SelectClipRegion(const ChVector<CsRect<double> >& rects, MfGdiRegion::CombineMode mode);
+    // Takes the first free slot for an object that could not be made.
+    void PutPlaceholder();
+    // Back to no clipping but the meta region's (a selection of no region).
+    void ResetClipRegion();
     void SelectClipPath(MfGdiRegion::CombineMode mode);
     void SetMetaRgn();
     void commitClipping();
@@ -180,7 +186,7 @@ private:
     void bitmapBrush(MfGdiRasterBitmap& bitmap, bool flag, uint32_t index);
     void createStockObjects();
     // The palette at the index, or CsException 9001.
-    MfGdiPalette& paletteAt(uint32_t index);
+    MfGdiPalette* paletteAt(uint32_t index);
     void reselectPalette(uint32_t index);
     void combineClip(MfGdiRegion* region, MfGdiRegion::CombineMode mode);
     MfGdiRegion* regionAt(uint32_t index) const;

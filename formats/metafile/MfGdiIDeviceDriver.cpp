@@ -26,6 +26,14 @@ void MfGdiIDeviceDriver::BezierToFLT4(MfGdiDeviceContext& dc, float x1, float y1
              truncateToLong(y2), truncateToLong(x3), truncateToLong(y3));
 }
 
+MfGdiRasterBitmap* MfGdiIDeviceDriver::CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                                           const unsigned char* bits, uint32_t bitsLength,
+                                                           const MfGdiPalette& palette)
+{
+    return CreateDIBitmap(header, headerLength, bits, bitsLength, MfGdiRasterBitmap::DIB_RGB_COLORS, palette, false,
+                          MfGdiRasterBitmap::Orientation(), false);
+}
+
 MfGdiRasterBitmap* MfGdiIDeviceDriver::TakeDDBitmap(int32_t width, int32_t height, int32_t planes,
                                                     int32_t bitsPerPixel, unsigned char* bits, uint32_t length,
                                                     const MfGdiPalette& palette,

@@ -170,6 +170,11 @@ public:
                                               MfGdiRasterBitmap::DIBColourUsage usage, const MfGdiPalette& palette,
                                               bool flag1, MfGdiRasterBitmap::Orientation orientation,
                                               bool flag2) = 0;
+    // A 32-bit DIB whose pixels carry premultiplied alpha (blended
+    // transfers); the default draws it as CreateDIBitmap does, opaque.
+    virtual MfGdiRasterBitmap* CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                                   const unsigned char* bits, uint32_t bitsLength,
+                                                   const MfGdiPalette& palette);
     // Takes the bits (made with array new): the default makes the bitmap with
     // CreateDDBitmap, then deletes the bits.
     virtual MfGdiRasterBitmap* TakeDDBitmap(int32_t width, int32_t height, int32_t planes, int32_t bitsPerPixel,

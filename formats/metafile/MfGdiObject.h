@@ -36,6 +36,15 @@ public:
     int32_t m_kind;
 };
 
+// Holds the slot of an object whose record could not be read, so the objects
+// after it keep their indices; selecting it changes nothing.
+class MfGdiPlaceholder : public MfGdiObject
+{
+public:
+    MfGdiPlaceholder() : MfGdiObject(0) {}
+    void SelectInto(MfGdiDeviceContext&) const override {}
+};
+
 class MfGdiBrush : public MfGdiObject
 {
 public:
@@ -69,6 +78,10 @@ public:
     MfGdiBrush() : MfGdiObject(KIND_BRUSH) {}
     virtual BRUSHSTYLE getStyle() const = 0;
     virtual MfGdiBrush* clone() const = 0;
+
+    // A monochrome pattern brush of a metafile: it fills with the context's
+    // background colour at the time it is used, as LibreOffice draws it.
+    bool m_backgroundFill = false;
 };
 
 class MfGdiPen : public MfGdiObject

@@ -36,7 +36,9 @@ void MfRecordReader::Play(ChIStream& stream, bool fit, double width, double heig
         }
         catch (const CsException& e)
         {
-            if (e.m_code != 9007)
+            // A record that cannot be played is skipped and the picture goes
+            // on; only the end of the data ends it.
+            if (e.m_code != 9007 && e.m_code != 9001)
                 throw CsException(e.m_code);
             malformed = true;
         }

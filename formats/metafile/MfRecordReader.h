@@ -3,8 +3,8 @@
 #include "formats/metafile/MfIReader.h"
 
 // The reading loop both metafile readers share: headers, then records until
-// the end, an abort or an error; malformed records (9007) are reported only
-// after the picture was completed.
+// the end or an abort; records that cannot be played (9007, 9001) are skipped
+// and reported only after the picture was completed.
 class MfRecordReader : public MfIReader, public MfBufferReader
 {
 public:

@@ -39,7 +39,9 @@ void setTextAlign(MfGdiGraphicsDevice& device, uint32_t f)
                         static_cast<MfGdiDeviceContext::TEXT_DIRECTION>(f & 0x100));
 }
 
-// The checked fields of a logical font; 9007 for a value GDI does not know.
+// The fields of a logical font, values GDI does not know (newer qualities,
+// unknown character sets and precisions, family bits) taken as the defaults,
+// as writers rely on.
 struct FontFields
 {
     CharSetEnums charSet;
@@ -56,13 +58,17 @@ FontFields checkFont(uint32_t charSet, uint32_t outPrecision, uint32_t quality, 
     bool known = false;
     for (uint32_t c : kCharSets)
         known = known || c == charSet;
-    if (!known || outPrecision > 10 || quality > 4)
-        throw CsException(9007);
+    if (!known)
+        charSet = 1;
+    if (outPrecision > 10)
+        outPrecision = 0;
+    if (quality > 4)
+        quality = 0;
     uint32_t pitch = pitchAndFamily & 3, family = pitchAndFamily & 0xF0;
     if (pitchAndFamily == 8)
         pitch = 1, family = 0;
     else if (family > 0x50)
-        throw CsException(9007);
+        family = 0;
     return {static_cast<CharSetEnums>(charSet), static_cast<MfGdiFont::OUT_PRECISION>(outPrecision),
             static_cast<MfGdiFont::QUALITY>(quality), static_cast<MfGdiFont::PITCH>(pitch),
             static_cast<MfGdiFont::FAMILY>(family)};
@@ -378,13 +384,18 @@ void MfEmfPlayer::playSetTextAlign(unsigned long size, const unsigned char* r)
 
 void MfEmfPlayer::playExtCreateFontIndirectW(unsigned long size, const unsigned char* r)
 {
-    need(size, 329);
+    // The logical font alone (104 bytes) is a whole record too; the full
+    // name, style and the fields after them are read where present.
+    need(size, 104);
     const FontFields f = checkFont(r[35], r[36], r[38], r[39]);
+    auto text = [&](uint32_t at, uint32_t max) {
+        return size >= at + 2 * uint64_t(max) ? name(r + at, max, true, false) : CsString();
+    };
+    auto value = [&](uint32_t at) { return size >= at + 4 ? u32(r + at) : 0u; };
     m_device.CreateFontIndirectW(s32(r + 12), s32(r + 16), s32(r + 20), s32(r + 24), s32(r + 28), r[32] != 0,
                                  r[33] != 0, r[34] != 0, f.charSet, f.outPrecision, r[37], f.quality, f.pitch,
-                                 f.family, name(r + 40, 31, true, true), name(r + 104, 63, true, false),
-                                 name(r + 232, 31, true, false), u32(r + 296), u32(r + 300), u32(r + 304),
-                                 u32(r + 308), u32(r + 312), u32(r + 316), u32(r + 8));
+                                 f.family, name(r + 40, 31, true, true), text(104, 63), text(232, 31), value(296),
+                                 value(300), value(304), value(308), value(312), value(316), u32(r + 8));
 }
 
 void MfWmfPlayer::playSetTextAlign(unsigned long size, const unsigned char* r)

@@ -65,6 +65,24 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
     if (size < 6)
         return;
     const uint32_t function = u16(r + 4);
+    try
+    {
+        playFunction(function, size, r, end);
+    }
+    catch (const CsException&)
+    {
+        // Objects take the first free slot: one that cannot be made still
+        // takes its slot, so later records select the objects they mean.
+        static const uint32_t kCreates[] = {247, 322, 505, 762, 763, 764, 1791};
+        for (uint32_t f : kCreates)
+            if (f == function)
+                m_device.PutPlaceholder();
+        throw;
+    }
+}
+
+void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsigned char* r, bool& end)
+{
     MfGdiGraphicsDevice& d = m_device;
     switch (function)
     {
@@ -99,7 +117,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         break;
     }
     case 260:
-        need(size, 8, 9001);
+        need(size, 8);
         d.SetRop2(u16(r + 6));
         break;
     case 262:
@@ -230,7 +248,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
     case 1045:
     case 1046:
     {
-        need(size, 14, 9001);
+        need(size, 14);
         const CsRect<double> rect(s16(r + 12), s16(r + 10), s16(r + 8), s16(r + 6));
         if (function == 1045)
             d.ExcludeClipRect(rect);
@@ -254,8 +272,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
         playPolyPolygon(size, r);
         break;
     case 1564:
-        if (size != 18)
-            throw CsException(9007);
+        need(size, 18);
         d.RoundRect(s16(r + 16), s16(r + 14), s16(r + 12), s16(r + 10), s16(r + 8) / 2.0, s16(r + 6) / 2.0);
         break;
     case 1565:
@@ -269,8 +286,7 @@ void MfWmfPlayer::Play(unsigned long size, const unsigned char* r, bool& end)
     case 2074:
     case 2096:
     {
-        if (function == 2096 ? size != 22 : size < 22)
-            throw CsException(9007);
+        need(size, 22);
         const int32_t l = s16(r + 20), t = s16(r + 18), rt = s16(r + 16), b = s16(r + 14);
         const int32_t xs = s16(r + 12), ys = s16(r + 10), xe = s16(r + 8), ye = s16(r + 6);
         if (function == 2071)
@@ -447,6 +463,12 @@ void MfWmfPlayer::playCreateRegion(unsigned long size, const unsigned char* r)
     need(size, 6);
     const unsigned char* o = r + 6;
     const uint64_t length = size - 6;
+    // A record without region data makes an empty region.
+    if (length == 0)
+    {
+        m_device.CreateRegion(ChVector<CsRect<double> >());
+        return;
+    }
     if (length < 22)
         throw CsException(9007);
     const uint32_t scans = u16(o + 10);

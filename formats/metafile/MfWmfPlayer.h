@@ -19,6 +19,8 @@ public:
     double m_targetHeight;
 
 private:
+    // One record after the headers, by its function.
+    void playFunction(uint32_t function, unsigned long size, const unsigned char* r, bool& end);
     void playHeader(unsigned long size, const unsigned char* r);
     void playSetWindowExt(unsigned long size, const unsigned char* r);
     void playPalette(uint32_t function, unsigned long size, const unsigned char* r);

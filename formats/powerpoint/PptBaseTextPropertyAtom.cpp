@@ -2,23 +2,25 @@
 
 #include "formats/powerpoint/MaybeClientSpecificVisitor.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptParaProperty.h"
 
-PptStyleTextPropertyAtom::PptStyleTextPropertyAtom() : PptAtom(RecordType, 0), m_textLength(0), m_charRuns(10)
+PptStyleTextPropertyAtom::PptStyleTextPropertyAtom() : PptAtom(RecordType, 0), m_textLength(0), m_paraRuns(10), m_charRuns(10)
 {
 }
 
 PptStyleTextPropertyAtom::PptStyleTextPropertyAtom(uint16_t type, uint8_t version)
-    : PptAtom(type, version), m_textLength(0), m_charRuns(10)
+    : PptAtom(type, version), m_textLength(0), m_paraRuns(10), m_charRuns(10)
 {
 }
 
 PptStyleTextPropertyAtom::PptStyleTextPropertyAtom(const EshHeader& header)
-    : PptAtom(header), m_textLength(0), m_charRuns(10)
+    : PptAtom(header), m_textLength(0), m_paraRuns(10), m_charRuns(10)
 {
 }
 
 PptStyleTextPropertyAtom::~PptStyleTextPropertyAtom()
 {
+    removeParaRuns();
     removeCharRuns();
 }
 
@@ -29,8 +31,11 @@ PptStyleTextPropertyAtom& PptStyleTextPropertyAtom::operator=(const PptStyleText
     // Assigned to itself the runs would be deleted before they are copied.
     if (this == &other)
         return *this;
+    removeParaRuns();
     removeCharRuns();
     PptAtom::operator=(other);
+    for (uint32_t i = 0; i < other.m_paraRuns.m_count; ++i)
+        addParaRun(*other.m_paraRuns.at(i));
     for (uint32_t i = 0; i < other.m_charRuns.m_count; ++i)
         addCharRun(*other.m_charRuns.at(i));
     return *this;
@@ -56,6 +61,28 @@ void PptStyleTextPropertyAtom::removeCharRuns()
     for (uint32_t i = 0; i < m_charRuns.m_count; ++i)
         delete m_charRuns.at(i);
     m_charRuns.m_count = 0;
+}
+
+void PptStyleTextPropertyAtom::addParaRun(const PptParaRun& run)
+{
+    PptParaRun* copy = new PptParaRun();
+    try
+    {
+        *copy = run;
+        m_paraRuns.push_back(copy);
+    }
+    catch (...)
+    {
+        delete copy;
+        throw;
+    }
+}
+
+void PptStyleTextPropertyAtom::removeParaRuns()
+{
+    for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
+        delete m_paraRuns.at(i);
+    m_paraRuns.m_count = 0;
 }
 
 PPT_RECORD_ACCEPT(PptBaseTextPropertyAtom)

@@ -5,6 +5,7 @@
 #include "foundation/containers/ChVector.h"
 
 class PptCharRun;
+class PptParaRun;
 
 // The formatting runs of a text block (type 4001). It owns its runs; the
 // text length (set by the reader from the text record before the body is
@@ -20,8 +21,8 @@ public:
 
     bool accept(EshVisitor& visitor) override;
 
-    // The header, persist id and deep copies of the runs; the text length
-    // stays.
+    // The header, persist id and deep copies of both run lists; the text
+    // length stays.
     virtual PptStyleTextPropertyAtom& operator=(const PptStyleTextPropertyAtom& other);
 
     // Appends a copy of the run.
@@ -32,6 +33,14 @@ public:
     const PptCharRun& getCharRun(uint32_t index) const { return *m_charRuns.at(index); }
     void removeCharRuns();
 
+    // Appends a copy of the run.
+    void addParaRun(const PptParaRun& run);
+    uint32_t getParaRunCount() const { return m_paraRuns.m_count; }
+    // CsException 1005 past the end.
+    PptParaRun& getParaRun(uint32_t index) { return *m_paraRuns.at(index); }
+    const PptParaRun& getParaRun(uint32_t index) const { return *m_paraRuns.at(index); }
+    void removeParaRuns();
+
     uint16_t m_textLength;
 
 protected:
@@ -39,6 +48,7 @@ protected:
     PptStyleTextPropertyAtom(const PptStyleTextPropertyAtom&) = delete;
 
 private:
+    ChVector<PptParaRun*> m_paraRuns;
     ChVector<PptCharRun*> m_charRuns;
 };
 

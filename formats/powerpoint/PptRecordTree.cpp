@@ -1,6 +1,13 @@
 #include "formats/powerpoint/PptRecordTree.h"
 
+#include "formats/officeart/EshRecord.h"
+#include "formats/powerpoint/PptAtom.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "foundation/base/CsException.h"
+
 #include <cstdio>
+#include <memory>
+#include <typeinfo>
 
 std::string PptRecordTree::Result::message() const
 {
@@ -65,4 +72,27 @@ std::string PptRecordTree::line(const Entry& entry)
                   static_cast<unsigned>(static_cast<uint16_t>(h.m_instance)), static_cast<unsigned>(h.m_version),
                   h.m_dataLength);
     return std::string(2 * entry.depth, ' ') + buf;
+}
+
+std::string PptRecordTree::classColumn(const PptObjectFactory& factory, const Entry& entry, bool clone)
+{
+    std::unique_ptr<EshObject> made(factory.createObject(entry.header.m_recordType, entry.header.m_version));
+    if (!made)
+        return clone ? " - clone-none" : " -";
+    if (EshRecord* record = dynamic_cast<EshRecord*>(made.get()))
+        record->setHeader(entry.header);
+    std::string out = " " + PptObjectFactory::className(*made);
+    if (!clone)
+        return out;
+    try
+    {
+        std::unique_ptr<EshObject> copy(factory.cloneObject(*made));
+        const EshObject& clone = *copy;
+        out += typeid(clone) == typeid(PptAtom) ? " clone-atom" : " clone-ok";
+    }
+    catch (const CsException& e)
+    {
+        out += " clone-" + std::to_string(e.m_code);
+    }
+    return out;
 }

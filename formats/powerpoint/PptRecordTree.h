@@ -9,6 +9,8 @@
 // record headers alone: a record of version 15 is a container whose body is
 // its children, any other record is an atom. Nothing is allocated by a length
 // from the stream: the walk keeps offsets into the bytes it is given.
+class PptObjectFactory;
+
 class PptRecordTree
 {
 public:
@@ -43,4 +45,11 @@ public:
     // One line of the listing: two spaces per depth, offset, type as 0xTTTT,
     // instance, version and body length, without a line end.
     static std::string line(const Entry& entry);
+
+    // The class the factory makes for the entry's header (" PptSlideAtom");
+    // with clone, also what cloning that object gives: " clone-ok",
+    // " clone-1009" or " clone-atom" (a childless PptAtom in its place).
+    // An OfficeArt type for which no object is made gives " -" (with clone
+    // " - clone-none").
+    static std::string classColumn(const PptObjectFactory& factory, const Entry& entry, bool clone);
 };

@@ -228,7 +228,7 @@ bool ProtectionUtil::CheckIf2007EncryptedL(FILE* file)
     {
         SsrwOORootStorage root;
         if (openRoot(root, file))
-            found = root.hasChild(u16(u"EncryptionInfo")) && root.hasChild(u16(u"EncryptedPackage"));
+            found = root.findChild("EncryptionInfo") == 1 && root.findChild("EncryptedPackage") == 1;
     }
     std::rewind(file);
     return found;
@@ -244,7 +244,7 @@ int checkAndDecrypt(FILE* file, const ORX::zvstring& password, FILE** decrypted)
     SsrwOORootStorage root;
     if (!openRoot(root, file))
         return 0;
-    if (!root.hasChild(u16(u"EncryptionInfo")) || !root.hasChild(u16(u"EncryptedPackage")))
+    if (root.findChild("EncryptionInfo") != 1 || root.findChild("EncryptedPackage") != 1)
         throw CsException(-46);
     std::unique_ptr<SsrwOOStgStream> info(root.openStream("EncryptionInfo"));
     std::unique_ptr<SsrwOOStgStream> package(root.openStream("EncryptedPackage"));

@@ -1,5 +1,7 @@
 #include "formats/storage/SsrwOOStgInfo.h"
 
+#include "formats/storage/StructuredStorageInternal.h"
+
 #include <cstring>
 
 SsrwOOStgInfo::SsrwOOStgInfo() : m_info(), m_pInfo(&m_info)
@@ -96,4 +98,33 @@ SsrwOOStgInfo* SsrwOOStgInfo::adopt(_StgInfo* info)
     }
     freeInfo(&info, 1);
     return result;
+}
+
+bool SsrwOOStgInfo::isNamed(const unsigned short* name) const
+{
+    if (!name)
+        return false;
+    wchar_t wide[kNameLength + 1] = {};
+    for (size_t i = 0; name[i] != 0; ++i)
+    {
+        // Longer than any entry name: nothing matches.
+        if (i == kNameLength)
+            return false;
+        wide[i] = name[i];
+    }
+    return compareNames(m_wideName, wide) == 0;
+}
+
+bool SsrwOOStgInfo::isNamed(const char* name) const
+{
+    if (!name)
+        return false;
+    unsigned short units[kNameLength + 1] = {};
+    for (size_t i = 0; name[i] != 0; ++i)
+    {
+        if (i == kNameLength)
+            return false;
+        units[i] = static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(name[i])));
+    }
+    return isNamed(units);
 }

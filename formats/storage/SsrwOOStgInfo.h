@@ -28,6 +28,11 @@ public:
     // The name with each character cut to 8 bits, zero-terminated.
     const char* getName();
     void getCLSID(_SsrwOO_GUID* out) const;
+    // Whether `name` names this entry as compound files compare names: the
+    // same length and the same characters once a-z are upper-cased. An
+    // 8-bit name has each byte widened as a signed value, as opening does.
+    bool isNamed(const unsigned short* name) const;
+    bool isNamed(const char* name) const;
 
 private:
     enum { kNameLength = 36 };

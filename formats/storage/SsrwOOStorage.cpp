@@ -55,6 +55,30 @@ SsrwOOStorage* wrapStorage(_Storage* storage)
     }
 }
 
+// The type of the first direct child that `matches` takes (1 a stream, 0 a
+// storage), -1 when none does.
+template <class Matches>
+int firstChild(_Storage* storage, Matches matches)
+{
+    _StgInfo* infos = nullptr;
+    int count = 0;
+    check(::getChildrenInfo(storage, &infos, &count));
+    int type = -1;
+    try
+    {
+        for (int i = 0; i < count && type < 0; ++i)
+            if (matches(infos[i]))
+                type = infos[i].type == 1 ? 1 : 0;
+    }
+    catch (...)
+    {
+        freeInfo(&infos, count);
+        throw;
+    }
+    freeInfo(&infos, count);
+    return type;
+}
+
 } // namespace
 
 SsrwOOStorage::SsrwOOStorage(_Storage* storage) : m_pStorage(storage)
@@ -177,19 +201,25 @@ bool SsrwOOStorage::hasChild(const unsigned short* name)
 {
     if (!name)
         throw CsException(SSTG_ERROR_ILLEGAL_CALL);
-    _StgInfo* infos = nullptr;
-    int count = 0;
-    check(::getChildrenInfo(held(), &infos, &count));
-    bool found = false;
-    for (int i = 0; i < count && !found; ++i)
-    {
-        const wchar_t* wide = infos[i].sName ? infos[i].sName : L"";
-        std::vector<unsigned short> units(_ChWcslenA(wide) + 1);
-        WcharToChCHAR2(units.data(), wide);
-        found = _ChWcscmp(units.data(), name) == 0;
-    }
-    freeInfo(&infos, count);
-    return found;
+    return firstChild(held(), [name](const _StgInfo& info) {
+               const wchar_t* wide = info.sName ? info.sName : L"";
+               std::vector<unsigned short> units(_ChWcslenA(wide) + 1);
+               WcharToChCHAR2(units.data(), wide);
+               return _ChWcscmp(units.data(), name) == 0;
+           }) >= 0;
+}
+
+int SsrwOOStorage::findChild(const unsigned short* name)
+{
+    if (!name)
+        throw CsException(SSTG_ERROR_ILLEGAL_CALL);
+    return firstChild(held(), [name](const _StgInfo& info) { return SsrwOOStgInfo(&info).isNamed(name); });
+}
+
+int SsrwOOStorage::findChild(const char* name)
+{
+    std::vector<unsigned short> spill;
+    return findChild(widen(name, spill));
 }
 
 void SsrwOOStorage::getChildrenInfo(SsrwOOStgInfo** outArray, int* outCount)

@@ -37,8 +37,15 @@ public:
     void createWholeStream(const unsigned short* name, const void* data, uint32_t* ioCount);
 
     // Exact, case-sensitive comparison with the direct children's names
-    // (opening folds a-z).
+    // (opening folds a-z). Readers looking for a stream or storage use
+    // findChild.
     bool hasChild(const unsigned short* name);
+    // The direct child that `name` names as compound files compare names
+    // (a-z upper-cased, as opening does; see SsrwOOStgInfo::isNamed): 1 a
+    // stream, 0 a storage, -1 none. The one lookup of a stream or storage by
+    // name for every reader, whatever case the file's writer chose.
+    int findChild(const unsigned short* name);
+    int findChild(const char* name);
     // The direct children, in an array made with new[] (null when there are
     // none) that the caller frees with delete[].
     void getChildrenInfo(SsrwOOStgInfo** outArray, int* outCount);

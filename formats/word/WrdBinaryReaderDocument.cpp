@@ -33,7 +33,7 @@ void WrdBinaryReader::read(OcMacros& macros)
 {
     needStarted();
     SsrwOORootStorage& root = m_pParser->getRootStorage();
-    if (!root.hasChild(kMacros))
+    if (root.findChild(kMacros) != 0)
         return;
     std::unique_ptr<SsrwOOStorage> storage(root.openStorage(kMacros));
     readMacros(macros, storage.get());

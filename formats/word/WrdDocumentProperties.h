@@ -164,7 +164,8 @@ public:
     bool fWriteReservation;
 
     // The record as read (empty for a record made here). The writer lays
-    // the modelled fields over these bytes.
+    // the modelled fields over these bytes; a record longer than the one it
+    // writes keeps its further bytes.
     std::vector<unsigned char> storedBytes;
     // The record's own protection bit as read, and the fProtEnabled the
     // reader derived from it and the write reservation: while fProtEnabled

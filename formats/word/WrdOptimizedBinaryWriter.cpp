@@ -37,28 +37,6 @@ const unsigned short kObjectPool[] = {'O', 'b', 'j', 'e', 'c', 't', 'P', 'o', 'o
 const uint16_t kCarriedEntries[] = {27, 28, 29, 9, 10, 113};
 const uint16_t kStwUser = 60;
 
-bool sameName(const unsigned short* a, const unsigned short* b)
-{
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-// Whether storage has a child of the type (0 storage, 1 stream) and name.
-bool hasChild(SsrwOOStorage& storage, int type, const unsigned short* name)
-{
-    SsrwOOStgInfo* infos = nullptr;
-    int count = 0;
-    storage.getChildrenInfo(&infos, &count);
-    std::unique_ptr<SsrwOOStgInfo[]> held(infos);
-    for (int i = 0; i < count; ++i)
-        if (infos[i].getType() == type && sameName(infos[i].getWcsName(), name))
-            return true;
-    return false;
-}
-
 uint32_t sizeOf(SsrwOOStream* stream)
 {
     if (!stream)
@@ -216,7 +194,7 @@ void WrdOptimizedBinaryWriter::ensureSummaryWritten()
     // stream stay behind: the new file is written in the clear and gets
     // the default summary. Those at the root are never encrypted.
     SsrwOORootStorage& source = m_pParser->getRootStorage();
-    const bool encrypted = hasChild(source, 1, kEncryptionStream);
+    const bool encrypted = source.findChild(kEncryptionStream) == 1;
     if (encrypted) {
         WrdBinaryWriter::ensureSummaryWritten();
         return;
@@ -521,10 +499,10 @@ void WrdOptimizedBinaryWriter::copyStorageNamed(const unsigned short* name)
     SsrwOORootStorage* to = getRootStorage();
     if (!to)
         return;
-    const bool inSource = hasChild(from, 0, name);
+    const bool inSource = from.findChild(name) == 0;
     if (!inSource)
         return;
-    const bool inTarget = hasChild(*to, 0, name);
+    const bool inTarget = to->findChild(name) == 0;
     Closing<SsrwOOStorage> source(from.openStorage(name));
     Closing<SsrwOOStorage> target(inTarget ? to->openStorage(name) : to->createStorage(name));
     if (!source.p || !target.p)
@@ -547,7 +525,7 @@ void WrdOptimizedBinaryWriter::copyOverMacros()
     }
     // The caller wrote "Macros": the source's entries join it.
     SsrwOORootStorage& from = m_pParser->getRootStorage();
-    const bool inSource = hasChild(from, 0, kMacros);
+    const bool inSource = from.findChild(kMacros) == 0;
     if (inSource) {
         Closing<SsrwOOStorage> source(from.openStorage(kMacros));
         if (!source.p)
@@ -560,7 +538,7 @@ void WrdOptimizedBinaryWriter::copyOverMacros()
             const unsigned short* name = infos[i].getWcsName();
             bool written = false;
             for (const std::u16string& mine : m_macroNames)
-                written = written || sameName(reinterpret_cast<const unsigned short*>(mine.c_str()), name);
+                written = written || infos[i].isNamed(reinterpret_cast<const unsigned short*>(mine.c_str()));
             if (written)
                 continue;
             if (infos[i].getType() == 0) {

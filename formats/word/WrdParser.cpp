@@ -176,9 +176,9 @@ int WrdParser::init()
     m_encryption = 0;
     // A compound file without the main stream is not a Word document.
     static const unsigned short kWordDocument[] = {'W', 'o', 'r', 'd', 'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 0};
-    if (!m_root.hasChild(kWordDocument))
+    if (m_root.findChild(kWordDocument) != 1)
         throw CsException(8003);
-    m_pWordDocument = m_root.openStream("WordDocument");
+    m_pWordDocument = m_root.openStream(kWordDocument);
     m_wordDocumentSize = streamSize(m_pWordDocument);
     m_pData = nullptr;
     m_root.getChildrenInfo(&m_pEntries, &m_entryCount);
@@ -190,13 +190,13 @@ int WrdParser::init()
             SsrwOOStgInfo& entry = m_pEntries[i];
             if (entry.getType() != 1)
                 continue;
-            const char* name = entry.getName();
-            if (!table0 && std::strcmp(name, "0Table") == 0)
-                table0 = m_root.openStream("0Table");
-            else if (!table1 && std::strcmp(name, "1Table") == 0)
-                table1 = m_root.openStream("1Table");
-            else if (!m_pData && std::strcmp(name, "Data") == 0)
-                m_pData = m_root.openStream("Data");
+            const unsigned short* name = entry.getWcsName();
+            if (!table0 && entry.isNamed("0Table"))
+                table0 = m_root.openStream(name);
+            else if (!table1 && entry.isNamed("1Table"))
+                table1 = m_root.openStream(name);
+            else if (!m_pData && entry.isNamed("Data"))
+                m_pData = m_root.openStream(name);
         }
         if (!table0 && !table1)
             throw CsException(11);
@@ -672,12 +672,45 @@ void WrdParser::parse(WrdStyleSheet& sheet)
         parseStyleSheet(sheet, nullptr, 0);
         return;
     }
-    std::vector<unsigned char> bytes(lcb);
-    seekTo(m_pTable, fc);
-    uint32_t n = lcb;
-    m_pTable->read(bytes.data(), &n);
-    damagedUnless(n == lcb);
-    parseStyleSheet(sheet, bytes.data(), lcb);
+    // The header and every description carry their own sizes, and they
+    // decide where the sheet ends: some writers (Word for Macintosh) declare
+    // an entry a few bytes shorter than the descriptions it holds. What lies
+    // past the entry is read as far as the table stream holds it.
+    std::vector<unsigned char> bytes;
+    auto hold = [&](uint32_t end) {
+        if (end <= bytes.size())
+            return;
+        damagedUnless(uint64_t(fc) + end <= m_tableSize);
+        // Past the entry, read ahead (doubling) rather than slot by slot.
+        const uint32_t from = static_cast<uint32_t>(bytes.size());
+        uint64_t wanted = end;
+        if (end > lcb)
+            wanted = std::min<uint64_t>(m_tableSize - fc, std::max<uint64_t>(end, 2 * uint64_t(from)));
+        bytes.resize(static_cast<size_t>(wanted));
+        seekTo(m_pTable, fc + from);
+        const uint32_t count = static_cast<uint32_t>(wanted - from);
+        uint32_t n = count;
+        m_pTable->read(bytes.data() + from, &n);
+        damagedUnless(n == count);
+    };
+    hold(lcb);
+    uint32_t length = lcb;
+    if (lcb >= 6) {
+        uint32_t at = 2u + le16At(bytes.data());
+        const uint16_t cstd = le16At(bytes.data() + 2);
+        hold(at);
+        for (uint16_t i = 0; i < cstd; ++i) {
+            hold(at + 2u);
+            at += 2u + le16At(bytes.data() + at);
+            hold(at);
+        }
+        if (at > lcb) {
+            ChLog("Style sheet runs past its entry; its descriptions are read by their own sizes\n", ChLogAreaWord,
+                  ChLogLevelWarning);
+            length = at;
+        }
+    }
+    parseStyleSheet(sheet, bytes.data(), length);
 }
 
 void WrdParser::parseStyleSheet(WrdStyleSheet& sheet, const unsigned char* data, uint32_t length)
@@ -729,9 +762,10 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
     damagedUnless(data && available >= 2);
     const uint32_t cbStd = le16At(data);
     damagedUnless(2u + cbStd <= available);
+    style.fixedPartAsRead.clear();
+    style.tailAsRead.clear();
     if (cbStd == 0) {
         style.defined = 0;
-        style.fixedPartAsRead.clear();
         return;
     }
     style.defined = 1;
@@ -808,23 +842,23 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
         return true;
     };
     const uint32_t type = style.styleType;
+    bool complete = false; // every group the count announces was read
     switch (cupx) {
     case 1:
         if (type == WrdStyle::eCharacterStyle)
-            group(false);
+            complete = group(false);
         else if (type == WrdStyle::eNumberingStyle)
-            group(true);
+            complete = group(true);
         else
             warnStyle("Number of UPXs is 1, but style type does NOT correspond");
         break;
     case 2:
         if (type == WrdStyle::eParagraphStyle) {
-            if (group(true))
-                group(false);
+            complete = group(true) && group(false);
         } else if (type == WrdStyle::eCharacterStyle && style.revised) {
             if (group(false) && revisionBlock()) {
                 style.revised = 0;
-                group(false);
+                complete = group(false);
                 style.revised = 1;
             }
         } else {
@@ -833,13 +867,11 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
         break;
     case 3:
         if (type == WrdStyle::eTableStyle) {
-            if (group(false) && group(true))
-                group(false);
+            complete = group(false) && group(true) && group(false);
         } else if (type == WrdStyle::eParagraphStyle && style.revised) {
             if (group(true) && group(false) && revisionBlock()) {
                 style.revised = 0;
-                if (group(true))
-                    group(false);
+                complete = group(true) && group(false);
                 style.revised = 1;
             }
         } else {
@@ -849,6 +881,9 @@ void WrdParser::parse(WrdStyle& style, unsigned short baseSize, const unsigned c
     default:
         break;
     }
+    // What a later writer put after the groups goes back to the file as read.
+    if (complete && at < end)
+        style.tailAsRead.assign(data + at, data + end);
 }
 
 void WrdParser::parseUPX(WrdStyle& style, const unsigned char* group, bool paragraph, unsigned short& size)

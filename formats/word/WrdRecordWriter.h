@@ -166,9 +166,10 @@ public:
     // header bytes), then every slot. A negative limit means none; a style
     // that does not fit what is left of it is written empty.
     void write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB& entry, SsrwOOStream& stream, int32_t limit);
-    // One description: 0 for a style not defined, else cbStd, the 18-byte
-    // fixed part (over what the reader kept of it) and writeBuffer's bytes.
-    void write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit);
+    // One description: 0 for a style not defined, else cbStd, the fixed part
+    // of the base size (18 bytes or more, over what the reader kept of it),
+    // writeBuffer's bytes and what the reader kept after the groups.
+    void write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit, uint16_t baseSize = 18);
     // The name and the groups; the size. Writing without a buffer: 1004.
     uint32_t writeBuffer(WrdStyle& style, char* at, bool write);
     // The groups of the style's type, each padded to an even size, with the

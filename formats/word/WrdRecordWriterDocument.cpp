@@ -68,8 +68,10 @@ void set32(Bytes& b, uint32_t at, uint32_t v)
 
 Bytes WrdRecordWriter::recordBytes(const WrdDocumentProperties& dop)
 {
-    Bytes out(kDocumentPropertiesLength, 0);
-    std::copy_n(dop.storedBytes.begin(), std::min<size_t>(dop.storedBytes.size(), out.size()), out.begin());
+    // A longer record read from a file (a later Word's options after the
+    // fields written here) keeps its further bytes as they were.
+    Bytes out(std::max<size_t>(kDocumentPropertiesLength, dop.storedBytes.size()), 0);
+    std::copy(dop.storedBytes.begin(), dop.storedBytes.end(), out.begin());
     storeDocumentPropertiesRecord(dop, out.data());
     return out;
 }

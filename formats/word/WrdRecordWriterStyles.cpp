@@ -205,7 +205,7 @@ uint32_t WrdRecordWriter::writeBuffer(WrdStyle& style, char* at, bool write)
     return name + writeUPXs(style, write ? at + name : nullptr, write);
 }
 
-void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit)
+void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limit, uint16_t baseSize)
 {
     if (!style.defined) {
         stream.writeLEword(0);
@@ -214,7 +214,9 @@ void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limi
         return;
     }
     const uint32_t n = writeBuffer(style, nullptr, false);
-    const uint32_t cbStd = n + kFixedPart;
+    const uint32_t base = baseSize > kFixedPart ? baseSize : kFixedPart;
+    const std::vector<uint8_t>& tail = style.tailAsRead;
+    const uint64_t cbStd = uint64_t(n) + base + tail.size();
     if (cbStd > 0xFFFF)
         throw CsException(2001);
     if (limit >= 0 && cbStd + 2u > static_cast<uint32_t>(limit)) {
@@ -240,10 +242,11 @@ void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limi
         break;
     }
     // What the reader kept of the fixed part stays under the modelled fields.
-    char fixed[kFixedPart] = {};
+    std::vector<char> fixedPart(base, 0);
+    char* fixed = fixedPart.data();
     const std::vector<uint8_t>& kept = style.fixedPartAsRead;
     if (!kept.empty())
-        std::memcpy(fixed, kept.data(), kept.size() < kFixedPart ? kept.size() : kFixedPart);
+        std::memcpy(fixed, kept.data(), kept.size() < base ? kept.size() : base);
     put16(fixed, static_cast<uint16_t>((get16(kept, 0) & 0xF000u) | (style.builtInIdentifier & 0x0FFFu)));
     put16(fixed + 2, static_cast<uint16_t>((style.styleType & 0xFu) | (style.basedOn << 4)));
     put16(fixed + 4, static_cast<uint16_t>((cupx & 0xFu) | (style.nextStyle << 4)));
@@ -254,8 +257,10 @@ void WrdRecordWriter::write(WrdStyle& style, SsrwOOStream& stream, int32_t& limi
     std::vector<char> variable(n);
     writeBuffer(style, variable.data(), true);
     stream.writeLEword(static_cast<uint16_t>(cbStd));
-    writeAll(stream, fixed, kFixedPart);
+    writeAll(stream, fixed, base);
     writeAll(stream, variable.data(), n);
+    if (!tail.empty())
+        writeAll(stream, tail.data(), static_cast<uint32_t>(tail.size()));
     if (limit >= 0)
         limit -= static_cast<int32_t>(cbStd + 2u);
 }
@@ -290,7 +295,9 @@ void WrdRecordWriter::write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB
     if (header.size() > 0xFFFF)
         throw CsException(2001);
     put16(&header[0], static_cast<uint16_t>(sheet.getNumberOfStyles()));
-    put16(&header[2], kFixedPart);
+    // Descriptions read with a longer fixed part keep it.
+    const uint16_t base = sheet.baseSize > kFixedPart ? sheet.baseSize : kFixedPart;
+    put16(&header[2], base);
     put16(&header[12], sheet.defaultAsciiFont);
     put16(&header[14], sheet.defaultEastAsianFont);
     put16(&header[16], sheet.defaultOtherFont);
@@ -312,6 +319,6 @@ void WrdRecordWriter::write(WrdStyleSheet& sheet, WrdFileInformationBlock::FCLCB
     if (limit >= 0)
         limit -= limit > int32_t(header.size() + 2) ? int32_t(header.size() + 2) : limit;
     for (uint32_t i = 0; i < sheet.getNumberOfStyles(); ++i)
-        write(sheet.getStyleReference(static_cast<uint16_t>(i)), stream, limit);
+        write(sheet.getStyleReference(static_cast<uint16_t>(i)), stream, limit, base);
     entry.lcb = stream.getPos() - start;
 }

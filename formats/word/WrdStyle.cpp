@@ -108,6 +108,7 @@ WrdStyle& WrdStyle::operator=(const WrdStyle& other)
     revised = other.revised;
     locked = other.locked;
     fixedPartAsRead = other.fixedPartAsRead;
+    tailAsRead = other.tailAsRead;
     return *this;
 }
 

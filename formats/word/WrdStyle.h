@@ -100,6 +100,9 @@ public:
     // 12-15 of the identifier word, the flag word's other bits, the link,
     // rsid and priority words that follow) go back to the file unchanged.
     std::vector<uint8_t> fixedPartAsRead;
+    // The bytes of that description after the last of its groups, as read
+    // (a later format's additions); written back after the groups.
+    std::vector<uint8_t> tailAsRead;
 
 private:
     WrdStyle(const WrdStyle&) = delete;

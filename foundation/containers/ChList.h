@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 // A node of ChList: the sentinel and every element live in one of these.
 template <class T>
@@ -18,8 +19,14 @@ class ChListIterator
 public:
     ChListIterator() : node(nullptr) {}
     explicit ChListIterator(ChListNode<T>* n) : node(n) {}
+    ChListIterator(const ChListIterator& other) = default;
+    ChListIterator& operator=(const ChListIterator& other) = default;
     // A modifiable position converts to a read-only one.
-    ChListIterator(const ChListIterator<T, T&, T*>& other) : node(other.node) {}
+    template <class R2, class P2,
+              class = typename std::enable_if<std::is_same<R2, T&>::value && !std::is_same<Ref, T&>::value>::type>
+    ChListIterator(const ChListIterator<T, R2, P2>& other) : node(other.node)
+    {
+    }
 
     Ref operator*() const { return node->value; }
     Ptr operator->() const { return &node->value; }

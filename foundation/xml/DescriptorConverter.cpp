@@ -27,6 +27,19 @@ int32_t EnumValueFromText(const wchar_t* const* table, const ORX::zvstring& text
     throw CsException(1);
 }
 
+int32_t EnumValueFromText(const EnumTable& table, const ORX::zvstring& text)
+{
+    if (table.texts)
+        for (int32_t i = 0; table.texts[i]; ++i)
+            if (SameText(text, table.texts[i]))
+                return i;
+    if (table.aliases)
+        for (const EnumAlias* a = table.aliases; a->text; ++a)
+            if (SameText(text, a->text))
+                return a->value;
+    throw CsException(1);
+}
+
 ORX::zvstring EnumTextFromValue(const wchar_t* const* table, int32_t value)
 {
     // Walked entry by entry, so a value past the null end throws instead of

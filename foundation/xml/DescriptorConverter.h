@@ -13,6 +13,33 @@ namespace ORX { namespace OfficeOpenXML {
 int32_t EnumValueFromText(const wchar_t* const* table, const ORX::zvstring& text);
 ORX::zvstring EnumTextFromValue(const wchar_t* const* table, int32_t value);
 
+// A further spelling that reading accepts for a value (writing never gives it).
+struct EnumAlias
+{
+    const wchar_t* text;
+    int32_t value;
+};
+
+// The texts of an enumerated type as generated bindings hold them: the value
+// texts (null-terminated, as above) and the aliases (ended by a null text; the
+// pointer may be null when there are none).
+struct EnumTable
+{
+    const wchar_t* const* texts;
+    const EnumAlias* aliases;
+};
+
+// An enumeration's table with the name of its type.
+struct NamedEnumTable
+{
+    const char* name;
+    const EnumTable* table;
+};
+
+// The value of a text: the value texts first, then the aliases; CsException 1
+// when neither holds the text.
+int32_t EnumValueFromText(const EnumTable& table, const ORX::zvstring& text);
+
 template <class E>
 class STTypeDescriptorConverterHelper
 {

@@ -73,6 +73,28 @@ ParsingState* ParsingState::changeToOpaqueState(XmlNode& node, Builder* builder)
     return state;
 }
 
+void ParsingState::changeState(Builder* builder, ParsingState& parent, const XmlName& name,
+                               const AttributeList& attributes, ChildMaker make, const void* data)
+{
+    ParsingState* pushed = nullptr;
+    if (!builder)
+        pushed = parent.createSkipState();
+    else
+    {
+        // Held until a state has it: deleted if GetOpaqueOverride or the
+        // state's construction throws.
+        ChAutoPtr<Builder> held(builder);
+        if (XmlNode* node = held->GetOpaqueOverride())
+            pushed = parent.changeToOpaqueState(*node, held.releaseValue());
+        else
+        {
+            pushed = make(parent.GetHandler(), &parent, held.getValue(), data);
+            held.releaseValue();
+        }
+    }
+    pushed->Initialize(name, attributes);
+}
+
 AttributeList::const_iterator ParsingState::GetAttributeIter(const AttributeList& attributes,
                                                              unsigned int local)
 {

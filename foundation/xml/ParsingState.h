@@ -81,30 +81,33 @@ public:
     // builder (which may be null).
     ParsingState* changeToOpaqueState(XmlNode& node, Builder* builder);
 
+    // Makes the state of a child element, current at once, and gives it the
+    // builder (which it owns from then on). data is what the caller passed.
+    typedef ParsingState* (*ChildMaker)(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                        const void* data);
+
     // Pushes the state of a child element: a skip state when there is no
-    // builder, a recording state when the builder asks for one, else a new
-    // State owning the builder; then initialises the pushed state. The builder
-    // is deleted if no state could take it.
+    // builder, a recording state when the builder asks for one, else the state
+    // that make builds with the builder; then initialises the pushed state. The
+    // builder is deleted if no state could take it.
+    static void changeState(Builder* builder, ParsingState& parent, const XmlName& name,
+                            const AttributeList& attributes, ChildMaker make, const void* data);
+
+    // The same for a hand-written state class State with builder interface
+    // iBuilder (State::NewL, State::SetBuilder).
     template <class iBuilder, class State>
     static void changeState(iBuilder* builder, ParsingState& parent,
                             const XmlName& name, const AttributeList& attributes)
     {
-        ParsingState* pushed = nullptr;
-        if (!builder)
-            pushed = parent.createSkipState();
-        else
-        {
-            ChAutoPtr<iBuilder> held(builder);
-            if (XmlNode* node = held->GetOpaqueOverride())
-                pushed = parent.changeToOpaqueState(*node, held.releaseValue());
-            else
-            {
-                State* state = State::NewL(parent.GetHandler(), &parent);
-                state->SetBuilder(held.releaseValue());
-                pushed = state;
-            }
-        }
-        pushed->Initialize(name, attributes);
+        changeState(static_cast<Builder*>(builder), parent, name, attributes, &MakeChild<iBuilder, State>, nullptr);
+    }
+
+    template <class iBuilder, class State>
+    static ParsingState* MakeChild(ParsingHandler* handler, ParsingState* parent, Builder* builder, const void*)
+    {
+        State* state = State::NewL(handler, parent);
+        state->SetBuilder(static_cast<iBuilder*>(builder));
+        return state;
     }
 
     // The first attribute with this local-name code (prefix and namespace are

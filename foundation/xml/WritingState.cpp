@@ -197,13 +197,8 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
         }
         const ORX::zvstring prefix = NameText(attributeName.GetPrefix());
         // A prefixed attribute needs its prefix in force, or the part would
-        // not parse again; "xml" is bound by XML itself.
-        if (prefix != XmlPrefix() && !handler.IsKnownNamespace(prefix))
-        {
-            handler.AddNamespace(prefix);
-            m_declaredPrefixes.insert(prefix);
-            generator.SetNamespaceL(prefix, NameText(attributeName.GetNamespace()));
-        }
+        // not parse again.
+        DeclarePrefix(handler, prefix, NameText(attributeName.GetNamespace()));
         generator.SetAttributeL(prefix, local, attribute.second);
     }
     if (!node.Text().empty())
@@ -216,6 +211,16 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
         WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
                    childName.GetNamespace() != 0);
     }
+}
+
+void WritingState::DeclarePrefix(ExtendedSyOutputHandler& handler, const ORX::zvstring& prefix,
+                                 const ORX::zvstring& uri)
+{
+    if (prefix == XmlPrefix() || handler.IsKnownNamespace(prefix))
+        return;
+    handler.AddNamespace(prefix);
+    (m_override ? m_override : this)->m_declaredPrefixes.insert(prefix);
+    handler.Generator().SetNamespaceL(prefix, uri);
 }
 
 void WritingState::WriteChild(ExtendedSyOutputHandler& handler, WritingState* parent,

@@ -52,9 +52,15 @@ public:
                            const ORX::zvstring& childName, bool childDeclare);
 
     bool IsStarted() const { return m_started; }
+    unsigned int GetPrefixCode() const { return m_prefixCode; }
+    unsigned int GetNamespaceCode() const { return m_namespaceCode; }
 
 protected:
     WritingState(bool hasPrefix, unsigned int prefixCode, unsigned int namespaceCode);
+    // Declares the prefix with the namespace on the open start tag when the
+    // output does not know the prefix yet ("xml" is bound by XML itself); the
+    // declaration ends with this element.
+    void DeclarePrefix(ExtendedSyOutputHandler& handler, const ORX::zvstring& prefix, const ORX::zvstring& uri);
     ~WritingState();
     WritingState(const WritingState&) = default;
     WritingState& operator=(const WritingState&) = default;

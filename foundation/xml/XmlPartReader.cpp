@@ -31,6 +31,8 @@ void AppendName(std::string& out, const char* tag, const XmlName& name)
     out += line;
 }
 
+} // namespace
+
 void AppendQuoted(std::string& out, const ORX::zvstring& text)
 {
     out += '"';
@@ -58,8 +60,6 @@ void AppendQuoted(std::string& out, const ORX::zvstring& text)
     }
     out += '"';
 }
-
-} // namespace
 
 void XmlEventDump::Initialize(const XmlName&, const AttributeList&) {}
 

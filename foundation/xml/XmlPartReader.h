@@ -38,6 +38,9 @@ private:
     std::string& m_out;
 };
 
+// Appends the text in double quotes, escaped as the event dump writes texts.
+void AppendQuoted(std::string& out, const ORX::zvstring& text);
+
 // The event dump of a whole part (ReadXmlPart with an XmlEventDump).
 std::string DumpXmlPart(XmlByteSource* source);
 

@@ -48,6 +48,22 @@ def read_literals(path):
     return literals
 
 
+def write_if_changed(output, text):
+    """Writes the file only when its text changes, so that an unchanged input
+    rebuilds nothing."""
+    try:
+        with open(output, "r", encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
+    tmp = output + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, output)
+
+
 def main(argv):
     if len(argv) != 3:
         raise SystemExit("usage: make_literal_table.py LITERALS.txt OUTPUT.cpp")
@@ -75,19 +91,7 @@ def main(argv):
             "",
             "} } // namespace ORX::OfficeOpenXML",
             ""]
-    text = "\n".join(out)
-    # Rewrite only on change, so an unchanged list rebuilds nothing.
-    try:
-        with open(output, "r", encoding="utf-8") as f:
-            if f.read() == text:
-                return 0
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
-    tmp = output + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, output)
+    write_if_changed(output, "\n".join(out))
     return 0
 
 

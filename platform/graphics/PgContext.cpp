@@ -18,6 +18,17 @@ namespace pg {
 
 namespace {
 
+// The gradient's colours as the pattern's stops, offsets kept within 0 to 1.
+void addStops(cairo_pattern_t* pat, const Gradient& g)
+{
+    for (const Gradient::Stop& stop : g.m_stops)
+    {
+        const double at = stop.offset < 0 ? 0 : stop.offset > 1 ? 1 : stop.offset;
+        const Rgba& c = stop.colour;
+        cairo_pattern_add_color_stop_rgba(pat, std::isfinite(at) ? at : 0, c.r, c.g, c.b, c.a);
+    }
+}
+
 cairo_matrix_t toCairo(const Affine& m)
 {
     cairo_matrix_t c;
@@ -576,13 +587,26 @@ void Context::drawImage(const Rect& r, const Image* image)
     cairo_path_destroy(kept);
 }
 
+void Context::drawRadialGradient(const Gradient& g, Point centre, double radius)
+{
+    if (!std::isfinite(centre.x + centre.y + radius) || !(radius > 0))
+        return;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, radius);
+    addStops(pat, g);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_save(m_cr);
+    cairo_set_source(m_cr, pat);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pat);
+}
+
 void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool extendStart, bool extendEnd)
 {
     if (!std::isfinite(start.x + start.y + end.x + end.y))
         return;
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-    cairo_pattern_add_color_stop_rgba(pat, 0, g.m_start.r, g.m_start.g, g.m_start.b, g.m_start.a);
-    cairo_pattern_add_color_stop_rgba(pat, 1, g.m_end.r, g.m_end.g, g.m_end.b, g.m_end.a);
+    addStops(pat, g);
     // Cairo extends both ends or neither; an end that is not extended is
     // clipped away by a half-plane below.
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);

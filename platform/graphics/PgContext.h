@@ -11,13 +11,25 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace pg {
 
-// Two colours, at 0 and at 1 along the gradient's axis.
+// Colours along a gradient's axis: two, at 0 and at 1, or a list of stops
+// at offsets from 0 to 1 in rising order.
 class Gradient
 {
 public:
-    Gradient(const Rgba& start, const Rgba& end) : m_start(start), m_end(end) {}
+    struct Stop
+    {
+        double offset;
+        Rgba colour;
+    };
+    Gradient(const Rgba& start, const Rgba& end) : m_start(start), m_end(end), m_stops{{0, start}, {1, end}} {}
+    // At least one stop; the first and last give start and end.
+    explicit Gradient(const std::vector<Stop>& stops)
+        : m_start(stops.front().colour), m_end(stops.back().colour), m_stops(stops)
+    {
+    }
     Rgba m_start;
     Rgba m_end;
+    std::vector<Stop> m_stops;
 };
 
 // A fill that repeats one cell. The cell lies in the context's base space
@@ -125,6 +137,9 @@ public:
     void drawImage(const Rect& r, const Image* image);
     // Fills the clip with the gradient along start -> end, extended.
     void drawLinearGradient(const Gradient& g, Point start, Point end, bool extendStart, bool extendEnd);
+    // Fills the clip with the gradient from the centre (offset 0) out to the
+    // circle of the radius (offset 1), the last colour beyond it.
+    void drawRadialGradient(const Gradient& g, Point centre, double radius);
 
     // Draws shaped text with its baseline at (x, y); glyphs are upright when
     // y points down.

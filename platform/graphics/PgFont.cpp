@@ -49,6 +49,34 @@ bool contains(const std::string& s, const char* part)
     return s.find(part) != std::string::npos;
 }
 
+// The one fontconfig configuration of the process: loaded on first use,
+// held here and released at exit after the last use, so nothing fontconfig
+// allocates for it outlives the process's own references.
+FcConfig* g_config = nullptr;
+
+void releaseConfig()
+{
+    if (g_config)
+    {
+        FcConfigDestroy(g_config);
+        g_config = nullptr;
+    }
+    FcFini();
+}
+
+FcConfig* config()
+{
+    static const bool loaded = [] {
+        g_config = FcInitLoadConfigAndFonts();
+        if (!g_config)
+            return false;
+        FcConfigSetCurrent(g_config);
+        std::atexit(releaseConfig);
+        return true;
+    }();
+    return loaded ? g_config : nullptr;
+}
+
 std::string fileFromPattern(FcPattern* p)
 {
     FcChar8* file = nullptr;
@@ -62,7 +90,7 @@ std::string findExactPostscript(const std::string& name)
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_POSTSCRIPT_NAME, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pat, os);
+    FcFontSet* set = FcFontList(config(), pat, os);
     std::string file;
     if (set && set->nfont > 0)
         file = fileFromPattern(set->fonts[0]);
@@ -81,10 +109,10 @@ std::string bestMatch(const std::string& family, bool bold, bool italic)
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config(), pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = FcFontMatch(config(), pat, &result);
     std::string file = fileFromPattern(match);
     if (match)
         FcPatternDestroy(match);
@@ -100,15 +128,7 @@ std::string resolve(const std::string& name)
     auto it = cache.find(name);
     if (it != cache.end())
         return it->second;
-    static const bool ready = [] {
-        if (!FcInit())
-            return false;
-        // Fontconfig keeps its configuration until FcFini; releasing it at
-        // exit keeps leak checkers quiet about the system configuration.
-        std::atexit(FcFini);
-        return true;
-    }();
-    if (!ready)
+    if (!config())
         return std::string();
     std::string file = name.empty() ? std::string() : findExactPostscript(name);
     const bool bold = contains(name, "Bold");
@@ -130,6 +150,11 @@ std::string resolve(const std::string& name)
 }
 
 } // namespace
+
+bool loadFontConfiguration()
+{
+    return config() != nullptr;
+}
 
 Font::Impl::~Impl()
 {

@@ -44,6 +44,10 @@ private:
 };
 
 // Folders and configuration of fontconfig come from FONTCONFIG_FILE when set
-// before the first font is asked for.
+// before the first font is asked for. The layer loads one configuration, on
+// the first font or on loadFontConfiguration (for a host that wants the
+// loading done before its work starts), and releases it at exit; false when
+// no configuration can be loaded.
+bool loadFontConfiguration();
 
 } // namespace pg

@@ -16,6 +16,30 @@ const double kTwoPi = 6.283185307179586;
 
 } // namespace
 
+Rect Path::bounds() const
+{
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Element& e : m_elements)
+    {
+        const int n = e.op == Op::Curve ? 3 : e.op == Op::Close ? 0 : 1;
+        for (int i = 0; i < n; ++i)
+        {
+            const Point& q = e.p[i];
+            if (!any)
+            {
+                x0 = x1 = q.x;
+                y0 = y1 = q.y;
+                any = true;
+                continue;
+            }
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Path::currentPoint(Point& p) const
 {
     if (!m_hasCurrent)

@@ -41,6 +41,9 @@ public:
     void clear();
 
     const std::vector<Element>& elements() const { return m_elements; }
+    // The box of every point and control point; empty at (0, 0) for an
+    // empty path.
+    Rect bounds() const;
 
 private:
     std::vector<Element> m_elements;

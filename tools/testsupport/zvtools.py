@@ -4,16 +4,28 @@ The same rules as the C++ tests' TestTools.h: a missing outside tool skips a
 check on a developer's machine and fails it under CI=true, and LibreOffice is
 run one way only: headless, a private profile per call, --norestore, a time
 limit, on a copy of its input so no lock file lands beside a committed file.
+Two ways in: run_soffice/convert for one command line, office() for a
+LibreOffice driven over python3-uno. Both give a start-up that fails
+(a busy machine, a new profile's first start) one more try.
 
 Import it from a script with:
     sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import zvtools
 """
+import contextlib
 import importlib
+import itertools
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+
+# How long a LibreOffice that was started may take to answer over its pipe: a
+# new profile's first start on a busy machine under sanitizer builds takes
+# well over the few seconds it takes on an idle one.
+OFFICE_START_SECONDS = 120
 
 
 class ToolMissing(Exception):
@@ -59,21 +71,118 @@ def soffice_command(profile, registry=None):
     return ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--nolockcheck"]
 
 
-def run_soffice(args, workdir, timeout=300, registry=None):
-    """Runs soffice headless with a private profile; its log is workdir/soffice.log. Returns the exit status."""
-    require_tool("soffice")
+def _run_soffice_once(args, workdir, timeout, registry, log):
     profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
     try:
         env = dict(os.environ, HOME=profile)
-        cmd = soffice_command(profile, registry) + list(args)
-        with open(os.path.join(workdir, "soffice.log"), "ab") as log:
-            try:
-                return subprocess.run(cmd, cwd=workdir, env=env, stdout=log, stderr=log,
-                                      timeout=timeout).returncode
-            except subprocess.TimeoutExpired:
-                return 124
+        proc = subprocess.Popen(soffice_command(profile, registry) + list(args), cwd=workdir, env=env,
+                                stdout=log, stderr=log, start_new_session=True)
+        try:
+            return proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            _kill_group(proc)
+            return 124
     finally:
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def run_soffice(args, workdir, timeout=300, registry=None):
+    """Runs soffice headless with a private profile; its log is workdir/soffice.log. Returns the exit status
+    (124: timed out). A run that fails is tried once more, on a new profile."""
+    require_tool("soffice")
+    with open(os.path.join(workdir, "soffice.log"), "ab") as log:
+        status = _run_soffice_once(args, workdir, timeout, registry, log)
+        if status != 0:
+            log.write(b"zvtools: soffice ended with status %d; trying once more\n" % status)
+            log.flush()
+            status = _run_soffice_once(args, workdir, timeout, registry, log)
+        return status
+
+
+def _kill_group(proc):
+    """Kills a process started with start_new_session=True and everything it started (soffice.bin too)."""
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except OSError:
+        pass
+    proc.wait()
+
+
+_pipes = itertools.count()
+
+
+class OfficeStartError(RuntimeError):
+    """LibreOffice did not answer over its pipe, twice."""
+
+
+def _start_office(profile, log):
+    """Starts soffice listening on a pipe of its own; returns (process, component context) once it answers.
+    Raises OfficeStartError when it ends first or has not answered within OFFICE_START_SECONDS."""
+    import uno
+    from com.sun.star.connection import NoConnectException
+    pipe = "zvlo%d_%d" % (os.getpid(), next(_pipes))
+    proc = subprocess.Popen(soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe],
+                            env=dict(os.environ, HOME=profile), stdout=log, stderr=log, start_new_session=True)
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    deadline = time.monotonic() + OFFICE_START_SECONDS
+    while True:
+        if proc.poll() is not None:
+            raise OfficeStartError("soffice ended with status %d before it answered" % proc.returncode)
+        try:
+            return proc, resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        except NoConnectException:
+            pass
+        if time.monotonic() > deadline:
+            _kill_group(proc)
+            raise OfficeStartError("soffice did not answer within %d s" % OFFICE_START_SECONDS)
+        time.sleep(0.2)
+
+
+@contextlib.contextmanager
+def office_context(prefix="zvtest-lo-profile-", log=None):
+    """LibreOffice on a profile of its own, driven over python3-uno: yields its component context.
+
+    A start that fails is tried once more on a new profile. On leaving, LibreOffice is asked to end, waited
+    for (killed with everything it started after 30 s) and its profile removed. log: an open binary file for
+    soffice's output (default: inherited)."""
+    require_tool("soffice")
+    require_tool("python3-uno")
+    proc = ctx = None
+    profile = None
+    try:
+        for attempt in (1, 2):
+            profile = tempfile.mkdtemp(prefix=prefix)
+            try:
+                proc, ctx = _start_office(profile, log)
+                break
+            except OfficeStartError as e:
+                shutil.rmtree(profile, ignore_errors=True)
+                profile = None
+                if attempt == 2:
+                    raise
+                print("zvtools: %s; trying once more" % e, file=sys.stderr)
+        yield ctx
+    finally:
+        if ctx is not None:
+            try:
+                ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+            except Exception:
+                pass  # it may have ended already (DisposedException)
+        if proc is not None:
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                _kill_group(proc)
+        if profile is not None:
+            shutil.rmtree(profile, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def office(prefix="zvtest-lo-profile-", log=None):
+    """As office_context, yielding LibreOffice's desktop (com.sun.star.frame.Desktop)."""
+    with office_context(prefix, log) as ctx:
+        yield ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
 
 def convert(input_path, filter_name, outdir, timeout=300, registry=None):

@@ -26,9 +26,11 @@ uint16_t le16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-const unsigned short* u16(const char16_t* s)
+// A stream's name as the file stores it.
+std::u16string nameOf(SsrwOOStream& s)
 {
-    return reinterpret_cast<const unsigned short*>(s);
+    std::unique_ptr<SsrwOOStgInfo> info(s.getInfo());
+    return reinterpret_cast<const char16_t*>(info->getWcsName());
 }
 
 BinaryDecryptResult damaged(const std::string& what)
@@ -86,12 +88,12 @@ BinaryDecryptResult decryptWord(FILE* file, const ORX::zvstring& password)
         return withStatus(BinaryDecryptStatus::NotEncrypted);
 
     BinaryDecryptResult r;
-    std::vector<uint8_t>& word = r.streams[u"WordDocument"] = readParserStream(*parser.getWordDocumentStream());
-    std::unique_ptr<SsrwOOStgInfo> tableInfo(parser.getTableStream()->getInfo());
-    const bool zero = std::strcmp(tableInfo->getName(), "0Table") == 0;
-    r.streams[zero ? u"0Table" : u"1Table"] = readParserStream(*parser.getTableStream());
+    // Each under the name it has in the file, whatever its case.
+    std::vector<uint8_t>& word = r.streams[nameOf(*parser.getWordDocumentStream())] =
+        readParserStream(*parser.getWordDocumentStream());
+    r.streams[nameOf(*parser.getTableStream())] = readParserStream(*parser.getTableStream());
     if (parser.getDataStream())
-        r.streams[u"Data"] = readParserStream(*parser.getDataStream());
+        r.streams[nameOf(*parser.getDataStream())] = readParserStream(*parser.getDataStream());
     // The output opens without a password: not encrypted, not obfuscated, no key.
     const uint16_t flags = le16(word.data() + 10);
     const uint16_t cleared = static_cast<uint16_t>(flags & ~(0x0100 | 0x8000));
@@ -120,8 +122,11 @@ BinaryDecryptResult decryptExcel(FILE* file, const ORX::zvstring& password)
         const int opened = reader.start(file, password.empty() ? nullptr : units.data());
         if (opened != 0)
             return withStatus(BinaryDecryptStatus::WrongPassword);
-        if (!reader.readPlainWorkbook(r.streams[u"Workbook"]))
+        std::vector<uint8_t> plain;
+        if (!reader.readPlainWorkbook(plain))
             return withStatus(BinaryDecryptStatus::NotEncrypted);
+        r.workbook = nameOf(*reader.getWorkbookStream());
+        r.streams[r.workbook].swap(plain);
     } catch (const CsException& e) {
         switch (e.m_code) {
         case 8006:
@@ -146,8 +151,8 @@ BinaryDecryptResult decryptBinaryDocument(FILE* file, const ORX::zvstring& passw
     std::rewind(file);
     SsrwOORootStorage root;
     root.openInStream(file, STG_READ);
-    const bool word = root.hasChild(u16(u"WordDocument"));
-    const bool workbook = root.hasChild(u16(u"Workbook"));
+    const bool word = root.findChild("WordDocument") == 1;
+    const bool workbook = root.findChild("Workbook") == 1 || root.findChild("Book") == 1;
     root.close(true);
     std::rewind(file);
     if (word)

@@ -34,6 +34,9 @@ struct BinaryDecryptResult
     // cleared (Word: fEncrypted, fObfuscated, lKey; Excel: FILEPASS made a
     // record of id 0 with a zero body).
     std::map<std::u16string, std::vector<uint8_t>> streams;
+    // Excel: the key of the workbook stream in `streams`, its name in the
+    // file ("Workbook" or "Book" in whatever case).
+    std::u16string workbook;
 };
 
 // Checks the password against the document in the file and decrypts its

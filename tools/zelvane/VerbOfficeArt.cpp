@@ -49,8 +49,7 @@ struct Damaged
 
 bool readStream(SsrwOORootStorage& root, const char* name, Bytes& out)
 {
-    std::vector<unsigned short> wide(name, name + std::strlen(name) + 1);
-    if (!root.hasChild(wide.data()))
+    if (root.findChild(name) != 1)
         return false;
     std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
     out = SsrwReadRest(*s);
@@ -271,7 +270,7 @@ int run(const std::vector<std::string>& args)
     {
         root.openInStream(f, STG_READ);
         Bytes bytes;
-        if (root.hasChild(reinterpret_cast<const unsigned short*>(u"WordDocument")))
+        if (root.findChild("WordDocument") == 1)
             word = true;
         else if (readStream(root, "PowerPoint Document", bytes))
             walkPowerPoint(bytes, out);

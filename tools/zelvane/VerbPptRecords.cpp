@@ -1,7 +1,11 @@
-// zelvane ppt-records FILE: the record tree of the "PowerPoint Document"
-// stream of a .ppt, one line per record: two spaces per depth, stream offset,
-// record type, instance, version and body length. Records of version 15 are
-// containers; their children follow them one level deeper.
+// zelvane ppt-records FILE [--classes | --clone]: the record tree of the
+// "PowerPoint Document" stream of a .ppt, one line per record: two spaces per
+// depth, stream offset, record type, instance, version and body length.
+// Records of version 15 are containers; their children follow them one level
+// deeper. --classes adds the class the record factory makes for the header;
+// --clone also clones that object and says how (clone-ok, clone-atom or
+// clone-CODE).
+#include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptRecordTree.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -20,8 +24,7 @@ const char kStreamName[] = "PowerPoint Document";
 
 bool readStream(SsrwOORootStorage& root, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned short> wide(kStreamName, kStreamName + std::strlen(kStreamName) + 1);
-    if (!root.hasChild(wide.data()))
+    if (root.findChild(kStreamName) != 1)
         return false;
     std::unique_ptr<SsrwOOStgStream> s(root.openStream(kStreamName));
     out.resize(s->getBytesAvailableToRead());
@@ -35,9 +38,23 @@ bool readStream(SsrwOORootStorage& root, std::vector<unsigned char>& out)
 
 int run(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
-        return zelvane::fail("usage: zelvane ppt-records FILE");
-    const std::string& path = args[0];
+    bool classes = false, clone = false;
+    std::string path;
+    for (const std::string& a : args)
+    {
+        if (a == "--classes")
+            classes = true;
+        else if (a == "--clone")
+            classes = clone = true;
+        else if (path.empty() && !a.empty() && a[0] != '-')
+            path = a;
+        else
+            return zelvane::fail("usage: zelvane ppt-records FILE [--classes | --clone]");
+    }
+    if (path.empty())
+        return zelvane::fail("usage: zelvane ppt-records FILE [--classes | --clone]");
+    PptObjectFactory factory;
+    factory.init();
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -54,8 +71,10 @@ int run(const std::vector<std::string>& args)
         {
             const PptRecordTree::Result result =
                 PptRecordTree::walk(bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                    [&out](const PptRecordTree::Entry& e) {
+                                    [&](const PptRecordTree::Entry& e) {
                                         out += PptRecordTree::line(e);
+                                        if (classes)
+                                            out += PptRecordTree::classColumn(factory, e, clone);
                                         out += '\n';
                                     });
             if (result.status != PptRecordTree::Status::Complete)
@@ -80,6 +99,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"ppt-records", "FILE", "list the record tree of a .ppt file's document stream", run});
+zelvane::VerbRegistrar reg({"ppt-records", "FILE [--classes | --clone]",
+                            "list the record tree of a .ppt file's document stream", run});
 
 } // namespace

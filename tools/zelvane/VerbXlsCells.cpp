@@ -7,6 +7,7 @@
 #include "formats/excel/XlWorkbookListing.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
@@ -139,14 +140,8 @@ int run(const std::vector<std::string>& args)
     {
     case 0:
         break;
-    case 8006:
-        return zelvane::fail(path + ": unsupported encryption");
-    case 8003:
-        return zelvane::fail(path + ": not a BIFF8 workbook");
-    case 8004:
-        return zelvane::fail(path + ": no workbook stream");
     default:
-        return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
+        return zelvane::fail(zelvane::workbookFailure(path, code));
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)

@@ -24,13 +24,6 @@
 
 namespace {
 
-bool hasStream(SsrwOORootStorage& root, const char* name)
-{
-    std::vector<unsigned short> wide(name, name + std::char_traits<char>::length(name));
-    wide.push_back(0);
-    return root.hasChild(wide.data());
-}
-
 int run(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane xls-formulas FILE [--password P]";
@@ -60,7 +53,7 @@ int run(const std::vector<std::string>& args)
                 return zelvane::fail(path + ": cannot decipher the workbook");
             if (d.status == zelvane::BinaryDecryptStatus::Decrypted)
             {
-                auto it = d.streams.find(u"Workbook");
+                auto it = d.workbook.empty() ? d.streams.end() : d.streams.find(d.workbook);
                 if (it == d.streams.end())
                     return zelvane::fail(path + ": no workbook stream");
                 SsrwOOVectorStream stream(std::vector<unsigned char>(it->second.begin(), it->second.end()));
@@ -86,8 +79,8 @@ int run(const std::vector<std::string>& args)
                 std::fclose(f);
                 return zelvane::fail(path + ": not a compound file");
             }
-            const char* name = hasStream(root, "Workbook") ? "Workbook" : "Book";
-            if (!hasStream(root, name))
+            const char* name = root.findChild("Workbook") == 1 ? "Workbook" : "Book";
+            if (root.findChild(name) != 1)
             {
                 root.close(true);
                 std::fclose(f);

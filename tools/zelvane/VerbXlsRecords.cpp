@@ -1,15 +1,19 @@
 // zelvane xls-records FILE [--stream NAME] [--rewrite]: one line per record
-// of the workbook stream ("Workbook", else "Book"; "Revision Log" is read
+// of the workbook stream ("Workbook", else "Book", in any case; an older
+// Excel file is refused unless a stream is named; "Revision Log" is read
 // with its own record table): header offset, id, the class the record
 // factory makes and the body length, tab-separated. --rewrite reads each
 // record into its class and writes it back in memory, adding `same`,
 // `changed` or `dropped`; a record whose reading joins CONTINUE records gets
 // one line covering them. Encrypted workbooks are not rewritten.
+#include "formats/excel/XlFileVersion.h"
 #include "formats/excel/XlRecordWalk.h"
 #include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WorkbookFailure.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-bool hasStream(SsrwOORootStorage& root, const std::string& name)
-{
-    std::vector<unsigned short> wide(name.begin(), name.end());
-    wide.push_back(0);
-    return root.hasChild(wide.data());
-}
 
 const char* outcomeText(XlWalkedRecord::Outcome o)
 {
@@ -62,6 +59,12 @@ int run(const std::vector<std::string>& args)
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
+    // Without a stream named, the workbook stream, which must hold BIFF8.
+    if (streamName.empty() && XlFileVersionName(XlIdentifyFileVersion(f)))
+    {
+        std::fclose(f);
+        return zelvane::fail(zelvane::olderWorkbookRefusal(path));
+    }
     std::string out;
     XlWalkResult result;
     {
@@ -76,17 +79,18 @@ int run(const std::vector<std::string>& args)
             return zelvane::fail(path + ": not a compound file");
         }
         if (streamName.empty())
-            streamName = hasStream(root, "Workbook") || !hasStream(root, "Book") ? "Workbook" : "Book";
-        if (!hasStream(root, streamName))
+            streamName = root.findChild("Workbook") == 1 || root.findChild("Book") != 1 ? "Workbook" : "Book";
+        if (root.findChild(streamName.c_str()) != 1)
         {
             root.close(true);
             std::fclose(f);
             return zelvane::fail(path + ": no such stream");
         }
-        const unsigned short kind = streamName == "Revision Log" ? 2 : 0;
         try
         {
             std::unique_ptr<SsrwOOStgStream> stream(root.openStream(streamName.c_str()));
+            std::unique_ptr<SsrwOOStgInfo> info(stream->getInfo());
+            const unsigned short kind = info->isNamed("Revision Log") ? 2 : 0;
             result = XlWalkRecords(*stream, kind, rewrite, [&](const XlWalkedRecord& r) {
                 char line[160];
                 std::snprintf(line, sizeof line, "%u\t0x%04X\t%s\t%u", r.offset, r.id, r.className, r.length);

@@ -12,6 +12,7 @@
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
 
 #include <algorithm>
@@ -88,16 +89,10 @@ int run(const std::vector<std::string>& args)
     {
     case 0:
         break;
-    case 8006:
-        return zelvane::fail(path + ": unsupported encryption");
-    case 8003:
-        return zelvane::fail(path + ": not a BIFF8 workbook");
-    case 8004:
-        return zelvane::fail(path + ": no workbook stream");
     case 1:
         return zelvane::fail(dest + ": cannot write");
     default:
-        return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
+        return zelvane::fail(zelvane::workbookFailure(path, code));
     }
     if (!saved)
         return zelvane::fail(dest + ": cannot write");

@@ -176,10 +176,10 @@ TEST(BinaryBases, CopyUninterestingKeepsListedNamesOnly)
     w.finish();
     std::map<std::string, std::string> expected = treeOf(source);
     const std::map<std::string, std::string> copied = treeOf(file.bytes());
-    // Exact, case-sensitive names: "alpha" keeps nothing back.
+    // Names compare as compound files compare them: "alpha" keeps "Alpha"
+    // back (the writer makes its own, and a second one could not be made).
     expected.erase("\005SummaryInformation");
-    // Top-level streams get no class id; storages and what they hold keep theirs.
-    expected["Alpha"] = "stream 0 alpha";
+    expected.erase("Alpha");
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(expected["Beta"], "storage " + std::to_string(kClassB.data1));
     EXPECT_EQ(expected["Beta/Deep"], "storage " + std::to_string(kClassA.data1));

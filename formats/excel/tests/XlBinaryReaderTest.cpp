@@ -247,6 +247,10 @@ TEST(XlBinaryReader, OpeningRefusals)
     Bytes biff5 = record(0x0809, Bytes(8, 0));
     const Bytes e = eof();
     biff5.insert(biff5.end(), e.begin(), e.end());
+    // The version word decides, whatever the length: 0x0500 in a 16-byte BOF.
+    Bytes biff5Long = plain;
+    biff5Long[4] = 0x00;
+    biff5Long[5] = 0x05;
     Bytes filePass = Book{record(0x002F, {2, 0, 0, 0, 0, 0}), {{"S", {}}}, {}}.stream();
     struct Case
     {
@@ -254,9 +258,10 @@ TEST(XlBinaryReader, OpeningRefusals)
         std::string path;
         int code;
     } cases[] = {
-        {"a Book stream", compoundFile(plain, "Book"), 8004},
+        {"no workbook stream", compoundFile(plain, "Data"), 8004},
         {"first record not BOF", compoundFile(join({eof(), plain})), 8004},
         {"a BIFF5 BOF", compoundFile(biff5), 8003},
+        {"a BIFF5 version word", compoundFile(biff5Long), 8003},
         {"FILEPASS type 2", compoundFile(filePass), 8006},
         {"no EOF in the globals", compoundFile(bof(5)), 3002},
     };
@@ -283,6 +288,20 @@ TEST(XlBinaryReader, OpeningRefusals)
     XlFontTable fonts;
     EXPECT_EQ(1003, codeOf([&] { idle.read(fonts); }));
     EXPECT_EQ(8008, codeOf([&] { idle.getSheetCount(); }));
+}
+
+TEST(XlBinaryReader, WorkbookStreamNamedInAnyCase)
+{
+    // Names compare as compound files compare them; "Book" holds BIFF8 for
+    // some writers.
+    const Bytes plain = Book{{}, {{"S", eof()}}, {}}.stream();
+    for (const char* name : {"Workbook", "WORKBOOK", "workbook", "Book", "BOOK"})
+    {
+        SCOPED_TRACE(name);
+        Opened book(compoundFile(plain, name));
+        ASSERT_EQ(0, book.result);
+        EXPECT_EQ(1, book.reader.getSheetCount());
+    }
 }
 
 TEST(XlBinaryReader, PasswordsOfTheEncryptedFixtures)

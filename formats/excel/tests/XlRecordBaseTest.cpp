@@ -167,6 +167,26 @@ TEST(XlBofTest, VersionCodesAndPersistLengths)
         EXPECT_EQ(c.code, b.getHeader()->version);
         EXPECT_EQ(c.persist, b.getPersistLength()) << std::hex << c.id << " " << c.length;
     }
+    // The records after a BOF follow its version word, whatever the body
+    // length (8 bytes from early BIFF8 writers) and the build fields.
+    struct Substream
+    {
+        uint16_t id;
+        uint32_t length;
+        uint16_t word;
+        int code;
+    } substreams[] = {
+        {0x0809, 16, 0x0600, 9}, {0x0809, 8, 0x0600, 9}, {0x0809, 12, 0x0600, 9}, {0x0809, 8, 0x0500, 8},
+        {0x0809, 16, 0x0500, 8}, {0x0809, 16, 0x0000, 9}, {0x0809, 2, 0x0600, 0},  {0x0409, 6, 0x0600, 4},
+    };
+    for (const Substream& c : substreams)
+    {
+        XlHeader h(static_cast<short>(c.id), c.length, 9);
+        XlBof b(h);
+        b.verifyExcelVersion();
+        b.biffVersion = c.word;
+        EXPECT_EQ(c.code, b.substreamVersion()) << std::hex << c.id << " " << c.length << " " << c.word;
+    }
     XlBof fresh;
     EXPECT_EQ(9, fresh.getHeader()->version);
     EXPECT_EQ(0u, fresh.getHeader()->length);

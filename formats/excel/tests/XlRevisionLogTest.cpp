@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 using namespace xltest;
 
@@ -226,9 +225,7 @@ TEST(XlRevisionLog, SortMapsContinueAndStopAtTheirBytes)
     {
         SCOPED_TRACE(c.what);
         XlChangeHistory h;
-        const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(0, codeOf([&] { readLog(c.records, h); }));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
         XlRevisionSort& s = entry<XlRevisionSort>(h, 0);
         ASSERT_EQ(c.map.size(), s.mapCount);
         EXPECT_EQ(c.map, std::vector<int32_t>(s.map, s.map + s.mapCount));

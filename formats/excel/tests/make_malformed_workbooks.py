@@ -9,7 +9,7 @@ OUTDIR/manifest.txt as "<file> <expected error code>":
   interface-open.xls    INTERFACEHDR whose INTERFACEEND is gone (3002)
   rows-same.xls         every ROW record of the first sheet numbered 0 (read whole: 0)
   filepass-type2.xls    a FILEPASS of encryption type 2 after the first BOF (8006)
-  book-stream.xls       the workbook stream named "Book" (8004)
+  book-stream.xls       the workbook stream named "Book", where BIFF8 opens too (0)
   sst-huge.xls          an SST declaring 10^9 unique strings (3002)
 
     make_malformed_workbooks.py OUTDIR
@@ -74,7 +74,7 @@ def main():
     typed = cfb.excel_layout(source, 0x002F, struct.pack("<HHH", 2, 0, 0))["Workbook"]
     write("filepass-type2.xls", typed, 8006)
 
-    write("book-stream.xls", book, 8004, stream="Book")
+    write("book-stream.xls", book, 0, stream="Book")
 
     huge = bytearray(book)
     sst, _ = first(book, 0x00FC)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Lists the records of a workbook stream as offset, id and length, tab-separated:
-python3 walk_records.py FILE [STREAM]. Stops at the end of the stream or a header of type 0."""
+python3 walk_records.py FILE [STREAM]. Stops at the end of the stream or where only zero bytes
+are left; a record of type 0 before that is listed like any other."""
 import struct
 import sys
 
@@ -12,7 +13,7 @@ data = ole.openstream(name).read()
 pos = 0
 while pos + 4 <= len(data):
     rtype, length = struct.unpack_from('<HH', data, pos)
-    if rtype == 0:
+    if rtype == 0 and not any(data[pos:]):
         break
     print('%d\t0x%04X\t%d' % (pos, rtype, length))
     pos += 4 + length

@@ -181,7 +181,7 @@ void NormalizeSize(float width, float height, int32_t& outWidth, int32_t& outHei
 
 pg::ImageRef Decode(const unsigned char* header, uint32_t headerLength, const unsigned char* bits,
                     uint32_t bitsLength, MfGdiRasterBitmap::DIBColourUsage usage, const MfGdiPalette& palette,
-                    ChVector<CsColour>* colourTable)
+                    ChVector<CsColour>* colourTable, bool alpha)
 {
     uint32_t headerSize = 0;
     bool isCore = false;
@@ -278,7 +278,14 @@ pg::ImageRef Decode(const unsigned char* header, uint32_t headerLength, const un
             case 32:
             {
                 const uint32_t v = bpp == 16 ? CsLeReadUnsignedShort(in + 2 * x) : CsLeReadUnsignedLong(in + 4 * x);
-                row[x] = opaque(red.of(v), green.of(v), blue.of(v));
+                if (alpha && bpp == 32 && compression == MfGdiRasterBitmap::BI_RGB)
+                {
+                    const uint32_t a = v >> 24;
+                    row[x] = (a << 24) | (std::min(a, (v >> 16) & 0xFFu) << 16) |
+                             (std::min(a, (v >> 8) & 0xFFu) << 8) | std::min(a, v & 0xFFu);
+                }
+                else
+                    row[x] = opaque(red.of(v), green.of(v), blue.of(v));
                 break;
             }
             default: row[x] = opaque(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;

@@ -22,10 +22,11 @@ void NormalizeSize(float width, float height, int32_t& outWidth, int32_t& outHei
 
 // A DIB: header (with its colour table or masks) and bits. Colour usage 1
 // reads the table as 16-bit indices into the palette. JPEG and PNG bits go to
-// those decoders.
+// those decoders. With alpha, uncompressed 32-bit pixels are premultiplied
+// blue, green, red and alpha; otherwise they are opaque.
 pg::ImageRef Decode(const unsigned char* header, uint32_t headerLength, const unsigned char* bits,
                     uint32_t bitsLength, MfGdiRasterBitmap::DIBColourUsage usage, const MfGdiPalette& palette,
-                    ChVector<CsColour>* colourTable = nullptr);
+                    ChVector<CsColour>* colourTable = nullptr, bool alpha = false);
 
 // A device-dependent bitmap: rows of rowBytes (0: the bytes given divided by
 // the rows, at least the word-aligned row), 1, 2, 4 or 8 bits per pixel

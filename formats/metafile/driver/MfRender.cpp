@@ -14,6 +14,7 @@
 #include "formats/metafile/MfWmfPlayer.h"
 #include "formats/metafile/MfWmfReader.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/metafile/pict/PictHeader.h"
 #include "formats/metafile/pict/PictReader.h"
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/CsException.h"
@@ -23,31 +24,15 @@ using namespace mfbytes;
 
 namespace {
 
-int32_t s16be(const unsigned char* p)
-{
-    return static_cast<int16_t>((p[0] << 8) | p[1]);
-}
-
 unsigned long kindOf(const unsigned char* bytes, size_t size)
 {
     return MfSniffer::FileType(static_cast<unsigned long>(size < 256 ? size : 256), bytes);
 }
 
-// Where a QuickDraw picture's size word and frame start (after a 512-byte
-// file header or at 0), or -1 when the bytes are no picture: the "PICT"
-// file header, 512 zero bytes or the version opcode behind the frame.
-long pictStart(const unsigned char* bytes, size_t size)
+// The header of a QuickDraw picture, false when the bytes hold none.
+bool pictHeader(const unsigned char* bytes, size_t size, PictHeader& header)
 {
-    auto versionAt = [&](size_t at) {
-        return (size >= at + 2 && bytes[at] == 0x11 && bytes[at + 1] == 0x01) ||
-               (size >= at + 4 && bytes[at] == 0 && bytes[at + 1] == 0x11 && bytes[at + 2] == 0x02 &&
-                bytes[at + 3] == 0xFF);
-    };
-    if (size >= 4 && std::memcmp(bytes, "PICT", 4) == 0)
-        return size >= 522 ? 512 : -1;
-    if (size >= 522 && std::all_of(bytes, bytes + 512, [](unsigned char b) { return b == 0; }))
-        return 512;
-    return versionAt(10) ? 0 : -1;
+    return PictHeader::Read(bytes, size < PictHeader::kPeek ? size : PictHeader::kPeek, header);
 }
 
 // Whole pixels for a size in pixels, at least 1, the pair capped to the
@@ -90,12 +75,11 @@ bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& wi
     const unsigned long kind = kindOf(bytes, size);
     if (kind == MfSniffer::NONE)
     {
-        const long at = pictStart(bytes, size);
-        if (at < 0 || size < size_t(at) + 10)
+        PictHeader header;
+        if (!pictHeader(bytes, size, header))
             return false;
-        // The frame at 72 points per inch; 600 pixels square without one.
-        const double w = double(s16be(bytes + at + 8)) - s16be(bytes + at + 4);
-        const double h = double(s16be(bytes + at + 6)) - s16be(bytes + at + 2);
+        // The frame in points; 600 pixels square without one.
+        const double w = header.m_width, h = header.m_height;
         if (w >= 1 && h >= 1)
             clampSize(w * 96.0 / 72.0, h * 96.0 / 72.0, width, height);
         else
@@ -168,7 +152,8 @@ bool MfRender::pictureSize(const unsigned char* bytes, size_t size, uint32_t& wi
 MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t size, uint32_t width, uint32_t height)
 {
     const unsigned long kind = kindOf(bytes, size);
-    const bool pict = kind == MfSniffer::NONE && pictStart(bytes, size) >= 0;
+    PictHeader header;
+    const bool pict = kind == MfSniffer::NONE && pictHeader(bytes, size, header);
     if (kind == MfSniffer::NONE && !pict)
         throw CsException(9005);
     if (width < 1 || height < 1 || size > 0x7FFFFFFFu)
@@ -188,9 +173,8 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
         // The reader fits its frame into the driver's units with one scale
         // for both axes, which leaves a strip of a bitmap whose units do not
         // keep the frame's aspect: the frame is spread over every pixel.
-        const long at = pictStart(bytes, size);
-        const double fw = double(s16be(bytes + at + 8)) - s16be(bytes + at + 4);
-        const double fh = double(s16be(bytes + at + 6)) - s16be(bytes + at + 2);
+        const double fw = double(header.m_frame[2]) - header.m_frame[0];
+        const double fh = double(header.m_frame[3]) - header.m_frame[1];
         if (fw >= 1 && fh >= 1)
         {
             const double s = std::min(w / fw, h / fh);

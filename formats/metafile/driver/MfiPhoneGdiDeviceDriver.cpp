@@ -46,6 +46,26 @@ pg::Rgba rgba(const CsColour& c)
     return {(c.red & 0xFF) / 255.0, (c.green & 0xFF) / 255.0, (c.blue & 0xFF) / 255.0, alphaOf(c)};
 }
 
+// Gradient stops from parallel colour and position lists, in rising order;
+// fromFocus turns positions measured from the boundary into offsets from the
+// focus. Empty when the lists are empty or differ in length.
+std::vector<pg::Gradient::Stop> stopsOf(const ChVector<CsColour>& colours, const ChVector<double>& positions,
+                                        bool fromFocus)
+{
+    std::vector<pg::Gradient::Stop> stops;
+    if (colours.m_count == 0 || colours.m_count != positions.m_count)
+        return stops;
+    for (uint32_t i = 0; i < colours.m_count; ++i)
+    {
+        double at = positions.m_vector[i];
+        at = std::isfinite(at) ? std::min(1.0, std::max(0.0, at)) : 0;
+        stops.push_back({fromFocus ? 1 - at : at, rgba(colours.m_vector[i])});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const pg::Gradient::Stop& a, const pg::Gradient::Stop& b) { return a.offset < b.offset; });
+    return stops;
+}
+
 // Dash lengths by the pen's line style, in user units.
 std::vector<double> dashesOf(uint32_t style)
 {
@@ -264,7 +284,7 @@ void MfiPhoneGdiDeviceDriver::ApplyBrush(const MfGdiDeviceContext& dc, const MfG
         }
         break;
     default:
-        m_context->setFillColor(rgba(b->getColor()));
+        m_context->setFillColor(rgba(b->m_backgroundFill ? dc.m_bkColour : b->getColor()));
         break;
     }
 }
@@ -313,9 +333,7 @@ void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePa
     if (fill && brush && brush->getGradient())
     {
         m_context->clip();
-        const CsRect<double>& g = brush->getGradientRect();
-        const double cx = g[0] + (g[2] - g[0]) * 0.5;
-        m_context->drawLinearGradient(*brush->getGradient(), {cx, g[1]}, {cx, g[3]}, true, true);
+        brush->fillGradient(*m_context, path.getCGPath()->bounds());
         if (stroke)
         {
             m_context->addPath(*path.getCGPath());
@@ -474,7 +492,14 @@ void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32
         const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
         if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
         {
-            if (brush && brush->getGradient())
+            if (brush && brush->getGradient() && brush->isRadial())
+            {
+                m_context->save();
+                m_context->clipToRect(box);
+                brush->fillGradient(*m_context, box);
+                m_context->restore();
+            }
+            else if (brush && brush->getGradient())
             {
                 m_context->save();
                 m_context->clipToRect(box);
@@ -790,27 +815,60 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContext&, const CsRect<double>& extent,
                                                                const CsColour& start, const CsColour& end,
-                                                               MfGdiBrush::WRAPMODE, const CsMatrix2D<double>& m,
-                                                               bool, const ChVector<CsColour>&,
-                                                               const ChVector<double>&, const ChVector<double>&,
-                                                               const ChVector<double>&)
+                                                               MfGdiBrush::WRAPMODE wrap, const CsMatrix2D<double>& m,
+                                                               bool, const ChVector<CsColour>& colours,
+                                                               const ChVector<double>& positions,
+                                                               const ChVector<double>&, const ChVector<double>&)
 {
+    std::vector<pg::Gradient::Stop> stops = stopsOf(colours, positions, false);
+    if (stops.empty())
+        stops = {{0, rgba(start)}, {1, rgba(end)}};
+    if (wrap == MfGdiBrush::WRAP_TILE_FLIP_X)
+    {
+        // Mirrored about the middle: the first colour in the middle, the
+        // last one at both ends.
+        std::vector<pg::Gradient::Stop> mirrored;
+        for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+            mirrored.push_back({0.5 - it->offset * 0.5, it->colour});
+        for (const pg::Gradient::Stop& s : stops)
+            mirrored.push_back({0.5 + s.offset * 0.5, s.colour});
+        stops.swap(mirrored);
+    }
     iPhoneBrush* b = new iPhoneBrush;
     b->setStyle(MfGdiBrush::BS_SOLID);
     b->setColor(start);
-    b->setGradient(std::make_shared<pg::Gradient>(rgba(start), rgba(end)));
+    b->setGradient(std::make_shared<pg::Gradient>(stops));
     b->setGradientRect(extent);
     b->setGradientTransform(m);
     return b;
 }
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
-    MfGdiDeviceContext&, const ChVector<CsPoint<double> >&, const CsColour& centreColour, const CsPoint<double>&,
-    const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>&,
-    const ChVector<double>&, const ChVector<double>&, const ChVector<double>&, double, double)
+    MfGdiDeviceContext&, const ChVector<CsPoint<double> >&, const CsColour& centreColour, const CsPoint<double>& centre,
+    const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>& colours,
+    const ChVector<double>& positions, const ChVector<double>&, const ChVector<double>&, double, double)
 {
-    warn("path gradient brush drawn in its centre colour");
-    return CreateSolidBrush(centreColour);
+    // Positions run from the boundary toward the focus: the colour of the
+    // highest lies at the focus, that of the lowest on the boundary, the
+    // others spread between; without a list the centre colour fills the
+    // shape.
+    std::vector<pg::Gradient::Stop> stops = stopsOf(colours, positions, true);
+    if (stops.size() > 1 && stops.back().offset > stops.front().offset)
+    {
+        const double low = stops.front().offset, span = stops.back().offset - low;
+        for (pg::Gradient::Stop& s : stops)
+            s.offset = (s.offset - low) / span;
+    }
+    if (stops.empty())
+        stops = {{0, rgba(centreColour)}, {1, rgba(centreColour)}};
+    iPhoneBrush* b = new iPhoneBrush;
+    b->setStyle(MfGdiBrush::BS_SOLID);
+    b->setColor(centreColour);
+    b->setGradient(std::make_shared<pg::Gradient>(stops));
+    const double fx = std::isfinite(centre[0]) ? std::min(1.0, std::max(0.0, centre[0])) : 0.5;
+    const double fy = std::isfinite(centre[1]) ? std::min(1.0, std::max(0.0, centre[1])) : 0.5;
+    b->setRadialFocus(CsPoint<double>(fx, fy));
+    return b;
 }
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
@@ -910,6 +968,15 @@ MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDIBitmap(const unsigned char* 
     ChVector<CsColour> mono;
     pg::ImageRef image = DibDecode::Decode(header, headerLength, bits, bitsLength, usage, palette, &mono);
     return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, orientation, image, &mono);
+}
+
+MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                                                const unsigned char* bits, uint32_t bitsLength,
+                                                                const MfGdiPalette& palette)
+{
+    return new iPhoneBitmap(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(),
+                            DibDecode::Decode(header, headerLength, bits, bitsLength, MfGdiRasterBitmap::DIB_RGB_COLORS,
+                                              palette, nullptr, true));
 }
 
 MfGdiRasterBitmap* MfiPhoneGdiDeviceDriver::CreateDDBitmap(int32_t width, int32_t height, int32_t,

@@ -165,6 +165,9 @@ public:
                                       uint32_t bitsLength, MfGdiRasterBitmap::DIBColourUsage usage,
                                       const MfGdiPalette& palette, bool flag1,
                                       MfGdiRasterBitmap::Orientation orientation, bool flag2) override;
+    MfGdiRasterBitmap* CreateAlphaDIBitmap(const unsigned char* header, uint32_t headerLength,
+                                           const unsigned char* bits, uint32_t bitsLength,
+                                           const MfGdiPalette& palette) override;
     MfGdiRasterBitmap* CreateDDBitmap(int32_t width, int32_t height, int32_t planes, int32_t bitsPerPixel,
                                       const unsigned char* bits, uint32_t length, const MfGdiPalette& palette,
                                       MfGdiRasterBitmap::Orientation orientation) override;

@@ -1,6 +1,10 @@
 #include "formats/metafile/driver/iPhoneBrush.h"
 
 #include "formats/metafile/MfGdiDeviceContext.h"
+#include "platform/graphics/PgContext.h"
+
+#include <algorithm>
+#include <cmath>
 
 iPhoneBrush::iPhoneBrush() : m_style(BS_NULL), m_gradientRect(0, 0, 0, 0) {}
 
@@ -12,4 +16,23 @@ iPhoneBrush::iPhoneBrush(const std::shared_ptr<TextureData>& texture)
 void iPhoneBrush::SelectInto(MfGdiDeviceContext& dc) const
 {
     dc.SetBrush(*this);
+}
+
+void iPhoneBrush::fillGradient(pg::Context& c, const pg::Rect& box) const
+{
+    if (!m_gradient)
+        return;
+    if (m_radial)
+    {
+        // Out to the box's farthest corner, so the last colour reaches the
+        // corners as it does in the shape's own box.
+        const pg::Point centre{box.x + box.w * m_focus[0], box.y + box.h * m_focus[1]};
+        const double dx = std::max(std::fabs(centre.x - box.x), std::fabs(box.x + box.w - centre.x));
+        const double dy = std::max(std::fabs(centre.y - box.y), std::fabs(box.y + box.h - centre.y));
+        c.drawRadialGradient(*m_gradient, centre, std::hypot(dx, dy));
+        return;
+    }
+    const CsRect<double>& g = m_gradientRect;
+    const double cx = g[0] + (g[2] - g[0]) * 0.5;
+    c.drawLinearGradient(*m_gradient, {cx, g[1]}, {cx, g[3]}, true, true);
 }

@@ -4,10 +4,12 @@
 #include "formats/metafile/MfGdiObject.h"
 #include "foundation/geometry/CsColour.h"
 #include "foundation/geometry/CsMatrix2D.h"
+#include "foundation/geometry/CsPoint.h"
 #include "platform/graphics/PgTypes.h"
 
 // A brush of the platform driver: solid, hollow or pattern, optionally with a
-// two-colour gradient that shape drawing uses instead of the colour.
+// gradient that shape drawing uses instead of the colour: linear across its
+// gradient rectangle, or radial from a focus inside the filled shape's box.
 class iPhoneBrush : public MfGdiBrush
 {
 public:
@@ -46,6 +48,17 @@ public:
     const CsRect<double>& getGradientRect() const { return m_gradientRect; }
     void setGradientTransform(const CsMatrix2D<double>& m) { m_gradientTransform = m; }
     const CsMatrix2D<double>& getGradientTransform() const { return m_gradientTransform; }
+    // A radial gradient: the focus as fractions of the filled box (0, 0 the
+    // top-left corner, 1, 1 the bottom-right one).
+    void setRadialFocus(const CsPoint<double>& focus)
+    {
+        m_radial = true;
+        m_focus = focus;
+    }
+    bool isRadial() const { return m_radial; }
+    // Draws the gradient over the context's clip for a shape whose box (in
+    // the context's user space) is box.
+    void fillGradient(pg::Context& c, const pg::Rect& box) const;
     const std::shared_ptr<TextureData>& getTextureData() const { return m_texture; }
     // The hatch of a hatched brush (style 2), -1 for none.
     void setHatch(int32_t hatch) { m_hatch = hatch; }
@@ -58,5 +71,7 @@ private:
     pg::GradientRef m_gradient;
     CsRect<double> m_gradientRect;
     CsMatrix2D<double> m_gradientTransform;
+    bool m_radial = false;
+    CsPoint<double> m_focus;
     int32_t m_hatch = -1;
 };

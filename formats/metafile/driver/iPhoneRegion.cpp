@@ -296,10 +296,16 @@ void iPhoneRegion::Paint(MfGdiDeviceContext& dc) const
     m_region.FillPath(*c);
     if (fill && brush->getGradient())
     {
+        // A radial gradient spreads over the region's bounding box.
+        pg::Rect box = m_region.Rects().empty() ? pg::Rect() : m_region.Rects().front();
+        for (const pg::Rect& r : m_region.Rects())
+        {
+            const double x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+            box.x = std::min(box.x, r.x), box.y = std::min(box.y, r.y);
+            box.w = x1 - box.x, box.h = y1 - box.y;
+        }
         c->clip();
-        const CsRect<double>& g = brush->getGradientRect();
-        const double cx = g[0] + (g[2] - g[0]) * 0.5;
-        c->drawLinearGradient(*brush->getGradient(), {cx, g[1]}, {cx, g[3]}, true, true);
+        brush->fillGradient(*c, box);
         if (stroke)
         {
             m_region.FillPath(*c);

@@ -5,6 +5,7 @@
 
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/metafile/pict/PictHeader.h"
 #include "foundation/base/ChIStream.h"
 #include "foundation/base/CsException.h"
 
@@ -219,42 +220,34 @@ int16_t PictReader::GetOpCode()
 
 void PictReader::ParseFileHeader()
 {
-    // The words read while looking for the header do not count as position.
-    auto word = [&] {
-        const uint32_t w = static_cast<uint32_t>(GetLong());
-        m_position -= 4;
-        return w;
-    };
-    const uint32_t first = word();
     auto seekTo = [&](uint32_t at) {
         if (at > m_size || m_stream.seek(int32_t(at) - int32_t(m_offset), 1))
             throw CsException(6002);
         m_offset = at;
     };
-    if (first == 0x50494354u) // "PICT" and the rest of a 512-byte file header
-        seekTo(512);
-    else if (first == 0)
+    // The picture is found by its version opcode, with or without the file
+    // header before it, whatever that header holds.
+    unsigned char head[PictHeader::kPeek];
+    const uint32_t peek = m_size < sizeof head ? m_size : uint32_t(sizeof head);
+    if (m_stream.read(head, int32_t(peek)) != int32_t(peek))
+        throw CsException(6002);
+    m_offset = peek;
+    PictHeader header;
+    if (PictHeader::Read(head, peek, header))
     {
-        bool zero = true;
-        for (int i = 0; i < 127 && zero; ++i)
-            zero = word() == 0;
-        if (!zero)
-            seekTo(0);
-    }
-    else
-    {
-        seekTo(10);
+        seekTo(header.m_start + 10);
         m_position = 10;
+        m_pictureSize = static_cast<uint16_t>((head[header.m_start] << 8) | head[header.m_start + 1]);
+        CheckViewBox(header.m_frame);
+        if (allZero(header.m_frame))
+            m_empty = true;
         m_opWidth = 1;
         return;
     }
-    m_position = 0;
-    m_pictureSize = static_cast<uint16_t>(GetShort());
-    const int16_t top = GetShort(), left = GetShort(), bottom = GetShort(), right = GetShort();
-    const CsRect<int16_t> frame(left, top, right, bottom);
-    CheckViewBox(frame);
-    if (allZero(frame))
-        m_empty = true;
+    // Neither a version opcode nor a file header: the opcodes are read from
+    // byte 10 on, without size and frame.
+    seekTo(10);
+    m_position = 10;
     m_opWidth = 1;
 }
 

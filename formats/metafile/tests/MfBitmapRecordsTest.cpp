@@ -372,7 +372,12 @@ TEST(MfBitmapRecords, WmfIndependentBitmaps)
         ASSERT_EQ(playWmf(d, r), 0);
         EXPECT_EQ(d.calls(), "CreateDIBitmap 48 8 0 0 0 0\n"
                              "BitBlt 6 5 4 3 bitmap(0x0) 2 1 13369376 [1 0 0 1 0 0] 0\n");
-        EXPECT_EQ(playWmf(d, wmf(2368, 24)), 9007);
+        // Without a bitmap: the brush fills by the raster operation.
+        Bytes patch = wmf(2368, 24);
+        patch.at32(6, 0xF00021).at16(16, 7).at16(18, 8).at16(20, 9).at16(22, 10);
+        Devices e;
+        EXPECT_EQ(playWmf(e, patch), 0);
+        EXPECT_NE(e.calls().find("10 9 8 7"), std::string::npos) << e.calls();
     }
     {
         Bytes r = withDib(2881, 26);

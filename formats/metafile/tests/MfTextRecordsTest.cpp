@@ -127,14 +127,17 @@ TEST(MfTextRecords, EmfFonts)
         std::string expect; // the start of the CreateFont line after its height
     } cases[] = {
         {"plain", emfFont(332, 0, 0, 0x22, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 2 32 \"Arial\""},
-        {"104 bytes", emfFont(104, 0, 0, 0, u"Arial"), 9007, ""},
-        {"328 bytes", emfFont(328, 0, 0, 0, u"Arial"), 9007, ""},
-        {"quality 5", emfFont(332, 0, 5, 0, u"Arial"), 9007, ""},
-        {"character set 3", emfFont(332, 3, 0, 0, u"Arial"), 9007, ""},
+        // The logical font alone, and values newer than the checks: taken
+        // with their defaults.
+        {"104 bytes", emfFont(104, 0, 0, 0, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"Arial\""},
+        {"103 bytes", emfFont(103, 0, 0, 0, u"Arial"), 9007, ""},
+        {"328 bytes", emfFont(328, 0, 0, 0, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"Arial\""},
+        {"quality 5", emfFont(332, 0, 5, 0, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"Arial\""},
+        {"character set 3", emfFont(332, 3, 0, 0, u"Arial"), 0, "CreateFont -16 0 0 0 400 0 0 0 1 0 0 0 0 0 "},
         {"character set 204", emfFont(332, 204, 0, 0, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 204 0 0 0 0 0 \"X\""},
         {"pitch and family 0x08", emfFont(332, 0, 0, 0x08, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 1 0 "},
         {"pitch and family 0x31", emfFont(332, 0, 0, 0x31, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 1 48 "},
-        {"pitch and family 0x61", emfFont(332, 0, 0, 0x61, u"X"), 9007, ""},
+        {"pitch and family 0x61", emfFont(332, 0, 0, 0x61, u"X"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 1 0 "},
         {"leading @", emfFont(332, 0, 0, 0, u"@MS Mincho"), 0, "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"MS Mincho\""},
         {"32-unit face", emfFont(332, 0, 0, 0, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"), 0,
          "CreateFont -16 0 0 0 400 0 0 0 0 0 0 0 0 0 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\""},
@@ -161,9 +164,9 @@ TEST(MfTextRecords, WmfFonts)
     } cases[] = {
         {"plain", wmfFont(0, 0, 0x12, "Times New Roman"), 0,
          "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 2 16 \"Times New Roman\""},
-        {"quality 5", wmfFont(0, 5, 0, "X"), 9007, ""},
-        {"character set 3", wmfFont(3, 0, 0, "X"), 9007, ""},
-        {"pitch and family 0x61", wmfFont(0, 0, 0x61, "X"), 9007, ""},
+        {"quality 5", wmfFont(0, 5, 0, "X"), 0, "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 0 0 \"X\""},
+        {"character set 3", wmfFont(3, 0, 0, "X"), 0, "CreateFont -12 0 0 0 700 0 0 0 1 0 0 0 0 0 "},
+        {"pitch and family 0x61", wmfFont(0, 0, 0x61, "X"), 0, "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 1 0 "},
         {"leading @ and bytes as units", wmfFont(0, 0, 0, "@\xE9t\xE9"), 0,
          "CreateFont -12 0 0 0 700 0 0 0 0 0 0 0 0 0 \"\\u00E9t\\u00E9\""},
         {"40-byte face kept to 32", wmfFont(0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"), 0,

@@ -1,7 +1,6 @@
 // The WMF reader and player on the recording driver.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "formats/metafile/MfGdiGraphicsDevice.h"
 #include "formats/metafile/MfWmfPlayer.h"
@@ -142,29 +141,30 @@ TEST(MfWmfReader, WordCountsAndShortStreams)
     Played b(zero.finish());
     EXPECT_EQ(b.calls(), "LineTo 1 1\nDone\n");
 
-    // A count far beyond the file: the play ends there, quickly.
+    // A count far beyond the file: the play ends there.
     Wmf huge;
     withPen(huge.header()).rec(531, {1, 1});
     huge.put32(0x7FFFFFFF);
     huge.put16(531);
-    const auto start = std::chrono::steady_clock::now();
     Played c(huge.finish());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(c.code, 0);
     EXPECT_EQ(c.calls(), "LineTo 1 1\nDone\n");
 }
 
-TEST(MfWmfPlayer, ErrorsThatEndThePlay)
+// A record that cannot be played is skipped (and reported) or, when it names
+// no palette, ignored; the records after it are drawn.
+TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
 {
     struct Case
     {
         const char* name;
         std::vector<uint16_t> raw; // a record as words
+        int32_t code;
     } cases[] = {
-        {"6-byte SETROP2", {3, 0, 260}},
-        {"short INTERSECTCLIPRECT", {5, 0, 1046, 1, 2}},
-        {"palette entries without palette", {5, 0, 55, 0, 0}},
-        {"resize without palette", {4, 0, 313, 4}},
+        {"6-byte SETROP2", {3, 0, 260}, 9007},
+        {"short INTERSECTCLIPRECT", {5, 0, 1046, 1, 2}, 9007},
+        {"palette entries without palette", {5, 0, 55, 0, 0}, 0},
+        {"resize without palette", {4, 0, 313, 4}, 0},
     };
     for (const Case& c : cases)
     {
@@ -174,9 +174,19 @@ TEST(MfWmfPlayer, ErrorsThatEndThePlay)
             w.put16(v);
         w.rec(531, {1, 1}).eof();
         Played p(w.finish());
-        EXPECT_EQ(p.code, 9001) << c.name;
-        EXPECT_EQ(p.calls(), "") << c.name;
+        EXPECT_EQ(p.code, c.code) << c.name;
+        EXPECT_NE(p.calls().find("LineTo 1 1"), std::string::npos) << c.name;
     }
+    // An object that cannot be made keeps its slot: brush 1 is the green one.
+    Wmf w;
+    w.header();
+    w.rec(764, {0, 0x00FF, 0, 0}).rec(764, {10, 0, 0, 0}).rec(764, {0, 0xFF00, 0, 0}).rec(301, {2});
+    w.rec(1051, {4, 4, 0, 0}).eof();
+    Played p(w.finish());
+    EXPECT_EQ(p.code, 9007);
+    const MfGdiBrush* brush = p.device.Context().m_brush;
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(static_cast<const rec::RecBrush*>(brush)->m_colour, CsColour(0x00FF00u));
 }
 
 TEST(MfWmfPlayer, RecordCases)
@@ -190,9 +200,9 @@ TEST(MfWmfPlayer, RecordCases)
     } cases[] = {
         {"rectangle", {7, 0, 1051, 40, 30, 20, 10}, "Rectangle 10 20 30 40", 0},
         {"roundrect 18 bytes", {9, 0, 1564, 4, 6, 40, 30, 20, 10}, "RoundRect 10 20 30 40 3 2", 0},
-        {"roundrect 20 bytes", {10, 0, 1564, 4, 6, 40, 30, 20, 10, 0}, "", 9007},
+        {"roundrect 20 bytes", {10, 0, 1564, 4, 6, 40, 30, 20, 10, 0}, "RoundRect 10 20 30 40 3 2", 0},
         {"arc 24 bytes", {12, 0, 2071, 1, 2, 3, 4, 40, 30, 20, 10, 0}, "Arc 10 20 30 40 4 3 2 1", 0},
-        {"chord 24 bytes", {12, 0, 2096, 1, 2, 3, 4, 40, 30, 20, 10, 0}, "", 9007},
+        {"chord 24 bytes", {12, 0, 2096, 1, 2, 3, 4, 40, 30, 20, 10, 0}, "Chord 10 20 30 40 4 3 2 1", 0},
         {"polyline 10 bytes", {5, 0, 805, 1, 0}, "", 0},
         {"polyline", {9, 0, 805, 2, 1, 2, 3, 0xFFFF}, "Polyline {(1,2) (3,-1)}", 0},
         {"polyline points beyond", {7, 0, 805, 2, 1, 2}, "", 9007},

@@ -15,8 +15,7 @@ typedef std::vector<unsigned char> Bytes;
 
 bool readStream(SsrwOORootStorage& root, const char* name, Bytes& out)
 {
-    std::vector<unsigned short> wide(name, name + std::strlen(name) + 1);
-    if (!root.hasChild(wide.data()))
+    if (root.findChild(name) != 1)
         return false;
     std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
     out.resize(s->getBytesAvailableToRead());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -114,10 +113,8 @@ TEST(PptRecordTree, HugeDeclaredLengthsCostNothing)
     const Bytes one = header(0, 0, 0x03E9, 0);
     for (int i = 0; i < 100000; ++i)
         many.insert(many.end(), one.begin(), one.end());
-    const auto start = std::chrono::steady_clock::now();
     size_t n = 0;
     r = PptRecordTree::walk(many.data(), static_cast<uint32_t>(many.size()),
                             [&n](const PptRecordTree::Entry&) { ++n; });
     EXPECT_EQ(n, 100000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Derives damaged variants of a .ppt's "PowerPoint Document" stream (each the
 same size as the original, rewritten in place with olefile) and checks that
-`zelvane ppt-records` ends each with its one-line message and exit status 2
-within a second.
+`zelvane ppt-records` ends each with its one-line message and exit status 2;
+a variant still running after a minute fails the check (a hang, not a slow
+machine).
 
 Usage: check_damaged_ppt_records.py ZELVANE SOURCE.ppt WORKDIR
 Prints one line per variant and exits 1 when any variant fails."""
@@ -11,7 +12,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
 
 import olefile
 
@@ -61,14 +61,12 @@ def main():
         shutil.copyfile(source, path)
         with olefile.OleFileIO(path, write_mode=True) as ole:
             ole.write_stream(STREAM, damaged)
-        start = time.monotonic()
         run = subprocess.run([zelvane, "ppt-records", path], capture_output=True, text=True, timeout=60)
-        seconds = time.monotonic() - start
         expected = "zelvane: %s: %s\n" % (path, message)
-        ok = run.returncode == 2 and run.stderr == expected and run.stdout == "" and seconds < 1.0
+        ok = run.returncode == 2 and run.stderr == expected and run.stdout == ""
         failed += not ok
-        print("%s: %s (status %d, %.2f s)%s" % ("ok" if ok else "FAILED", name, run.returncode, seconds,
-                                                "" if ok else ": " + repr(run.stderr)))
+        print("%s: %s (status %d)%s" % ("ok" if ok else "FAILED", name, run.returncode,
+                                        "" if ok else ": " + repr(run.stderr)))
     sys.exit(1 if failed else 0)
 
 

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""Makes tests/data/records.ppt from the committed tests/data/records.fodp with
-LibreOffice, in a private profile that keeps the page preview out of the
-summary information (so the file stays small):
+"""Makes tests/data/NAME.ppt from the committed tests/data/NAME.fodp with
+LibreOffice (the project's runner, tools/testsupport/zvtools.py), in a
+profile that keeps the page preview out of the summary information (so the
+file stays small):
 
-    /usr/bin/python3 formats/powerpoint/tests/make_records_ppt.py
+    /usr/bin/python3 formats/powerpoint/tests/make_records_ppt.py [NAME ...]
 
-which runs soffice --headless --convert-to ppt --outdir DATA records.fodp."""
+NAME defaults to records; factory is the other fixture made this way."""
 import os
-import subprocess
-import tempfile
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 PROFILE = """<?xml version="1.0" encoding="UTF-8"?>
@@ -19,10 +22,5 @@ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 </oor:items>
 """
 
-with tempfile.TemporaryDirectory() as profile:
-    os.makedirs(os.path.join(profile, "user"))
-    with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
-        f.write(PROFILE)
-    subprocess.run(["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--convert-to", "ppt",
-                    "--outdir", DATA, os.path.join(DATA, "records.fodp")],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+for name in sys.argv[1:] or ["records"]:
+    zvtools.convert(os.path.join(DATA, name + ".fodp"), "ppt", DATA, registry=PROFILE)

@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 """Lists the record tree of the "PowerPoint Document" stream of a .ppt, one
 line per record: two spaces per depth, offset, type, instance, version and
-body length. Records of version 0xF are containers and are entered.
+body length. Records of version 0xF are containers and are entered. With
+--names each line ends with the record type's [MS-PPT] name (- for none).
 
-Usage: walk_ppt_records.py FILE"""
+Usage: walk_ppt_records.py FILE [--names]"""
 import struct
 import sys
 
 import olefile
+
+from ppt_record_names import NAMES
+
+SHOW_NAMES = "--names" in sys.argv[2:]
 
 
 def walk(data, start, end, depth, out):
@@ -15,7 +20,10 @@ def walk(data, start, end, depth, out):
     while p < end:
         word, rtype, length = struct.unpack_from("<HHi", data, p)
         ver, inst = word & 0xF, word >> 4
-        out.append("%s%d 0x%04X %d %d %d" % ("  " * depth, p, rtype, inst, ver, length))
+        line = "%s%d 0x%04X %d %d %d" % ("  " * depth, p, rtype, inst, ver, length)
+        if SHOW_NAMES:
+            line += " " + NAMES.get(rtype, "-")
+        out.append(line)
         if ver == 0xF:
             walk(data, p + 8, p + 8 + length, depth + 1, out)
         p += 8 + length

@@ -119,6 +119,21 @@ TEST(CompoundFileObjects, TypedValuesRoundTripThroughAFile)
     EXPECT_FALSE(root.hasChild(u16(u"Alph")));
     std::unique_ptr<SsrwOOStorage> folded(root.openStorage("ALPHA"));
     folded.reset();
+    // findChild compares as opening does: a-z folded, nothing else; the
+    // length must match; only direct children count ("Data" is in Alpha).
+    struct Lookup
+    {
+        const char16_t* name;
+        int type;
+    } lookups[] = {
+        {u"Alpha", 0},         {u"ALPHA", 0},         {u"aLpHa", 0},         {u"Alph", -1},
+        {u"Alphaa", -1},       {u"EMPTY", 0},         {u"R\u00e9sum\u0101", 1}, {u"R\u00e9SUM\u0101", 1},
+        {u"R\u00c9sum\u0101", -1}, {u"R\u00e9sum\u0100", -1}, {u"Data", -1},
+    };
+    for (const Lookup& l : lookups)
+        EXPECT_EQ(l.type, root.findChild(u16(l.name))) << static_cast<int>(&l - lookups);
+    EXPECT_EQ(0, root.findChild("alpha"));
+    EXPECT_EQ(-1, root.findChild("A-name-of-forty-characters-in-8-bit-tex"));
     EXPECT_EQ(codeOf([&] { root.openStream("Nope"); }), 11);
     EXPECT_EQ(codeOf([&] { root.openStorage("R\xE9sum\xE9"); }), 11);
     // A name too long for the fixed buffer is still looked up.

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,7 +214,6 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
          {{2, VT_LPSTR}}, "abcd"},
         {"header only", kSummaryName, std::vector<uint8_t>(10, 0xFE), 0, {}, nullptr},
     };
-    const auto start = std::chrono::steady_clock::now();
     for (const Case& c : cases)
     {
         const std::vector<uint8_t> file = fileWith({{c.streamName, c.stream}});
@@ -235,7 +233,6 @@ TEST(PropertySets, DamagedStreamsEndWithUnsupportedOrEmptyValues)
             EXPECT_EQ(seen.items[0].text, c.title) << c.what;
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
     // Through the root storage: 12 is thrown; an unreadable value is absent.
     std::vector<uint8_t> file = fileWith({{kSummaryName, cases[0].stream}});

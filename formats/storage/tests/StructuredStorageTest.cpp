@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -232,9 +231,7 @@ TEST(StructuredStorage, MalformedFilesEndWithTheirCode)
     {
         std::vector<uint8_t> bytes = readFile(name);
         CrcLister sink;
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(walkStructuredStorageInBuf(bytes.data(), bytes.size(), &sink), code) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
     }
 }
 

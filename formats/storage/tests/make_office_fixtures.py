@@ -28,13 +28,8 @@ carry "EncryptionData" typed as a sequence of NamedValue holding
 with "OOXPassword" alone or "CryptoType" "Agile" the store fails with a
 write error, and a plain "Password" argument writes an unencrypted package.
 """
-import contextlib
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
 import uno
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport"))
@@ -52,44 +47,9 @@ def prop(name, value):
     return p
 
 
-def connect(profile):
-    pipe = "zvfixtures%d" % os.getpid()
-    proc = subprocess.Popen(zvtools.soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe])
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(100):
-        try:
-            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-            return proc, ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        except Exception:
-            time.sleep(0.2)
-    proc.kill()
-    raise RuntimeError("soffice did not answer")
-
-
-@contextlib.contextmanager
-def office(prefix="zvlo"):
-    """LibreOffice on a profile of its own: yields its desktop. On leaving, it
-    is asked to end (killing the process that started it would leave
-    soffice.bin running), waited for (killed after 30 s) and its profile
-    removed."""
-    profile = tempfile.mkdtemp(prefix=prefix)
-    proc = desktop = None
-    try:
-        proc, desktop = connect(profile)
-        yield desktop
-    finally:
-        try:
-            if desktop is not None:
-                desktop.terminate()
-        except Exception:
-            pass
-        if proc is not None:
-            try:
-                proc.wait(timeout=30)
-            except Exception:
-                proc.kill()
-        shutil.rmtree(profile, ignore_errors=True)
+# LibreOffice on a profile of its own, through the project's one runner:
+# `with office() as desktop:`.
+office = zvtools.office
 
 
 def load(desktop, name):

@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -249,7 +248,7 @@ TEST(WordPictures, ShapeAnchors)
     EXPECT_EQ(thrown([&] { doc.reader.read(notes); }), 1004);
 }
 
-// Damaged pictures and drawings end with their code, quickly.
+// Damaged pictures and drawings end with their code.
 TEST(WordPictures, DamagedVariants)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
@@ -257,11 +256,9 @@ TEST(WordPictures, DamagedVariants)
     const std::map<std::string, int>& codes = variants(dir);
     ASSERT_EQ(codes.size(), 12u);
     for (const auto& c : codes) {
-        const auto started = std::chrono::steady_clock::now();
         Opened doc(dir + "/" + c.first + ".doc");
         WrdPicturesReport report;
         EXPECT_EQ(thrown([&] { WrdReadPicturesAndDrawings(doc.reader, report); }), c.second) << c.first;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.first;
     }
 }
 

@@ -1,11 +1,14 @@
 // Styles and the style sheet: slots and the default style, the built-in
 // styles of a new document, table parts, copies, and the resolution of
 // runs, paragraphs and tables along the based-on chains.
+#include "formats/storage/SsrwOOVectorStream.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdParser.h"
+#include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
@@ -581,4 +584,102 @@ TEST(WordStyleSheetReading, KeepsWhatTheModelDoesNotInterpret)
     EXPECT_EQ(Bytes(cut.begin() + 2, cut.end()), sheet->getStyle(0).fixedPartAsRead);
     EXPECT_TRUE(newSheet()->headerAsRead.empty());
     EXPECT_TRUE(newSheet()->getStyle(0).fixedPartAsRead.empty());
+}
+
+// The header and each description are read by their own sizes: bytes a later
+// writer put after the known fields are kept and written back, fields a short
+// description leaves out keep their defaults.
+TEST(WordStyleSheetReading, DeclaredSizesReadAndWrittenBack)
+{
+    const Bytes extra = {0xDE, 0xAD, 0xBE, 0xEF};
+    StdFields normal;
+    normal.cupx = 2;
+    normal.name = "Normal";
+    normal.tail = {paraGroup(0, kCentred), group(kSize24), extra};
+    StdFields heading = normal; // its character group left out
+    heading.name = "Heading";
+    heading.basedOn = 0;
+    heading.tail = {paraGroup(1, kRight)};
+    for (uint16_t base : {18, 24}) {
+        Bytes first = description(normal, base);
+        for (uint32_t i = 12; i < base; ++i)
+            first[2 + i] = static_cast<unsigned char>(0x40 + i);
+        const Bytes bytes = sheetBytes(22, base, {first, description(heading, base)});
+        wordtest::LogCapture log;
+        auto sheet = readSheet(bytes, eWord2003);
+        EXPECT_EQ(14, sheet->defaultComplexScriptFont) << base;
+        const WrdStyle& s0 = sheet->getStyle(0);
+        EXPECT_EQ(extra, s0.tailAsRead) << base;
+        EXPECT_EQ(24, s0.getResolvedCharProps().getFontSize()) << base;
+        const WrdStyle& s1 = sheet->getStyle(1);
+        EXPECT_TRUE(s1.name == "Heading") << base;
+        EXPECT_EQ(eJustifyRight, s1.getResolvedParaProps().getJustification()) << base;
+        EXPECT_FALSE(s1.getResolvedCharProps().isAnythingOverridden()) << base;
+        EXPECT_TRUE(s1.tailAsRead.empty()) << base;
+
+        // Written again: the header as it was (the base size too), the first
+        // description with its whole fixed part and the bytes after its
+        // groups, the short one with its character group.
+        SsrwOOVectorStream out;
+        WrdFileInformationBlock::FCLCB entry{};
+        WrdRecordWriter().write(*sheet, entry, out, -1);
+        Bytes written(out.getPos());
+        out.seek(0, STG_START);
+        uint32_t n = static_cast<uint32_t>(written.size());
+        out.read(written.data(), &n);
+        const size_t header = 2 + 22;
+        ASSERT_GE(written.size(), header + 2 + base) << base;
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + header), Bytes(written.begin(), written.begin() + header));
+        const size_t cbStd = written[header] | written[header + 1] << 8;
+        ASSERT_GE(written.size(), header + 2 + cbStd) << base;
+        const Bytes writtenFirst(written.begin() + header, written.begin() + header + 2 + cbStd);
+        EXPECT_EQ(Bytes(first.begin() + 2, first.begin() + 2 + 6), Bytes(writtenFirst.begin() + 2, writtenFirst.begin() + 8));
+        EXPECT_EQ(Bytes(first.begin() + 10, first.begin() + 2 + base), Bytes(writtenFirst.begin() + 10, writtenFirst.begin() + 2 + base));
+        EXPECT_EQ(extra, Bytes(writtenFirst.end() - 4, writtenFirst.end())) << base;
+        auto again = readSheet(written, eWord2003);
+        EXPECT_EQ(extra, again->getStyle(0).tailAsRead) << base;
+        EXPECT_TRUE(again->getStyle(1).name == "Heading") << base;
+        EXPECT_EQ(eJustifyRight, again->getStyle(1).getResolvedParaProps().getJustification()) << base;
+    }
+}
+
+// Some writers declare the sheet's entry shorter than its descriptions (here
+// the last one's character group lies past it, as Word for Macintosh has
+// it): the descriptions are read by their own sizes from the table stream.
+// Sizes that run past the stream itself are damage.
+TEST(WordStyleSheetReading, EntryShorterThanItsDescriptions)
+{
+    StdFields normal;
+    normal.cupx = 2;
+    normal.name = "Normal";
+    normal.tail = {paraGroup(0, kCentred), group(kSize24)};
+    StdFields map = normal;
+    map.name = "Document Map";
+    map.tail = {paraGroup(0, kRight), group(kSize30)};
+    const Bytes sheet = sheetBytes(18, 18, {description(normal, 18), description(map, 18)});
+    const size_t past = group(kSize30).size();
+    const Bytes entry(sheet.begin(), sheet.end() - past);
+    const Bytes rest(sheet.end() - past, sheet.end());
+    for (bool whole : {true, false}) {
+        wordtest::FastSaved doc;
+        doc.nProduct = 0x6000;
+        doc.tables = {{1, entry}};
+        if (whole)
+            doc.tables.push_back({0, rest}); // right after it in the table stream
+        const Bytes file = doc.build();
+        WrdBinaryReader reader;
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdStyleSheet> read(static_cast<WrdStyleSheet*>(factory.createObject(eWrdStyleSheet)));
+        EXPECT_EQ(whole ? 0 : 2001, thrown([&] {
+                      reader.start(file.data(), static_cast<uint32_t>(file.size()));
+                      reader.read(*read);
+                  })) << whole;
+        if (!whole)
+            continue;
+        ASSERT_EQ(2u, read->getNumberOfStyles());
+        const WrdStyle& last = read->getStyle(1);
+        EXPECT_TRUE(last.name == "Document Map");
+        EXPECT_EQ(eJustifyRight, last.getResolvedParaProps().getJustification());
+        EXPECT_EQ(30, last.getResolvedCharProps().getFontSize());
+    }
 }

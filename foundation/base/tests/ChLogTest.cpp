@@ -91,11 +91,14 @@ TEST(ChLogClosed, NothingHappensWithoutFile)
 }
 
 // The entry is checked by Python against its own regular expression and its
-// own local time.
+// own local time of the seconds around the entry's making.
 TEST_F(LogFile, EntryFormatMatchesPythonCheck)
 {
+    const long before = static_cast<long>(std::time(nullptr));
     ChLogFunction("M", ChLogAreaExcel, ChLogLevelWarning, "F", 35);
-    PythonOutput py = runPythonScript("foundation/base/tests/check_log_entry.py", m_path);
+    const long after = static_cast<long>(std::time(nullptr));
+    PythonOutput py = runPythonScript("foundation/base/tests/check_log_entry.py",
+                                      m_path + " " + std::to_string(before) + " " + std::to_string(after));
     EXPECT_EQ(py.status, 0) << py.out;
 }
 

@@ -169,21 +169,27 @@ inline std::string makeTempDir(const std::string& stem = "zvtest")
 
 // Runs LibreOffice headless with a private profile of its own (so tests that
 // run in parallel never share one), --norestore, and a time limit. The log
-// goes to workDir/soffice.log. Returns the exit status (124: timed out).
+// goes to workDir/soffice.log. A run that fails (a start that did not come up
+// on a busy machine) is tried once more on a new profile. Returns the exit
+// status (124: timed out).
 inline int runLibreOffice(const std::vector<std::string>& args, const std::string& workDir,
                           int timeoutSeconds = 300)
 {
-    std::string profile = makeTempDir("zvtest-lo-profile");
-    if (profile.empty())
-        return -1;
-    std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + profile, "--headless",
-                                     "--norestore", "--nolockcheck"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    // HOME too, so nothing is written to the user's own configuration.
-    std::vector<std::string> envArgv = {"env", "HOME=" + profile};
-    envArgv.insert(envArgv.end(), argv.begin(), argv.end());
-    int status = runCommand(envArgv, workDir + "/soffice.log", timeoutSeconds, workDir);
-    runCommand({"rm", "-rf", profile});
+    int status = -1;
+    for (int attempt = 0; attempt < 2 && status != 0; ++attempt)
+    {
+        std::string profile = makeTempDir("zvtest-lo-profile");
+        if (profile.empty())
+            return -1;
+        std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + profile, "--headless",
+                                         "--norestore", "--nolockcheck"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        // HOME too, so nothing is written to the user's own configuration.
+        std::vector<std::string> envArgv = {"env", "HOME=" + profile};
+        envArgv.insert(envArgv.end(), argv.begin(), argv.end());
+        status = runCommand(envArgv, workDir + "/soffice.log", timeoutSeconds, workDir);
+        runCommand({"rm", "-rf", profile});
+    }
     return status;
 }
 

@@ -100,9 +100,12 @@ TEST(WinTime, MatchesPythonOnRandomFileTimes)
 TEST(WinTime, ClockAndLocalTime)
 {
     int32_t stored = 0;
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
     int32_t now = ChGetTime(&stored);
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
     EXPECT_EQ(now, stored);
-    EXPECT_LE(std::abs(static_cast<int64_t>(now) - static_cast<int64_t>(std::time(nullptr))), 2);
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
     EXPECT_EQ(ChGetTime(nullptr) >= now, true);
 
     int32_t t = 946684800;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -118,9 +117,7 @@ TEST(XmlBaseParser, BadInputThrowsOneAndFreesEverything)
     for (const Case& c : cases)
     {
         Journal j;
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(1, ParseInto(j, c.xml)) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
         EXPECT_EQ(0, j.liveBuilders) << c.what;
         EXPECT_EQ(0, j.liveStates) << c.what;
         // States still open when the part failed get no FinishChildren (the

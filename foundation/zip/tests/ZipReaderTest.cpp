@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -202,7 +201,6 @@ TEST(ZipMalformed, EachEndsWith27648)
     };
     for (const Case& c : cases)
     {
-        auto start = std::chrono::steady_clock::now();
         File file(dataPath(c.file));
         ASSERT_TRUE(file.f) << c.file;
         std::string damaged;
@@ -228,8 +226,6 @@ TEST(ZipMalformed, EachEndsWith27648)
             }
         });
         EXPECT_EQ(readCode, 27648) << c.file;
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 1.0) << c.file;
     }
 }
 

@@ -18,7 +18,7 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         {{"=\"a\"&\"b\""}, "bytes: 17 01 00 61 17 01 00 62 08\ntext: =\"a\"&\"b\"\nvalue: ab\n"},
         {{"=1/0"}, "bytes: 1E 01 00 1E 00 00 06\ntext: =1/0\nvalue: #DIV/0!\n"},
         {{"=1<2"}, "bytes: 1E 01 00 1E 02 00 09\ntext: =1<2\nvalue: TRUE\n"},
-        {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\ntext: =Sheet2!A1\nvalue: \n"},
+        {{"=Sheet2!A1"}, "bytes: 5A 01 00 00 00 00 C0\ntext: =Sheet2!A1\nvalue: 0\n"},
         {{"=DAYS360(DATE(2024,2,29),DATE(2024,3,31))"},
          "bytes: 1E E8 07 1E 02 00 1E 1D 00 41 41 00 1E E8 07 1E 03 00 1E 1F 00 41 41 00 42 02 DC 00\n"
          "text: =DAYS360(DATE(2024,2,29),DATE(2024,3,31))\nvalue: 30\n"},

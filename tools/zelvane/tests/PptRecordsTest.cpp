@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -49,4 +51,169 @@ TEST(PptRecordsVerb, DamagedAndForeignFilesEndWithOneLine)
     const HostResult notCompound = runHost({"ppt-records", text});
     EXPECT_EQ(notCompound.status, 2);
     EXPECT_EQ(notCompound.err.rfind("zelvane: " + text + ": bad compound file", 0), 0u) << notCompound.err;
+}
+
+TEST(PptRecordsVerb, ClassesAndClonesFollowTheRecordTypeTable)
+{
+    // The record-type table keyed by the [MS-PPT] name of each type: the
+    // walker names the types from its own map.
+    const std::map<std::string, std::string> byName = {
+        {"RT_DocumentAtom", "PptDocumentAtom"},
+        {"RT_SlideAtom", "PptSlideAtom"},
+        {"RT_NotesAtom", "PptNotesAtom"},
+        {"RT_SlidePersistAtom", "PptSlidePersistAtom"},
+        {"RT_SlideShowSlideInfoAtom", "PptSSSlideInfoAtom"},
+        {"RT_GuideAtom", "PptGuideAtom"},
+        {"RT_ViewInfoAtom", "PptViewInfoAtom"},
+        {"RT_SlideViewInfoAtom", "PptSlideViewInfoAtom"},
+        {"RT_VbaInfoAtom", "PptVBAInfoAtom"},
+        {"RT_SlideShowDocInfoAtom", "PptSSDocInfoAtom"},
+        {"RT_DocRoutingSlipAtom", "PptDocRoutingSlip"},
+        {"RT_ExternalObjectListAtom", "PptExObjListAtom"},
+        {"RT_GridSpacing10Atom", "PptBPTUnknownAtomTempl<1037, 8>"},
+        {"RT_NamedShowSlidesAtom", "PptNamedShowSlidesAtom"},
+        {"RT_NormalViewSetInfo9Atom", "PptViewSettingsAtom"},
+        {"RT_SoundCollectionAtom", "PptSoundCollAtom"},
+        {"RT_SoundDataBlob", "PptSoundDataAtom"},
+        {"RT_BookmarkSeedAtom", "PptBookmarkSeedAtom"},
+        {"RT_ColorSchemeAtom", "PptColorSchemeAtom"},
+        {"RT_BlipEntity9Atom", "PptBinaryTagBlipAtom"},
+        {"RT_ExternalObjectRefAtom", "PptExObjRefAtom"},
+        {"RT_PlaceholderAtom", "PptOEPlaceholderAtom"},
+        {"RT_ShapeAtom", "PptOEShapeAtom"},
+        {"RT_OutlineTextRefAtom", "PptOutlineTextRefAtom"},
+        {"RT_TextHeaderAtom", "PptTextHeaderAtom"},
+        {"RT_TextCharsAtom", "PptTextCharsAtom"},
+        {"RT_StyleTextPropAtom", "PptStyleTextPropertyAtom"},
+        {"RT_MasterTextPropAtom", "PptBaseTextPropertyAtom"},
+        {"RT_TextMasterStyleAtom", "PptTxMasterStyleAtom"},
+        {"RT_TextCharFormatExceptionAtom", "PptTxCFStyleAtom"},
+        {"RT_TextParagraphFormatExceptionAtom", "PptTxPFStyleAtom"},
+        {"RT_TextRulerAtom", "PptTextRulerAtom"},
+        {"RT_TextBookmarkAtom", "PptTextBookmarkAtom"},
+        {"RT_TextBytesAtom", "PptTextBytesAtom"},
+        {"RT_TextSpecialInfoDefaultAtom", "PptTxSIStyleAtom"},
+        {"RT_TextSpecialInfoAtom", "PptTextSpecInfoAtom"},
+        {"RT_StyleTextProp9Atom", "PptTxBulletStyleAtom"},
+        {"RT_TextMasterStyle9Atom", "PptMasterBulletStyleAtom"},
+        {"RT_OutlineTextPropsHeader9Atom", "PptOutlineBulletAtom"},
+        {"RT_StyleTextProp10Atom", "PptBPT4017Atom"},
+        {"RT_FontEntityAtom", "PptFontEntityAtom"},
+        {"RT_FontEmbedDataBlob", "PptFontEmbedDataAtom"},
+        {"RT_CString", "PptCString"},
+        {"RT_ExternalOleObjectAtom", "PptExOleObjAtom"},
+        {"RT_ExternalOleEmbedAtom", "PptExEmbedAtom"},
+        {"RT_BookmarkEntityAtom", "PptBookmarkEntityAtom"},
+        {"RT_ExternalOleLinkAtom", "PptExLinkAtom"},
+        {"RT_KinsokuAtom", "PptSrKinsokuAtom"},
+        {"RT_ExternalHyperlinkAtom", "PptExHyperlinkAtom"},
+        {"RT_SlideNumberMetaCharAtom", "PptSlideNumberMCAtom"},
+        {"RT_HeadersFootersAtom", "PptHeadersFootersAtom"},
+        {"RT_TextInteractiveInfoAtom", "PptTxInteracInfoAtom"},
+        {"RT_RecolorInfoAtom", "PptRecolorInfoAtom"},
+        {"RT_AnimationInfoAtom", "PptAnimationInfoAtom"},
+        {"RT_InteractiveInfoAtom", "PptInteractiveInfoAtom"},
+        {"RT_UserEditAtom", "PptUserEditAtom"},
+        {"RT_CurrentUserAtom", "PptCurrentUserAtom"},
+        {"RT_DateTimeMetaCharAtom", "PptDateTimeMCAtom"},
+        {"RT_GenericDateMetaCharAtom", "PptGenericDateMCAtom"},
+        {"RT_HeaderMetaCharAtom", "PptHeaderMCAtom"},
+        {"RT_FooterMetaCharAtom", "PptFooterMCAtom"},
+        {"RT_ExternalOleControlAtom", "PptExControlAtom"},
+        {"RT_ExternalMediaAtom", "PptExMediaAtom"},
+        {"RT_ExternalOleObjectStg", "PptExOleObjStg"},
+        {"RT_ExternalCdAudioAtom", "PptExCDAudioAtom"},
+        {"RT_ExternalWavAudioEmbeddedAtom", "PptExWaveAudioEmbeddedAtom"},
+        {"RT_RtfDateTimeMetaCharAtom", "PptRTFDateTimeMCAtom"},
+        {"RT_ExternalHyperlinkFlagsAtom", "PptExHyperlinkExtraAtom"},
+        {"RT_PrintOptionsAtom", "PptPrintOptions"},
+        {"RT_PersistDirectoryAtom", "PptPersistPtrIncrAtom"},
+        {"RT_EnvelopeData9Atom", "PptBPTMsoEnvelopeAtom"},
+        {"RT_VisualShapeAtom", "PptBPTAnimTargetElementAtom"},
+        {"RT_HashCodeAtom", "PptBPTAnimAtom"},
+        {"RT_VisualPageAtom", "PptBPTUnknownAtomTempl<11009, 4>"},
+        {"RT_BuildAtom", "PptBPTAnimDeliveryDescriptorAtom"},
+        {"RT_ChartBuildAtom", "PptBPTAnimChartOptionsAtom"},
+        {"RT_ParaBuildAtom", "PptBPTAnimTextOptionsAtom"},
+        {"RT_Comment10Atom", "PptCommentAtom"},
+        {"RT_CommentIndex10Atom", "PptBPTUnknownAtomTempl<12005, 8>"},
+        {"RT_LinkedShape10Atom", "PptBPTUnknownAtomTempl<12006, 8>"},
+        {"RT_LinkedSlide10Atom", "PptBPTUnknownAtomTempl<12007, 8>"},
+        {"RT_SlideFlags10Atom", "PptBPTUnknownAtomTempl<12010, 4>"},
+        {"RT_SlideTime10Atom", "PptBPTUnknownAtomTempl<12011, 8>"},
+        {"RT_DocToolbarStates10Atom", "PptReviewAtom"},
+        {"RT_TimeNode", "PptBPTAnimHeaderAtom"},
+        {"RT_TimeCondition", "PptBPTUnknownAnimAtomTempl<61736, 4>"},
+        {"RT_TimeModifier", "PptBPTAnim61737Atom"},
+        {"RT_TimeBehavior", "PptBPTAnimTargetAtom"},
+        {"RT_TimeAnimateBehavior", "PptBPTAnimAttributeAnimationAtom"},
+        {"RT_TimeColorBehavior", "PptBPTAnimColorAtom"},
+        {"RT_TimeEffectBehavior", "PptBPTAnimFilterAtom"},
+        {"RT_TimeMotionBehavior", "PptBPTAnimPathAtom"},
+        {"RT_TimeRotationBehavior", "PptBPTAnimRotationAtom"},
+        {"RT_TimeScaleBehavior", "PptBPTAnimScaleAtom"},
+        {"RT_TimeSetBehavior", "PptBPTAnimSetAttributeAtom"},
+        {"RT_TimeCommandBehavior", "PptBPTUnknownAnimAtomTempl<61755, 2>"},
+        {"RT_TimeIterateData", "PptBPTUnknownAnimAtomTempl<61760, 5>"},
+        {"RT_TimeSequenceData", "PptBPTUnknownAnimAtomTempl<61761, 5>"},
+        {"RT_TimeVariant", "PptBPTAnimVariantAtom"},
+        {"RT_TimeAnimationValue", "PptBPTAnimKeyframeAtom"},
+    };
+    for (const std::string& path : {kOfficeArtData + "drawing.ppt", kOfficeArtData + "groups.ppt",
+                                    kOfficeArtData + "shape_samples.ppt", kTests + "data/records.ppt",
+                                    kTests + "data/factory.ppt"})
+    {
+        const HostResult named = runProgram(ZV_PYTHON, {kTests + "walk_ppt_records.py", path, "--names"});
+        ASSERT_EQ(named.status, 0) << path << ": " << named.err;
+        const HostResult classes = runHost({"ppt-records", path, "--classes"});
+        const HostResult clones = runHost({"ppt-records", path, "--clone"});
+        ASSERT_EQ(classes.status, 0) << path << ": " << classes.err;
+        ASSERT_EQ(clones.status, 0) << path << ": " << clones.err;
+        std::istringstream theirs(named.out), ours(classes.out), cloned(clones.out);
+        std::string their, our, clone;
+        size_t lines = 0;
+        while (std::getline(theirs, their))
+        {
+            ASSERT_TRUE(std::getline(ours, our)) << path;
+            ASSERT_TRUE(std::getline(cloned, clone)) << path;
+            ++lines;
+            // The same tree: everything before the last column.
+            const size_t theirEnd = their.rfind(' '), ourEnd = our.rfind(' ');
+            ASSERT_EQ(our.substr(0, ourEnd), their.substr(0, theirEnd)) << path;
+            EXPECT_EQ(clone.rfind(our + " clone-", 0), 0u) << clone;
+            const std::string name = their.substr(theirEnd + 1), cls = our.substr(ourEnd + 1);
+            std::istringstream fields(their);
+            std::string offset, typeText;
+            unsigned instance, version;
+            fields >> offset >> typeText >> instance >> version;
+            const unsigned type = std::stoul(typeText, nullptr, 16);
+            const bool officeArt = type >= 0xF000 && type <= 0xF122;
+            if (officeArt)
+                EXPECT_TRUE(cls.rfind("Esh", 0) == 0 || cls.rfind("PptEsh", 0) == 0 || cls == "-") << our;
+            else if (version == 15 && type != 0x36B3)
+                EXPECT_EQ(cls, type == 0x2EE0 ? "PptCommentContainer" : "PptContainer") << our;
+            else if (byName.count(name))
+                EXPECT_EQ(cls, byName.at(name)) << our << " " << name;
+            else if (name == "-")
+                EXPECT_NE(cls, "PptContainer") << our;
+            else
+                EXPECT_EQ(cls, "PptAtom") << our << " " << name;
+            const bool refuses = officeArt || type == 0x1772 || type == 0x0406 || type == 0x07F9 || type == 0x0FF6;
+            const std::string outcome = clone.substr(clone.rfind(' ') + 1);
+            if (cls == "-")
+            {
+                EXPECT_EQ(outcome, "clone-none") << clone;
+                continue;
+            }
+            EXPECT_EQ(outcome == "clone-1009", refuses) << clone;
+            if (!refuses) {
+                EXPECT_EQ(outcome, cls == "PptAtom" || cls == "PptContainer" || cls == "PptCommentContainer"
+                                       ? "clone-atom"
+                                       : "clone-ok")
+                    << clone;
+            }
+        }
+        EXPECT_FALSE(std::getline(ours, our)) << path;
+        EXPECT_GT(lines, 0u);
+    }
 }

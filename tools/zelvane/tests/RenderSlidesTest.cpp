@@ -3,8 +3,7 @@
 // turned and mirrored members, gradients, arrowheads, compound borders,
 // shadows, pictures) against LibreOffice's picture of each slide of its
 // source, slides.fodp, drawn one slide per call by slide_pngs.py. What the
-// source cannot hold, or the platform driver draws otherwise by design, is
-// masked as make_slides.py --masks lists it.
+// source cannot hold is masked as make_slides.py --masks lists it.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 

@@ -60,8 +60,6 @@ HostResult runProgram(const std::string& program, const std::vector<std::string>
             if (WIFEXITED(ws))
                 r.status = WEXITSTATUS(ws);
             r.peakKb = usage.ru_maxrss;
-            r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -8,8 +8,7 @@ struct HostResult
     int status = -1; // exit status, or -1 when the process did not exit normally
     std::string out;
     std::string err;
-    long peakKb = 0;         // the child's peak resident memory
-    double cpuSeconds = 0;   // the child's user and system time
+    long peakKb = 0; // the child's peak resident memory
 };
 
 HostResult runHost(const std::vector<std::string>& args);

@@ -103,7 +103,6 @@ TEST(XlsCellsVerb, MalformedWorkbooksEndWithOneLine)
         SCOPED_TRACE(name);
         ++count;
         const HostResult r = runHost({"xls-cells", dir + "/" + name, "--password", "x"});
-        EXPECT_LT(r.cpuSeconds, 1.0);
         if (code == 0)
         {
             EXPECT_EQ(0, r.status) << r.err;

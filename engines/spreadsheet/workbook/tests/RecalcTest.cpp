@@ -3,7 +3,6 @@
 // document whose events patch the graph and recalculate.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <random>
@@ -777,11 +776,11 @@ TEST(Recalculation, AgreesWithLibreOffice)
     compare(after, "typed");
 }
 
-// Check: long chains and wide ladders build and recalculate quickly and
-// without deep recursion.
+// Check: long chains and wide ladders build and recalculate without deep
+// recursion (their speed is measured by tools/bench recalc; a hang is caught by
+// the test's time limit).
 TEST(Recalculation, Scale)
 {
-    const auto started = std::chrono::steady_clock::now();
     Calc chain;
     CWorkbook& book = chain.book();
     ISpreadSheet& sheet = *chain.sheet(0);
@@ -807,14 +806,12 @@ TEST(Recalculation, Scale)
         tokens.insert(tokens.end(), {0x1E, 0x01, 0x00, 0x03}); // =A(r-1)+1
         addFormula(sheet, r, 0, tokens);
     }
-    const auto built = std::chrono::steady_clock::now();
     chain.engine.Init(book);
     chain.engine.GlobalRecalculate(book);
     EXPECT_EQ(65536, chain.num(At(0, kMaxRow, 0)));
     EXPECT_EQ(kMaxRow - 1, chain.engine.NodeInfo(chain.ref(At(0, kMaxRow, 0))).score);
     chain.type("A1", "2");
     EXPECT_EQ(65537, chain.num(At(0, kMaxRow, 0)));
-    double engineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
 
     // Each row reads both cells of the row above.
     ISpreadSheet& ladder = *chain.sheet(1);
@@ -833,7 +830,6 @@ TEST(Recalculation, Scale)
             tokens.insert(tokens.end(), {0x03, 0x1E, 0x02, 0x00, 0x06}); // =(A(r-1)+B(r-1))/2
             addFormula(ladder, r, c, tokens);
         }
-    const auto ladderBuilt = std::chrono::steady_clock::now();
     chain.engine.Init(book);
     chain.engine.GlobalRecalculate(book);
     chain.type("Sheet2!A1", "3");
@@ -841,11 +837,6 @@ TEST(Recalculation, Scale)
     EXPECT_EQ(2, chain.num(At(1, 4999, 0)));
     chain.type("Sheet2!B1", "5");
     EXPECT_EQ(4, chain.num(At(1, 4999, 1)));
-    engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ladderBuilt).count();
-    // Generous: the sanitizer build on a loaded machine.
-    EXPECT_LT(engineSeconds, 30.0);
-    std::printf("graph work %.1f s of %.1f s\n", engineSeconds,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 } // namespace

@@ -6,17 +6,22 @@ Run from this folder:
     /usr/bin/python3 make_format_grid.py
 It writes the grid with openpyxl (column A the code as text, column B the
 value as a number, column C the value under the code), converts it to .fods
-with LibreOffice and then the .fods to CSV "as shown":
+with LibreOffice (through tools/testsupport/zvtools.py) and then the .fods to
+CSV "as shown", as:
     LANG=en_US.UTF-8 soffice --headless --convert-to fods format_grid.xlsx
     LANG=en_US.UTF-8 soffice --headless \
         --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true' format_grid.fods
 """
 import os
 import shutil
-import subprocess
+import sys
 import tempfile
 
 from openpyxl import Workbook
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools",
+                                "testsupport"))
+import zvtools  # noqa: E402
 
 CODES = [
     "0.00", "#,##0", "0%", "0.00%_)", "0.00E+00", "m/d/yyyy", "d-mmm-yy", "h:mm AM/PM", "[h]:mm:ss",
@@ -42,15 +47,11 @@ def main():
                 row += 1
         xlsx = os.path.join(work, "format_grid.xlsx")
         book.save(xlsx)
-        env = dict(os.environ, LANG="en_US.UTF-8", HOME=work)
-        subprocess.run(["soffice", "--headless", "--convert-to", "fods", "--outdir", work, xlsx], check=True, env=env,
-                       stdout=subprocess.DEVNULL)
-        fods = os.path.join(work, "format_grid.fods")
-        subprocess.run(["soffice", "--headless", "--convert-to",
-                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir", work, fods], check=True, env=env,
-                       stdout=subprocess.DEVNULL)
+        os.environ["LANG"] = "en_US.UTF-8"
+        fods = zvtools.convert(xlsx, "fods", work)
+        csv = zvtools.convert(fods, "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", work)
         shutil.copy(fods, os.path.join(data, "format_grid.fods"))
-        shutil.copy(os.path.join(work, "format_grid.csv"), os.path.join(data, "format_grid.csv"))
+        shutil.copy(csv, os.path.join(data, "format_grid.csv"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -18,11 +18,13 @@ Usage: /usr/bin/python3 engines/spreadsheet/workbook/tests/make_shift_cases.py
 """
 import os
 import re
-import subprocess
-import tempfile
-import time
+import sys
 
 import uno
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools",
+                                "testsupport"))
+import zvtools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "data", "shift_cases.txt")
@@ -78,78 +80,54 @@ def column_name(c):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as profile:
-        pipe = "zvshift%d" % os.getpid()
-        office = subprocess.Popen(["soffice", "-env:UserInstallation=file://" + profile, "--headless",
-                                   "--invisible", "--norestore", "--accept=pipe,name=%s;urp;" % pipe],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  env=dict(os.environ, HOME=profile))
-        try:
-            local = uno.getComponentContext()
-            resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-            for _ in range(120):
-                try:
-                    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                    break
-                except Exception:
-                    time.sleep(0.5)
-            desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-            lines = []
+    with zvtools.office() as desktop:
+        lines = []
+        for s, formulas, column in ((0, SHEET1, 5), (1, SHEET2, 1)):
+            for i, f in enumerate(formulas):
+                lines.append("formula\tSheet%d!%s%d\t%s" % (s + 1, column_name(column), i + 1, f))
+
+        def build():
+            hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
+            hidden.Name, hidden.Value = "Hidden", True
+            doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
+            sheets = doc.getSheets()
+            while sheets.getCount() < 3:
+                sheets.insertNewByName("Sheet%d" % (sheets.getCount() + 1), sheets.getCount())
+            one = sheets.getByIndex(0)
+            for r in range(30):
+                for c in range(4):
+                    one.getCellByPosition(c, r).setValue(r * 4 + c + 1)
             for s, formulas, column in ((0, SHEET1, 5), (1, SHEET2, 1)):
+                sheet = sheets.getByIndex(s)
                 for i, f in enumerate(formulas):
-                    lines.append("formula\tSheet%d!%s%d\t%s" % (s + 1, column_name(column), i + 1, f))
+                    sheet.getCellByPosition(column, i).setFormula(to_lo(f))
+            return doc
 
-            def build():
-                hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
-                hidden.Name, hidden.Value = "Hidden", True
-                doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
-                sheets = doc.getSheets()
-                while sheets.getCount() < 3:
-                    sheets.insertNewByName("Sheet%d" % (sheets.getCount() + 1), sheets.getCount())
-                one = sheets.getByIndex(0)
-                for r in range(30):
-                    for c in range(4):
-                        one.getCellByPosition(c, r).setValue(r * 4 + c + 1)
-                for s, formulas, column in ((0, SHEET1, 5), (1, SHEET2, 1)):
-                    sheet = sheets.getByIndex(s)
-                    for i, f in enumerate(formulas):
-                        sheet.getCellByPosition(column, i).setFormula(to_lo(f))
-                return doc
-
-            for n, (s, what, kind, first, count) in enumerate(CASES):
-                doc = build()
-                sheet = doc.getSheets().getByIndex(s)
-                lines_ = sheet.getRows() if what == "rows" else sheet.getColumns()
-                if kind == "insert":
-                    lines_.insertByIndex(first, count)
-                else:
-                    lines_.removeByIndex(first, count)
-                lines.append("case\t%d\t%d\t%s\t%s\t%d\t%d" % (n, s, what, kind, first, count))
-                for k in range(2):
-                    sh = doc.getSheets().getByIndex(k)
-                    cursor = sh.createCursor()
-                    cursor.gotoEndOfUsedArea(False)
-                    end = cursor.getRangeAddress()
-                    for r in range(end.EndRow + 1):
-                        for c in range(end.EndColumn + 1):
-                            cell = sh.getCellByPosition(c, r)
-                            formula = cell.getFormula()
-                            if formula.startswith("="):
-                                lines.append("after\t%d\tSheet%d!%s%d\t%s" % (n, k + 1, column_name(c), r + 1,
-                                                                             from_lo(formula, "Sheet%d" % (k + 1))))
-                doc.close(True)
-            with open(OUT, "w") as f:
-                f.write("# LibreOffice's formulas after row and column edits (make_shift_cases.py)\n")
-                f.write("\n".join(lines) + "\n")
-            try:
-                desktop.terminate()
-            except Exception:
-                pass
-        finally:
-            try:
-                office.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                office.kill()
+        for n, (s, what, kind, first, count) in enumerate(CASES):
+            doc = build()
+            sheet = doc.getSheets().getByIndex(s)
+            lines_ = sheet.getRows() if what == "rows" else sheet.getColumns()
+            if kind == "insert":
+                lines_.insertByIndex(first, count)
+            else:
+                lines_.removeByIndex(first, count)
+            lines.append("case\t%d\t%d\t%s\t%s\t%d\t%d" % (n, s, what, kind, first, count))
+            for k in range(2):
+                sh = doc.getSheets().getByIndex(k)
+                cursor = sh.createCursor()
+                cursor.gotoEndOfUsedArea(False)
+                end = cursor.getRangeAddress()
+                for r in range(end.EndRow + 1):
+                    for c in range(end.EndColumn + 1):
+                        cell = sh.getCellByPosition(c, r)
+                        formula = cell.getFormula()
+                        if formula.startswith("="):
+                            lines.append("after\t%d\tSheet%d!%s%d\t%s" % (n, k + 1, column_name(c), r + 1,
+                                                                         from_lo(formula, "Sheet%d" % (k + 1))))
+            doc.close(True)
+        with open(OUT, "w") as f:
+            f.write("# LibreOffice's formulas after row and column edits (make_shift_cases.py)\n")
+            f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

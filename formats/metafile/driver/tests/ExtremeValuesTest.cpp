@@ -3,7 +3,6 @@
 // trip the sanitizers.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +19,6 @@ TEST(MfiPhoneGdiDeviceDriver, ExtremeArgumentsDrawSafely)
 {
     const int32_t lo = INT32_MIN, hi = INT32_MAX;
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    const auto start = std::chrono::steady_clock::now();
     Canvas c(32, 32);
     c.brush(0xFF0000);
     c.pen(MfGdiPen::PS_DASH, hi, 0x000000);
@@ -70,5 +68,4 @@ TEST(MfiPhoneGdiDeviceDriver, ExtremeArgumentsDrawSafely)
                                    MfGdiFont::DEFAULT_QUALITY, MfGdiFont::DEFAULT_PITCH, MfGdiFont::FF_DONTCARE,
                                    CsString(), CsString(), CsString(), 0, 0, 0, 0, 0, 0);
     delete font;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }

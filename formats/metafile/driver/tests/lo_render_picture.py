@@ -10,10 +10,7 @@ written, 1 on failure; a missing soffice or python3-uno skips (status 77)
 except under CI=true, where it fails.
 """
 import os
-import subprocess
 import sys
-import tempfile
-import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
@@ -26,20 +23,6 @@ def prop(name, value):
     p.Name = name
     p.Value = value
     return p
-
-
-def connect(pipe, proc):
-    import uno
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(600):
-        if proc.poll() is not None:
-            raise RuntimeError("soffice ended before it accepted a connection")
-        try:
-            return resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
-        except Exception:
-            time.sleep(0.1)
-    raise RuntimeError("soffice did not accept a connection")
 
 
 def render(ctx, picture, out, width, height):
@@ -76,15 +59,8 @@ def main():
         return 77
     outdir = os.path.abspath(sys.argv[1])
     jobs = [a.rsplit(":", 2) for a in sys.argv[2:]]
-    profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
-    pipe = "zvrender" + str(os.getpid())
-    env = dict(os.environ, HOME=profile)
-    cmd = zvtools.soffice_command(profile) + [f"--accept=pipe,name={pipe};urp;", "--invisible"]
-    log = open(os.path.join(outdir, "soffice.log"), "ab")
-    proc = subprocess.Popen(cmd, env=env, stdout=log, stderr=log)
     status = 0
-    try:
-        ctx = connect(pipe, proc)
+    with open(os.path.join(outdir, "soffice.log"), "ab") as log, zvtools.office_context(log=log) as ctx:
         for picture, w, h in jobs:
             stem = os.path.splitext(os.path.basename(picture))[0]
             out = os.path.join(outdir, stem + ".png")
@@ -92,16 +68,6 @@ def main():
             if not os.path.exists(out):
                 print("no output for", picture)
                 status = 1
-        try:
-            ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
-        except Exception:
-            pass
-    finally:
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-        subprocess.run(["rm", "-rf", profile])
     return status
 
 

@@ -73,8 +73,8 @@ def main():
          insert(header, stretch_dibits(80, 40, 120, 16, dib(2, -0x7FFFFFFF, 24) + bytes(16))), "9007"),
         ("dib_bits_one_past", insert(header, stretch_dibits(80, 40, 120, 17, dib(2, 2, 24) + bytes(16))), "9007"),
         ("scans_2g", insert(header, set_dibits(0, 0x7FFFFFFF, 16, dib(2, 0x7FFFFFFF, 24) + bytes(16))), "9007"),
-        ("scan_bits_outside", insert(header, set_dibits(0, 2, 17, dib(2, 2, 24) + bytes(16))), "9001"),
-        ("font_329_quality_5", insert(header, bytes(font329)), "9007"),
+        ("scan_bits_outside", insert(header, set_dibits(0, 2, 17, dib(2, 2, 24) + bytes(16))), "9007"),
+        ("font_329_quality_5", insert(header, bytes(font329)), "ok"),
         ("text_count_2g", insert(header, text), "9007"),
     ]
     for name, data, outcome in variants:

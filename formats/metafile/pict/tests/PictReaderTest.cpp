@@ -122,9 +122,10 @@ TEST(PictReader, HeaderForms)
         std::vector<unsigned char> prefix;
         const char* viewBox;
     } cases[] = {
-        // Any other start: read from byte 10 without frame, so the bounding
-        // pass finds the box.
-        {"no file header", {}, "SetViewBox 10 20 26 22\n"},
+        // Found by the version opcode behind the frame, with or without a
+        // file header, whatever that header holds.
+        {"no file header", {}, "SetViewBox 1 2 30 40\n"},
+        {"512 bytes of another header", std::vector<unsigned char>(512, 0xA5), "SetViewBox 1 2 30 40\n"},
         {"PICT and 508 bytes", [] {
              std::vector<unsigned char> p(512, 7);
              std::memcpy(p.data(), "PICT", 4);

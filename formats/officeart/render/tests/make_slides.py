@@ -12,9 +12,7 @@ the compound line styles 1 to 4 (make_lines_shadows.set_line_styles):
 
 prints the boxes left out when pictures of slide SLIDE drawn PIXELS wide
 are compared, as X0,Y0,X1,Y1, one a line: on slide 4 the compound-bordered
-rectangles (border included; the source cannot hold compound lines), on
-slide 3 the axial and radial gradients (the platform driver draws a path
-gradient in its centre colour and a mirrored gradient unmirrored).
+rectangles (border included; the source cannot hold compound lines).
 """
 import base64
 import math
@@ -138,8 +136,6 @@ def masks(slide, pixels):
     if slide == 4:
         half = 6 / 72 * 2.54 / 2 + 0.1  # half the border, and a little for smoothing
         boxes = [(x - half, y - half, x + 5 + half, y + 3 + half) for x, y in BORDERED]
-    elif slide == 3:
-        boxes = [(1.5 + i * 6.6 - 0.1, 1.4, 1.5 + i * 6.6 + 5.1, 5.6) for i in (2, 3)]
     for x0, y0, x1, y1 in boxes:
         print("%d,%d,%d,%d" % (math.floor(x0 * scale), math.floor(y0 * scale), math.ceil(x1 * scale),
                                math.ceil(y1 * scale)))

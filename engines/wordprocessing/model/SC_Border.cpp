@@ -1,0 +1,58 @@
+#include "engines/wordprocessing/model/SC_Border.h"
+
+#include "formats/word/WrdBorder.h"
+
+namespace ORX {
+namespace SCEngine {
+
+SC_Border::SC_Border(const WrdBorder& border) : m_border(new WrdBorder(border))
+{
+}
+
+SC_Border::~SC_Border()
+{
+    delete m_border;
+}
+
+BorderStyle_t SC_Border::GetStyle() const
+{
+    if (m_border->borderType == 0)
+        return 0;
+    if (m_border->borderType == WrdBorder::kNilBorder)
+        return WrdBorder::kNilBorder;
+    return 1;
+}
+
+void SC_Border::SetStyle(BorderStyle_t style)
+{
+    m_border->borderType = style != 0 ? 1 : 0;
+}
+
+uint32_t SC_Border::GetWidth() const
+{
+    return uint32_t(m_border->lineWidth) * 20 / 8;
+}
+
+void SC_Border::SetWidth(uint32_t twips)
+{
+    m_border->lineWidth = static_cast<uint8_t>(twips * 8 / 20);
+}
+
+ORX::Smart_ptr<SC_Color> SC_Border::GetColor() const
+{
+    const CsColour& c = m_border->colour;
+    return ORX::Smart_ptr<SC_Color>(new SC_Color(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                                                 static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.alpha)));
+}
+
+void SC_Border::SetColor(const SC_Color& color)
+{
+    CsColour& c = m_border->colour;
+    c.red = color.Red();
+    c.green = color.Green();
+    c.blue = color.Blue();
+    c.alpha = color.Alpha();
+}
+
+} // namespace SCEngine
+} // namespace ORX

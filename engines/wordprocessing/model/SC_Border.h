@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "engines/wordprocessing/model/SC_Color.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class WrdBorder;
+
+namespace ORX {
+namespace SCEngine {
+
+// 0 none, 1 single, 253 the nil border of a file.
+typedef uint32_t BorderStyle_t;
+
+// One border line of a table row or cell, holding its own copy of the Word
+// border record. Shared through ORX::Smart_ptr.
+class SC_Border : public ORX::RefCount
+{
+public:
+    explicit SC_Border(const WrdBorder& border);
+    ~SC_Border();
+    SC_Border(const SC_Border&) = delete;
+    SC_Border& operator=(const SC_Border&) = delete;
+
+    const WrdBorder& getVeltrixObject() const { return *m_border; }
+
+    // 0 none, 253 nil, 1 (single) for every other Word line style.
+    BorderStyle_t GetStyle() const;
+    // Any non-zero style stores single.
+    void SetStyle(BorderStyle_t style);
+    // Twips, from the Word width in eighths of a point (integer division).
+    uint32_t GetWidth() const;
+    void SetWidth(uint32_t twips);
+    ORX::Smart_ptr<SC_Color> GetColor() const;
+    void SetColor(const SC_Color& color);
+
+private:
+    WrdBorder* m_border;
+};
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,224 @@
+#include "engines/wordprocessing/model/SC_RunLists.h"
+
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+
+namespace ORX {
+namespace SCEngine {
+
+SC_BaseRunList::SC_BaseRunList() : m_lastAccessed(m_runs.end()), m_lastOffset(0)
+{
+}
+
+void SC_BaseRunList::resetLastAccessed()
+{
+    m_lastAccessed = m_runs.begin();
+    m_lastOffset = m_lastAccessed == m_runs.end() ? 0 : (*m_lastAccessed)->Anchor();
+}
+
+void SC_BaseRunList::resetLastAccessedIfNeeded(uint32_t offset)
+{
+    if (m_lastOffset > offset)
+        resetLastAccessed();
+}
+
+void SC_BaseRunList::push_back(const RunPtr& run)
+{
+    m_runs.push_back(run);
+    resetLastAccessed();
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::insert(iterator position, const RunPtr& run)
+{
+    iterator at = m_runs.insert(position, run);
+    resetLastAccessed();
+    return at;
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
+{
+    const bool remembered = position == m_lastAccessed;
+    iterator after = m_runs.erase(position);
+    if (remembered)
+        resetLastAccessed();
+    return after;
+}
+
+void SC_BaseRunList::clear()
+{
+    m_runs.clear();
+    resetLastAccessed();
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::InsertRun(const RunPtr& run)
+{
+    iterator it = m_runs.begin();
+    for (; it != m_runs.end(); ++it)
+    {
+        const SC_BaseRun& r = **it;
+        if (run->Anchor() < r.Anchor() || (run->Anchor() == r.Anchor() && run->NumChars() > r.NumChars()))
+            break;
+    }
+    return insert(it, run);
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterAtTextOffset(uint32_t offset)
+{
+    resetLastAccessedIfNeeded(offset);
+    for (iterator it = m_lastAccessed; it != m_runs.end(); ++it)
+        if ((*it)->Contains(offset))
+        {
+            m_lastAccessed = it;
+            m_lastOffset = offset;
+            return it;
+        }
+    return m_runs.end();
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterNearTextOffset(uint32_t offset)
+{
+    iterator it = m_runs.begin();
+    while (it != m_runs.end() && (*it)->EndPos() <= offset)
+        ++it;
+    return it;
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterAfterTextOffset(uint32_t offset)
+{
+    iterator it = m_runs.begin();
+    while (it != m_runs.end() && (*it)->Anchor() <= offset)
+        ++it;
+    return it;
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterBeforeTextOffset(uint32_t offset)
+{
+    iterator found = m_runs.end();
+    for (iterator it = m_runs.begin(); it != m_runs.end(); ++it)
+    {
+        const SC_BaseRun& r = **it;
+        if (r.Anchor() < offset && offset < r.EndPos())
+            break;
+        if (r.EndPos() <= offset)
+            found = it;
+    }
+    return found;
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterForRun(const SC_BaseRun* run)
+{
+    iterator it = m_runs.begin();
+    while (it != m_runs.end() && it->get() != run)
+        ++it;
+    return it;
+}
+
+SC_BaseRunList::iterator SC_BaseRunList::GetRunIterForIndex(uint32_t index)
+{
+    if (index >= m_runs.size())
+        return m_runs.end();
+    iterator it = m_runs.begin();
+    for (; index > 0; --index)
+        ++it;
+    return it;
+}
+
+uint32_t SC_BaseRunList::GetRunIndex(const SC_BaseRun* run) const
+{
+    uint32_t index = 0;
+    for (const_iterator it = m_runs.begin(); it != m_runs.end(); ++it, ++index)
+        if (it->get() == run)
+            return index;
+    return index;
+}
+
+uint32_t SC_BaseRunList::GetDistance(const_iterator from, const_iterator to) const
+{
+    uint32_t steps = 0;
+    for (; from != to && from != m_runs.end(); ++from)
+        ++steps;
+    return steps;
+}
+
+void SC_BaseRunList::OffsetRuns(iterator from, iterator to, int32_t delta)
+{
+    for (iterator it = from; it != to && it != m_runs.end(); ++it)
+        (*it)->SetTextOffsets2((*it)->Anchor() + static_cast<uint32_t>(delta), (*it)->NumChars());
+    resetLastAccessed();
+}
+
+void SC_BaseRunList::Validate()
+{
+    // Each run is found again at its own anchor; the look-ups leave the
+    // remembered pair as it was.
+    const iterator position = m_lastAccessed;
+    const uint32_t offset = m_lastOffset;
+    for (iterator it = m_runs.begin(); it != m_runs.end(); ++it)
+        if ((*it)->NumChars() != 0)
+            GetRunIterAtTextOffset((*it)->Anchor());
+    m_lastAccessed = position;
+    m_lastOffset = offset;
+}
+
+void SC_ParagraphList::GetParagraphsFromTextOffset(uint32_t start, uint32_t end, std::pair<iterator, iterator>& out)
+{
+    out.first = GetRunIterAtTextOffset(start);
+    out.second = out.first;
+    if (out.second == this->end())
+        return;
+    ++out.second;
+    while (out.second != this->end() && (*out.second)->Anchor() < end)
+        ++out.second;
+}
+
+ORX::Smart_ptr<SC_Section> SC_SectionList::GetSectionForSectionNum(uint32_t number)
+{
+    if (number == 0)
+        return ORX::Smart_ptr<SC_Section>();
+    return RunAt(GetRunIterForIndex(number - 1));
+}
+
+namespace {
+// Every run from the one containing offset up to the first whose anchor is
+// after it, keeping those that contain offset.
+template <class T>
+void collectContaining(SC_TypedRunList<T>& list, uint32_t offset, std::vector<ORX::Smart_ptr<T>>& out)
+{
+    for (SC_BaseRunList::iterator it = list.GetRunIterAtTextOffset(offset);
+         it != list.end() && (*it)->Anchor() <= offset; ++it)
+        if ((*it)->Contains(offset))
+            out.push_back(list.RunAt(it));
+}
+} // namespace
+
+void SC_TableRowList::GetAllRowsFromTextOffset(uint32_t offset, std::vector<ORX::Smart_ptr<SC_TableRow>>& out)
+{
+    collectContaining(*this, offset, out);
+}
+
+void SC_TableCellList::GetAllCellsFromTextOffset(uint32_t offset, std::vector<ORX::Smart_ptr<SC_TableCell>>& out)
+{
+    collectContaining(*this, offset, out);
+}
+
+void SC_PictureList::AddPicture(const ORX::Smart_ptr<SC_PictureProperties>& run)
+{
+    InsertRun(run);
+}
+
+ORX::Smart_ptr<SC_PictureProperties> SC_PictureList::GetPictureFromTextOffset(uint32_t offset)
+{
+    iterator it = GetRunIterAtTextOffset(offset);
+    if (it == end())
+        return ORX::Smart_ptr<SC_PictureProperties>();
+    return ORX::Smart_ptr<SC_PictureProperties>(static_cast<SC_PictureProperties*>(it->get()));
+}
+
+void SC_BookmarkRunList::RemoveBookmark(const SC_BookmarkRun* run)
+{
+    iterator it = GetRunIterForRun(run);
+    if (it != end())
+        erase(it);
+}
+
+} // namespace SCEngine
+} // namespace ORX

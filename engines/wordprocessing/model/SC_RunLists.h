@@ -1,0 +1,164 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "foundation/containers/ChList.h"
+
+namespace ORX {
+namespace SCEngine {
+
+class SC_PictureProperties;
+
+// The runs of one kind over a story, ordered by anchor, with offset look-ups.
+// The list remembers where its last successful offset look-up ended, so
+// look-ups at increasing offsets cost one pass in total; every structural
+// change resets that memory to the first run.
+class SC_BaseRunList
+{
+public:
+    typedef ORX::Smart_ptr<SC_BaseRun> RunPtr;
+    typedef ChList<RunPtr> List;
+    typedef List::iterator iterator;
+    typedef List::const_iterator const_iterator;
+    typedef List::reverse_iterator reverse_iterator;
+
+    SC_BaseRunList();
+    SC_BaseRunList(const SC_BaseRunList&) = delete;
+    SC_BaseRunList& operator=(const SC_BaseRunList&) = delete;
+
+    iterator begin() { return m_runs.begin(); }
+    iterator end() { return m_runs.end(); }
+    const_iterator begin() const { return m_runs.begin(); }
+    const_iterator end() const { return m_runs.end(); }
+    reverse_iterator rbegin() { return m_runs.rbegin(); }
+    reverse_iterator rend() { return m_runs.rend(); }
+    uint32_t size() const { return m_runs.size(); }
+
+    void push_back(const RunPtr& run);
+    iterator insert(iterator position, const RunPtr& run);
+    iterator erase(iterator position);
+    void clear();
+    // Inserts before the first run with a greater anchor, or with the same
+    // anchor and a shorter length (an enclosing run precedes what it holds);
+    // equal runs keep their insertion order.
+    iterator InsertRun(const RunPtr& run);
+
+    // The run with anchor <= offset < end, searching from the remembered
+    // position; end() when none.
+    iterator GetRunIterAtTextOffset(uint32_t offset);
+    // The first run whose end is after offset.
+    iterator GetRunIterNearTextOffset(uint32_t offset);
+    // The first run whose anchor is after offset.
+    iterator GetRunIterAfterTextOffset(uint32_t offset);
+    // The last run ending at or before offset, scanning from the start and
+    // stopping at the first run that has offset strictly inside it.
+    iterator GetRunIterBeforeTextOffset(uint32_t offset);
+    iterator GetRunIterForRun(const SC_BaseRun* run);
+    iterator GetRunIterForIndex(uint32_t index);
+    // The index of that run object; size() when absent.
+    uint32_t GetRunIndex(const SC_BaseRun* run) const;
+    // Steps from one position to the other.
+    uint32_t GetDistance(const_iterator from, const_iterator to) const;
+    // Moves every run of [from, to) by delta through SetTextOffsets2.
+    void OffsetRuns(iterator from, iterator to, int32_t delta);
+    // Visits every run; keeps the remembered position.
+    void Validate();
+
+    void resetLastAccessed();
+    void resetLastAccessedIfNeeded(uint32_t offset);
+
+protected:
+    List m_runs;
+    iterator m_lastAccessed;
+    uint32_t m_lastOffset;
+};
+
+// The runs of one kind: the typed operations convert the shared pointers.
+template <class T>
+class SC_TypedRunList : public SC_BaseRunList
+{
+public:
+    static ORX::Smart_ptr<T> RunAt(const_iterator position, const_iterator end)
+    {
+        return position == end ? ORX::Smart_ptr<T>() : ORX::Smart_ptr<T>(static_cast<T*>(position->get()));
+    }
+    ORX::Smart_ptr<T> RunAt(const_iterator position) const { return RunAt(position, end()); }
+    ORX::Smart_ptr<T> RunFromTextOffset(uint32_t offset) { return RunAt(GetRunIterAtTextOffset(offset)); }
+};
+
+class SC_RunList : public SC_TypedRunList<SC_AttributeRun>
+{
+public:
+    void AddAttributeRun(const ORX::Smart_ptr<SC_AttributeRun>& run) { push_back(run); }
+    ORX::Smart_ptr<SC_AttributeRun> GetAttributeRunFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
+    ORX::Smart_ptr<SC_AttributeRun> GetAttributeRunAfterTextOffset(uint32_t offset)
+    {
+        return RunAt(GetRunIterAfterTextOffset(offset));
+    }
+};
+
+class SC_ParagraphList : public SC_TypedRunList<SC_Paragraph>
+{
+public:
+    void AddParagraph(const ORX::Smart_ptr<SC_Paragraph>& run) { push_back(run); }
+    ORX::Smart_ptr<SC_Paragraph> GetParagraphFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
+    // The paragraphs touching [start, end): first the one containing start,
+    // second the first following paragraph whose anchor is not below end
+    // (both end() when no paragraph contains start).
+    void GetParagraphsFromTextOffset(uint32_t start, uint32_t end, std::pair<iterator, iterator>& out);
+};
+
+class SC_SectionList : public SC_TypedRunList<SC_Section>
+{
+public:
+    void AddSection(const ORX::Smart_ptr<SC_Section>& run) { push_back(run); }
+    ORX::Smart_ptr<SC_Section> GetSectionFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
+    // Sections count from 1; empty for 0 or past the last.
+    ORX::Smart_ptr<SC_Section> GetSectionForSectionNum(uint32_t number);
+};
+
+class SC_TableRowList : public SC_TypedRunList<SC_TableRow>
+{
+public:
+    void AddTableRow(const ORX::Smart_ptr<SC_TableRow>& run) { InsertRun(run); }
+    ORX::Smart_ptr<SC_TableRow> GetTableRowFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
+    // Appends every row containing offset, outermost table first.
+    void GetAllRowsFromTextOffset(uint32_t offset, std::vector<ORX::Smart_ptr<SC_TableRow>>& out);
+};
+
+class SC_TableCellList : public SC_TypedRunList<SC_TableCell>
+{
+public:
+    void AddTableCell(const ORX::Smart_ptr<SC_TableCell>& run) { InsertRun(run); }
+    ORX::Smart_ptr<SC_TableCell> GetTableCellFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
+    // Appends every cell containing offset, outermost table first.
+    void GetAllCellsFromTextOffset(uint32_t offset, std::vector<ORX::Smart_ptr<SC_TableCell>>& out);
+};
+
+class SC_PictureList : public SC_BaseRunList
+{
+public:
+    void AddPicture(const ORX::Smart_ptr<SC_PictureProperties>& run);
+    ORX::Smart_ptr<SC_PictureProperties> GetPictureFromTextOffset(uint32_t offset);
+};
+
+class SC_OpaqueRunList : public SC_TypedRunList<SC_OpaqueRun>
+{
+public:
+    virtual ~SC_OpaqueRunList() {}
+    void AppendRun(const ORX::Smart_ptr<SC_OpaqueRun>& run) { push_back(run); }
+};
+
+class SC_BookmarkRunList : public SC_TypedRunList<SC_BookmarkRun>
+{
+public:
+    virtual ~SC_BookmarkRunList() {}
+    void AddBookmark(const ORX::Smart_ptr<SC_BookmarkRun>& run) { push_back(run); }
+    // Erases that run when the list holds it.
+    void RemoveBookmark(const SC_BookmarkRun* run);
+};
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,272 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "foundation/base/ChAutoPointable.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class WrdSectionTextRun;
+class WrdBookmark;
+class WrdFileShapeAddress;
+
+namespace ORX {
+namespace SCEngine {
+
+struct SC_ListItemData;
+class SC_TableCellDescriptor;
+
+// A span of a story's text (anchor, number of characters) with the data of
+// its kind. Runs hold indexes into property tables, never property objects,
+// and are shared between lists and commands through ORX::Smart_ptr.
+class SC_BaseRun : public ChAutoPointable, public ORX::RefCount
+{
+public:
+    SC_BaseRun() : m_anchor(0), m_numChars(0) {}
+    SC_BaseRun(uint32_t anchor, uint32_t numChars) : m_anchor(anchor), m_numChars(numChars) {}
+
+    // A new run of the same content, owned by the caller (null for kinds that
+    // are never copied this way).
+    virtual SC_BaseRun* Clone() const = 0;
+    // Stores both offsets; kinds that mirror them into a Word object do so too.
+    virtual void SetTextOffsets2(uint32_t anchor, uint32_t numChars)
+    {
+        m_anchor = anchor;
+        m_numChars = numChars;
+    }
+    virtual bool IsExpandable() const { return true; }
+
+    uint32_t Anchor() const { return m_anchor; }
+    uint32_t NumChars() const { return m_numChars; }
+    // One past the last character.
+    uint32_t EndPos() const { return m_anchor + m_numChars; }
+    // anchor <= offset < end.
+    bool Contains(uint32_t offset) const { return m_anchor <= offset && offset < EndPos(); }
+
+protected:
+    SC_BaseRun(const SC_BaseRun& other) = default;
+    SC_BaseRun& operator=(const SC_BaseRun&) = default;
+
+private:
+    uint32_t m_anchor;
+    uint32_t m_numChars;
+};
+
+// Character formatting: an index into the story's character property table.
+class SC_AttributeRun : public SC_BaseRun
+{
+public:
+    SC_AttributeRun(uint32_t anchor, uint32_t numChars);
+    SC_AttributeRun(uint32_t anchor, uint32_t numChars, uint32_t originalIndex, uint32_t trackedIndex,
+                    bool useTracked);
+
+    SC_AttributeRun* Clone() const override { return new SC_AttributeRun(*this); }
+    bool IsExpandable() const override { return m_expandable; }
+    void SetExpandable(bool expandable) { m_expandable = expandable; }
+
+    // The index in use: the tracked one when tracked properties are shown.
+    uint32_t PropertiesIndex() const { return m_useTracked ? m_trackedIndex : m_originalIndex; }
+    void SetPropertiesIndex(uint32_t index);
+    uint32_t OriginalPropertiesIndex() const { return m_originalIndex; }
+    void SetOrigPropertiesIndex(uint32_t index) { m_originalIndex = index; }
+    uint32_t TrackedPropertiesIndex() const { return m_trackedIndex; }
+    void SetTrackedPropertiesIndex(uint32_t index) { m_trackedIndex = index; }
+    void UseTrackedProperties(bool use) { m_useTracked = use; }
+    bool IsTrackedPropertiesUsed() const { return m_useTracked; }
+
+private:
+    uint32_t m_originalIndex;
+    uint32_t m_trackedIndex;
+    bool m_useTracked;
+    bool m_expandable;
+};
+
+// A paragraph: its last character is its paragraph mark. Holds indexes into
+// the story's paragraph and table property tables and, when numbered, its
+// list item data.
+class SC_Paragraph : public SC_BaseRun
+{
+public:
+    SC_Paragraph(uint32_t anchor, uint32_t numChars);
+    SC_Paragraph(uint32_t anchor, uint32_t numChars, uint32_t originalIndex, uint32_t trackedIndex,
+                 uint32_t originalTableIndex, uint32_t trackedTableIndex, bool useTracked, bool useTrackedTable);
+    // Copies every member, with its own copy of the list item data.
+    SC_Paragraph(const SC_Paragraph& other);
+    ~SC_Paragraph() override;
+    SC_Paragraph& operator=(const SC_Paragraph&) = delete;
+
+    SC_BaseRun* Clone() const override;
+
+    uint32_t PropertiesIndex() const { return m_useTracked ? m_trackedIndex : m_originalIndex; }
+    void SetPropertiesIndex(uint32_t index);
+    uint32_t TablePropertiesIndex() const { return m_useTrackedTable ? m_trackedTableIndex : m_originalTableIndex; }
+    void SetTablePropertiesIndex(uint32_t index);
+    uint32_t OriginalPropertiesIndex() const { return m_originalIndex; }
+    uint32_t TrackedPropertiesIndex() const { return m_trackedIndex; }
+    uint32_t OriginalTablePropertiesIndex() const { return m_originalTableIndex; }
+    uint32_t TrackedTablePropertiesIndex() const { return m_trackedTableIndex; }
+    bool IsTrackedPropertiesUsed() const { return m_useTracked; }
+    bool IsTrackedTablePropertiesUsed() const { return m_useTrackedTable; }
+    void SetOrigPropertiesIndex(uint32_t index) { m_originalIndex = index; }
+    void SetTrackedPropertiesIndex(uint32_t index) { m_trackedIndex = index; }
+    void SetOrigTablePropertiesIndex(uint32_t index) { m_originalTableIndex = index; }
+    void SetTrackedTablePropertiesIndex(uint32_t index) { m_trackedTableIndex = index; }
+    void UseTrackedProperties(bool use) { m_useTracked = use; }
+    void UseTrackedTableProperties(bool use) { m_useTrackedTable = use; }
+
+    // Takes ownership of data (may be null), deleting what was held.
+    void SetListItemData(SC_ListItemData* data);
+    SC_ListItemData* GetListItemData() const { return m_listItemData.get(); }
+
+private:
+    uint32_t m_originalIndex;
+    uint32_t m_trackedIndex;
+    uint32_t m_originalTableIndex;
+    uint32_t m_trackedTableIndex;
+    bool m_useTracked;
+    bool m_useTrackedTable;
+    std::unique_ptr<SC_ListItemData> m_listItemData;
+};
+
+// A table row, made from the paragraph that ends the row and spanning the
+// row's text. Its clone is a plain paragraph with the same values.
+class SC_TableRow : public SC_Paragraph
+{
+public:
+    explicit SC_TableRow(const SC_Paragraph& paragraph) : SC_Paragraph(paragraph) {}
+};
+
+// A table cell around its (shared) cell descriptor.
+class SC_TableCell : public SC_BaseRun
+{
+public:
+    explicit SC_TableCell(const ORX::Smart_ptr<SC_TableCellDescriptor>& descriptor);
+    ~SC_TableCell() override;
+    SC_TableCell(const SC_TableCell&) = delete;
+    SC_TableCell& operator=(const SC_TableCell&) = delete;
+
+    // A cell around a deep copy of the descriptor, at (0, 0).
+    SC_TableCell* Clone() const override;
+
+    ORX::Smart_ptr<SC_TableCellDescriptor> GetTableCellDesc() const;
+    void SetTableCellDesc(const ORX::Smart_ptr<SC_TableCellDescriptor>& descriptor);
+
+private:
+    ORX::Smart_ptr<SC_TableCellDescriptor> m_descriptor;
+};
+
+// A section of the main text: owns its Word section run, whose position and
+// length follow the run's offsets, and indexes the document's section
+// property table.
+class SC_Section : public SC_BaseRun
+{
+public:
+    // A fresh Word section run from the Word object factory, at (0, 0).
+    SC_Section();
+    // Takes ownership of run; the offsets come from it.
+    SC_Section(WrdSectionTextRun* run, uint32_t originalIndex, uint32_t trackedIndex, bool useTracked);
+    ~SC_Section() override;
+    SC_Section(const SC_Section&) = delete;
+    SC_Section& operator=(const SC_Section&) = delete;
+
+    SC_Section* Clone() const override;
+    void SetTextOffsets2(uint32_t anchor, uint32_t numChars) override;
+
+    WrdSectionTextRun* getVeltrixObject() const { return m_run; }
+    uint32_t PropertiesIndex() const { return m_useTracked ? m_trackedIndex : m_originalIndex; }
+    uint32_t OriginalPropertiesIndex() const { return m_originalIndex; }
+    uint32_t TrackedPropertiesIndex() const { return m_trackedIndex; }
+    void SetOriginalPropertiesIndex(uint32_t index) { m_originalIndex = index; }
+    void SetTrackedPropertiesIndex(uint32_t index) { m_trackedIndex = index; }
+    void SetUseTrackedProps(bool use) { m_useTracked = use; }
+    bool GetUseTrackedProps() const { return m_useTracked; }
+
+private:
+    WrdSectionTextRun* m_run;
+    uint32_t m_originalIndex;
+    uint32_t m_trackedIndex;
+    bool m_useTracked;
+};
+
+// A bookmark: owns its Word bookmark, whose start and end follow the run.
+class SC_BookmarkRun : public SC_BaseRun
+{
+public:
+    // Takes ownership; anchor = start, length = end - start (0 when the end
+    // lies before the start).
+    explicit SC_BookmarkRun(WrdBookmark* bookmark);
+    ~SC_BookmarkRun() override;
+    SC_BookmarkRun(const SC_BookmarkRun&) = delete;
+    SC_BookmarkRun& operator=(const SC_BookmarkRun&) = delete;
+
+    SC_BookmarkRun* Clone() const override;
+    void SetTextOffsets2(uint32_t anchor, uint32_t numChars) override;
+
+    WrdBookmark* getVeltrixObject() const { return m_bookmark; }
+
+private:
+    WrdBookmark* m_bookmark;
+};
+
+// Content kept as it was read, to be written back unchanged. Shared between
+// an opaque run and its clones: it dies with the last run holding it.
+class SC_OpaqueData : public ChAutoPointable, public ORX::RefCount
+{
+};
+
+// The position of a floating shape read from a .doc file.
+class WordShapeAddress : public SC_OpaqueData
+{
+public:
+    // Takes ownership of address.
+    explicit WordShapeAddress(WrdFileShapeAddress* address) : m_address(address) {}
+    ~WordShapeAddress() override;
+    WordShapeAddress(const WordShapeAddress&) = delete;
+    WordShapeAddress& operator=(const WordShapeAddress&) = delete;
+
+    WrdFileShapeAddress* GetSchemaAddress() const { return m_address; }
+
+private:
+    WrdFileShapeAddress* m_address;
+};
+
+// The kinds of content an opaque run keeps.
+enum ORX_DATATYPE
+{
+    eOpaqueDocField = 1,
+    eOpaqueDocShapeAnchor = 2,
+    eOpaqueDocAnnotationBookmark = 3,
+    eOpaqueDocNote = 4,
+    eOpaqueDocxObject = 6,
+    eOpaqueDocxSimpleField = 7,
+    eOpaqueDocxComplexField = 8,
+    eOpaqueDocxHyperlink = 9,
+    eOpaqueDocxMarkup = 12,
+    eOpaqueDocxFootnoteReference = 13,
+    eOpaqueDocxEndnoteReference = 14,
+    eOpaqueDocxBreak = 15
+};
+
+class SC_OpaqueRun : public SC_BaseRun
+{
+public:
+    explicit SC_OpaqueRun(ORX_DATATYPE type) : m_type(type), m_expandable(true) {}
+
+    // Same type and offsets, sharing the data; always expandable.
+    SC_OpaqueRun* Clone() const override;
+    bool IsExpandable() const override { return m_expandable; }
+    void SetExpandable(bool expandable) { m_expandable = expandable; }
+
+    SC_OpaqueData* Data() const { return m_data.get(); }
+    // Holds data from now on (null allowed), releasing this run's hold on the
+    // data it had.
+    void SetData(SC_OpaqueData* data) { m_data = ORX::Smart_ptr<SC_OpaqueData>(data); }
+    ORX_DATATYPE DataTypeId() const { return m_type; }
+
+private:
+    ORX::Smart_ptr<SC_OpaqueData> m_data;
+    ORX_DATATYPE m_type;
+    bool m_expandable;
+};
+
+} // namespace SCEngine
+} // namespace ORX

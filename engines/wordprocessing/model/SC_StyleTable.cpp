@@ -1,0 +1,134 @@
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableProperties.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+SC_StyleTable::SC_StyleTable(WrdStyleSheet* sheet) : m_sheet(sheet)
+{
+    if (!m_sheet)
+        throw CsException(1004);
+}
+
+SC_StyleTable::SC_StyleTable(const SC_StyleNames* names) : m_sheet(nullptr)
+{
+    WrdObjectFactory factory;
+    WrdObject* made = factory.createObject(eWrdStyleSheet);
+    if (!made)
+        throw CsException(1004);
+    m_sheet = static_cast<WrdStyleSheet*>(made);
+    const SC_StyleNames none;
+    const SC_StyleNames& n = names ? *names : none;
+    m_sheet->xpDefaults(n.normalStyleName(), n.defaultParagraphFontStyleName(), n.tableNormalStyleName(),
+                        n.noListStyleName());
+}
+
+SC_StyleTable::~SC_StyleTable()
+{
+    delete m_sheet;
+}
+
+uint16_t SC_StyleTable::GetStyleCount() const
+{
+    return static_cast<uint16_t>(m_sheet->getNumberOfStyles());
+}
+
+ORX::Smart_ptr<SC_Style> SC_StyleTable::GetStyleFromIndex(uint32_t index) const
+{
+    return ORX::Smart_ptr<SC_Style>(new SC_Style(&m_sheet->getStyleReference(static_cast<uint16_t>(index))));
+}
+
+ORX::Smart_ptr<SC_Style> SC_StyleTable::AddStyle()
+{
+    return ORX::Smart_ptr<SC_Style>(new SC_Style(&m_sheet->addStyle()));
+}
+
+int32_t SC_StyleTable::GetStyleIdIndex(const ORX::zvstring& id) const
+{
+    auto it = m_styleIds.find(id);
+    return it == m_styleIds.end() ? -1 : static_cast<int32_t>(it->second);
+}
+
+void SC_StyleTable::SetStyleIdIndex(const ORX::zvstring& id, uint32_t index)
+{
+    m_styleIds[id] = index;
+}
+
+ORX::zvstring SC_StyleTable::GetStyleId(uint32_t index) const
+{
+    for (const auto& entry : m_styleIds)
+        if (entry.second == index)
+            return entry.first;
+    return ORX::zvstring();
+}
+
+ORX::Smart_ptr<SC_TableProperties> SC_StyleTable::Resolve(const SC_TableProperties& properties) const
+{
+    ORX::Smart_ptr<SC_TableProperties> resolved(properties.Clone());
+    m_sheet->resolve(*resolved->getVeltrixObject());
+    return resolved;
+}
+
+ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_CharacterProperties& properties,
+                                                              uint32_t paragraphStyleIndex) const
+{
+    ORX::Smart_ptr<SC_CharacterProperties> resolved(properties.Clone());
+    m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex));
+    return resolved;
+}
+
+ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_ParagraphProperties& properties) const
+{
+    ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
+    m_sheet->resolve(*resolved->getVeltrixObject());
+    return resolved;
+}
+
+ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve2(const SC_ParagraphProperties& properties,
+                                                               const SC_ListData& lists) const
+{
+    ORX::Smart_ptr<SC_ParagraphProperties> resolved = Resolve(properties);
+    if (!resolved->IsInList() || !SC_ParagraphProperties::IsValidListLevel(resolved->GetListLevel()))
+        return resolved;
+    const uint32_t list = resolved->GetListFormatOverrideIndex();
+    const uint32_t level = resolved->GetListLevel();
+    // A list index that names no list instance leaves the indents alone.
+    if (list == 0 || list > lists.Overrides().Count() || !lists.HasLevel(list, level))
+        return resolved;
+    const uint16_t listLevel = ListFormatResolutionLevel(properties);
+    if (listLevel < LeadingIndentResolutionLevel(properties))
+        resolved->SetLeadingIndent(lists.GetLeadingIndent(list, level));
+    if (listLevel < FirstLineLeadingIndentResolutionLevel(properties))
+        resolved->SetFirstLineLeadingIndent(lists.GetFirstLineLeadingIndent(list, level));
+    return resolved;
+}
+
+uint16_t SC_StyleTable::ListFormatResolutionLevel(const SC_ParagraphProperties& properties) const
+{
+    return m_sheet->resolutionLevel(*properties.getVeltrixObject(), &WrdParagraphProperties::isIndexToListOverridden);
+}
+
+uint16_t SC_StyleTable::LeadingIndentResolutionLevel(const SC_ParagraphProperties& properties) const
+{
+    return m_sheet->resolutionLevel(*properties.getVeltrixObject(), &WrdParagraphProperties::isLeadingIndentOverridden);
+}
+
+uint16_t SC_StyleTable::FirstLineLeadingIndentResolutionLevel(const SC_ParagraphProperties& properties) const
+{
+    return m_sheet->resolutionLevel(*properties.getVeltrixObject(),
+                                    &WrdParagraphProperties::isFirstLineLeadingIndentOverridden);
+}
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "foundation/engine/Smart_ptr.h"
+#include "foundation/engine/zvstring.h"
+
+class WrdStyleSheet;
+
+namespace ORX {
+namespace SCEngine {
+
+class SC_CharacterProperties;
+class SC_ListData;
+class SC_ParagraphProperties;
+class SC_Style;
+class SC_StyleNames;
+class SC_TableProperties;
+
+// The document's style sheet: the only way the engine resolves properties
+// against styles. Style indexes are the Word sheet's; 4095 ends a chain, and
+// so does a step back to a style already visited (a cycle from a file ends).
+// An index past the styles or of an empty slot reads as the default style.
+class SC_StyleTable : public ORX::RefCount
+{
+public:
+    // Takes ownership of sheet.
+    explicit SC_StyleTable(WrdStyleSheet* sheet);
+    // A new sheet with the built-in styles of a new document.
+    explicit SC_StyleTable(const SC_StyleNames* names);
+    ~SC_StyleTable();
+    SC_StyleTable(const SC_StyleTable&) = delete;
+    SC_StyleTable& operator=(const SC_StyleTable&) = delete;
+
+    WrdStyleSheet* getVeltrixObject() { return m_sheet; }
+    const WrdStyleSheet* getVeltrixObject() const { return m_sheet; }
+
+    uint16_t GetStyleCount() const;
+    ORX::Smart_ptr<SC_Style> GetStyleFromIndex(uint32_t index) const;
+    ORX::Smart_ptr<SC_Style> AddStyle();
+
+    // .docx style ids.
+    int32_t GetStyleIdIndex(const ORX::zvstring& id) const;
+    void SetStyleIdIndex(const ORX::zvstring& id, uint32_t index);
+    ORX::zvstring GetStyleId(uint32_t index) const;
+
+    // A clone that keeps what the row sets and takes the rest from its
+    // table style's chain.
+    ORX::Smart_ptr<SC_TableProperties> Resolve(const SC_TableProperties& properties) const;
+    // A clone completed from the character and paragraph style chains.
+    ORX::Smart_ptr<SC_CharacterProperties> Resolve(const SC_CharacterProperties& properties,
+                                                   uint32_t paragraphStyleIndex) const;
+    // A clone completed from the paragraph style chain.
+    ORX::Smart_ptr<SC_ParagraphProperties> Resolve(const SC_ParagraphProperties& properties) const;
+    // As Resolve, then given the list level's indents where the list is set
+    // closer to the paragraph than the indents are.
+    ORX::Smart_ptr<SC_ParagraphProperties> Resolve2(const SC_ParagraphProperties& properties,
+                                                    const SC_ListData& lists) const;
+
+    // 0 set on the paragraph, n on the n-th style of its chain, 0xFFFF never.
+    uint16_t ListFormatResolutionLevel(const SC_ParagraphProperties& properties) const;
+    uint16_t LeadingIndentResolutionLevel(const SC_ParagraphProperties& properties) const;
+    uint16_t FirstLineLeadingIndentResolutionLevel(const SC_ParagraphProperties& properties) const;
+
+private:
+    WrdStyleSheet* m_sheet;
+    std::map<ORX::zvstring, uint32_t> m_styleIds;
+};
+
+} // namespace SCEngine
+} // namespace ORX

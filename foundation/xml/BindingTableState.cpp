@@ -1,0 +1,150 @@
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/ValueLeaf.h"
+#include "foundation/xml/XmlNode.h"
+
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX { namespace OfficeOpenXML {
+
+namespace {
+
+typedef ST_FunctorBase<const ORX::zvstring&> TextFunctor;
+
+// Delivers the text of a leaf, converted as its setter needs, to the setter's
+// slot on the parent's builder.
+class LeafFunctor : public TextFunctor
+{
+public:
+    LeafFunctor(const BindingType& type, Builder* builder, const BindingChild& row)
+        : m_type(type), m_builder(builder), m_row(row) {}
+    void operator()(const ORX::zvstring& text) override
+    {
+        m_type.call(m_builder, m_row.slot, BindingTableState::Convert(m_row.valueKind, m_row.values, text));
+    }
+
+private:
+    const BindingType& m_type;
+    Builder* m_builder;
+    const BindingChild& m_row;
+};
+
+typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> ValLeaf;
+typedef SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> TextLeaf;
+
+} // namespace
+
+unsigned int ValAttributeCode()
+{
+    static const unsigned short kVal[] = {'v', 'a', 'l'};
+    static const unsigned int code = NameCode(kVal, 3);
+    return code;
+}
+
+BindingTableState::~BindingTableState()
+{
+    delete m_builder;
+    m_builder = nullptr;
+}
+
+void BindingTableState::SetTableBuilder(Builder* builder)
+{
+    if (builder != m_builder)
+        delete m_builder;
+    m_builder = builder;
+}
+
+BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* values, const ORX::zvstring& text)
+{
+    BindingValue v = {&text, 0, 0.0};
+    switch (kind)
+    {
+    case kValueText: break;
+    case kValueInt: v.number = DescriptorConverter<int>::convertFromDescriptor(text); break;
+    case kValueUnsigned: v.number = DescriptorConverter<unsigned int>::convertFromDescriptor(text); break;
+    case kValueHex: v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text); break;
+    case kValueBool: v.number = DescriptorConverter<bool>::convertFromDescriptor(text) ? 1 : 0; break;
+    case kValueDouble: v.real = DescriptorConverter<double>::convertFromDescriptor(text); break;
+    case kValueEnum:
+        if (!values)
+            throw CsException(1);
+        v.number = EnumValueFromText(*values, text);
+        break;
+    }
+    return v;
+}
+
+void BindingTableState::Initialize(const XmlName& name, const AttributeList& attributes)
+{
+    if (!m_builder)
+        return;
+    m_builder->InitializeElement(name);
+    for (uint16_t i = 0; i < m_type.attributeCount; ++i)
+    {
+        const BindingAttribute& a = m_type.attributes[i];
+        AttributeList::const_iterator it = a.prefix ? GetAttributeIter(attributes, a.prefix, a.local)
+                                                    : GetAttributeIter(attributes, a.local);
+        if (it != attributes.end())
+            m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+    }
+    m_builder->FinishAttributes();
+}
+
+void BindingTableState::StartElement(const XmlName& name, const AttributeList& attributes)
+{
+    if (m_builder)
+    {
+        const unsigned int local = name.GetLocalName();
+        for (uint16_t i = 0; i < m_type.childCount; ++i)
+        {
+            const BindingChild& c = m_type.children[i];
+            if (c.local != local)
+                continue;
+            if (c.kind == kChildState)
+            {
+                static const BindingValue kNone = {nullptr, 0, 0.0};
+                changeState(m_type.call(m_builder, c.slot, kNone), *this, name, attributes, *c.type);
+                return;
+            }
+            // The leaf owns the functor once it is constructed.
+            ChAutoPtr<TextFunctor> functor(new LeafFunctor(m_type, m_builder, c));
+            ParsingState* leaf = c.kind == kChildValueLeaf
+                                     ? static_cast<ParsingState*>(new ValLeaf(m_handler, this, functor.getValue()))
+                                     : new TextLeaf(m_handler, this, functor.getValue());
+            functor.releaseValue();
+            leaf->Initialize(name, attributes);
+            return;
+        }
+    }
+    changeToSkipState(name, attributes);
+}
+
+void BindingTableState::EndElement(const XmlName& name)
+{
+    if (m_builder)
+        m_builder->FinishChildren(name);
+    delete this;
+}
+
+void BindingTableState::CharacterData(const ORX::zvstring& text)
+{
+    if (m_builder)
+        m_builder->Contents(text);
+}
+
+ParsingState* BindingTableState::MakeState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                           const void* type)
+{
+    BindingTableState* state = static_cast<const BindingType*>(type)->factory(handler, parent);
+    state->SetTableBuilder(builder);
+    return state;
+}
+
+void BindingTableState::changeState(Builder* builder, ParsingState& parent, const XmlName& name,
+                                    const AttributeList& attributes, const BindingType& type)
+{
+    ParsingState::changeState(builder, parent, name, attributes, &MakeState, &type);
+}
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,162 @@
+#pragma once
+// The parsing states of generated schema bindings. A generated state class
+// (CT_X_State) only names its type: what the type reads is a constant
+// descriptor made by openxml/codegen/bindgen.py (its attributes and children
+// with their name codes and value kinds) and one generated function that calls
+// the builder operation of a slot. BindingTableState interprets the
+// descriptor for every type of every binding family.
+#include "foundation/xml/ParsingState.h"
+
+#include <cstdint>
+
+namespace ORX { namespace OfficeOpenXML {
+
+struct EnumTable;
+struct BindingType;
+class BindingTableState;
+
+// How the text of an attribute or of a value leaf becomes a setter's value.
+enum BindingValueKind : uint8_t
+{
+    kValueText,      // the text itself
+    kValueInt,       // DescriptorConverter<int>
+    kValueUnsigned,  // DescriptorConverter<unsigned int>
+    kValueHex,       // HexDescriptorConverter<unsigned int>
+    kValueBool,      // DescriptorConverter<bool>
+    kValueDouble,    // DescriptorConverter<double>
+    kValueEnum,      // the type's enumeration table
+};
+
+// A converted value as the call function of a type receives it: the text for
+// text kinds, the number for int, unsigned, hex, bool (0 or 1) and enum
+// values, the real for doubles.
+struct BindingValue
+{
+    const ORX::zvstring* text;
+    int64_t number;
+    double real;
+};
+
+// Calls the builder operation of one slot of a type: a setter with the value,
+// or a child getter, whose builder it returns (null for setters).
+typedef Builder* (*BindingCall)(Builder* builder, unsigned int slot, const BindingValue& value);
+// NewL of a state class, taking no builder yet.
+typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingState* parent);
+
+// One attribute of a type, in the order of the type's setters. With a prefix
+// code, an attribute matches only under that prefix (r:id).
+struct BindingAttribute
+{
+    unsigned int local;
+    unsigned int prefix;
+    uint16_t slot;
+    BindingValueKind kind;
+    const EnumTable* values;
+};
+
+enum BindingChildKind : uint8_t
+{
+    kChildState,      // an element of a complex type: getter, then its state
+    kChildValueLeaf,  // a value from the attribute "val"
+    kChildTextLeaf,   // a value from the element's text
+};
+
+// One child element of a type. A state child names its state's type; a leaf
+// names the value kind of its setter.
+struct BindingChild
+{
+    unsigned int local;
+    uint16_t slot;
+    BindingChildKind kind;
+    BindingValueKind valueKind;
+    const BindingType* type;
+    const EnumTable* values;
+};
+
+struct BindingType
+{
+    BindingFactory factory;
+    BindingCall call;
+    const BindingAttribute* attributes;
+    uint16_t attributeCount;
+    const BindingChild* children;
+    uint16_t childCount;
+};
+
+// The state of one element of a generated type. It owns its builder.
+class BindingTableState : public ParsingState
+{
+public:
+    BindingTableState(ParsingHandler* handler, ParsingState* parent, const BindingType& type)
+        : ParsingState(handler, parent), m_type(type), m_builder(nullptr) {}
+    ~BindingTableState() override;
+
+    // InitializeElement, the setters of the attributes present in the type's
+    // order, FinishAttributes; nothing without a builder.
+    void Initialize(const XmlName& name, const AttributeList& attributes) override;
+    // Dispatches a child by its local-name code; every other child, and every
+    // child of a state without builder, is skipped with its subtree.
+    void StartElement(const XmlName& name, const AttributeList& attributes) override;
+    // FinishChildren, then the state deletes itself and its builder.
+    void EndElement(const XmlName& name) override;
+    // Each piece of text to the builder's Contents.
+    void CharacterData(const ORX::zvstring& text) override;
+
+    // Makes the state of a child current and initialises it: a skip state
+    // when there is no builder, a recording state when the builder gives a
+    // node through GetOpaqueOverride, else a new state of the given type that
+    // takes the builder. The builder is deleted when neither could take it.
+    static void changeState(Builder* builder, ParsingState& parent, const XmlName& name,
+                            const AttributeList& attributes, const BindingType& type);
+
+    // The value of a text as a setter of that kind takes it; the text must
+    // outlive the value. Throws CsException 1 as the converters do.
+    static BindingValue Convert(BindingValueKind kind, const EnumTable* values, const ORX::zvstring& text);
+
+protected:
+    // Takes the builder (a previous one is deleted).
+    void SetTableBuilder(Builder* builder);
+
+private:
+    static ParsingState* MakeState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
+                                   const void* type);
+
+    const BindingType& m_type;
+    Builder* m_builder;
+};
+
+} } // namespace ORX::OfficeOpenXML
+
+// The state class of a generated type CT_X, declared in the generated
+// <Family>States.h: its constructor, NewL (allocates a state, current at
+// once, without builder), SetBuilder (the state owns the builder) and its
+// descriptor Type.
+#define ZV_BINDING_STATE(T)                                                                                 \
+    class T##_State : public ::ORX::OfficeOpenXML::BindingTableState                                      \
+    {                                                                                                       \
+    public:                                                                                                 \
+        T##_State(::ORX::OfficeOpenXML::ParsingHandler* handler, ::ORX::OfficeOpenXML::ParsingState* parent); \
+        static T##_State* NewL(::ORX::OfficeOpenXML::ParsingHandler* handler,                             \
+                               ::ORX::OfficeOpenXML::ParsingState* parent);                               \
+        void SetBuilder(i##T##_Builder* builder);                                                          \
+        static const ::ORX::OfficeOpenXML::BindingType Type;                                               \
+    }
+
+// Their definitions in the generated <Family>States_<n>.cpp, over the type's
+// attribute rows A (NA of them), child rows C (NC) and slot function Call<T>.
+#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC)                                                            \
+    namespace {                                                                                             \
+    ::ORX::OfficeOpenXML::BindingTableState* New##T(::ORX::OfficeOpenXML::ParsingHandler* h,               \
+                                                    ::ORX::OfficeOpenXML::ParsingState* p)                 \
+    {                                                                                                       \
+        return T##_State::NewL(h, p);                                                                       \
+    }                                                                                                       \
+    }                                                                                                       \
+    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC};             \
+    T##_State::T##_State(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p)   \
+        : BindingTableState(h, p, Type) {}                                                                  \
+    T##_State* T##_State::NewL(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p) \
+    {                                                                                                       \
+        return new T##_State(h, p);                                                                         \
+    }                                                                                                       \
+    void T##_State::SetBuilder(i##T##_Builder* b) { SetTableBuilder(b); }

@@ -1,0 +1,169 @@
+#include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/ExtendedSyOutputHandler.h"
+
+#include "foundation/base/ChAutoPtr.h"
+
+namespace ORX { namespace OfficeOpenXML {
+
+namespace {
+
+ORX::zvstring Ascii(const char* text)
+{
+    return text ? ORX::zvstring(text, text + std::char_traits<char>::length(text)) : ORX::zvstring();
+}
+
+} // namespace
+
+bool BindingSlot::Value(const ORX::ObjectOrNothing<ORX::zvstring>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = *v.get();
+    return true;
+}
+
+bool BindingSlot::Value(const ORX::ObjectOrNothing<int>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = DescriptorConverter<int>::convertToDescriptor(*v.get());
+    return true;
+}
+
+bool BindingSlot::Value(const ORX::ObjectOrNothing<unsigned int>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = DescriptorConverter<unsigned int>::convertToDescriptor(*v.get());
+    return true;
+}
+
+bool BindingSlot::Value(const ORX::ObjectOrNothing<bool>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = DescriptorConverter<bool>::convertToDescriptor(*v.get());
+    return true;
+}
+
+bool BindingSlot::Value(const ORX::ObjectOrNothing<double>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = DescriptorConverter<double>::convertToDescriptor(*v.get());
+    return true;
+}
+
+bool BindingSlot::Hex(const ORX::ObjectOrNothing<unsigned int>& v)
+{
+    if (!v.hasValue())
+        return false;
+    text = HexDescriptorConverter<unsigned int>::convertToDescriptor(*v.get());
+    return true;
+}
+
+BindingWriteStep::BindingWriteStep(ExtendedSyOutputHandler& handler, BindingTableWriter& parent,
+                                   const ORX::zvstring& parentName, bool parentDeclare,
+                                   const ORX::zvstring& childName, bool childDeclare, bool repeat,
+                                   unsigned int slot)
+    : m_handler(handler), m_parent(parent), m_parentName(parentName), m_parentDeclare(parentDeclare),
+      m_childName(childName), m_childDeclare(childDeclare), m_repeat(repeat), m_slot(slot)
+{
+}
+
+GeneratorBase* BindingWriteStep::Run(WritingState& child)
+{
+    WritingState::WriteChild(m_handler, &m_parent, m_parentName, m_parentDeclare, child, m_childName,
+                             m_childDeclare);
+    return m_repeat ? m_parent.NextChild(m_slot) : nullptr;
+}
+
+BindingTableWriter::~BindingTableWriter()
+{
+    delete m_generator;
+}
+
+void BindingTableWriter::SetTable(const BindingWriterType& type, GeneratorBase* generator)
+{
+    m_type = &type;
+    if (generator != m_generator)
+        delete m_generator;
+    m_generator = generator;
+}
+
+ORX::ObjectOrNothing<NamespaceDecl> BindingTableWriter::getNamespaceDecl()
+{
+    return m_generator ? m_generator->getNamespaceDecl() : ORX::ObjectOrNothing<NamespaceDecl>();
+}
+
+bool BindingTableWriter::ForceStart()
+{
+    return m_generator ? m_generator->ForceStart() : false;
+}
+
+const XmlNode* BindingTableWriter::GetOpaqueOverride()
+{
+    return m_generator ? m_generator->GetOpaqueOverride() : nullptr;
+}
+
+GeneratorBase* BindingTableWriter::NextChild(unsigned int slot)
+{
+    BindingSlot next;
+    m_type->call(m_generator, slot, next);
+    return next.generator;
+}
+
+void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                                 bool declareNamespaces)
+{
+    if (!m_generator || !m_type)
+        return;
+    for (uint16_t i = 0; i < m_type->attributeCount; ++i)
+    {
+        const BindingWriterAttribute& a = m_type->attributes[i];
+        BindingSlot value;
+        if (!m_type->call(m_generator, a.slot, value))
+            continue;
+        StartElement(handler, name, declareNamespaces);
+        const ORX::zvstring local = Ascii(a.name);
+        if (a.prefix)
+        {
+            const ORX::zvstring prefix = Ascii(a.prefix);
+            DeclarePrefix(handler, prefix, Ascii(a.prefixUri));
+            handler.Generator().SetAttributeL(prefix, local, value.text);
+        }
+        else
+            handler.Generator().SetAttributeL(local, value.text);
+    }
+    for (uint16_t i = 0; i < m_type->childCount; ++i)
+    {
+        const BindingWriterChild& c = m_type->children[i];
+        BindingSlot first;
+        m_type->call(m_generator, c.slot, first);
+        if (c.kind == kWriteChoice || c.kind == kWriteChoices)
+        {
+            ChAutoPtr<BindingChoice> item(first.choice);
+            while (item.getValue())
+            {
+                if (!IsStarted())
+                    item->SetParent(this, &name, declareNamespaces);
+                c.accept(*item, handler);
+                item = nullptr;
+                if (c.kind == kWriteChoice)
+                    break;
+                BindingSlot next;
+                m_type->call(m_generator, c.slot, next);
+                item = next.choice;
+            }
+            continue;
+        }
+        const ORX::zvstring childName = Ascii(c.name);
+        BindingWriteStep step(handler, *this, name, declareNamespaces, childName, c.declare,
+                              c.kind == kWriteRepeated, c.slot);
+        GeneratorBase* generator = first.generator;
+        while (generator)
+            generator = c.write(step, generator);
+    }
+}
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,180 @@
+#pragma once
+// The element writers of generated schema bindings. A generated writer class
+// (CT_X_Writer) only names its type: what it writes is a constant descriptor
+// made by openxml/codegen/bindgen.py (attribute rows with their names, child
+// and choice rows with the writer of the child) and one generated function
+// that asks the generator for the value of a slot. BindingTableWriter
+// interprets the descriptor for every writer of every binding family.
+#include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/WritingState.h"
+
+#include <cstdint>
+
+namespace ORX { namespace OfficeOpenXML {
+
+class BindingTableWriter;
+
+// The base of every choice item: the ChoiceBase part, and a virtual
+// destructor, since the writer deletes items through their group's base.
+class BindingChoice : public ChoiceBase
+{
+public:
+    virtual ~BindingChoice() {}
+};
+
+// What a generator gave for one slot: an attribute's text, a child's
+// generator or a choice item. The generated slot function fills it through
+// the helpers and returns whether anything is there.
+class BindingSlot
+{
+public:
+    ORX::zvstring text;
+    GeneratorBase* generator = nullptr;
+    BindingChoice* choice = nullptr;
+
+    bool Value(const ORX::ObjectOrNothing<ORX::zvstring>& v);
+    bool Value(const ORX::ObjectOrNothing<int>& v);
+    bool Value(const ORX::ObjectOrNothing<unsigned int>& v);
+    bool Value(const ORX::ObjectOrNothing<bool>& v);
+    bool Value(const ORX::ObjectOrNothing<double>& v);
+    bool Hex(const ORX::ObjectOrNothing<unsigned int>& v);
+    template <class E>
+    bool Enum(const ORX::ObjectOrNothing<E>& v, const wchar_t* const* texts)
+    {
+        if (!v.hasValue())
+            return false;
+        text = EnumTextFromValue(texts, static_cast<int32_t>(*v.get()));
+        return true;
+    }
+    bool Child(GeneratorBase* g)
+    {
+        generator = g;
+        return g != nullptr;
+    }
+    bool Choice(BindingChoice* c)
+    {
+        choice = c;
+        return c != nullptr;
+    }
+};
+
+typedef bool (*BindingSlotCall)(GeneratorBase* generator, unsigned int slot, BindingSlot& out);
+
+// Writing one child: the child's writer is built on the stack of a generated
+// function, which hands it to Run. For a repeated child Run fetches the next
+// generator before the writer (and its generator) is destroyed.
+class BindingWriteStep
+{
+public:
+    BindingWriteStep(ExtendedSyOutputHandler& handler, BindingTableWriter& parent, const ORX::zvstring& parentName,
+                     bool parentDeclare, const ORX::zvstring& childName, bool childDeclare, bool repeat,
+                     unsigned int slot);
+    GeneratorBase* Run(WritingState& child);
+
+private:
+    ExtendedSyOutputHandler& m_handler;
+    BindingTableWriter& m_parent;
+    const ORX::zvstring& m_parentName;
+    bool m_parentDeclare;
+    const ORX::zvstring& m_childName;
+    bool m_childDeclare;
+    bool m_repeat;
+    unsigned int m_slot;
+};
+
+// Builds a child's writer on the generator (which it takes) and runs the step.
+typedef GeneratorBase* (*BindingChildWrite)(BindingWriteStep& step, GeneratorBase* generator);
+// Lets the group's visitor write a choice item.
+typedef void (*BindingChoiceAccept)(BindingChoice& item, ExtendedSyOutputHandler& handler);
+
+struct BindingWriterAttribute
+{
+    uint16_t slot;
+    const char* prefix;     // the written prefix ("r"), or null
+    const char* prefixUri;  // its namespace, declared when the output does not know the prefix
+    const char* name;
+};
+
+enum BindingWriterChildKind : uint8_t
+{
+    kWriteSingle,
+    kWriteRepeated,
+    kWriteChoice,
+    kWriteChoices,  // a choice group that may repeat
+};
+
+struct BindingWriterChild
+{
+    uint16_t slot;
+    BindingWriterChildKind kind;
+    const char* name;  // the element's local name; null for choice groups
+    bool declare;
+    BindingChildWrite write;
+    BindingChoiceAccept accept;
+};
+
+struct BindingWriterType
+{
+    BindingSlotCall call;
+    const BindingWriterAttribute* attributes;
+    uint16_t attributeCount;
+    const BindingWriterChild* children;
+    uint16_t childCount;
+};
+
+// The base of generated writers: owns its generator (null allowed) and writes
+// the element its descriptor describes.
+class BindingTableWriter : public WritingState
+{
+public:
+    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces) override;
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override;
+    bool ForceStart() override;
+    const XmlNode* GetOpaqueOverride() override;
+
+    // The next generator of a repeated child of this writer's element.
+    GeneratorBase* NextChild(unsigned int slot);
+
+protected:
+    BindingTableWriter(bool hasPrefix, unsigned int prefixCode, unsigned int namespaceCode)
+        : WritingState(hasPrefix, prefixCode, namespaceCode), m_type(nullptr), m_generator(nullptr) {}
+    ~BindingTableWriter();
+    // Takes the generator (deleted with the writer).
+    void SetTable(const BindingWriterType& type, GeneratorBase* generator);
+
+private:
+    BindingTableWriter(const BindingTableWriter&) = delete;
+    BindingTableWriter& operator=(const BindingTableWriter&) = delete;
+
+    const BindingWriterType* m_type;
+    GeneratorBase* m_generator;
+};
+
+} } // namespace ORX::OfficeOpenXML
+
+// The writer class of a generated type CT_X, declared in the generated
+// <Family>Writers.h: constructed on an owning iCT_X_Generator* (null
+// allowed), on the family's writer base; Step writes a child element with a
+// writer of this type built on the stack.
+#define ZV_BINDING_WRITER(T, Base)                                                                          \
+    class T##_Writer : public Base                                                                          \
+    {                                                                                                       \
+    public:                                                                                                 \
+        explicit T##_Writer(i##T##_Generator* generator);                                                  \
+        static ::ORX::OfficeOpenXML::GeneratorBase* Step(::ORX::OfficeOpenXML::BindingWriteStep& step,     \
+                                                         ::ORX::OfficeOpenXML::GeneratorBase* generator);  \
+    }
+
+// Their definitions in the generated <Family>Writers_<n>.cpp, over the
+// attribute rows A (NA of them), child rows C (NC) and slot function WCall<T>.
+#define ZV_BINDING_WRITER_DEFINE(T, A, NA, C, NC)                                                           \
+    namespace {                                                                                             \
+    const ::ORX::OfficeOpenXML::BindingWriterType kWriter##T = {WCall##T, A, NA, C, NC};                   \
+    }                                                                                                       \
+    T##_Writer::T##_Writer(i##T##_Generator* generator) { SetTable(kWriter##T, generator); }              \
+    ::ORX::OfficeOpenXML::GeneratorBase* T##_Writer::Step(::ORX::OfficeOpenXML::BindingWriteStep& step,    \
+                                                          ::ORX::OfficeOpenXML::GeneratorBase* generator)  \
+    {                                                                                                       \
+        T##_Writer writer(static_cast<i##T##_Generator*>(generator));                                      \
+        return step.Run(writer);                                                                            \
+    }

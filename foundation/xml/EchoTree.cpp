@@ -1,0 +1,152 @@
+#include "foundation/xml/EchoTree.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/XmlPartReader.h"
+
+namespace ORX { namespace OfficeOpenXML {
+
+namespace {
+
+std::string Narrow(const ORX::zvstring& text)
+{
+    std::string s;
+    for (unsigned short u : text)
+        s += u < 0x80 ? static_cast<char>(u) : '?';
+    return s;
+}
+
+} // namespace
+
+void EchoContext::Line(const char* operation)
+{
+    journal += operation;
+    journal += '\n';
+}
+
+void EchoContext::Line(const char* operation, const std::string& value)
+{
+    journal += operation;
+    journal += ' ';
+    journal += value;
+    journal += '\n';
+}
+
+EchoLink::EchoLink(EchoContext& context, EchoTree& node, const char* const* names)
+    : m_context(context), m_node(node), m_names(names)
+{
+    m_node.type = names[0];
+    ++m_context.liveBuilders;
+}
+
+EchoLink::~EchoLink()
+{
+    --m_context.liveBuilders;
+}
+
+XmlNode* EchoLink::Opaque()
+{
+    if (!m_context.captureTypes.count(m_names[0]))
+        return nullptr;
+    m_context.Line("GetOpaqueOverride");
+    m_node.captured = true;
+    return &m_node.node;
+}
+
+void EchoLink::Initialize(const XmlName& name)
+{
+    m_node.name = name;
+    m_context.Line("InitializeElement");
+}
+
+void EchoLink::Contents(const ORX::zvstring& text)
+{
+    m_node.contents += text;
+    std::string quoted;
+    AppendQuoted(quoted, text);
+    m_context.Line("Contents", quoted);
+}
+
+void EchoLink::Record(unsigned int slot, uint8_t kind, int64_t number, double real, const ORX::zvstring& text,
+                      const std::string& shown)
+{
+    const char* operation = m_names[1 + slot];
+    m_context.Line(operation, shown);
+    EchoValue value = {static_cast<uint16_t>(slot), kind, number, real, text};
+    // Leaf setters (Set_<name>_Leaf) stand for a child element; attribute
+    // setters (set_<name>_Attribute) for a value of this element.
+    if (operation[0] == 'S')
+    {
+        std::unique_ptr<EchoTree> leaf(new EchoTree);
+        leaf->slot = static_cast<uint16_t>(slot);
+        leaf->values.push_back(value);
+        m_node.children.push_back(std::move(leaf));
+    }
+    else
+        m_node.values.push_back(value);
+}
+
+void EchoLink::Text(unsigned int slot, const ORX::zvstring& value)
+{
+    std::string quoted;
+    AppendQuoted(quoted, value);
+    Record(slot, kValueText, 0, 0.0, value, quoted);
+}
+
+void EchoLink::Int(unsigned int slot, int value)
+{
+    ORX::zvstring text = DescriptorConverter<int>::convertToDescriptor(value);
+    Record(slot, kValueInt, value, 0.0, text, Narrow(text));
+}
+
+void EchoLink::Unsigned(unsigned int slot, unsigned int value)
+{
+    ORX::zvstring text = DescriptorConverter<unsigned int>::convertToDescriptor(value);
+    Record(slot, kValueUnsigned, value, 0.0, text, Narrow(text));
+}
+
+void EchoLink::Hex(unsigned int slot, unsigned int value)
+{
+    ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptor(value);
+    Record(slot, kValueHex, value, 0.0, text, Narrow(text));
+}
+
+void EchoLink::Bool(unsigned int slot, bool value)
+{
+    ORX::zvstring text = DescriptorConverter<bool>::convertToDescriptor(value);
+    Record(slot, kValueBool, value ? 1 : 0, 0.0, text, Narrow(text));
+}
+
+void EchoLink::Double(unsigned int slot, double value)
+{
+    ORX::zvstring text = DescriptorConverter<double>::convertToDescriptor(value);
+    Record(slot, kValueDouble, 0, value, text, Narrow(text));
+}
+
+void EchoLink::Enum(unsigned int slot, int value, const wchar_t* const* texts)
+{
+    ORX::zvstring text = EnumTextFromValue(texts, value);
+    Record(slot, kValueEnum, value, 0.0, text, Narrow(text));
+}
+
+Builder* EchoLink::Child(unsigned int slot, Factory factory)
+{
+    const char* operation = m_names[1 + slot];
+    m_context.Line(operation);
+    if (m_context.refusedGetters.count(operation))
+        return nullptr;
+    std::unique_ptr<EchoTree> child(new EchoTree);
+    child->slot = static_cast<uint16_t>(slot);
+    EchoTree& node = *child;
+    m_node.children.push_back(std::move(child));
+    return factory(m_context, node);
+}
+
+void EchoRootState::StartElement(const XmlName& name, const AttributeList& attributes)
+{
+    std::unique_ptr<EchoTree> child(new EchoTree);
+    EchoTree& node = *child;
+    m_root.children.push_back(std::move(child));
+    BindingTableState::changeState(m_factory(m_type, m_context, node), *this, name, attributes, m_type);
+}
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,1034 @@
+#!/usr/bin/python3
+"""Generates the C++ binding of one markup family from its type table.
+
+usage: bindgen.py TABLE.tab GENERATED-ROOT [--parts N]
+
+The table (for example dml-main.tab) holds the family's complex types as data;
+the generated files go to GENERATED-ROOT/<folder>/ (the folder is named by the
+table's 'family' line) and, for the recording builders, to .../echo/:
+
+  <P>Forward.h       declarations only
+  <P>Types.h/.cpp    the enumerations ST_X (Values, Strings, Table)
+  <P>Builders.h      every builder interface iCT_X_Builder
+  <P>States.h        every parser state CT_X_State (the named entry points)
+  <P>States_<n>.cpp  per type its descriptor and its slot function, in N files
+  <P>Generators.h    the generator interface iCT_X_Generator of each written type
+  <P>Choice.h/.cpp   the choice items and visitors of the written choice groups
+  <P>Writers.h       every element writer CT_X_Writer
+  <P>Writers_<n>.cpp per written type its descriptor and slot function
+  echo/<P>Echo.h, echo/<P>Echo_<n>.cpp   one recording builder per interface
+                     and one tree generator per written type
+
+Table syntax, one statement per line; '#' starts a comment. The rows of a
+type or group are indented; 'group NAME' at the start of a line defines a
+group, indented it uses one:
+
+  family NAMESPACE PREFIX FOLDER   C++ namespace (A::B), file prefix, folder
+  writer BASE HEADER               the base class of the family's writers
+  prefix P NAMESPACE               the namespace of attributes written P:NAME
+  enums FILE                       the enumeration file (relative to the table)
+  import FILE                      another family's table: its types may be
+                                   children here
+  group NAME                       a group of rows, expanded where used
+  type CT_X [ELEMENT...]           a complex type and the names of the
+                                   elements read as it at a root
+    attr [P:]NAME KIND [prefix P]  an attribute; with 'prefix P' it is matched
+                                   by that prefix too and its operation is
+                                   named P_NAME
+    child NAME CT_Y [FLAGS]        a child element of a complex type; for
+                                   writing, 'repeat' (may occur more than
+                                   once), 'declare' (written with its
+                                   namespace declared), 'item' (in a choice
+                                   group: an alternative that can be written)
+    leaf NAME KIND                 a child element whose value is its 'val'
+                                   attribute (KIND 'text': its text)
+    group NAME [choice|choices]    the rows of a group, at this place; for
+                                   writing, a choice group asked once or
+                                   until it gives nothing
+    write                          the type has a writer and a generator
+    defaults                       its generator has default bodies
+    norow NAME                     a child its writer never asks for
+
+  KIND is string, string-by-value, int, uint, hex, bool, double or
+  'enum ST_X'.
+
+Enumeration file: 'enum ST_X' starts a type; the following lines hold its
+value texts in value order, separated by blanks; 'alias TEXT = TEXT' lets
+reading accept the first text as the value of the second.
+
+A table with an unknown type, group or enumeration, a child code twice in one
+type, two names with one code, or a malformed line stops with one message
+'file:line: message' and exit status 1. Output files are rewritten only when
+their text changes.
+"""
+import copy
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "foundation", "xml"))
+from namecode import text_code  # noqa: E402
+from make_literal_table import write_if_changed  # noqa: E402
+
+KINDS = {
+    # kind: (C++ parameter, BindingValueKind, echo call, value expression)
+    "string": ("const ::ORX::zvstring&", "kValueText", "Text", "*v.text"),
+    "string-by-value": ("::ORX::zvstring", "kValueText", "Text", "*v.text"),
+    "text": ("const ::ORX::zvstring&", "kValueText", "Text", "*v.text"),
+    "int": ("int", "kValueInt", "Int", "static_cast<int>(v.number)"),
+    "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
+    "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
+    "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
+    "double": ("double", "kValueDouble", "Double", "v.real"),
+}
+
+CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
+char32_t class compl const const_cast constexpr continue decltype default delete do double dynamic_cast
+else enum explicit export extern false float for friend goto if inline int long mutable namespace new
+noexcept not not_eq nullptr operator or or_eq private protected public register reinterpret_cast return
+short signed sizeof static static_assert static_cast struct switch template this thread_local throw true
+try typedef typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq
+Values Strings Table""".split())
+
+
+class TableError(Exception):
+    pass
+
+
+def fail(where, message):
+    raise TableError("%s:%d: %s" % (where[0], where[1], message))
+
+
+class Row:
+    """One attribute or child row: where it was written and what it says."""
+
+    def __init__(self, where, what, name, kind=None, enum=None, type_name=None, prefix=None):
+        self.where = where
+        self.what = what            # 'attr', 'child', 'leaf', 'group'
+        self.name = name            # as written ('r:embed', 'lum', 'EG_X')
+        self.kind = kind            # value kind of attributes and leaves
+        self.enum = enum            # ST_X of an enumerated value
+        self.type_name = type_name  # CT_Y of a child
+        self.prefix = prefix        # match prefix of an attribute
+        self.slot = None
+        self.family = None          # family of the child's type
+        self.flags = set()          # child: repeat, item, declare; group: choice, choices
+
+    @property
+    def local(self):
+        return self.name.split(":")[-1]
+
+    @property
+    def written_prefix(self):
+        return self.name.split(":")[0] if ":" in self.name else None
+
+    def operation(self):
+        if self.what == "attr":
+            base = (self.prefix + "_" + self.local) if self.prefix else self.local
+            return "set_%s_Attribute" % base
+        if self.what == "leaf":
+            return "Set_%s_Leaf" % self.local
+        return "Get%sBuilder" % self.local
+
+
+class ComplexType:
+    def __init__(self, where, name, elements):
+        self.where = where
+        self.name = name
+        self.elements = elements
+        self.rows = []        # as written, groups not expanded
+        self.attrs = []       # expanded, in slot order
+        self.children = []
+        self.write = False
+        self.defaults = False
+        self.norows = []
+
+
+class Family:
+    def __init__(self, path):
+        self.path = path
+        self.namespace = None
+        self.prefix = None
+        self.folder = None
+        self.enums = {}       # name -> (texts, aliases{text: value}, where)
+        self.enum_order = []
+        self.groups = {}      # name -> (where, rows)
+        self.types = {}
+        self.type_order = []
+        self.imports = []
+        self.writer_base = None
+        self.prefixes = {}    # attribute prefix -> namespace name
+        self.writer_header = None
+        self.choices = {}     # group used as a choice by a written type -> its items (rows)
+
+
+def identifier_ok(name):
+    return re.match(r"^[A-Za-z_][A-Za-z0-9_]*$", name) is not None
+
+
+def read_lines(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read().split("\n")
+    except OSError as e:
+        raise TableError("%s:1: cannot read: %s" % (path, e.strerror))
+
+
+def read_enums(path, family):
+    lines = read_lines(path)
+    current = None
+    for number, raw in enumerate(lines, 1):
+        where = (path, number)
+        line = raw.split("#", 1)[0].strip()
+        if not line:
+            continue
+        words = line.split()
+        if words[0] == "enum":
+            if len(words) != 2 or not identifier_ok(words[1]):
+                fail(where, "expected 'enum ST_NAME'")
+            if words[1] in family.enums:
+                fail(where, "enumeration %s defined twice" % words[1])
+            current = words[1]
+            family.enums[current] = ([], {}, where)
+            family.enum_order.append(current)
+        elif current is None:
+            fail(where, "value texts before any 'enum' line")
+        elif words[0] == "alias":
+            if len(words) != 4 or words[2] != "=":
+                fail(where, "expected 'alias TEXT = TEXT'")
+            texts, aliases, _ = family.enums[current]
+            if words[3] not in texts:
+                fail(where, "alias of %r, which is no value text of %s" % (words[3], current))
+            if words[1] in texts or words[1] in aliases:
+                fail(where, "text %r of %s given twice" % (words[1], current))
+            aliases[words[1]] = texts.index(words[3])
+        else:
+            texts, aliases, _ = family.enums[current]
+            for w in words:
+                if w in texts or w in aliases:
+                    fail(where, "text %r of %s given twice" % (w, current))
+                texts.append(w)
+    for name in family.enum_order:
+        if not family.enums[name][0]:
+            fail(family.enums[name][2], "enumeration %s has no value texts" % name)
+
+
+def parse_kind(where, words):
+    """KIND words of an attribute or leaf: returns (kind, enum, rest)."""
+    if not words:
+        fail(where, "value kind missing")
+    if words[0] == "enum":
+        if len(words) < 2:
+            fail(where, "'enum' needs the enumeration's name")
+        return "enum", words[1], words[2:]
+    if words[0] not in KINDS:
+        fail(where, "unknown value kind %r" % words[0])
+    return words[0], None, words[1:]
+
+
+def read_table(path, seen=None):
+    seen = seen if seen is not None else {}
+    path = os.path.normpath(path)
+    if path in seen:
+        return seen[path]
+    family = Family(path)
+    seen[path] = family
+    lines = read_lines(path)
+    block = None   # a ComplexType or a (name, rows) group
+    for number, raw in enumerate(lines, 1):
+        where = (path, number)
+        line = raw.split("#", 1)[0].strip()
+        if not line:
+            continue
+        words = line.split()
+        head = words[0]
+        if head == "family":
+            if len(words) != 4:
+                fail(where, "expected 'family NAMESPACE PREFIX FOLDER'")
+            family.namespace, family.prefix, family.folder = words[1:]
+        elif head == "prefix":
+            if len(words) != 3:
+                fail(where, "expected 'prefix PREFIX NAMESPACE'")
+            family.prefixes[words[1]] = words[2]
+        elif head == "writer":
+            if len(words) != 3:
+                fail(where, "expected 'writer BASE-CLASS HEADER'")
+            family.writer_base, family.writer_header = words[1:]
+        elif head == "enums":
+            if len(words) != 2:
+                fail(where, "expected 'enums FILE'")
+            read_enums(os.path.join(os.path.dirname(path), words[1]), family)
+        elif head == "import":
+            if len(words) != 2:
+                fail(where, "expected 'import FILE'")
+            family.imports.append(read_table(os.path.join(os.path.dirname(path), words[1]), seen))
+        elif head == "type":
+            if len(words) < 2 or not identifier_ok(words[1]):
+                fail(where, "expected 'type CT_NAME [ELEMENT...]'")
+            if words[1] in family.types:
+                fail(where, "type %s defined twice (first at line %d)" % (words[1], family.types[words[1]].where[1]))
+            block = ComplexType(where, words[1], words[2:])
+            family.types[words[1]] = block
+            family.type_order.append(words[1])
+        elif head == "group" and not indented(raw):
+            if len(words) != 2 or not identifier_ok(words[1]):
+                fail(where, "expected 'group NAME'")
+            if words[1] in family.groups:
+                fail(where, "group %s defined twice" % words[1])
+            block = (words[1], [])
+            family.groups[words[1]] = (where, block[1])
+        elif block is None:
+            fail(where, "%r outside a type or group" % head)
+        else:
+            rows = block.rows if isinstance(block, ComplexType) else block[1]
+            if head == "attr":
+                if len(words) < 3:
+                    fail(where, "expected 'attr NAME KIND'")
+                kind, enum, rest = parse_kind(where, words[2:])
+                prefix = None
+                if rest:
+                    if len(rest) != 2 or rest[0] != "prefix":
+                        fail(where, "unexpected %r" % " ".join(rest))
+                    prefix = rest[1]
+                if kind == "text":
+                    fail(where, "'text' is a leaf kind")
+                check_qname(where, words[1])
+                rows.append(Row(where, "attr", words[1], kind, enum, prefix=prefix))
+            elif head == "child":
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare]'")
+                check_qname(where, words[1])
+                row = Row(where, "child", words[1], type_name=words[2])
+                row.flags = set(words[3:])
+                rows.append(row)
+            elif head == "leaf":
+                if len(words) < 3:
+                    fail(where, "expected 'leaf NAME KIND'")
+                kind, enum, rest = parse_kind(where, words[2:])
+                if rest:
+                    fail(where, "unexpected %r" % " ".join(rest))
+                check_qname(where, words[1])
+                rows.append(Row(where, "leaf", words[1], kind, enum))
+            elif head == "group":
+                if len(words) not in (2, 3) or (len(words) == 3 and words[2] not in ("choice", "choices")):
+                    fail(where, "expected 'group NAME [choice|choices]'")
+                row = Row(where, "group", words[1])
+                row.flags = set(words[2:])
+                rows.append(row)
+            elif head in ("write", "defaults") and isinstance(block, ComplexType):
+                if len(words) != 1:
+                    fail(where, "unexpected %r" % " ".join(words[1:]))
+                setattr(block, head, True)
+            elif head == "norow" and isinstance(block, ComplexType):
+                if len(words) != 2:
+                    fail(where, "expected 'norow NAME'")
+                block.norows.append((where, words[1]))
+            else:
+                fail(where, "unknown statement %r" % head)
+    if family.namespace is None:
+        fail((path, 1), "no 'family' line")
+    return family
+
+
+def indented(raw):
+    return raw[:1] in (" ", "\t")
+
+
+def check_qname(where, name):
+    parts = name.split(":")
+    if len(parts) > 2 or not all(identifier_ok(p) for p in parts):
+        fail(where, "bad name %r" % name)
+
+
+def find_type(family, name):
+    if name in family.types:
+        return family
+    for other in family.imports:
+        if name in other.types:
+            return other
+    return None
+
+
+def expand(family, rows, out_attrs, out_children, stack):
+    for row in rows:
+        if row.what == "group":
+            if row.name not in family.groups:
+                fail(row.where, "group %s is not defined" % row.name)
+            if row.name in stack:
+                fail(row.where, "group %s contains itself" % row.name)
+            expand(family, family.groups[row.name][1], out_attrs, out_children, stack + [row.name])
+        elif row.what == "attr":
+            out_attrs.append(copy.copy(row))
+        else:
+            out_children.append(copy.copy(row))
+
+
+def resolve(family):
+    """Expands groups, numbers slots and checks every rule."""
+    codes = {}
+
+    def name_code(where, text):
+        code = text_code(text)
+        if code in codes and codes[code][0] != text:
+            fail(where, "name %r has the code 0x%08x of %r (%s:%d)"
+                 % (text, code, codes[code][0], codes[code][1][0], codes[code][1][1]))
+        codes.setdefault(code, (text, where))
+        return code
+
+    for name in family.type_order:
+        t = family.types[name]
+        for element in t.elements:
+            name_code(t.where, element)
+        expand(family, t.rows, t.attrs, t.children, [])
+        keys = {}
+        for slot, row in enumerate(t.attrs):
+            row.slot = slot
+            key = (row.prefix, row.local)
+            if key in keys:
+                fail(row.where, "attribute %s twice in %s" % (row.name, name))
+            keys[key] = row
+            if row.written_prefix:
+                name_code(row.where, row.written_prefix)
+            if row.prefix:
+                name_code(row.where, row.prefix)
+            row.code = name_code(row.where, row.local)
+            check_enum(family, row)
+        children = {}
+        for i, row in enumerate(t.children):
+            row.slot = len(t.attrs) + i
+            row.code = name_code(row.where, row.local)
+            if row.code in children:
+                fail(row.where, "child %s twice in %s (first at line %d)"
+                     % (row.local, name, children[row.code].where[1]))
+            children[row.code] = row
+            if row.what == "child":
+                owner = find_type(family, row.type_name)
+                if owner is None:
+                    fail(row.where, "unknown type %s" % row.type_name)
+                row.family = owner
+            else:
+                check_enum(family, row)
+        operations = {}
+        for row in t.attrs + t.children:
+            op = row.operation()
+            if op in operations:
+                fail(row.where, "operation %s twice in %s" % (op, name))
+            operations[op] = row
+        for where, norow in t.norows:
+            if not any(r.local == norow for r in t.children):
+                fail(where, "norow %s names no child of %s" % (norow, name))
+    for group, (where, _) in family.groups.items():
+        name_code(where, group)
+
+
+class WriterEntry:
+    """One generator slot of a written type: a child, a choice group or an
+    attribute."""
+
+    def __init__(self, what, row, slot):
+        self.what = what    # 'child', 'choice', 'attr'
+        self.row = row
+        self.slot = slot
+
+
+def choice_names(group):
+    owner = group[:-len("_Choice")] if group.endswith("_Choice") else group
+    return owner + "_Choice", owner + "_Visitor"
+
+
+def resolve_writing(family):
+    """The generator slots of every written type, and the choice groups with
+    their items."""
+    for name in family.type_order:
+        t = family.types[name]
+        t.writer = []
+        if not t.write:
+            if t.defaults:
+                fail(t.where, "'defaults' without 'write' in %s" % name)
+            continue
+        norows = {n for _, n in t.norows}
+        kids, attrs = [], []
+
+        def walk(rows):
+            for row in rows:
+                if row.what == "attr":
+                    attrs.append(row)
+                elif row.what == "group":
+                    if row.flags:
+                        kids.append(("choice", row))
+                        items = family.choices.setdefault(row.name, [])
+                        for member in family.groups[row.name][1]:
+                            if "item" in member.flags and member not in items:
+                                owner = find_type(family, member.type_name)
+                                if owner is not family or not family.types[member.type_name].write:
+                                    fail(member.where, "item %s: type %s has no writer"
+                                         % (member.local, member.type_name))
+                                items.append(member)
+                    else:
+                        walk(family.groups[row.name][1])
+                elif row.local in norows:
+                    continue
+                elif row.what == "leaf":
+                    fail(row.where, "leaf %s of written type %s: mark it norow" % (row.local, name))
+                else:
+                    owner = find_type(family, row.type_name)
+                    if owner is not family or not family.types[row.type_name].write:
+                        fail(row.where, "child %s of written type %s: type %s has no writer; mark it norow"
+                             % (row.local, name, row.type_name))
+                    kids.append(("child", row))
+
+        walk(t.rows)
+        for what, row in kids:
+            t.writer.append(WriterEntry(what, row, len(t.writer)))
+        for row in attrs:
+            if row.written_prefix and row.written_prefix not in family.prefixes:
+                fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.written_prefix, row.name))
+            t.writer.append(WriterEntry("attr", row, len(t.writer)))
+    if any(family.types[n].write for n in family.type_order) and not family.writer_base:
+        fail((family.path, 1), "written types but no 'writer' line")
+
+
+def check_enum(family, row):
+    if row.kind == "enum" and row.enum not in family.enums:
+        fail(row.where, "unknown enumeration %s" % row.enum)
+
+
+# ---------------------------------------------------------------- output
+
+
+def wide(text):
+    out = ""
+    for ch in text:
+        if ch.isascii() and ch.isprintable() and ch not in '"\\?':
+            out += ch
+        else:
+            out += '" L"\\x%04x" L"' % ord(ch)
+    return 'L"%s"' % out
+
+
+def enumerators(texts):
+    names = []
+    used = set()
+    for text in texts:
+        name = re.sub(r"[^A-Za-z0-9_]", "_", text)
+        if name[:1].isdigit():
+            name = "_" + name
+        if name in CPP_KEYWORDS:
+            name += "_"
+        while name in used:
+            name += "_"
+        used.add(name)
+        names.append(name)
+    return names
+
+
+class Writer:
+    def __init__(self, family, root, parts):
+        self.f = family
+        self.root = root
+        self.parts = parts
+        self.ns_open = "".join("namespace %s { " % n for n in family.namespace.split("::")).strip()
+        self.ns_close = "} " * len(family.namespace.split("::")) + "// namespace " + family.namespace
+        self.banner = "// Generated by openxml/codegen/bindgen.py from %s. Do not edit." % os.path.basename(family.path)
+
+    def inc(self, family, what):
+        return '#include "%s/%s%s.h"' % (family.folder, family.prefix, what)
+
+    def qual(self, family, name):
+        return name if family is self.f else "::%s::%s" % (family.namespace, name)
+
+    def param(self, row):
+        if row.kind == "enum":
+            return "%s::Values" % row.enum
+        return KINDS[row.kind][0]
+
+    def forward(self):
+        out = [self.banner, "#pragma once", "", self.ns_open]
+        out += ["struct %s;" % e for e in self.f.enum_order]
+        for t in self.f.type_order:
+            out.append("class i%s_Builder;" % t)
+            out.append("class %s_State;" % t)
+        for t in self.written():
+            out.append("class i%s_Generator;" % t)
+            out.append("class %s_Writer;" % t)
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            out.append("class %s;" % base)
+            out.append("class %s;" % visitor)
+            out += ["class %s_%s;" % (base, m.local) for m in self.f.choices[group]]
+        out += [self.ns_close, ""]
+        return out
+
+    def types_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/DescriptorConverter.h"', "",
+               self.ns_open, ""]
+        for e in self.f.enum_order:
+            texts = self.f.enums[e][0]
+            out.append("struct %s" % e)
+            out.append("{")
+            out.append("    enum Values { %s };" % ", ".join(enumerators(texts)))
+            out.append("    static const wchar_t* const* const Strings;")
+            out.append("    static const ::ORX::OfficeOpenXML::EnumTable Table;")
+            out.append("};")
+        out += ["",
+                "// Every enumeration of the binding, by name.",
+                "extern const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[];",
+                "extern const unsigned int EnumTableCount;",
+                "", self.ns_close, "", "namespace ORX { namespace OfficeOpenXML {"]
+        for e in self.f.enum_order:
+            q = "::%s::%s" % (self.f.namespace, e)
+            out.append("template <> struct STTypeStrings<%s::Values> { static const wchar_t* const* Strings() "
+                       "{ return %s::Strings; } };" % (q, q))
+        out += ["} } // namespace ORX::OfficeOpenXML", ""]
+        return out
+
+    def types_cpp(self):
+        out = [self.banner, self.inc(self.f, "Types"), "", self.ns_open, "", "namespace {", ""]
+        for e in self.f.enum_order:
+            texts, aliases, _ = self.f.enums[e]
+            out.append("const wchar_t* const k%s[] = {%s, nullptr};" % (e, ", ".join(wide(t) for t in texts)))
+            if aliases:
+                out.append("const ::ORX::OfficeOpenXML::EnumAlias kAliases%s[] = {%s, {nullptr, 0}};"
+                           % (e, ", ".join("{%s, %d}" % (wide(a), v) for a, v in aliases.items())))
+        out += ["", "} // namespace", ""]
+        for e in self.f.enum_order:
+            aliases = self.f.enums[e][1]
+            out.append("const wchar_t* const* const %s::Strings = k%s;" % (e, e))
+            out.append("const ::ORX::OfficeOpenXML::EnumTable %s::Table = {k%s, %s};"
+                       % (e, e, ("kAliases" + e) if aliases else "nullptr"))
+        out += ["", "const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[] = {"]
+        out += ['    {"%s", &%s::Table},' % (e, e) for e in self.f.enum_order]
+        if not self.f.enum_order:
+            out.append("    {nullptr, nullptr},")
+        out += ["};", "const unsigned int EnumTableCount = %d;" % len(self.f.enum_order), "", self.ns_close, ""]
+        return out
+
+    def builders_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/ParsingState.h"',
+               self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
+        out += [self.inc(i, "Forward") for i in self.f.imports]
+        out += ["", self.ns_open, ""]
+        for name in self.f.type_order:
+            t = self.f.types[name]
+            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder { public:" % name)
+            for row in t.attrs + t.children:
+                if row.what == "child":
+                    out.append("    virtual %s* %s() = 0;"
+                               % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
+                else:
+                    out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
+            out.append("};")
+        out += [self.ns_close, ""]
+        return out
+
+    def states_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableState.h"',
+               self.inc(self.f, "Forward"), "", self.ns_open, "",
+               "// CT_X_State: constructor, NewL, SetBuilder(iCT_X_Builder*) and the descriptor Type."]
+        out += ["ZV_BINDING_STATE(%s);" % name for name in self.f.type_order]
+        out += ["", self.ns_close, ""]
+        return out
+
+    def split(self, names, parts):
+        """Contiguous runs of types of about equal row counts."""
+        weights = [2 + len(self.f.types[n].attrs) + len(self.f.types[n].children) for n in names]
+        total = sum(weights)
+        chunks = [[] for _ in range(parts)]
+        acc = 0
+        for n, w in zip(names, weights):
+            index = min(parts - 1, acc * parts // total) if total else 0
+            chunks[index].append(n)
+            acc += w
+        return chunks
+
+    def states_cpp(self, names):
+        out = [self.banner, self.inc(self.f, "States"), self.inc(self.f, "Builders")]
+        out += [self.inc(i, "States") for i in self.f.imports]
+        out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for name in names:
+            t = self.f.types[name]
+            if t.attrs:
+                out.append("const BindingAttribute kA%s[] = {" % name)
+                for row in t.attrs:
+                    prefix = "0x%08xu" % text_code(row.prefix) if row.prefix else "0u"
+                    values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
+                    kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
+                    out.append("    {0x%08xu, %s, %d, %s, %s}," % (row.code, prefix, row.slot, kind, values))
+                out.append("};")
+            if t.children:
+                out.append("const BindingChild kC%s[] = {" % name)
+                for row in t.children:
+                    if row.what == "child":
+                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr},"
+                                   % (row.code, row.slot, self.qual(row.family, row.type_name + "_State::Type")))
+                    else:
+                        leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
+                        kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
+                        values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
+                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s}," % (row.code, row.slot, leaf, kind, values))
+                out.append("};")
+            rows = t.attrs + t.children
+            setters = [r for r in rows if r.what != "child"]
+            if rows:
+                out.append("Builder* Call%s(Builder* b, unsigned int slot, const BindingValue&%s)"
+                           % (name, " v" if setters else ""))
+                out.append("{ i%s_Builder* o = static_cast<i%s_Builder*>(b); switch (slot) {" % (name, name))
+                for row in rows:
+                    if row.what == "child":
+                        out.append("    case %d: return o->%s();" % (row.slot, row.operation()))
+                    else:
+                        if row.kind == "enum":
+                            value = "static_cast<%s::Values>(v.number)" % row.enum
+                        else:
+                            value = KINDS[row.kind][3]
+                        out.append("    case %d: o->%s(%s); break;" % (row.slot, row.operation(), value))
+                out.append("} return nullptr; }")
+            else:
+                out.append("Builder* Call%s(Builder*, unsigned int, const BindingValue&) { return nullptr; }" % name)
+            out.append("")
+        out += ["} // namespace", ""]
+        for name in names:
+            t = self.f.types[name]
+            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d)"
+                       % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
+                          ("kC" + name) if t.children else "nullptr", len(t.children)))
+        out += ["", self.ns_close, ""]
+        return out
+
+    def echo_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"), "",
+               "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
+               "// The recording builder of the type read by a state of this binding",
+               "// (CT_X_State::Type), as a Builder of its interface; null for another type.",
+               "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
+               "                                              ::ORX::OfficeOpenXML::EchoContext& context,",
+               "                                              ::ORX::OfficeOpenXML::EchoTree& node);", "",
+               "// The recording builder of each type."]
+        for name in self.f.type_order:
+            out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
+                       "::ORX::OfficeOpenXML::EchoTree& n);" % name)
+        if self.written():
+            out += ["", "// The tree generator of each written type: it gives back what the recording",
+                    "// builders stored in the node, which must outlive it."]
+        for name in self.written():
+            out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
+        out += ["", self.ns_close, ""]
+        return out
+
+    def echo_cpp(self, names, index):
+        out = [self.banner, '#include "%s/echo/%sEcho.h"' % (self.f.folder, self.f.prefix),
+               self.inc(self.f, "Builders"), self.inc(self.f, "States"), self.inc(self.f, "Generators"),
+               self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
+        out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
+        out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for name in names:
+            t = self.f.types[name]
+            rows = t.attrs + t.children
+            out.append("const char* const kN%s[] = {%s};"
+                       % (name, ", ".join('"%s"' % s for s in [name] + [r.operation() for r in rows])))
+            out.append("class Echo%s final : public i%s_Builder" % (name, name))
+            out.append("{")
+            out.append("    ZV_ECHO_BUILDER(Echo%s, kN%s)" % (name, name))
+            for row in rows:
+                op = row.operation()
+                if row.what == "child":
+                    iface = self.qual(row.family, "i%s_Builder" % row.type_name)
+                    out.append("    %s* %s() override { return static_cast<%s*>(m_echo.Child(%d, %s)); }"
+                               % (iface, op, iface, row.slot, self.qual(row.family, "EchoNew" + row.type_name)))
+                elif row.kind == "enum":
+                    out.append("    void %s(%s::Values v) override { m_echo.Enum(%d, v, %s::Strings); }"
+                               % (op, row.enum, row.slot, row.enum))
+                else:
+                    out.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
+                               % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
+            out.append("};")
+            out.append("")
+        for name in names:
+            out += self.tree_generator(name)
+        out += ["} // namespace", ""]
+        for name in names:
+            if self.f.types[name].write:
+                out.append("i%s_Generator* EchoGenerator%s(const EchoTree& n) { return new EchoGen%s(n); }"
+                           % (name, name, name))
+        for name in names:
+            out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
+                       % (name, name, name))
+        if index == 0:
+            out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
+            if self.f.type_order:
+                out.append("    static const struct { const BindingType* type; Builder* (*make)(EchoContext&, EchoTree&); } kEcho[] = {")
+                for name in self.f.type_order:
+                    out.append("        {&%s_State::Type, EchoNew%s}," % (name, name))
+                out += ["    };",
+                        "    for (const auto& e : kEcho)",
+                        "        if (e.type == &type)",
+                        "            return e.make(context, node);"]
+            else:
+                out += ["    (void)type;", "    (void)context;", "    (void)node;"]
+            out += ["    return nullptr;", "}"]
+        out += ["", self.ns_close, ""]
+        return out
+
+    def value_type(self, row):
+        if row.kind == "enum":
+            return "%s::Values" % row.enum
+        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "int": "int",
+                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double"}[row.kind]
+
+    @staticmethod
+    def attr_getter(row):
+        return "Get_%s_Attribute" % row.name.replace(":", "_")
+
+    def written(self):
+        return [n for n in self.f.type_order if self.f.types[n].write]
+
+    def generators_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
+               self.inc(self.f, "Forward"), self.inc(self.f, "Types"), "", self.ns_open, ""]
+        for name in self.written():
+            t = self.f.types[name]
+            out.append("class i%s_Generator : public ::ORX::OfficeOpenXML::GeneratorBase { public:" % name)
+            for e in t.writer:
+                if e.what == "child":
+                    head = "virtual i%s_Generator* Get_%s_Generator()" % (e.row.type_name, e.row.local)
+                    body = "{ return nullptr; }"
+                elif e.what == "choice":
+                    base, _ = choice_names(e.row.name)
+                    head = "virtual %s* Get_%s_Generator()" % (base, base)
+                    body = "{ return nullptr; }"
+                else:
+                    vt = "::ORX::ObjectOrNothing<%s>" % self.value_type(e.row)
+                    head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
+                    body = "{ return %s(); }" % vt
+                out.append("    %s %s" % (head, body if t.defaults else "= 0;"))
+            out.append("};")
+        out += ["", self.ns_close, ""]
+        return out
+
+    def choice_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
+               self.inc(self.f, "Forward"), "", self.ns_open, ""]
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            items = self.f.choices[group]
+            out.append("class %s;" % visitor)
+            out.append("class %s : public ::ORX::OfficeOpenXML::BindingChoice { public: virtual void accept(%s& v) = 0; };"
+                       % (base, visitor))
+            for m in items:
+                item = "%s_%s" % (base, m.local)
+                out += ["class %s : public %s" % (item, base),
+                        "{",
+                        "public:",
+                        "    explicit %s(i%s_Generator* generator) : m_generator(generator) {}" % (item, m.type_name),
+                        "    ~%s() override;" % item,
+                        "    void accept(%s& v) override;" % visitor,
+                        "    void Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare);",
+                        "private:",
+                        "    i%s_Generator* m_generator;" % m.type_name,
+                        "};"]
+            out += ["class %s" % visitor,
+                    "{",
+                    "public:",
+                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor]
+            for m in items:
+                out.append("    void visit(%s_%s& item);" % (base, m.local))
+            out += ["    // Writes an item of the group through a visitor.",
+                    "    static void Accept(::ORX::OfficeOpenXML::BindingChoice& item, ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler);",
+                    "private:",
+                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& m_handler;",
+                    "};", ""]
+        out += [self.ns_close, ""]
+        return out
+
+    def choice_cpp(self):
+        out = [self.banner, self.inc(self.f, "Choice"), self.inc(self.f, "Generators"), self.inc(self.f, "Writers"),
+               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", ""]
+        for group in sorted(self.f.choices):
+            base, visitor = choice_names(group)
+            for m in self.f.choices[group]:
+                item = "%s_%s" % (base, m.local)
+                out += ["%s::~%s() { delete m_generator; }" % (item, item),
+                        "void %s::accept(%s& v) { v.visit(*this); }" % (item, visitor),
+                        "void %s::Write(ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare)" % item,
+                        "{",
+                        "    %s_Writer writer(m_generator);" % m.type_name,
+                        "    m_generator = nullptr;",
+                        "    WriteChild(handler, writer, name, declare);",
+                        "}",
+                        "void %s::visit(%s& item) { item.Write(m_handler, ::ORX::zvstring(L\"%s\"), %s); }"
+                        % (visitor, item, m.local, "true" if "declare" in m.flags else "false")]
+            out.append("void %s::Accept(BindingChoice& item, ExtendedSyOutputHandler& handler)" % visitor)
+            out.append("{")
+            out.append("    %s v(handler);" % visitor)
+            out.append("    static_cast<%s&>(item).accept(v);" % base)
+            out.append("}")
+            out.append("")
+        out += [self.ns_close, ""]
+        return out
+
+    def writers_h(self):
+        out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
+               '#include "%s"' % self.f.writer_header if self.f.writer_base else "",
+               self.inc(self.f, "Forward"), "", self.ns_open, "",
+               "// CT_X_Writer: constructor on an owning iCT_X_Generator* and the child step."]
+        out += ["ZV_BINDING_WRITER(%s, %s);" % (n, self.f.writer_base) for n in self.written()]
+        out += ["", self.ns_close, ""]
+        return out
+
+    def writers_cpp(self, names):
+        out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice"),
+               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for name in names:
+            t = self.f.types[name]
+            attrs = [e for e in t.writer if e.what == "attr"]
+            kids = [e for e in t.writer if e.what != "attr"]
+            if attrs:
+                out.append("const BindingWriterAttribute kWA%s[] = {" % name)
+                for e in attrs:
+                    p = e.row.written_prefix
+                    prefix = '"%s", "%s"' % (p, self.f.prefixes[p]) if p else "nullptr, nullptr"
+                    out.append('    {%d, %s, "%s"},' % (e.slot, prefix, e.row.local))
+                out.append("};")
+            if kids:
+                out.append("const BindingWriterChild kWC%s[] = {" % name)
+                for e in kids:
+                    if e.what == "child":
+                        kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
+                        out.append('    {%d, %s, "%s", %s, &%s_Writer::Step, nullptr},'
+                                   % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
+                                      e.row.type_name))
+                    else:
+                        kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
+                        out.append("    {%d, %s, nullptr, false, nullptr, &%s::Accept},"
+                                   % (e.slot, kind, choice_names(e.row.name)[1]))
+                out.append("};")
+            if t.writer:
+                out.append("bool WCall%s(GeneratorBase* g, unsigned int slot, BindingSlot& r)" % name)
+                out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {" % (name, name))
+                for e in t.writer:
+                    if e.what == "child":
+                        call = "r.Child(o->Get_%s_Generator())" % e.row.local
+                    elif e.what == "choice":
+                        call = "r.Choice(o->Get_%s_Generator())" % choice_names(e.row.name)[0]
+                    elif e.row.kind == "enum":
+                        call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
+                    elif e.row.kind == "hex":
+                        call = "r.Hex(o->%s())" % self.attr_getter(e.row)
+                    else:
+                        call = "r.Value(o->%s())" % self.attr_getter(e.row)
+                    out.append("    case %d: return %s;" % (e.slot, call))
+                out.append("} return false; }")
+            else:
+                out.append("bool WCall%s(GeneratorBase*, unsigned int, BindingSlot&) { return false; }" % name)
+            out.append("")
+        out += ["} // namespace", ""]
+        for name in names:
+            t = self.f.types[name]
+            na = len([e for e in t.writer if e.what == "attr"])
+            nc = len(t.writer) - na
+            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
+                       % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
+        out += ["", self.ns_close, ""]
+        return out
+
+    def tree_generator(self, name):
+        t = self.f.types[name]
+        if not t.write:
+            return []
+        reading = {}
+        for row in t.attrs:
+            reading[("attr", row.name)] = row.slot
+        for row in t.children:
+            reading[("child", row.local)] = row.slot
+        out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
+               "{",
+               "public:",
+               "    explicit EchoGen%s(const EchoTree& n) : m_source(n) {}" % name,
+               "    const XmlNode* GetOpaqueOverride() override { return m_source.Captured(); }",
+               "    bool ForceStart() override { return m_source.Captured() != nullptr; }"]
+        for e in t.writer:
+            if e.what == "child":
+                y = e.row.type_name
+                out.append("    i%s_Generator* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
+                           "return c ? EchoGenerator%s(*c) : nullptr; }"
+                           % (y, e.row.local, e.slot, reading[("child", e.row.local)], y))
+            elif e.what == "choice":
+                base, _ = choice_names(e.row.name)
+                items = self.f.choices[e.row.name]
+                slots = [reading[("child", m.local)] for m in items]
+                if not items:
+                    # A group without items: nothing of it can be written.
+                    out.append("    %s* Get_%s_Generator() override { return nullptr; }" % (base, base))
+                    continue
+                out.append("    %s* Get_%s_Generator() override" % (base, base))
+                out.append("    {")
+                out.append("        const EchoTree* c = m_source.Next(%d, {%s});" % (e.slot, ", ".join(str(x) for x in slots)))
+                for m, slot in zip(items, slots):
+                    out.append("        if (c && c->slot == %d) return new %s_%s(EchoGenerator%s(*c));"
+                               % (slot, base, m.local, m.type_name))
+                out.append("        return nullptr;")
+                out.append("    }")
+            else:
+                slot = reading[("attr", e.row.name)]
+                if e.row.kind == "enum":
+                    value = "EchoEnum<%s::Values>(m_source.Value(%d))" % (e.row.enum, slot)
+                else:
+                    helper = {"string": "EchoText", "string-by-value": "EchoText", "int": "EchoInt",
+                              "uint": "EchoUnsigned", "hex": "EchoUnsigned", "bool": "EchoBool",
+                              "double": "EchoDouble"}[e.row.kind]
+                    value = "%s(m_source.Value(%d))" % (helper, slot)
+                out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
+                           % (self.value_type(e.row), self.attr_getter(e.row), value))
+        out += ["private:", "    EchoSource m_source;", "};", ""]
+        return out
+
+    def files(self):
+        folder = os.path.join(self.root, self.f.folder)
+        p = self.f.prefix
+        result = {
+            os.path.join(folder, p + "Forward.h"): self.forward(),
+            os.path.join(folder, p + "Types.h"): self.types_h(),
+            os.path.join(folder, p + "Types.cpp"): self.types_cpp(),
+            os.path.join(folder, p + "Builders.h"): self.builders_h(),
+            os.path.join(folder, p + "States.h"): self.states_h(),
+            os.path.join(folder, "echo", p + "Echo.h"): self.echo_h(),
+        }
+        result[os.path.join(folder, p + "Generators.h")] = self.generators_h()
+        result[os.path.join(folder, p + "Choice.h")] = self.choice_h()
+        result[os.path.join(folder, p + "Choice.cpp")] = self.choice_cpp()
+        result[os.path.join(folder, p + "Writers.h")] = self.writers_h()
+        for i, chunk in enumerate(self.split(self.written(), self.parts)):
+            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk)
+        for i, chunk in enumerate(self.split(self.f.type_order, self.parts)):
+            result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk)
+            result[os.path.join(folder, "echo", "%sEcho_%d.cpp" % (p, i + 1))] = self.echo_cpp(chunk, i)
+        return result
+
+
+def main(argv):
+    args = argv[1:]
+    parts = 4
+    if "--parts" in args:
+        i = args.index("--parts")
+        parts = int(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 2 or parts < 1:
+        sys.stderr.write("usage: bindgen.py TABLE.tab GENERATED-ROOT [--parts N]\n")
+        return 2
+    try:
+        family = read_table(args[0])
+        for imported in family.imports:
+            resolve(imported)
+            resolve_writing(imported)
+        resolve(family)
+        resolve_writing(family)
+    except TableError as e:
+        sys.stderr.write("%s\n" % e)
+        return 1
+    for path, lines in Writer(family, args[1], parts).files().items():
+        write_if_changed(path, "\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

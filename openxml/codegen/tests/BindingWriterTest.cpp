@@ -1,0 +1,435 @@
+// The generated writers of the sample binding over hand-written generators,
+// compared as exact output text.
+#include "openxml/codegen/tests/SampleChoice.h"
+#include "openxml/codegen/tests/SampleGenerators.h"
+#include "openxml/codegen/tests/SampleStates.h"
+#include "openxml/codegen/tests/SampleWriters.h"
+#include "openxml/codegen/tests/echo/SampleEcho.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/xml/EchoTree.h"
+#include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "foundation/xml/Literals.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/ReplaceNamespace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace ORX::OfficeOpenXML;
+using namespace ZvSample::Bind;
+
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
+const std::string kA = " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+const std::string kR = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+ORX::zvstring Z(const char* ascii)
+{
+    return ORX::zvstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+// Every generator of a test counts itself and logs its birth and death.
+struct Life
+{
+    int live = 0;
+    int made = 0;
+    std::string log;
+};
+
+template <class I>
+struct Counted : I
+{
+    Life& life;
+    int id;
+    explicit Counted(Life& l) : life(l), id(++l.made)
+    {
+        ++life.live;
+        life.log += "+" + std::to_string(id);
+    }
+    ~Counted() override
+    {
+        --life.live;
+        life.log += "-" + std::to_string(id);
+    }
+};
+
+struct Hyperlink : Counted<iCT_Hyperlink_Generator>
+{
+    using Counted::Counted;
+    const char* id = nullptr;
+    bool force = false;
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_id_Attribute() override
+    {
+        return id ? ORX::ObjectOrNothing<ORX::zvstring>(Z(id)) : ORX::ObjectOrNothing<ORX::zvstring>();
+    }
+    bool ForceStart() override { return force; }
+};
+
+struct Extension : Counted<iCT_OfficeArtExtension_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<ORX::zvstring> Get_uri_Attribute() override { return Z(("u" + std::to_string(id)).c_str()); }
+};
+
+struct Extensions : Counted<iCT_OfficeArtExtensionList_Generator>
+{
+    using Counted::Counted;
+    int left = 0;
+    iCT_OfficeArtExtension_Generator* Get_ext_Generator() override
+    {
+        return left-- > 0 ? new Extension(life) : nullptr;
+    }
+};
+
+struct Hsl : Counted<iCT_HslColor_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<int> hue;
+    EG_ColorTransform_Choice* Get_EG_ColorTransform_Choice_Generator() override { return nullptr; }
+    ORX::ObjectOrNothing<int> Get_hue_Attribute() override { return hue; }
+    ORX::ObjectOrNothing<int> Get_sat_Attribute() override { return ORX::ObjectOrNothing<int>(); }
+    ORX::ObjectOrNothing<int> Get_lum_Attribute() override { return ORX::ObjectOrNothing<int>(); }
+};
+
+struct Blip : Counted<iCT_Blip_Generator>
+{
+    using Counted::Counted;
+    int cstate = -1;
+    CT_Blip_Choice* Get_CT_Blip_Choice_Generator() override { return nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_embed_Attribute() override { return Z("rId7"); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_link_Attribute() override { return ORX::ObjectOrNothing<ORX::zvstring>(); }
+    ORX::ObjectOrNothing<ST_BlipCompression::Values> Get_cstate_Attribute() override
+    {
+        if (cstate < 0)
+            return ORX::ObjectOrNothing<ST_BlipCompression::Values>();
+        return static_cast<ST_BlipCompression::Values>(cstate);
+    }
+};
+
+struct BlipFill : Counted<iCT_BlipFillProperties_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<bool> rotate;
+    std::function<iCT_Blip_Generator*()> blip;
+    iCT_Blip_Generator* Get_blip_Generator() override { return blip ? blip() : nullptr; }
+    ORX::ObjectOrNothing<bool> Get_rotWithShape_Attribute() override { return rotate; }
+};
+
+const unsigned short kR16[] = {'r', 0};
+const unsigned short kRelations16[] = {'u', 'r', 'n', ':', 'r', 0};
+
+struct Sample : Counted<iCT_Sample_Generator>
+{
+    using Counted::Counted;
+    bool declareR = false;
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
+    {
+        if (!declareR)
+            return ORX::ObjectOrNothing<NamespaceDecl>();
+        declareR = false;
+        return NamespaceDecl(kR16, kRelations16);
+    }
+    ORX::ObjectOrNothing<unsigned int> count;
+    std::function<iCT_BlipFillProperties_Generator*()> blipFill;
+    std::function<EG_ColorChoice_Choice*()> colour;
+    std::function<iCT_OfficeArtExtensionList_Generator*()> extLst;
+    std::function<iCT_Hyperlink_Generator*()> link;
+    iCT_BlipFillProperties_Generator* Get_blipFill_Generator() override { return blipFill ? blipFill() : nullptr; }
+    EG_ColorChoice_Choice* Get_EG_ColorChoice_Choice_Generator() override { return colour ? colour() : nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return extLst ? extLst() : nullptr; }
+    iCT_Hyperlink_Generator* Get_hlinkClick_Generator() override { return link ? link() : nullptr; }
+    iCT_Sample_Generator* Get_sample_Generator() override { return nullptr; }
+    ORX::ObjectOrNothing<unsigned int> Get_count_Attribute() override { return count; }
+    ORX::ObjectOrNothing<double> Get_scale_Attribute() override { return ORX::ObjectOrNothing<double>(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_typeface_Attribute() override { return ORX::ObjectOrNothing<ORX::zvstring>(); }
+    ORX::ObjectOrNothing<bool> Get_flag_Attribute() override { return ORX::ObjectOrNothing<bool>(); }
+};
+
+// Writes a document whose root element is written by the given writer with
+// its namespace declared; returns the text, or "throws N" for a CsException.
+class Top : public WritingState
+{
+public:
+    Top(WritingState& root, const char* name) : WritingState(false, 0, 0), m_root(root), m_name(Z(name)) {}
+    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring&, bool) override
+    {
+        WriteChild(handler, nullptr, ORX::zvstring(), false, m_root, m_name, true);
+    }
+
+private:
+    WritingState& m_root;
+    ORX::zvstring m_name;
+};
+
+// Elements of a second namespace (prefix pic), for writing DrawingML elements
+// under it.
+class PicWritingState : public BindingTableWriter
+{
+public:
+    PicWritingState() : BindingTableWriter(true, Code("pic"), Code("urn:pic")) {}
+
+private:
+    static unsigned int Code(const char* ascii)
+    {
+        const ORX::zvstring units = Z(ascii);
+        const unsigned int code = NameCode(units.data(), units.size());
+        Literals::Record(code, units.data(), units.size());
+        return code;
+    }
+};
+
+typedef ReplaceNamespace<PicWritingState, CT_BlipFillProperties_Writer, iCT_BlipFillProperties_Generator> PicBlipFill;
+
+// A pic element that declares the prefix a itself and holds a wrapped blipFill.
+class PicDocument : public PicWritingState
+{
+public:
+    explicit PicDocument(PicBlipFill& child) : m_child(child) {}
+    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        WriteChild(handler, this, name, declare, m_child, Z("blipFill"), false);
+    }
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
+    {
+        static const unsigned short a[] = {'a', 0};
+        static const unsigned short ns[] = {'u', 'r', 'n', ':', 'a', 0};
+        if (m_declared)
+            return ORX::ObjectOrNothing<NamespaceDecl>();
+        m_declared = true;
+        return NamespaceDecl(a, ns);
+    }
+
+private:
+    PicBlipFill& m_child;
+    bool m_declared = false;
+};
+
+std::string Write(WritingState& root, const char* name)
+{
+    char* data = nullptr;
+    std::size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    std::string result;
+    try
+    {
+        {
+            ExtendedSyOutputHandler handler(*f);
+            Top top(root, name);
+            top.Write(handler);
+        }
+        std::fclose(f);
+        result.assign(data, size);
+    }
+    catch (CsException& e)
+    {
+        std::fclose(f);
+        result = "throws " + std::to_string(e.m_code);
+    }
+    std::free(data);
+    return result;
+}
+
+} // namespace
+
+TEST(BindingTableWriter, WritesWhatItsGeneratorsGive)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(Life&)> run;
+        std::string expected;
+        const char* log;  // births and deaths of the generators, or null
+    } cases[] = {
+        {"no generator: nothing",
+         [](Life&) { CT_Hyperlink_Writer w(nullptr); return Write(w, "hlinkClick"); }, kDecl, nullptr},
+        {"nothing to write: no element",
+         [](Life& l) { CT_Hyperlink_Writer w(new Hyperlink(l)); return Write(w, "hlinkClick"); }, kDecl, "+1-1"},
+        {"ForceStart: start and end tag, never the empty form",
+         [](Life& l) {
+             Hyperlink* g = new Hyperlink(l);
+             g->force = true;
+             CT_Hyperlink_Writer w(g);
+             return Write(w, "hlinkClick");
+         },
+         kDecl + "\n<a:hlinkClick" + kA + "></a:hlinkClick>", nullptr},
+        {"r:id with the prefix r",
+         [](Life& l) {
+             Hyperlink* g = new Hyperlink(l);
+             g->id = "rId1";
+             CT_Hyperlink_Writer w(g);
+             return Write(w, "hlinkClick");
+         },
+         kDecl + "\n<a:hlinkClick" + kA + kR + " r:id=\"rId1\"></a:hlinkClick>", nullptr},
+        {"booleans as 1 and 0; an empty child does not start its parent",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->blipFill = [&l]() {
+                 BlipFill* f = new BlipFill(l);
+                 f->rotate = true;
+                 return f;
+             };
+             s->link = [&l]() { return l.made < 3 ? new Hyperlink(l) : nullptr; };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + ">\n<a:blipFill rotWithShape=\"1\"></a:blipFill></a:sample>", nullptr},
+        {"a grandchild starts its parent and grandparent; enumerations by their text",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->blipFill = [&l]() {
+                 BlipFill* f = new BlipFill(l);
+                 f->blip = [&l]() {
+                     Blip* b = new Blip(l);
+                     b->cstate = 4;
+                     return b;
+                 };
+                 return f;
+             };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + ">\n<a:blipFill>\n<a:blip" + kR + " r:embed=\"rId7\" cstate=\"none\"></a:blip></a:blipFill></a:sample>",
+         "+1+2+3-3-2-1"},
+        {"under an element that declares r, r:embed declares nothing",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->declareR = true;
+             s->blipFill = [&l]() {
+                 BlipFill* f = new BlipFill(l);
+                 f->blip = [&l]() { return new Blip(l); };
+                 return f;
+             };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + " xmlns:r=\"urn:r\">\n<a:blipFill>\n<a:blip r:embed=\"rId7\"></a:blip></a:blipFill></a:sample>",
+         nullptr},
+        {"under another prefix: the wrapper declares a when it is unknown",
+         [](Life& l) {
+             BlipFill* f = new BlipFill(l);
+             f->blip = [&l]() { return new Blip(l); };
+             PicBlipFill w(f);
+             return Write(w, "blipFill");
+         },
+         kDecl + "\n<pic:blipFill xmlns:pic=\"urn:pic\"" + kA + ">\n<a:blip" + kR +
+             " r:embed=\"rId7\"></a:blip></pic:blipFill>",
+         "+1+2-2-1"},
+        {"under another prefix: nothing declared when a is known",
+         [](Life& l) {
+             BlipFill* f = new BlipFill(l);
+             f->rotate = false;
+             PicBlipFill w(f);
+             PicDocument d(w);
+             return Write(d, "doc");
+         },
+         kDecl + "\n<pic:doc xmlns:pic=\"urn:pic\" xmlns:a=\"urn:a\">\n<pic:blipFill rotWithShape=\"0\"></pic:blipFill></pic:doc>",
+         "+1-1"},
+        {"attributes first, then children; repeated children in order, the next asked before the last dies",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->count = 3u;
+             s->extLst = [&l]() {
+                 Extensions* e = new Extensions(l);
+                 e->left = 3;
+                 return e;
+             };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + " count=\"3\">\n<a:extLst>\n<a:ext uri=\"u3\"></a:ext>\n<a:ext uri=\"u4\"></a:ext>"
+                 "\n<a:ext uri=\"u5\"></a:ext></a:extLst></a:sample>",
+         "+1+2+3+4-3+5-4-5-2-1"},
+        {"a choice item starts the parent it was given",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->colour = [&l]() {
+                 Hsl* h = new Hsl(l);
+                 h->hue = 5;
+                 return new EG_ColorChoice_Choice_hslClr(h);
+             };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + ">\n<a:hslClr hue=\"5\"></a:hslClr></a:sample>", "+1+2-2-1"},
+        {"a choice item under a started parent",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->count = 1u;
+             s->colour = [&l]() { return new EG_ColorChoice_Choice_hslClr(new Hsl(l)); };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         kDecl + "\n<a:sample" + kA + " count=\"1\"></a:sample>", "+1+2-2-1"},
+        {"an enumeration value without text throws; every generator is deleted",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->blipFill = [&l]() {
+                 BlipFill* f = new BlipFill(l);
+                 f->blip = [&l]() {
+                     Blip* b = new Blip(l);
+                     b->cstate = 5;
+                     return b;
+                 };
+                 return f;
+             };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         "throws 1", "+1+2+3-3-2-1"},
+        {"an exception from a generator: every generator and item is deleted",
+         [](Life& l) {
+             Sample* s = new Sample(l);
+             s->colour = [&l]() { return new EG_ColorChoice_Choice_hslClr(new Hsl(l)); };
+             s->extLst = []() -> iCT_OfficeArtExtensionList_Generator* { throw CsException(9); };
+             CT_Sample_Writer w(s);
+             return Write(w, "sample");
+         },
+         "throws 9", "+1+2-2-1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Life life;
+        EXPECT_EQ(c.expected, c.run(life));
+        if (c.log)
+        {
+            EXPECT_EQ(c.log, life.log);
+        }
+        EXPECT_EQ(0, life.live);
+    }
+}
+
+TEST(BindingTableWriter, TreeGeneratorsWriteBackWhatWasRead)
+{
+    const std::string xml =
+        "<a:sample xmlns:a='urn:a' xmlns:r='urn:r' count='2' flag='1'>"
+        "<a:blipFill rotWithShape='0'><a:blip r:embed='rId1' cstate='print'><a:lum bright='3'/></a:blip></a:blipFill>"
+        "<a:srgbClr val='FF0000'/><a:hslClr hue='5'><a:tint val='1'/></a:hslClr>"
+        "<a:extLst><a:ext uri='u1'><x:y xmlns:x='urn:x' x:k='v'>t</x:y></a:ext><a:ext uri='u2'/></a:extLst>"
+        "<a:hlinkClick r:id='rId9'/><a:hlinkClick tooltip='&lt;t&gt;'/><a:sample count='7'/></a:sample>";
+    EchoContext context;
+    context.captureTypes.insert("CT_OfficeArtExtension");
+    EchoTree tree;
+    ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()),
+                new EchoRootState(context, tree, CT_Sample_State::Type, NewEchoBuilder));
+    CT_Sample_Writer writer(EchoGeneratorCT_Sample(*tree.children.at(0)));
+    // The colour choice is asked once and has an item for hslClr only, which
+    // is found past srgbClr; the blip's effects and the colour's transforms
+    // have no item; a captured ext comes back whole.
+    EXPECT_EQ(kDecl + "\n<a:sample" + kA + " count=\"2\" flag=\"1\">\n<a:blipFill rotWithShape=\"0\">\n<a:blip" + kR +
+                  " r:embed=\"rId1\" cstate=\"print\"></a:blip></a:blipFill>\n<a:hslClr hue=\"5\"></a:hslClr>\n"
+                  "<a:extLst>\n<a:ext uri=\"u1\">\n"
+                  "<x:y xmlns:x=\"urn:x\" x:k=\"v\">t</x:y></a:ext>\n<a:ext uri=\"u2\"></a:ext></a:extLst>\n"
+                  "<a:hlinkClick" + kR + " r:id=\"rId9\"></a:hlinkClick>\n<a:hlinkClick tooltip=\"&lt;t&gt;\"></a:hlinkClick>\n"
+                  "<a:sample count=\"7\"></a:sample></a:sample>",
+              Write(writer, "sample"));
+}

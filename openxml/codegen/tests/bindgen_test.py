@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Runs bindgen.py on small tables: bad tables stop with one 'file:line:'
+message, a good one generates its files and a second run rewrites none."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BINDGEN = os.path.join(HERE, "..", "bindgen.py")
+
+HEAD = "family T::U Bad openxml/bad\nenums e.enums\n"
+ENUMS = "enum ST_Mode\n    on off\n"
+
+
+class Bindgen(unittest.TestCase):
+    def run_table(self, table, enums=ENUMS):
+        folder = tempfile.mkdtemp()
+        path = os.path.join(folder, "t.tab")
+        with open(path, "w") as f:
+            f.write(HEAD + table)
+        with open(os.path.join(folder, "e.enums"), "w") as f:
+            f.write(enums)
+        out = os.path.join(folder, "out")
+        p = subprocess.run(["/usr/bin/python3", BINDGEN, path, out], capture_output=True, text=True)
+        return path, out, p
+
+    def test_bad_tables_stop_with_one_located_message(self):
+        cases = [
+            ("duplicate child code",
+             "type CT_A\n    child x CT_B\n    child x CT_B\ntype CT_B\n", "t.tab", 5, "child x twice in CT_A"),
+            ("child code twice through a group",
+             "group EG_G\n    leaf x int\ntype CT_A\n    leaf x int\n    group EG_G\n", "t.tab", 4,
+             "child x twice in CT_A"),
+            ("unknown type", "type CT_A\n    child x CT_Nowhere\n", "t.tab", 4, "unknown type CT_Nowhere"),
+            ("name-code collision", "type CT_A\n    attr Ijj int\n    attr aIpu int\n", "t.tab", 5,
+             "name 'aIpu' has the code 0xeced0a31 of 'Ijj'"),
+            ("group not defined", "type CT_A\n    group EG_Missing\n", "t.tab", 4, "group EG_Missing is not defined"),
+            ("unknown enumeration", "type CT_A\n    attr m enum ST_Other\n", "t.tab", 4,
+             "unknown enumeration ST_Other"),
+            ("unknown kind", "type CT_A\n    attr m float\n", "t.tab", 4, "unknown value kind 'float'"),
+            ("row outside a type", "    attr m int\n", "t.tab", 3, "'attr' outside a type or group"),
+            ("written child without writer",
+             "writer W w.h\ntype CT_A\n    child x CT_B\n    write\ntype CT_B\n", "t.tab", 5,
+             "child x of written type CT_A: type CT_B has no writer"),
+            ("written leaf", "writer W w.h\ntype CT_A\n    leaf x int\n    write\n", "t.tab", 5,
+             "leaf x of written type CT_A: mark it norow"),
+            ("written prefixed attribute without its namespace",
+             "writer W w.h\ntype CT_A\n    attr r:id string\n    write\n", "t.tab", 5,
+             "no 'prefix r NAMESPACE' line for attribute r:id"),
+            ("item without writer",
+             "writer W w.h\ngroup EG_G\n    child x CT_B item\ntype CT_A\n    group EG_G choice\n    write\n"
+             "type CT_B\n", "t.tab", 5, "item x: type CT_B has no writer"),
+        ]
+        for what, table, name, line, message in cases:
+            with self.subTest(what):
+                path, _, p = self.run_table(table)
+                self.assertEqual(1, p.returncode)
+                lines = p.stderr.strip().split("\n")
+                self.assertEqual(1, len(lines))
+                self.assertTrue(lines[0].startswith("%s:%d: %s" % (path, line, message)), lines[0])
+
+    def test_bad_enumerations(self):
+        cases = [
+            ("text twice", "enum ST_Mode\n    on off on\n", 2, "text 'on' of ST_Mode given twice"),
+            ("alias of nothing", "enum ST_Mode\n    on off\n    alias yes = true\n", 3,
+             "alias of 'true', which is no value text of ST_Mode"),
+        ]
+        for what, enums, line, message in cases:
+            with self.subTest(what):
+                path, _, p = self.run_table("", enums)
+                self.assertEqual(1, p.returncode)
+                self.assertEqual("%s:%d: %s" % (os.path.join(os.path.dirname(path), "e.enums"), line, message),
+                                 p.stderr.strip())
+
+    def test_good_table_is_generated_once(self):
+        path, out, p = self.run_table("type CT_A a\n    attr m enum ST_Mode\n    leaf x int\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        states = os.path.join(out, "openxml", "bad", "BadStates_1.cpp")
+        with open(states) as f:
+            self.assertIn("set_m_Attribute(static_cast<ST_Mode::Values>(v.number))", f.read())
+        stamp = os.stat(states).st_mtime_ns
+        os.utime(states, ns=(stamp - 10**9, stamp - 10**9))
+        p = subprocess.run(["/usr/bin/python3", BINDGEN, path, out], capture_output=True, text=True)
+        self.assertEqual(0, p.returncode, p.stderr)
+        self.assertEqual(stamp - 10**9, os.stat(states).st_mtime_ns)
+
+
+if __name__ == "__main__":
+    unittest.main()
