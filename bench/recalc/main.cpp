@@ -31,13 +31,15 @@ using namespace ORX::TB_Engine;
 
 namespace {
 
-long residentKb()
+// The resident set now (VmRSS) or at its peak (VmHWM), in KB.
+long residentKb(const char* field = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t n = std::char_traits<char>::length(field);
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stol(line.substr(6));
+        if (line.compare(0, n, field) == 0)
+            return std::stol(line.substr(n));
     return 0;
 }
 
@@ -118,6 +120,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return recalculateFile(argv[1]);
+    // The process before the workbook: the baseline of the peak per formula.
+    const long baseline = residentKb();
     DefaultWorkbookStrings strings;
     FunctionRegistry functions;
     CWorkbook book(strings, functions);
@@ -237,6 +241,9 @@ int main(int argc, char** argv)
     std::printf("one-cell change ms (median)\t%.3f\n", times[times.size() / 2] * 1000);
     std::printf("one-cell change ms (worst)\t%.3f\n", worst * 1000);
     std::printf("one-cell change cpu ms (mean)\t%.3f\n", cpuTotal / repeats * 1000);
-    std::printf("peak resident MB\t%.0f\n", residentKb() / 1024.0);
+    std::printf("peak resident MB\t%.0f\n", residentKb("VmHWM:") / 1024.0);
+    // Everything the formulas need: cells, formula tokens, graph, values.
+    std::printf("peak resident bytes per formula above the empty process\t%.0f\n",
+                (residentKb("VmHWM:") - baseline) * 1024.0 / formulas);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/LookupTableIndex.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
@@ -421,7 +422,7 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
                 const int target = col < table.left ? row : row + 1;
                 if (target > bottom)
                     break;
-                it = sheet.LowerBound(TCell::MakeKey(target, table.left), it);
+                it = SkipTo(sheet, it, end, TCell::MakeKey(target, table.left));
                 continue;
             }
             const int i = row - table.top;
@@ -451,8 +452,42 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
 // first row; #N/A (thrown) when there is none. An exact match anywhere wins
 // (the last one for a sorted lookup); a sorted lookup then takes the best
 // entry not above the key, scanning until an entry that ends it.
+// The recalculation's index of the first column (vertical) or first row of
+// a block, when the recalculation keeps one for it.
+const LookupLineIndex* indexOf(const Table& table, bool vertical)
+{
+    if (table.array || !table.sheet)
+        return nullptr;
+    LookupIndexCache* indexes = table.sheet->Workbook().LookupIndexes();
+    if (!indexes)
+        return nullptr;
+    return indexes->Find(table.sheet, vertical, table.top, table.left, vertical ? table.rows : table.cols,
+                         [&](LookupLineIndex& index) {
+                             forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
+                                 if (e.kind == Entry::ENumber)
+                                     index.AddNumber(i, e.number);
+                                 else if (e.kind == Entry::EText)
+                                     index.AddText(i, FoldForComparison(e.text->m_pBuffer, e.text->m_ulCount));
+                                 else
+                                     index.AddOther(i);
+                                 return true;
+                             });
+                         });
+}
+
 int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool vertical)
 {
+    const bool indexable = key.kind == LookupValue::ENumber || (key.kind == LookupValue::EText && !key.wildcard);
+    if (const LookupLineIndex* index = indexable ? indexOf(table, vertical) : nullptr)
+    {
+        const bool number = key.kind == LookupValue::ENumber;
+        int at = number ? index->FindNumber(key.number, rangeLookup) : index->FindText(key.folded, rangeLookup);
+        if (at < 0 && rangeLookup)
+            at = number ? index->BelowNumber(key.number) : index->BelowText(key.folded);
+        if (at < 0)
+            throw CsException(kNAException);
+        return at;
+    }
     int found = -1;
     forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
         if (e.kind == Entry::EInvalid || !exactlyMatches(key, e))
