@@ -99,17 +99,17 @@ int recalculateFile(const char* path)
     engine.Init(*book);
     std::printf("graph build s\t%.3f\n", since(start));
     std::printf("formulas\t%zu\n", engine.Nodes().size());
-    double best = 0;
+    double best = 0, bestCpu = 0;
     for (int run = 0; run < 3; ++run)
     {
         start = std::chrono::steady_clock::now();
         const double cpuStart = cpuSeconds();
         engine.GlobalRecalculate(*book);
         const double seconds = since(start), cpu = cpuSeconds() - cpuStart;
-        if (run == 0)
-            std::printf("file recalculation cpu s\t%.3f\n", cpu);
         best = run == 0 || seconds < best ? seconds : best;
+        bestCpu = run == 0 || cpu < bestCpu ? cpu : bestCpu;
     }
+    std::printf("file recalculation cpu s\t%.3f\n", bestCpu);
     std::printf("file recalculation s (best of 3)\t%.3f\n", best);
     return 0;
 }
