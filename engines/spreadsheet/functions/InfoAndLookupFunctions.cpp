@@ -36,8 +36,6 @@ const int kName = 29;
 const int kNum = 36;
 const int kNA = 42;
 
-const int kValueException = 22532;
-const int kRefException = 22533;
 const int kNAException = 22536;
 
 typedef std::unique_ptr<ConstantOperandToken> Value;
