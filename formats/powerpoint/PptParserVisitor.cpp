@@ -29,7 +29,8 @@ uint64_t bodyEnd(const EshRecord& record)
 } // namespace
 
 PptParserVisitor::PptParserVisitor(const PptEshObjectFactory& factory)
-    : m_factory(factory), m_stream(nullptr), m_esh(nullptr), m_skip(nullptr), m_end(0), m_short(false)
+    : m_factory(factory), m_stream(nullptr), m_esh(nullptr), m_skip(nullptr), m_end(0), m_short(false),
+      m_bigEndian(false)
 {
 }
 
@@ -98,6 +99,22 @@ void PptParserVisitor::endRead(EshRecord& record)
 {
     if (!m_short)
         skipUnknown(record, bytesLeft());
+}
+
+uint32_t PptParserVisitor::position()
+{
+    return m_stream->getPos();
+}
+
+bool PptParserVisitor::seekInBody(uint64_t offset)
+{
+    if (m_short || offset > m_end || offset > kMaxSeek)
+    {
+        m_short = true;
+        return false;
+    }
+    m_stream->seek(static_cast<int32_t>(offset), STG_START);
+    return true;
 }
 
 uint32_t PptParserVisitor::bytesLeft()

@@ -7,8 +7,16 @@
 class CsString;
 class EshParserVisitor;
 class EshRecord;
+class PptBPTMacCharStyle;
+class PptBulletStyle;
+class PptCharProperty;
+class PptCharRun;
 class PptEshObjectFactory;
+class PptMacAtsuStyle;
+class PptParaProperty;
+class PptParaRun;
 class PptSkipVisitor;
+class PptSpecialInfo;
 class SsrwOOStream;
 
 // Reads the bodies of PowerPoint records from a document stream into the
@@ -151,13 +159,66 @@ public:
     X(PptBPTAnimVariantAtom)                                                                                          \
     X(PptBPTUnknownAnimAtom)                                                                                          \
     X(PptBPTUnknownAtom)                                                                                              \
-    X(PptBPT4017Atom)
+    X(PptBPT4017Atom)                                                                                                 \
+    X(PptStyleTextPropertyAtom)                                                                                       \
+    X(PptBaseTextPropertyAtom)                                                                                        \
+    X(PptTxMasterStyleAtom)                                                                                           \
+    X(PptTxCFStyleAtom)                                                                                               \
+    X(PptTxPFStyleAtom)                                                                                               \
+    X(PptTxSIStyleAtom)                                                                                               \
+    X(PptTextSpecInfoAtom)                                                                                            \
+    X(PptTextRulerAtom)                                                                                               \
+    X(PptTxBulletStyleAtom)                                                                                           \
+    X(PptMasterBulletStyleAtom)                                                                                       \
+    X(PptCharFormatAtom)                                                                                              \
+    X(PptParaFormatAtom)                                                                                              \
+    X(PptBPTMacMasterCharStyleAtom)                                                                                   \
+    X(PptBPTMacDefaultCharStyleAtom)
 
 #define PPT_PARSER_VISIT(Class) bool visit(Class& record) override;
     PPT_PARSED_RECORDS(PPT_PARSER_VISIT)
 #undef PPT_PARSER_VISIT
+    // The list starts offset bytes into the body (0 from dispatch).
+    bool visit(PptBPTMacCharStyleAtom& record, uint32_t offset) override;
+
+    // The property sets, runs and styles inside the text records. Each
+    // starts at the given stream offset, which must lie in the current
+    // record's body, and answers the bytes it consumed (0: refused).
+    //
+    // A character set: masks, font style and the fields the high mask word
+    // names, in the standard order, or with master true and standard false
+    // in the master order (typeface, size, colour, position, old East-Asian,
+    // ANSI, symbol).
+    uint32_t visit(PptCharProperty& set, uint32_t offset, bool master, bool standard);
+    // A paragraph set, reset first; last goes to its flag byte.
+    uint32_t visit(PptParaProperty& set, uint32_t offset, bool unused, bool last);
+    // A run: its count, refused when 0 or above the characters remaining.
+    uint32_t visit(PptCharRun& run, uint32_t offset, int32_t remaining);
+    uint32_t visit(PptParaRun& run, uint32_t offset, int32_t remaining, bool noProperties);
+    // The bullet-style extension of a paragraph; the master form stops after
+    // the character mask.
+    uint32_t visit(PptBulletStyle& style, uint32_t offset, bool master);
+    // A special-info set at the current position.
+    uint32_t visit(PptSpecialInfo& info);
+    // A flattened ATSU style and a Mac character style at the current
+    // position; 0 when it does not fit or does not parse.
+    uint32_t parse(PptMacAtsuStyle& style, uint32_t position, uint32_t length);
+    uint32_t parse(PptBPTMacCharStyle& style, uint32_t position, uint32_t length);
 
 private:
+    // Moves to a stream offset inside the current body; false (and the
+    // body's reads over) when it lies outside.
+    bool seekInBody(uint64_t offset);
+    uint32_t position();
+    // A character set's fields in one of the three orders.
+    void readCharFields(PptCharProperty& set, const uint16_t* order, uint32_t count, bool dropOthers);
+    // Tab stops: an i16 count and that many stops, as far as the body holds.
+    template <class Holder>
+    void readTabs(Holder& holder);
+    void readStyleRuns(PptStyleTextPropertyAtom& record, bool noParagraphProperties);
+    // ATSU reads: byte-swapped when the block is big-endian.
+    bool getAtsu(uint32_t& out);
+    bool getAtsu(uint16_t& out);
     // Bytes of the current body still unread (0 once a read fell short).
     uint32_t bytesLeft();
     // Reads one little-endian value when it fits in the body; otherwise
@@ -195,4 +256,5 @@ private:
     EshHeader m_lastHeader;
     uint64_t m_end;  // the current body's end, within the stream
     bool m_short;    // a read did not fit: the body's reads are over
+    bool m_bigEndian; // inside a big-endian ATSU block
 };

@@ -4,8 +4,17 @@
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshRecord.h"
 #include "formats/powerpoint/PptAnimationInfoAtom.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptMacCharStyle.h"
+#include "formats/powerpoint/PptMasterBulletStyleAtom.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
+#include "formats/powerpoint/PptTextSpecInfoAtom.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "formats/powerpoint/PptBPTUnknownAtom.h"
 #include "formats/powerpoint/PptBinaryTagBlipAtom.h"
+#include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptBookmarkAtoms.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
@@ -39,6 +48,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -122,7 +132,7 @@ struct Parsed
 };
 
 std::unique_ptr<Parsed> parse(uint16_t type, const Bytes& body, int32_t length = -1, uint16_t instance = 0,
-                              uint8_t version = 0)
+                              uint8_t version = 0, const std::function<void(EshObject&)>& prepare = nullptr)
 {
     auto p = std::make_unique<Parsed>();
     const int32_t declared = length < 0 ? static_cast<int32_t>(body.size()) : length;
@@ -141,6 +151,8 @@ std::unique_ptr<Parsed> parse(uint16_t type, const Bytes& body, int32_t length =
     p->parser->parse(header, 0);
     p->object.reset(factory().createObject(header.m_recordType, header.m_version));
     dynamic_cast<EshRecord&>(*p->object).setHeader(header);
+    if (prepare)
+        prepare(*p->object);
     p->object->accept(*p->parser);
     return p;
 }
@@ -583,5 +595,399 @@ TEST(PptParserVisitor, AgreesWithIndependentDecoder)
         }
         EXPECT_GT(parsed, 100u);
         EXPECT_EQ(ours, theirs.out);
+    }
+}
+
+namespace {
+
+// A text style record of a text of the given length.
+std::unique_ptr<Parsed> parseStyle(uint16_t type, const Bytes& body, uint16_t textLength)
+{
+    return parse(type, body, -1, 0, 0, [textLength](EshObject& o) {
+        dynamic_cast<PptStyleTextPropertyAtom&>(o).m_textLength = textLength;
+    });
+}
+
+} // namespace
+
+TEST(PptTextPropertyParsing, RunsAndPropertySets)
+{
+    // Paragraph runs of 5 and 6 over a text of 10 characters (11 with the
+    // final mark), then one character run of 11.
+    auto runs = parseStyle(0x0FA1, Body().u32(5).u16(0).u32(0).u32(6).u16(1).u32(0x800).u16(2).u32(11).u32(0).b, 10);
+    auto& style = runs->as<PptStyleTextPropertyAtom>();
+    ASSERT_EQ(style.getParaRunCount(), 2u);
+    ASSERT_EQ(style.getCharRunCount(), 1u);
+    EXPECT_EQ(style.getParaRun(1).m_level, 1);
+    EXPECT_EQ(style.getParaRun(1).m_properties.m_alignment, 2);
+    EXPECT_EQ(style.getCharRun(0).m_length, 11u);
+    EXPECT_EQ(runs->stream->getPos(), runs->end);
+
+    // A character run of count 0 ends the character runs; the ones before
+    // it stay, the rest of the body is stepped over.
+    auto zero = parseStyle(0x0FA1, Body().u32(4).u16(0).u32(0).u32(2).u32(0).u32(0).u32(0).u32(2).u32(0).b, 3);
+    EXPECT_EQ(zero->as<PptStyleTextPropertyAtom>().getCharRunCount(), 1u);
+    EXPECT_EQ(zero->stream->getPos(), zero->end);
+
+    // The master text property record's paragraph runs carry no set.
+    auto base = parseStyle(0x0FA2, Body().u32(4).u16(3).u32(4).u32(0).b, 3);
+    auto& master = base->as<PptBaseTextPropertyAtom>();
+    ASSERT_EQ(master.getParaRunCount(), 1u);
+    EXPECT_TRUE(master.getParaRun(0).m_noProperties);
+    EXPECT_EQ(master.getParaRun(0).m_level, 3);
+    EXPECT_EQ(master.getCharRunCount(), 1u);
+
+    struct ParaCase
+    {
+        const char* name;
+        Bytes set;
+        std::function<void(const PptParaProperty&)> check;
+    };
+    const std::vector<ParaCase> paras = {
+        {"bullet character 0", Body().u32(0x81).u16(0x1).u16(0).b,
+         [](const PptParaProperty& p) {
+             EXPECT_EQ(p.m_mask & 0x80u, 0u);
+             EXPECT_EQ(p.m_bulletChar, PptParaProperty().m_bulletChar);
+         }},
+        {"bullet font without its has bit", Body().u32(0x811).u16(0x1).u16(7).u16(1).b,
+         [](const PptParaProperty& p) {
+             EXPECT_EQ(p.m_mask & 0x12u, 0u);
+             EXPECT_EQ(p.m_alignment, 1); // the font index was consumed
+         }},
+        {"tab-stop count -1", Body().u32(0x100000).u16(0xFFFF).b,
+         [](const PptParaProperty& p) { EXPECT_EQ(p.getTabCount(), 0u); }},
+        {"tab stops and wrap", Body().u32(0x120000).u16(2).u16(100).u16(1).u16(200).u16(2).u16(0x2).b,
+         [](const PptParaProperty& p) {
+             ASSERT_EQ(p.getTabCount(), 2u);
+             EXPECT_EQ(p.getTab(1)->m_position, 200);
+             EXPECT_EQ(p.getTab(1)->m_type, 2);
+             EXPECT_EQ(p.getWrapFlags() & 2, 2);
+         }},
+        {"tab count beyond the body", Body().u32(0x100000).u16(30000).u16(1).u16(1).b,
+         [](const PptParaProperty& p) { EXPECT_EQ(p.getTabCount(), 1u); }},
+    };
+    for (const ParaCase& c : paras)
+    {
+        SCOPED_TRACE(c.name);
+        Body body;
+        body.zeros(2);
+        body.b.insert(body.b.end(), c.set.begin(), c.set.end());
+        auto p = parse(0x0FA5, body.b);
+        c.check(p->as<PptTxPFStyleAtom>().m_properties);
+    }
+
+    // A character run whose high mask word has 0x10 and 0x400: no field is
+    // read for them and they stay in the mask.
+    auto odd = parseStyle(0x0FA1, Body().u32(1).u16(0).u32(0).u32(1).u16(0).u16(0x0411).u16(5).u16(9).b, 0);
+    auto& oddStyle = odd->as<PptStyleTextPropertyAtom>();
+    ASSERT_EQ(oddStyle.getCharRunCount(), 1u);
+    EXPECT_EQ(oddStyle.getCharRun(0).m_properties.m_attributeMask, 0x0411);
+    EXPECT_EQ(oddStyle.getCharRun(0).m_properties.m_font, 5);
+}
+
+TEST(PptTextPropertyParsing, MasterAndDefaultStyles)
+{
+    // Instance 6 (derived), two levels: a dropped level number before each,
+    // character fields in the master order.
+    Body levels;
+    levels.u16(2);
+    for (uint16_t level : {0, 1})
+        levels.u16(level).u32(0).u16(0).u16(0x00EF).u16(3).u16(24).u32(0x01000000u | 0xFF).u16(0xFFF0).u16(4).u16(
+                5).u16(6);
+    auto master = parse(0x0FA3, levels.b, -1, 6);
+    auto& m = master->as<PptTxMasterStyleAtom>();
+    EXPECT_TRUE(m.m_derived);
+    ASSERT_EQ(m.getCharPropertyCount(), 2u);
+    const PptCharProperty& chars = m.getCharPropertyReference(1);
+    EXPECT_EQ(chars.m_font, 3);
+    EXPECT_EQ(chars.m_size, 24);
+    EXPECT_EQ(chars.m_colour.m_index, 1);
+    EXPECT_EQ(chars.m_position, -16);
+    EXPECT_EQ(chars.m_eastAsianFont, 4);
+    EXPECT_EQ(chars.m_ansiFont, 5);
+    EXPECT_EQ(chars.m_symbolFont, 6);
+    EXPECT_EQ(master->stream->getPos(), master->end);
+    // A level count the body cannot hold reads what is there.
+    auto many = parse(0x0FA3, Body().u16(32767).u32(0).u16(0).u16(0).b);
+    EXPECT_EQ(many->as<PptTxMasterStyleAtom>().getParaPropertyCount(), 1u);
+
+    // The default character style reads the symbol font before the
+    // typeface.
+    auto cf = parse(0x0FA4, Body().u16(0).u16(0x0081).u16(7).u16(8).b);
+    EXPECT_EQ(cf->as<PptTxCFStyleAtom>().m_properties.m_symbolFont, 7);
+    EXPECT_EQ(cf->as<PptTxCFStyleAtom>().m_properties.m_font, 8);
+
+    // Special info: spelling, language, alternate language only.
+    auto si = parse(0x0FAA, Body().u32(5).u32(0x6).u16(0x409).u16(0x407).u32(2).u32(0).b);
+    auto& runs = si->as<PptTextSpecInfoAtom>().m_runs;
+    ASSERT_EQ(runs.m_count, 2u);
+    EXPECT_TRUE(runs.at(0).m_hasLanguage && runs.at(0).m_hasAltLanguage && !runs.at(0).m_hasSpelling);
+    EXPECT_EQ(runs.at(0).m_altLanguage, 0x407u);
+
+    // Ruler: default tab, then per level indent before first line.
+    auto ruler = parse(0x0FA6, Body().u32(0x1 | 0x10 | 0x200).u16(576).u16(11).u16(22).b);
+    auto& r = ruler->as<PptTextRulerAtom>();
+    EXPECT_EQ(r.m_defaultTab, 576);
+    EXPECT_EQ(r.m_leftIndent[1], 11);
+    EXPECT_EQ(r.m_firstLine[1], 22);
+
+    // Bullet styles: the master form stops after the character mask.
+    auto bullets = parse(0x0FAD, Body().u16(1).u16(0).u16(0x380).u16(4).u16(1).u16(3).u16(2).u16(0x10).u16(0).b);
+    auto& b = bullets->as<PptMasterBulletStyleAtom>();
+    ASSERT_EQ(b.getLevelCount(), 1u);
+    EXPECT_EQ(b.getBulletStyle(0)->m_pictureIndex, 4);
+    EXPECT_EQ(b.getBulletStyle(0)->m_startNumber, 2);
+    EXPECT_FALSE(b.getBulletStyle(0)->m_extensionRead);
+}
+
+TEST(PptTextPropertyParsing, MacStyles)
+{
+    // An ATSU block in big-endian order (its first header word reads
+    // 0x02000000 little-endian): one style with one feature.
+    const auto be32 = [](Body& b, uint32_t v) { b.u8(v >> 24).u8((v >> 16) & 0xFF).u8((v >> 8) & 0xFF).u8(v & 0xFF); };
+    Body block;
+    be32(block, 2);       // version
+    be32(block, 0);       // data size
+    be32(block, 0);       // no text layout
+    be32(block, 0);       // no style runs
+    be32(block, 20);      // style list
+    be32(block, 1);       // one style
+    be32(block, 0);       // its size
+    be32(block, 0);       // attributes
+    be32(block, 1);       // features
+    be32(block, 0);       // variations
+    block.u8(0).u8(1).u8(0).u8(2); // type 1, selector 2
+    Body body;
+    body.u32(0x08000000u).u32(static_cast<uint32_t>(block.b.size()));
+    body.b.insert(body.b.end(), block.b.begin(), block.b.end());
+    auto def = parse(0x101C, body.b);
+    const PptMacAtsuStyle* atsu = def->as<PptBPTMacDefaultCharStyleAtom>().m_style.getAtsuStyle();
+    ASSERT_NE(atsu, nullptr);
+    EXPECT_EQ(atsu->m_version, 2u);
+    ASSERT_EQ(atsu->m_styleList.m_count, 1u);
+    ASSERT_EQ(atsu->m_styleList.at(0).m_features.m_count, 1u);
+    EXPECT_EQ(atsu->m_styleList.at(0).m_features.at(0).m_featureType, 1);
+    EXPECT_EQ(atsu->m_styleList.at(0).m_features.at(0).m_featureSelector, 2);
+
+    // A list atom shorter than 8 bytes reads no style; a value-only style.
+    auto tiny = parse(0x1019, Body().u32(0x10000000u).b);
+    EXPECT_EQ(tiny->as<PptBPTMacCharStyleAtom>().getStyleCount(), 0u);
+    auto value = parse(0x101A, Body().u16(9).u32(0x10000000u).u32(77).b);
+    auto& list = value->as<PptBPTMacMasterCharStyleAtom>();
+    EXPECT_EQ(list.m_masterValue, 9);
+    ASSERT_EQ(list.getStyleCount(), 1u);
+    EXPECT_EQ(list.getStyle(0).m_value, 77u);
+
+    // An ATSU size beyond the record, or a style-list offset outside the
+    // block: the style gives nothing.
+    Body past;
+    past.u32(0x08000000u).u32(0x7FFFFFF0u).u32(0);
+    EXPECT_EQ(parse(0x1019, past.b)->as<PptBPTMacCharStyleAtom>().getStyleCount(), 0u);
+    Body outside = body;
+    outside.b[8 + 19] = 200;
+    auto bad = parse(0x101C, outside.b);
+    EXPECT_EQ(bad->as<PptBPTMacDefaultCharStyleAtom>().m_style.getAtsuStyle(), nullptr);
+}
+
+namespace {
+
+typedef std::map<std::string, std::string> FieldMap;
+
+FieldMap fieldsOf(std::istringstream& in)
+{
+    FieldMap f;
+    std::string word;
+    while (in >> word)
+    {
+        const size_t eq = word.find('=');
+        if (eq != std::string::npos)
+            f[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    return f;
+}
+
+// A character set as the decoder shows it: the mask as one word and the
+// fields its bits name.
+FieldMap charFields(const PptCharProperty& c)
+{
+    FieldMap f;
+    char mask[16];
+    std::snprintf(mask, sizeof mask, "0x%X", (static_cast<uint32_t>(c.m_attributeMask) << 16) | c.m_styleMask);
+    f["mask"] = mask;
+    const uint16_t high = c.m_attributeMask;
+    if (c.m_styleMask)
+        f["style"] = std::to_string(c.m_style);
+    if (high & 0x1)
+        f["font"] = std::to_string(c.m_font);
+    if (high & 0x20)
+        f["eafont"] = std::to_string(c.m_eastAsianFont);
+    if (high & 0x40)
+        f["ansifont"] = std::to_string(c.m_ansiFont);
+    if (high & 0x80)
+        f["symbolfont"] = std::to_string(c.m_symbolFont);
+    if (high & 0x2)
+        f["size"] = std::to_string(c.m_size);
+    if (high & 0x4)
+        f["color"] = std::to_string(c.m_colour.m_colour.red | c.m_colour.m_colour.green << 8 |
+                                    c.m_colour.m_colour.blue << 16 | static_cast<uint32_t>(c.m_colour.m_index) << 24);
+    if (high & 0x8)
+        f["position"] = std::to_string(c.m_position);
+    return f;
+}
+
+// The paragraph fields the decoder shows that the reader keeps as read.
+void expectParagraph(const PptParaProperty& p, const FieldMap& theirs, const std::string& where)
+{
+    const auto has = [&](const char* k) { return theirs.count(k) != 0; };
+    const auto num = [&](const char* k) { return std::stol(theirs.at(k)); };
+    const auto expectNum = [&](const char* k, long ours) {
+        if (has(k))
+        {
+            EXPECT_EQ(ours, num(k)) << where << " " << k;
+        }
+    };
+    expectNum("align", p.m_alignment);
+    expectNum("left", p.m_leftMargin);
+    expectNum("indent", p.m_indent);
+    expectNum("linespacing", p.m_lineSpacing);
+    expectNum("tab", p.m_defaultTab);
+    expectNum("bulletflags", p.m_bulletFlags);
+    if (has("bulletchar") && num("bulletchar") != 0)
+        expectNum("bulletchar", p.m_bulletChar);
+    if (p.m_mask & 0x8)
+        expectNum("bulletsize", static_cast<int16_t>(p.m_bulletSize));
+    if (has("tabs"))
+    {
+        std::string tabs;
+        for (uint32_t i = 0; i < p.getTabCount(); ++i)
+            tabs += (i ? "," : "") + std::to_string(p.getTab(static_cast<int16_t>(i))->m_position) + ":" +
+                    std::to_string(p.getTab(static_cast<int16_t>(i))->m_type);
+        EXPECT_EQ(tabs, theirs.at("tabs")) << where;
+    }
+    // The mask as read, with the reader's adjustments.
+    uint32_t mask = std::stoul(theirs.at("mask"), nullptr, 16);
+    if (mask & 0xF)
+        mask |= 0x1;
+    if ((mask & 0x80) && has("bulletchar") && num("bulletchar") == 0)
+        mask &= ~0x80u;
+    for (auto pair : {std::make_pair(0x10u, 0x2u), std::make_pair(0x40u, 0x8u), std::make_pair(0x20u, 0x4u)})
+        if ((mask & pair.first) && !(mask & pair.second))
+            mask &= ~(pair.first | pair.second);
+    EXPECT_EQ(p.m_mask & ~0xE0000u, mask & ~0xE0000u) << where;
+}
+
+} // namespace
+
+// The runs of every text style record, the levels of every master style and
+// every default character style of the LibreOffice fixtures, against an
+// olefile and struct decoder written from [MS-PPT].
+TEST(PptTextPropertyParsing, AgreesWithIndependentDecoder)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const std::string& path : {ppttest::kData + "records.ppt", ppttest::kData + "text.ppt"})
+    {
+        SCOPED_TRACE(path);
+        const PythonOutput theirs = runPythonScript("formats/powerpoint/tests/check_text_records.py", path);
+        ASSERT_EQ(theirs.status, 0);
+        std::vector<unsigned char> stream = ppttest::documentStream(path);
+        void* buffer = stream.data();
+        SsrwOOMemStream memory(&buffer, static_cast<uint32_t>(stream.size()));
+        PptParserVisitor parser(*factory().getEshObjectFactory());
+        parser.init(&memory);
+
+        // Ours, keyed as the decoder's lines are: kind, offset or instance,
+        // and the run or level index.
+        std::map<std::string, std::vector<std::pair<uint32_t, const PptParaProperty*>>> paras;
+        std::map<std::string, std::vector<std::pair<uint32_t, FieldMap>>> chars;
+        std::vector<std::unique_ptr<EshObject>> keep;
+        uint16_t textLength = 0;
+        for (const PptRecordTree::Entry& e : ppttest::records(stream))
+        {
+            const uint16_t type = e.header.m_recordType;
+            if (type == 0x0FA0)
+                textLength = static_cast<uint16_t>(e.header.m_dataLength / 2);
+            else if (type == 0x0FA8)
+                textLength = static_cast<uint16_t>(e.header.m_dataLength);
+            if (type != 0x0FA1 && type != 0x0FA3 && type != 0x0FA4)
+                continue;
+            std::unique_ptr<EshObject> made(factory().createObject(type, e.header.m_version));
+            dynamic_cast<EshRecord&>(*made).setHeader(e.header);
+            if (type == 0x0FA1)
+                dynamic_cast<PptStyleTextPropertyAtom&>(*made).m_textLength = textLength;
+            made->accept(parser);
+            const std::string at = std::to_string(e.header.m_offset);
+            if (type == 0x0FA1)
+            {
+                auto& r = dynamic_cast<PptStyleTextPropertyAtom&>(*made);
+                for (uint32_t i = 0; i < r.getParaRunCount(); ++i)
+                    paras["para " + at].push_back({r.getParaRun(i).m_length, &r.getParaRun(i).m_properties});
+                for (uint32_t i = 0; i < r.getCharRunCount(); ++i)
+                    chars["char " + at].push_back({r.getCharRun(i).m_length, charFields(r.getCharRun(i).m_properties)});
+            }
+            else if (type == 0x0FA3)
+            {
+                auto& r = dynamic_cast<PptTxMasterStyleAtom&>(*made);
+                const std::string inst = std::to_string(r.getInstance());
+                for (uint32_t i = 0; i < r.getParaPropertyCount(); ++i)
+                {
+                    paras["master " + inst].push_back({i, &r.getParaPropertyReference(static_cast<int16_t>(i))});
+                    chars["masterchar " + inst].push_back(
+                            {i, charFields(r.getCharPropertyReference(static_cast<int16_t>(i)))});
+                }
+            }
+            else
+                chars["defaultchar " + at].push_back({0, charFields(dynamic_cast<PptTxCFStyleAtom&>(*made).m_properties)});
+            keep.push_back(std::move(made));
+        }
+
+        std::map<std::string, size_t> seen;
+        size_t compared = 0;
+        std::istringstream lines(theirs.out);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            std::istringstream in(line);
+            std::string kind, key;
+            in >> kind >> key;
+            const std::string id = kind + " " + key;
+            std::string countText;
+            if (kind == "para" || kind == "master" || kind == "char" || kind == "masterchar")
+            {
+                in >> countText;
+                if (kind == "para")
+                {
+                    std::string level;
+                    in >> level;
+                }
+            }
+            else if (kind != "defaultchar")
+                continue;
+            const size_t index = seen[id]++;
+            const FieldMap their = fieldsOf(in);
+            ++compared;
+            if (kind == "para" || kind == "master")
+            {
+                ASSERT_LT(index, paras[id].size()) << line;
+                if (kind == "para")
+                {
+                    EXPECT_EQ(std::to_string(paras[id][index].first), countText) << line;
+                }
+                expectParagraph(*paras[id][index].second, their, line);
+            }
+            else
+            {
+                ASSERT_LT(index, chars[id].size()) << line;
+                if (kind == "char")
+                {
+                    EXPECT_EQ(std::to_string(chars[id][index].first), countText) << line;
+                }
+                EXPECT_EQ(chars[id][index].second, their) << line;
+            }
+        }
+        for (const auto& p : paras)
+            EXPECT_EQ(seen[p.first], p.second.size()) << p.first;
+        for (const auto& c : chars)
+            EXPECT_EQ(seen[c.first], c.second.size()) << c.first;
+        EXPECT_GT(compared, 50u);
     }
 }
