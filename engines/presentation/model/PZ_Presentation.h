@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engines/presentation/model/PZ_ExObjList.h"
+#include "engines/presentation/model/PZ_FontTable.h"
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_SoundList.h"
+#include "engines/presentation/model/PZ_Url.h"
+#include "foundation/base/ChAutoPointable.h"
+#include "foundation/engine/ObjectOrNothing.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class CsColour;
+class PptColorSchemeAtom;
+
+namespace ORX {
+namespace PZEngine {
+
+class PZ_MasterSlide;
+class PZ_Notes;
+class PZ_Object;
+class PZ_Slide;
+class PZ_SlideBase;
+
+// The presentation in memory: the slides in show order, the masters, the
+// notes master, the document record object, the slide size and the stores
+// of fonts, hyperlinks, pictures, external objects and sounds. It hands out
+// new slide ids, notes ids and persist references, finds pages by id and by
+// persist reference, and resolves a slide's colour scheme and palette.
+// Used by one thread at a time: the id counters are caches that const
+// operations update without a lock.
+class PZ_Presentation : public ChAutoPointable
+{
+public:
+    typedef std::map<int, PZ_Url> UrlMap;
+
+    PZ_Presentation();
+    // Deletes the document object unless a Smart_ptr still holds it.
+    virtual ~PZ_Presentation();
+    PZ_Presentation(const PZ_Presentation&) = delete;
+    PZ_Presentation& operator=(const PZ_Presentation&) = delete;
+
+    // In master units (1/576 inch), as the document record stores them.
+    int SlideWidth() const { return m_slideWidth; }
+    int SlideHeight() const { return m_slideHeight; }
+    void setSlideSize(int width, int height);
+
+    PZ_FontTable& FontTable() { return m_fonts; }
+    const PZ_FontTable& FontTable() const { return m_fonts; }
+    // Hyperlinks by id; indexing an id not there yet creates its entry.
+    UrlMap& UrlTable() { return m_urls; }
+    const UrlMap& UrlTable() const { return m_urls; }
+    PZ_ImageList& GetImageList() { return m_images; }
+    PZ_SoundList& GetSoundList() { return m_sounds; }
+    PZ_ExObjList& GetExObjList() { return m_exObjs; }
+
+    PZ_Object* GetDocument() const { return m_document; }
+    // Takes the object; the former one is left to the caller, who takes it
+    // back.
+    void SetDocument(PZ_Object* document) { m_document = document; }
+
+    const ObjectOrNothing<uint32_t>& getVoiceNoteImage() const { return m_voiceNoteImage; }
+    // An empty argument clears the picture id.
+    void setVoiceNoteImage(const ObjectOrNothing<uint32_t>& id) { m_voiceNoteImage = id; }
+
+    // Drops every picture and sound that is still only a reference into the
+    // source file; those made in memory stay.
+    void RemoveFileProxies();
+
+    uint32_t SlideCount() const { return static_cast<uint32_t>(m_slides.size()); }
+    uint32_t MasterSlideCount() const { return static_cast<uint32_t>(m_masters.size()); }
+    // The index operations throw CsException 1005 for an index past the list
+    // (an insertion may use the count).
+    Smart_ptr<PZ_Slide> Slide(uint32_t index) const;
+    Smart_ptr<PZ_MasterSlide> MasterSlide(uint32_t index) const;
+    void appendSlide(const Smart_ptr<PZ_Slide>& slide);
+    void appendMasterSlide(const Smart_ptr<PZ_MasterSlide>& master);
+    void InsertSlide(const Smart_ptr<PZ_Slide>& slide, uint32_t index);
+    void DeleteSlide(uint32_t index);
+    Smart_ptr<PZ_Notes> GetMasterNoteSlide() const;
+    void SetMasterNoteSlide(const Smart_ptr<PZ_Notes>& notes);
+
+    // Lookups: the first match in list order, or an empty reference.
+    Smart_ptr<PZ_Slide> FindSlide(uint32_t id) const;
+    Smart_ptr<PZ_Slide> FindSlideByRefId(uint32_t ref) const;
+    Smart_ptr<PZ_MasterSlide> FindMasterSlide(uint32_t id) const;
+    Smart_ptr<PZ_MasterSlide> FindMasterSlideByRefId(uint32_t ref) const;
+    // Slides first, then masters.
+    Smart_ptr<PZ_SlideBase> FindSlideOrMasterByRefId(uint32_t ref) const;
+    // The 1-based position of the slide with the reference; 0 when none.
+    uint32_t FindSlideNumberByRefId(uint32_t ref) const;
+
+    // New numbers one above the highest in use (the model is looked at on
+    // the first call); a number handed out is never handed out again.
+    // CsException 1004 when no number is left.
+    uint32_t GetNextSlideId() const;
+    uint32_t GetNextNotesSlideId() const;
+    uint32_t GetNextSlideRef() const;
+    // Raises the three counters to the highest values of the model.
+    void setMaxIndexes() const;
+
+    // The scheme that applies to the slide: its master's when it follows the
+    // master's scheme and the master exists, else its own last scheme
+    // record; null when there is none (or the masters follow each other in
+    // a cycle).
+    const PptColorSchemeAtom* GetColorScheme(const PZ_Slide& slide) const;
+    // Appends the schemes that apply, each page's records last to first.
+    void GetColorSchemeList(const PZ_Slide& slide, std::vector<const PptColorSchemeAtom*>& out) const;
+    // The eight colours of the first scheme record that applies; empty when
+    // none applies.
+    void GetSlidePalette(const PZ_Slide& slide, std::vector<CsColour>& out) const;
+
+    // CsException 23554 when a master or slide lacks its slide record.
+    void validateSlides() const;
+
+private:
+    // The page whose schemes apply to the slide; null on a cycle.
+    const PZ_Slide* schemePage(const PZ_Slide& slide) const;
+
+    int m_slideWidth;
+    int m_slideHeight;
+    mutable uint32_t m_maxPersistRef;
+    mutable uint32_t m_maxSlideId;
+    mutable uint32_t m_maxNotesId;
+    mutable bool m_maxComputed;
+    PZ_FontTable m_fonts;
+    UrlMap m_urls;
+    std::vector<Smart_ptr<PZ_Slide>> m_slides;
+    std::vector<Smart_ptr<PZ_MasterSlide>> m_masters;
+    Smart_ptr<PZ_Notes> m_notesMaster;
+    PZ_Object* m_document;
+    PZ_ImageList m_images;
+    PZ_ExObjList m_exObjs;
+    PZ_SoundList m_sounds;
+    ObjectOrNothing<uint32_t> m_voiceNoteImage;
+};
+
+} // namespace PZEngine
+} // namespace ORX
