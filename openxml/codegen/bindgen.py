@@ -49,7 +49,9 @@ group, indented it uses one:
     defaults                       its generator has default bodies
     norow NAME                     a child its writer never asks for
 
-  KIND is string, string-by-value, int, uint, hex, bool, double or
+  KIND is string, string-by-value, int, uint, hex, bool, double, pct
+  (an int that may be written "75%", read as 75000), coord (an int that may
+  be a measure with a unit: mm, cm, in, pt, pc, pi, read as EMU) or
   'enum ST_X'.
 
 Enumeration file: 'enum ST_X' starts a type; the following lines hold its
@@ -80,6 +82,10 @@ KINDS = {
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
+    # int values whose text may also be a percentage ("75%" is 75000) or a
+    # measure with a unit ("1in" is 914400 EMU)
+    "pct": ("int", "kValuePercent", "Int", "static_cast<int>(v.number)"),
+    "coord": ("int", "kValueCoordinate", "Int", "static_cast<int>(v.number)"),
 }
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
@@ -484,6 +490,17 @@ def resolve_writing(family):
             if row.written_prefix and row.written_prefix not in family.prefixes:
                 fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.written_prefix, row.name))
             t.writer.append(WriterEntry("attr", row, len(t.writer)))
+    # A group with items has its choice classes even before a written type
+    # uses it, so that the items exist with the types they write.
+    for group, (_, rows) in family.groups.items():
+        if group in family.choices:
+            continue
+        items = [m for m in rows if m.what == "child" and "item" in m.flags]
+        for member in items:
+            if find_type(family, member.type_name) is not family or not family.types[member.type_name].write:
+                fail(member.where, "item %s: type %s has no writer" % (member.local, member.type_name))
+        if items:
+            family.choices[group] = items
     if any(family.types[n].write for n in family.type_order) and not family.writer_base:
         fail((family.path, 1), "written types but no 'writer' line")
 
@@ -695,6 +712,29 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
+    def entries(self):
+        """The element names of the family that belong to exactly one of its
+        complex types (and are no value leaf): (code, name, type), by code."""
+        users = {}
+        for name in self.f.type_order:
+            t = self.f.types[name]
+            for element in t.elements:
+                users.setdefault(element, set()).add(name)
+            for row in t.children:
+                mine = row.what == "child" and row.family is self.f
+                users.setdefault(row.local, set()).add(row.type_name if mine else "#" + row.what)
+        for _, rows in self.f.groups.values():
+            for row in rows:
+                if row.what == "group":
+                    continue
+                mine = row.what == "child" and find_type(self.f, row.type_name) is self.f
+                users.setdefault(row.local, set()).add(row.type_name if mine else "#" + row.what)
+        found = []
+        for local, types in users.items():
+            if len(types) == 1 and not next(iter(types)).startswith("#"):
+                found.append((text_code(local), local, next(iter(types))))
+        return sorted(found)
+
     def echo_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"), "",
                "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
@@ -703,6 +743,11 @@ class Writer:
                "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
                "                                              ::ORX::OfficeOpenXML::EchoContext& context,",
                "                                              ::ORX::OfficeOpenXML::EchoTree& node);", "",
+               "// The element names that belong to exactly one type of the binding, by",
+               "// code, with that type (EchoEntry); entries of other bindings are added",
+               "// by their readers.",
+               "extern const ::ORX::OfficeOpenXML::EchoEntry EchoEntries[];",
+               "extern const unsigned int EchoEntryCount;", "",
                "// The recording builder of each type."]
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
@@ -754,6 +799,12 @@ class Writer:
             out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
                        % (name, name, name))
         if index == 0:
+            entries = self.entries()
+            out += ["", "const EchoEntry EchoEntries[] = {"]
+            out += ['    {0x%08xu, "%s", &%s_State::Type},' % e for e in entries]
+            if not entries:
+                out.append("    {0u, nullptr, nullptr},")
+            out += ["};", "const unsigned int EchoEntryCount = %d;" % len(entries)]
             out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
             if self.f.type_order:
                 out.append("    static const struct { const BindingType* type; Builder* (*make)(EchoContext&, EchoTree&); } kEcho[] = {")
@@ -773,7 +824,8 @@ class Writer:
         if row.kind == "enum":
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "int": "int",
-                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double"}[row.kind]
+                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double",
+                "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
     def attr_getter(row):
@@ -975,7 +1027,7 @@ class Writer:
                 else:
                     helper = {"string": "EchoText", "string-by-value": "EchoText", "int": "EchoInt",
                               "uint": "EchoUnsigned", "hex": "EchoUnsigned", "bool": "EchoBool",
-                              "double": "EchoDouble"}[e.row.kind]
+                              "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}[e.row.kind]
                     value = "%s(m_source.Value(%d))" % (helper, slot)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
