@@ -1,5 +1,6 @@
 #include "openxml/drawingml/echo/DmlPartReader.h"
 #include "openxml/drawingml/echo/DmlEcho.h"
+#include "openxml/drawingml/DmlStates.h"
 
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/EchoTree.h"
@@ -20,16 +21,45 @@ namespace DML { namespace DrawMain {
 
 namespace {
 
+unsigned int Code(const char* ascii)
+{
+    unsigned short units[128];
+    std::size_t n = 0;
+    for (; ascii[n] && n < 128; ++n)
+        units[n] = static_cast<unsigned char>(ascii[n]);
+    return NameCode(units, n);
+}
+
 unsigned int MainNamespace()
 {
-    static const char kMain[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
-    static const unsigned int code = [] {
-        unsigned short units[sizeof kMain - 1];
-        for (std::size_t i = 0; i + 1 < sizeof kMain; ++i)
-            units[i] = static_cast<unsigned char>(kMain[i]);
-        return NameCode(units, sizeof kMain - 1);
-    }();
+    static const unsigned int code = Code("http://schemas.openxmlformats.org/drawingml/2006/main");
     return code;
+}
+
+// Elements of other namespaces that are DrawingML types wherever they stand.
+struct ForeignEntry
+{
+    const char* ns;
+    const char* local;
+    const BindingType* type;
+};
+
+const ForeignEntry kForeign[] = {
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "xfrm", &CT_Transform2D_State::Type},
+};
+
+const BindingType* FindForeign(const XmlName& name)
+{
+    static const struct Coded { unsigned int ns, local; } * coded = [] {
+        static Coded codes[sizeof kForeign / sizeof kForeign[0]];
+        for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
+            codes[i] = {Code(kForeign[i].ns), Code(kForeign[i].local)};
+        return codes;
+    }();
+    for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
+        if (coded[i].ns == name.GetNamespace() && coded[i].local == name.GetLocalName())
+            return kForeign[i].type;
+    return nullptr;
 }
 
 struct ScanContext
@@ -110,7 +140,7 @@ private:
 const BindingType* DrawingMLEntry(const XmlName& name)
 {
     if (name.GetNamespace() != MainNamespace())
-        return nullptr;
+        return FindForeign(name);
     const EchoEntry* end = EchoEntries + EchoEntryCount;
     const EchoEntry* e = std::lower_bound(EchoEntries, end, name.GetLocalName(),
                                           [](const EchoEntry& a, unsigned int b) { return a.local < b; });

@@ -46,16 +46,24 @@ private:
     ORX::zvstring m_name;
 };
 
-// The output of writing the element, after the XML declaration.
+// The output of writing the element, after the XML declaration, without the
+// line break the output handler puts before each start tag.
 inline std::string Write(ORX::OfficeOpenXML::WritingState& root, const char* name)
 {
     char* data = nullptr;
     std::size_t size = 0;
     FILE* f = open_memstream(&data, &size);
+    try
     {
         ORX::OfficeOpenXML::ExtendedSyOutputHandler handler(*f);
         Top top(root, name);
         top.Write(handler);
+    }
+    catch (...)
+    {
+        std::fclose(f);
+        std::free(data);
+        throw;
     }
     std::fclose(f);
     std::string result(data, size);
@@ -63,7 +71,11 @@ inline std::string Write(ORX::OfficeOpenXML::WritingState& root, const char* nam
     static const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
     if (result.compare(0, kDeclaration.size(), kDeclaration) == 0)
         result.erase(0, kDeclaration.size());
-    return result;
+    std::string joined;
+    for (std::size_t i = 0; i < result.size(); ++i)
+        if (!(result[i] == '\n' && i + 1 < result.size() && result[i + 1] == '<'))
+            joined += result[i];
+    return joined;
 }
 
 } // namespace dmltest
