@@ -1,8 +1,10 @@
 // The objects' answers on shapes and comments that LibreOffice wrote into a
 // .ppt, compared with what LibreOffice itself reads from the same file. The
-// records are decoded by a separate olefile script and built by hand here.
+// shapes are read with the OfficeArt reader; the comment records are decoded
+// by a separate olefile script and built by hand here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "engines/presentation/objects/GeometryUtilities.h"
 #include "engines/presentation/objects/TypeQueries.h"
 #include "engines/presentation/objects/tests/ObjectTestSupport.h"
+#include "engines/presentation/objects/tests/SlideDrawings.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCommentAtom.h"
@@ -79,62 +82,70 @@ TEST(IndependentChecks, ShapeGeometryAndAppearanceAgreeWithLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    ZV_REQUIRE_TOOL("python3-olefile");
-    const PythonOutput ours = records("shapes", "geometry.ppt");
     const PythonOutput theirs = lo("shapes", "geometry.ppt");
-    ASSERT_EQ(0, ours.status);
     ASSERT_EQ(0, theirs.status);
-    const auto shapes = linesOf(ours.out, "shape");
     const auto seen = linesOf(theirs.out, "shape");
-    ASSERT_EQ(6u, shapes.size()) << ours.out;
+    std::vector<ReadShape> shapes = readSlideShapes(kData + "geometry.ppt");
+    // The slide's top group has no client anchor; every shape has one.
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [](const ReadShape& s) { return !s.hasAnchor; }),
+                 shapes.end());
+    ASSERT_EQ(7u, shapes.size());
     ASSERT_EQ(shapes.size(), seen.size()) << theirs.out;
 
     for (size_t i = 0; i < shapes.size(); ++i)
     {
-        // shape SPID TYPE LEFT TOP RIGHT BOTTOM FLIPH FLIPV ROTATION FILL LINE WIDTH
-        const std::vector<std::string>& r = shapes[i];
-        // shape CX CY WIDTH HEIGHT ANGLE MIRRORX MIRRORY FILL LINE LINEWIDTH
+        // shape CX CY WIDTH HEIGHT ANGLE MIRRORX MIRRORY FILL LINE LINEWIDTH START END
         const std::vector<std::string>& l = seen[i];
-        SCOPED_TRACE("shape " + r[1]);
-        ASSERT_EQ(13u, r.size());
-        ASSERT_EQ(11u, l.size());
-        EshShape* shape = shapeWith(r[9] == "-" ? 0 : std::stod(r[9]) / 65536.0, r[7] == "1", r[8] == "1",
-                                    static_cast<uint32_t>(std::stoul(r[1])));
-        if (r[10] != "-")
-            shape->getFill().setColor(EshColor::decodeColor(static_cast<uint32_t>(std::stoul(r[10]))));
-        if (r[11] != "-")
-            shape->getStroke().setColor(EshColor::decodeColor(static_cast<uint32_t>(std::stoul(r[11]))));
-        if (r[12] != "-")
-            shape->getStroke().setWeight(std::stoi(r[12]));
-        ClosedAutoShape object(*shape);
-        object.AppendChild(*anchorObject(std::stoi(r[3]), std::stoi(r[4]), std::stoi(r[5]), std::stoi(r[6])));
+        ASSERT_EQ(13u, l.size());
+        const bool line = shapes[i].shape->isLine();
+        std::unique_ptr<AutoShape> object;
+        if (line)
+            object.reset(new OpenAutoShape(*shapes[i].shape.release()));
+        else
+            object.reset(new ClosedAutoShape(*shapes[i].shape.release()));
+        SCOPED_TRACE("shape " + std::to_string(object->GetID()));
+        const CsRect<int32_t>& a = shapes[i].anchor;
+        object->AppendChild(*anchorObject(a[0], a[1], a[2], a[3]));
 
-        EXPECT_NEAR(masterUnits(l[1]), object.GetCenter()[0], 1.0);
-        EXPECT_NEAR(masterUnits(l[2]), object.GetCenter()[1], 1.0);
-        EXPECT_NEAR(masterUnits(l[3]), object.GetSize()[0], 1.0);
-        EXPECT_NEAR(masterUnits(l[4]), object.GetSize()[1], 1.0);
+        EXPECT_NEAR(masterUnits(l[1]), object->GetCenter()[0], 1.0);
+        EXPECT_NEAR(masterUnits(l[2]), object->GetCenter()[1], 1.0);
+        EXPECT_NEAR(masterUnits(l[3]), object->GetSize()[0], 1.0);
+        EXPECT_NEAR(masterUnits(l[4]), object->GetSize()[1], 1.0);
         // LibreOffice turns counter-clockwise and keeps the mirror flags
-        // apart; seen as this system sees a rotation, the two agree.
+        // apart; seen as this system sees a rotation, the two agree (a line
+        // gets its angle from its ends, within a few hundredths).
         CsOrientedBounds<int32_t, double> theirBounds;
         theirBounds.m_rotation = -std::stod(l[5]) / 100.0;
         theirBounds.m_flipHorizontal = l[6] == "1";
         theirBounds.m_flipVertical = l[7] == "1";
         const double difference =
-            std::fmod(std::fabs(Utilities::GetRotation(theirBounds) - object.GetRotation()), 360.0);
-        EXPECT_LT(std::min(difference, 360.0 - difference), 0.01) << object.GetRotation();
-        EXPECT_EQ(std::stoul(r[1]), object.GetID());
+            std::fmod(std::fabs(Utilities::GetRotation(theirBounds) - object->GetRotation()), 360.0);
+        EXPECT_LT(std::min(difference, 360.0 - difference), 0.1) << object->GetRotation();
 
-        if (object.GetPrimaryFillColor().hasValue() && l[8] != "-")
+        if (Fillable* fill = Fillable::queryForCapability(*object))
         {
-            EXPECT_EQ(std::stoul(l[8]), rgbOf(*object.GetPrimaryFillColor().get()));
+            if (fill->GetPrimaryFillColor().hasValue() && l[8] != "-")
+            {
+                EXPECT_EQ(std::stoul(l[8]), rgbOf(*fill->GetPrimaryFillColor().get()));
+            }
         }
-        if (object.GetPrimaryLineColor().hasValue() && l[9] != "-")
+        const Lineable& stroke = line ? static_cast<const Lineable&>(static_cast<OpenAutoShape&>(*object))
+                                      : static_cast<const Lineable&>(static_cast<ClosedAutoShape&>(*object));
+        if (stroke.GetPrimaryLineColor().hasValue() && l[9] != "-")
         {
-            EXPECT_EQ(std::stoul(l[9]), rgbOf(*object.GetPrimaryLineColor().get()));
+            EXPECT_EQ(std::stoul(l[9]), rgbOf(*stroke.GetPrimaryLineColor().get()));
         }
-        if (object.GetLineWeight().hasValue() && l[10] != "-")
+        if (stroke.GetLineWeight().hasValue() && l[10] != "-")
         {
-            EXPECT_NEAR(std::stod(l[10]), *object.GetLineWeight().get() / 360.0, 1.0); // EMU to 1/100 mm
+            EXPECT_NEAR(std::stod(l[10]), *stroke.GetLineWeight().get() / 360.0, 1.0); // EMU to 1/100 mm
+        }
+        if (line)
+        {
+            const OpenAutoShape& arrows = static_cast<OpenAutoShape&>(*object);
+            auto has = [](const ORX::ObjectOrNothing<EshArrowTypeEnums>& v) { return v.hasValue() && *v.get() != 0; };
+            EXPECT_EQ(l[11] != "-", has(arrows.GetStartArrow()));
+            EXPECT_EQ(l[12] != "-", has(arrows.GetEndArrow()));
+            EXPECT_TRUE(has(arrows.GetEndArrow()));
         }
     }
 }

@@ -3,13 +3,6 @@
 containers are the records of version 0xF). For each slide (0x03EE), in
 record order:
 
-  shapes FILE    every OfficeArt shape container (0xF004) of the slide's
-                 drawing that has a client anchor: "shape SPID TYPE LEFT TOP RIGHT BOTTOM FLIPH FLIPV
-                 ROTATION FILLCOLOR LINECOLOR LINEWIDTH", the anchor from the
-                 8-byte client anchor (top, left, right, bottom), flips from
-                 the shape record, rotation as the raw 16.16 property 4, and
-                 the colour references and width of properties 385, 448, 459
-                 ("-" for an absent property)
   comments FILE  every comment container (0x2EE0) anywhere in the slide (the
                  binary tag data record 0x138B is walked as a container):
                  "comment INDEX X Y", then "string INSTANCE HEX" per string
@@ -56,34 +49,6 @@ def properties(data, p, length, count):
     return props
 
 
-def shape_line(data, p, length):
-    spid = stype = flags = 0
-    anchor = None
-    props = {}
-    for q, ver, inst, rtype, n in children(data, p + 8, p + 8 + length):
-        if rtype == 0xF00A and n >= 8:
-            spid, flags = struct.unpack_from("<II", data, q + 8)
-            stype = inst
-        elif rtype == 0xF00B:
-            props.update(properties(data, q, n, inst))
-        elif rtype == 0xF010 and n == 8:
-            top, left, right, bottom = struct.unpack_from("<hhhh", data, q + 8)
-            anchor = (left, top, right, bottom)
-        elif rtype == 0xF010 and n == 16:
-            anchor = struct.unpack_from("<iiii", data, q + 8)
-
-    if anchor is None:
-        return None
-
-    def prop(pid):
-        return str(props[pid]) if pid in props else "-"
-
-    rot = props.get(4)
-    rot = "-" if rot is None else str(struct.unpack("<i", struct.pack("<I", rot))[0])
-    return "shape %d %d %d %d %d %d %d %d %s %s %s %s" % (
-        (spid, stype) + tuple(anchor) + ((flags >> 6) & 1, (flags >> 7) & 1, rot, prop(385), prop(448), prop(459)))
-
-
 def main():
     mode, path = sys.argv[1:3]
     with olefile.OleFileIO(path) as ole:
@@ -98,11 +63,7 @@ def main():
         inner = []
         walk(data, p + 8, p + 8 + length, inner)
         for q, v, inst, t, n in inner:
-            if mode == "shapes" and t == 0xF004:
-                line = shape_line(data, q, n)
-                if line:
-                    lines.append(line)
-            elif mode == "comments" and t == 0x2EE0:
+            if mode == "comments" and t == 0x2EE0:
                 for r, _, rinst, rt, rn in children(data, q + 8, q + 8 + n):
                     if rt == 0x2EE1 and rn >= 28:
                         index = struct.unpack_from("<i", data, r + 8)[0]

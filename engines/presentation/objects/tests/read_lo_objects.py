@@ -4,11 +4,12 @@ through the project's runner tools/testsupport/zvtools.py), one line per
 object of the first slide in drawing order, lengths in 1/100 mm:
 
   shapes FILE    "shape CX CY WIDTH HEIGHT ANGLE MIRRORX MIRRORY FILL LINE
-                 LINEWIDTH": the centre (from the shape's transformation),
-                 the unrotated size, the rotation in 1/100 degree counter-
-                 clockwise, the mirror flags of a custom shape, the fill
-                 colour ("-" without a solid fill), the line colour and width
-                 ("-" without a line)
+                 LINEWIDTH START END": the centre (from the shape's
+                 transformation), the unrotated size, the rotation in 1/100
+                 degree counter-clockwise, the mirror flags of a custom shape,
+                 the fill colour ("-" without a solid fill), the line colour
+                 and width ("-" without a line), and the names of the line's
+                 start and end markers ("-" for none)
   comments FILE  "comment X Y" (the marker position, in mm) and "text HEX" (the
                  comment text's UTF-16 units as 4-digit hex), per comment
   tables FILE    "table CELLS" (rows times columns) per table"""
@@ -39,9 +40,11 @@ def shape_line(shape):
         mirror_y = bool(prop(geometry, "MirroredY"))
     fill = str(shape.FillColor) if shape.FillStyle.value == "SOLID" else "-"
     line = shape.LineStyle.value != "NONE"
-    return "shape %d %d %d %d %d %d %d %s %s %s" % (
+    start = shape.LineStartName.replace(" ", "_") or "-"
+    end = shape.LineEndName.replace(" ", "_") or "-"
+    return "shape %d %d %d %d %d %d %d %s %s %s %s %s" % (
         round(cx), round(cy), size.Width, size.Height, shape.RotateAngle, mirror_x, mirror_y, fill,
-        str(shape.LineColor) if line else "-", str(shape.LineWidth) if line else "-")
+        str(shape.LineColor) if line else "-", str(shape.LineWidth) if line else "-", start, end)
 
 
 def main():
