@@ -13,6 +13,7 @@
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptCommentAtom.h"
 #include "formats/powerpoint/PptCorePictAtom.h"
+#include "formats/powerpoint/PptCurrentUserAtom.h"
 #include "formats/powerpoint/PptDocRoutingSlip.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptDocumentLevelAtoms.h"
@@ -27,16 +28,19 @@
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptInt4ArrayAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptPersistPtrIncrAtom.h"
 #include "formats/powerpoint/PptRecolorInfoAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptSmallTextAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptUserEditAtom.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,15 @@ const uint16_t kLastOfficeArtType = 0xF122;
 // A recolour entry and the head before the entries.
 const uint32_t kRecolorEntry = 44;
 const uint32_t kRecolorHead = 12;
+// Seek offsets are signed 32-bit.
+const uint64_t kMaxSeek = 0x7FFFFFFFu;
+
+uint64_t bodyEnd(const EshRecord& record)
+{
+    const int32_t length = record.getDataLength();
+    return static_cast<uint64_t>(record.getOffset()) + EshHeader::Size +
+           (length > 0 ? static_cast<uint64_t>(length) : 0u);
+}
 
 bool bit(uint32_t flags, uint32_t n)
 {
@@ -890,5 +903,90 @@ bool PptParserVisitor::visit(PptBPTMsoEnvelopeAtom&)
 {
     // The envelope is not read from the record: not even the body is
     // entered.
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Current user, user edits and persist directory fragments
+
+bool PptParserVisitor::visit(PptCurrentUserAtom& r)
+{
+    beginRead(r);
+    int16_t nameLength;
+    if (get(r.m_size) && get(r.m_headerToken) && get(r.m_offsetToCurrentEdit) && get(nameLength) &&
+        get(r.m_docFileVersion) && get(r.m_majorVersion) && get(r.m_minorVersion))
+    {
+        r.m_userNameLength = static_cast<uint16_t>(nameLength);
+        skipKnown(r, 2);
+        // The 8-bit name: never more than the body holds.
+        uint32_t n = r.m_userNameLength;
+        if (n > bytesLeft())
+            n = bytesLeft();
+        std::unique_ptr<char[]> name(new char[n + 1]());
+        uint32_t got = n;
+        if (n)
+            m_stream->read(name.get(), &got);
+        name[got] = 0;
+        r.setSingleByteUserName(name.get());
+        skipKnown(r, 4);
+    }
+    // The UTF-16 name follows the declared body: counted up to its first 0,
+    // at most half the bytes the stream still holds.
+    const uint32_t saved = position();
+    const uint64_t end = bodyEnd(r);
+    const uint64_t streamEnd = static_cast<uint64_t>(position()) + m_stream->getBytesAvailableToRead();
+    std::vector<uint16_t> units;
+    if (end <= streamEnd && end <= kMaxSeek)
+    {
+        m_stream->seek(static_cast<int32_t>(end), STG_START);
+        const uint64_t most = (streamEnd - end) / 2;
+        for (uint64_t i = 0; i < most; ++i)
+        {
+            const uint16_t unit = m_stream->readLEwchar();
+            if (unit == 0)
+                break;
+            units.push_back(unit);
+        }
+    }
+    units.push_back(0);
+    r.setDoubleByteUserName(units.data());
+    m_stream->seek(static_cast<int32_t>(saved), STG_START);
+    endRead(r);
+    return true;
+}
+
+bool PptParserVisitor::visit(PptUserEditAtom& r)
+{
+    beginRead(r);
+    (void)(get(r.m_lastSlideId) && get(r.m_version) && get(r.m_previousOffset) && get(r.m_directoryOffset) &&
+           get(r.m_documentRef) && get(r.m_persistIdSeed) && getAs<int16_t>(r.m_lastView));
+    skipKnown(r, 2);
+    endRead(r);
+    return true;
+}
+
+bool PptParserVisitor::visit(PptPersistPtrIncrAtom& r)
+{
+    beginRead(r);
+    // Entries while words of the body are left: a word packing the first
+    // reference (low 20 bits) and the count (high 12), then the offsets.
+    uint32_t words = bytesLeft() / 4;
+    while (words > 0)
+    {
+        uint32_t entry;
+        if (!get(entry))
+            break;
+        --words;
+        r.m_words.push_back(entry);
+        const uint32_t first = entry & PptPersistPtrIncrAtom::MaxPersistId;
+        const uint32_t count = entry >> 20;
+        for (uint32_t i = 0; i < count && words > 0; ++i, --words)
+        {
+            uint32_t offset = 0;
+            get(offset);
+            r.addReference(first + i, offset);
+        }
+    }
+    endRead(r);
     return true;
 }

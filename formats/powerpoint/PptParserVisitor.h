@@ -53,6 +53,8 @@ public:
     // Steps over what the visit left of the body.
     void endRead(EshRecord& record);
 
+    // The stream bound by init(), or null.
+    SsrwOOStream* getStream() const { return m_stream; }
     // The OfficeArt parser on the same stream; null before init().
     EshParserVisitor* getEshParser() const { return m_esh; }
 
@@ -173,7 +175,10 @@ public:
     X(PptCharFormatAtom)                                                                                              \
     X(PptParaFormatAtom)                                                                                              \
     X(PptBPTMacMasterCharStyleAtom)                                                                                   \
-    X(PptBPTMacDefaultCharStyleAtom)
+    X(PptBPTMacDefaultCharStyleAtom)                                                                                  \
+    X(PptCurrentUserAtom)                                                                                             \
+    X(PptUserEditAtom)                                                                                                \
+    X(PptPersistPtrIncrAtom)
 
 #define PPT_PARSER_VISIT(Class) bool visit(Class& record) override;
     PPT_PARSED_RECORDS(PPT_PARSER_VISIT)
