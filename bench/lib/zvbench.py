@@ -15,6 +15,13 @@ import time
 
 def measure(argv, stdout_path=None, repeat=1):
     """Runs argv (best of `repeat` runs); returns (seconds, peak_kb). Fails loudly when argv fails."""
+    seconds, peak, _ = measure_with_cpu(argv, stdout_path, repeat)
+    return seconds, peak
+
+
+def measure_with_cpu(argv, stdout_path=None, repeat=1):
+    """As measure(), with the processor time (user + system seconds) of the best run as a third figure:
+    on a shared machine other processes stretch the wall-clock time, not the processor time."""
     best = None
     for _ in range(max(1, repeat)):
         with tempfile.NamedTemporaryFile(prefix="zvbench-time-", suffix=".txt", delete=False) as t:
@@ -35,9 +42,18 @@ def measure(argv, stdout_path=None, repeat=1):
             sys.exit("benchmark command failed (%d): %s\n%s" % (proc.returncode, " ".join(argv),
                                                                  proc.stderr.decode(errors="replace")))
         peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
+        cpu = sum(float(re.search(r"%s time \(seconds\): ([0-9.]+)" % kind, text).group(1))
+                  for kind in ("User", "System"))
         if best is None or seconds < best[0]:
-            best = (seconds, peak)
+            best = (seconds, peak, cpu)
     return best
+
+
+def report_cpu(metric, ours, peer):
+    """Prints the processor-time line of a comparison; ours and peer come from measure_with_cpu()."""
+    ratio = ours[2] / peer[2] if peer[2] else float("inf")
+    print("%s\t%.3f\t%.3f\t%.2f" % (metric + " cpu-seconds", ours[2], peer[2], ratio))
+    sys.stdout.flush()
 
 
 def report(metric, ours, peer):

@@ -17,6 +17,7 @@ class SsrwOOStgStream;
 class SsrwOOStream;
 class XlCalculationProperties;
 class XlCell;
+class XlCellRow;
 class XlDocumentInfo;
 class XlDocumentProperties;
 class XlDocumentProtection;
@@ -268,8 +269,12 @@ private:
     void needMore(const XlHeader& header) const;
     // A new cell: one the previous row block held when there is one.
     std::unique_ptr<XlCell> newCell();
-    // Takes the cells of a block read before back for the next records.
+    // Takes the rows and cells of a block read before back for the next
+    // records; the block is left without rows.
     void recycleCells(XlRowBlock& block);
+    // A new row with default properties: one a previous block held when
+    // there is one.
+    std::unique_ptr<XlCellRow> newRow();
     // A cell record read at the header (the stream at its body).
     std::unique_ptr<XlCell> makeCell(XlHeader& header);
     // True when the cell record at the header was read by an earlier block.
@@ -312,6 +317,7 @@ private:
     // Cells of blocks read before, cleared, so that a caller reading block
     // after block into one XlRowBlock does not allocate a cell per record.
     std::vector<std::unique_ptr<XlCell>> m_spareCells;
+    std::vector<std::unique_ptr<XlCellRow>> m_spareRows;
 
     std::unique_ptr<XlDocumentProperties> m_documentProperties;
     std::unique_ptr<XlDocumentInfo> m_documentInfo;

@@ -36,12 +36,6 @@ uint16_t typeOf(const XlHeader& h)
     return static_cast<uint16_t>(h.type);
 }
 
-// The factory makes the class of each kind.
-std::unique_ptr<XlCellRow> newRow(XlObjectFactory& factory)
-{
-    return std::unique_ptr<XlCellRow>(static_cast<XlCellRow*>(factory.createObject(kXlCellRow)));
-}
-
 
 // The row of a block that has the number, or null.
 XlCellRow* rowOf(XlRowBlock& block, uint16_t number)
@@ -84,7 +78,9 @@ void XlBinaryReader::readRowInfo(XlRowProperties& row)
     readHeader(h);
     if (typeOf(h) != kRow)
         return;
-    readAs<XlRow>(h)->copyTo(row);
+    XlRow record(h);
+    readInto(record);
+    record.copyTo(row);
 }
 
 void XlBinaryReader::SetNextRowLoc()
@@ -137,9 +133,7 @@ void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
     {
         XlLabelSst r(h);
         readInto(r);
-        std::unique_ptr<XlString> s(new XlString());
-        s->setIndex(r.index);
-        cell.takeString(s.release());
+        cell.setStringIndex(static_cast<int32_t>(r.index));
         cell.row = r.row;
         cell.column = r.column;
         cell.xf = r.xf;
@@ -340,11 +334,23 @@ std::unique_ptr<XlCell> XlBinaryReader::newCell()
     return cell;
 }
 
+std::unique_ptr<XlCellRow> XlBinaryReader::newRow()
+{
+    if (m_spareRows.empty())
+        // The factory makes the class of each kind.
+        return std::unique_ptr<XlCellRow>(static_cast<XlCellRow*>(m_factory.createObject(kXlCellRow)));
+    std::unique_ptr<XlCellRow> row = std::move(m_spareRows.back());
+    m_spareRows.pop_back();
+    *row->properties = XlRowProperties();
+    return row;
+}
+
 void XlBinaryReader::recycleCells(XlRowBlock& block)
 {
     for (uint32_t r = 0; r < block.rows.m_count; ++r)
     {
-        XlCellRow* row = block.rows[r];
+        std::unique_ptr<XlCellRow> row(block.rows[r]);
+        block.rows[r] = nullptr;
         if (!row)
             continue;
         for (uint32_t c = 0; c < row->cells.m_count; ++c)
@@ -357,7 +363,11 @@ void XlBinaryReader::recycleCells(XlRowBlock& block)
             m_spareCells.push_back(std::move(cell));
         }
         row->cells.m_count = 0;
+        row->writeCursor = 0;
+        if (row->properties)
+            m_spareRows.push_back(std::move(row));
     }
+    block.rows.m_count = 0;
 }
 
 std::unique_ptr<XlCell> XlBinaryReader::makeCell(XlHeader& header)
@@ -434,7 +444,7 @@ void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
         XlCellRow* row = rowOf(block, cell->row);
         if (!row)
         {
-            std::unique_ptr<XlCellRow> made = newRow(m_factory);
+            std::unique_ptr<XlCellRow> made = newRow();
             made->properties->row = cell->row;
             made->properties->height = 255;
             made->properties->initialised = 1;
@@ -481,7 +491,7 @@ void XlBinaryReader::read(XlRowBlock& block)
         const long at = m_parser->getHeaderPosition();
         if (m_nextRow == at)
             m_nextRow = -1;
-        std::unique_ptr<XlCellRow> row = newRow(m_factory);
+        std::unique_ptr<XlCellRow> row = newRow();
         seekTo(at);
         readRowInfo(*row->properties);
         block.takeRow(row.release());

@@ -16,6 +16,7 @@ XlCell::XlCell()
 XlCell::~XlCell()
 {
     reset();
+    delete m_reference;
 }
 
 void XlCell::resetContent()
@@ -84,6 +85,16 @@ void XlCell::takeString(XlString* s)
     resetContent();
     string = s;
     ownsString = 1;
+    kind = kString;
+}
+
+void XlCell::setStringIndex(int32_t index)
+{
+    resetContent();
+    if (!m_reference)
+        m_reference = new XlString();
+    m_reference->setIndex(index);
+    string = m_reference;
     kind = kString;
 }
 

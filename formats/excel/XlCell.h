@@ -51,6 +51,10 @@ public:
     void setError(XlErrorEnum code);
     void setNumber(double value);
     void takeString(XlString* s);
+    // A reference to the shared string at index, held in a string the cell
+    // keeps for it: a cell used again and again does not allocate one each
+    // time.
+    void setStringIndex(int32_t index);
     void takeFormulaInfo(XlFormulaInfo* formula);
 
     uint16_t row;
@@ -66,6 +70,7 @@ public:
     uint8_t ownsFormula;
 
 private:
+    XlString* m_reference = nullptr;
     XlCell(const XlCell&) = delete;
     XlCell& operator=(const XlCell&) = delete;
 };

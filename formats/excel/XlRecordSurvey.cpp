@@ -338,7 +338,11 @@ void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals
                     group = W::kPivotTables;
             }
         }
-        entries.push_back(Entry{static_cast<uint32_t>(position), type, group, last, false});
+        // The cell records of the row blocks, the bulk of a sheet, are
+        // written from the engine and never copied: one entry marks where
+        // a run of them starts, so the survey stays small.
+        if (group != W::kRowBlocks || previous != W::kRowBlocks)
+            entries.push_back(Entry{static_cast<uint32_t>(position), type, group, last, false});
         if (group != kLoose)
             last = group;
         previous = group;

@@ -51,6 +51,9 @@ public:
     // Marks the records whose headers lie in [from, to) as placed.
     void markPlaced(uint32_t from, uint32_t to);
 
+    // In stream order; of a run of row-block records (rows, cells and their
+    // formula records), written from the model rather than copied, only the
+    // first is listed.
     std::vector<Entry> entries;
 
 private:

@@ -160,18 +160,30 @@ long XlStringParser::parse(SsrwOOStream& stream, long count, unsigned char flags
         if (!fits)
             take = static_cast<uint32_t>(left / width);
         const uint32_t bytes = take * width;
-        if (m_store)
+        if (m_store && segmentWide)
+        {
+            // Read into the units' own bytes, then put each unit together
+            // from its two bytes (in place: a unit reads only its own).
+            unsigned char* raw = reinterpret_cast<unsigned char*>(units.get() + done);
+            readExactly(stream, raw, bytes);
+            for (uint32_t i = 0; i < take; ++i)
+            {
+                const unsigned char lo = raw[2 * i];
+                const unsigned char hi = raw[2 * i + 1];
+                units[done + i] = static_cast<unsigned short>(lo | hi << 8);
+            }
+        }
+        else if (m_store && wide)
         {
             chunk.resize(bytes);
             readExactly(stream, chunk.data(), bytes);
-            if (segmentWide)
-                for (uint32_t i = 0; i < take; ++i)
-                    units[done + i] = static_cast<unsigned short>(chunk[2 * i] | chunk[2 * i + 1] << 8);
-            else if (wide)
-                for (uint32_t i = 0; i < take; ++i)
-                    units[done + i] = chunk[i];
-            else if (bytes)
-                std::memcpy(narrow.get() + done, chunk.data(), bytes);
+            for (uint32_t i = 0; i < take; ++i)
+                units[done + i] = chunk[i];
+        }
+        else if (m_store)
+        {
+            if (bytes)
+                readExactly(stream, narrow.get() + done, bytes);
         }
         else
         {

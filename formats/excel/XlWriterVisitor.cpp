@@ -9,6 +9,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +42,16 @@ void charactersOf(const XlString& s, Characters& out)
         out.wide = encoding == 1;
         if (!t.m_pBuffer)
             out.count = 0;
+        // 8-bit text, and UTF-16 on a little-endian machine, is already in
+        // the form written: no copy.
+        const uint16_t probe = 1;
+        unsigned char low = 0;
+        std::memcpy(&low, &probe, 1);
+        if (!out.wide || low == 1)
+        {
+            out.bytes = out.count ? t.m_pBuffer : nullptr;
+            return;
+        }
         out.converted.resize(static_cast<size_t>(out.count) * (out.wide ? 2 : 1));
         if (out.wide)
         {

@@ -17,6 +17,8 @@ constexpr int32_t kScratchUnits = 1024;
 // The read window: a multiple of every sector size, so that a window is
 // whole sectors.
 constexpr uint32_t kWindowBytes = 4096;
+// The window of a stream larger than two small windows.
+constexpr uint32_t kLargeWindowBytes = 256 * 1024;
 
 void check(int rc)
 {
@@ -85,22 +87,37 @@ bool SsrwOOStgStream::fillWindow(uint64_t pos)
 {
     m_windowLength = 0;
     const uint64_t size = m_pStream->pS->ullSize;
-    const uint64_t start = pos - pos % kWindowBytes;
-    if (start >= size)
-        return false;
     if (!m_window)
-        m_window.reset(new uint8_t[kWindowBytes]);
-    uint32_t count = size - start < kWindowBytes ? static_cast<uint32_t>(size - start) : kWindowBytes;
-    m_pStream->ullSeekPointer = start;
-    const int rc = streamRead(m_pStream, m_window.get(), &count);
-    m_pStream->ullSeekPointer = pos;
-    // A failed read leaves the window empty: the exact read then reports it
-    // when the bytes asked for are among those that failed.
-    if (rc != SSTG_OK)
-        return false;
-    m_windowStart = start;
-    m_windowLength = count;
-    return true;
+    {
+        m_windowCapacity = size > 2ull * kWindowBytes ? kLargeWindowBytes : kWindowBytes;
+        m_window.reset(new uint8_t[m_windowCapacity]);
+    }
+    uint32_t span = m_windowCapacity;
+    if (span > kWindowBytes && pos - pos % span == m_failedWindow)
+        span = kWindowBytes;
+    for (;;)
+    {
+        const uint64_t start = pos - pos % span;
+        if (start >= size)
+            return false;
+        uint32_t count = size - start < span ? static_cast<uint32_t>(size - start) : span;
+        m_pStream->ullSeekPointer = start;
+        const int rc = streamRead(m_pStream, m_window.get(), &count);
+        m_pStream->ullSeekPointer = pos;
+        if (rc == SSTG_OK)
+        {
+            m_windowStart = start;
+            m_windowLength = count;
+            return true;
+        }
+        // A failed read leaves the window empty: the exact read then
+        // reports it when the bytes asked for are among those that failed.
+        // A large window tries again with the small one around pos.
+        if (span == kWindowBytes)
+            return false;
+        m_failedWindow = start;
+        span = kWindowBytes;
+    }
 }
 
 inline const uint8_t* SsrwOOStgStream::windowAt(uint32_t n)

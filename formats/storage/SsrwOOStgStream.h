@@ -3,6 +3,7 @@
 // library stream it wraps. It carries the decrypting state of the stream.
 #include "formats/storage/SsrwOOStream.h"
 
+#include <cstdint>
 #include <memory>
 
 struct _Stream;
@@ -80,4 +81,11 @@ private:
     std::unique_ptr<uint8_t[]> m_window;
     uint64_t m_windowStart;
     uint32_t m_windowLength;
+    // The window's size, chosen at its first fill: large for a large
+    // stream, so that a pass over it reads the file in few large pieces.
+    uint32_t m_windowCapacity = 0;
+    // A large window that could not be read (a damaged sector chain within
+    // it): positions there use small windows, so the large read is not
+    // tried again for every field.
+    uint64_t m_failedWindow = UINT64_MAX;
 };

@@ -2,6 +2,7 @@
 // the other, each index a record refers to translated through the map built
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
+#include "engines/spreadsheet/xls/XlsIndexMap.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -54,20 +55,7 @@ typedef iTblFilter::iTblFilterProgress Progress;
 namespace {
 
 // File index to engine index.
-class IndexMap
-{
-public:
-    bool Contains(int key) const { return m_map.count(key) != 0; }
-    int Retrieve(int key) const
-    {
-        auto it = m_map.find(key);
-        return it == m_map.end() ? -1 : it->second;
-    }
-    int& operator[](int key) { return m_map[key]; }
-
-private:
-    std::map<int, int> m_map;
-};
+typedef XlsIndexMap IndexMap;
 
 struct Maps
 {

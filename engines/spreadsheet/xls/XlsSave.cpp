@@ -195,6 +195,60 @@ const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
     return dynamic_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
 }
 
+// The records of the row block being written, kept from block to block so
+// that a save does not allocate per cell: the rows and cells of the blocks
+// written go back here.
+class RowBlockScratch
+{
+public:
+    XlCellRow* row()
+    {
+        if (m_rows.empty())
+        {
+            std::unique_ptr<XlCellRow> made(new XlCellRow);
+            made->init();
+            return made.release();
+        }
+        XlCellRow* r = m_rows.back().release();
+        m_rows.pop_back();
+        *r->properties = XlRowProperties();
+        return r;
+    }
+    XlCell* cell()
+    {
+        if (m_cells.empty())
+            return new XlCell;
+        XlCell* c = m_cells.back().release();
+        m_cells.pop_back();
+        return c;
+    }
+    // Takes the rows and cells of a written block back; the block is left
+    // empty.
+    void recycle(XlRowBlock& block)
+    {
+        for (uint32_t r = 0; r < block.rows.m_count; ++r)
+        {
+            std::unique_ptr<XlCellRow> row(block.rows[r]);
+            block.rows[r] = nullptr;
+            for (uint32_t c = 0; c < row->cells.m_count; ++c)
+            {
+                std::unique_ptr<XlCell> cell(row->cells[c]);
+                row->cells[c] = nullptr;
+                cell->clear();
+                m_cells.push_back(std::move(cell));
+            }
+            row->cells.m_count = 0;
+            row->writeCursor = 0;
+            m_rows.push_back(std::move(row));
+        }
+        block.reset();
+    }
+
+private:
+    std::vector<std::unique_ptr<XlCellRow>> m_rows;
+    std::vector<std::unique_ptr<XlCell>> m_cells;
+};
+
 // The ARRAY or TABLE record kept for a formula whose tokens are a tExp or
 // tTbl: the anchor's own record, or null when nothing is kept for it.
 const XlRecord* keptBlock(const XlsSheetData* data, const unsigned char* tokens, unsigned length)
@@ -355,10 +409,9 @@ private:
 };
 
 XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWorkbook& workbook,
-                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent, RowBlockScratch& scratch)
 {
-    std::unique_ptr<XlCellRow> result(new XlCellRow);
-    result->init();
+    std::unique_ptr<XlCellRow> result(scratch.row());
     setRowProperties(*result->properties, row, sheet.Rows().Find(row), data, maps, sheet.DefaultRowHeight());
     int first = INT_MAX;
     int last = -1;
@@ -366,7 +419,7 @@ XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWo
     for (; it != walk.cellsEnd() && (it->first >> 8) == row; ++it)
     {
         const TCell& cell = it->second;
-        std::unique_ptr<XlCell> record(new XlCell);
+        std::unique_ptr<XlCell> record(scratch.cell());
         buildCell(*record, cell, workbook, maps, data, lent);
         first = std::min(first, cell.Col());
         last = std::max(last, cell.Col());
@@ -383,18 +436,19 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
 {
     const XlsSheetData* data = sheetDataOf(sheet);
     RowWalk walk(sheet);
+    RowBlockScratch scratch;
     XlRowBlock block;
     LentBlocks lent;
     int band = -1;
     for (int row = walk.next(); row >= 0; row = walk.next())
     {
-        std::unique_ptr<XlCellRow> cells(buildRow(row, sheet, walk, workbook, maps, data, lent));
         if (row / kRowsPerBlock != band && block.getRowCount() > 0)
         {
             writer.write(block);
             lent.giveBack();
-            block.reset();
+            scratch.recycle(block);
         }
+        std::unique_ptr<XlCellRow> cells(buildRow(row, sheet, walk, workbook, maps, data, lent, scratch));
         band = row / kRowsPerBlock;
         block.takeRow(cells.release());
     }
@@ -905,9 +959,7 @@ void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workb
             record.takeString(stringOf(*text));
             break;
         }
-        std::unique_ptr<XlString> reference(new XlString);
-        reference->setIndex(position);
-        record.takeString(reference.release());
+        record.setStringIndex(position);
         break;
     }
     default:

@@ -5,9 +5,9 @@
 // loaded from as source, what the engine does not model is carried over
 // from it.
 #include "engines/spreadsheet/workbook/iTblFilter.h"
+#include "engines/spreadsheet/xls/XlsIndexMap.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,22 +38,7 @@ class XlBinaryCopyingReader;
 class XlBinaryCopyingWriter;
 
 // Engine index to file index.
-class XlObjectToTBObjectMap
-{
-public:
-    bool Contains(int key) const { return m_map.count(key) != 0; }
-    // -1 when absent.
-    int Retrieve(int key) const
-    {
-        auto it = m_map.find(key);
-        return it == m_map.end() ? -1 : it->second;
-    }
-    int& operator[](int key) { return m_map[key]; }
-    bool empty() const { return m_map.empty(); }
-
-private:
-    std::map<int, int> m_map;
-};
+typedef XlsIndexMap XlObjectToTBObjectMap;
 
 template <class Map>
 struct MapSet

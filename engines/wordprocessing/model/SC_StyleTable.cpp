@@ -85,6 +85,12 @@ ORX::Smart_ptr<SC_CharacterProperties> SC_StyleTable::Resolve(const SC_Character
 {
     ORX::Smart_ptr<SC_CharacterProperties> resolved(properties.Clone());
     m_sheet->resolve(*resolved->getVeltrixObject(), static_cast<uint16_t>(paragraphStyleIndex));
+    // Revision marks are never taken from a style, and the sheet's resolution
+    // leaves them out altogether; they are the run's own.
+    if (properties.getRevisionMark() != kPropsOff)
+        resolved->setRevisionMark(properties.getRevisionMark());
+    if (properties.getRevisionMarkDelete() != kPropsOff)
+        resolved->setRevisionMarkDelete(properties.getRevisionMarkDelete());
     return resolved;
 }
 
@@ -92,6 +98,14 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_StyleTable::Resolve(const SC_Paragraph
 {
     ORX::Smart_ptr<SC_ParagraphProperties> resolved(properties.Clone());
     m_sheet->resolve(*resolved->getVeltrixObject());
+    // The sheet's resolution starts from the default style's set, whose style
+    // indexes it keeps; the paragraph's own style is part of the result.
+    const WrdParagraphProperties& own = *properties.getVeltrixObject();
+    WrdParagraphProperties& out = *resolved->getVeltrixObject();
+    if (own.isParagraphStyleIndexOverridden())
+        out.setParagraphStyleIndex(own.getParagraphStyleIndex());
+    if (own.isTableStyleIndexOverridden())
+        out.setTableStyleIndex(own.getTableStyleIndex());
     return resolved;
 }
 

@@ -1,5 +1,258 @@
-// Test support shared by the test executables of the word-processing and
-// rich-text engines. The document builder and the invariant checker join it
-// with the document object.
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+
+#include <sstream>
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/engine/Utf8.h"
+
+using namespace ORX::SCEngine;
+
 namespace zvwp {
+
+namespace {
+
+const unsigned short kParagraphMark = 0x2029;
+
+// Fills the main story while the builder walks its description.
+struct Filler
+{
+    Scribent_DOM& doc;
+    SC_Story& story;
+    uint32_t sectionStart = 0;
+
+    uint32_t length() const { return story.GetDocText().GetNumChars(); }
+
+    void append(const std::string& utf8)
+    {
+        const ORX::zvstring text = ORX::FromUtf8(utf8);
+        story.GetDocText().AppendText(text.data(), static_cast<uint32_t>(text.size()));
+    }
+
+    uint32_t characterIndex(const Run& run)
+    {
+        if (run.flags == kPlain && run.height == 0)
+            return 0;
+        SC_CharacterProperties properties;
+        if (run.flags & kBold)
+            properties.SetBold(kPropsOn);
+        if (run.flags & kItalic)
+            properties.SetItalic(kPropsOn);
+        if (run.height)
+            properties.SetFontHeight(run.height);
+        return story.CharacterPropertiesTable().Attach(properties);
+    }
+
+    // A paragraph of runs, its mark formatted as its last run; returns it.
+    ORX::Smart_ptr<SC_Paragraph> paragraph(const std::vector<Run>& runs, uint32_t paragraphIndex, uint32_t tableIndex)
+    {
+        const uint32_t anchor = length();
+        std::vector<Run> all = runs;
+        if (all.empty())
+            all.push_back(Run());
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            const uint32_t start = length();
+            append(all[i].text);
+            if (i + 1 == all.size())
+                story.GetDocText().AppendText(&kParagraphMark, 1);
+            const uint32_t index = characterIndex(all[i]);
+            if (length() > start)
+                story.RunList().AddAttributeRun(
+                    ORX::Smart_ptr<SC_AttributeRun>(new SC_AttributeRun(start, length() - start, index, index, false)));
+        }
+        ORX::Smart_ptr<SC_Paragraph> p(new SC_Paragraph(anchor, length() - anchor, paragraphIndex, paragraphIndex,
+                                                        tableIndex, tableIndex, false, false));
+        story.ParagraphList().AddParagraph(p);
+        return p;
+    }
+
+    void table(const std::vector<std::vector<std::string>>& rows)
+    {
+        SC_ParagraphProperties inTable;
+        inTable.SetParagraphInTable(true);
+        inTable.SetNestingLevel(1);
+        const uint32_t paragraphIndex = story.ParagraphPropertyTable().Attach(inTable);
+        for (const std::vector<std::string>& row : rows)
+        {
+            SC_TableProperties properties;
+            for (size_t c = 0; c < row.size(); ++c)
+                properties.getTableCellPropsReference(static_cast<uint8_t>(c));
+            const uint32_t tableIndex = story.TablePropertiesTable().Attach(properties);
+            SC_TableProperties* shared = story.TablePropertiesTable().Retrieve(tableIndex);
+            const uint32_t rowStart = length();
+            for (size_t c = 0; c < row.size(); ++c)
+            {
+                ORX::Smart_ptr<SC_Paragraph> p = paragraph({Run{row[c]}}, paragraphIndex, tableIndex);
+                ORX::Smart_ptr<SC_TableCell> cell(
+                    new SC_TableCell(shared->getTableCellDescriptorPtr(static_cast<uint8_t>(c))));
+                cell->SetTextOffsets2(p->Anchor(), p->NumChars());
+                story.TableCellList().AddTableCell(cell);
+            }
+            SC_Paragraph rowParagraph(rowStart, length() - rowStart, paragraphIndex, paragraphIndex, tableIndex,
+                                      tableIndex, false, false);
+            story.TableRowList().AddTableRow(ORX::Smart_ptr<SC_TableRow>(new SC_TableRow(rowParagraph)));
+        }
+    }
+
+    void endSection()
+    {
+        if (length() == sectionStart)
+            return;
+        ORX::Smart_ptr<SC_Section> section(new SC_Section());
+        section->SetTextOffsets2(sectionStart, length() - sectionStart);
+        doc.SectionList().AddSection(section);
+        sectionStart = length();
+    }
+};
+
+} // namespace
+
+DocumentBuilder& DocumentBuilder::Paragraph(const std::string& text)
+{
+    return Paragraph(std::vector<Run>{Run{text}});
+}
+
+DocumentBuilder& DocumentBuilder::Paragraph(const std::vector<Run>& runs)
+{
+    Block block;
+    block.runs = runs;
+    m_blocks.push_back(block);
+    return *this;
+}
+
+DocumentBuilder& DocumentBuilder::Table(const std::vector<std::vector<std::string>>& rows)
+{
+    Block block;
+    block.table = rows;
+    m_blocks.push_back(block);
+    return *this;
+}
+
+DocumentBuilder& DocumentBuilder::Section()
+{
+    Block block;
+    block.sectionEnd = true;
+    m_blocks.push_back(block);
+    return *this;
+}
+
+std::unique_ptr<Scribent_DOM> DocumentBuilder::Build() const
+{
+    SC_StyleNames* names = new SC_StyleNames();
+    names->normalStyleName().append("Normal");
+    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
+    names->tableNormalStyleName().append("Normal Table");
+    names->noListStyleName().append("No List");
+    std::unique_ptr<Scribent_DOM> doc(new Scribent_DOM(names, false));
+    doc->Reset();
+    Filler filler{*doc, doc->MainTextStory()};
+    for (const Block& block : m_blocks)
+    {
+        if (block.sectionEnd)
+            filler.endSection();
+        else if (!block.table.empty())
+            filler.table(block.table);
+        else
+            filler.paragraph(block.runs, 0, 0);
+    }
+    if (filler.length() == 0)
+        filler.paragraph(std::vector<Run>(), 0, 0);
+    filler.endSection();
+    doc->HeadersAndFootersStory().CreateNewStory();
+    doc->UpdatePictureAccessor(nullptr);
+    return doc;
+}
+
+namespace {
+
+// Runs of one list must follow one another without gap or overlap over [0, n).
+template <class List>
+void checkTiling(List& list, uint32_t n, const char* what, std::ostringstream& faults)
+{
+    uint32_t expected = 0;
+    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        const SC_BaseRun& run = **it;
+        if (run.Anchor() != expected || run.NumChars() == 0)
+        {
+            faults << what << " run at " << run.Anchor() << "+" << run.NumChars() << " where " << expected
+                   << " was expected; ";
+            return;
+        }
+        expected = run.EndPos();
+    }
+    if (expected != n)
+        faults << what << " runs end at " << expected << ", the text at " << n << "; ";
+}
+
+template <class List>
+void checkInside(List& list, uint32_t n, const char* what, std::ostringstream& faults)
+{
+    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
+        if ((*it)->EndPos() > n || (*it)->NumChars() == 0)
+            faults << what << " at " << (*it)->Anchor() << "+" << (*it)->NumChars() << " outside the text; ";
+}
+
+void checkStory(SC_Story& story, const char* name, std::ostringstream& faults)
+{
+    std::ostringstream own;
+    const SC_DocumentText& text = story.GetDocText();
+    const uint32_t n = text.GetNumChars();
+    if (n == 0 || text.GetChar(n - 1) != kParagraphMark)
+        own << "the text does not end with a paragraph mark; ";
+    checkTiling(story.RunList(), n, "attribute", own);
+    checkTiling(story.ParagraphList(), n, "paragraph", own);
+    for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(**it);
+        if (run.PropertiesIndex() >= story.CharacterPropertiesTable().TotalAllocated())
+            own << "attribute run at " << run.Anchor() << " names character entry " << run.PropertiesIndex() << "; ";
+    }
+    for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
+        if (p.EndPos() <= n && p.NumChars() > 0 && text.GetChar(p.EndPos() - 1) != kParagraphMark)
+            own << "paragraph at " << p.Anchor() << " does not end with a paragraph mark; ";
+        if (p.PropertiesIndex() >= story.ParagraphPropertyTable().Count() ||
+            p.TablePropertiesIndex() >= story.TablePropertiesTable().Count())
+            own << "paragraph at " << p.Anchor() << " names a missing property entry; ";
+    }
+    checkInside(story.TableRowList(), n, "row", own);
+    checkInside(story.TableCellList(), n, "cell", own);
+    if (!own.str().empty())
+        faults << name << ": " << own.str();
+}
+
+} // namespace
+
+std::string CheckInvariants(Scribent_DOM& document)
+{
+    std::ostringstream faults;
+    checkStory(document.MainTextStory(), "main text", faults);
+    checkStory(document.HeadersAndFootersStory(), "headers and footers", faults);
+    std::ostringstream sections;
+    checkTiling(document.SectionList(), document.MainTextStory().GetDocText().GetNumChars(), "section", sections);
+    for (SC_SectionList::iterator it = document.SectionList().begin(); it != document.SectionList().end(); ++it)
+        if (static_cast<const SC_Section&>(**it).PropertiesIndex() >= document.SectionPropertyTable().Count())
+            sections << "section at " << (*it)->Anchor() << " names a missing property entry; ";
+    if (!sections.str().empty())
+        faults << "sections: " << sections.str();
+    return faults.str();
+}
+
+std::string StoryText(const SC_Story& story)
+{
+    const SC_DocumentText& text = story.GetDocText();
+    std::vector<unsigned short> units(text.GetNumChars());
+    text.CopyText(0, units.data(), static_cast<uint32_t>(units.size()));
+    for (unsigned short& unit : units)
+        if (unit == kParagraphMark)
+            unit = '\n';
+    return ORX::ToUtf8(units.data(), units.size());
+}
+
 } // namespace zvwp

@@ -248,3 +248,28 @@ TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
     }
     EXPECT_TRUE(left.empty()) << left.front();
 }
+
+TEST(XlsSaveVerb, ArrayFormulaAtTheStartOfARowBlockKeepsItsArray)
+{
+    // The anchor of {=A31:A32*10} stands in B33, the first row of the
+    // second row block: its ARRAY record follows its FORMULA in the saved
+    // file as in the source, and the member below keeps its place.
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-array");
+    const std::string in = kTests + "data/array_block_start.xls";
+    const std::string out = dir + "/saved.xls";
+    ASSERT_EQ(0, runHost({"xls-save", in, out}).status);
+    for (const std::string& file : {in, out})
+    {
+        SCOPED_TRACE(file);
+        const HostResult records = runHost({"xls-records", file});
+        ASSERT_EQ(0, records.status) << records.err;
+        std::vector<std::string> kinds;
+        std::istringstream lines(records.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.find("\t0x0006\t") != std::string::npos || line.find("\t0x0221\t") != std::string::npos)
+                kinds.push_back(line.substr(line.find("\t0x") + 1, 6));
+        }
+        EXPECT_EQ((std::vector<std::string>{"0x0006", "0x0221", "0x0006"}), kinds);
+    }
+}

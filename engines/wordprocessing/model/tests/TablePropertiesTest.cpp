@@ -211,6 +211,8 @@ TEST(SC_PictureProperties, OwnsItsKeyAndXmlAndIsNeverCopied)
     {
         explicit CountedKey(int& n) : alive(n) { ++alive; }
         ~CountedKey() override { --alive; }
+        bool isValid() const override { return true; }
+        bool visit(const SC_PictureAccessorKeyVisitor&) const override { return false; }
         int& alive;
     };
     int alive = 0;

@@ -5,8 +5,12 @@ start (python3-uno, a headless soffice with a private profile):
     lo_sections.py IN.doc OUT
 
 OUT gets one line per page style change, in text order: width, height, left,
-right, top and bottom margins (twips, from 1/100 mm), landscape (0 or 1) and
-the page number the section starts with (0 when it continues).
+right, top and bottom margins, header and footer heights (twips, from
+1/100 mm; a height is -1 when the page style has no header or footer),
+landscape (0 or 1) and the page number the section starts with (0 when it
+continues). LibreOffice keeps a header's distance from the page edge as the
+page style's margin and the rest of the section's margin, with the header's
+spacing, as the header's height.
 Exits 0 when LibreOffice read the file.
 """
 import os
@@ -41,14 +45,12 @@ def main():
                 continue
             page = styles.getByName(name)
             start = para.PageNumberOffset if para.PageNumberOffset is not None else 0
-            # A page style with a header or footer keeps the header's distance from
-            # the edge as its margin and the rest of the section's margin as the
-            # header's height; the section's own margin is the sum of the two.
-            top = page.TopMargin + (page.HeaderHeight if page.HeaderIsOn else 0)
-            bottom = page.BottomMargin + (page.FooterHeight if page.FooterIsOn else 0)
-            lines.append("%d %d %d %d %d %d %d %d" % (
+            header = twips(page.HeaderHeight) if page.HeaderIsOn else -1
+            footer = twips(page.FooterHeight) if page.FooterIsOn else -1
+            lines.append("%d %d %d %d %d %d %d %d %d %d" % (
                 twips(page.Width), twips(page.Height), twips(page.LeftMargin), twips(page.RightMargin),
-                twips(top), twips(bottom), 1 if page.IsLandscape else 0, start or 0))
+                twips(page.TopMargin), twips(page.BottomMargin), header, footer,
+                1 if page.IsLandscape else 0, start or 0))
         doc.close(True)
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -102,13 +102,15 @@ TEST(EshShapePasses, DocumentsRenderToBitmaps)
 
 namespace {
 
-// Keeps the colour of the brush that fills the path.
+// Keeps the colour of the solid brush that fills the path.
 class FrontFaceDriver : public ::RecordingDriver
 {
 public:
     void StrokeAndFillPath(MfGdiDeviceContext& dc, bool stroke, bool fill) override
     {
-        front = static_cast<rec::RecBrush*>(dc.m_brush)->m_colour;
+        // A gradient fill selects a gradient brush, which has no single colour.
+        if (const auto* solid = dynamic_cast<const rec::RecBrush*>(dc.m_brush))
+            front = solid->m_colour;
         RecordingDriver::StrokeAndFillPath(dc, stroke, fill);
     }
     CsColour front;

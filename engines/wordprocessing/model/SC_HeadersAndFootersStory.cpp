@@ -1,0 +1,103 @@
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
+
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdTextRun.h"
+
+namespace ORX {
+namespace SCEngine {
+
+SC_HeadersAndFootersStory::SC_HeadersAndFootersStory(Scribent_DOM& document, bool rightToLeft)
+    : SC_Story(document, eHeaderText, rightToLeft), m_positions(new WrdCPTableHeaders())
+{
+}
+
+SC_HeadersAndFootersStory::~SC_HeadersAndFootersStory() {}
+
+uint16_t SC_HeadersAndFootersStory::GetNumberOfSections() const
+{
+    const uint32_t count = m_positions->cps.m_count;
+    return count <= 5 ? 0 : static_cast<uint16_t>(count / 6 - 1);
+}
+
+uint32_t SC_HeadersAndFootersStory::piece(int32_t kind, uint16_t section, uint32_t& start) const
+{
+    const CPTableHeadersEnums k = static_cast<CPTableHeadersEnums>(kind);
+    // Both throw 1005 for a section past the table.
+    const int32_t first = m_positions->getStartCP(k, section);
+    const int32_t length = m_positions->getNumberOfCharacters(k, section);
+    start = 0;
+    // The entries come from files: a decreasing pair or a piece beyond the
+    // text is read as no piece rather than past the text.
+    if (first < 0 || length <= 0)
+        return 0;
+    const uint64_t end = static_cast<uint64_t>(first) + static_cast<uint64_t>(length);
+    if (end > GetDocText().GetNumChars())
+        return 0;
+    start = static_cast<uint32_t>(first);
+    return static_cast<uint32_t>(length);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetEvenPageHeader(uint16_t section, uint32_t& start) const
+{
+    return piece(eEvenPageHeader, section, start);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetOddPageHeader(uint16_t section, uint32_t& start) const
+{
+    return piece(eOddPageHeader, section, start);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetEvenPageFooter(uint16_t section, uint32_t& start) const
+{
+    return piece(eEvenPageFooter, section, start);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetOddPageFooter(uint16_t section, uint32_t& start) const
+{
+    return piece(eOddPageFooter, section, start);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetFirstPageHeader(uint16_t section, uint32_t& start) const
+{
+    return piece(eFirstPageHeader, section, start);
+}
+
+uint32_t SC_HeadersAndFootersStory::GetFirstPageFooter(uint16_t section, uint32_t& start) const
+{
+    return piece(eFirstPageFooter, section, start);
+}
+
+void SC_HeadersAndFootersStory::Reset()
+{
+    SC_Story::Reset();
+    m_positions->cps.resize(0);
+}
+
+void SC_HeadersAndFootersStory::CreateNewStory()
+{
+    Reset();
+    SC_Story::CreateNewStory();
+}
+
+void SC_HeadersAndFootersStory::UpdateInsert(uint32_t offset, uint32_t count)
+{
+    for (uint32_t i = 0; i < m_positions->cps.m_count; ++i)
+    {
+        int32_t& cp = m_positions->cps[i];
+        if (cp > 0 && static_cast<uint32_t>(cp) > offset)
+            cp = static_cast<int32_t>(static_cast<uint32_t>(cp) + count);
+    }
+}
+
+void SC_HeadersAndFootersStory::UpdateDelete(uint32_t offset, uint32_t count)
+{
+    for (uint32_t i = 0; i < m_positions->cps.m_count; ++i)
+    {
+        int32_t& cp = m_positions->cps[i];
+        if (cp > 0 && static_cast<uint32_t>(cp) > offset)
+            cp = static_cast<int32_t>(static_cast<uint32_t>(cp) - count);
+    }
+}
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,98 @@
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "formats/word/WrdPicture.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+const int32_t kBlipDib = 7;
+
+// The external key behind a key this accessor serves.
+const SC_PictureAccessorKeyExternal* external(const SC_PictureAccessorExternal& accessor,
+                                              const SC_PictureAccessorKey& key)
+{
+    return accessor.isAcceptable(key) ? static_cast<const SC_PictureAccessorKeyExternal*>(&key) : nullptr;
+}
+
+} // namespace
+
+uint32_t SC_PictureAccessor::BlipDataOffset(SC_PictureData& data)
+{
+    const unsigned char* bytes = data.getData();
+    if (data.getBlipType() == kBlipDib && bytes && data.getNumBytes() >= 14 && bytes[0] == 0x42 && bytes[1] == 0x4D)
+        return 14;
+    return 0;
+}
+
+std::unique_ptr<WrdPicture> SC_PictureAccessor::createWrdPicture(SC_PictureData&, bool)
+{
+    return std::unique_ptr<WrdPicture>();
+}
+
+std::unique_ptr<SC_Picture> SC_PictureAccessorExternal::readPicture(const SC_PictureAccessorKey& key)
+{
+    const SC_PictureAccessorKeyExternal* k = external(*this, key);
+    if (!k || !k->getData())
+        return std::unique_ptr<SC_Picture>();
+    std::unique_ptr<WrdPicture> word = createWrdPicture(*k->getData(), false);
+    if (!word)
+        return std::unique_ptr<SC_Picture>();
+    std::unique_ptr<SC_Picture> picture(new SC_PictureExternal());
+    picture->setPictureProperties(word->releaseWrdPictureProperties());
+    return picture;
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorExternal::readPictureData(const SC_PictureAccessorKey& key)
+{
+    const SC_PictureAccessorKeyExternal* k = external(*this, key);
+    return k ? k->getData() : ORX::Smart_ptr<SC_PictureData>();
+}
+
+std::unique_ptr<WrdPicture> SC_PictureAccessorExternal::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
+{
+    const SC_PictureAccessorKeyExternal* k = external(*this, key);
+    if (!k || !k->getData())
+        return std::unique_ptr<WrdPicture>();
+    return createWrdPicture(*k->getData(), flag);
+}
+
+SC_PictureAccessorSet::SC_PictureAccessorSet(SC_PictureAccessor* embedded)
+    : m_external(new SC_PictureAccessorExternal()), m_embedded(embedded)
+{
+}
+
+SC_PictureAccessorSet::~SC_PictureAccessorSet() {}
+
+SC_PictureAccessor* SC_PictureAccessorSet::select(const SC_PictureAccessorKey& key) const
+{
+    if (m_embedded && m_embedded->isAcceptable(key))
+        return m_embedded.get();
+    if (m_external->isAcceptable(key))
+        return m_external.get();
+    return nullptr;
+}
+
+std::unique_ptr<SC_Picture> SC_PictureAccessorSet::readPicture(const SC_PictureAccessorKey& key)
+{
+    SC_PictureAccessor* accessor = select(key);
+    return accessor ? accessor->readPicture(key) : std::unique_ptr<SC_Picture>();
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readPictureData(const SC_PictureAccessorKey& key)
+{
+    SC_PictureAccessor* accessor = select(key);
+    return accessor ? accessor->readPictureData(key) : ORX::Smart_ptr<SC_PictureData>();
+}
+
+std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
+{
+    SC_PictureAccessor* accessor = select(key);
+    return accessor ? accessor->createWrdPicture(key, flag) : std::unique_ptr<WrdPicture>();
+}
+
+} // namespace SCEngine
+} // namespace ORX

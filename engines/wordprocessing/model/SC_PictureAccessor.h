@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engines/wordprocessing/model/SC_PictureAccessorKey.h"
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "foundation/base/ChAutoPointable.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class WrdPicture;
+
+namespace ORX {
+namespace SCEngine {
+
+class SC_Picture;
+
+// Turns a picture accessor key into the picture's layout description, its
+// bytes or a Word picture record. An accessor answers a key it does not
+// serve with null or an empty pointer.
+class SC_PictureAccessor : public ChAutoPointable
+{
+public:
+    virtual std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) = 0;
+    virtual ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) = 0;
+    // The flag goes to the Word picture reader.
+    virtual std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) = 0;
+    virtual bool isAcceptable(const SC_PictureAccessorKey& key) const = 0;
+
+    // A Word picture record holding the data's bytes (a DIB without its
+    // bitmap file header), sized at 15 twips a pixel. Null until the Word
+    // picture builder is part of the engine.
+    std::unique_ptr<WrdPicture> createWrdPicture(SC_PictureData& data, bool flag);
+    // Where the blip's bytes start in the data: past the 14-byte file header
+    // of a DIB that begins with "BM", else 0.
+    static uint32_t BlipDataOffset(SC_PictureData& data);
+};
+
+// Serves the keys of pictures the user inserted: the data travels in the key.
+class SC_PictureAccessorExternal : public SC_PictureAccessor, public SC_PictureAccessorKeyVisitor
+{
+public:
+    std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) override;
+    ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
+    std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
+    bool isAcceptable(const SC_PictureAccessorKey& key) const override { return key.visit(*this); }
+    bool visitExternal(const SC_PictureAccessorKeyExternal&) const override { return true; }
+
+    using SC_PictureAccessor::createWrdPicture;
+};
+
+// The document's picture access: the accessor of the opened file (embedded,
+// may be absent) asked first, then the accessor of inserted pictures.
+class SC_PictureAccessorSet : public SC_PictureAccessor
+{
+public:
+    // Takes ownership of embedded (null allowed).
+    explicit SC_PictureAccessorSet(SC_PictureAccessor* embedded);
+    ~SC_PictureAccessorSet() override;
+    SC_PictureAccessorSet(const SC_PictureAccessorSet&) = delete;
+    SC_PictureAccessorSet& operator=(const SC_PictureAccessorSet&) = delete;
+
+    std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) override;
+    ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
+    std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
+    bool isAcceptable(const SC_PictureAccessorKey& key) const override { return select(key) != nullptr; }
+
+    using SC_PictureAccessor::createWrdPicture;
+
+    // Gives up the embedded accessor, now owned by the caller.
+    SC_PictureAccessor* releaseEmbedded() { return m_embedded.release(); }
+    SC_PictureAccessor* embedded() const { return m_embedded.get(); }
+
+private:
+    SC_PictureAccessor* select(const SC_PictureAccessorKey& key) const;
+
+    std::unique_ptr<SC_PictureAccessorExternal> m_external;
+    std::unique_ptr<SC_PictureAccessor> m_embedded;
+};
+
+} // namespace SCEngine
+} // namespace ORX

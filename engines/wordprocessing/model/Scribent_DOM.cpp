@@ -1,0 +1,210 @@
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+
+#include <algorithm>
+
+#include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/undo/SC_DocEvent.h"
+#include "formats/word/WrdFileInformationBlock.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+// The most undo steps the history keeps.
+const uint32_t kUndoDepth = 15;
+} // namespace
+
+Scribent_DOM::Scribent_DOM(SC_StyleNames* names, bool rightToLeft)
+    : m_mainText(*this, eMainText, rightToLeft), m_headersAndFooters(*this, rightToLeft), m_monitor(*this, kUndoDepth),
+      m_momentoFactory(nullptr), m_styleNames(names), m_rightToLeft(rightToLeft), m_transactions(*this)
+{
+}
+
+Scribent_DOM::~Scribent_DOM()
+{
+    clearObjects();
+    UpdatePictureAccessor(nullptr);
+    delete m_styleNames;
+    m_styleNames = nullptr;
+}
+
+SC_Story& Scribent_DOM::GetStory(Story_t story)
+{
+    if (story == 1)
+        return m_headersAndFooters;
+    return m_mainText;
+}
+
+const SC_Story& Scribent_DOM::GetStory(Story_t story) const
+{
+    if (story == 1)
+        return m_headersAndFooters;
+    return m_mainText;
+}
+
+ORX::Smart_ptr<SC_DocProperties> Scribent_DOM::GetDocumentProperties() const
+{
+    return m_docProperties;
+}
+
+void Scribent_DOM::SetDocumentProperties(const ORX::Smart_ptr<SC_DocProperties>& properties)
+{
+    m_docProperties = properties;
+}
+
+SC_FontTable* Scribent_DOM::GetFontTable()
+{
+    return m_fonts.get();
+}
+
+const SC_FontTable* Scribent_DOM::GetFontTable() const
+{
+    return m_fonts.get();
+}
+
+void Scribent_DOM::SetFontTable(const ORX::Smart_ptr<SC_FontTable>& fonts)
+{
+    m_fonts = fonts;
+}
+
+SC_StyleTable* Scribent_DOM::GetStyleTable()
+{
+    return m_styles.get();
+}
+
+const SC_StyleTable* Scribent_DOM::GetStyleTable() const
+{
+    return m_styles.get();
+}
+
+void Scribent_DOM::SetStyleTable(const ORX::Smart_ptr<SC_StyleTable>& styles)
+{
+    m_styles = styles;
+    // What the character tables resolved against the previous styles must
+    // not be shown against the new ones.
+    m_mainText.CharacterPropertiesTable().ClearResolvedCache();
+    m_headersAndFooters.CharacterPropertiesTable().ClearResolvedCache();
+}
+
+void Scribent_DOM::UpdatePictureAccessor(SC_PictureAccessor* accessor)
+{
+    m_pictures.reset(new SC_PictureAccessorSet(accessor));
+}
+
+SC_PictureAccessor* Scribent_DOM::SwapPictureAccessor(SC_PictureAccessor* accessor)
+{
+    std::unique_ptr<SC_PictureAccessorSet> old(m_pictures.release());
+    UpdatePictureAccessor(accessor);
+    return old ? old->releaseEmbedded() : nullptr;
+}
+
+void Scribent_DOM::Undo()
+{
+    if (!m_monitor.CanUndo())
+        return;
+}
+
+void Scribent_DOM::Redo()
+{
+    if (!m_monitor.CanRedo())
+        return;
+}
+
+void Scribent_DOM::SetCommandStackObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer)
+{
+    m_monitor.SetObserver(observer);
+}
+
+ORX::Smart_ptr<SC_iUiMomento> Scribent_DOM::getSnapshot()
+{
+    return m_momentoFactory ? m_momentoFactory->TakeSnapshot() : ORX::Smart_ptr<SC_iUiMomento>();
+}
+
+void Scribent_DOM::applySnapshot(const ORX::Smart_ptr<SC_iUiMomento>& snapshot)
+{
+    if (snapshot)
+        snapshot->Restore();
+}
+
+void Scribent_DOM::AddDocumentObserver(SC_iDocumentObserver* observer)
+{
+    m_observers.push_back(observer);
+}
+
+void Scribent_DOM::RemoveDocumentObserver(SC_iDocumentObserver* observer)
+{
+    std::vector<SC_iDocumentObserver*>::iterator it = std::find(m_observers.begin(), m_observers.end(), observer);
+    if (it != m_observers.end())
+        m_observers.erase(it);
+}
+
+void Scribent_DOM::notifyObservers(const ORX::Smart_ptr<SC_DocEvent>& event)
+{
+    if (!event)
+        return;
+    // A copy, so that an observer that changes the list anyway cannot make
+    // this walk read freed storage.
+    const std::vector<SC_iDocumentObserver*> observers(m_observers);
+    for (SC_iDocumentObserver* observer : observers)
+        observer->EventReceived(*event);
+}
+
+void Scribent_DOM::Validate()
+{
+    m_sections.Validate();
+    m_mainText.Validate();
+    m_headersAndFooters.Validate();
+}
+
+void Scribent_DOM::clearObjects()
+{
+    m_sections.clear();
+    m_docProperties = ORX::Smart_ptr<SC_DocProperties>();
+    m_fonts = ORX::Smart_ptr<SC_FontTable>();
+    SetStyleTable(ORX::Smart_ptr<SC_StyleTable>());
+    m_mainText.Reset();
+    m_headersAndFooters.Reset();
+    m_monitor.Reset();
+}
+
+void Scribent_DOM::installDefaults()
+{
+    m_docProperties = ORX::Smart_ptr<SC_DocProperties>(new SC_DocProperties());
+    m_fonts = ORX::Smart_ptr<SC_FontTable>(new SC_FontTable());
+    SetStyleTable(ORX::Smart_ptr<SC_StyleTable>(new SC_StyleTable(m_styleNames)));
+}
+
+void Scribent_DOM::Reset()
+{
+    m_mainText.Reset();
+    m_headersAndFooters.Reset();
+    clearObjects();
+    installDefaults();
+}
+
+void Scribent_DOM::CreateNewDocument()
+{
+    Reset();
+    m_mainText.CreateNewStory();
+    m_headersAndFooters.CreateNewStory();
+    ORX::Smart_ptr<SC_Section> section(new SC_Section());
+    section->SetTextOffsets2(0, 1);
+    m_sections.AddSection(section);
+    installDefaults();
+    UpdatePictureAccessor(nullptr);
+}
+
+ORX::Smart_ptr<SC_CharacterProperties> Scribent_DOM::ResolveCharacterProperties(
+    const SC_CharacterProperties& properties, uint32_t paragraphStyleIndex) const
+{
+    if (m_styles)
+        return m_styles->Resolve(properties, paragraphStyleIndex);
+    return ORX::Smart_ptr<SC_CharacterProperties>(properties.Clone());
+}
+
+} // namespace SCEngine
+} // namespace ORX

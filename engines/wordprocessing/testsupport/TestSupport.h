@@ -1,0 +1,75 @@
+#pragma once
+// Test support shared by the test executables of the word-processing and
+// rich-text engines: a builder of documents from a short description and a
+// checker of the run invariants every edit must keep.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ORX {
+namespace SCEngine {
+class SC_Story;
+class Scribent_DOM;
+} // namespace SCEngine
+} // namespace ORX
+
+namespace zvwp {
+
+// Character formatting of a run: flags and a font height in twips (0: the
+// style's).
+enum RunFlags : uint32_t
+{
+    kPlain = 0,
+    kBold = 1,
+    kItalic = 2,
+};
+
+struct Run
+{
+    std::string text; // UTF-8
+    uint32_t flags = kPlain;
+    uint32_t height = 0;
+};
+
+// Describes a document and builds it. The main text is the paragraphs and
+// tables in the order given, each paragraph ending with U+2029; Section()
+// ends a section after what was given so far. Every paragraph of a table
+// cell is in a table (nesting level 1), each row a table row spanning its
+// cells, each cell a table cell with its own descriptor. The headers and
+// footers story is a single paragraph mark.
+class DocumentBuilder
+{
+public:
+    // A paragraph of one plain run.
+    DocumentBuilder& Paragraph(const std::string& text);
+    // A paragraph of several runs (none: an empty paragraph).
+    DocumentBuilder& Paragraph(const std::vector<Run>& runs);
+    // A table: rows of cells, each cell one paragraph of plain text.
+    DocumentBuilder& Table(const std::vector<std::vector<std::string>>& rows);
+    DocumentBuilder& Section();
+    // The document (new style, font and list tables; a picture access
+    // around no accessor).
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> Build() const;
+
+private:
+    struct Block
+    {
+        std::vector<Run> runs;                          // a paragraph
+        std::vector<std::vector<std::string>> table;    // or a table
+        bool sectionEnd = false;                        // or the end of a section
+    };
+    std::vector<Block> m_blocks;
+};
+
+// Empty when the document keeps its invariants; else what is wrong: in each
+// story attribute runs and paragraphs tile the text, every paragraph ends
+// with U+2029 (and so does the text), property indexes name entries of the
+// story's tables, rows and cells lie in the text; the sections tile the main
+// text.
+std::string CheckInvariants(ORX::SCEngine::Scribent_DOM& document);
+
+// The story's text in UTF-8 (U+2029 as "\n").
+std::string StoryText(const ORX::SCEngine::SC_Story& story);
+
+} // namespace zvwp

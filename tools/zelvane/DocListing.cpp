@@ -1,0 +1,111 @@
+#include "tools/zelvane/DocListing.h"
+
+#include <cstdio>
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsString.h"
+#include "tools/zelvane/JsonText.h"
+
+using namespace ORX::SCEngine;
+
+namespace zelvane {
+
+namespace {
+
+// The paragraph's text without its mark, with a line break shown as \u2028.
+std::string paragraphText(const SC_DocumentText& text, uint32_t start, uint32_t length)
+{
+    std::u16string units;
+    for (uint32_t i = start; i < start + length; ++i)
+    {
+        const unsigned short c = text.GetChar(i);
+        if (c != 0x2029)
+            units += static_cast<char16_t>(c);
+    }
+    std::string quoted = jsonQuoted(units);
+    const std::string lineBreak = "\xE2\x80\xA8";
+    for (size_t at = quoted.find(lineBreak); at != std::string::npos; at = quoted.find(lineBreak, at))
+        quoted.replace(at, lineBreak.size(), "\\u2028");
+    return quoted;
+}
+
+std::string fontName(const Scribent_DOM& document, uint32_t index)
+{
+    const SC_FontTable* fonts = document.GetFontTable();
+    ORX::Smart_ptr<SC_Font> font = fonts ? fonts->GetFontAt(index) : ORX::Smart_ptr<SC_Font>();
+    if (!font)
+        return std::string();
+    const CsString& name = font->GetFontFamilyName();
+    if (!name.m_pBuffer)
+        return jsonQuoted(std::u16string());
+    return jsonQuoted(std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount));
+}
+
+void listRuns(Scribent_DOM& document, uint32_t start, uint32_t end, std::string& out)
+{
+    char line[256];
+    for (uint32_t at = start; at < end;)
+    {
+        ORX::Smart_ptr<SC_CharacterProperties> resolved;
+        uint32_t length = 0;
+        bool inserted = false, deleted = false;
+        SC_RunResolver::ResolveChars(document, 0, at, resolved, length, inserted, deleted);
+        // A position that resolves to nothing (a damaged model) is passed one
+        // character at a time.
+        const uint32_t step = length ? length : 1;
+        if (resolved)
+        {
+            ORX::Smart_ptr<SC_CharacterProperties> p(resolved->Clone());
+            SC_RunResolver::setCharDefaults(document, *p);
+            std::snprintf(line, sizeof line,
+                          "  R %u %u font=%s size=%u b=%u i=%u u=%u s=%u pos=%u color=%06X hl=%u ins=%u del=%u\n", at,
+                          length, fontName(document, p->GetFontTableIndex()).c_str(), p->GetFontHeight() / 10,
+                          p->GetBold() == kPropsOn ? 1u : 0u, p->GetItalic() == kPropsOn ? 1u : 0u,
+                          p->GetUnderlined() ? 1u : 0u, p->GetStrikethrough() == kPropsOn ? 1u : 0u,
+                          p->GetSuperSubscript(), p->GetFontColor().HexValue(),
+                          p->GetHighlighted() ? static_cast<uint32_t>(p->GetHighlight()) : 0u, inserted ? 1u : 0u,
+                          deleted ? 1u : 0u);
+            out += line;
+        }
+        at += step;
+    }
+}
+
+} // namespace
+
+std::string listDocument(Scribent_DOM& document)
+{
+    std::string out;
+    SC_Story& story = document.MainTextStory();
+    SC_ParagraphList& paragraphs = story.ParagraphList();
+    uint32_t index = 0;
+    char line[256];
+    for (SC_ParagraphList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it, ++index)
+    {
+        const uint32_t start = (*it)->Anchor();
+        const uint32_t length = (*it)->NumChars();
+        ORX::Smart_ptr<SC_ParagraphProperties> p;
+        SC_RunResolver::ResolvePara(document, 0, SC_CursorRange(start, start), p);
+        if (!p)
+            continue;
+        std::snprintf(line, sizeof line,
+                      "P %u %u %u style=%u just=%u ind=%d,%d,%d sp=%u,%u line=%u:%u list=%u:%u table=%u ", index,
+                      start, length, p->GetBaseStyleIndex(), p->GetJustification(), p->GetLeadingIndent(),
+                      p->GetTrailingIndent(), p->GetFirstLineLeadingIndent(), p->GetSpaceBefore(), p->GetSpaceAfter(),
+                      p->LineSpacingMethod(), p->GetLineSpacing(), p->GetListFormatOverrideIndex(),
+                      p->IsInList() ? p->GetListLevel() : 0u, p->GetTableNestingLevel());
+        out += line;
+        out += paragraphText(story.GetDocText(), start, length);
+        out += '\n';
+        listRuns(document, start, start + length, out);
+    }
+    return out;
+}
+
+} // namespace zelvane

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
+} // namespace ORX
+
+namespace zelvane {
+
+// The main text of a word-processing document as the document verbs print
+// it: a line per paragraph with its effective paragraph properties and its
+// text (JSON, paragraph mark dropped), then a line per piece of effective
+// character formatting:
+//   P <index> <start> <length> style=<n> just=<n> ind=<leading>,<trailing>,<first>
+//     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level> "<text>"
+//     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>
+//     hl=<0|index> ins= del=
+std::string listDocument(ORX::SCEngine::Scribent_DOM& document);
+
+} // namespace zelvane
