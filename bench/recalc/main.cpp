@@ -2,6 +2,8 @@
 // 250 columns, and =SUM over 10-cell blocks) as a file filter would, then
 // times the graph build, a full recalculation and a one-cell change that
 // dirties 1,000 formulas, and measures the graph's memory per formula.
+// Given an .xls file instead, loads it as xls-open does and times the graph
+// build and the full recalculation of its formulas.
 // Prints "metric<TAB>value" lines; beside wall-clock times, the best of
 // three full recalculations, the median change and the processor time of
 // this thread, since other processes on a shared machine stretch single runs.
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,19 +23,23 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/XlsOpen.h"
 #include "foundation/base/CsString.h"
 
 using namespace ORX::TB_Engine;
 
 namespace {
 
-long residentKb()
+// The resident set now (VmRSS) or at its peak (VmHWM), in KB.
+long residentKb(const char* field = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t n = std::char_traits<char>::length(field);
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stol(line.substr(6));
+        if (line.compare(0, n, field) == 0)
+            return std::stol(line.substr(n));
     return 0;
 }
 
@@ -65,10 +72,56 @@ double cpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The file's workbook: load, graph and full recalculation (best of three).
+int recalculateFile(const char* path)
+{
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> book(WorkbookFactory::CreateL(strings, functions));
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+    {
+        std::fprintf(stderr, "cannot open %s\n", path);
+        return 1;
+    }
+    ORX::XlsFilter::XlsOpenResult opened;
+    auto start = std::chrono::steady_clock::now();
+    ORX::XlsFilter::XlsOpenWorkbook(file, ORX::zvstring(), *book, opened);
+    std::fclose(file);
+    if (opened.status != 0)
+    {
+        std::fprintf(stderr, "cannot load %s (%d)\n", path, opened.status);
+        return 1;
+    }
+    std::printf("load s\t%.3f\n", since(start));
+    TB_DependencyRecalcEngine engine;
+    start = std::chrono::steady_clock::now();
+    engine.Init(*book);
+    std::printf("graph build s\t%.3f\n", since(start));
+    std::printf("formulas\t%zu\n", engine.Nodes().size());
+    double best = 0, bestCpu = 0;
+    for (int run = 0; run < 3; ++run)
+    {
+        start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        engine.GlobalRecalculate(*book);
+        const double seconds = since(start), cpu = cpuSeconds() - cpuStart;
+        best = run == 0 || seconds < best ? seconds : best;
+        bestCpu = run == 0 || cpu < bestCpu ? cpu : bestCpu;
+    }
+    std::printf("file recalculation cpu s\t%.3f\n", bestCpu);
+    std::printf("file recalculation s (best of 3)\t%.3f\n", best);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        return recalculateFile(argv[1]);
+    // The process before the workbook: the baseline of the peak per formula.
+    const long baseline = residentKb();
     DefaultWorkbookStrings strings;
     FunctionRegistry functions;
     CWorkbook book(strings, functions);
@@ -188,6 +241,9 @@ int main()
     std::printf("one-cell change ms (median)\t%.3f\n", times[times.size() / 2] * 1000);
     std::printf("one-cell change ms (worst)\t%.3f\n", worst * 1000);
     std::printf("one-cell change cpu ms (mean)\t%.3f\n", cpuTotal / repeats * 1000);
-    std::printf("peak resident MB\t%.0f\n", residentKb() / 1024.0);
+    std::printf("peak resident MB\t%.0f\n", residentKb("VmHWM:") / 1024.0);
+    // Everything the formulas need: cells, formula tokens, graph, values.
+    std::printf("peak resident bytes per formula above the empty process\t%.0f\n",
+                (residentKb("VmHWM:") - baseline) * 1024.0 / formulas);
     return 0;
 }

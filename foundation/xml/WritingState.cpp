@@ -21,12 +21,9 @@ const ORX::zvstring& EmptyName()
     return empty;
 }
 
-bool IsLayoutOnly(const ORX::zvstring& text)
+bool IsBlank(unsigned short u)
 {
-    for (unsigned short u : text)
-        if (u != 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
-            return false;
-    return true;
+    return u == 0x20 || u == 0x09 || u == 0x0A || u == 0x0D;
 }
 
 const ORX::zvstring& XmlPrefix()
@@ -121,6 +118,10 @@ void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvs
         generator.StartElementL(NameText(m_prefixCode), name);
     else
         generator.StartElementL(name);
+    // The default namespace in force here: the parent's, unless this element
+    // declares its own below.
+    const unsigned int inherited = m_parent ? m_parent->m_defaultNamespaceCode : 0;
+    m_defaultNamespaceCode = inherited;
     if (!declareNamespaces)
         return;
 
@@ -135,8 +136,9 @@ void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvs
             generator.SetNamespaceL(prefix, uri);
         }
     }
-    else if (!m_parent || m_namespaceCode != m_parent->m_defaultNamespaceCode)
+    else if (m_namespaceCode != inherited)
     {
+        // An element in no namespace under a default one undeclares it (xmlns="").
         generator.SetNamespaceL(NameText(m_namespaceCode));
         m_defaultNamespaceCode = m_namespaceCode;
     }
@@ -214,18 +216,27 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
         DeclarePrefix(handler, prefix, NameText(attributeName.GetNamespace()));
         generator.SetAttributeL(prefix, local, attribute.second);
     }
-    // White space alone between recorded child elements is layout: the
-    // generator begins every element on a new line itself, so writing it too
-    // would add a line feed inside the element on every save.
-    if (!node.Text().empty() && !(IsLayoutOnly(node.Text()) && !node.Children().empty()))
-        generator.CharactersL(node.Text());
+    // The recorded text (all of the element's pieces, joined) goes before its
+    // children. The generator begins every child element on a new line, which
+    // a reader takes back as text: white space at the end of the text of an
+    // element with children is that layout, and writing it too would add a
+    // line feed inside the element on every save.
+    const ORX::zvstring& text = node.Text();
+    std::size_t end = text.size();
+    if (!node.Children().empty())
+        while (end > 0 && IsBlank(text[end - 1]))
+            --end;
+    if (end > 0)
+        generator.CharactersL(end == text.size() ? text : ORX::zvstring(text.substr(0, end)));
     for (const XmlNode::Child& child : node.Children())
     {
         const XmlName& childName = child.first;
         OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(),
                             &child.second);
+        // A child without prefix keeps its namespace, none included, against
+        // the default namespace in force where it is written.
         WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
-                   childName.GetNamespace() != 0);
+                   childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
     }
 }
 

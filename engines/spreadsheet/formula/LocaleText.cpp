@@ -400,6 +400,30 @@ std::u16string FoldForComparison(const unsigned short* text, unsigned length)
     return out;
 }
 
+int CompareWithFolded(const unsigned short* text, unsigned length, const std::u16string& folded)
+{
+    // Pure ASCII compares unit by unit in lower case, without a copy.
+    const size_t n = folded.size();
+    for (unsigned i = 0; i < length; ++i)
+    {
+        const unsigned short c = text[i];
+        if (c >= 0x80)
+        {
+            const int order = FoldForComparison(text, length).compare(folded);
+            return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        }
+    }
+    for (unsigned i = 0; i < length; ++i)
+    {
+        if (i >= n)
+            return 1;
+        const char16_t c = static_cast<char16_t>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]);
+        if (c != folded[i])
+            return c < folded[i] ? -1 : 1;
+    }
+    return length < n ? -1 : 0;
+}
+
 bool WildcardMatches(const std::u16string& pattern, const std::u16string& text)
 {
     // Greedy matching with one backtrack point: the last "*" seen.

@@ -32,6 +32,9 @@ int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsign
 // The text as CompareStringsFolded compares it: two texts compare equal
 // exactly when their folded forms are equal.
 std::u16string FoldForComparison(const unsigned short* text, unsigned length);
+// -1, 0 or 1: the text against a text already folded, as
+// CompareStringsFolded orders the two texts.
+int CompareWithFolded(const unsigned short* text, unsigned length, const std::u16string& folded);
 // Whether a folded text matches a folded pattern in which "*" stands for any
 // run of characters, "?" for one, and "~" makes the character after it
 // literal.

@@ -206,14 +206,14 @@ void walkBlock(AccumulatorVisitor& visitor, const ISpreadSheet& sheet, const tAr
             break;
         if (col < left)
         {
-            it = sheet.LowerBound(TCell::MakeKey(row, left), it);
+            it = SkipTo(sheet, it, end, TCell::MakeKey(row, left));
             continue;
         }
         if (col > right)
         {
             if (row >= bottom)
                 break;
-            it = sheet.LowerBound(TCell::MakeKey(row + 1, left), it);
+            it = SkipTo(sheet, it, end, TCell::MakeKey(row + 1, left));
             continue;
         }
         const uint64_t here = position(row, col);

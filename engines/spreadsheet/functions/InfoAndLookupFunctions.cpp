@@ -12,7 +12,12 @@
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/functions/LookupTableIndex.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
@@ -31,8 +36,6 @@ const int kName = 29;
 const int kNum = 36;
 const int kNA = 42;
 
-const int kValueException = 22532;
-const int kRefException = 22533;
 const int kNAException = 22536;
 
 typedef std::unique_ptr<ConstantOperandToken> Value;
@@ -81,15 +84,12 @@ struct LookupValue
     double number = 0;
     CsString text;
     bool truth = false;
+    // A text key folded once for the comparisons.
+    std::u16string folded;
     // An exact-match text lookup with "*", "?" or "~": the folded pattern.
     bool wildcard = false;
     std::u16string pattern;
 };
-
-int compareFolded(const CsString& a, const CsString& b)
-{
-    return CompareStringsFolded(a.m_pBuffer, a.m_ulCount, b.m_pBuffer, b.m_ulCount);
-}
 
 // Reads the lookup value; an error value throws its exception.
 class CreateLookupValue : public AutoResolveRefsVisitor
@@ -140,99 +140,196 @@ private:
     bool m_set = false;
 };
 
-bool exactlyMatches(const LookupValue& key, const ConstantOperandToken& entry)
+// One entry of a lookup table, read in place: a stored cell's value or an
+// array element's. Texts point into the string table or the element.
+struct Entry
 {
+    enum Kind
+    {
+        EEmpty,
+        ENumber,
+        EText,
+        EBool,
+        EError,
+        EInvalid // a cell kind no value stands for: ends every scan
+    } kind = EEmpty;
+    double number = 0;
+    const CsString* text = nullptr;
+    bool truth = false;
+};
+
+const CsString& emptyText()
+{
+    static const CsString none;
+    return none;
+}
+
+Entry entryOf(const TCellData& data, const ISpreadSheet& sheet)
+{
+    Entry e;
+    switch (data.type)
+    {
+    case TCellData::EEmpty:
+    case TCellData::EEmptyAlt: e.kind = Entry::EEmpty; break;
+    case TCellData::ENumber:
+        e.kind = Entry::ENumber;
+        e.number = data.GetNumber();
+        break;
+    case TCellData::EBoolean:
+        e.kind = Entry::EBool;
+        e.truth = data.GetBoolean();
+        break;
+    case TCellData::EString:
+    {
+        e.kind = Entry::EText;
+        const CsString* text = sheet.Workbook().StringTable().GetL(data.GetStringIndex());
+        e.text = text ? text : &emptyText();
+        break;
+    }
+    case TCellData::EError:
+        e.kind = data.GetErrorKind() >= 0 && data.GetErrorKind() <= 7 ? Entry::EError : Entry::EInvalid;
+        break;
+    default: e.kind = Entry::EInvalid; break;
+    }
+    return e;
+}
+
+Entry entryOf(const ConstantOperandToken* token)
+{
+    Entry e;
     double v = 0;
+    if (!token)
+        e.kind = Entry::EInvalid;
+    else if (numberOf(*token, v))
+    {
+        e.kind = Entry::ENumber;
+        e.number = v;
+    }
+    else if (const tStr* s = dynamic_cast<const tStr*>(token))
+    {
+        e.kind = Entry::EText;
+        e.text = &s->text();
+    }
+    else if (const tBool* b = dynamic_cast<const tBool*>(token))
+    {
+        e.kind = Entry::EBool;
+        e.truth = b->value();
+    }
+    else if (dynamic_cast<const tErr*>(token))
+        e.kind = Entry::EError;
+    return e;
+}
+
+// The order of an entry's text against the lookup text (folded once):
+// -1, 0 or 1, as CompareStringsFolded gives it.
+int compareWithKey(const CsString& text, const LookupValue& key)
+{
+    return CompareWithFolded(text.m_pBuffer, text.m_ulCount, key.folded);
+}
+
+bool exactlyMatches(const LookupValue& key, const Entry& entry)
+{
     switch (key.kind)
     {
-    case LookupValue::ENumber:
-        return numberOf(entry, v) && v == key.number;
+    case LookupValue::ENumber: return entry.kind == Entry::ENumber && entry.number == key.number;
     case LookupValue::EText:
-    {
-        const tStr* s = dynamic_cast<const tStr*>(&entry);
-        if (!s)
+        if (entry.kind != Entry::EText)
             return false;
         if (key.wildcard)
-            return WildcardMatches(key.pattern, FoldForComparison(s->text().m_pBuffer, s->text().m_ulCount));
-        return compareFolded(s->text(), key.text) == 0;
-    }
-    case LookupValue::EBool:
-    {
-        const tBool* b = dynamic_cast<const tBool*>(&entry);
-        return b && b->value() == key.truth;
-    }
+            return WildcardMatches(key.pattern, FoldForComparison(entry.text->m_pBuffer, entry.text->m_ulCount));
+        return compareWithKey(*entry.text, key) == 0;
+    case LookupValue::EBool: return entry.kind == Entry::EBool && entry.truth == key.truth;
     }
     return false;
 }
 
 // An entry that ends the approximate scan of an area.
-bool isEndpoint(const LookupValue& key, const ConstantOperandToken& entry)
+bool isEndpoint(const LookupValue& key, const Entry& entry)
 {
-    const bool blankOrError = dynamic_cast<const tMissArg*>(&entry) || dynamic_cast<const tErr*>(&entry);
-    const tBool* b = dynamic_cast<const tBool*>(&entry);
+    const bool blankOrError = entry.kind == Entry::EEmpty || entry.kind == Entry::EError;
     switch (key.kind)
     {
-    case LookupValue::ENumber:
-        return blankOrError || b || dynamic_cast<const tStr*>(&entry);
-    case LookupValue::EText:
-        return blankOrError || b;
-    case LookupValue::EBool:
-        return blankOrError || (b && b->value() && !key.truth);
+    case LookupValue::ENumber: return blankOrError || entry.kind == Entry::EBool || entry.kind == Entry::EText;
+    case LookupValue::EText: return blankOrError || entry.kind == Entry::EBool;
+    case LookupValue::EBool: return blankOrError || (entry.kind == Entry::EBool && entry.truth && !key.truth);
     }
     return true;
 }
 
+// The best entry of an approximate scan so far, kept by value.
+struct Best
+{
+    bool set = false;
+    Entry::Kind kind = Entry::EEmpty;
+    double number = 0;
+    CsString text;
+    bool truth = false;
+};
+
 // The entry is acceptable and at least as good as the best so far.
-bool approximatelyMatchesBetter(const LookupValue& key, const ConstantOperandToken& entry,
-                                const ConstantOperandToken* best)
+bool approximatelyMatchesBetter(const LookupValue& key, const Entry& entry, const Best& best)
 {
     switch (key.kind)
     {
     case LookupValue::ENumber:
-    {
-        double v = 0, b = 0;
-        return numberOf(entry, v) && v <= key.number && (!best || (numberOf(*best, b) && v >= b));
-    }
+        return entry.kind == Entry::ENumber && entry.number <= key.number &&
+               (!best.set || (best.kind == Entry::ENumber && entry.number >= best.number));
     case LookupValue::EText:
-    {
-        const tStr* s = dynamic_cast<const tStr*>(&entry);
-        if (!s || compareFolded(s->text(), key.text) > 0)
+        if (entry.kind != Entry::EText || compareWithKey(*entry.text, key) > 0)
             return false;
-        const tStr* b = dynamic_cast<const tStr*>(best);
-        return !best || (b && compareFolded(s->text(), b->text()) >= 0);
-    }
+        return !best.set || (best.kind == Entry::EText &&
+                             CompareStringsFolded(entry.text->m_pBuffer, entry.text->m_ulCount, best.text.m_pBuffer,
+                                                  best.text.m_ulCount) >= 0);
     case LookupValue::EBool:
-    {
-        const tBool* b = dynamic_cast<const tBool*>(&entry);
-        return b && (b->value() == key.truth || (key.truth && !b->value()));
-    }
+        return entry.kind == Entry::EBool && (entry.truth == key.truth || (key.truth && !entry.truth));
     }
     return false;
 }
 
-// A lookup table: its size and each entry as a new value token.
+void keep(Best& best, const Entry& entry)
+{
+    best.set = true;
+    best.kind = entry.kind;
+    best.number = entry.number;
+    best.truth = entry.truth;
+    if (entry.kind == Entry::EText)
+        best.text = *entry.text;
+}
+
+// A lookup table: a block of one sheet read in place, or an array constant.
 struct Table
 {
     int rows = 0;
     int cols = 0;
-    bool isArea = true;
-    std::function<ConstantOperandToken*(int, int)> at;
+    const ISpreadSheet* sheet = nullptr; // a block: its sheet (null: the link names none)
+    int top = 0;
+    int left = 0;
+    const tArray* array = nullptr;
+    bool isArea() const { return array == nullptr; }
+
+    // The entry at (r, c) as a new value token: the lookup's result.
+    ConstantOperandToken* at(int r, int c) const
+    {
+        if (array)
+            return array->atNoBoundsCheck(static_cast<unsigned>(r), static_cast<unsigned>(c));
+        if (!sheet)
+            return new tErr(kRef);
+        return TB_CellUtil::convertTCellDataToToken(TB_CellUtil::Dereference(TCellRef(top + r, left + c), *sheet),
+                                                    *sheet, true);
+    }
 };
 
 // The table argument, or the error it gives.
 bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, Table& table, int& error)
 {
     const ISpreadSheet& sheet = provider.sheet;
-    const TCellRef cell = provider.cell;
     if (const tArea* area = dynamic_cast<const tArea*>(&token))
     {
         table.rows = area->rowSize();
         table.cols = area->colSize();
-        const tArea copy(*area);
-        table.at = [copy, &sheet, cell](int r, int c) {
-            std::unique_ptr<tRef> ref(copy.at(r, c));
-            return TB_CellUtil::Dereference(*ref, sheet, cell);
-        };
+        table.sheet = &sheet;
+        table.top = area->topRow();
+        table.left = area->leftCol();
         return true;
     }
     if (const tRef* ref = dynamic_cast<const tRef*>(&token))
@@ -246,11 +343,12 @@ bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, T
         }
         table.rows = area->rowSize();
         table.cols = area->colSize();
-        const tArea3d copy(*area);
-        table.at = [copy, &sheet, cell](int r, int c) {
-            std::unique_ptr<tRef3d> ref(copy.at(r, c));
-            return TB_CellUtil::Dereference(*ref, sheet, cell);
-        };
+        table.top = area->area().topRow();
+        table.left = area->area().leftCol();
+        const ISpreadSheet* first = nullptr;
+        const ISpreadSheet* last = nullptr;
+        sheet.Workbook().LinkTable().ResolveInternal(area->getExternalLinkRef(), sheet.Workbook(), first, last);
+        table.sheet = first && last ? first : nullptr;
         return true;
     }
     if (const tRef3d* ref = dynamic_cast<const tRef3d*>(&token))
@@ -259,10 +357,7 @@ bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, T
     {
         table.rows = static_cast<int>(array->rows());
         table.cols = static_cast<int>(array->columns());
-        table.isArea = false;
-        table.at = [array](int r, int c) {
-            return array->atNoBoundsCheck(static_cast<unsigned>(r), static_cast<unsigned>(c));
-        };
+        table.array = array;
         return true;
     }
     if (const tErr* e = dynamic_cast<const tErr*>(&token))
@@ -274,39 +369,145 @@ bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, T
     return false;
 }
 
-// The offset of the matching entry along the first column (vertical) or
-// first row; #N/A (thrown) when there is none.
-int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool vertical)
+// Visits the entries of the first column (vertical) or first row of the
+// table in order: f(i, entry) returns false to stop. A block visits only its
+// stored cells, unless every position is asked for (everyPosition), when the
+// positions between them come as empty entries; a block whose link names no
+// sheet gives #REF! entries.
+template <class F>
+void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
 {
     const int count = vertical ? table.rows : table.cols;
-    auto entry = [&](int i) { return Value(vertical ? table.at(i, 0) : table.at(0, i)); };
-    int found = -1;
-    for (int i = 0; i < count; ++i)
+    if (table.array || !table.sheet)
     {
-        Value e = entry(i);
-        if (e && exactlyMatches(key, *e))
+        for (int i = 0; i < count; ++i)
         {
-            if (!rangeLookup)
-                return i;
-            found = i;
+            Entry e;
+            Value token;
+            if (table.array)
+            {
+                token.reset(vertical ? table.at(i, 0) : table.at(0, i));
+                e = entryOf(token.get());
+            }
+            else
+                e.kind = Entry::EError;
+            if (!f(i, e))
+                return;
+        }
+        return;
+    }
+    const ISpreadSheet& sheet = *table.sheet;
+    const ISpreadSheet::const_iterator end = sheet.end();
+    int next = 0; // the first position not yet visited
+    auto gapTo = [&](int i) {
+        for (; everyPosition && next < i; ++next)
+            if (!f(next, Entry()))
+                return false;
+        next = i + 1;
+        return true;
+    };
+    if (vertical)
+    {
+        const int bottom = table.top + count - 1;
+        ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top, table.left));
+        while (it != end)
+        {
+            const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
+            if (row > bottom)
+                break;
+            if (col != table.left)
+            {
+                const int target = col < table.left ? row : row + 1;
+                if (target > bottom)
+                    break;
+                it = SkipTo(sheet, it, end, TCell::MakeKey(target, table.left));
+                continue;
+            }
+            const int i = row - table.top;
+            if (!gapTo(i) || !f(i, entryOf(it->second.value, sheet)))
+                return;
+            ++it;
         }
     }
+    else
+    {
+        const int right = table.left + count - 1;
+        for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top, table.left)); it != end;
+             ++it)
+        {
+            const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
+            if (row != table.top || col > right)
+                break;
+            const int i = col - table.left;
+            if (!gapTo(i) || !f(i, entryOf(it->second.value, sheet)))
+                return;
+        }
+    }
+    gapTo(count);
+}
+
+// The offset of the matching entry along the first column (vertical) or
+// first row; #N/A (thrown) when there is none. An exact match anywhere wins
+// (the last one for a sorted lookup); a sorted lookup then takes the best
+// entry not above the key, scanning until an entry that ends it.
+// The recalculation's index of the first column (vertical) or first row of
+// a block, when the recalculation keeps one for it.
+const LookupLineIndex* indexOf(const Table& table, bool vertical)
+{
+    if (table.array || !table.sheet)
+        return nullptr;
+    LookupIndexCache* indexes = table.sheet->Workbook().LookupIndexes();
+    if (!indexes)
+        return nullptr;
+    return indexes->Find(table.sheet, vertical, table.top, table.left, vertical ? table.rows : table.cols,
+                         [&](LookupLineIndex& index) {
+                             forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
+                                 if (e.kind == Entry::ENumber)
+                                     index.AddNumber(i, e.number);
+                                 else if (e.kind == Entry::EText)
+                                     index.AddText(i, FoldForComparison(e.text->m_pBuffer, e.text->m_ulCount));
+                                 else
+                                     index.AddOther(i);
+                                 return true;
+                             });
+                         });
+}
+
+int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool vertical)
+{
+    const bool indexable = key.kind == LookupValue::ENumber || (key.kind == LookupValue::EText && !key.wildcard);
+    if (const LookupLineIndex* index = indexable ? indexOf(table, vertical) : nullptr)
+    {
+        const bool number = key.kind == LookupValue::ENumber;
+        int at = number ? index->FindNumber(key.number, rangeLookup) : index->FindText(key.folded, rangeLookup);
+        if (at < 0 && rangeLookup)
+            at = number ? index->BelowNumber(key.number) : index->BelowText(key.folded);
+        if (at < 0)
+            throw CsException(kNAException);
+        return at;
+    }
+    int found = -1;
+    forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
+        if (e.kind == Entry::EInvalid || !exactlyMatches(key, e))
+            return true;
+        found = i;
+        return rangeLookup;
+    });
     if (found >= 0)
         return found;
     if (!rangeLookup)
         throw CsException(kNAException);
-    Value best;
-    for (int i = 0; i < count; ++i)
-    {
-        Value e = entry(i);
-        if (!e || (table.isArea && isEndpoint(key, *e)))
-            break;
-        if (approximatelyMatchesBetter(key, *e, best.get()))
+    Best best;
+    forEachEntry(table, vertical, true, [&](int i, const Entry& e) {
+        if (e.kind == Entry::EInvalid || (table.isArea() && isEndpoint(key, e)))
+            return false;
+        if (approximatelyMatchesBetter(key, e, best))
         {
-            best = std::move(e);
+            keep(best, e);
             found = i;
         }
-    }
+        return true;
+    });
     if (found < 0)
         throw CsException(kNAException);
     return found;
@@ -339,10 +540,14 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
         arg(args, 0).accept(create);
         if (!create.isSet())
             throw CsException(kNAException);
-        if (!rangeLookup && key.kind == LookupValue::EText && HasWildcards(key.text.m_pBuffer, key.text.m_ulCount))
+        if (key.kind == LookupValue::EText)
         {
-            key.wildcard = true;
-            key.pattern = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
+            key.folded = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
+            if (!rangeLookup && HasWildcards(key.text.m_pBuffer, key.text.m_ulCount))
+            {
+                key.wildcard = true;
+                key.pattern = key.folded;
+            }
         }
         Table table;
         int error = 0;

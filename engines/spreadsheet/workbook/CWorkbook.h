@@ -18,6 +18,7 @@ namespace TB_Engine {
 class FunctionRegistry;
 class ISpreadSheet;
 class IWorkbookStrings;
+class LookupIndexCache;
 class OpaqueFilterData;
 
 typedef RTObjectTableImpl<unsigned int> TColorTable;
@@ -89,6 +90,10 @@ public:
     // Recalculation after each change (set by the file filters).
     bool AutomaticRecalculation() const { return m_automaticRecalculation; }
     void SetAutomaticRecalculation(bool on) { m_automaticRecalculation = on; }
+    // The lookup indexes of the recalculation under way (set by the
+    // recalculation engine for its run); null outside one.
+    LookupIndexCache* LookupIndexes() const { return m_lookupIndexes; }
+    void SetLookupIndexes(LookupIndexCache* indexes) { m_lookupIndexes = indexes; }
 
     // The stored index when it names a sheet, else 0.
     int GetActiveSheetIndex() const;
@@ -155,6 +160,7 @@ private:
     OpaqueFilterData* m_opaqueFilterData;
     TDateSystem m_dateSystem;
     bool m_automaticRecalculation;
+    LookupIndexCache* m_lookupIndexes = nullptr;
 };
 
 struct TCellRefEx;

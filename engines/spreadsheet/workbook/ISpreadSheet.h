@@ -94,6 +94,19 @@ public:
     virtual void SetSheetSelected(bool selected) = 0;
 };
 
+// The first stored cell at or after it whose key is key or above (end is
+// the sheet's end). A walk that skips the cells of a row outside its block
+// mostly finds the next one a few cells on, so it steps there; farther cells
+// are searched for.
+inline ISpreadSheet::const_iterator SkipTo(const ISpreadSheet& sheet, ISpreadSheet::const_iterator it,
+                                           ISpreadSheet::const_iterator end, int key)
+{
+    for (int step = 0; step < 16; ++step, ++it)
+        if (it == end || it->first >= key)
+            return it;
+    return sheet.LowerBound(key, it);
+}
+
 // Calls f(const TCell&) for every stored cell inside the block (clipped to
 // the sheet), row by row, each row left to right. Rows and stretches of a row
 // outside the block are skipped with one lookup each, so a whole column
@@ -116,12 +129,12 @@ void ForEachStoredCellIn(const ISpreadSheet& sheet, const TCellRange& block, F f
         if (row > bottom)
             break;
         if (col < left)
-            it = sheet.LowerBound(TCell::MakeKey(row, left), it);
+            it = SkipTo(sheet, it, end, TCell::MakeKey(row, left));
         else if (col > right)
         {
             if (row == kMaxRow)
                 break;
-            it = sheet.LowerBound(TCell::MakeKey(row + 1, left), it);
+            it = SkipTo(sheet, it, end, TCell::MakeKey(row + 1, left));
         }
         else
         {

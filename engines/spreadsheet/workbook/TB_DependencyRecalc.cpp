@@ -5,6 +5,7 @@
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/functions/LookupTableIndex.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -62,6 +63,38 @@ std::vector<TCellRefEx> FormulaCellsIn(const CellRangeCollection& collection)
         }
     }
     return cells;
+}
+
+// Lookup indexes for one recalculation of the workbook, unless one under
+// way keeps them already.
+class LookupIndexScope
+{
+public:
+    explicit LookupIndexScope(CWorkbook& workbook) : m_workbook(workbook), m_owner(!workbook.LookupIndexes())
+    {
+        if (m_owner)
+            workbook.SetLookupIndexes(&m_indexes);
+    }
+    ~LookupIndexScope()
+    {
+        if (m_owner)
+            m_workbook.SetLookupIndexes(nullptr);
+    }
+    LookupIndexScope(const LookupIndexScope&) = delete;
+    LookupIndexScope& operator=(const LookupIndexScope&) = delete;
+
+private:
+    CWorkbook& m_workbook;
+    const bool m_owner;
+    LookupIndexCache m_indexes;
+};
+
+// A recalculated cell's value changed: lookups no longer read it from an
+// index.
+void ValueWritten(const ISpreadSheet& sheet, int row, int col)
+{
+    if (LookupIndexCache* indexes = sheet.Workbook().LookupIndexes())
+        indexes->CellChanged(&sheet, row, col);
 }
 
 } // namespace
@@ -201,6 +234,7 @@ void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell, StoredCellCur
     formula->Evaluate(*cell.sheet, at, result);
     // Evaluation reads cells and never removes one: the record is still there.
     const_cast<TCell*>(stored)->value = result;
+    ValueWritten(sheet, cell.row, cell.col);
 }
 
 void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
@@ -226,6 +260,7 @@ void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
             continue;
         record.value = result;
         cell.sheet->SetCellL(record);
+        ValueWritten(*cell.sheet, cell.row, cell.col);
     }
 }
 
@@ -276,8 +311,9 @@ bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellD
     }
 }
 
-void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook&) const
+void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
 {
+    const LookupIndexScope indexes(workbook);
     StoredCellCursor cursor;
     for (const NodeEntry* node : NodesByLevel())
         RecalcNode(node->first, node->second, cursor);
@@ -384,8 +420,9 @@ void TB_DependencyRecalcEngine::MarkCellsDirty(const CellRangeCollection& collec
     PropagateDirt(dirty, minimum, maximum);
 }
 
-bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook&, const TCellRefEx& cell) const
+bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const
 {
+    const LookupIndexScope indexes(workbook);
     bool changed = false;
     const auto it = nodes.find(cell);
     if (it != nodes.end() && it->second.isFormula)
@@ -407,6 +444,7 @@ bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook&, const TCellR
 bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
                                                             const CellRangeCollection& collection) const
 {
+    const LookupIndexScope indexes(workbook);
     if (uint64_t(nodes.size()) < CountPositions(collection))
     {
         GlobalRecalculate(workbook);

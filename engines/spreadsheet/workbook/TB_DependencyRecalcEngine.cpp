@@ -709,11 +709,9 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessSingleCellRef(const TCellRang
         m_info->readsFormula = true;
 }
 
-void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx& range)
+template <class F>
+void TB_DependencyRecalcEngine::ArgContext::ForEachFormulaIn(const TCellRangeEx& block, F f)
 {
-    TCellRangeEx block(range);
-    if (!block.firstSheet || !block.lastSheet)
-        block.firstSheet = block.lastSheet = m_cell.sheet;
     CWorkbook* workbook = nullptr;
     int first = 0, last = -1;
     if (!SheetSpan(block, workbook, first, last))
@@ -728,10 +726,36 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx&
             if (cell.Row() >= rows || cell.Col() >= cols || cell.formulaIndex < 0 ||
                 cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
                 return;
-            PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(TCellRefEx(cell.Row(), cell.Col(), sheet)).outputs,
-                                         m_cell);
-            m_info->readsFormula = true;
+            f(TCellRefEx(cell.Row(), cell.Col(), sheet));
         });
+    }
+}
+
+void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx& range)
+{
+    TCellRangeEx block(range);
+    if (!block.firstSheet || !block.lastSheet)
+        block.firstSheet = block.lastSheet = m_cell.sheet;
+    const auto read = [&](const TCellRefEx& input) {
+        PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
+        m_info->readsFormula = true;
+    };
+    // Small blocks cost little to walk again.
+    const uint64_t positions = uint64_t(std::max(0, block.bottomRight.row - block.topLeft.row + 1)) *
+                               uint64_t(std::max(0, block.bottomRight.col - block.topLeft.col + 1));
+    if (!m_remember || positions < 64)
+        ForEachFormulaIn(block, read);
+    else
+    {
+        auto at = m_blockFormulas.lower_bound(block);
+        if (at == m_blockFormulas.end() || m_blockFormulas.key_comp()(block, at->first))
+        {
+            std::vector<TCellRefEx> inside;
+            ForEachFormulaIn(block, [&](const TCellRefEx& input) { inside.push_back(input); });
+            at = m_blockFormulas.emplace_hint(at, block, std::move(inside));
+        }
+        for (const TCellRefEx& input : at->second)
+            read(input);
     }
     PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
 }
@@ -868,6 +892,7 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
             {
                 context.reset(new ArgContext(*this, at));
                 context->SkipInputFormulaChecks();
+                context->RememberBlockFormulas();
             }
             context->CollectFrom(workbook, *formula);
             context->Commit();

@@ -563,14 +563,23 @@ public:
     // Leaves readsFormula of single-cell inputs to the caller, which sets it
     // once every formula is a node.
     void SkipInputFormulaChecks() { m_checkInputs = false; }
+    // Remembers the formula cells found in each large block, so that the
+    // next formula reading the block does not walk it again: for a caller
+    // that changes no cell while the context lives (the graph's first build).
+    void RememberBlockFormulas() { m_remember = true; }
 
 protected:
     void ProcessSingleCellRef(const TCellRangeEx& range);
     void ProcessCellRange(const TCellRangeEx& range);
+    // Calls f(sheet, cell) for every formula cell stored inside the block.
+    template <class F>
+    void ForEachFormulaIn(const TCellRangeEx& block, F f);
 
     TB_DependencyRecalcEngine& m_engine;
     PerNodeInfo* m_info;
     bool m_checkInputs;
+    bool m_remember = false;
+    std::map<TCellRangeEx, std::vector<TCellRefEx>, compare_range> m_blockFormulas;
 };
 
 // The collector for one formula added to a graph: loops an input formula is

@@ -37,7 +37,8 @@ TEST(WritingState, ElementStartsOnlyWhenItHasSomethingOrIsForced)
 
     TestWriter forced(nullptr, nullptr);
     forced.force = true;
-    EXPECT_EQ(Doc(forced, "a"), std::string(kDecl) + "\n<a xmlns=\"\"></a>");
+    // In no namespace with none in force: nothing to declare.
+    EXPECT_EQ(Doc(forced, "a"), std::string(kDecl) + "\n<a></a>");
 
     // The document of a top-level writer that writes nothing.
     DocumentWriter empty;
@@ -83,7 +84,7 @@ TEST(WritingState, DefaultNamespaceAndExtraDeclarations)
 {
     // Unprefixed root declares its default namespace; children in it declare
     // nothing; a recorded grandchild in that namespace under a parent written
-    // with the flag false (no declaration of its own) declares it again.
+    // with the flag false (no declaration of its own) finds it still in force.
     XmlNode recorded;
     XmlName recordedName;
     RecordXml(std::string("<n xmlns=\"") + kPkg + "\"><g/></n>", recorded, recordedName);
@@ -97,7 +98,7 @@ TEST(WritingState, DefaultNamespaceAndExtraDeclarations)
     child.force = true;
     child.decls = {{Z("r"), Z("urn:other")}};
     EXPECT_EQ(Doc(root, "root"), std::string(kDecl) + "\n<root xmlns=\"" + kPkg + "\" xmlns:r=\"" + kRel +
-                                     "\">\n<c>\n<n>\n<g xmlns=\"" + kPkg + "\"></g></n></c></root>");
+                                     "\">\n<c>\n<n>\n<g></g></n></c></root>");
 }
 
 TEST(WritingState, RecordedSubtreeIsWrittenBackInOrder)
@@ -126,7 +127,7 @@ TEST(WritingState, XmlPrefixOfRecordedAttributeIsNeverDeclared)
     TestWriter holder(nullptr, nullptr);
     holder.force = true;
     holder.node = &node;
-    EXPECT_EQ(Doc(holder, "t"), std::string(kDecl) + "\n<t xmlns=\"\" xml:space=\"preserve\"> a </t>");
+    EXPECT_EQ(Doc(holder, "t"), std::string(kDecl) + "\n<t xml:space=\"preserve\"> a </t>");
 }
 
 TEST(WritingState, RecordedNameKnownNowhereThrowsItsCode)

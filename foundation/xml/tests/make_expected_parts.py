@@ -19,13 +19,14 @@ PARTS = {
     # The generator example: declaration, <a>, <b x="1"/>, text, </a>.
     "example.xml": DECL + '\n<a>\n<b x="1"/>t</a>',
     # Prefixed root with an extra declaration, a default-namespace child, and a
-    # recorded subtree written back: attributes, all its text, then children.
+    # recorded subtree written back: attributes, all its text, then children
+    # (the recorded child's namespace is the default in force: no declaration).
     "tree.xml": DECL
     + '\n<w:document xmlns:w="%s" xmlns:r="%s" name="a&quot;b&apos;c&amp;d&lt;e&gt;f">' % (W, REL)
     + '\n<Relationships xmlns="%s">' % PKG
     + '\n<Relationship Id="rId1" Target="media/\u00e9.png"></Relationship>'
     + '\n<Extra r:id="rId7" plain="1 &amp; 2">text &lt;here&gt;tail'
-    + '\n<Relationship xmlns="%s" Id="rId2"></Relationship>' % PKG
+    + '\n<Relationship Id="rId2"></Relationship>'
     + '\n<x:note xmlns:x="urn:zelvane:test" x:kind="k">more</x:note>'
     + "</Extra></Relationships></w:document>",
     # Code units XML does not allow become U+FFFD; TAB, LF and a character

@@ -89,10 +89,11 @@ TEST(SmlExtensions, WritingWritesOnlyWhatIsGiven)
 
 TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
 {
-    // Layout between captured elements is not written again on top of the
-    // writer's own line feeds; text inside a captured element is kept.
-    std::string xml = "<extLst" + Ns() + ">\n  <ext uri='u'>\n    <x:a xmlns:x='urn:x'>\n      <x:b> kept </x:b>\n"
-                                         "    </x:a>\n  </ext>\n</extLst>";
+    // Layout at the end of a captured element's text is not written again on
+    // top of the writer's own line feeds; the text itself is kept, and so is
+    // every element's namespace.
+    std::string xml = "<extLst" + Ns() + ">\n  <ext uri='u'>\n    <x:a xmlns:x='urn:x'>text\n      <x:b> kept </x:b>\n"
+                                         "    <n xmlns=''/></x:a>\n  </ext>\n</extLst>";
     std::string previous;
     for (int round = 0; round < 3; ++round)
     {
@@ -108,5 +109,7 @@ TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
         }
         previous = xml;
     }
-    EXPECT_NE(std::string::npos, previous.find("<x:b> kept </x:b>")) << previous;
+    EXPECT_NE(std::string::npos, previous.find(">text\n<x:b> kept </x:b>")) << previous;
+    // An element in no namespace stays in none under the default namespace.
+    EXPECT_NE(std::string::npos, previous.find("<n xmlns=\"\"></n>")) << previous;
 }

@@ -5,7 +5,7 @@ usage: check_fragments.py IN.xml OUT.xml JOURNAL.txt
 
 OUT must be canonically equal to IN, white space around elements aside (our
 writers begin each element on a new line, also inside captured content), and
-the text of every t element must be equal exactly; OUT must be well-formed
+the text of every t and definedName element must be equal exactly; OUT must be well-formed
 for xmllint.
 Parts (sst) and the styles fragments (numFmts, fonts, colors, extLst, wrapped
 in a styleSheet) must validate against the copied sml.xsd, once xml:space,
@@ -24,6 +24,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 SCHEMA = os.path.join(ROOT, "openxml", "codegen", "xsd", "sml.xsd")
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
+# Elements whose text is data, compared exactly: string items and formulas.
+TEXTS = {"{%s}t" % MAIN, "{%s}definedName" % MAIN}
 # Fragments that a styleSheet may hold, in its order.
 STYLE_CHILDREN = ["numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "colors", "extLst"]
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
@@ -211,7 +213,7 @@ def main(argv):
     if a != b:
         print("not canonically equal:\n%s\n%s" % (a, b))
         return 1
-    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter("{%s}t" % MAIN)] for f in (source, written)]
+    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter() if e.tag in TEXTS] for f in (source, written)]
     if a != b:
         print("texts differ:\n%r\n%r" % (a, b))
         return 1

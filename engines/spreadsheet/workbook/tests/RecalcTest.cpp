@@ -75,6 +75,28 @@ TEST(DependencyGraph, EdgesAndBlocks)
     EXPECT_EQ(4, c.num("D1"));
 }
 
+// Many formulas reading the same large blocks, with formula cells inside
+// and on another sheet: a rebuild, which walks each block once for all its
+// readers, gives the graph that typing the formulas one by one made.
+TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
+{
+    Calc c;
+    c.type("A1", "1");
+    c.type("A40", "=A1*2");
+    c.type("B70", "=A1+1");
+    c.type("Sheet2!B9", "=Sheet1!A1*3");
+    c.type("D1", "=SUM(A1:B100)");
+    c.type("D2", "=SUM(A1:B100)+COUNT(A1:B100)");
+    c.type("D3", "=SUM(Sheet2!A1:B100)+SUM(A1:B100)");
+    c.type("D4", "=SUM(A50:B100)");
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+    c.type("A1", "5");
+    EXPECT_EQ(21, c.num("D1"));
+    EXPECT_EQ(24, c.num("D2"));
+    EXPECT_EQ(36, c.num("D3"));
+    EXPECT_EQ(6, c.num("D4"));
+}
+
 // Formula bytes of SUM over two cell references joined by the range
 // operator: one block, as if typed A1:B2.
 TEST(DependencyGraph, RangeOperatorMakesOneBlock)

@@ -7,7 +7,9 @@ Every formula cell of OUT has IN's value: the same type, texts, booleans and err
 equal, numbers within 1e-9 relative. On the sheet Typed, a row marked "converts" in
 column B holds in column D a call whose typed number texts LibreOffice refuses: there
 OUT's value is IN's value of the same call with plain numbers (column C). Prints one line
-per difference and exits 1 when there is any, or when IN has fewer than 2,000 formulas."""
+per difference and exits 1 when there is any, or when IN has fewer than 2,000 formulas.
+Another workbook LibreOffice calculated (the recalculation benchmark's) is compared the same
+way, without the sheet Typed."""
 import os
 import struct
 import sys
@@ -63,7 +65,7 @@ def main():
         if got is None or not same(expected, got):
             problems.append('%s!%s: %s, recalculated %s' % (sa.name, xlrd.cellname(r, c), show(expected),
                                                             show(got) if got else 'nothing'))
-    if not converted:
+    if not converted and 'Typed' in a.sheet_names():
         problems.append('no typed number text that LibreOffice refuses')
     for p in problems:
         print(p)
