@@ -96,6 +96,8 @@ BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* 
     case kValueHex: v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text); break;
     case kValueBool: v.number = DescriptorConverter<bool>::convertFromDescriptor(text) ? 1 : 0; break;
     case kValueDouble: v.real = DescriptorConverter<double>::convertFromDescriptor(text); break;
+    case kValuePercent: v.number = PercentDescriptorConverter::convertFromDescriptor(text); break;
+    case kValueCoordinate: v.number = CoordinateDescriptorConverter::convertFromDescriptor(text); break;
     case kValueEnum:
         if (!values)
             throw CsException(1);

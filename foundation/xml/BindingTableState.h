@@ -25,6 +25,8 @@ enum BindingValueKind : uint8_t
     kValueBool,      // DescriptorConverter<bool>
     kValueDouble,    // DescriptorConverter<double>
     kValueEnum,      // the type's enumeration table
+    kValuePercent,   // PercentDescriptorConverter: an int, or "12.5%" as 12500
+    kValueCoordinate,  // CoordinateDescriptorConverter: an int, or a measure as EMU
 };
 
 // A converted value as the call function of a type receives it: the text for

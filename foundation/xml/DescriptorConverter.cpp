@@ -85,6 +85,46 @@ ORX::zvstring DescriptorConverter<int>::convertToDescriptor(int value)
     return s;
 }
 
+namespace {
+
+// The decimal number that fills the first length units of the text, times
+// factor, rounded; 0 when those units are not one number or the result is
+// no int.
+int ScaledNumber(const ORX::zvstring& text, std::size_t length, double factor)
+{
+    double value = 0;
+    uint32_t used = 0;
+    if (!ORX::ParseNumber(text, value, used) || used != length)
+        return 0;
+    const double scaled = std::round(value * factor);
+    if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0))
+        return 0;
+    return static_cast<int>(scaled);
+}
+
+} // namespace
+
+int PercentDescriptorConverter::convertFromDescriptor(const ORX::zvstring& text)
+{
+    if (!text.empty() && text.back() == '%')
+        return ScaledNumber(text, text.size() - 1, 1000.0);
+    return DescriptorConverter<int>::convertFromDescriptor(text);
+}
+
+int CoordinateDescriptorConverter::convertFromDescriptor(const ORX::zvstring& text)
+{
+    static const struct { char a, b; double emu; } kUnits[] = {
+        {'m', 'm', 36000.0}, {'c', 'm', 360000.0}, {'i', 'n', 914400.0},
+        {'p', 't', 12700.0}, {'p', 'c', 152400.0}, {'p', 'i', 152400.0},
+    };
+    const std::size_t n = text.size();
+    if (n > 2)
+        for (const auto& u : kUnits)
+            if (text[n - 2] == u.a && text[n - 1] == u.b)
+                return ScaledNumber(text, n - 2, u.emu);
+    return DescriptorConverter<int>::convertFromDescriptor(text);
+}
+
 unsigned int DescriptorConverter<unsigned int>::convertFromDescriptor(const ORX::zvstring& text)
 {
     uint32_t value = 0;

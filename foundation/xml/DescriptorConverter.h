@@ -123,6 +123,27 @@ public:
     static ORX::zvstring convertToDescriptor(const ORX::zvstring& value) { return value; }
 };
 
+// An int that the schema also lets be written as a percentage: a text
+// ending in "%" is read as that decimal number times 1000, rounded ("12.5%"
+// gives 12500); any other text as DescriptorConverter<int> reads it. A
+// percentage that is no number or out of range gives 0.
+class PercentDescriptorConverter
+{
+public:
+    static int convertFromDescriptor(const ORX::zvstring& text);
+};
+
+// An int in EMU that the schema also lets be written as a measure with a
+// unit: a decimal number followed by "mm", "cm", "in", "pt", "pc" or "pi" is
+// converted to EMU (914400 per inch), rounded; any other text as
+// DescriptorConverter<int> reads it. A measure that is no number or out of
+// range gives 0.
+class CoordinateDescriptorConverter
+{
+public:
+    static int convertFromDescriptor(const ORX::zvstring& text);
+};
+
 template <class T>
 class HexDescriptorConverter;
 

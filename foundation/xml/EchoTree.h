@@ -107,6 +107,15 @@ private:
 
 struct BindingType;
 
+// An element name that a binding reads as one of its types wherever it
+// stands: its local-name code, its text and the type.
+struct EchoEntry
+{
+    unsigned int local;
+    const char* name;
+    const BindingType* type;
+};
+
 // A root state that reads each top-level element as one type of a binding,
 // with the recording builder that the binding's factory makes for that type,
 // into a new child of the root node.

@@ -95,7 +95,7 @@ struct XmlParserCallbacks
 };
 
 XmlBaseParser::XmlBaseParser(ParsingState* root)
-    : m_source(nullptr), m_root(root), m_handler(nullptr), m_expat(nullptr), m_depth(0)
+    : m_source(nullptr), m_root(root), m_handler(nullptr), m_expat(nullptr), m_depth(0), m_line(0)
 {
 }
 
@@ -173,12 +173,16 @@ void XmlBaseParser::Parse()
         XML_Status status = XML_ParseBuffer(parser, n, n == 0);
         if (m_failure)
         {
+            m_line = static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
             std::exception_ptr failure = m_failure;
             m_failure = nullptr;
             std::rethrow_exception(failure);
         }
         if (status != XML_STATUS_OK)
+        {
+            m_line = static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
             throw CsException(1);
+        }
         if (n == 0)
             break;
     }

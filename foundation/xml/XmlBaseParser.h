@@ -75,6 +75,10 @@ public:
     // out. Returns at once when no part was opened.
     void Parse();
 
+    // After Parse failed on the markup or in a state: the line (from 1) where
+    // the XML parser stopped; 0 before, or when the source failed.
+    int32_t ErrorLine() const { return m_line; }
+
     // Handlers of the XML parser's events (names and text in UTF-16 units).
     void startElementHandler(const unsigned short* name, const unsigned short** attributes);
     void endElementHandler(const unsigned short* name);
@@ -101,6 +105,7 @@ private:
     // exception crosses the C library.
     void* m_expat;
     int32_t m_depth;
+    int32_t m_line;
     std::exception_ptr m_failure;
 };
 

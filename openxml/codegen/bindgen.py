@@ -68,7 +68,9 @@ group, indented it uses one:
     norow NAME                     a child its writer never asks for
 
   KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
-  written with eight digits), bool, double or 'enum ST_X'.
+  written with eight digits), bool, double, pct (an int that may be
+  written "75%", read as 75000), coord (an int that may be a measure with
+  a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
 
 Enumeration file: 'enum ST_X' starts a type; the following lines hold its
 value texts in value order, separated by blanks; 'alias TEXT = TEXT' lets
@@ -100,6 +102,10 @@ KINDS = {
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
+    # int values whose text may also be a percentage ("75%" is 75000) or a
+    # measure with a unit ("1in" is 914400 EMU)
+    "pct": ("int", "kValuePercent", "Int", "static_cast<int>(v.number)"),
+    "coord": ("int", "kValueCoordinate", "Int", "static_cast<int>(v.number)"),
 }
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
@@ -537,6 +543,17 @@ def resolve_writing(family):
             if row.written_prefix and row.written_prefix not in family.prefixes:
                 fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.written_prefix, row.name))
             t.writer.append(WriterEntry("attr", row, len(t.writer)))
+    # A group with items has its choice classes even before a written type
+    # uses it, so that the items exist with the types they write.
+    for group, (_, rows) in family.groups.items():
+        if group in family.choices:
+            continue
+        items = [m for m in rows if m.what == "child" and "item" in m.flags]
+        for member in items:
+            if find_type(family, member.type_name) is not family or not family.types[member.type_name].write:
+                fail(member.where, "item %s: type %s has no writer" % (member.local, member.type_name))
+        if items:
+            family.choices[group] = items
     if any(family.types[n].write for n in family.type_order) and not family.writer_base:
         fail((family.path, 1), "written types but no 'writer' line")
 
@@ -788,6 +805,29 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
+    def entries(self):
+        """The element names of the family that belong to exactly one of its
+        complex types (and are no value leaf): (code, name, type), by code."""
+        users = {}
+        for name in self.f.type_order:
+            t = self.f.types[name]
+            for element in t.elements:
+                users.setdefault(element, set()).add(name)
+            for row in t.children:
+                mine = row.what == "child" and row.family is self.f
+                users.setdefault(row.local, set()).add(row.type_name if mine else "#" + row.what)
+        for _, rows in self.f.groups.values():
+            for row in rows:
+                if row.what == "group":
+                    continue
+                mine = row.what == "child" and find_type(self.f, row.type_name) is self.f
+                users.setdefault(row.local, set()).add(row.type_name if mine else "#" + row.what)
+        found = []
+        for local, types in users.items():
+            if len(types) == 1 and not next(iter(types)).startswith("#"):
+                found.append((text_code(local), local, next(iter(types))))
+        return sorted(found)
+
     def echo_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"),
                "", "#include <string>", "",
@@ -797,6 +837,11 @@ class Writer:
                "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
                "                                              ::ORX::OfficeOpenXML::EchoContext& context,",
                "                                              ::ORX::OfficeOpenXML::EchoTree& node);", "",
+               "// The element names that belong to exactly one type of the binding, by",
+               "// code, with that type (EchoEntry); entries of other bindings are added",
+               "// by their readers.",
+               "extern const ::ORX::OfficeOpenXML::EchoEntry EchoEntries[];",
+               "extern const unsigned int EchoEntryCount;", "",
                "// The type read at a root under an element's local name (the element names",
                "// of the table), or null: what a fragment's document element is read as.",
                "const ::ORX::OfficeOpenXML::BindingType* EchoRootType(const char* localName);",
@@ -896,6 +941,12 @@ class Writer:
                 out.append("i%s_Generator* EchoGenerator_%s(const EchoTree& n) { return new EchoGen_%s(n); }"
                            % (root, root, root))
         if index == 0:
+            entries = self.entries()
+            out += ["", "const EchoEntry EchoEntries[] = {"]
+            out += ['    {0x%08xu, "%s", &%s_State::Type},' % e for e in entries]
+            if not entries:
+                out.append("    {0u, nullptr, nullptr},")
+            out += ["};", "const unsigned int EchoEntryCount = %d;" % len(entries)]
             roots = [(e, n) for n in self.f.type_order for e in self.f.types[n].elements]
             out += ["", "const BindingType* EchoRootType(const char* localName)", "{"]
             if roots:
@@ -949,7 +1000,7 @@ class Writer:
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int",
-                "bool": "bool", "double": "double"}[row.kind]
+                "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
     def attr_getter(row):
@@ -1171,7 +1222,7 @@ class Writer:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
                    "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "bool": "EchoBool",
-                   "double": "EchoDouble"}
+                   "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
                "{",
                "public:",

@@ -5,14 +5,21 @@ usage: check_xsd.py [ENUMS XSD-FOLDER DEVIATIONS]
 
 Without arguments every family beside this script is checked against its own
 schema files in xsd/: the DrawingML enumerations (dml-main.enums) and the
-SpreadsheetML ones (sml-main.enums), and for SpreadsheetML also the types of
-its table (sml-main.tab): each type's attribute names and child element names
-must be those of the schema's complex type of the same name. Every
+SpreadsheetML ones (sml-main.enums), and the types of their tables. Every
 enumeration must have the value texts of the schema's simple type of the same
-name, in the same order. The deviation file (xsd-deviations.txt) names the
-enumerations and types that deliberately differ, each with a reason; a listed
-deviation that no longer differs is an error too, so that the list stays
-true. With arguments, one enumeration file is checked against every schema
+name, in the same order. A SpreadsheetML type (sml-main.tab) must have the
+attribute names and child element names of the schema's complex type of the
+same name. A DrawingML type (dml-main.tab) must have the schema's attributes
+and child elements (groups expanded) by name and in order, each of the kind
+its schema type asks for: a child of the schema's type, an attribute or value
+leaf ('val') converted as its simple type is (an enumeration by its name;
+booleans; hexadecimal; integers; the percentage unions as 'pct'; ST_Coordinate
+and ST_Coordinate32 as 'coord'; texts). The deviation file
+(xsd-deviations.txt) names what deliberately differs, each with a reason: an
+enumeration or a type by its name, a DrawingML type's attribute or child as
+CT_X.name, its whole list of attributes or children as CT_X@ or CT_X/; a
+listed deviation that no longer differs is an error too, so that the list
+stays true. With arguments, one enumeration file is checked against every schema
 of the folder. Prints one line per problem and a closing count; exits 1 on
 any problem.
 """
@@ -30,10 +37,13 @@ XS = "{http://www.w3.org/2001/XMLSchema}"
 
 # Each family: its enumeration file, its type table (None: enumerations only)
 # and the schema files its names are looked up in, its own first.
+# DrawingML's types are compared in full (names in order and value kinds),
+# SpreadsheetML's by their sets of names.
 FAMILIES = [
-    ("dml-main.enums", None, ["dml-*.xsd", "shared-*.xsd"]),
+    ("dml-main.enums", "dml-main.tab", ["dml-*.xsd", "shared-*.xsd"]),
     ("sml-main.enums", "sml-main.tab", ["sml.xsd", "shared-*.xsd"]),
 ]
+FULL = {"dml-main.tab"}
 
 
 def schema_files(folder, patterns):
@@ -123,6 +133,143 @@ def check_types(table_path, files, deviations):
     return equal, problems
 
 
+PERCENT = {"ST_Percentage", "ST_PositivePercentage", "ST_FixedPercentage", "ST_PositiveFixedPercentage"}
+COORD = {"ST_Coordinate", "ST_Coordinate32"}
+INTEGERS = {"int", "long", "unsignedInt", "unsignedByte", "short", "byte", "unsignedShort", "integer"}
+
+
+class Schema:
+    """The named simple types, complex types, groups and attribute groups of
+    the schema files, each by its local name."""
+
+    def __init__(self, files):
+        self.simple, self.complex, self.groups, self.attribute_groups = {}, {}, {}, {}
+        self.global_attributes = {}
+        for path in files:
+            for node in ET.parse(path).getroot():
+                name = node.get("name")
+                table = {XS + "simpleType": self.simple, XS + "complexType": self.complex,
+                         XS + "group": self.groups, XS + "attributeGroup": self.attribute_groups,
+                         XS + "attribute": self.global_attributes}.get(node.tag)
+                if name and table is not None:
+                    table.setdefault(name, node)
+
+    @staticmethod
+    def local(name):
+        return name.split(":")[-1] if name else name
+
+    def attributes(self, node):
+        """(name, type) of the attributes of a complex type, in order."""
+        found = []
+        for child in node:
+            if child.tag == XS + "attribute" and child.get("ref"):
+                ref = self.global_attributes[self.local(child.get("ref"))]
+                found.append((ref.get("name"), self.local(ref.get("type"))))
+            elif child.tag == XS + "attribute":
+                found.append((child.get("name"), self.local(child.get("type"))))
+            elif child.tag == XS + "attributeGroup":
+                found += self.attributes(self.attribute_groups[self.local(child.get("ref"))])
+        return found
+
+    def elements(self, node):
+        """(name, type) of the child elements, groups expanded, in order."""
+        found = []
+        for child in node:
+            if child.tag == XS + "element":
+                found.append((child.get("name") or self.local(child.get("ref")), self.local(child.get("type"))))
+            elif child.tag == XS + "group":
+                found += self.elements(self.groups[self.local(child.get("ref"))])
+            elif child.tag in (XS + "sequence", XS + "choice", XS + "all"):
+                found += self.elements(child)
+        return found
+
+    def kind(self, type_name, enums):
+        """The table kind of a simple type: 'enum ST_X', 'pct', 'coord',
+        'bool', 'hex', 'int', 'string', or '?'."""
+        if type_name in PERCENT:
+            return "pct"
+        if type_name in COORD:
+            return "coord"
+        if type_name in enums:
+            return "enum " + type_name
+        if type_name == "boolean":
+            return "bool"
+        if type_name == "hexBinary":
+            return "hex"
+        if type_name in INTEGERS:
+            return "int"
+        if type_name in ("string", "token"):
+            return "string"
+        node = self.simple.get(type_name)
+        if node is None:
+            return "?"
+        union = node.find(XS + "union")
+        if union is not None:
+            return "union of " + " ".join(self.local(m) for m in union.get("memberTypes", "").split())
+        restriction = node.find(XS + "restriction")
+        if restriction is not None and restriction.get("base"):
+            return self.kind(self.local(restriction.get("base")), enums)
+        return "?"
+
+
+def table_kind(row):
+    kind = "enum " + row.enum if row.kind == "enum" else row.kind
+    return {"uint": "int", "string-by-value": "string", "text": "string"}.get(kind, kind)
+
+
+def compare_types(family, schema, deviations, used):
+    """One line per difference between the table's types and the schema's."""
+    problems = []
+
+    def differ(key, message):
+        if key in deviations:
+            used.add(key)
+        else:
+            problems.append(message)
+
+    for name in family.type_order:
+        t = family.types[name]
+        node = schema.complex.get(name)
+        where = "%s:%d" % t.where
+        if node is None:
+            differ(name, "%s: %s is not a complex type of the schema" % (where, name))
+            continue
+        theirs_attrs = schema.attributes(node)
+        ours_attrs = [(row.local, row) for row in t.attrs]
+        if [n for n, _ in ours_attrs] != [n for n, _ in theirs_attrs]:
+            differ(name + "@", "%s: attributes of %s %s differ from the schema's %s"
+                   % (where, name, [n for n, _ in ours_attrs], [n for n, _ in theirs_attrs]))
+        theirs = dict(theirs_attrs)
+        for attr, row in ours_attrs:
+            if attr in theirs:
+                want = schema.kind(theirs[attr], family.enums)
+                if table_kind(row) != want:
+                    differ("%s.%s" % (name, attr), "%s:%d: %s.%s is %s, the schema's %s is %s"
+                           % (row.where[0], row.where[1], name, attr, table_kind(row), theirs[attr], want))
+        theirs_children = schema.elements(node)
+        ours_children = [row.local for row in t.children]
+        if ours_children != [n for n, _ in theirs_children]:
+            differ(name + "/", "%s: children of %s %s differ from the schema's %s"
+                   % (where, name, ours_children, [n for n, _ in theirs_children]))
+        theirs = dict(theirs_children)
+        for row in t.children:
+            if row.local not in theirs:
+                continue
+            key = "%s.%s" % (name, row.local)
+            if row.what == "child":
+                if row.type_name != theirs[row.local]:
+                    differ(key, "%s:%d: %s.%s is %s, the schema's is %s"
+                           % (row.where[0], row.where[1], name, row.local, row.type_name, theirs[row.local]))
+                continue
+            leaf = schema.complex.get(theirs[row.local])
+            vals = dict(schema.attributes(leaf)) if leaf is not None else {}
+            want = schema.kind(vals["val"], family.enums) if "val" in vals else "?"
+            if table_kind(row) != want:
+                differ(key, "%s:%d: leaf %s.%s is %s, the schema's %s val is %s"
+                       % (row.where[0], row.where[1], name, row.local, table_kind(row), theirs[row.local], want))
+    return problems
+
+
 def read_deviations(path):
     deviations = {}
     with open(path, encoding="utf-8") as f:
@@ -188,7 +335,20 @@ def main(argv):
             e, p = check_enums(os.path.join(HERE, enums), files, deviations, known)
             equal += e
             problems += p
-            if table:
+            if table in FULL:
+                try:
+                    family = bindgen.read_table(os.path.join(HERE, table))
+                    bindgen.resolve(family)
+                    used = set()
+                    lines = compare_types(family, Schema(files), deviations, used)
+                except bindgen.TableError as error:
+                    lines, used = [str(error)], set()
+                for line in lines:
+                    print(line)
+                known.update(used)
+                types_equal += len(family.type_order) - len(lines)
+                problems += len(lines)
+            elif table:
                 try:
                     e, p = check_types(os.path.join(HERE, table), files, deviations)
                 except bindgen.TableError as error:

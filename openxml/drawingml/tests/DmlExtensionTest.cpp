@@ -3,6 +3,7 @@
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/drawingml/DmlWriters.h"
 #include "openxml/drawingml/echo/DmlEcho.h"
+#include "openxml/drawingml/tests/DmlTestSupport.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
@@ -21,47 +22,12 @@
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
 
+using dmltest::Read;
+using dmltest::Write;
+
 namespace {
 
 const char* const kMain = "http://schemas.openxmlformats.org/drawingml/2006/main";
-
-void Read(const std::string& xml, const BindingType& type, EchoContext& context, EchoTree& tree)
-{
-    ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()), new EchoRootState(context, tree, type, NewEchoBuilder));
-}
-
-// A document whose root element is written by the given writer, with its
-// namespace declared.
-class Top : public WritingState
-{
-public:
-    Top(WritingState& root, const char* name)
-        : WritingState(false, 0, 0), m_root(root), m_name(name, name + std::char_traits<char>::length(name)) {}
-    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring&, bool) override
-    {
-        WriteChild(handler, nullptr, ORX::zvstring(), false, m_root, m_name, true);
-    }
-
-private:
-    WritingState& m_root;
-    ORX::zvstring m_name;
-};
-
-std::string Write(WritingState& root, const char* name)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    {
-        ExtendedSyOutputHandler handler(*f);
-        Top top(root, name);
-        top.Write(handler);
-    }
-    std::fclose(f);
-    std::string result(data, size);
-    std::free(data);
-    return result;
-}
 
 } // namespace
 
@@ -99,7 +65,7 @@ TEST(DmlExtensions, ListWithoutExtensionsWritesNothing)
     EchoTree tree;
     Read(std::string("<a:extLst xmlns:a='") + kMain + "'/>", CT_OfficeArtExtensionList_State::Type, context, tree);
     CT_OfficeArtExtensionList_Writer writer(EchoGeneratorCT_OfficeArtExtensionList(*tree.children.at(0)));
-    EXPECT_EQ("<?xml version=\"1.0\" standalone=\"yes\" ?>", Write(writer, "extLst"));
+    EXPECT_EQ("", Write(writer, "extLst"));
 }
 
 TEST(DmlExtensions, CapturedExtensionsRoundTrip)

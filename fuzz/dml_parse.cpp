@@ -1,0 +1,23 @@
+// Fuzz target: reading outside DrawingML through its one entry function,
+// which walks the whole part and reads every DrawingML element it meets with
+// the binding's recording builders.
+#include "openxml/drawingml/echo/DmlPartReader.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/xml/XmlBaseParser.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string journal;
+    try
+    {
+        DML::DrawMain::ReadDrawingMLPart(new ORX::OfficeOpenXML::XmlMemorySource(data, size), journal);
+    }
+    catch (CsException&)
+    {
+    }
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include "openxml/drawingml/echo/DmlPartReader.h"
+#include "openxml/drawingml/echo/DmlEcho.h"
+#include "openxml/drawingml/DmlStates.h"
+
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/EchoTree.h"
+#include "foundation/xml/Literals.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlName.h"
+
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ORX::OfficeOpenXML;
+
+namespace DML { namespace DrawMain {
+
+namespace {
+
+unsigned int Code(const char* ascii)
+{
+    unsigned short units[128];
+    std::size_t n = 0;
+    for (; ascii[n] && n < 128; ++n)
+        units[n] = static_cast<unsigned char>(ascii[n]);
+    return NameCode(units, n);
+}
+
+unsigned int MainNamespace()
+{
+    static const unsigned int code = Code("http://schemas.openxmlformats.org/drawingml/2006/main");
+    return code;
+}
+
+// Elements of other namespaces that are DrawingML types wherever they stand.
+struct ForeignEntry
+{
+    const char* ns;
+    const char* local;
+    const BindingType* type;
+};
+
+const ForeignEntry kForeign[] = {
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "xfrm", &CT_Transform2D_State::Type},
+};
+
+const BindingType* FindForeign(const XmlName& name)
+{
+    static const struct Coded { unsigned int ns, local; } * coded = [] {
+        static Coded codes[sizeof kForeign / sizeof kForeign[0]];
+        for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
+            codes[i] = {Code(kForeign[i].ns), Code(kForeign[i].local)};
+        return codes;
+    }();
+    for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
+        if (coded[i].ns == name.GetNamespace() && coded[i].local == name.GetLocalName())
+            return kForeign[i].type;
+    return nullptr;
+}
+
+struct ScanContext
+{
+    EchoContext echo;
+    std::vector<unsigned int> path;  // local names from the document element down
+
+    void PathLine()
+    {
+        std::string& out = echo.journal;
+        out += "#";
+        if (path.empty())
+            out += " /";
+        for (std::size_t i = 0; i < path.size(); ++i)
+        {
+            out += i == 0 ? " /" : "/";
+            const wchar_t* text = nullptr;
+            try
+            {
+                text = Literals::CrcToString(path[i]);
+            }
+            catch (CsException&)
+            {
+                // Past the bound of recorded names: the code stands for the name.
+            }
+            if (!text)
+            {
+                char code[12];
+                std::snprintf(code, sizeof code, "#%08x", path[i]);
+                out += code;
+                continue;
+            }
+            for (const wchar_t* p = text; *p; ++p)
+                out += *p < 0x80 ? static_cast<char>(*p) : '?';
+        }
+        out += '\n';
+    }
+};
+
+// Walks the elements that are no entry: each entry child is read with its
+// recording builder into a tree kept only until the next entry child.
+class ScanState : public ParsingState
+{
+public:
+    ScanState(ParsingHandler* handler, ParsingState* parent, ScanContext& context)
+        : ParsingState(handler, parent), m_context(context) {}
+
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        m_context.path.push_back(name.GetLocalName());
+        const BindingType* type = DrawingMLEntry(name);
+        if (!type)
+        {
+            new ScanState(m_handler, this, m_context);
+            return;
+        }
+        m_context.PathLine();
+        m_context.path.pop_back();
+        m_entry.reset(new EchoTree);
+        BindingTableState::changeState(NewEchoBuilder(*type, m_context.echo, *m_entry), *this, name, attributes,
+                                       *type);
+    }
+    void EndElement(const XmlName&) override
+    {
+        m_context.path.pop_back();
+        delete this;
+    }
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    ScanContext& m_context;
+    std::unique_ptr<EchoTree> m_entry;
+};
+
+} // namespace
+
+const BindingType* DrawingMLEntry(const XmlName& name)
+{
+    if (name.GetNamespace() != MainNamespace())
+        return FindForeign(name);
+    const EchoEntry* end = EchoEntries + EchoEntryCount;
+    const EchoEntry* e = std::lower_bound(EchoEntries, end, name.GetLocalName(),
+                                          [](const EchoEntry& a, unsigned int b) { return a.local < b; });
+    return e != end && e->local == name.GetLocalName() ? e->type : nullptr;
+}
+
+void ReadDrawingMLPart(XmlByteSource* source, std::string& journal, int32_t* errorLine)
+{
+    ChAutoPtr<XmlByteSource> held(source);
+    ScanContext context;
+    context.echo.journal.swap(journal);
+    struct Back
+    {
+        ScanContext& c;
+        std::string& j;
+        ~Back() { c.echo.journal.swap(j); }
+    } back{context, journal};
+    if (errorLine)
+        *errorLine = 0;
+    XmlBaseParser parser(new ScanState(nullptr, nullptr, context));
+    parser.openSource(held.releaseValue());
+    try
+    {
+        parser.Parse();
+    }
+    catch (...)
+    {
+        if (errorLine)
+            *errorLine = parser.ErrorLine();
+        throw;
+    }
+}
+
+} } // namespace DML::DrawMain

@@ -1,0 +1,25 @@
+#pragma once
+// Reading outside DrawingML for the command-line host, the tests and the fuzz
+// target: a whole XML part is walked, and every element that the binding
+// reads as one type wherever it stands is read with the recording builders.
+#include <cstdint>
+#include <string>
+
+namespace ORX { namespace OfficeOpenXML { class XmlByteSource; struct BindingType; class XmlName; } }
+
+namespace DML { namespace DrawMain {
+
+// Reads the part (taking the source): for each entry element met, the line
+// "# /<path of local names down to it>" and then the journal of every builder
+// call on it (one line each, values as the writers write them) are appended
+// to journal. Elements that are no entry are descended through. Throws
+// CsException 1 on malformed XML and on values the binding refuses; then
+// errorLine, when given, is the line where reading stopped (0 when unknown),
+// and journal holds what was read before.
+void ReadDrawingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& journal,
+                       int32_t* errorLine = nullptr);
+
+// The type an element is read as wherever it stands, or null.
+const ::ORX::OfficeOpenXML::BindingType* DrawingMLEntry(const ::ORX::OfficeOpenXML::XmlName& name);
+
+} } // namespace DML::DrawMain

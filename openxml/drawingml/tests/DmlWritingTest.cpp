@@ -1,0 +1,268 @@
+// Writing colours, points, sizes, transforms and preset geometry: what was
+// read written back by the tree generators, hand-made generators for the
+// order and lifetime of the calls, and the output against the schema.
+#include "openxml/drawingml/DmlChoice.h"
+#include "openxml/drawingml/DmlGenerators.h"
+#include "openxml/drawingml/DmlStates.h"
+#include "openxml/drawingml/DmlWriters.h"
+#include "openxml/drawingml/tests/DmlTestSupport.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace ORX::OfficeOpenXML;
+using namespace DML::DrawMain;
+
+namespace {
+
+ORX::zvstring Z(const char* ascii)
+{
+    return ORX::zvstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+std::string Ns()
+{
+    return std::string(" xmlns:a=\"") + dmltest::MainNs() + "\"";
+}
+
+// The fragment read as the type of the writer and written back by that
+// writer over the tree generator of what was read.
+template <class Writer, class Generator>
+std::string Echo(const char* xml, const BindingType& type, Generator* (*generator)(const EchoTree&), const char* name)
+{
+    std::string text = xml;
+    text.insert(text.find_first_of(" />"), std::string(" xmlns='") + dmltest::MainNs() + "'");
+    EchoContext context;
+    EchoTree tree;
+    dmltest::Read(text, type, context, tree);
+    Writer writer(generator(*tree.children.at(0)));
+    return dmltest::Write(writer, name);
+}
+
+std::string EchoTransform(const char* xml)
+{
+    return Echo<CT_Transform2D_Writer>(xml, CT_Transform2D_State::Type, EchoGeneratorCT_Transform2D, "xfrm");
+}
+std::string EchoGeometry(const char* xml)
+{
+    return Echo<CT_PresetGeometry2D_Writer>(xml, CT_PresetGeometry2D_State::Type, EchoGeneratorCT_PresetGeometry2D,
+                                            "prstGeom");
+}
+std::string EchoColor(const char* xml)
+{
+    return Echo<CT_Color_Writer>(xml, CT_Color_State::Type, EchoGeneratorCT_Color, "dk1");
+}
+
+int g_live = 0;  // hand-made generators and items alive
+
+struct Counted
+{
+    Counted() { ++g_live; }
+    ~Counted() { --g_live; }
+};
+
+class Guide : public iCT_GeomGuide_Generator, Counted
+{
+public:
+    Guide(const char* name, const char* fmla) : m_name(name), m_fmla(fmla) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_name_Attribute() override
+    {
+        return m_name ? ORX::ObjectOrNothing<ORX::zvstring>(Z(m_name)) : ORX::ObjectOrNothing<ORX::zvstring>();
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_fmla_Attribute() override { return Z(m_fmla); }
+
+private:
+    const char* m_name;
+    const char* m_fmla;
+};
+
+// Two guides, then null; records how many guides were alive at each request.
+struct GuideCalls
+{
+    int calls = 0;
+    std::string aliveAtRequest;
+};
+
+class Guides : public iCT_GeomGuideList_Generator, Counted
+{
+public:
+    explicit Guides(GuideCalls& seen) : m_seen(seen) {}
+    iCT_GeomGuide_Generator* Get_gd_Generator() override
+    {
+        m_seen.aliveAtRequest += std::to_string(g_live) + " ";
+        switch (m_seen.calls++)
+        {
+        case 0: return new Guide("adj", "val 25000");
+        case 1: return new Guide(nullptr, "*/ w 1 2");
+        default: return nullptr;
+        }
+    }
+
+private:
+    GuideCalls& m_seen;
+};
+
+class Geometry : public iCT_PresetGeometry2D_Generator, Counted
+{
+public:
+    Geometry(int prst, iCT_GeomGuideList_Generator* guides) : m_prst(prst), m_guides(guides) {}
+    ~Geometry() override { delete m_guides; }
+    iCT_GeomGuideList_Generator* Get_avLst_Generator() override
+    {
+        iCT_GeomGuideList_Generator* given = m_guides;
+        m_guides = nullptr;
+        return given;
+    }
+    ORX::ObjectOrNothing<ST_ShapeType::Values> Get_prst_Attribute() override
+    {
+        return static_cast<ST_ShapeType::Values>(m_prst);
+    }
+
+private:
+    int m_prst;
+    iCT_GeomGuideList_Generator* m_guides;
+};
+
+class Transform : public EG_ColorTransform_Choice, Counted
+{
+public:
+    void accept(EG_ColorTransform_Visitor&) override {}
+};
+
+// A scheme colour that gives two transform items, then null.
+class Scheme : public iCT_SchemeColor_Generator, Counted
+{
+public:
+    explicit Scheme(int* calls) : m_calls(calls) {}
+    EG_ColorTransform_Choice* Get_EG_ColorTransform_Choice_Generator() override
+    {
+        return (*m_calls)++ < 2 ? new Transform : nullptr;
+    }
+    ORX::ObjectOrNothing<ST_SchemeColorVal::Values> Get_val_Attribute() override { return ST_SchemeColorVal::accent1; }
+
+private:
+    int* m_calls;
+};
+
+class OnlyY : public iCT_Point2D_Generator
+{
+public:
+    ORX::ObjectOrNothing<int> Get_y_Attribute() override { return 0; }
+};
+
+class EmptyParts : public iCT_Transform2D_Generator
+{
+public:
+    iCT_Point2D_Generator* Get_off_Generator() override { return new iCT_Point2D_Generator; }
+    iCT_PositiveSize2D_Generator* Get_ext_Generator() override { return new iCT_PositiveSize2D_Generator; }
+};
+
+} // namespace
+
+TEST(DmlWriting, WhatWasReadIsWrittenBack)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        std::string (*echo)(const char* xml);
+        std::string expected;
+    } cases[] = {
+        {"transform: attributes first, then off and ext; measures written in EMU",
+         "<xfrm flipH='1' rot='600'><ext cx='3' cy='-4'/><off x='1in' y='2'/></xfrm>", EchoTransform,
+         "<a:xfrm" + Ns() + " rot=\"600\" flipH=\"1\"><a:off x=\"914400\" y=\"2\"></a:off>"
+         "<a:ext cx=\"3\" cy=\"-4\"></a:ext></a:xfrm>"},
+        {"a point that gives y only; an empty size leaves no trace", "<xfrm><off y='0'/><ext/></xfrm>",
+         EchoTransform,
+         "<a:xfrm" + Ns() + "><a:off y=\"0\"></a:off></a:xfrm>"},
+        {"preset geometry: prst, then the guides in order, each with what it has",
+         "<prstGeom prst='roundRect'><avLst><gd name='adj' fmla='val 25000'/><gd fmla='val 1'/></avLst></prstGeom>",
+         EchoGeometry,
+         "<a:prstGeom" + Ns() + " prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 25000\"></a:gd>"
+         "<a:gd fmla=\"val 1\"></a:gd></a:avLst></a:prstGeom>"},
+        {"an empty guide list leaves no trace", "<prstGeom prst='rect'><avLst/></prstGeom>",
+         EchoGeometry,
+         "<a:prstGeom" + Ns() + " prst=\"rect\"></a:prstGeom>"},
+        {"a colour element around its scheme colour; transforms have no item to write",
+         "<dk1><schemeClr val='accent1'><lumMod val='75000'/></schemeClr></dk1>", EchoColor, "<a:dk1" + Ns() + "><a:schemeClr val=\"accent1\"></a:schemeClr></a:dk1>"},
+        {"an sRGB colour has no item: nothing is written", "<dk1><srgbClr val='000000'/></dk1>",
+         EchoColor, ""},
+        {"a scheme colour with nothing to write: not even its parent", "<dk1><schemeClr/></dk1>",
+         EchoColor, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
+}
+
+TEST(DmlWriting, GeneratorCallsAndLifetimes)
+{
+    GuideCalls seen;
+    {
+        CT_PresetGeometry2D_Writer writer(new Geometry(ST_ShapeType::roundRect, new Guides(seen)));
+        EXPECT_EQ("<a:prstGeom" + Ns() + " prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 25000\"></a:gd>"
+                  "<a:gd fmla=\"*/ w 1 2\"></a:gd></a:avLst></a:prstGeom>",
+                  dmltest::Write(writer, "prstGeom"));
+    }
+    // Geometry and list alive at each request, and the previous guide.
+    EXPECT_EQ(3, seen.calls);
+    EXPECT_EQ("2 3 3 ", seen.aliveAtRequest);
+    EXPECT_EQ(0, g_live);
+
+    int calls = 0;
+    {
+        CT_SchemeColor_Writer writer(new Scheme(&calls));
+        EXPECT_EQ("<a:schemeClr" + Ns() + " val=\"accent1\"></a:schemeClr>", dmltest::Write(writer, "schemeClr"));
+    }
+    EXPECT_EQ(3, calls);
+    EXPECT_EQ(0, g_live);
+
+    CT_Point2D_Writer point(new OnlyY);
+    EXPECT_EQ("<a:off" + Ns() + " y=\"0\"></a:off>", dmltest::Write(point, "off"));
+    CT_Transform2D_Writer empty(new EmptyParts);
+    EXPECT_EQ("", dmltest::Write(empty, "xfrm"));
+    CT_Color_Writer none(nullptr);
+    EXPECT_EQ("", dmltest::Write(none, "dk1"));
+
+    // A shape type with no text: CsException 1, and nothing is left alive.
+    try
+    {
+        CT_PresetGeometry2D_Writer bad(new Geometry(187, new Guides(seen)));
+        dmltest::Write(bad, "prstGeom");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (CsException& e)
+    {
+        EXPECT_EQ(1, e.m_code);
+    }
+    EXPECT_EQ(0, g_live);
+}
+
+TEST(DmlWriting, OutputValidatesAgainstTheSchema)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("dmlxsd");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/data/shapes.pptx";
+    const std::string script = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/xsd_check.py";
+    auto save = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+        return dir + "/" + name;
+    };
+    const std::string xfrm = save("xfrm.xml", EchoTransform("<xfrm rot='5400000' flipV='1'><off x='1cm' y='-2'/><ext cx='3' cy='4'/></xfrm>"));
+    const std::string geometry = save(
+        "prstGeom.xml", EchoGeometry("<prstGeom prst='wedgeRectCallout'><avLst><gd name='adj1' fmla='val -20833'/>"
+                             "<gd name='adj2' fmla='val 62500'/></avLst></prstGeom>"));
+    const std::string colour =
+        save("dk1.xml", EchoColor("<dk1><schemeClr val='tx2'/></dk1>"));
+    const std::string unknown = save("bad.xml", "<a:prstGeom" + Ns() + " prst=\"noSuchShape\"></a:prstGeom>");
+
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, script, data, "spPr", xfrm, geometry}, dir + "/spPr.log"));
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, script, data, "dk1", colour}, dir + "/dk1.log"));
+    EXPECT_EQ(1, zvtest::runCommand({ZV_PYTHON, script, data, "spPr", unknown}, dir + "/bad.log"));
+}

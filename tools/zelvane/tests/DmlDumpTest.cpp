@@ -1,0 +1,95 @@
+// zelvane dml-dump: preset shapes and a theme that LibreOffice wrote, each
+// against an ElementTree reading of the same part, and one-line errors for
+// bad input.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Source(const std::string& relative)
+{
+    return std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/" + relative;
+}
+
+// Runs the dump, then the checker over what it printed against the reference.
+void CheckDump(const std::vector<std::string>& args, const char* mode, const std::string& reference)
+{
+    std::vector<std::string> all = {"dml-dump"};
+    all.insert(all.end(), args.begin(), args.end());
+    const HostResult dump = runHost(all);
+    ASSERT_EQ(0, dump.status) << dump.err;
+    EXPECT_EQ("", dump.err);
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/dump.txt") << dump.out;
+    const HostResult check = runProgram(ZV_PYTHON, {Source("dump_check.py"), mode, reference, dir + "/dump.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+} // namespace
+
+TEST(DmlDump, PresetShapesAgainstElementTree)
+{
+    const std::string preset = Source("data/presetShapeDefinitions.xml");
+    CheckDump({preset}, "shapes", preset);
+}
+
+TEST(DmlDump, ThemeColoursAgainstElementTree)
+{
+    const std::string package = Source("data/shapes.pptx");
+    CheckDump({package, "ppt/theme/theme1.xml"}, "theme", package);
+}
+
+TEST(DmlDump, ShowsThePathThenTheCalls)
+{
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/part.xml") << "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                                        " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n"
+                                        "<p:x><a:prstGeom prst='ellipse'/><p:xfrm rot='5'/></p:x></p:sld>";
+    const HostResult r = runHost({"dml-dump", dir + "/part.xml"});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("# /sld/x/prstGeom\nInitializeElement\nset_prst_Attribute ellipse\nFinishAttributes\nFinishChildren\n"
+              "# /sld/x/xfrm\nInitializeElement\nset_rot_Attribute 5\nFinishAttributes\nFinishChildren\n",
+              r.out);
+}
+
+TEST(DmlDump, BadInputGivesOneLine)
+{
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    const std::string head = "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                             " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n";
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<x>";
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        const char* error;
+    } cases[] = {
+        {"truncated.xml", head + "<a:prstGeom prst='rect'>\n<a:avLst>", "truncated.xml: malformed XML at line 3"},
+        {"scheme.xml", head + "\n<a:schemeClr val='accent9'/></p:sld>", "scheme.xml: malformed XML at line 3"},
+        {"flip.xml", head + "<p:xfrm flipH='yes'/></p:sld>", "flip.xml: malformed XML at line 2"},
+        {"long.xml", head + "<a:prstGeom prst='" + std::string(4 << 20, 'r') + "'/></p:sld>",
+         "long.xml: malformed XML at line 2"},
+        {"nested.xml", head + nested, "nested.xml: malformed XML at line 2"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(dir + "/" + c.name) << c.xml;
+        const HostResult r = runHost({"dml-dump", dir + "/" + c.name});
+        EXPECT_EQ(2, r.status) << c.name;
+        EXPECT_EQ("", r.out) << c.name;
+        EXPECT_EQ("zelvane: dml-dump: " + dir + "/" + c.error + "\n", r.err);
+    }
+    const HostResult member = runHost({"dml-dump", Source("data/shapes.pptx"), "ppt/x.xml"});
+    EXPECT_EQ(2, member.status);
+    EXPECT_EQ("zelvane: dml-dump: ppt/x.xml: no such member\n", member.err);
+    const HostResult notZip = runHost({"dml-dump", Source("data/shapes.fodp"), "ppt/x.xml"});
+    EXPECT_EQ(2, notZip.status);
+    EXPECT_EQ("zelvane: dml-dump: " + Source("data/shapes.fodp") + ": not a zip package\n", notZip.err);
+}
