@@ -195,8 +195,10 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     {
         // The reader fits its frame into the driver's units with one scale
         // for both axes, which leaves a strip of a bitmap whose units do not
-        // keep the frame's aspect: the frame is spread over every pixel, as
-        // LibreOffice stretches a picture over its shape.
+        // keep the frame's aspect: a picture's frame is spread over every
+        // pixel, as LibreOffice stretches a picture over its shape. A
+        // metafile is spread only over the strip that rounding to whole
+        // pixels leaves; one fitted into another aspect keeps its own.
         double fw = 0, fh = 0;
         if (pict)
         {
@@ -208,8 +210,11 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
         if (fw >= 1 && fh >= 1)
         {
             const double s = std::min(w / fw, h / fh);
-            kx = context.width() / (fw * s);
-            ky = context.height() / (fh * s);
+            if (pict || (w - fw * s < 1 && h - fh * s < 1))
+            {
+                kx = context.width() / (fw * s);
+                ky = context.height() / (fh * s);
+            }
         }
     }
     context.translateCTM(0, context.height());

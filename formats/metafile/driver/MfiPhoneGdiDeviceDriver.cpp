@@ -869,14 +869,17 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContex
 }
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
-    MfGdiDeviceContext&, const ChVector<CsPoint<double> >&, const CsColour& centreColour, const CsPoint<double>& centre,
-    const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>& colours,
-    const ChVector<double>& positions, const ChVector<double>&, const ChVector<double>&, double, double)
+    MfGdiDeviceContext&, const ChVector<CsPoint<double> >& boundary, const CsColour& centreColour,
+    const CsPoint<double>& centre, const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool,
+    const ChVector<CsColour>& colours, const ChVector<double>& positions, const ChVector<double>&,
+    const ChVector<double>&, double scaleX, double scaleY)
 {
     // Positions run from the boundary toward the focus: the colour of the
     // highest lies at the focus, that of the lowest on the boundary, the
     // others spread between; without a list the centre colour fills the
-    // shape.
+    // shape. Without a boundary the gradient is radial; with one, it runs
+    // from the box of the filled shape to that box scaled about the focus by
+    // the two scales (the centre colour fills the scaled box).
     std::vector<pg::Gradient::Stop> stops = stopsOf(colours, positions, true);
     if (stops.size() > 1 && stops.back().offset > stops.front().offset)
     {
@@ -892,7 +895,11 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
     b->setGradient(std::make_shared<pg::Gradient>(stops));
     const double fx = std::isfinite(centre[0]) ? std::min(1.0, std::max(0.0, centre[0])) : 0.5;
     const double fy = std::isfinite(centre[1]) ? std::min(1.0, std::max(0.0, centre[1])) : 0.5;
-    b->setRadialFocus(CsPoint<double>(fx, fy));
+    auto fraction = [](double v) { return std::isfinite(v) ? std::min(1.0, std::max(0.0, v)) : 0.0; };
+    if (boundary.m_count >= 3)
+        b->setRectangularFocus(CsPoint<double>(fx, fy), CsPoint<double>(fraction(scaleX), fraction(scaleY)));
+    else
+        b->setRadialFocus(CsPoint<double>(fx, fy));
     return b;
 }
 

@@ -20,7 +20,7 @@ monobrush.emf   a monochrome pattern brush filling with the background colour
                 set after it was made
 spacing.emf     text placed by spacing arrays far from the font's own
                 advances: left and right aligned, distances in pairs
-spacing.wmf     the same for WMF text: one distance per byte, of an array
+wmfspacing.wmf  the same for WMF text: one distance per byte, of an array
                 twice as long the first ones
 
 Prints the names written, one a line.
@@ -264,7 +264,7 @@ def spacing_wmf():
 PICTURES = {
     "dual.emf": dual, "tolerant.emf": tolerant_emf, "tolerantplaceable.wmf": tolerant_wmf, "resolution.pict": resolution,
     "fileheader.pict": file_header, "monobrush.emf": mono_brush, "spacing.emf": spacing_emf,
-    "spacing.wmf": spacing_wmf,
+    "wmfspacing.wmf": spacing_wmf,
 }
 
 
