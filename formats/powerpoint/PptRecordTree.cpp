@@ -2,7 +2,9 @@
 
 #include "formats/officeart/EshRecord.h"
 #include "formats/powerpoint/PptAtom.h"
+#include "formats/officeart/EshParserVisitor.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptParserVisitor.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdio>
@@ -95,4 +97,25 @@ std::string PptRecordTree::classColumn(const PptObjectFactory& factory, const En
         out += " clone-" + std::to_string(e.m_code);
     }
     return out;
+}
+
+std::unique_ptr<EshObject> PptRecordTree::parseEntry(const PptObjectFactory& factory, PptParserVisitor& parser,
+                                                     const Entry& entry)
+{
+    // The parser's own reading of the header decides the container flag.
+    EshHeader header = entry.header;
+    if (header.m_recordType == 0x138B)
+        header.m_version = EshHeader::ContainerVersion;
+    std::unique_ptr<EshObject> made(factory.createObject(header.m_recordType, header.m_version));
+    EshRecord* record = dynamic_cast<EshRecord*>(made.get());
+    if (!record)
+        return made;
+    record->setHeader(header);
+    const uint16_t type = header.m_recordType;
+    const bool officeArt = type >= 0xF000 && type <= 0xF122;
+    if (officeArt && parser.getEshParser())
+        record->accept(*parser.getEshParser());
+    else
+        record->accept(parser);
+    return made;
 }

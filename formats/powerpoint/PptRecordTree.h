@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "formats/officeart/EshHeader.h"
@@ -9,7 +10,9 @@
 // record headers alone: a record of version 15 is a container whose body is
 // its children, any other record is an atom. Nothing is allocated by a length
 // from the stream: the walk keeps offsets into the bytes it is given.
+class EshObject;
 class PptObjectFactory;
+class PptParserVisitor;
 
 class PptRecordTree
 {
@@ -52,4 +55,9 @@ public:
     // An OfficeArt type for which no object is made gives " -" (with clone
     // " - clone-none").
     static std::string classColumn(const PptObjectFactory& factory, const Entry& entry, bool clone);
+    // The factory object of the entry's header with its body read by the
+    // parser, whose stream holds the walked bytes. OfficeArt records go to
+    // the parser's OfficeArt parser. A failed read throws its CsException.
+    static std::unique_ptr<EshObject> parseEntry(const PptObjectFactory& factory, PptParserVisitor& parser,
+                                                 const Entry& entry);
 };

@@ -23,6 +23,15 @@ public:
     {
         m_type.call(m_builder, m_row.slot, BindingTableState::Convert(m_row.valueKind, m_row.values, text));
     }
+    // The row's default when the leaf had no "val".
+    void Absent()
+    {
+        if (m_row.leafDefault < 0)
+            return;
+        static const ORX::zvstring kEmpty;
+        const BindingValue v = {&kEmpty, m_row.leafDefault, 0.0};
+        m_type.call(m_builder, m_row.slot, v);
+    }
 
 private:
     const BindingType& m_type;
@@ -30,8 +39,29 @@ private:
     const BindingChild& m_row;
 };
 
-typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> ValLeaf;
+struct RowDefault
+{
+    static void Deliver(TextFunctor& functor) { static_cast<LeafFunctor&>(functor).Absent(); }
+};
+
+typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor, RowDefault> ValLeaf;
 typedef SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> TextLeaf;
+
+// The attribute of a prefixed row: by its prefix as written, or by its
+// namespace when the row names namespaces.
+AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, const BindingAttribute& a)
+{
+    for (AttributeList::const_iterator it = attributes.begin(); it != attributes.end(); ++it)
+    {
+        const XmlName& name = it->first;
+        if (name.GetLocalName() != a.local)
+            continue;
+        const unsigned int ns = name.GetNamespace();
+        if (name.GetPrefix() == a.prefix || (ns != 0 && (ns == a.namespaces[0] || ns == a.namespaces[1])))
+            return it;
+    }
+    return attributes.end();
+}
 
 } // namespace
 
@@ -83,8 +113,8 @@ void BindingTableState::Initialize(const XmlName& name, const AttributeList& att
     for (uint16_t i = 0; i < m_type.attributeCount; ++i)
     {
         const BindingAttribute& a = m_type.attributes[i];
-        AttributeList::const_iterator it = a.prefix ? GetAttributeIter(attributes, a.prefix, a.local)
-                                                    : GetAttributeIter(attributes, a.local);
+        AttributeList::const_iterator it =
+            a.prefix ? FindPrefixed(attributes, a) : GetAttributeIter(attributes, a.local);
         if (it != attributes.end())
             m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
     }
@@ -145,6 +175,48 @@ void BindingTableState::changeState(Builder* builder, ParsingState& parent, cons
                                     const AttributeList& attributes, const BindingType& type)
 {
     ParsingState::changeState(builder, parent, name, attributes, &MakeState, &type);
+}
+
+BindingRootState::~BindingRootState()
+{
+    delete m_builder;
+    m_builder = nullptr;
+}
+
+void BindingRootState::SetRootBuilder(Builder* builder)
+{
+    if (builder != m_builder)
+        delete m_builder;
+    m_builder = builder;
+}
+
+void BindingRootState::Initialize(const XmlName& name, const AttributeList&)
+{
+    if (!m_builder)
+        return;
+    m_builder->InitializeElement(name);
+    m_builder->FinishAttributes();
+}
+
+void BindingRootState::StartElement(const XmlName& name, const AttributeList& attributes)
+{
+    if (m_builder && name.GetLocalName() == m_local)
+        BindingTableState::changeState(m_getter(m_builder), *this, name, attributes, m_type);
+    else
+        changeToSkipState(name, attributes);
+}
+
+void BindingRootState::EndElement(const XmlName& name)
+{
+    if (m_builder)
+        m_builder->FinishChildren(name);
+    delete this;
+}
+
+void BindingRootState::CharacterData(const ORX::zvstring& text)
+{
+    if (m_builder)
+        m_builder->Contents(text);
 }
 
 } } // namespace ORX::OfficeOpenXML

@@ -44,7 +44,10 @@ typedef Builder* (*BindingCall)(Builder* builder, unsigned int slot, const Bindi
 typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingState* parent);
 
 // One attribute of a type, in the order of the type's setters. With a prefix
-// code, an attribute matches only under that prefix (r:id).
+// code, an attribute matches only under that prefix (r:id), or, where
+// namespace codes are given, under any prefix bound to one of them (the
+// relationships namespace, transitional or strict); the first match in
+// document order wins.
 struct BindingAttribute
 {
     unsigned int local;
@@ -52,6 +55,7 @@ struct BindingAttribute
     uint16_t slot;
     BindingValueKind kind;
     const EnumTable* values;
+    unsigned int namespaces[2];
 };
 
 enum BindingChildKind : uint8_t
@@ -62,7 +66,9 @@ enum BindingChildKind : uint8_t
 };
 
 // One child element of a type. A state child names its state's type; a leaf
-// names the value kind of its setter.
+// names the value kind of its setter. A value leaf without "val" delivers
+// leafDefault (a bool or enumeration value) at its end tag, or nothing when
+// leafDefault is negative.
 struct BindingChild
 {
     unsigned int local;
@@ -71,6 +77,7 @@ struct BindingChild
     BindingValueKind valueKind;
     const BindingType* type;
     const EnumTable* values;
+    int16_t leafDefault;
 };
 
 struct BindingType
@@ -125,7 +132,47 @@ private:
     Builder* m_builder;
 };
 
+// The entry state of a part: it takes the document element when its local
+// name is the expected one (whatever its namespace) and enters it as the type
+// with the builder that the root builder's one getter gives; any other
+// element, and every element without a root builder, is skipped. It owns the
+// root builder.
+class BindingRootState : public ParsingState
+{
+public:
+    typedef Builder* (*RootGetter)(Builder* root);
+    BindingRootState(ParsingHandler* handler, ParsingState* parent, unsigned int local, const BindingType& type,
+                     RootGetter getter)
+        : ParsingState(handler, parent), m_local(local), m_type(type), m_getter(getter), m_builder(nullptr) {}
+    ~BindingRootState() override;
+
+    void Initialize(const XmlName& name, const AttributeList& attributes) override;
+    void StartElement(const XmlName& name, const AttributeList& attributes) override;
+    void EndElement(const XmlName& name) override;
+    void CharacterData(const ORX::zvstring& text) override;
+
+protected:
+    // Takes the root builder (a previous one is deleted).
+    void SetRootBuilder(Builder* builder);
+
+private:
+    unsigned int m_local;
+    const BindingType& m_type;
+    RootGetter m_getter;
+    Builder* m_builder;
+};
+
 } } // namespace ORX::OfficeOpenXML
+
+// The entry state of a part whose document level is R (generated <Family>States.h):
+// constructed with handler and parent, given its builder by SetBuilder.
+#define ZV_BINDING_ROOT_STATE(R)                                                                            \
+    class R##_State : public ::ORX::OfficeOpenXML::BindingRootState                                        \
+    {                                                                                                       \
+    public:                                                                                                 \
+        R##_State(::ORX::OfficeOpenXML::ParsingHandler* handler, ::ORX::OfficeOpenXML::ParsingState* parent); \
+        void SetBuilder(i##R##_Builder* builder);                                                          \
+    }
 
 // The state class of a generated type CT_X, declared in the generated
 // <Family>States.h: its constructor, NewL (allocates a state, current at

@@ -1,5 +1,6 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/LeafWriter.h"
 
 #include "foundation/base/ChAutoPtr.h"
 
@@ -62,17 +63,30 @@ bool BindingSlot::Hex(const ORX::ObjectOrNothing<unsigned int>& v)
     return true;
 }
 
+bool BindingSlot::Hex(const ORX::ObjectOrNothing<unsigned int>& v, unsigned int width)
+{
+    if (!v.hasValue())
+        return false;
+    text = HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(*v.get(), width);
+    return true;
+}
+
 BindingWriteStep::BindingWriteStep(ExtendedSyOutputHandler& handler, BindingTableWriter& parent,
                                    const ORX::zvstring& parentName, bool parentDeclare,
                                    const ORX::zvstring& childName, bool childDeclare, bool repeat,
-                                   unsigned int slot)
+                                   unsigned int slot, bool force)
     : m_handler(handler), m_parent(parent), m_parentName(parentName), m_parentDeclare(parentDeclare),
-      m_childName(childName), m_childDeclare(childDeclare), m_repeat(repeat), m_slot(slot)
+      m_childName(childName), m_childDeclare(childDeclare), m_repeat(repeat), m_slot(slot), m_force(force)
 {
 }
 
 GeneratorBase* BindingWriteStep::Run(WritingState& child)
 {
+    if (m_force)
+    {
+        child.SetParent(&m_parent, &m_parentName, m_parentDeclare);
+        child.StartElement(m_handler, m_childName, m_childDeclare);
+    }
     WritingState::WriteChild(m_handler, &m_parent, m_parentName, m_parentDeclare, child, m_childName,
                              m_childDeclare);
     return m_repeat ? m_parent.NextChild(m_slot) : nullptr;
@@ -139,7 +153,7 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
     {
         const BindingWriterChild& c = m_type->children[i];
         BindingSlot first;
-        m_type->call(m_generator, c.slot, first);
+        const bool present = m_type->call(m_generator, c.slot, first);
         if (c.kind == kWriteChoice || c.kind == kWriteChoices)
         {
             ChAutoPtr<BindingChoice> item(first.choice);
@@ -157,9 +171,28 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
+        if (c.kind == kWriteCharData)
+        {
+            // Present text, the empty text too, starts the element.
+            if (present)
+            {
+                StartElement(handler, name, declareNamespaces);
+                handler.Generator().CharactersL(first.text);
+            }
+            continue;
+        }
         const ORX::zvstring childName = Ascii(c.name);
+        if (c.kind == kWriteLeaf || c.kind == kWriteTextLeaf)
+        {
+            if (present)
+            {
+                LeafWriter leaf(*this, first.text, c.kind == kWriteTextLeaf);
+                WriteChild(handler, this, name, declareNamespaces, leaf, childName, c.declare);
+            }
+            continue;
+        }
         BindingWriteStep step(handler, *this, name, declareNamespaces, childName, c.declare,
-                              c.kind == kWriteRepeated, c.slot);
+                              c.kind == kWriteRepeated, c.slot, c.force);
         GeneratorBase* generator = first.generator;
         while (generator)
             generator = c.write(step, generator);

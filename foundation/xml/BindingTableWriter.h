@@ -38,6 +38,8 @@ public:
     bool Value(const ORX::ObjectOrNothing<bool>& v);
     bool Value(const ORX::ObjectOrNothing<double>& v);
     bool Hex(const ORX::ObjectOrNothing<unsigned int>& v);
+    // Zero-filled to width digits (ARGB colours: always eight).
+    bool Hex(const ORX::ObjectOrNothing<unsigned int>& v, unsigned int width);
     template <class E>
     bool Enum(const ORX::ObjectOrNothing<E>& v, const wchar_t* const* texts)
     {
@@ -68,7 +70,7 @@ class BindingWriteStep
 public:
     BindingWriteStep(ExtendedSyOutputHandler& handler, BindingTableWriter& parent, const ORX::zvstring& parentName,
                      bool parentDeclare, const ORX::zvstring& childName, bool childDeclare, bool repeat,
-                     unsigned int slot);
+                     unsigned int slot, bool force = false);
     GeneratorBase* Run(WritingState& child);
 
 private:
@@ -80,6 +82,7 @@ private:
     bool m_childDeclare;
     bool m_repeat;
     unsigned int m_slot;
+    bool m_force;
 };
 
 // Builds a child's writer on the generator (which it takes) and runs the step.
@@ -101,6 +104,9 @@ enum BindingWriterChildKind : uint8_t
     kWriteRepeated,
     kWriteChoice,
     kWriteChoices,  // a choice group that may repeat
+    kWriteLeaf,     // a value leaf: the slot's text as its "val"
+    kWriteTextLeaf, // a text element: the slot's text, space-preserving
+    kWriteCharData, // the element's own text, after its attributes
 };
 
 struct BindingWriterChild
@@ -109,6 +115,7 @@ struct BindingWriterChild
     BindingWriterChildKind kind;
     const char* name;  // the element's local name; null for choice groups
     bool declare;
+    bool force;        // each element of the row is started, even with nothing to write
     BindingChildWrite write;
     BindingChoiceAccept accept;
 };

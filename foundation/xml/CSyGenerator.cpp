@@ -23,7 +23,7 @@ void MSyOutputHandler::WriteL(const zvstring&, bool)
 {
 }
 
-void AppendEscapedXmlText(zvstring& out, const zvstring& text)
+void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
 {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i)
@@ -36,6 +36,19 @@ void AppendEscapedXmlText(zvstring& out, const zvstring& text)
         case '\'': appendAscii(out, "&apos;"); continue;
         case '<': appendAscii(out, "&lt;"); continue;
         case '>': appendAscii(out, "&gt;"); continue;
+        // A reader turns a raw CR (and in attribute values TAB and LF too)
+        // into LF or a blank: character references keep them.
+        case 0x0D: appendAscii(out, "&#13;"); continue;
+        case 0x09:
+            if (!attribute)
+                break;
+            appendAscii(out, "&#9;");
+            continue;
+        case 0x0A:
+            if (!attribute)
+                break;
+            appendAscii(out, "&#10;");
+            continue;
         default: break;
         }
         if (u < 0x20)
@@ -165,7 +178,7 @@ void CSyGeneratorBase::SetAttributeL(const zvstring& prefix, const zvstring& nam
     }
     m_buffer += name;
     appendAscii(m_buffer, "=\"");
-    AppendEscapedXmlText(m_buffer, value);
+    AppendEscapedXmlText(m_buffer, value, true);
     m_buffer.push_back('"');
 }
 

@@ -98,7 +98,9 @@ private:
 // Appends the text with the five markup characters escaped (&quot; &amp;
 // &apos; &lt; &gt;) and every code unit that XML 1.0 does not allow (controls
 // other than TAB, LF and CR, U+FFFE, U+FFFF, unpaired surrogates) replaced
-// by U+FFFD, so that the output always parses.
-void AppendEscapedXmlText(zvstring& out, const zvstring& text);
+// by U+FFFD, so that the output always parses. CR is written "&#13;", and in
+// an attribute value (attribute true) TAB and LF as "&#9;" and "&#10;", since
+// a reader normalises them when they stand raw.
+void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute = false);
 
 } // namespace ORX

@@ -1,6 +1,10 @@
 #include "foundation/xml/DescriptorConverter.h"
+
 #include "foundation/base/CsException.h"
 #include "foundation/engine/NumberText.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -104,8 +108,23 @@ double DescriptorConverter<double>::convertFromDescriptor(const ORX::zvstring& t
 
 ORX::zvstring DescriptorConverter<double>::convertToDescriptor(double value)
 {
+    // "%f" as long as it reads back as the same number; otherwise it would
+    // lose digits (a tint of -0.249977111117893, or 1e-7) on every save, and
+    // the shortest exact form of "%.15g", "%.16g", "%.17g" is written.
     ORX::zvstring s;
     ORX::AppendNumber(s, value);
+    if (!std::isfinite(value) || convertFromDescriptor(s) == value)
+        return s;
+    for (int digits = 15; digits <= 17; ++digits)
+    {
+        // to_chars is independent of the process locale, as "%f" above is.
+        char text[32];
+        const std::to_chars_result r =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+        s.assign(text, r.ptr);
+        if (convertFromDescriptor(s) == value)
+            break;
+    }
     return s;
 }
 

@@ -110,7 +110,9 @@ class DescriptorConverter<double>
 {
 public:
     static double convertFromDescriptor(const ORX::zvstring& text);
-    static ORX::zvstring convertToDescriptor(double value);  // "%f"
+    // "%f" when that reads back as the same number, else the shortest exact
+    // "%.15g", "%.16g" or "%.17g".
+    static ORX::zvstring convertToDescriptor(double value);
 };
 
 template <>

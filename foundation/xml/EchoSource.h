@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <string>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -18,16 +19,31 @@ public:
 
     // The recorded element when the node was captured, else null.
     const XmlNode* Captured() const { return m_node.captured ? &m_node.node : nullptr; }
+    // The element's text, every piece given to Contents joined.
+    ORX::ObjectOrNothing<ORX::zvstring> Contents() const { return m_node.contents; }
     // The value the setter of a reading slot received, or null.
     const EchoValue* Value(unsigned int slot) const;
     // The next child made by one of the reading slots, after the one the
     // previous call with the same cursor gave; null after the last.
     const EchoTree* Next(unsigned int cursor, std::initializer_list<unsigned int> slots);
+    // The value of the next leaf read by the leaf setter of a reading slot.
+    const EchoValue* Leaf(unsigned int cursor, unsigned int slot);
 
 private:
     const EchoTree& m_node;
     std::map<unsigned int, std::size_t> m_cursors;
 };
+
+class WritingState;
+
+// A whole document (declaration and one element) whose element the writer
+// writes under the name, with its namespaces declared, as the writers of a
+// part's root do; the text in UTF-8. Any type read through EchoRootState can
+// be written back this way through its tree generator.
+std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name);
+// A whole part written by a root writer (which writes its document element
+// itself), in UTF-8.
+std::string WriteEchoDocument(WritingState& rootWriter);
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v);
 ORX::ObjectOrNothing<int> EchoInt(const EchoValue* v);

@@ -110,6 +110,12 @@ void EchoLink::Hex(unsigned int slot, unsigned int value)
     Record(slot, kValueHex, value, 0.0, text, Narrow(text));
 }
 
+void EchoLink::Hex8(unsigned int slot, unsigned int value)
+{
+    ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 8);
+    Record(slot, kValueHex, value, 0.0, text, Narrow(text));
+}
+
 void EchoLink::Bool(unsigned int slot, bool value)
 {
     ORX::zvstring text = DescriptorConverter<bool>::convertToDescriptor(value);

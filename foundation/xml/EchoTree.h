@@ -11,7 +11,8 @@
 //   set_<name>_Attribute <value>           also Set_<name>_Leaf <value>
 //   Get<name>Builder                       also when the getter gives null
 // Values are written as the writers write them: decimal numbers, hexadecimal
-// in upper case ("%04X" below 0x10000, else "%08X"), "1"/"0", enumeration
+// in upper case ("%04X" below 0x10000, else "%08X"; eight digits always for
+// ARGB colours), "1"/"0", enumeration
 // texts, and texts quoted as the XML event dump quotes them.
 #include "foundation/xml/XmlNode.h"
 
@@ -81,6 +82,7 @@ public:
     void Int(unsigned int slot, int value);
     void Unsigned(unsigned int slot, unsigned int value);
     void Hex(unsigned int slot, unsigned int value);
+    void Hex8(unsigned int slot, unsigned int value);  // eight digits, as ARGB colours are written
     void Bool(unsigned int slot, bool value);
     void Double(unsigned int slot, double value);
     void Enum(unsigned int slot, int value, const wchar_t* const* texts);

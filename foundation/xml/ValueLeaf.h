@@ -35,34 +35,59 @@ private:
 // The code of the local name "val", which holds the value of a SimpleLeaf.
 unsigned int ValAttributeCode();
 
+// What a value leaf without "val" delivers at its end tag: nothing, or the
+// value of its schema type's default (a bool leaf true, an underline leaf
+// "single"). The default is a property of the leaf's instance, since other
+// leaves of the same value type (DrawingML int leaves) deliver nothing.
+struct NoLeafDefault
+{
+    template <class Functor>
+    static void Deliver(Functor&) {}
+};
+
+template <class T, T Value>
+struct LeafDefault
+{
+    template <class Functor>
+    static void Deliver(Functor& functor) { functor(Value); }
+};
+
 // A leaf whose value is its attribute "val" (matched by local name alone),
 // converted by Converter and delivered during the start tag; without "val"
-// nothing is delivered. Text is ignored.
-template <class Converter, class Functor>
+// the Default policy decides at the end tag. Text is ignored.
+template <class Converter, class Functor, class Default = NoLeafDefault>
 class SimpleLeaf : public ParsingState
 {
 public:
     // Owns the functor from now on.
     SimpleLeaf(ParsingHandler* handler, ParsingState* parent, Functor* functor)
-        : ParsingState(handler, parent), m_functor(functor) {}
+        : ParsingState(handler, parent), m_functor(functor), m_seen(false) {}
     ~SimpleLeaf() override { delete m_functor; }
 
     void Initialize(const XmlName&, const AttributeList& attributes) override
     {
         AttributeList::const_iterator it = GetAttributeIter(attributes, ValAttributeCode());
-        if (it != attributes.end())
-            (*m_functor)(Converter::convertFromDescriptor(it->second));
+        if (it == attributes.end())
+            return;
+        m_seen = true;
+        (*m_functor)(Converter::convertFromDescriptor(it->second));
     }
     // An element inside a leaf is skipped with everything in it.
     void StartElement(const XmlName& name, const AttributeList& attributes) override
     {
         changeToSkipState(name, attributes);
     }
-    void EndElement(const XmlName&) override { delete this; }
+    void EndElement(const XmlName&) override
+    {
+        if (!m_seen)
+            Default::Deliver(*m_functor);
+        delete this;
+    }
     void CharacterData(const ORX::zvstring&) override {}
 
 private:
     Functor* m_functor;
+    bool m_seen;
 };
 
 // A leaf whose value is its text: every piece is collected, and the whole

@@ -21,6 +21,14 @@ const ORX::zvstring& EmptyName()
     return empty;
 }
 
+bool IsLayoutOnly(const ORX::zvstring& text)
+{
+    for (unsigned short u : text)
+        if (u != 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
+            return false;
+    return true;
+}
+
 const ORX::zvstring& XmlPrefix()
 {
     static const ORX::zvstring xml(L"xml");
@@ -89,13 +97,18 @@ void WritingState::SetOverride(WritingState* writer)
     m_override = writer;
 }
 
+void WritingState::StartParent(ExtendedSyOutputHandler& handler)
+{
+    if (m_parent && !m_parent->m_started)
+        m_parent->StartElement(handler, m_parentName ? *m_parentName : EmptyName(), m_parentDeclare);
+}
+
 void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
                                 bool declareNamespaces)
 {
     if (m_started)
         return;
-    if (m_parent && !m_parent->m_started)
-        m_parent->StartElement(handler, m_parentName ? *m_parentName : EmptyName(), m_parentDeclare);
+    StartParent(handler);
     m_started = true;
     ORX::CSyGenerator& generator = handler.Generator();
     if (m_override)
@@ -201,7 +214,10 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
         DeclarePrefix(handler, prefix, NameText(attributeName.GetNamespace()));
         generator.SetAttributeL(prefix, local, attribute.second);
     }
-    if (!node.Text().empty())
+    // White space alone between recorded child elements is layout: the
+    // generator begins every element on a new line itself, so writing it too
+    // would add a line feed inside the element on every save.
+    if (!node.Text().empty() && !(IsLayoutOnly(node.Text()) && !node.Children().empty()))
         generator.CharactersL(node.Text());
     for (const XmlNode::Child& child : node.Children())
     {

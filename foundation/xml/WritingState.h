@@ -51,7 +51,12 @@ public:
                            const ORX::zvstring& parentName, bool parentDeclare, WritingState& child,
                            const ORX::zvstring& childName, bool childDeclare);
 
+    // Starts the parent writer (and its missing ancestors) when it has not
+    // started yet, for content written without a start tag of its own.
+    void StartParent(ExtendedSyOutputHandler& handler);
+
     bool IsStarted() const { return m_started; }
+    bool HasPrefix() const { return m_hasPrefix; }
     unsigned int GetPrefixCode() const { return m_prefixCode; }
     unsigned int GetNamespaceCode() const { return m_namespaceCode; }
 

@@ -25,36 +25,55 @@ group, indented it uses one:
 
   family NAMESPACE PREFIX FOLDER   C++ namespace (A::B), file prefix, folder
   writer BASE HEADER               the base class of the family's writers
-  prefix P NAMESPACE               the namespace of attributes written P:NAME
+  prefix P NAMESPACE [ALIAS...]    the namespace of attributes written P:NAME;
+                                   the aliases are further namespaces that
+                                   reading takes as the same (strict names)
   enums FILE                       the enumeration file (relative to the table)
   import FILE                      another family's table: its types may be
                                    children here
+  root NAME CT_X                   the entry of a part whose document element
+                                   NAME is read and written as CT_X: a root
+                                   state NAME_State with builder iNAME_Builder
+                                   (one getter), and for a written CT_X the
+                                   root writer NAME_Writer on iNAME_Generator
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
-    attr [P:]NAME KIND [prefix P]  an attribute; with 'prefix P' it is matched
+    attr [P:]NAME KIND [prefix P [namespace]]
+                                   an attribute; with 'prefix P' it is matched
                                    by that prefix too and its operation is
-                                   named P_NAME
+                                   named P_NAME; with 'namespace' also by the
+                                   namespace of P (or an alias) under any prefix
+    text NAME                      the element's text: the generator's first
+                                   slot Get_NAME_CharData, written after the
+                                   attributes and before the children
     child NAME CT_Y [FLAGS]        a child element of a complex type; for
                                    writing, 'repeat' (may occur more than
                                    once), 'declare' (written with its
                                    namespace declared), 'item' (in a choice
-                                   group: an alternative that can be written)
+                                   group: an alternative that can be written),
+                                   'start' (each element is started, so an
+                                   entry with nothing to write stays in place)
     leaf NAME KIND                 a child element whose value is its 'val'
-                                   attribute (KIND 'text': its text)
+                                   attribute (KIND 'text': its text); a bool
+                                   leaf without 'val' gives true, an enum leaf
+                                   its type's 'leaf-default' text, others nothing
     group NAME [choice|choices]    the rows of a group, at this place; for
                                    writing, a choice group asked once or
                                    until it gives nothing
     write                          the type has a writer and a generator
     defaults                       its generator has default bodies
+    nullbuilder                    a builder iCT_X_Builder_Default that
+                                   takes every value and gives no child
     norow NAME                     a child its writer never asks for
 
-  KIND is string, string-by-value, int, uint, hex, bool, double or
-  'enum ST_X'.
+  KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
+  written with eight digits), bool, double or 'enum ST_X'.
 
 Enumeration file: 'enum ST_X' starts a type; the following lines hold its
 value texts in value order, separated by blanks; 'alias TEXT = TEXT' lets
-reading accept the first text as the value of the second.
+reading accept the first text as the value of the second; 'leaf-default
+TEXT' is the value a leaf of the type gives when it has no 'val'.
 
 A table with an unknown type, group or enumeration, a child code twice in one
 type, two names with one code, or a malformed line stops with one message
@@ -78,6 +97,7 @@ KINDS = {
     "int": ("int", "kValueInt", "Int", "static_cast<int>(v.number)"),
     "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
+    "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
 }
@@ -141,6 +161,8 @@ class ComplexType:
         self.children = []
         self.write = False
         self.defaults = False
+        self.nullbuilder = False
+        self.text = None      # the name of the text content's simple type
         self.norows = []
 
 
@@ -151,6 +173,7 @@ class Family:
         self.prefix = None
         self.folder = None
         self.enums = {}       # name -> (texts, aliases{text: value}, where)
+        self.enum_defaults = {}  # name -> value a leaf without 'val' gives
         self.enum_order = []
         self.groups = {}      # name -> (where, rows)
         self.types = {}
@@ -158,8 +181,10 @@ class Family:
         self.imports = []
         self.writer_base = None
         self.prefixes = {}    # attribute prefix -> namespace name
+        self.prefix_aliases = {}  # attribute prefix -> further namespaces read as it
         self.writer_header = None
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
+        self.roots = []       # (where, element name, type name)
 
 
 def identifier_ok(name):
@@ -202,6 +227,11 @@ def read_enums(path, family):
             if words[1] in texts or words[1] in aliases:
                 fail(where, "text %r of %s given twice" % (words[1], current))
             aliases[words[1]] = texts.index(words[3])
+        elif words[0] == "leaf-default":
+            texts = family.enums[current][0]
+            if len(words) != 2 or words[1] not in texts:
+                fail(where, "expected 'leaf-default TEXT' with a value text of %s" % current)
+            family.enum_defaults[current] = texts.index(words[1])
         else:
             texts, aliases, _ = family.enums[current]
             for w in words:
@@ -247,9 +277,10 @@ def read_table(path, seen=None):
                 fail(where, "expected 'family NAMESPACE PREFIX FOLDER'")
             family.namespace, family.prefix, family.folder = words[1:]
         elif head == "prefix":
-            if len(words) != 3:
-                fail(where, "expected 'prefix PREFIX NAMESPACE'")
+            if len(words) < 3:
+                fail(where, "expected 'prefix PREFIX NAMESPACE [ALIAS...]'")
             family.prefixes[words[1]] = words[2]
+            family.prefix_aliases[words[1]] = words[3:]
         elif head == "writer":
             if len(words) != 3:
                 fail(where, "expected 'writer BASE-CLASS HEADER'")
@@ -258,6 +289,12 @@ def read_table(path, seen=None):
             if len(words) != 2:
                 fail(where, "expected 'enums FILE'")
             read_enums(os.path.join(os.path.dirname(path), words[1]), family)
+        elif head == "root":
+            if len(words) != 3 or not identifier_ok(words[1]) or not identifier_ok(words[2]):
+                fail(where, "expected 'root NAME CT_TYPE'")
+            if any(r[1] == words[1] for r in family.roots):
+                fail(where, "root %s defined twice" % words[1])
+            family.roots.append((where, words[1], words[2]))
         elif head == "import":
             if len(words) != 2:
                 fail(where, "expected 'import FILE'")
@@ -286,17 +323,21 @@ def read_table(path, seen=None):
                     fail(where, "expected 'attr NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
                 prefix = None
+                by_namespace = False
                 if rest:
-                    if len(rest) != 2 or rest[0] != "prefix":
+                    if len(rest) not in (2, 3) or rest[0] != "prefix" or rest[2:] not in ([], ["namespace"]):
                         fail(where, "unexpected %r" % " ".join(rest))
                     prefix = rest[1]
+                    by_namespace = len(rest) == 3
                 if kind == "text":
                     fail(where, "'text' is a leaf kind")
                 check_qname(where, words[1])
-                rows.append(Row(where, "attr", words[1], kind, enum, prefix=prefix))
+                row = Row(where, "attr", words[1], kind, enum, prefix=prefix)
+                row.by_namespace = by_namespace
+                rows.append(row)
             elif head == "child":
-                if len(words) < 3 or any(w not in ("repeat", "item", "declare") for w in words[3:]):
-                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare]'")
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'")
                 check_qname(where, words[1])
                 row = Row(where, "child", words[1], type_name=words[2])
                 row.flags = set(words[3:])
@@ -315,10 +356,14 @@ def read_table(path, seen=None):
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
                 rows.append(row)
-            elif head in ("write", "defaults") and isinstance(block, ComplexType):
+            elif head in ("write", "defaults", "nullbuilder") and isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
                 setattr(block, head, True)
+            elif head == "text" and isinstance(block, ComplexType):
+                if len(words) != 2 or not identifier_ok(words[1]) or block.text:
+                    fail(where, "expected one 'text NAME'")
+                block.text = words[1]
             elif head == "norow" and isinstance(block, ComplexType):
                 if len(words) != 2:
                     fail(where, "expected 'norow NAME'")
@@ -393,6 +438,8 @@ def resolve(family):
                 name_code(row.where, row.prefix)
             row.code = name_code(row.where, row.local)
             check_enum(family, row)
+            if getattr(row, "by_namespace", False) and row.prefix not in family.prefixes:
+                fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.prefix, row.name))
         children = {}
         for i, row in enumerate(t.children):
             row.slot = len(t.attrs) + i
@@ -419,14 +466,18 @@ def resolve(family):
                 fail(where, "norow %s names no child of %s" % (norow, name))
     for group, (where, _) in family.groups.items():
         name_code(where, group)
+    for where, root, type_name in family.roots:
+        if type_name not in family.types:
+            fail(where, "unknown type %s" % type_name)
+        name_code(where, root)
 
 
 class WriterEntry:
-    """One generator slot of a written type: a child, a choice group or an
-    attribute."""
+    """One generator slot of a written type: a child, a leaf, a choice group
+    or an attribute."""
 
     def __init__(self, what, row, slot):
-        self.what = what    # 'child', 'choice', 'attr'
+        self.what = what    # 'child', 'leaf', 'choice', 'attr'
         self.row = row
         self.slot = slot
 
@@ -469,7 +520,7 @@ def resolve_writing(family):
                 elif row.local in norows:
                     continue
                 elif row.what == "leaf":
-                    fail(row.where, "leaf %s of written type %s: mark it norow" % (row.local, name))
+                    kids.append(("leaf", row))
                 else:
                     owner = find_type(family, row.type_name)
                     if owner is not family or not family.types[row.type_name].write:
@@ -478,6 +529,8 @@ def resolve_writing(family):
                     kids.append(("child", row))
 
         walk(t.rows)
+        if t.text:
+            kids.insert(0, ("text", Row(t.where, "text", t.text, "text")))
         for what, row in kids:
             t.writer.append(WriterEntry(what, row, len(t.writer)))
         for row in attrs:
@@ -551,6 +604,12 @@ class Writer:
         for t in self.written():
             out.append("class i%s_Generator;" % t)
             out.append("class %s_Writer;" % t)
+        for _, root, type_name in self.f.roots:
+            out.append("class i%s_Builder;" % root)
+            out.append("class %s_State;" % root)
+            if self.f.types[type_name].write:
+                out.append("class i%s_Generator;" % root)
+                out.append("class %s_Writer;" % root)
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
             out.append("class %s;" % base)
@@ -618,6 +677,21 @@ class Writer:
                 else:
                     out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
             out.append("};")
+            if t.nullbuilder:
+                out.append("// Takes every value and gives no child builder.")
+                out.append("class i%s_Builder_Default : public i%s_Builder { public:" % (name, name))
+                for row in t.attrs + t.children:
+                    if row.what == "child":
+                        out.append("    %s* %s() override { return nullptr; }"
+                                   % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
+                    else:
+                        out.append("    void %s(%s) override {}" % (row.operation(), self.param(row)))
+                out.append("};")
+        for _, root, type_name in self.f.roots:
+            out.append("// The document level of a part: its one getter gives the document element's builder.")
+            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder { public:" % root)
+            out.append("    virtual i%s_Builder* Get%sBuilder() = 0;" % (type_name, root))
+            out.append("};")
         out += [self.ns_close, ""]
         return out
 
@@ -626,6 +700,9 @@ class Writer:
                self.inc(self.f, "Forward"), "", self.ns_open, "",
                "// CT_X_State: constructor, NewL, SetBuilder(iCT_X_Builder*) and the descriptor Type."]
         out += ["ZV_BINDING_STATE(%s);" % name for name in self.f.type_order]
+        if self.f.roots:
+            out += ["", "// NAME_State: the entry state of a part, made with its constructor (no NewL)."]
+        out += ["ZV_BINDING_ROOT_STATE(%s);" % root for _, root, _ in self.f.roots]
         out += ["", self.ns_close, ""]
         return out
 
@@ -641,7 +718,7 @@ class Writer:
             acc += w
         return chunks
 
-    def states_cpp(self, names):
+    def states_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "States"), self.inc(self.f, "Builders")]
         out += [self.inc(i, "States") for i in self.f.imports]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
@@ -653,19 +730,25 @@ class Writer:
                     prefix = "0x%08xu" % text_code(row.prefix) if row.prefix else "0u"
                     values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
                     kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
-                    out.append("    {0x%08xu, %s, %d, %s, %s}," % (row.code, prefix, row.slot, kind, values))
+                    spaces = ["0u", "0u"]
+                    if getattr(row, "by_namespace", False):
+                        uris = ([self.f.prefixes[row.prefix]] + self.f.prefix_aliases.get(row.prefix, []))[:2]
+                        spaces = ["0x%08xu" % text_code(u) for u in uris] + spaces[len(uris):]
+                    out.append("    {0x%08xu, %s, %d, %s, %s, {%s}},"
+                               % (row.code, prefix, row.slot, kind, values, ", ".join(spaces)))
                 out.append("};")
             if t.children:
                 out.append("const BindingChild kC%s[] = {" % name)
                 for row in t.children:
                     if row.what == "child":
-                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr},"
+                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr, -1},"
                                    % (row.code, row.slot, self.qual(row.family, row.type_name + "_State::Type")))
                     else:
                         leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
                         kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
                         values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
-                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s}," % (row.code, row.slot, leaf, kind, values))
+                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s, %d},"
+                                   % (row.code, row.slot, leaf, kind, values, self.leaf_default(row)))
                 out.append("};")
             rows = t.attrs + t.children
             setters = [r for r in rows if r.what != "child"]
@@ -692,17 +775,35 @@ class Writer:
             out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d)"
                        % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
                           ("kC" + name) if t.children else "nullptr", len(t.children)))
+        for _, root, type_name in self.f.roots if first else []:
+            out += ["",
+                    "namespace {",
+                    "Builder* RootGet%s(Builder* b) { return static_cast<i%s_Builder*>(b)->Get%sBuilder(); }"
+                    % (root, root, root),
+                    "}",
+                    "%s_State::%s_State(ParsingHandler* h, ParsingState* p)" % (root, root),
+                    "    : BindingRootState(h, p, 0x%08xu, %s_State::Type, RootGet%s) {}"
+                    % (text_code(root), type_name, root),
+                    "void %s_State::SetBuilder(i%s_Builder* b) { SetRootBuilder(b); }" % (root, root)]
         out += ["", self.ns_close, ""]
         return out
 
     def echo_h(self):
-        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"), "",
+        out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"),
+               "", "#include <string>", "",
                "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
                "// The recording builder of the type read by a state of this binding",
                "// (CT_X_State::Type), as a Builder of its interface; null for another type.",
                "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
                "                                              ::ORX::OfficeOpenXML::EchoContext& context,",
                "                                              ::ORX::OfficeOpenXML::EchoTree& node);", "",
+               "// The type read at a root under an element's local name (the element names",
+               "// of the table), or null: what a fragment's document element is read as.",
+               "const ::ORX::OfficeOpenXML::BindingType* EchoRootType(const char* localName);",
+               "// The element read into the node (its type from its recording builder),",
+               "// written back through its tree generator as a document element under the",
+               "// name; empty for a type without writer.",
+               "std::string EchoWriteDocument(const ::ORX::OfficeOpenXML::EchoTree& node, const char* name);", "",
                "// The recording builder of each type."]
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
@@ -712,6 +813,14 @@ class Writer:
                     "// builders stored in the node, which must outlive it."]
         for name in self.written():
             out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
+        if self.f.roots:
+            out += ["", "// The recording builder of each part's document level, and the tree generator",
+                    "// that gives its document element back (null when none was read)."]
+        for _, root, type_name in self.f.roots:
+            out.append("::ORX::OfficeOpenXML::Builder* EchoNew_%s(::ORX::OfficeOpenXML::EchoContext& c, "
+                       "::ORX::OfficeOpenXML::EchoTree& n);" % root)
+            if self.f.types[type_name].write:
+                out.append("i%s_Generator* EchoGenerator_%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (root, root))
         out += ["", self.ns_close, ""]
         return out
 
@@ -719,6 +828,8 @@ class Writer:
         out = [self.banner, '#include "%s/echo/%sEcho.h"' % (self.f.folder, self.f.prefix),
                self.inc(self.f, "Builders"), self.inc(self.f, "States"), self.inc(self.f, "Generators"),
                self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
+        if index == 0:
+            out.append(self.inc(self.f, "Writers"))
         out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
@@ -753,7 +864,62 @@ class Writer:
         for name in names:
             out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
                        % (name, name, name))
+        for _, root, type_name in self.f.roots if index == 0 else []:
+            out += ["",
+                    "namespace {",
+                    "const char* const kN_%s[] = {\"%s\", \"Get%sBuilder\"};" % (root, root, root),
+                    "class Echo_%s final : public i%s_Builder" % (root, root),
+                    "{",
+                    "    ZV_ECHO_BUILDER(Echo_%s, kN_%s)" % (root, root),
+                    "    i%s_Builder* Get%sBuilder() override { return static_cast<i%s_Builder*>(m_echo.Child(0, EchoNew%s)); }"
+                    % (type_name, root, type_name, type_name),
+                    "};"]
+            if self.f.types[type_name].write:
+                out += ["class EchoGen_%s final : public i%s_Generator" % (root, root),
+                        "{",
+                        "public:",
+                        "    explicit EchoGen_%s(const EchoTree& n) : m_node(n) {}" % root,
+                        "    i%s_Generator* Get_%s_Generator() override" % (type_name, root),
+                        "    {",
+                        "        for (const auto& c : m_node.children)",
+                        "            if (c->slot == 0)",
+                        "                return EchoGenerator%s(*c);" % type_name,
+                        "        return nullptr;",
+                        "    }",
+                        "private:",
+                        "    const EchoTree& m_node;",
+                        "};"]
+            out += ["} // namespace",
+                    "Builder* EchoNew_%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo_%s(c, n)); }"
+                    % (root, root, root)]
+            if self.f.types[type_name].write:
+                out.append("i%s_Generator* EchoGenerator_%s(const EchoTree& n) { return new EchoGen_%s(n); }"
+                           % (root, root, root))
         if index == 0:
+            roots = [(e, n) for n in self.f.type_order for e in self.f.types[n].elements]
+            out += ["", "const BindingType* EchoRootType(const char* localName)", "{"]
+            if roots:
+                out.append("    static const struct { const char* name; const BindingType* type; } kRoots[] = {")
+                out += ['        {"%s", &%s_State::Type},' % (e, n) for e, n in roots]
+                out += ["    };",
+                        "    for (const auto& r : kRoots)",
+                        "        if (std::string(r.name) == localName)",
+                        "            return r.type;"]
+            else:
+                out.append("    (void)localName;")
+            out += ["    return nullptr;", "}", "",
+                    "std::string EchoWriteDocument(const EchoTree& node, const char* name)", "{",
+                    "    const std::string type = node.type ? node.type : \"\";",
+                    "    const ::ORX::zvstring element(name, name + std::char_traits<char>::length(name));"]
+            for n in self.written():
+                out += ["    if (type == \"%s\")" % n,
+                        "    {",
+                        "        %s_Writer w(EchoGenerator%s(node));" % (n, n),
+                        "        return WriteEchoDocument(w, element);",
+                        "    }"]
+            if not self.written():
+                out.append("    (void)element;")
+            out += ["    return std::string();", "}"]
             out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
             if self.f.type_order:
                 out.append("    static const struct { const BindingType* type; Builder* (*make)(EchoContext&, EchoTree&); } kEcho[] = {")
@@ -769,18 +935,33 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
+    def leaf_default(self, row):
+        """What a value leaf without 'val' gives: true for bool leaves, the
+        type's default for enumerations that have one; -1 for nothing."""
+        if row.kind == "bool":
+            return 1
+        if row.kind == "enum":
+            return self.f.enum_defaults.get(row.enum, -1)
+        return -1
+
     def value_type(self, row):
         if row.kind == "enum":
             return "%s::Values" % row.enum
-        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "int": "int",
-                "uint": "unsigned int", "hex": "unsigned int", "bool": "bool", "double": "double"}[row.kind]
+        return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
+                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int",
+                "bool": "bool", "double": "double"}[row.kind]
 
     @staticmethod
     def attr_getter(row):
+        if row.what == "leaf":
+            return "Get_%s_Leaf" % row.local
         return "Get_%s_Attribute" % row.name.replace(":", "_")
 
     def written(self):
         return [n for n in self.f.type_order if self.f.types[n].write]
+
+    def written_roots(self):
+        return [r for r in self.f.roots if self.f.types[r[2]].write]
 
     def generators_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
@@ -796,12 +977,21 @@ class Writer:
                     base, _ = choice_names(e.row.name)
                     head = "virtual %s* Get_%s_Generator()" % (base, base)
                     body = "{ return nullptr; }"
+                elif e.what == "text":
+                    head = "virtual ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData()" % e.row.name
+                    body = "{ return ::ORX::ObjectOrNothing<::ORX::zvstring>(); }"
                 else:
                     vt = "::ORX::ObjectOrNothing<%s>" % self.value_type(e.row)
                     head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
                     body = "{ return %s(); }" % vt
                 out.append("    %s %s" % (head, body if t.defaults else "= 0;"))
             out.append("};")
+        for _, root, type_name in self.written_roots():
+            out += ["// The document level of a part: a plain interface, owned by its root writer.",
+                    "class i%s_Generator { public:" % root,
+                    "    virtual ~i%s_Generator() {}" % root,
+                    "    virtual i%s_Generator* Get_%s_Generator() = 0;" % (type_name, root),
+                    "};"]
         out += ["", self.ns_close, ""]
         return out
 
@@ -872,10 +1062,27 @@ class Writer:
                self.inc(self.f, "Forward"), "", self.ns_open, "",
                "// CT_X_Writer: constructor on an owning iCT_X_Generator* and the child step."]
         out += ["ZV_BINDING_WRITER(%s, %s);" % (n, self.f.writer_base) for n in self.written()]
+        for _, root, type_name in self.written_roots():
+            out += ["",
+                    "// Writes a part: the document element %s, always (empty when the generators" % root,
+                    "// give nothing), declaring the family's namespace. Owns the root generator.",
+                    "class %s_Writer : public %s" % (root, self.f.writer_base),
+                    "{",
+                    "public:",
+                    "    explicit %s_Writer(i%s_Generator* root);" % (root, root),
+                    "    ~%s_Writer();" % root,
+                    "    void DoWrite(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name,",
+                    "                 bool declareNamespaces) override;",
+                    "",
+                    "private:",
+                    "    %s_Writer(const %s_Writer&) = delete;" % (root, root),
+                    "    %s_Writer& operator=(const %s_Writer&) = delete;" % (root, root),
+                    "    i%s_Generator* m_root;" % root,
+                    "};"]
         out += ["", self.ns_close, ""]
         return out
 
-    def writers_cpp(self, names):
+    def writers_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice"),
                "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
@@ -894,12 +1101,17 @@ class Writer:
                 for e in kids:
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
-                        out.append('    {%d, %s, "%s", %s, &%s_Writer::Step, nullptr},'
+                        out.append('    {%d, %s, "%s", %s, %s, &%s_Writer::Step, nullptr},'
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
-                                      e.row.type_name))
+                                      "true" if "start" in e.row.flags else "false", e.row.type_name))
+                    elif e.what == "text":
+                        out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
+                    elif e.what == "leaf":
+                        kind = "kWriteTextLeaf" if e.row.kind == "text" else "kWriteLeaf"
+                        out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
                     else:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
-                        out.append("    {%d, %s, nullptr, false, nullptr, &%s::Accept},"
+                        out.append("    {%d, %s, nullptr, false, false, nullptr, &%s::Accept},"
                                    % (e.slot, kind, choice_names(e.row.name)[1]))
                 out.append("};")
             if t.writer:
@@ -910,10 +1122,14 @@ class Writer:
                         call = "r.Child(o->Get_%s_Generator())" % e.row.local
                     elif e.what == "choice":
                         call = "r.Choice(o->Get_%s_Generator())" % choice_names(e.row.name)[0]
+                    elif e.what == "text":
+                        call = "r.Value(o->Get_%s_CharData())" % e.row.name
                     elif e.row.kind == "enum":
                         call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
                     elif e.row.kind == "hex":
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
+                    elif e.row.kind == "hex8":
+                        call = "r.Hex(o->%s(), 8)" % self.attr_getter(e.row)
                     else:
                         call = "r.Value(o->%s())" % self.attr_getter(e.row)
                     out.append("    case %d: return %s;" % (e.slot, call))
@@ -928,6 +1144,19 @@ class Writer:
             nc = len(t.writer) - na
             out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
                        % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
+        for _, root, type_name in self.written_roots() if first else []:
+            out += ["",
+                    "%s_Writer::%s_Writer(i%s_Generator* root) : m_root(root) {}" % (root, root, root),
+                    "%s_Writer::~%s_Writer() { delete m_root; }" % (root, root),
+                    "void %s_Writer::DoWrite(ExtendedSyOutputHandler& handler, const ::ORX::zvstring&, bool)" % root,
+                    "{",
+                    "    static const ::ORX::zvstring kName(L\"%s\");" % root,
+                    "    i%s_Generator* generator = m_root ? m_root->Get_%s_Generator() : nullptr;" % (type_name, root),
+                    "    %s_Writer writer(generator);" % type_name,
+                    "    // The document always gets its element, an empty one when there is nothing.",
+                    "    writer.StartElement(handler, kName, true);",
+                    "    WriteChild(handler, nullptr, ::ORX::zvstring(), false, writer, kName, true);",
+                    "}"]
         out += ["", self.ns_close, ""]
         return out
 
@@ -940,6 +1169,9 @@ class Writer:
             reading[("attr", row.name)] = row.slot
         for row in t.children:
             reading[("child", row.local)] = row.slot
+        helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
+                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "bool": "EchoBool",
+                   "double": "EchoDouble"}
         out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
                "{",
                "public:",
@@ -952,6 +1184,9 @@ class Writer:
                 out.append("    i%s_Generator* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
                            "return c ? EchoGenerator%s(*c) : nullptr; }"
                            % (y, e.row.local, e.slot, reading[("child", e.row.local)], y))
+            elif e.what == "text":
+                out.append("    ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData() override "
+                           "{ return m_source.Contents(); }" % e.row.name)
             elif e.what == "choice":
                 base, _ = choice_names(e.row.name)
                 items = self.f.choices[e.row.name]
@@ -969,14 +1204,14 @@ class Writer:
                 out.append("        return nullptr;")
                 out.append("    }")
             else:
-                slot = reading[("attr", e.row.name)]
-                if e.row.kind == "enum":
-                    value = "EchoEnum<%s::Values>(m_source.Value(%d))" % (e.row.enum, slot)
+                if e.what == "leaf":
+                    source = "m_source.Leaf(%d, %d)" % (e.slot, reading[("child", e.row.local)])
                 else:
-                    helper = {"string": "EchoText", "string-by-value": "EchoText", "int": "EchoInt",
-                              "uint": "EchoUnsigned", "hex": "EchoUnsigned", "bool": "EchoBool",
-                              "double": "EchoDouble"}[e.row.kind]
-                    value = "%s(m_source.Value(%d))" % (helper, slot)
+                    source = "m_source.Value(%d)" % reading[("attr", e.row.name)]
+                if e.row.kind == "enum":
+                    value = "EchoEnum<%s::Values>(%s)" % (e.row.enum, source)
+                else:
+                    value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
         out += ["private:", "    EchoSource m_source;", "};", ""]
@@ -998,9 +1233,9 @@ class Writer:
         result[os.path.join(folder, p + "Choice.cpp")] = self.choice_cpp()
         result[os.path.join(folder, p + "Writers.h")] = self.writers_h()
         for i, chunk in enumerate(self.split(self.written(), self.parts)):
-            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk)
+            result[os.path.join(folder, "%sWriters_%d.cpp" % (p, i + 1))] = self.writers_cpp(chunk, i == 0)
         for i, chunk in enumerate(self.split(self.f.type_order, self.parts)):
-            result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk)
+            result[os.path.join(folder, "%sStates_%d.cpp" % (p, i + 1))] = self.states_cpp(chunk, i == 0)
             result[os.path.join(folder, "echo", "%sEcho_%d.cpp" % (p, i + 1))] = self.echo_cpp(chunk, i)
         return result
 

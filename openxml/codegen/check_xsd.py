@@ -3,12 +3,18 @@
 
 usage: check_xsd.py [ENUMS XSD-FOLDER DEVIATIONS]
 
-Every enumeration of the enumeration file (default dml-main.enums beside this
-script) must have the value texts of the schema's simple type of the same name
-(xsd/*.xsd), in the same order, unless the deviation file
-(xsd-deviations.txt) names it with a reason. A listed deviation that no longer
-differs is an error too, so that the list stays true. Prints one line per
-problem and a closing count; exits 1 on any problem.
+Without arguments every family beside this script is checked against its own
+schema files in xsd/: the DrawingML enumerations (dml-main.enums) and the
+SpreadsheetML ones (sml-main.enums), and for SpreadsheetML also the types of
+its table (sml-main.tab): each type's attribute names and child element names
+must be those of the schema's complex type of the same name. Every
+enumeration must have the value texts of the schema's simple type of the same
+name, in the same order. The deviation file (xsd-deviations.txt) names the
+enumerations and types that deliberately differ, each with a reason; a listed
+deviation that no longer differs is an error too, so that the list stays
+true. With arguments, one enumeration file is checked against every schema
+of the folder. Prints one line per problem and a closing count; exits 1 on
+any problem.
 """
 import glob
 import os
@@ -22,15 +28,99 @@ import bindgen  # noqa: E402
 XS = "{http://www.w3.org/2001/XMLSchema}"
 
 
-def schema_enumerations(folder):
+# Each family: its enumeration file, its type table (None: enumerations only)
+# and the schema files its names are looked up in, its own first.
+FAMILIES = [
+    ("dml-main.enums", None, ["dml-*.xsd", "shared-*.xsd"]),
+    ("sml-main.enums", "sml-main.tab", ["sml.xsd", "shared-*.xsd"]),
+]
+
+
+def schema_files(folder, patterns):
+    files = []
+    for pattern in patterns:
+        files += sorted(glob.glob(os.path.join(folder, pattern)))
+    return files
+
+
+def schema_enumerations(files):
     found = {}
-    for path in sorted(glob.glob(os.path.join(folder, "*.xsd"))):
+    for path in files:
         for simple in ET.parse(path).getroot().iter(XS + "simpleType"):
             name = simple.get("name")
             values = [e.get("value") for e in simple.iter(XS + "enumeration")]
             if name and values:
                 found.setdefault(name, values)
     return found
+
+
+def schema_types(path):
+    """Complex type name -> (attribute names, child element names)."""
+    root = ET.parse(path).getroot()
+    types = {t.get("name"): t for t in root.findall(XS + "complexType")}
+    groups = {g.get("name"): g for g in root.findall(XS + "group")}
+    attribute_groups = {g.get("name"): g for g in root.findall(XS + "attributeGroup")}
+
+    def local(name):
+        return name.split(":")[-1]
+
+    def walk(node, attrs, elements, seen):
+        for child in node:
+            tag = child.tag
+            if tag == XS + "element":
+                elements.append(child.get("name") or local(child.get("ref")))
+            elif tag == XS + "attribute":
+                attrs.append(child.get("name") or local(child.get("ref")))
+            elif tag == XS + "group" and child.get("ref"):
+                name = local(child.get("ref"))
+                if name in groups and name not in seen:
+                    walk(groups[name], attrs, elements, seen | {name})
+            elif tag == XS + "attributeGroup" and child.get("ref"):
+                name = local(child.get("ref"))
+                if name in attribute_groups and name not in seen:
+                    walk(attribute_groups[name], attrs, elements, seen | {name})
+            elif tag == XS + "extension" and child.get("base"):
+                base = local(child.get("base"))
+                if base in types and base not in seen:
+                    walk(types[base], attrs, elements, seen | {base})
+                walk(child, attrs, elements, seen)
+            elif tag in (XS + "sequence", XS + "choice", XS + "all", XS + "complexContent", XS + "simpleContent",
+                         XS + "restriction"):
+                walk(child, attrs, elements, seen)
+
+    found = {}
+    for name, node in types.items():
+        attrs, elements = [], []
+        walk(node, attrs, elements, {name})
+        found[name] = (attrs, elements)
+    return found
+
+
+def check_types(table_path, files, deviations):
+    """The table's types against the first schema file; returns (equal, problems)."""
+    family = bindgen.read_table(table_path)
+    bindgen.resolve(family)
+    schema = schema_types(files[0])
+    equal = problems = 0
+    for name in family.type_order:
+        t = family.types[name]
+        ours = (sorted(r.local for r in t.attrs), sorted(r.local for r in t.children))
+        theirs = schema.get(name)
+        same = theirs is not None and ours == (sorted(theirs[0]), sorted(set(theirs[1])))
+        if name in deviations:
+            if same:
+                print("%s:%d: %s is listed as a deviation but equals the schema" % (t.where[0], t.where[1], name))
+                problems += 1
+        elif theirs is None:
+            print("%s:%d: %s is not a complex type of the schema" % (t.where[0], t.where[1], name))
+            problems += 1
+        elif not same:
+            print("%s:%d: %s differs from the schema (attributes %s, elements %s; ours %s, %s)"
+                  % (t.where[0], t.where[1], name, sorted(theirs[0]), sorted(set(theirs[1])), ours[0], ours[1]))
+            problems += 1
+        else:
+            equal += 1
+    return equal, problems
 
 
 def read_deviations(path):
@@ -47,18 +137,16 @@ def read_deviations(path):
     return deviations
 
 
-def main(argv):
-    enums_path = argv[1] if len(argv) > 1 else os.path.join(HERE, "dml-main.enums")
-    folder = argv[2] if len(argv) > 2 else os.path.join(HERE, "xsd")
-    deviations_path = argv[3] if len(argv) > 3 else os.path.join(HERE, "xsd-deviations.txt")
+def check_enums(enums_path, files, deviations, known):
+    """The enumerations against the schema files; returns (equal, problems)."""
     family = bindgen.Family(enums_path)
     try:
         bindgen.read_enums(enums_path, family)
     except bindgen.TableError as e:
         print(e)
-        return 1
-    schema = schema_enumerations(folder)
-    deviations = read_deviations(deviations_path)
+        return 0, 1
+    known.update(family.enum_order)
+    schema = schema_enumerations(files)
     problems = 0
     equal = 0
     for name in family.enum_order:
@@ -82,12 +170,40 @@ def main(argv):
             problems += 1
         else:
             equal += 1
-    for name in deviations:
-        if name not in family.enums:
-            print("%s: deviation %s names no enumeration" % (deviations_path, name))
+    return equal, problems
+
+
+def main(argv):
+    folder = argv[2] if len(argv) > 2 else os.path.join(HERE, "xsd")
+    deviations_path = argv[3] if len(argv) > 3 else os.path.join(HERE, "xsd-deviations.txt")
+    deviations = read_deviations(deviations_path)
+    known = set()
+    equal = types_equal = problems = 0
+    if len(argv) > 1:
+        e, p = check_enums(argv[1], schema_files(folder, ["*.xsd"]), deviations, known)
+        equal, problems = e, p
+    else:
+        for enums, table, patterns in FAMILIES:
+            files = schema_files(folder, patterns)
+            e, p = check_enums(os.path.join(HERE, enums), files, deviations, known)
+            equal += e
+            problems += p
+            if table:
+                try:
+                    e, p = check_types(os.path.join(HERE, table), files, deviations)
+                except bindgen.TableError as error:
+                    print(error)
+                    e, p = 0, 1
+                types_equal += e
+                problems += p
+                known.update(bindgen.read_table(os.path.join(HERE, table)).type_order)
+    # One enumeration file alone cannot tell a stale entry from another family's.
+    for name in deviations if len(argv) <= 1 else []:
+        if name not in known:
+            print("%s: deviation %s names no enumeration or type" % (deviations_path, name))
             problems += 1
-    print("check_xsd: %d enumerations equal to the schema, %d listed deviations, %d problems"
-          % (equal, len(deviations), problems))
+    print("check_xsd: %d enumerations and %d types equal to the schema, %d listed deviations, %d problems"
+          % (equal, types_equal, len(deviations), problems))
     return 1 if problems else 0
 
 

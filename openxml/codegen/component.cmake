@@ -14,3 +14,5 @@ add_test(NAME zv_openxml_codegen_bindgen
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/bindgen_test.py)
 add_test(NAME zv_openxml_codegen_check_xsd
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_xsd.py)
+zv_test_environment(zv_openxml_codegen_bindgen)
+zv_test_environment(zv_openxml_codegen_check_xsd)

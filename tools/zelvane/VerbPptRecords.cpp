@@ -1,15 +1,23 @@
-// zelvane ppt-records FILE [--classes | --clone]: the record tree of the
-// "PowerPoint Document" stream of a .ppt, one line per record: two spaces per
-// depth, stream offset, record type, instance, version and body length.
-// Records of version 15 are containers; their children follow them one level
-// deeper. --classes adds the class the record factory makes for the header;
-// --clone also clones that object and says how (clone-ok, clone-atom or
-// clone-CODE).
+// zelvane ppt-records FILE [--classes | --clone | --parse]: the record tree
+// of the "PowerPoint Document" stream of a .ppt, one line per record: two
+// spaces per depth, stream offset, record type, instance, version and body
+// length. Records of version 15 are containers; their children follow them
+// one level deeper. --classes adds the class the record factory makes for the
+// header; --clone also clones that object and says how (clone-ok, clone-atom
+// or clone-CODE); --parse reads the record's body into that object and says
+// "parsed" or "error CODE", followed for the text and string records by
+// their text, JSON-quoted.
+#include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptParserVisitor.h"
 #include "formats/powerpoint/PptRecordTree.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -36,9 +44,44 @@ bool readStream(SsrwOORootStorage& root, std::vector<unsigned char>& out)
     return true;
 }
 
+std::u16string unitsOf(const CsString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.m_pBuffer), text.m_ulCount);
+}
+
+// " parsed" or " error CODE", and the text of a text or string record.
+std::string parseColumn(const PptObjectFactory& factory, PptParserVisitor& parser, const PptRecordTree::Entry& e)
+{
+    std::unique_ptr<EshObject> made;
+    try
+    {
+        made = PptRecordTree::parseEntry(factory, parser, e);
+    }
+    catch (const CsException& error)
+    {
+        return " error " + std::to_string(error.m_code);
+    }
+    std::string out = " parsed";
+    if (const PptTextCharsAtom* chars = dynamic_cast<const PptTextCharsAtom*>(made.get()))
+        out += " " + zelvane::jsonQuoted(unitsOf(chars->m_text));
+    else if (const PptCString* string = dynamic_cast<const PptCString*>(made.get()))
+        out += " " + zelvane::jsonQuoted(unitsOf(string->m_text));
+    else if (const PptTextBytesAtom* bytes = dynamic_cast<const PptTextBytesAtom*>(made.get()))
+    {
+        // One byte a character, the low byte of its UTF-16 unit.
+        std::u16string text;
+        for (uint32_t i = 0; i < bytes->getTextSize(); ++i)
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes->getText()[i]));
+        out += " " + zelvane::jsonQuoted(text);
+    }
+    return out;
+}
+
+const char kUsage[] = "usage: zelvane ppt-records FILE [--classes | --clone | --parse]";
+
 int run(const std::vector<std::string>& args)
 {
-    bool classes = false, clone = false;
+    bool classes = false, clone = false, parse = false;
     std::string path;
     for (const std::string& a : args)
     {
@@ -46,13 +89,15 @@ int run(const std::vector<std::string>& args)
             classes = true;
         else if (a == "--clone")
             classes = clone = true;
+        else if (a == "--parse")
+            classes = parse = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
-            return zelvane::fail("usage: zelvane ppt-records FILE [--classes | --clone]");
+            return zelvane::fail(kUsage);
     }
     if (path.empty())
-        return zelvane::fail("usage: zelvane ppt-records FILE [--classes | --clone]");
+        return zelvane::fail(kUsage);
     PptObjectFactory factory;
     factory.init();
     FILE* f = zelvane::openInput(path);
@@ -69,12 +114,18 @@ int run(const std::vector<std::string>& args)
             error = path + ": no PowerPoint Document stream";
         else
         {
+            void* buffer = bytes.data();
+            SsrwOOMemStream stream(&buffer, static_cast<uint32_t>(bytes.size()));
+            PptParserVisitor parser(*factory.getEshObjectFactory());
+            parser.init(&stream);
             const PptRecordTree::Result result =
                 PptRecordTree::walk(bytes.data(), static_cast<uint32_t>(bytes.size()),
                                     [&](const PptRecordTree::Entry& e) {
                                         out += PptRecordTree::line(e);
                                         if (classes)
                                             out += PptRecordTree::classColumn(factory, e, clone);
+                                        if (parse)
+                                            out += parseColumn(factory, parser, e);
                                         out += '\n';
                                     });
             if (result.status != PptRecordTree::Status::Complete)
@@ -99,7 +150,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"ppt-records", "FILE [--classes | --clone]",
+zelvane::VerbRegistrar reg({"ppt-records", "FILE [--classes | --clone | --parse]",
                             "list the record tree of a .ppt file's document stream", run});
 
 } // namespace

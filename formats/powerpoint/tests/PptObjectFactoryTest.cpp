@@ -12,11 +12,13 @@
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptRecolorInfoAtom.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/tests/PptFieldProbe.h"
 #include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -172,6 +174,12 @@ PptObjectFactory& factory()
     return *f;
 }
 
+// The four table types whose clone is refused.
+bool refusesClone(uint16_t type)
+{
+    return type == 0x1772 || type == 0x0406 || type == 0x07F9 || type == 0x0FF6;
+}
+
 std::string made(uint16_t type, uint8_t version)
 {
     std::unique_ptr<EshObject> o(factory().createObject(type, version));
@@ -259,7 +267,7 @@ TEST(PptObjectFactory, CloneTable)
         EshRecord& r = dynamic_cast<EshRecord&>(*source);
         r.setHeader(EshHeader(0, 3, row.type, 0, 4096));
         dynamic_cast<PptReferenceable&>(*source).setId(42);
-        const bool refuses = row.type == 0x1772 || row.type == 0x0406 || row.type == 0x07F9 || row.type == 0x0FF6;
+        const bool refuses = refusesClone(row.type);
         std::unique_ptr<EshObject> clone;
         const int32_t code = codeOf([&] { clone.reset(factory().cloneObject(*source)); });
         if (refuses)
@@ -302,6 +310,57 @@ TEST(PptObjectFactory, CloneTable)
         EXPECT_EQ(PptObjectFactory::className(*clone), "PptAtom");
         EXPECT_EQ(static_cast<EshRecord&>(*clone).getHeader(), source->getHeader());
         EXPECT_EQ(clone->getNumChildren(), 0u);
+    }
+}
+
+// Every class that clones, field by field: a source whose every field differs
+// from a new record's, its clone, and the clone once more after the source
+// changed again in place (so the clone shares nothing with its source).
+TEST(PptObjectFactory, ClonesCopyEveryField)
+{
+    const auto nameOf = [](const std::string& field) { return field.substr(0, field.find('=')); };
+    for (const Row& row : kTable)
+    {
+        if (refusesClone(row.type))
+            continue;
+        SCOPED_TRACE(row.className);
+        std::unique_ptr<EshObject> fresh(factory().createObject(row.type, 0));
+        std::unique_ptr<EshObject> source(factory().createObject(row.type, 0));
+        ppttest::fillFields(*source);
+        const std::vector<std::string> defaults = ppttest::listFields(*fresh);
+        const std::vector<std::string> filled = ppttest::listFields(*source);
+        ASSERT_NE(filled, std::vector<std::string>{"unprobed"});
+
+        // A field left at its default would hide a copy that loses it.
+        const std::set<std::string> defaultSet(defaults.begin(), defaults.end());
+        for (const std::string& field : filled)
+            EXPECT_EQ(defaultSet.count(field), 0u) << "not filled: " << field;
+
+        // Fields marked '~' are left alone by the class's assignment: the
+        // clone keeps a new record's value there (when a new record has the
+        // field at all; an entry appended by the fill has no such value).
+        std::unique_ptr<EshObject> clone(factory().cloneObject(*source));
+        const std::vector<std::string> copied = ppttest::listFields(*clone);
+        ASSERT_EQ(copied.size(), filled.size());
+        for (size_t i = 0; i < copied.size(); ++i)
+        {
+            ASSERT_EQ(nameOf(copied[i]), nameOf(filled[i]));
+            if (filled[i].find('~') == std::string::npos)
+            {
+                EXPECT_EQ(copied[i], filled[i]);
+                continue;
+            }
+            for (const std::string& d : defaults)
+            {
+                if (nameOf(d) == nameOf(filled[i]))
+                {
+                    EXPECT_EQ(copied[i], d);
+                }
+            }
+        }
+
+        ppttest::fillFields(*source);
+        EXPECT_EQ(ppttest::listFields(*clone), copied);
     }
 }
 

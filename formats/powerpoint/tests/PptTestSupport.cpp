@@ -20,6 +20,11 @@ std::vector<std::string> fixtures()
 
 std::vector<unsigned char> documentStream(const std::string& path)
 {
+    return streamBytes(path, "PowerPoint Document");
+}
+
+std::vector<unsigned char> streamBytes(const std::string& path, const char* name)
+{
     std::vector<unsigned char> bytes;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -29,7 +34,7 @@ std::vector<unsigned char> documentStream(const std::string& path)
     }
     SsrwOORootStorage root;
     root.openInStream(f, STG_READ);
-    std::unique_ptr<SsrwOOStgStream> s(root.openStream("PowerPoint Document"));
+    std::unique_ptr<SsrwOOStgStream> s(root.openStream(name));
     bytes.resize(s->getBytesAvailableToRead());
     uint32_t n = static_cast<uint32_t>(bytes.size());
     s->read(bytes.data(), &n);

@@ -19,6 +19,8 @@ std::vector<std::string> fixtures();
 
 // The bytes of the "PowerPoint Document" stream of a .ppt.
 std::vector<unsigned char> documentStream(const std::string& path);
+// The bytes of any stream at the root of a compound file.
+std::vector<unsigned char> streamBytes(const std::string& path, const char* name);
 
 // Every record of the stream as the walker lists it (the walk must complete).
 std::vector<PptRecordTree::Entry> records(const std::vector<unsigned char>& stream);

@@ -11,6 +11,15 @@ TextRuler, TextSIException), one line each:
                                         text type: each value from the ruler where
                                         it has one, else from the master, else -
   special OFFSET COUNT mask=M FIELDS    a TextSpecialInfoAtom run
+  char OFFSET COUNT mask=M FIELDS       a StyleTextPropAtom character run
+  masterchar INST LEVEL mask=M FIELDS   a TextMasterStyleAtom level's character set
+  defaultchar OFFSET mask=M FIELDS      a TextCFExceptionAtom, its fields taken
+                                        in the order of the high mask bits
+                                        0x80, 0x40, 0x20, 0x1, 0x2, 0x4, 0x8
+                                        (then 0x10, 0x100 ... 0x8000 as i16):
+                                        the reader's order, which differs from
+                                        [MS-PPT]'s when more than one font bit
+                                        is set
 
 FIELDS are name=value for the fields present; tabs are position:type joined
 by commas.
@@ -45,9 +54,13 @@ PF = [(0xF, "bulletflags", "H"), (0x80, "bulletchar", "H"), (0x10, "bulletfont",
       (0x20, "bulletcolor", "I"), (0x800, "align", "H"), (0x1000, "linespacing", "h"), (0x2000, "before", "h"),
       (0x4000, "after", "h"), (0x100, "left", "h"), (0x400, "indent", "h"), (0x8000, "tab", "h"),
       (0x100000, "tabs", None), (0x10000, "fontalign", "H"), (0xE0000, "wrap", "H"), (0x200000, "direction", "H")]
-# TextCFException: fields consumed only, to reach what follows.
-CF = [(0xFFFF, "H"), (0x10000, "H"), (0x200000, "H"), (0x400000, "H"), (0x800000, "H"), (0x20000, "h"),
-      (0x40000, "I"), (0x80000, "h")]
+# TextCFException: (mask bits, name, format) in storage order.
+CF = [(0xFFFF, "style", "H"), (0x10000, "font", "H"), (0x200000, "eafont", "H"), (0x400000, "ansifont", "H"),
+      (0x800000, "symbolfont", "H"), (0x20000, "size", "H"), (0x40000, "color", "I"), (0x80000, "position", "h")]
+# The default character record's order, by high-word bit.
+FLAGS = [(0x80, "symbolfont", "H"), (0x40, "ansifont", "H"), (0x20, "eafont", "H"), (0x1, "font", "H"),
+         (0x2, "size", "H"), (0x4, "color", "I"), (0x8, "position", "h")] + \
+        [(bit, None, "h") for bit in [0x10] + [0x100 << i for i in range(8)]]
 
 
 def pf(b):
@@ -61,9 +74,28 @@ def pf(b):
 
 def cf(b):
     mask = b.take("I")
-    for bit, fmt in CF:
+    fields = {}
+    for bit, name, fmt in CF:
         if mask & bit:
-            b.take(fmt)
+            fields[name] = b.take(fmt)
+    return mask, fields
+
+
+def showcf(mask, fields):
+    return " ".join(["mask=0x%X" % mask] + ["%s=%s" % (k, fields[k]) for _, k, _ in CF if k in fields])
+
+
+def defaultcf(b):
+    mask = b.take("I")
+    fields = {}
+    if mask & 0xFFFF:
+        fields["style"] = b.take("H")
+    for bit, name, fmt in FLAGS:
+        if (mask >> 16) & bit:
+            v = b.take(fmt)
+            if name:
+                fields[name] = v
+    return mask, fields
 
 
 def show(mask, fields):
@@ -109,9 +141,10 @@ for p, inst, rtype, length in records:
         for i in range(levels):
             level = b.take("H") if inst >= 5 else i
             mask, fields = pf(b)
-            cf(b)
+            cmask, cfields = cf(b)
             masters.setdefault(inst, {})[level] = fields
             print("master %d %d %s" % (inst, level, show(mask, fields)))
+            print("masterchar %d %d %s" % (inst, level, showcf(cmask, cfields)))
 
 texttype, textlength = None, 0
 for p, inst, rtype, length in records:
@@ -129,6 +162,15 @@ for p, inst, rtype, length in records:
             mask, fields = pf(b)
             print("para %d %d %d %s" % (p, count, level, show(mask, fields)))
             covered += count
+        covered = 0
+        while covered < textlength + 1 and b.left() > 0:
+            count = b.take("I")
+            mask, fields = cf(b)
+            print("char %d %d %s" % (p, count, showcf(mask, fields)))
+            covered += count
+    elif rtype == 0x0FA4:
+        mask, fields = defaultcf(b)
+        print("defaultchar %d %s" % (p, showcf(mask, fields)))
     elif rtype == 0x0FA6:
         mask, fields = ruler(b)
         print("ruler %d %d mask=0x%X %s" % (p, texttype, mask,

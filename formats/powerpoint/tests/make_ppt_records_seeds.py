@@ -9,7 +9,8 @@ import olefile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 SOURCES = ["formats/powerpoint/tests/data/records.ppt", "formats/officeart/tests/data/groups.ppt",
-           "formats/powerpoint/tests/data/factory.ppt"]
+           "formats/powerpoint/tests/data/factory.ppt", "formats/powerpoint/tests/data/animations.ppt",
+           "formats/powerpoint/tests/data/text.ppt"]
 out = os.path.join(ROOT, "fuzz", "seeds", "ppt_records")
 os.makedirs(out, exist_ok=True)
 for source in SOURCES:

@@ -94,7 +94,17 @@ TEST(DescriptorConverter, NumbersToText)
 {
     EXPECT_EQ(zvstring(L"-3"), DescriptorConverter<int>::convertToDescriptor(-3));
     EXPECT_EQ(zvstring(L"4294967295"), DescriptorConverter<unsigned int>::convertToDescriptor(4294967295u));
-    EXPECT_EQ(zvstring(L"0.500000"), DescriptorConverter<double>::convertToDescriptor(0.5));
+    // "%f" while it is exact, else the shortest exact significant form.
+    struct DCase { double value; const wchar_t* text; } doubles[] = {
+        {0.5, L"0.500000"}, {11.0, L"11.000000"}, {-0.25, L"-0.250000"},
+        {-0.249977111117893, L"-0.249977111117893"}, {1e-7, L"1e-07"}, {0.1, L"0.100000"},
+    };
+    for (const DCase& c : doubles)
+    {
+        const zvstring text = DescriptorConverter<double>::convertToDescriptor(c.value);
+        EXPECT_EQ(zvstring(c.text), text) << c.value;
+        EXPECT_EQ(c.value, DescriptorConverter<double>::convertFromDescriptor(text)) << c.value;
+    }
     typedef HexDescriptorConverter<unsigned int> H;
     EXPECT_EQ(zvstring(L"FFFF"), H::convertToDescriptor(0xFFFFu));
     EXPECT_EQ(zvstring(L"00010000"), H::convertToDescriptor(0x10000u));

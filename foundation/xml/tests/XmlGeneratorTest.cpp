@@ -91,7 +91,7 @@ TEST(XmlGenerator, ExactOutputOfCallSequences)
              g.CharactersL(Z("x\ny\tz\r"));
              g.EndElementL();
          },
-         "\n<e v=\"1\t2\n3\r\">x\ny\tz\r</e>"},
+         "\n<e v=\"1&#9;2&#10;3&#13;\">x\ny\tz&#13;</e>"},
         {"prefixed element and attribute",
          [](CSyGenerator& g) {
              g.StartElementL(Z("w"), Z("p"));
@@ -168,8 +168,8 @@ TEST(XmlGenerator, CodeUnitsNotAllowedInXmlBecomeReplacementCharacters)
     const zvstring in = {'a', 0x0000, 0x0001, 0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x001F,
                          0x0020, 0xD7FF, 0xD800, 'b', 0xDC00, 0xD83D, 0xDE00, 0xDE00, 0xD83D, 0xE000,
                          0xFFFD, 0xFFFE, 0xFFFF, 0xD800};
-    const zvstring expected = {'a', 0xFFFD, 0xFFFD, 0xFFFD, 0x0009, 0x000A, 0xFFFD, 0xFFFD, 0x000D, 0xFFFD,
-                               0xFFFD, 0x0020, 0xD7FF, 0xFFFD, 'b', 0xFFFD, 0xD83D, 0xDE00, 0xFFFD, 0xFFFD,
+    const zvstring expected = {'a', 0xFFFD, 0xFFFD, 0xFFFD, 0x0009, 0x000A, 0xFFFD, 0xFFFD, '&', '#', '1', '3', ';',
+                               0xFFFD, 0xFFFD, 0x0020, 0xD7FF, 0xFFFD, 'b', 0xFFFD, 0xD83D, 0xDE00, 0xFFFD, 0xFFFD,
                                0xE000, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD};
     zvstring out;
     ORX::AppendEscapedXmlText(out, in);
@@ -240,3 +240,13 @@ TEST(XmlGenerator, BufferReservesAndGrowsOnRequest)
 }
 
 } // namespace
+
+TEST(XmlGenerator, WhiteSpaceThatReadersNormaliseIsWrittenAsReferences)
+{
+    Generated g;
+    g.gen->StartElementL(Z("a"));
+    g.gen->SetAttributeL(Z("v"), Z("1\t2\n3\r4 5"));
+    g.gen->CharactersL(Z("x\ty\nz\r"));
+    EXPECT_EQ(g.out.chunks[0], "M:\n<a v=\"1&#9;2&#10;3&#13;4 5\">");
+    EXPECT_EQ(g.out.chunks[1], "T:x\ty\nz&#13;");
+}

@@ -44,8 +44,11 @@ class Bindgen(unittest.TestCase):
             ("written child without writer",
              "writer W w.h\ntype CT_A\n    child x CT_B\n    write\ntype CT_B\n", "t.tab", 5,
              "child x of written type CT_A: type CT_B has no writer"),
-            ("written leaf", "writer W w.h\ntype CT_A\n    leaf x int\n    write\n", "t.tab", 5,
-             "leaf x of written type CT_A: mark it norow"),
+            ("namespace match without a prefix line", "type CT_A\n    attr r:id string prefix r namespace\n",
+             "t.tab", 4, "no 'prefix r NAMESPACE' line for attribute r:id"),
+            ("text twice", "type CT_A\n    text ST_X\n    text ST_Y\n", "t.tab", 5, "expected one 'text NAME'"),
+            ("unknown child flag", "type CT_A\n    child x CT_A forced\n", "t.tab", 4,
+             "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'"),
             ("written prefixed attribute without its namespace",
              "writer W w.h\ntype CT_A\n    attr r:id string\n    write\n", "t.tab", 5,
              "no 'prefix r NAMESPACE' line for attribute r:id"),
@@ -66,6 +69,8 @@ class Bindgen(unittest.TestCase):
             ("text twice", "enum ST_Mode\n    on off on\n", 2, "text 'on' of ST_Mode given twice"),
             ("alias of nothing", "enum ST_Mode\n    on off\n    alias yes = true\n", 3,
              "alias of 'true', which is no value text of ST_Mode"),
+            ("default of nothing", "enum ST_Mode\n    on off\n    leaf-default maybe\n", 3,
+             "expected 'leaf-default TEXT' with a value text of ST_Mode"),
         ]
         for what, enums, line, message in cases:
             with self.subTest(what):

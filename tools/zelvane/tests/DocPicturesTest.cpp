@@ -1,6 +1,7 @@
 // zelvane doc-pictures: the listing of every Word fixture equals the
 // independent walker's, the picture bytes are those LibreOffice exports to
 // .docx, and damaged pictures and drawings end with one line and exit 2.
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,7 @@ TEST(DocPictures, RoundtripKeepsPictures)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zvtest-doc-pictures-roundtrip");
+    std::vector<std::string> ins, outs;
     for (const char* name : {"pictures", "text", "stories", "chars", "paras", "tables", "sections", "styles"}) {
         SCOPED_TRACE(name);
         const std::string in = kData + name + ".doc";
@@ -153,14 +156,21 @@ TEST(DocPictures, RoundtripKeepsPictures)
         const HostResult b = runHost({"doc-pictures", out});
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(withoutPlaces(a.out), withoutPlaces(b.out));
-        const std::string inDocx = zvtest::convertWithLibreOffice(in, "docx", dir + "/in-" + name);
-        const std::string outDocx = zvtest::convertWithLibreOffice(out, "docx", dir + "/out-" + name);
-        ASSERT_FALSE(inDocx.empty());
-        ASSERT_FALSE(outDocx.empty());
-        const HostResult inMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", inDocx});
-        const HostResult outMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", outDocx});
+        ins.push_back(in);
+        outs.push_back(out);
+    }
+    // LibreOffice exports the same media from every source and its copy.
+    const std::vector<std::string> inDocx = zvtest::convertAllWithLibreOffice(ins, "docx", dir + "/in");
+    const std::vector<std::string> outDocx = zvtest::convertAllWithLibreOffice(outs, "docx", dir + "/out");
+    for (size_t i = 0; i < ins.size(); ++i) {
+        SCOPED_TRACE(ins[i]);
+        ASSERT_FALSE(inDocx[i].empty());
+        ASSERT_FALSE(outDocx[i].empty());
+        const HostResult inMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", inDocx[i]});
+        const HostResult outMedia = runProgram(ZV_PYTHON, {kWordTests + "docx_media.py", outDocx[i]});
         EXPECT_EQ(inMedia.out, outMedia.out);
     }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace

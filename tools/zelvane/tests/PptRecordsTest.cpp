@@ -217,3 +217,47 @@ TEST(PptRecordsVerb, ClassesAndClonesFollowTheRecordTypeTable)
         EXPECT_GT(lines, 0u);
     }
 }
+
+TEST(PptRecordsVerb, ParseReadsEveryRecordAndShowsTexts)
+{
+    for (const std::string& path : {kOfficeArtData + "drawing.ppt", kTests + "data/records.ppt",
+                                    kTests + "data/factory.ppt", kTests + "data/text.ppt"})
+    {
+        const HostResult classes = runHost({"ppt-records", path, "--classes"});
+        const HostResult parsed = runHost({"ppt-records", path, "--parse"});
+        ASSERT_EQ(parsed.status, 0) << path << ": " << parsed.err;
+        // The --classes listing, each line with " parsed" and, for texts,
+        // the text.
+        std::istringstream listed(classes.out), read(parsed.out);
+        std::string line, withParse;
+        size_t lines = 0;
+        while (std::getline(listed, line))
+        {
+            ASSERT_TRUE(std::getline(read, withParse)) << path;
+            EXPECT_EQ(withParse.rfind(line + " parsed", 0), 0u) << withParse;
+            const bool text = line.find(" PptTextCharsAtom") != std::string::npos ||
+                              line.find(" PptCString") != std::string::npos ||
+                              line.find(" PptTextBytesAtom") != std::string::npos;
+            EXPECT_EQ(withParse.size() > line.size() + 7, text) << withParse;
+            ++lines;
+        }
+        EXPECT_FALSE(std::getline(read, withParse));
+        EXPECT_GT(lines, 100u);
+    }
+    // UTF-16 text in UTF-8, the paragraph mark escaped.
+    const std::string text = runHost({"ppt-records", kTests + "data/text.ppt", "--parse"}).out;
+    EXPECT_NE(text.find(" PptTextCharsAtom parsed \"Gr\u00FC\u00DFe aus Z\u00FCrich: caf\u00E9, d\u00E9j\u00E0 vu, 5 "
+                        "\u20AC pro St\u00FCck\\rSecond paragraph of slide 1\"\n"),
+              std::string::npos);
+    EXPECT_NE(text.find(" PptCString parsed \"Odd slides\"\n"), std::string::npos);
+}
+
+TEST(PptRecordsVerb, DamagedBodiesEndCleanly)
+{
+    const std::string work = ::testing::TempDir() + "zv-ppt-bodies-" + std::to_string(getpid());
+    ASSERT_EQ(runProgram("/bin/mkdir", {"-p", work}).status, 0);
+    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_bodies.py", ZV_ZELVANE,
+                                                      kTests + "data/text.ppt", work});
+    EXPECT_EQ(damaged.status, 0) << damaged.out << damaged.err;
+    runProgram("/bin/rm", {"-rf", work});
+}

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Makes custom.doc, a Word file with two user-defined properties, from
-# custom.fodt with LibreOffice (headless, fresh profile). Run by hand; the
-# result is committed.
+# custom.fodt with LibreOffice through the project's one LibreOffice runner
+# (fresh profile, start-up wait and retry). Run by hand; the result is committed.
 set -e
 cd "$(dirname "$0")"
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
-soffice --headless --norestore "-env:UserInstallation=file://$profile" \
-    --convert-to 'doc:MS Word 97' --outdir . custom.fodt
+root=$(cd ../../../.. && pwd)
+PYTHONPATH="$root/tools/testsupport${PYTHONPATH:+:$PYTHONPATH}" python3 -c '
+import zvtools
+zvtools.convert("custom.fodt", "doc:MS Word 97", ".")
+'
+rm -f soffice.log

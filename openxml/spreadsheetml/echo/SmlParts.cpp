@@ -1,0 +1,95 @@
+#include "openxml/spreadsheetml/echo/SmlParts.h"
+
+#include "openxml/spreadsheetml/SmlBuilders.h"
+#include "openxml/spreadsheetml/SmlGenerators.h"
+#include "openxml/spreadsheetml/SmlStates.h"
+#include "openxml/spreadsheetml/SmlWriters.h"
+#include "openxml/spreadsheetml/echo/SmlEcho.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/xml/EchoSource.h"
+#include "foundation/xml/EchoTree.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+
+#include <memory>
+
+namespace XlsX { namespace SML {
+
+using namespace ::ORX::OfficeOpenXML;
+
+namespace {
+
+// The part's entry state with the recording builder of its document level.
+ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
+{
+    // Extensions are kept whole for writing back.
+    context.captureTypes.insert("CT_Extension");
+    switch (kind)
+    {
+    case SmlPartKind::SharedStrings:
+    {
+        std::unique_ptr<sst_State> state(new sst_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<isst_Builder*>(EchoNew_sst(context, root)));
+        return state.release();
+    }
+    }
+    throw CsException(1);
+}
+
+} // namespace
+
+const char* SmlPartContentType(SmlPartKind kind)
+{
+    switch (kind)
+    {
+    case SmlPartKind::SharedStrings:
+        return "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+    }
+    return "";
+}
+
+const char* SmlPartOption(SmlPartKind kind)
+{
+    switch (kind)
+    {
+    case SmlPartKind::SharedStrings: return "sst";
+    }
+    return "";
+}
+
+void ReadSpreadsheetMLPart(XmlByteSource* source, SmlPartKind kind, EchoContext& context, EchoTree& root)
+{
+    std::unique_ptr<XmlByteSource> held(source);
+    ParsingState* state = RootState(kind, context, root);
+    ReadXmlPart(held.release(), state);
+}
+
+void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind, EchoContext& context,
+                           EchoTree& root)
+{
+    ReadXmlPart(stream, RootState(kind, context, root));
+}
+
+std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind)
+{
+    EchoContext context;
+    EchoTree root;
+    ReadSpreadsheetMLPart(new XmlMemorySource(data, size), kind, context, root);
+    return context.journal;
+}
+
+std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
+{
+    switch (kind)
+    {
+    case SmlPartKind::SharedStrings:
+    {
+        sst_Writer writer(EchoGenerator_sst(root));
+        return WriteEchoDocument(writer);
+    }
+    }
+    throw CsException(1);
+}
+
+} } // namespace XlsX::SML

@@ -1,0 +1,41 @@
+#pragma once
+// The one entry for reading an outside SpreadsheetML part through the
+// recording builders, used by the command-line host, the tests and the fuzz
+// target, and the writing of what was read back into a part.
+#include <string>
+
+namespace ORX {
+namespace minizip { class ZipInputStream; }
+namespace OfficeOpenXML { class EchoContext; struct EchoTree; class XmlByteSource; }
+}
+
+namespace XlsX { namespace SML {
+
+enum class SmlPartKind
+{
+    SharedStrings,
+};
+
+// The content type by which a package's overrides name the part of a kind.
+const char* SmlPartContentType(SmlPartKind kind);
+// The kind's name as the host's --part option gives it ("sst").
+const char* SmlPartOption(SmlPartKind kind);
+
+// Reads the part through the recording builders: one journal line per
+// builder call in context.journal, what was read kept under root (the part's
+// document level is root itself). Extensions are captured whole, so that
+// writing back keeps them. Throws CsException 1 for XML that is not
+// well-formed or a value the converters refuse; takes the source.
+void ReadSpreadsheetMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, SmlPartKind kind,
+                           ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root);
+// The same from a package member's stream, which it takes.
+void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind,
+                           ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root);
+// The journal of a part held in memory (the bytes are not kept).
+std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind);
+
+// The part written back from what reading stored under root: a whole
+// document in UTF-8, through the root writer of the kind.
+std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root);
+
+} } // namespace XlsX::SML

@@ -1,0 +1,76 @@
+// Committed fragments and parts, laid out as our writers write them, read
+// through the recording builders and written back through the tree
+// generators: canonically equal, well-formed, valid against the schema where
+// the schema can hold them, and colours, fills, borders and cell formats read
+// as openpyxl reads them.
+#include "openxml/spreadsheetml/echo/SmlEcho.h"
+#include "openxml/spreadsheetml/echo/SmlParts.h"
+#include "openxml/spreadsheetml/tests/SmlTestSupport.h"
+
+#include "foundation/base/tests/TestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ORX::OfficeOpenXML;
+using namespace XlsX::SML;
+
+TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
+    std::vector<std::string> files;
+    DIR* folder = opendir(data.c_str());
+    ASSERT_NE(nullptr, folder);
+    while (const dirent* e = readdir(folder))
+    {
+        const std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+            files.push_back(name);
+    }
+    closedir(folder);
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    const std::string dir = zvtest::makeTempDir("smlfrag");
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        const std::string xml = zvtest::readFile(data + file);
+        EchoContext context;
+        EchoTree root;
+        std::string written;
+        if (file.compare(0, 4, "sst-") == 0)
+        {
+            ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::SharedStrings, context,
+                                  root);
+            written = WriteSpreadsheetMLPart(SmlPartKind::SharedStrings, root);
+        }
+        else
+        {
+            // The document element's local name chooses the type.
+            const std::size_t start = xml.find('<') + 1;
+            const std::string local = xml.substr(start, xml.find_first_of(" />", start) - start);
+            const BindingType* type = EchoRootType(local.c_str());
+            ASSERT_NE(nullptr, type) << local;
+            context.captureTypes.insert("CT_Extension");
+            smltest::Read(xml, *type, context, root);
+            ASSERT_EQ(1u, root.children.size());
+            written = EchoWriteDocument(*root.children[0], local.c_str());
+        }
+        const std::string out = dir + "/" + file, journal = out + ".journal";
+        std::ofstream(out) << written;
+        std::ofstream(journal) << context.journal;
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
+                                         "/openxml/spreadsheetml/tests/check_fragments.py",
+                                         data + file, out, journal}))
+            << written << "\n" << context.journal;
+    }
+}

@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""Checks one SpreadsheetML fragment or part that was read and written back.
+
+usage: check_fragments.py IN.xml OUT.xml JOURNAL.txt
+
+OUT must be canonically equal to IN, white space around elements aside (our
+writers begin each element on a new line, also inside captured content), and
+the text of every t element must be equal exactly; OUT must be well-formed
+for xmllint.
+Parts (sst) and the styles fragments (numFmts, fonts, colors, extLst, wrapped
+in a styleSheet) must validate against the copied sml.xsd, once xml:space,
+which the schema does not give its t elements, is removed. For colours, fills,
+borders and cell formats the values openpyxl reads from IN and from OUT must
+be those that our recording builders journalled. Prints the first difference and exits 1; a
+missing tool skips (exit 77) unless CI=true.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SCHEMA = os.path.join(ROOT, "openxml", "codegen", "xsd", "sml.xsd")
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
+# Fragments that a styleSheet may hold, in its order.
+STYLE_CHILDREN = ["numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "colors", "extLst"]
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+
+class Node:
+    """One element as our recording builders journalled it."""
+
+    def __init__(self, name):
+        self.name = name
+        self.attrs = {}
+        self.children = []
+
+    def child(self, name):
+        return next((c for c in self.children if c.name == name), None)
+
+    def all(self, name):
+        return [c for c in self.children if c.name == name]
+
+
+def journal_tree(path):
+    """The fragment's element rebuilt from the journal: Get<name>Builder opens
+    a child, set_<name>_Attribute sets a value, FinishChildren closes."""
+    root = Node(None)
+    stack = [root]
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if not words:
+                continue
+            op = words[0]
+            if op.startswith("Get") and op.endswith("Builder"):
+                node = Node(op[3:-7])
+                stack[-1].children.append(node)
+                stack.append(node)
+            elif op.startswith("set_") and op.endswith("_Attribute"):
+                stack[-1].attrs[op[4:-10]] = words[1]
+            elif op == "FinishChildren":
+                stack.pop()
+    return root
+
+
+def same(problems, what, theirs, ours, kind):
+    """Compares openpyxl's value with our journalled text (absent: None)."""
+    if ours is None:
+        return
+    expected = {"bool": lambda v: v == "1", "int": int, "float": float, "text": str}[kind](ours)
+    if theirs != expected:
+        problems.append("%s: openpyxl reads %r, we read %r" % (what, theirs, expected))
+
+
+def same_colour(problems, what, colour, node):
+    if node is None:
+        return
+    kind = next((k for k in ("rgb", "indexed", "theme", "auto") if k in node.attrs), None)
+    if colour is None or colour.type != kind:
+        problems.append("%s: openpyxl reads a colour of type %s, we read %s"
+                        % (what, colour.type if colour is not None else None, kind))
+        return
+    same(problems, what, colour.value, node.attrs[kind], {"rgb": "text", "auto": "bool"}.get(kind, "int"))
+    same(problems, what + " tint", colour.tint, node.attrs.get("tint", "0"), "float")
+
+
+def check_fill(problems, what, element, node):
+    from openpyxl.styles.fills import Fill, GradientFill
+    if not node.children:
+        return
+    fill = Fill.from_tree(element)
+    ours = node.children[0]
+    if ours.name == "patternFill":
+        # openpyxl reads the pattern "none" as no fill.
+        pattern = fill.patternType if fill is not None else None
+        same(problems, what + " patternType", pattern or "none", ours.attrs.get("patternType"), "text")
+        if fill is not None:
+            same_colour(problems, what + " fgColor", fill.fgColor, ours.child("fgColor"))
+            same_colour(problems, what + " bgColor", fill.bgColor, ours.child("bgColor"))
+    elif not isinstance(fill, GradientFill):
+        problems.append("%s: openpyxl reads %r, we read a gradient" % (what, fill))
+    else:
+        for a in ("degree", "left", "right", "top", "bottom"):
+            same(problems, "%s %s" % (what, a), getattr(fill, a), ours.attrs.get(a), "float")
+        same(problems, what + " type", fill.type, ours.attrs.get("type", "linear"), "text")
+        stops = ours.all("stop")
+        if len(fill.stop) != len(stops):
+            problems.append("%s: openpyxl reads %d stops, we read %d" % (what, len(fill.stop), len(stops)))
+        for i, (stop, s) in enumerate(zip(fill.stop, stops)):
+            same(problems, "%s stop %d" % (what, i), stop.position, s.attrs.get("position"), "float")
+            same_colour(problems, "%s stop %d" % (what, i), stop.color, s.child("color"))
+
+
+def check_border(problems, what, element, node):
+    from openpyxl.styles.borders import Border
+    border = Border.from_tree(element)
+    for a in ("diagonalUp", "diagonalDown", "outline"):
+        same(problems, "%s %s" % (what, a), getattr(border, a), node.attrs.get(a), "bool")
+    for side in ("left", "right", "top", "bottom", "diagonal", "vertical", "horizontal"):
+        ours = node.child(side)
+        theirs = getattr(border, side)
+        if ours is None:
+            continue
+        same(problems, "%s %s style" % (what, side), theirs.style, ours.attrs.get("style"), "text")
+        same_colour(problems, "%s %s" % (what, side), theirs.color, ours.child("color"))
+
+
+def check_xf(problems, what, element, node):
+    from openpyxl.styles.cell_style import CellStyle
+    xf = CellStyle.from_tree(element)
+    for a in ("numFmtId", "fontId", "fillId", "borderId", "xfId"):
+        same(problems, "%s %s" % (what, a), getattr(xf, a), node.attrs.get(a), "int")
+    for a in ("quotePrefix", "pivotButton", "applyNumberFormat", "applyFont", "applyFill", "applyBorder",
+              "applyAlignment", "applyProtection"):
+        same(problems, "%s %s" % (what, a), getattr(xf, a), node.attrs.get(a), "bool")
+    ours = node.child("alignment")
+    if ours is not None:
+        for a in ("horizontal", "vertical"):
+            same(problems, "%s %s" % (what, a), getattr(xf.alignment, a), ours.attrs.get(a), "text")
+        for a in ("textRotation", "indent", "relativeIndent", "readingOrder"):
+            same(problems, "%s %s" % (what, a), getattr(xf.alignment, a), ours.attrs.get(a), "float")
+        for a in ("wrapText", "justifyLastLine", "shrinkToFit"):
+            same(problems, "%s %s" % (what, a), getattr(xf.alignment, a), ours.attrs.get(a), "bool")
+    ours = node.child("protection")
+    if ours is not None:
+        for a in ("locked", "hidden"):
+            same(problems, "%s %s" % (what, a), getattr(xf.protection, a), ours.attrs.get(a), "bool")
+
+
+def openpyxl_problems(path, journal):
+    """What openpyxl reads from the fragment at path, against our journal."""
+    from openpyxl.styles.colors import Color
+    root = ET.parse(path).getroot()
+    local = root.tag.split("}")[-1]
+    tree = journal_tree(journal)
+    problems = []
+    if local == "color":
+        same_colour(problems, "color", Color.from_tree(root), tree)
+    for name, check, child in (("fills", check_fill, "fill"), ("borders", check_border, "border"),
+                               ("cellXfs", check_xf, "xf"), ("cellStyleXfs", check_xf, "xf")):
+        if local != name:
+            continue
+        elements = root.findall("{%s}%s" % (MAIN, child))
+        nodes = tree.all(child)
+        if len(elements) != len(nodes):
+            problems.append("%d %s elements, we read %d" % (len(elements), child, len(nodes)))
+        for i, (element, node) in enumerate(zip(elements, nodes)):
+            check(problems, "%s %d" % (child, i), element, node)
+    return problems
+
+
+def schema_problem(path):
+    """Validates the written part, or the fragment inside a styleSheet."""
+    root = ET.parse(path).getroot()
+    local = root.tag.split("}")[-1]
+    if local not in ["sst"] + STYLE_CHILDREN:
+        return None
+    for element in root.iter():
+        element.attrib.pop(XML_SPACE, None)
+    if local != "sst":
+        sheet = ET.Element("{%s}styleSheet" % MAIN)
+        sheet.append(root)
+        root = sheet
+    ET.register_namespace("", MAIN)
+    with tempfile.NamedTemporaryFile("wb", suffix=".xml", delete=False) as f:
+        f.write(ET.tostring(root, encoding="utf-8"))
+        name = f.name
+    try:
+        lint = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, name], capture_output=True, text=True)
+    finally:
+        os.unlink(name)
+    return None if lint.returncode == 0 else "schema: " + lint.stderr
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    source, written, journal = argv[1:]
+    try:
+        zvtools.require_tool("xmllint")
+        zvtools.require_tool("python3-openpyxl")
+    except zvtools.ToolMissing as e:
+        print(e)
+        return 77
+    a, b = [ET.canonicalize(from_file=f, strip_text=True) for f in (source, written)]
+    if a != b:
+        print("not canonically equal:\n%s\n%s" % (a, b))
+        return 1
+    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter("{%s}t" % MAIN)] for f in (source, written)]
+    if a != b:
+        print("texts differ:\n%r\n%r" % (a, b))
+        return 1
+    lint = subprocess.run(["xmllint", "--noout", written], capture_output=True, text=True)
+    if lint.returncode != 0:
+        print("xmllint: " + lint.stderr)
+        return 1
+    problem = schema_problem(written)
+    if problem:
+        print(problem)
+        return 1
+    for path in (source, written):
+        problems = openpyxl_problems(path, journal)
+        if problems:
+            print("%s:\n%s" % (path, "\n".join(problems)))
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,172 @@
+// zelvane xlsx-parts: the shared-strings part as the recording builders
+// receive it, written back into a copy of the package that openpyxl and
+// LibreOffice read as the original, and one error line for bad input.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
+const std::string kRich = kData + "sst-rich.xlsx";
+
+// The journal compared across a rewrite: without the white space our writers
+// put between elements (it reaches the builders around it as Contents), and
+// with the entries of each run's properties in one order, since the writers
+// write them in a fixed order whatever the order read.
+std::string Normalised(const std::string& journal)
+{
+    std::istringstream in(journal);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        if (line != "Contents \"\\n\"")
+            lines.push_back(line);
+    // One element from lines[i], a getter line, to its FinishChildren; entries
+    // of an rPr are sorted.
+    std::function<std::string(std::size_t&)> element = [&](std::size_t& i) {
+        const bool sorted = lines[i] == "GetrPrBuilder";
+        std::string head = lines[i++] + "\n";
+        std::vector<std::string> entries;
+        while (i < lines.size() && lines[i] != "FinishChildren")
+        {
+            if (lines[i].compare(0, 3, "Get") == 0 && lines[i].size() > 10 &&
+                lines[i].compare(lines[i].size() - 7, 7, "Builder") == 0)
+                entries.push_back(element(i));
+            else
+                entries.push_back(lines[i++] + "\n");
+        }
+        ++i;
+        if (sorted)
+            std::sort(entries.begin(), entries.end());
+        for (const std::string& e : entries)
+            head += e;
+        return head + "FinishChildren\n";
+    };
+    std::string out;
+    for (std::size_t i = 0; i < lines.size();)
+        out += lines[i].compare(0, 3, "Get") == 0 ? element(i) : lines[i++] + "\n";
+    return out;
+}
+
+// A package made by Python's zipfile from member names and texts.
+void MakePackage(const std::string& path, const std::string& members)
+{
+    HostResult r = runProgram(ZV_PYTHON, {"-c",
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "m = eval(sys.argv[2])\n"
+        "for name, text in m: z.writestr(name, text)\n",
+        path, members});
+    ASSERT_EQ(0, r.status) << r.err;
+}
+
+std::string Types(const std::string& sstPart)
+{
+    return "('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Override PartName=\"" + sstPart + "\" ContentType=\"application/vnd.openxmlformats-officedocument."
+           "spreadsheetml.sharedStrings+xml\"/></Types>')";
+}
+
+} // namespace
+
+TEST(XlsxParts, PrintsTheSharedStringsAsRead)
+{
+    HostResult r = runHost({"xlsx-parts", kRich});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("part /xl/sharedStrings.xml\nGetsstBuilder\nInitializeElement\nset_count_Attribute 6\n"))
+        << r.out;
+    for (const char* line : {"Set_t_Leaf \"  leading\"", "Set_t_Leaf \"trailing  \"", "Set_t_Leaf \"line\\nbreak\"",
+                             "Set_b_Leaf 1", "Set_i_Leaf 1", "set_rgb_Attribute FFFF0000", "Set_sz_Leaf 16.000000"})
+        EXPECT_NE(std::string::npos, r.out.find(std::string(line) + "\n")) << line;
+    EXPECT_EQ("", r.err);
+
+    HostResult same = runHost({"xlsx-parts", kRich, "--part", "sst"});
+    EXPECT_EQ(r.out, same.out);
+}
+
+TEST(XlsxParts, RewriteKeepsEveryString)
+{
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string out = dir + "/out.xlsx";
+    HostResult r = runHost({"xlsx-parts", kRich, "--rewrite", out});
+    ASSERT_EQ(0, r.status) << r.err;
+    HostResult in = runHost({"xlsx-parts", kRich});
+    HostResult back = runHost({"xlsx-parts", out});
+    ASSERT_EQ(0, back.status) << back.err;
+    EXPECT_EQ(in.out, r.out);
+    EXPECT_EQ(Normalised(in.out), Normalised(back.out));
+
+    HostResult members = runProgram(ZV_PYTHON, {"-c",
+        "import sys, zipfile\n"
+        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+        "assert b.testzip() is None\n"
+        "assert a.namelist() == b.namelist(), (a.namelist(), b.namelist())\n"
+        "other = [n for n in a.namelist() if n != 'xl/sharedStrings.xml' and a.read(n) != b.read(n)]\n"
+        "assert not other, other\n",
+        kRich, out});
+    EXPECT_EQ(0, members.status) << members.err;
+
+    HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_strings.py", kRich, out});
+    if (check.status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << check.out;
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, NoPartAndBadInput)
+{
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string none = dir + "/none.xlsx";
+    MakePackage(none, "[('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                      "content-types\"/>')]");
+    HostResult r = runHost({"xlsx-parts", none});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("part none\n", r.out);
+
+    struct Case { const char* what; std::string members; const char* message; } cases[] = {
+        {"truncated XML", "[" + Types("/xl/sharedStrings.xml") + ", ('xl/sharedStrings.xml', '<sst><si><t>cut')]",
+         "part /xl/sharedStrings.xml: cannot be read (1)"},
+        {"a bool leaf val='2'",
+         "[" + Types("/xl/sharedStrings.xml") +
+             ", ('xl/sharedStrings.xml', '<sst><si><r><rPr><b val=\"2\"/></rPr></r></si></sst>')]",
+         "part /xl/sharedStrings.xml: cannot be read (1)"},
+        {"an underline 'Single'",
+         "[" + Types("/xl/sharedStrings.xml") +
+             ", ('xl/sharedStrings.xml', '<sst><si><r><rPr><u val=\"Single\"/></rPr></r></si></sst>')]",
+         "part /xl/sharedStrings.xml: cannot be read (1)"},
+        {"a phonetic type 'hiragana'",
+         "[" + Types("/xl/sharedStrings.xml") +
+             ", ('xl/sharedStrings.xml', '<sst><si><phoneticPr type=\"hiragana\"/></si></sst>')]",
+         "part /xl/sharedStrings.xml: cannot be read (1)"},
+        {"a part name that leaves the package",
+         "[" + Types("/../../etc/passwd") + ", ('xl/sharedStrings.xml', '<sst/>')]",
+         "part /../../etc/passwd: cannot be read (1)"},
+        {"a part the package does not have", "[" + Types("/xl/missing.xml") + "]",
+         "part /xl/missing.xml: cannot be read (1)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/bad.xlsx";
+        MakePackage(path, c.members);
+        HostResult bad = runHost({"xlsx-parts", path, "--rewrite", dir + "/never.xlsx"});
+        EXPECT_EQ(2, bad.status);
+        EXPECT_EQ("", bad.out);
+        EXPECT_EQ("zelvane: " + path + ": " + c.message + "\n", bad.err);
+        EXPECT_FALSE(std::ifstream(dir + "/never.xlsx").good());
+    }
+
+    const std::string notZip = dir + "/text.xlsx";
+    std::ofstream(notZip) << "not a zip";
+    HostResult bad = runHost({"xlsx-parts", notZip});
+    EXPECT_EQ(2, bad.status);
+    EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
+}
