@@ -212,18 +212,74 @@ CsRect<int32_t> lineBox(const MfGdiDeviceContext& dc, uint32_t count, int64_t x,
     return CsRect<int32_t>(clamp32(left), clamp32(top), clamp32(right), clamp32(bottom));
 }
 
+// Turned text is not clipped: the clip region would turn with the line.
+void unclipTurned(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc)
+{
+    if (!dc.m_font || dc.m_font->Escapement() == 0)
+        return;
+    if (std::unique_ptr<MfGdiRegion> everywhere{driver.CreateRegion()})
+        dc.SetClipRegion(*everywhere);
+}
+
 // The font's escapement turns the line counter-clockwise about the reference
-// point. The clip region would turn with it: turned text is not clipped.
+// point.
 void rotate(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, double x, double y)
 {
     const double escapement = dc.m_font ? dc.m_font->Escapement() : 0.0;
     if (escapement == 0)
         return;
-    if (std::unique_ptr<MfGdiRegion> everywhere{driver.CreateRegion()})
-        dc.SetClipRegion(*everywhere);
+    unclipTurned(driver, dc);
     const CsMatrix2D<double> rotation =
         CsMatrix2D<double>::rotationMatrix(CsPoint<double>(x, y), CsMath::degToRad(-escapement));
     dc.m_transform.SetWorldTransform(dc.m_transform.m_world * rotation);
+}
+
+// The spacing array of a text record: the distance from each character's
+// origin to the next one's and, with option 0x2000, the vertical distance
+// too (a positive one moves the next character up).
+struct Spacing
+{
+    ChVector<int32_t> dx;
+    ChVector<int32_t> dy;
+    bool present() const { return dx.m_count > 0; }
+};
+
+// Places each character of the line by the spacing array. Without vertical
+// distances the line is one call; with them each character is drawn at its
+// own origin, the line being aligned by the sum of its distances.
+void placeGlyphs(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, double x, double y, const CsString& text,
+                 const Spacing& spacing)
+{
+    if (spacing.dy.m_count == 0)
+    {
+        driver.ExtTextOut(dc, x, y, text, 0, 0, 0, 0, 0, spacing.dx);
+        return;
+    }
+    const uint32_t n = std::min(text.m_ulCount, spacing.dx.m_count);
+    double width = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        width += spacing.dx.m_vector[i];
+    double start = 0;
+    if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_RIGHT)
+        start = -width;
+    else if (dc.m_textHorizontalAlign == MfGdiDeviceContext::TA_CENTER)
+        start = -width / 2;
+    // The offsets along the line turn with it.
+    const double turn = dc.m_font ? CsMath::degToRad(-dc.m_font->Escapement()) : 0.0;
+    const double c = std::cos(turn), s = std::sin(turn);
+    std::unique_ptr<MfGdiDeviceContext> one(dc.clone());
+    one->m_textHorizontalAlign = MfGdiDeviceContext::TA_LEFT;
+    double ox = start, oy = 0;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        CsString glyph;
+        glyph.append(text.m_pBuffer[i]);
+        ChVector<int32_t> advance;
+        advance.push_back(spacing.dx.m_vector[i]);
+        driver.ExtTextOut(*one, x + ox * c - oy * s, y + ox * s + oy * c, glyph, 0, 0, 0, 0, 0, advance);
+        ox += spacing.dx.m_vector[i];
+        oy -= spacing.dy.m_vector[i];
+    }
 }
 
 // The opaque and clipping rectangle of a text record (options 2 and 4).
@@ -305,6 +361,30 @@ void flow(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, const CsString& te
     driver.EndFlow();
 }
 
+// The spacing array of EMR_EXTTEXTOUTA/W: 32-bit values at offDx, one per
+// character or, with option 0x2000, a pair per character. offDx is read at
+// 72 whatever option 0x100 says of the rectangle before it, as writers keep
+// the rectangle and LibreOffice reads it there; an array that the record
+// does not hold is not used.
+Spacing emfSpacing(unsigned long size, const unsigned char* r, uint64_t n, uint32_t options)
+{
+    Spacing spacing;
+    if (n == 0 || size < 76)
+        return spacing;
+    const uint64_t offset = u32(r + 72), pairs = (options & 0x2000) != 0 ? 2 : 1;
+    if (offset < 76 || offset + n * 4 * pairs > size)
+        return spacing;
+    spacing.dx.reserve(static_cast<uint32_t>(n));
+    for (uint64_t i = 0; i < n; ++i)
+    {
+        const unsigned char* v = r + offset + 4 * pairs * i;
+        spacing.dx.push_back(s32(v));
+        if (pairs == 2)
+            spacing.dy.push_back(s32(v + 4));
+    }
+    return spacing;
+}
+
 } // namespace
 
 void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, bool wide)
@@ -326,9 +406,16 @@ void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, boo
     TextRectangle rectangle;
     if ((options & 0x100) == 0 && size >= 72)
         rectangle = textRectangle(options, s32(r + 56), s32(r + 60), s32(r + 64), s32(r + 68));
+    const Spacing spacing = emfSpacing(size, r, n, options);
     m_device.commitClipping();
     std::unique_ptr<MfGdiDeviceContext> dc(m_device.Context().clone());
     applyRectangle(m_device.Driver(), *dc, rectangle);
+    if (spacing.present())
+    {
+        unclipTurned(m_device.Driver(), *dc);
+        placeGlyphs(m_device.Driver(), *dc, x, y, text, spacing);
+        return;
+    }
     MfGdiParagraphRun::enVerticalAlignment vertical;
     const CsRect<int32_t> box = lineBox(*dc, text.m_ulCount, x, y, vertical);
     rotate(m_device.Driver(), *dc, x, y);
@@ -345,6 +432,52 @@ void MfWmfPlayer::playTextOut(unsigned long size, const unsigned char* r)
     m_device.TextOut(s16(r + 10 + p), s16(r + 8 + p), text);
 }
 
+namespace {
+
+// Whether the byte starts a two-byte character in the code page of the
+// character set (the East Asian sets); false for single-byte sets.
+bool leadByte(CharSetEnums charSet, unsigned char b)
+{
+    switch (static_cast<int>(charSet))
+    {
+    case 128: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 129:
+    case 134:
+    case 136: return b >= 0x81 && b <= 0xFE;
+    case 130: return (b >= 0x84 && b <= 0xD3) || (b >= 0xD8 && b <= 0xDE) || (b >= 0xE0 && b <= 0xF9);
+    default: return false;
+    }
+}
+
+// The spacing array of META_EXTTEXTOUT: the 16-bit values after the padded
+// string, one per byte of the string; a two-byte character takes the sum of
+// its bytes' distances. As LibreOffice does, an array whose length is not a
+// multiple of the string's is not used, nor one that does not match the
+// decoded characters; of a longer one the first values are read.
+Spacing wmfSpacing(unsigned long size, const unsigned char* r, uint64_t at, const unsigned char* bytes, uint32_t n,
+                   CharSetEnums charSet, const CsString& text)
+{
+    Spacing spacing;
+    const uint64_t values = size > at ? (size - at) / 2 : 0;
+    if (n == 0 || values < n || values % n != 0)
+        return spacing;
+    spacing.dx.reserve(text.m_ulCount);
+    for (uint32_t i = 0; i < n;)
+    {
+        const uint32_t width = leadByte(charSet, bytes[i]) && i + 1 < n ? 2 : 1;
+        int32_t dx = 0;
+        for (uint32_t k = i; k < i + width; ++k)
+            dx += s16(r + at + 2 * uint64_t(k));
+        spacing.dx.push_back(dx);
+        i += width;
+    }
+    if (spacing.dx.m_count != text.m_ulCount)
+        return Spacing();
+    return spacing;
+}
+
+} // namespace
+
 void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
 {
     need(size, 14);
@@ -356,6 +489,8 @@ void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
     const uint64_t padded = n + (n & 1);
     need(size, start + padded);
     const CsString text = mapped(m_device.GetCurrentCharset(), r + start, n);
+    const Spacing spacing =
+        wmfSpacing(size, r, start + padded, r + start, n, m_device.GetCurrentCharset(), text);
     TextRectangle rectangle;
     if ((options & 6) != 0)
         rectangle = textRectangle(options, s16(r + 14), s16(r + 16), s16(r + 18), s16(r + 20));
@@ -366,11 +501,19 @@ void MfWmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r)
     {
         own.reset(current.clone());
         applyRectangle(m_device.Driver(), *own, rectangle);
-        rotate(m_device.Driver(), *own, x, y);
+        if (spacing.present())
+            unclipTurned(m_device.Driver(), *own);
+        else
+            rotate(m_device.Driver(), *own, x, y);
     }
     else
         applyRectangle(m_device.Driver(), current, rectangle);
     MfGdiDeviceContext& dc = own ? *own : current;
+    if (spacing.present())
+    {
+        placeGlyphs(m_device.Driver(), dc, x, y, text, spacing);
+        return;
+    }
     MfGdiParagraphRun::enVerticalAlignment vertical;
     const CsRect<int32_t> box = lineBox(dc, text.m_ulCount, x, y, vertical);
     flow(m_device.Driver(), dc, text, box, vertical);

@@ -601,6 +601,77 @@ void Context::drawRadialGradient(const Gradient& g, Point centre, double radius)
     cairo_pattern_destroy(pat);
 }
 
+void Context::drawRectangularGradient(const Gradient& g, const Rect& inner, const Rect& outer)
+{
+    if (!finite(outer) || !finite(inner) || g.m_stops.empty())
+        return;
+    // The rectangle at offset u, its corners clockwise from the top-left.
+    auto corners = [&](double u, Point out[4]) {
+        const double l = inner.x + (outer.x - inner.x) * u, t = inner.y + (outer.y - inner.y) * u;
+        const double r = inner.x + inner.w + (outer.x + outer.w - inner.x - inner.w) * u;
+        const double b = inner.y + inner.h + (outer.y + outer.h - inner.y - inner.h) * u;
+        out[0] = {l, t}, out[1] = {r, t}, out[2] = {r, b}, out[3] = {l, b};
+    };
+    auto clampOffset = [](double o) { return std::isfinite(o) ? (o < 0 ? 0 : o > 1 ? 1 : o) : 0; };
+    cairo_save(m_cr);
+    const Rgba& last = g.m_stops.back().colour;
+    cairo_set_source_rgba(m_cr, last.r, last.g, last.b, last.a);
+    cairo_paint(m_cr);
+    // Each band between two stops is four patches, one a side, whose colour
+    // runs from the inner edge of the band to its outer edge.
+    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+    const Rgba& first = g.m_stops.front().colour;
+    double from = 0;
+    Rgba within = first;
+    for (size_t i = 0; i <= g.m_stops.size(); ++i)
+    {
+        const double to = i < g.m_stops.size() ? clampOffset(g.m_stops[i].offset) : 1;
+        const Rgba& beyond = i < g.m_stops.size() ? g.m_stops[i].colour : last;
+        if (to > from)
+        {
+            Point a[4], b[4];
+            corners(from, a);
+            corners(to, b);
+            for (int side = 0; side < 4; ++side)
+            {
+                const int next = (side + 1) % 4;
+                cairo_mesh_pattern_begin_patch(mesh);
+                cairo_mesh_pattern_move_to(mesh, a[side].x, a[side].y);
+                cairo_mesh_pattern_line_to(mesh, a[next].x, a[next].y);
+                cairo_mesh_pattern_line_to(mesh, b[next].x, b[next].y);
+                cairo_mesh_pattern_line_to(mesh, b[side].x, b[side].y);
+                for (int corner = 0; corner < 4; ++corner)
+                {
+                    const Rgba& c = corner < 2 ? within : beyond;
+                    cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, c.r, c.g, c.b, c.a);
+                }
+                cairo_mesh_pattern_end_patch(mesh);
+            }
+        }
+        from = std::max(from, to);
+        within = beyond;
+    }
+    unsigned int patches = 0;
+    if (cairo_mesh_pattern_get_patch_count(mesh, &patches) == CAIRO_STATUS_SUCCESS && patches > 0)
+    {
+        cairo_set_source(m_cr, mesh);
+        cairo_paint(m_cr);
+    }
+    cairo_pattern_destroy(mesh);
+    // The inner rectangle in the first colour.
+    if (inner.w > 0 && inner.h > 0)
+    {
+        cairo_path_t* kept = cairo_copy_path(m_cr);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, inner.x, inner.y, inner.w, inner.h);
+        cairo_set_source_rgba(m_cr, first.r, first.g, first.b, first.a);
+        cairo_fill(m_cr);
+        cairo_append_path(m_cr, kept);
+        cairo_path_destroy(kept);
+    }
+    cairo_restore(m_cr);
+}
+
 void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool extendStart, bool extendEnd)
 {
     if (!std::isfinite(start.x + start.y + end.x + end.y))

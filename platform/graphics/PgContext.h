@@ -140,6 +140,12 @@ public:
     // Fills the clip with the gradient from the centre (offset 0) out to the
     // circle of the radius (offset 1), the last colour beyond it.
     void drawRadialGradient(const Gradient& g, Point centre, double radius);
+    // Fills the clip with the gradient between two rectangles, the inner one
+    // inside the outer: offset 0 on the inner rectangle, 1 on the outer one,
+    // each offset between on the rectangle whose sides lie that far from the
+    // inner sides toward the outer ones. The first colour fills the inner
+    // rectangle, the last lies outside the outer one.
+    void drawRectangularGradient(const Gradient& g, const Rect& inner, const Rect& outer);
 
     // Draws shaped text with its baseline at (x, y); glyphs are upright when
     // y points down.

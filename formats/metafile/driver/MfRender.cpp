@@ -64,6 +64,29 @@ void clampSize(double w, double h, uint32_t& width, uint32_t& height)
     height = static_cast<uint32_t>(std::max(1.0, std::floor(h + 0.5)));
 }
 
+// The extent of the frame that the players fit into the driver's units: an
+// EMF header's frame in reference-device pixels, a placeable WMF's box at 96
+// pixels per inch; 0 where the picture gives none.
+void frameExtent(unsigned long kind, const unsigned char* bytes, size_t size, double& fw, double& fh)
+{
+    fw = fh = 0;
+    if ((kind == MfSniffer::EMF || kind == MfSniffer::EMF_PLUS) && size >= 88)
+    {
+        const int32_t devX = int32_t(u32(bytes + 72)), devY = int32_t(u32(bytes + 76));
+        const int32_t mmX = int32_t(u32(bytes + 80)), mmY = int32_t(u32(bytes + 84));
+        const double sx = devX > 0 && mmX > 0 ? devX / (mmX * 100.0) : 96.0 / 2540.0;
+        const double sy = devY > 0 && mmY > 0 ? devY / (mmY * 100.0) : 96.0 / 2540.0;
+        fw = std::fabs((double(int32_t(u32(bytes + 32))) - int32_t(u32(bytes + 24))) * sx);
+        fh = std::fabs((double(int32_t(u32(bytes + 36))) - int32_t(u32(bytes + 28))) * sy);
+    }
+    else if (kind == MfSniffer::WMF && size >= 22 && u32(bytes) == 0x9AC6CDD7u)
+    {
+        const double inch = u16(bytes + 14) ? u16(bytes + 14) : 1440;
+        fw = std::fabs(96.0 * (s16(bytes + 10) - s16(bytes + 6)) / inch);
+        fh = std::fabs(96.0 * (s16(bytes + 12) - s16(bytes + 8)) / inch);
+    }
+}
+
 } // namespace
 
 MfRender::Result::Result() = default;
@@ -168,18 +191,30 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     // (w - 1) x (h - 1) units spread over all w x h pixels.
     pg::Context& context = *result.driver->GetContext();
     double kx = w > 0 ? context.width() / w : 1, ky = h > 0 ? context.height() / h : 1;
-    if (pict && w > 0 && h > 0)
+    if (w > 0 && h > 0)
     {
         // The reader fits its frame into the driver's units with one scale
         // for both axes, which leaves a strip of a bitmap whose units do not
-        // keep the frame's aspect: the frame is spread over every pixel.
-        const double fw = double(header.m_frame[2]) - header.m_frame[0];
-        const double fh = double(header.m_frame[3]) - header.m_frame[1];
+        // keep the frame's aspect: a picture's frame is spread over every
+        // pixel, as LibreOffice stretches a picture over its shape. A
+        // metafile is spread only over the strip that rounding to whole
+        // pixels leaves; one fitted into another aspect keeps its own.
+        double fw = 0, fh = 0;
+        if (pict)
+        {
+            fw = double(header.m_frame[2]) - header.m_frame[0];
+            fh = double(header.m_frame[3]) - header.m_frame[1];
+        }
+        else
+            frameExtent(kind, bytes, size, fw, fh);
         if (fw >= 1 && fh >= 1)
         {
             const double s = std::min(w / fw, h / fh);
-            kx = context.width() / (fw * s);
-            ky = context.height() / (fh * s);
+            if (pict || (w - fw * s < 1 && h - fh * s < 1))
+            {
+                kx = context.width() / (fw * s);
+                ky = context.height() / (fh * s);
+            }
         }
     }
     context.translateCTM(0, context.height());

@@ -613,6 +613,27 @@ void MfiPhoneGdiDeviceDriver::BezierTo(MfGdiDeviceContext& dc, int32_t x1, int32
         open->AddBezierTo(x1, y1, x2, y2, x3, y3);
 }
 
+namespace {
+
+// A bitmap's box moved to whole pixels where the transform keeps the axes,
+// as LibreOffice places bitmaps: its edges then fall between pixels instead
+// of blending into the pixels they cross.
+void snapToPixels(const pg::Affine& m, double& x, double& y, double& w, double& h)
+{
+    if (m.b != 0 || m.c != 0 || m.a == 0 || m.d == 0)
+        return;
+    const double x0 = std::round(m.a * x + m.tx), x1 = std::round(m.a * (x + w) + m.tx);
+    const double y0 = std::round(m.d * y + m.ty), y1 = std::round(m.d * (y + h) + m.ty);
+    if (x0 == x1 || y0 == y1 || !std::isfinite(x0 + x1 + y0 + y1))
+        return;
+    x = (x0 - m.tx) / m.a;
+    w = (x1 - m.tx) / m.a - x;
+    y = (y0 - m.ty) / m.d;
+    h = (y1 - m.ty) / m.d - y;
+}
+
+} // namespace
+
 void MfiPhoneGdiDeviceDriver::BitBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
                                      const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, uint32_t rop,
                                      const CsMatrix2D<double>& m, uint32_t bk)
@@ -631,9 +652,11 @@ void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int3
     m_context->save();
     if (ApplyContext(dc))
     {
+        double bx = x, by = y, bw = w, bh = h;
+        snapToPixels(m_context->getCTM(), bx, by, bw, bh);
         m_context->scaleCTM(1, -1);
-        m_context->translateCTM(0, -(2.0 * y + h));
-        m_context->drawImage({double(x), double(y), double(w), double(h)}, image.get());
+        m_context->translateCTM(0, -(2.0 * by + bh));
+        m_context->drawImage({bx, by, bw, bh}, image.get());
     }
     m_context->restore();
 }
@@ -729,6 +752,8 @@ void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, dou
     m_context->save();
     if (ApplyTransform(dc))
     {
+        // Text stays inside the clip region like every other drawing.
+        ApplyClipRegion(dc);
         // Escapement turns the line counter-clockwise on the page (y down).
         const double angle = CsMath::degToRad(-font->Escapement());
         if (angle != 0)
@@ -844,14 +869,17 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateLinearGradientBrush(MfGdiDeviceContex
 }
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
-    MfGdiDeviceContext&, const ChVector<CsPoint<double> >&, const CsColour& centreColour, const CsPoint<double>& centre,
-    const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool, const ChVector<CsColour>& colours,
-    const ChVector<double>& positions, const ChVector<double>&, const ChVector<double>&, double, double)
+    MfGdiDeviceContext&, const ChVector<CsPoint<double> >& boundary, const CsColour& centreColour,
+    const CsPoint<double>& centre, const ChVector<CsColour>&, MfGdiBrush::WRAPMODE, const CsMatrix2D<double>&, bool,
+    const ChVector<CsColour>& colours, const ChVector<double>& positions, const ChVector<double>&,
+    const ChVector<double>&, double scaleX, double scaleY)
 {
     // Positions run from the boundary toward the focus: the colour of the
     // highest lies at the focus, that of the lowest on the boundary, the
     // others spread between; without a list the centre colour fills the
-    // shape.
+    // shape. Without a boundary the gradient is radial; with one, it runs
+    // from the box of the filled shape to that box scaled about the focus by
+    // the two scales (the centre colour fills the scaled box).
     std::vector<pg::Gradient::Stop> stops = stopsOf(colours, positions, true);
     if (stops.size() > 1 && stops.back().offset > stops.front().offset)
     {
@@ -867,7 +895,11 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreatePathGradientBrush(
     b->setGradient(std::make_shared<pg::Gradient>(stops));
     const double fx = std::isfinite(centre[0]) ? std::min(1.0, std::max(0.0, centre[0])) : 0.5;
     const double fy = std::isfinite(centre[1]) ? std::min(1.0, std::max(0.0, centre[1])) : 0.5;
-    b->setRadialFocus(CsPoint<double>(fx, fy));
+    auto fraction = [](double v) { return std::isfinite(v) ? std::min(1.0, std::max(0.0, v)) : 0.0; };
+    if (boundary.m_count >= 3)
+        b->setRectangularFocus(CsPoint<double>(fx, fy), CsPoint<double>(fraction(scaleX), fraction(scaleY)));
+    else
+        b->setRadialFocus(CsPoint<double>(fx, fy));
     return b;
 }
 

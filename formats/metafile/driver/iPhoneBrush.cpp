@@ -22,6 +22,14 @@ void iPhoneBrush::fillGradient(pg::Context& c, const pg::Rect& box) const
 {
     if (!m_gradient)
         return;
+    if (m_rectangular)
+    {
+        const double cx = box.x + box.w * m_focus[0], cy = box.y + box.h * m_focus[1];
+        const pg::Rect inner{cx - m_scales[0] * (cx - box.x), cy - m_scales[1] * (cy - box.y), box.w * m_scales[0],
+                             box.h * m_scales[1]};
+        c.drawRectangularGradient(*m_gradient, inner, box);
+        return;
+    }
     if (m_radial)
     {
         // Out to the box's farthest corner, so the last colour reaches the

@@ -55,6 +55,16 @@ public:
         m_radial = true;
         m_focus = focus;
     }
+    // A rectangular gradient: from the filled box (the first colour) to the
+    // box scaled by scales about the focus (the last colour), the focus as
+    // fractions of the box.
+    void setRectangularFocus(const CsPoint<double>& focus, const CsPoint<double>& scales)
+    {
+        m_radial = true;
+        m_rectangular = true;
+        m_focus = focus;
+        m_scales = scales;
+    }
     bool isRadial() const { return m_radial; }
     // Draws the gradient over the context's clip for a shape whose box (in
     // the context's user space) is box.
@@ -72,6 +82,8 @@ private:
     CsRect<double> m_gradientRect;
     CsMatrix2D<double> m_gradientTransform;
     bool m_radial = false;
+    bool m_rectangular = false;
     CsPoint<double> m_focus;
+    CsPoint<double> m_scales;
     int32_t m_hatch = -1;
 };

@@ -428,3 +428,109 @@ TEST(MfTextRecords, WmfText)
         EXPECT_EQ(calls, options == 2 ? "PatBlt 1 2 8 6 15728673\nStartFlow\n" : "StartFlow\n") << options;
     }
 }
+
+namespace {
+
+// EMR_EXTTEXTOUTW of "Hi" at (15, 25) with the 32-bit values of its spacing
+// array after the string; offDx as given (0: where the array is).
+std::vector<unsigned char> emfSpaced(const std::vector<int32_t>& values, uint32_t options, uint32_t offDx = 0)
+{
+    std::vector<unsigned char> r = emfText(true, {'H', 'i'}, 2);
+    const size_t at = r.size();
+    r.resize(at + 4 * values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        put32(r, at + 4 * i, uint32_t(values[i]));
+    put32(r, 4, uint32_t(r.size()));
+    put32(r, 52, options);
+    put32(r, 72, offDx ? offDx : uint32_t(at));
+    return r;
+}
+
+// META_EXTTEXTOUT of the bytes at (5, 7) with the 16-bit values after them.
+std::vector<unsigned char> wmfSpaced(const std::vector<unsigned char>& bytes, const std::vector<int16_t>& values)
+{
+    const size_t padded = (bytes.size() + 1) & ~size_t(1);
+    std::vector<unsigned char> r(14 + padded + 2 * values.size(), 0);
+    put32(r, 0, uint32_t(r.size() / 2));
+    put16(r, 4, 0x0A32);
+    put16(r, 6, 7);
+    put16(r, 8, 5);
+    put16(r, 10, uint32_t(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), r.begin() + 14);
+    for (size_t i = 0; i < values.size(); ++i)
+        put16(r, 14 + padded + 2 * i, uint16_t(values[i]));
+    return r;
+}
+
+std::string textCalls(const RecordingDriver& driver)
+{
+    std::string r;
+    for (const std::string& l : driver.log)
+        if (l.compare(0, 10, "ExtTextOut") == 0 || l.compare(0, 9, "StartFlow") == 0)
+            r += l.compare(0, 9, "StartFlow") == 0 ? "StartFlow\n" : l + "\n";
+    return r;
+}
+
+} // namespace
+
+// Text records with a spacing array place each character at the distance
+// the array gives from the one before, whatever the font's own advances; an
+// array the record does not hold, or of another length, leaves the text to
+// the font (a text flow).
+TEST(MfTextRecords, SpacingArraysPlaceEachCharacter)
+{
+    struct EmfCase
+    {
+        const char* name;
+        std::vector<unsigned char> record;
+        uint32_t align;
+        const char* expect;
+    } emfCases[] = {
+        {"one distance a character", emfSpaced({5, 7}, 0), 0, "ExtTextOut 15 25 \"Hi\" 0 0 0 0 0 {5 7}\n"},
+        // The rectangle flag leaves offDx where writers put it.
+        {"no rectangle flag", emfSpaced({5, 7}, 0x100), 0, "ExtTextOut 15 25 \"Hi\" 0 0 0 0 0 {5 7}\n"},
+        // Pairs: each character at its own origin, a positive vertical
+        // distance moving the next one up; right aligned by the sum.
+        {"pairs", emfSpaced({5, 2, 7, 3}, 0x2000), 0,
+         "ExtTextOut 15 25 \"H\" 0 0 0 0 0 {5}\nExtTextOut 20 23 \"i\" 0 0 0 0 0 {7}\n"},
+        {"pairs right aligned", emfSpaced({5, 2, 7, 3}, 0x2000), 2,
+         "ExtTextOut 3 25 \"H\" 0 0 0 0 0 {5}\nExtTextOut 8 23 \"i\" 0 0 0 0 0 {7}\n"},
+        {"pairs beyond the record", emfSpaced({5, 2, 7}, 0x2000), 0, "StartFlow\n"},
+        {"offset beyond the record", emfSpaced({5, 7}, 0, 200), 0, "StartFlow\n"},
+        {"offset inside the fixed fields", emfSpaced({5, 7}, 0, 40), 0, "StartFlow\n"},
+    };
+    for (const EmfCase& c : emfCases)
+    {
+        TextPlay p;
+        std::vector<unsigned char> align(12, 0);
+        put32(align, 0, 22), put32(align, 4, 12), put32(align, 8, c.align);
+        ASSERT_EQ(p.emf(align), 0);
+        ASSERT_EQ(p.emf(c.record), 0) << c.name;
+        EXPECT_EQ(textCalls(p.driver), c.expect) << c.name;
+    }
+
+    struct WmfCase
+    {
+        const char* name;
+        uint8_t charSet;
+        std::vector<unsigned char> bytes;
+        std::vector<int16_t> values;
+        const char* expect;
+    } wmfCases[] = {
+        {"one distance a byte", 0, {'a', 'b'}, {4, -6}, "ExtTextOut 5 7 \"ab\" 0 0 0 0 0 {4 -6}\n"},
+        {"twice as long: the first ones", 0, {'a', 'b'}, {4, 6, 9, 9}, "ExtTextOut 5 7 \"ab\" 0 0 0 0 0 {4 6}\n"},
+        {"not a multiple", 0, {'a', 'b'}, {4, 6, 9}, "StartFlow\n"},
+        // A two-byte Shift-JIS character takes the distances of both bytes.
+        {"two-byte character", 128, {0x82, 0xA0, 'a'}, {5, 6, 7}, "ExtTextOut 5 7 \"\\u3042a\" 0 0 0 0 0 {11 7}\n"},
+    };
+    for (const WmfCase& c : wmfCases)
+    {
+        TextPlay p;
+        ASSERT_EQ(p.wmf(wmfFont(c.charSet, 0, 0, "Arial")), 0);
+        std::vector<unsigned char> select(8, 0);
+        put32(select, 0, 4), put16(select, 4, 301), put16(select, 6, 0);
+        ASSERT_EQ(p.wmf(select), 0);
+        ASSERT_EQ(p.wmf(wmfSpaced(c.bytes, c.values)), 0) << c.name;
+        EXPECT_EQ(textCalls(p.driver), c.expect) << c.name;
+    }
+}

@@ -1,6 +1,8 @@
 #include "formats/officeart/render/EshGdiObjectFactory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
@@ -129,6 +131,17 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     return driver.CreateLinearGradientBrush(*ctx.m_dc, r, c1, c2, wrap, m, false, colours, positions, list1, list2);
 }
 
+// A 16.16 fraction as a double from 0 to 1.
+double fractionOf(int32_t value)
+{
+    return std::min(1.0, std::max(0.0, value / 65536.0));
+}
+
+// The shaded fills drawn as LibreOffice draws them: rectangular gradients
+// from the shape's box inward. The shade from a point (corner) runs to the
+// point the fill-to fractions give, in concentric boxes, the primary colour
+// at the point; the shade of the shape runs to the box inset equally on
+// every side, the colours ordered by the focus and the angle's sign.
 MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const EshShape& shape,
                          const EshColorScheme& scheme, EshRendererContext& ctx, const CsRect<int32_t>& bounds,
                          const CsColour& a, bool corner)
@@ -139,36 +152,58 @@ MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
     ChVector<double> positions(10), list1(10), list2(10);
     CsColour centreColour(0u);
     const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
+    const double l = bounds[0], t = bounds[1], r = bounds[2], b = bounds[3];
+    points.push_back(CsPoint<double>(l, t));
+    points.push_back(CsPoint<double>(r, t));
+    points.push_back(CsPoint<double>(r, b));
+    points.push_back(CsPoint<double>(l, b));
     CsPoint<double> centre(0.5, 0.5);
+    double scaleX = 0, scaleY = 0;
     if (corner)
+        centre = CsPoint<double>(
+            fractionOf(fill.isFocusRightSet() ? fill.getFocusRight() : EshFill::getDefaultFocusRight()),
+            fractionOf(fill.isFocusBottomSet() ? fill.getFocusBottom() : EshFill::getDefaultFocusBottom()));
+    else
     {
-        const int32_t fx = ceilOfFixed(fill.isFocusRightSet() ? fill.getFocusRight() : EshFill::getDefaultFocusRight());
-        const int32_t fy =
-            ceilOfFixed(fill.isFocusBottomSet() ? fill.getFocusBottom() : EshFill::getDefaultFocusBottom());
-        centre = CsPoint<double>(fx, fy);
+        const double w = std::fabs(r - l), h = std::fabs(b - t);
+        if (w > h)
+            scaleX = (w - h) / w;
+        else if (h > w)
+            scaleY = (h - w) / h;
     }
     if (copyStops(fill, colours, positions) && colours.m_count)
+    {
+        if (focus == 0 || focus == -50)
+        {
+            reverse(colours);
+            reverse(positions);
+        }
         centreColour = colours.m_vector[0];
+    }
     else
     {
         colours.resize(0);
         positions.resize(0);
-        const CsColour b = resolveFillColour(fill, shape, scheme, true);
-        colours.push_back(a);
-        positions.push_back(0.3);
-        colours.push_back(b);
+        const CsColour second = resolveFillColour(fill, shape, scheme, true);
+        bool swapped = false;
+        if (!corner)
+        {
+            const int32_t angle = fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle();
+            const int64_t size = std::llabs(int64_t(focus));
+            // Each of these turns the order over: the second colour lies
+            // at the centre after an odd number of them.
+            const int turns = int(angle < 0) + int(focus == 0) + int(focus < 0) + int(size > 40 && size < 60);
+            swapped = turns % 2 == 1;
+        }
+        centreColour = swapped ? second : a;
+        colours.push_back(swapped ? a : second);
+        positions.push_back(0.0);
+        colours.push_back(centreColour);
         positions.push_back(1.0);
-        centreColour = a;
-    }
-    if (focus == 0 || focus == -50)
-    {
-        reverse(colours);
-        reverse(positions);
-        centreColour = colours.m_vector[0];
     }
     ctx.m_dc->m_brushOrigin = CsPoint<double>(bounds[0], bounds[1]);
     return driver.CreatePathGradientBrush(*ctx.m_dc, points, centreColour, centre, surround, MfGdiBrush::WRAP_TILE, m,
-                                          false, colours, positions, list1, list2, 1.0, 1.0);
+                                          false, colours, positions, list1, list2, scaleX, scaleY);
 }
 
 } // namespace

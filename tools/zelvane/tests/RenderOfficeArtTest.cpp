@@ -84,3 +84,36 @@ TEST(RenderOfficeArt, SlideLooksAsLibreOfficeDrawsIt)
                                                    "--share", "0.92"});
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
 }
+
+// Shaded fills of the shape (focus 0, -50 and 100) and from a corner, set by
+// make_shade_variants.py in a copy of the fills fixture, against
+// LibreOffice's picture of that same file: rectangular gradients, the
+// colours ordered as LibreOffice orders them.
+TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string source = std::string(ZV_SOURCE_DIR);
+    const std::string work = zvtest::makeTempDir("zvtest-render-shades");
+    ASSERT_FALSE(work.empty());
+    const std::string ppt = work + "/shades.ppt";
+    const HostResult made =
+        runProgram(ZV_PYTHON, {source + "/formats/officeart/render/tests/make_shade_variants.py", ppt});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string png = zvtest::convertWithLibreOffice(
+        ppt,
+        "png:impress_png_Export:{\"PixelWidth\":{\"type\":\"long\",\"value\":\"960\"},"
+        "\"PixelHeight\":{\"type\":\"long\",\"value\":\"720\"}}",
+        work);
+    ASSERT_FALSE(png.empty());
+    const HostResult r = runHost({"render-officeart", ppt, work + "/ours", "--width", "960"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The five rectangles at 960 x 720, inside their edges.
+    for (const char* box : {"259,37,427,152", "482,37,650,152", "705,37,873,152", "36,190,204,306", "259,190,427,306"})
+    {
+        const HostResult diff =
+            runProgram(ZV_PYTHON, {source + "/tools/imgdiff", png, work + "/ours/drawing-4.png", "--crop", box, "--mad",
+                                   "12", "--within", "48", "--share", "0.90"});
+        EXPECT_EQ(diff.status, 0) << box << ": " << diff.out << diff.err;
+        std::printf("%s: %s", box, diff.out.c_str());
+    }
+}

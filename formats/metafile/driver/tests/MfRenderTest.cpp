@@ -194,7 +194,7 @@ TEST(MfRender, RecordPicturesMatchLibreOfficeRendering)
         jobs += " " + dir.path + "/" + name + ":" + std::to_string(w) + ":" + std::to_string(h);
         pictures.push_back(stem);
     }
-    ASSERT_EQ(pictures.size(), 6u);
+    ASSERT_EQ(pictures.size(), 8u);
     const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
     ASSERT_EQ(lo.status, 0) << lo.out;
     for (const std::string& stem : pictures)

@@ -18,6 +18,10 @@ fileheader.pict a picture behind a 512-byte file header that is neither
                 "PICT" nor zeros
 monobrush.emf   a monochrome pattern brush filling with the background colour
                 set after it was made
+spacing.emf     text placed by spacing arrays far from the font's own
+                advances: left and right aligned, distances in pairs
+wmfspacing.wmf  the same for WMF text: one distance per byte, of an array
+                twice as long the first ones
 
 Prints the names written, one a line.
 """
@@ -198,9 +202,69 @@ def mono_brush():
     ])
 
 
+def emf_text(x, y, text, dx, dy=None):
+    """EMR_EXTTEXTOUTW at (x, y) with its spacing array; with dy, the array
+    holds (dx, dy) pairs (option 0x2000)."""
+    units = text.encode("utf-16-le")
+    at = 76                                           # the string after offDx
+    spacing = b"".join(struct.pack("<ii", a, b) for a, b in zip(dx, dy)) if dy else \
+        b"".join(struct.pack("<i", a) for a in dx)
+    padded = units + b"\0" * (-len(units) % 4)
+    return emf_record(84, 0, 0, 96, 96, 1, 0, 0, x, y, len(text), at, 0x2000 if dy else 0, 0, 0, -1, -1,
+                      at + len(padded), raw=padded + spacing)
+
+
+def spacing_emf():
+    face = "Liberation Sans"
+    return emf([
+        emf_record(82, 1, raw=logfont(-20, face, 0)), emf_record(37, 1),
+        emf_record(24, 0x202020), emf_record(18, 1),
+        emf_text(4, 4, "WIDE", [22, 22, 22, 22]),
+        emf_text(4, 28, "iiii", [19, 19, 19, 19]),
+        emf_record(22, 2),                                         # right aligned
+        emf_text(92, 52, "TMW", [26, 30, 20]),
+        emf_record(22, 0),
+        emf_text(6, 74, "stair", [17, 17, 17, 17, 17], dy=[3, 3, 3, 3, 3]),
+    ])
+
+
+def spacing_wmf():
+    twips = 1440
+    face = b"Liberation Sans"
+    font = struct.pack("<5h8B", -300, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) + face.ljust(32, b"\0")
+
+    def text(x, y, string, dx, options=0, rect=None):
+        body = struct.pack("<hhHH", y, x, len(string), options)
+        if rect:
+            body += struct.pack("<4h", *rect)
+        body += string + b"\0" * (len(string) % 2) + b"".join(struct.pack("<h", d) for d in dx)
+        return struct.pack("<IH", 3 + len(body) // 2, 0xA32) + body
+
+    records = [
+        wmf_record(0x20B, 0, 0), wmf_record(0x20C, twips, twips),
+        struct.pack("<IH", 3 + len(font) // 2, 0x2FB) + font, wmf_record(0x12D, 0),
+        wmf_record(0x209, 0x2020, 0x20), wmf_record(0x102, 1),
+        text(60, 60, b"WIDE", [330] * 4),
+        text(60, 420, b"iiii", [285] * 4, options=4, rect=(0, 0, twips, twips)),
+        wmf_record(0x12E, 2),                            # right aligned
+        text(1380, 780, b"TMW", [390, 450, 300]),
+        wmf_record(0x12E, 0),
+        text(90, 1110, b"step", [240, 270, 300, 330, 0, 0, 0, 0]),  # twice as long: the first four
+    ]
+    body = b"".join(records) + struct.pack("<IH", 3, 0)
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, 1, 3 + len(font) // 2, 0)
+    placeable = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, twips, twips, twips, 0)
+    check = 0
+    for i in range(0, 20, 2):
+        check ^= struct.unpack_from("<H", placeable, i)[0]
+    return placeable + struct.pack("<H", check) + header + body
+
+
 PICTURES = {
     "dual.emf": dual, "tolerant.emf": tolerant_emf, "tolerantplaceable.wmf": tolerant_wmf, "resolution.pict": resolution,
-    "fileheader.pict": file_header, "monobrush.emf": mono_brush,
+    "fileheader.pict": file_header, "monobrush.emf": mono_brush, "spacing.emf": spacing_emf,
+    "wmfspacing.wmf": spacing_wmf,
 }
 
 

@@ -185,13 +185,14 @@ void checkFill(const std::vector<std::string>& expected, EshShape& shape, const 
     else if (kind == "radial")
     {
         ASSERT_NE(log.find("CreatePathGradientBrush"), std::string::npos) << log;
-        // The end colour in the centre, the start colour at the rim.
+        // The end colour in the centre, the start colour at the rim (the
+        // list runs from the rim inward).
         EXPECT_EQ(rgb(driver.first), expected[3]);
         EXPECT_EQ(driver.centre[0], 0.5);
         EXPECT_EQ(driver.centre[1], 0.5);
         ASSERT_EQ(driver.colours.size(), 2u);
-        EXPECT_EQ(rgb(driver.colours[0]), expected[3]);
-        EXPECT_EQ(rgb(driver.colours[1]), expected[2]);
+        EXPECT_EQ(rgb(driver.colours[0]), expected[2]);
+        EXPECT_EQ(rgb(driver.colours[1]), expected[3]);
     }
     else
     {

@@ -200,14 +200,30 @@ TEST(EshGdiObjectFactory, Brushes)
         {"stops half", 4, 0x8000, -90 * 65536, 100, true, 0, true, 0,
          "CreateLinearGradientBrush (100,100,300,200) #80000001 #80000002 0 [1 0 0 1 0 0] 0 {#80000001 #80000002} "
          "{0.25 1} {} {}"},
-        // Corner focus (0.5, 0) → (1, 0); focus 0 reverses the two colours.
+        // Shaded fills are rectangular: the bounds' corners as the boundary.
+        // From a point: the fill-to fractions place it, the primary colour
+        // there whatever the focus.
         {"centre", 5, -1, INT32_MIN, 0, false, 0x8000, true, 0,
-         "CreatePathGradientBrush {} #FF445566 (1,0) {} 0 [1 0 0 1 0 0] 0 {#FF445566 #FF112233} {1 0.3} {} {} 1 1"},
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF112233 (0.5,0) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF445566 #FF112233} {0 1} {} {} 0 0"},
         {"centre focus 100", 5, -1, INT32_MIN, 100, false, 0, true, 0,
-         "CreatePathGradientBrush {} #FF112233 (0,0) {} 0 [1 0 0 1 0 0] 0 {#FF112233 #FF445566} {0.3 1} {} {} 1 1"},
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF112233 (0,0) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF445566 #FF112233} {0 1} {} {} 0 0"},
+        // The shape's shade: 200 x 100 bounds inset by 50 on every side leave
+        // a line half as wide; focus 0, 50 and a negative angle each put the
+        // second colour at the centre, two of them the primary one again.
         {"shape", 6, -1, INT32_MIN, 100, false, 0x10000, true, 0,
-         "CreatePathGradientBrush {} #FF112233 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 {#FF112233 #FF445566} {0.3 1} {} {} 1 "
-         "1"},
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF112233 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF445566 #FF112233} {0 1} {} {} 0.5 0"},
+        {"shape focus 0", 6, -1, INT32_MIN, 0, false, 0, true, 0,
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF445566 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF112233 #FF445566} {0 1} {} {} 0.5 0"},
+        {"shape focus -50", 6, -1, INT32_MIN, -50, false, 0, true, 0,
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF112233 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF445566 #FF112233} {0 1} {} {} 0.5 0"},
+        {"shape focus 100 angle -90", 6, -1, -90 * 65536, 100, false, 0, true, 0,
+         "CreatePathGradientBrush {(100,100) (300,100) (300,200) (100,200)} #FF445566 (0.5,0.5) {} 0 [1 0 0 1 0 0] 0 "
+         "{#FF112233 #FF445566} {0 1} {} {} 0.5 0"},
         {"background without one", 9, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateNullBrush"},
     };
     for (const Case& c : cases)
