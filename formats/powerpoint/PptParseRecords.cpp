@@ -450,7 +450,7 @@ bool PptParserVisitor::visit(PptRecolorInfoAtom& r)
             get(kind);
             if (kind > 1)
                 throw CsException(4006);
-            std::unique_ptr<PptRecolorSpec> spec(new PptRecolorSpec(kind == 1));
+            std::unique_ptr<PptRecolorSpec> entry(new PptRecolorSpec(kind == 1));
             if (kind == 1)
                 get(dropped);
             for (uint8_t& b : to)
@@ -458,13 +458,13 @@ bool PptParserVisitor::visit(PptRecolorInfoAtom& r)
             if (kind == 0)
                 get(dropped);
             skipKnown(r, 24);
-            spec->m_flag = selected != 0;
+            entry->m_flag = selected != 0;
             if (from[6] < 8)
-                EshColor::schemeIndex(from[6], spec->m_from);
+                EshColor::schemeIndex(from[6], entry->m_from);
             else
-                EshColor::rgb(from[1], from[3], from[5], spec->m_from);
-            EshColor::rgb(to[1], to[3], to[5], spec->m_to);
-            r.addSpec(spec.release());
+                EshColor::rgb(from[1], from[3], from[5], entry->m_from);
+            EshColor::rgb(to[1], to[3], to[5], entry->m_to);
+            r.addSpec(entry.release());
         }
         skipKnown(r, bytesLeft());
     }

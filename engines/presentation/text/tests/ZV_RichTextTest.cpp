@@ -65,9 +65,9 @@ CsString units(const std::string& s)
 
 // "3a 2b": lengths with tag letters (a = 1).
 template <class Make>
-void addRuns(const std::string& spec, Make make)
+void addRuns(const std::string& lengths, Make make)
 {
-    std::istringstream in(spec);
+    std::istringstream in(lengths);
     std::string w;
     while (in >> w)
         make(static_cast<uint32_t>(std::stoul(w)), w.back() == '-' ? 0 : w.back() - 'a' + 1);
