@@ -24,7 +24,10 @@
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/undo/SC_TextCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdText.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
@@ -481,4 +484,62 @@ TEST(SC_UpdateTableRowPropsCommand, CellFlagsComeBack)
     command.Redo(*doc);
     EXPECT_EQ("10", flags(1));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+}
+
+// The numbered default list written by the Word writer into a new file and
+// read back by the reader keeps its level fields.
+TEST(SC_CreateDefaultListStyleCommand, WordWriterRoundTrip)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+    SC_CreateDefaultListStyleCommand(true).Apply(*doc);
+    WrdListFormatTable& written = *doc->ListData().FormatTable().getVeltrixObject();
+    const WrdListFormat& list = *written.getList(0);
+
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        WrdBinaryWriter writer;
+        writer.start(file);
+        std::vector<unsigned short> text = {'a', '\r'};
+        WrdText main(eMainText, 0, 0);
+        main.text.setBuffer(text.data(), 2, CharacterEncoding_utf16);
+        main.text.m_length = 2;
+        writer.write(main);
+        writer.write(written);
+        writer.write(*doc->ListData().Overrides().getVeltrixObject());
+        writer.finish();
+    }
+    std::rewind(file);
+    WrdBinaryReader reader;
+    ASSERT_EQ(0, reader.start(file, static_cast<const unsigned char*>(nullptr)));
+    WrdListFormatTable read;
+    reader.read(read);
+    reader.finish();
+    std::fclose(file);
+
+    ASSERT_EQ(written.count(), read.count());
+    const WrdListFormat& back = *read.getList(0);
+    EXPECT_EQ(list.listID, back.listID);
+    EXPECT_EQ(list.listFlags & 0x08, back.listFlags & 0x08);
+    ASSERT_EQ(9u, back.getNumberOfLevelsHeld());
+    for (uint8_t l = 0; l < 9; ++l)
+    {
+        const WrdListLevelFormat& a = *list.getListLevel(l);
+        const WrdListLevelFormat& b = *back.getListLevel(l);
+        EXPECT_EQ(a.startAt, b.startAt) << int(l);
+        EXPECT_EQ(a.numberFormat, b.numberFormat) << int(l);
+        EXPECT_EQ(a.indentSaved, b.indentSaved) << int(l);
+        EXPECT_EQ(a.indentSav, b.indentSav) << int(l);
+        EXPECT_EQ(a.levelNumberPositions[0], b.levelNumberPositions[0]) << int(l);
+        ASSERT_EQ(a.getNumberTextLength(), b.getNumberTextLength()) << int(l);
+        for (uint16_t i = 0; i < a.getNumberTextLength(); ++i)
+            EXPECT_EQ(a.getNumberText()[i], b.getNumberText()[i]) << int(l);
+        const WrdParagraphProperties& pa = a.getParagraphProperties();
+        const WrdParagraphProperties& pb = b.getParagraphProperties();
+        EXPECT_EQ(pa.getLeadingIndent(), pb.getLeadingIndent()) << int(l);
+        EXPECT_EQ(pa.getFirstLineLeadingIndent(), pb.getFirstLineLeadingIndent()) << int(l);
+        ASSERT_EQ(1, pb.getNumberOfTabStopsAdded()) << int(l);
+        EXPECT_EQ(pa.getTabPositionAdded(0), pb.getTabPositionAdded(0)) << int(l);
+        EXPECT_EQ(6, pb.getTabDescriptorAdded(0).alignment) << int(l);
+    }
 }
