@@ -95,6 +95,12 @@ endfunction()
 # listed after each link (cmake/ZvListSuites.cmake); every entry gets
 # zv_test_environment's settings and runs in the current binary folder.
 function(zv_add_gtest target)
+  # In the sanitizer build the test sources themselves are compiled without
+  # optimisation: their assertion macros make optimised compiles of the test
+  # files take most of the build, while the code under test stays optimised.
+  if(ZV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
     -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"
