@@ -266,3 +266,202 @@ TEST(DmlWriting, OutputValidatesAgainstTheSchema)
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, script, data, "dk1", colour}, dir + "/dk1.log"));
     EXPECT_EQ(1, zvtest::runCommand({ZV_PYTHON, script, data, "spPr", unknown}, dir + "/bad.log"));
 }
+
+namespace {
+
+std::string EchoLine(const char* xml)
+{
+    return Echo<CT_LineProperties_Writer>(xml, CT_LineProperties_State::Type, EchoGeneratorCT_LineProperties, "ln");
+}
+std::string EchoBlipFill(const char* xml)
+{
+    return Echo<CT_BlipFillProperties_Writer>(xml, CT_BlipFillProperties_State::Type,
+                                              EchoGeneratorCT_BlipFillProperties, "blipFill");
+}
+std::string EchoRect(const char* xml)
+{
+    return Echo<CT_RelativeRect_Writer>(xml, CT_RelativeRect_State::Type, EchoGeneratorCT_RelativeRect, "srcRect");
+}
+std::string EchoSolid(const char* xml)
+{
+    return Echo<CT_SolidColorFillProperties_Writer>(xml, CT_SolidColorFillProperties_State::Type,
+                                                    EchoGeneratorCT_SolidColorFillProperties, "solidFill");
+}
+std::string EchoStretch(const char* xml)
+{
+    return Echo<CT_StretchInfoProperties_Writer>(xml, CT_StretchInfoProperties_State::Type,
+                                                 EchoGeneratorCT_StretchInfoProperties, "stretch");
+}
+
+const char* const kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+class Rect : public iCT_RelativeRect_Generator, Counted
+{
+public:
+    explicit Rect(int l) : m_l(l) {}
+    ORX::ObjectOrNothing<int> Get_l_Attribute() override { return m_l; }
+
+private:
+    int m_l;
+};
+
+// A picture effect written through the blip's visitor as a relative
+// rectangle under the effect's name.
+class Effect : public CT_Blip_Choice, Counted
+{
+public:
+    Effect(const char* name, int l) : m_name(Z(name)), m_l(l) {}
+    void accept(CT_Blip_Visitor& v) override
+    {
+        CT_RelativeRect_Writer writer(new Rect(m_l));
+        WriteChild(v.Handler(), writer, m_name, false);
+    }
+
+private:
+    ORX::zvstring m_name;
+    int m_l;
+};
+
+class Blip : public iCT_Blip_Generator, Counted
+{
+public:
+    explicit Blip(int* calls) : m_calls(calls) {}
+    CT_Blip_Choice* Get_CT_Blip_Choice_Generator() override
+    {
+        switch ((*m_calls)++)
+        {
+        case 0: return new Effect("lum", 1);
+        case 1: return new Effect("grayscl", 2);
+        default: return nullptr;
+        }
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_embed_Attribute() override { return Z("rId3"); }
+
+private:
+    int* m_calls;
+};
+
+class Stretch : public iCT_StretchInfoProperties_Generator, Counted
+{
+public:
+    iCT_RelativeRect_Generator* Get_fillRect_Generator() override { return new Rect(0); }
+};
+
+// A picture fill whose fill-mode getter would give an item at every call.
+class BlipFill : public iCT_BlipFillProperties_Generator, Counted
+{
+public:
+    explicit BlipFill(int* calls) : m_calls(calls) {}
+    EG_FillModeProperties_Choice* Get_EG_FillModeProperties_Choice_Generator() override
+    {
+        ++*m_calls;
+        return new EG_FillModeProperties_Choice_stretch(new Stretch);
+    }
+    ORX::ObjectOrNothing<bool> Get_rotWithShape_Attribute() override { return false; }
+
+private:
+    int* m_calls;
+};
+
+} // namespace
+
+TEST(DmlWriting, FillsAndLinesWrittenBack)
+{
+    const std::string r = std::string(" xmlns:r=\"") + kR + "\"";
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        std::string (*echo)(const char* xml);
+        std::string expected;
+    } cases[] = {
+        {"line: attributes, solid fill, ends; no item for dash, join or colour transforms",
+         "<ln algn='ctr' cmpd='sng' cap='rnd' w='635'><solidFill><schemeClr val='accent1'><shade val='1'/>"
+         "</schemeClr></solidFill><prstDash val='dash'/><round/><headEnd type='triangle'/><tailEnd len='sm'/></ln>",
+         EchoLine,
+         "<a:ln" + Ns() + " w=\"635\" cap=\"rnd\" cmpd=\"sng\" algn=\"ctr\"><a:solidFill><a:schemeClr val=\"accent1\">"
+         "</a:schemeClr></a:solidFill><a:headEnd type=\"triangle\"></a:headEnd><a:tailEnd len=\"sm\"></a:tailEnd>"
+         "</a:ln>"},
+        {"a line with its width only", "<ln w='635'/>", EchoLine, "<a:ln" + Ns() + " w=\"635\"></a:ln>"},
+        {"line ends that give nothing do not start the line", "<ln><headEnd/><tailEnd/><noFill/></ln>", EchoLine,
+         ""},
+        {"picture fill: attributes, picture, source rectangle, one stretch; no tile item",
+         "<blipFill rotWithShape='0'><blip xmlns:r='urn:r' r:embed='rId7'><grayscl/></blip><srcRect t='0' b='25%'/>"
+         "<tile/><stretch><fillRect r='0'/></stretch></blipFill>",
+         EchoBlipFill,
+         "<a:blipFill" + Ns() + " rotWithShape=\"0\"><a:blip" + r + " r:embed=\"rId7\"></a:blip>"
+         "<a:srcRect t=\"0\" b=\"25000\"></a:srcRect><a:stretch><a:fillRect r=\"0\"></a:fillRect></a:stretch>"
+         "</a:blipFill>"},
+        {"a picture fill with nothing to write", "<blipFill><blip/><stretch/></blipFill>", EchoBlipFill, ""},
+        {"a relative rectangle writes a present 0", "<srcRect b='0'/>", EchoRect,
+         "<a:srcRect" + Ns() + " b=\"0\"></a:srcRect>"},
+        {"a solid fill of a colour without item writes nothing", "<solidFill><srgbClr val='0'/></solidFill>",
+         EchoSolid, ""},
+        {"a stretch without rectangle writes nothing", "<stretch/>", EchoStretch, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
+}
+
+TEST(DmlWriting, PictureEffectItemsAndFillModeAskedOnce)
+{
+    const std::string r = std::string(" xmlns:r=\"") + kR + "\"";
+    int calls = 0;
+    {
+        CT_Blip_Writer writer(new Blip(&calls));
+        EXPECT_EQ("<a:blip" + Ns() + r + " r:embed=\"rId3\"><a:lum l=\"1\"></a:lum><a:grayscl l=\"2\"></a:grayscl>"
+                  "</a:blip>",
+                  dmltest::Write(writer, "blip"));
+    }
+    EXPECT_EQ(3, calls);
+    EXPECT_EQ(0, g_live);
+
+    calls = 0;
+    {
+        CT_BlipFillProperties_Writer writer(new BlipFill(&calls));
+        EXPECT_EQ("<a:blipFill" + Ns() + " rotWithShape=\"0\"><a:stretch><a:fillRect l=\"0\"></a:fillRect></a:stretch>"
+                  "</a:blipFill>",
+                  dmltest::Write(writer, "blipFill"));
+    }
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(0, g_live);
+}
+
+TEST(DmlWriting, LinesAndPictureFillsValidateAndKeepWhatTheyCan)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("dmlfill");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/data/shapes.pptx";
+    const std::string tests = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/";
+    const std::string ns = std::string(" xmlns:a='") + dmltest::MainNs() + "' xmlns:r='" + kR + "'";
+    struct Case
+    {
+        const char* type;
+        const char* place;
+        std::string xml;
+        std::string (*echo)(const char* xml);
+    } cases[] = {
+        {"CT_LineProperties", "lnStyleLst",
+         "<a:ln" + ns + " w='9525' cap='flat' cmpd='sng' algn='ctr'><a:solidFill><a:schemeClr val='phClr'>"
+         "<a:shade val='95000'/><a:satMod val='105000'/></a:schemeClr></a:solidFill><a:prstDash val='solid'/>"
+         "<a:miter lim='800000'/><a:headEnd type='oval' w='sm' len='med'/><a:tailEnd type='triangle'/></a:ln>",
+         EchoLine},
+        {"CT_BlipFillProperties", "fillStyleLst",
+         "<a:blipFill" + ns + " dpi='96' rotWithShape='1'><a:blip r:embed='rId2' cstate='print'><a:grayscl/>"
+         "<a:extLst><a:ext uri='u'/></a:extLst></a:blip><a:srcRect l='10000' t='0' r='0' b='5000'/>"
+         "<a:stretch><a:fillRect l='1' t='2' r='3' b='4'/></a:stretch></a:blipFill>",
+         EchoBlipFill},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const std::string original = dir + "/" + c.type + ".xml";
+        const std::string written = dir + "/" + c.type + ".written.xml";
+        std::ofstream(original) << c.xml;
+        std::ofstream(written) << c.echo(c.xml.c_str());
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "xsd_check.py", data, c.place, written},
+                                        dir + "/" + c.type + ".xsd.log"));
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "fill_check.py", "written", c.type, original, written},
+                                        dir + "/" + c.type + ".check.log"));
+    }
+}

@@ -93,3 +93,58 @@ TEST(DmlDump, BadInputGivesOneLine)
     EXPECT_EQ(2, notZip.status);
     EXPECT_EQ("zelvane: dml-dump: " + Source("data/shapes.fodp") + ": not a zip package\n", notZip.err);
 }
+
+TEST(DmlDump, SlideFillsLinesAndEffectsAgainstElementTree)
+{
+    const std::string package = Source("data/shapes.pptx");
+    const std::vector<std::string> all = {"dml-dump", package, "ppt/slides/slide1.xml"};
+    const HostResult dump = runHost(all);
+    ASSERT_EQ(0, dump.status) << dump.err;
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/dump.txt") << dump.out;
+    const HostResult check = runProgram(
+        ZV_PYTHON, {Source("fill_check.py"), "journal", package, "ppt/slides/slide1.xml", dir + "/dump.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(DmlDump, DeepAndLongFillsAndEffects)
+{
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    const std::string head = "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                             " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n";
+    std::string nested = head + "<a:effectDag>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a:cont>";
+    std::string stops = head + "<a:gradFill><a:gsLst>";
+    for (int i = 0; i < 1000000; ++i)
+        stops += "<a:gs/>";
+    stops += "</a:gsLst></a:gradFill></p:sld>";
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: the dump completes
+    } cases[] = {
+        {"cont.xml", nested, "cont.xml: malformed XML at line 2"},
+        {"rotate.xml", head + "<a:blipFill rotWithShape='2'/></p:sld>", "rotate.xml: malformed XML at line 2"},
+        {"align.xml", head + "<a:ln algn='middle'/></p:sld>", "align.xml: malformed XML at line 2"},
+        {"stops.xml", stops, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(dir + "/" + c.name) << c.xml;
+        const HostResult r = runHost({"dml-dump", dir + "/" + c.name});
+        if (c.error)
+        {
+            EXPECT_EQ(2, r.status) << c.name;
+            EXPECT_EQ("zelvane: dml-dump: " + dir + "/" + c.error + "\n", r.err);
+            continue;
+        }
+        EXPECT_EQ(0, r.status) << c.name << r.err;
+        std::size_t stopsSeen = 0;
+        for (std::size_t at = r.out.find("GetgsBuilder\n"); at != std::string::npos;
+             at = r.out.find("GetgsBuilder\n", at + 1))
+            ++stopsSeen;
+        EXPECT_EQ(1000000u, stopsSeen);
+    }
+}
