@@ -459,9 +459,12 @@ TEST(DmlWriting, LinesAndPictureFillsValidateAndKeepWhatTheyCan)
         const std::string written = dir + "/" + c.type + ".written.xml";
         std::ofstream(original) << c.xml;
         std::ofstream(written) << c.echo(c.xml.c_str());
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "xsd_check.py", data, c.place, written},
-                                        dir + "/" + c.type + ".xsd.log"));
+        const std::string xsdLog = dir + "/" + c.type + ".xsd.log";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "xsd_check.py", data, c.place, written}, xsdLog))
+            << zvtest::readFile(xsdLog);
+        const std::string checkLog = dir + "/" + c.type + ".check.log";
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "fill_check.py", "written", c.type, original, written},
-                                        dir + "/" + c.type + ".check.log"));
+                                        checkLog))
+            << zvtest::readFile(checkLog);
     }
 }

@@ -195,8 +195,11 @@ def check_written(type_name, original_path, written_path):
     family = load()
     original = ET.parse(original_path).getroot()
     strip(family, original, type_name)
+    # Both sides go through ElementTree's serializer, so that prefixes are
+    # named alike (ns0, ns1, ... in order of use) before the canonical form.
+    written = ET.parse(written_path).getroot()
     a = ET.canonicalize(ET.tostring(original, encoding="unicode"), strip_text=True)
-    b = ET.canonicalize(from_file=written_path, strip_text=True)
+    b = ET.canonicalize(ET.tostring(written, encoding="unicode"), strip_text=True)
     return [] if a == b else ["written\n  %s\nexpected\n  %s" % (b, a)]
 
 
