@@ -357,3 +357,98 @@ TEST(DmlReading, Lines)
          CT_LineProperties_State::Type, "InitializeElement\n", 1, {}},
     });
 }
+
+TEST(DmlReading, ThreeD)
+{
+    RunCases({
+        {"camera: attributes in fixed order, then its rotation",
+         "<camera zoom='50%' fov='2' prst='legacyObliqueTopLeft'><rot rev='3' lat='1' lon='2'/></camera>",
+         CT_Camera_State::Type,
+         "InitializeElement\nset_prst_Attribute legacyObliqueTopLeft\nset_fov_Attribute 2\nset_zoom_Attribute 50000\n"
+         "FinishAttributes\nGetrotBuilder\nInitializeElement\nset_lat_Attribute 1\nset_lon_Attribute 2\n"
+         "set_rev_Attribute 3\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a light rig direction that is no value ends the part after the rig", "<lightRig dir='north' rig='legacyFlat1'/>",
+         CT_LightRig_State::Type, "InitializeElement\nset_rig_Attribute legacyFlat1\n", 1, {}},
+        {"backdrop: children in document order, each occurrence",
+         "<backdrop><up dz='3'/><norm dx='1'/><anchor x='1' z='2'/><anchor y='0'/></backdrop>", CT_Backdrop_State::Type,
+         "InitializeElement\nFinishAttributes\nGetupBuilder\nInitializeElement\nset_dz_Attribute 3\nFinishAttributes\n"
+         "FinishChildren\nGetnormBuilder\nInitializeElement\nset_dx_Attribute 1\nFinishAttributes\nFinishChildren\n"
+         "GetanchorBuilder\nInitializeElement\nset_x_Attribute 1\nset_z_Attribute 2\nFinishAttributes\nFinishChildren\n"
+         "GetanchorBuilder\nInitializeElement\nset_y_Attribute 0\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+         0, {}},
+        {"cell 3-D: material, then its bevel with w and h only",
+         "<cell3D prstMaterial='matte'><bevel h='2' w='1'/></cell3D>", CT_Cell3D_State::Type,
+         "InitializeElement\nset_prstMaterial_Attribute matte\nFinishAttributes\nGetbevelBuilder\nInitializeElement\n"
+         "set_w_Attribute 1\nset_h_Attribute 2\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"flat text skips its children", "<flatTx z='0'><camera/></flatTx>", CT_FlatText_State::Type,
+         "InitializeElement\nset_z_Attribute 0\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"3-D shape: attributes in fixed order, children in document order, bevels and colours apart",
+         "<sp3d prstMaterial='metal' contourW='3' extrusionH='2' z='1'><contourClr><schemeClr val='tx1'/></contourClr>"
+         "<bevelB prst='angle'/><bevelT/></sp3d>",
+         CT_Shape3D_State::Type,
+         "InitializeElement\nset_z_Attribute 1\nset_extrusionH_Attribute 2\nset_contourW_Attribute 3\n"
+         "set_prstMaterial_Attribute metal\nFinishAttributes\nGetcontourClrBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute tx1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGetbevelBBuilder\nInitializeElement\nset_prst_Attribute angle\n"
+         "FinishAttributes\nFinishChildren\nGetbevelTBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"a material that is no value ends the part after the numbers", "<sp3d prstMaterial='shiny' z='1'/>",
+         CT_Shape3D_State::Type, "InitializeElement\nset_z_Attribute 1\n", 1, {}},
+        {"scene: light rig before camera; a rotation is no child of the scene",
+         "<scene3d><rot lat='1'/><lightRig rig='soft' dir='t'/><camera prst='orthographicFront'/></scene3d>",
+         CT_Scene3D_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlightRigBuilder\nInitializeElement\nset_rig_Attribute soft\n"
+         "set_dir_Attribute t\nFinishAttributes\nFinishChildren\nGetcameraBuilder\nInitializeElement\n"
+         "set_prst_Attribute orthographicFront\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+    });
+}
+
+TEST(DmlReading, Text)
+{
+    RunCases({
+        {"text body: properties, list style, then each paragraph; runs with their text in one piece",
+         "<txBody><bodyPr><prstTxWarp prst='textArchUp'><avLst/></prstTxWarp><flatTx/></bodyPr><lstStyle/>"
+         "<p><r><t>a &amp; b</t></r></p><p><r><rPr><ln w='1'/></rPr><t/></r><r><t xml:space='preserve'> x </t>"
+         "<rPr/></r></p><p/></txBody>",
+         CT_TextBody_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbodyPrBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetprstTxWarpBuilder\nInitializeElement\nset_prst_Attribute textArchUp\nFinishAttributes\nGetavLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\nGetflatTxBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\nGetlstStyleBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetpBuilder\nInitializeElement\nFinishAttributes\nGetrBuilder\nInitializeElement\n"
+         "FinishAttributes\nSet_t_Leaf \"a & b\"\nFinishChildren\nFinishChildren\nGetpBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetrBuilder\nInitializeElement\nFinishAttributes\nGetrPrBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetlnBuilder\nInitializeElement\nset_w_Attribute 1\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nSet_t_Leaf \"\"\nFinishChildren\nGetrBuilder\nInitializeElement\nFinishAttributes\n"
+         "Set_t_Leaf \" x \"\nGetrPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\nGetpBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a run without builder skips its text", "<p><r><t>x</t></r></p>", CT_TextParagraph_State::Type,
+         "InitializeElement\nFinishAttributes\nGetrBuilder\nFinishChildren\n", 0, {"GetrBuilder"}},
+        {"paragraph properties: bullet colour, sizes as leaves, numbering with type before start",
+         "<pPr><buClr><prstClr val='red'/></buClr><buSzPct val='75%'/><buSzPts val='1200'/>"
+         "<buAutoNum startAt='3' type='arabicPeriod'><x/></buAutoNum><buAutoNum type='alphaLcParenR'/>"
+         "<buBlip><blip embed='rId1'/></buBlip></pPr>",
+         CT_TextParagraphProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbuClrBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetprstClrBuilder\nInitializeElement\nset_val_Attribute red\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nSet_buSzPct_Leaf 75000\nSet_buSzPts_Leaf 1200\nGetbuAutoNumBuilder\nInitializeElement\n"
+         "set_type_Attribute arabicPeriod\nset_startAt_Attribute 3\nFinishAttributes\nFinishChildren\n"
+         "GetbuAutoNumBuilder\nInitializeElement\nset_type_Attribute alphaLcParenR\nFinishAttributes\n"
+         "FinishChildren\nGetbuBlipBuilder\nInitializeElement\nFinishAttributes\nGetblipBuilder\nInitializeElement\n"
+         "set_embed_Attribute \"rId1\"\nFinishAttributes\nFinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a numbering scheme that is no value delivers no start", "<buAutoNum startAt='3' type='Arabic'/>",
+         CT_TextAutonumberBullet_State::Type, "InitializeElement\n", 1, {}},
+        {"spacing leaves; a field's text", "<lnSpc><spcPct val='90%'/><spcPts val='600'/></lnSpc>",
+         CT_TextSpacing_State::Type,
+         "InitializeElement\nFinishAttributes\nSet_spcPct_Leaf 90000\nSet_spcPts_Leaf 600\nFinishChildren\n", 0, {}},
+        {"a field's text is a leaf", "<fld id='x'><rPr/><t>1</t></fld>", CT_TextField_State::Type,
+         "InitializeElement\nFinishAttributes\nSet_t_Leaf \"1\"\nFinishChildren\n", 0, {}},
+        {"character properties: line, highlight, underline line", "<rPr><uLn/><highlight/><ln/></rPr>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetuLnBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GethighlightBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetlnBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a text warp that is no preset", "<prstTxWarp prst='textWave'><avLst/></prstTxWarp>",
+         CT_PresetTextShape_State::Type, "InitializeElement\n", 1, {}},
+    });
+}

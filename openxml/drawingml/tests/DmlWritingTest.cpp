@@ -468,3 +468,202 @@ TEST(DmlWriting, LinesAndPictureFillsValidateAndKeepWhatTheyCan)
             << zvtest::readFile(checkLog);
     }
 }
+
+namespace {
+
+template <class Writer, class Generator>
+std::string EchoAs(const char* xml, const BindingType& type, Generator* (*generator)(const EchoTree&),
+                   const char* name)
+{
+    return Echo<Writer>(xml, type, generator, name);
+}
+
+#define ZV_ECHO(T, name) \
+    [](const char* xml) { return EchoAs<T##_Writer>(xml, T##_State::Type, EchoGenerator##T, name); }
+
+// A list style that has nothing to write but is forced.
+class ForcedListStyle : public iCT_TextListStyle_Generator, Counted
+{
+public:
+    bool ForceStart() override { return true; }
+};
+
+// Forced paragraphs; records how many paragraphs were alive at each request.
+class ForcedParagraph : public iCT_TextParagraph_Generator, Counted
+{
+public:
+    bool ForceStart() override { return true; }
+};
+
+class Body : public iCT_TextBody_Generator, Counted
+{
+public:
+    Body(int paragraphs, bool listStyle, std::string& alive) : m_left(paragraphs), m_list(listStyle), m_alive(alive) {}
+    iCT_TextBodyProperties_Generator* Get_bodyPr_Generator() override { return nullptr; }
+    iCT_TextListStyle_Generator* Get_lstStyle_Generator() override
+    {
+        return m_list ? new ForcedListStyle : nullptr;
+    }
+    iCT_TextParagraph_Generator* Get_p_Generator() override
+    {
+        m_alive += std::to_string(g_live) + " ";
+        return m_left-- > 0 ? new ForcedParagraph : nullptr;
+    }
+
+private:
+    int m_left;
+    bool m_list;
+    std::string& m_alive;
+};
+
+// A paragraph that is not forced: it has nothing it could write.
+class QuietParagraph : public iCT_TextParagraph_Generator, Counted
+{
+};
+
+class QuietBody : public iCT_TextBody_Generator, Counted
+{
+public:
+    iCT_TextBodyProperties_Generator* Get_bodyPr_Generator() override { return nullptr; }
+    iCT_TextListStyle_Generator* Get_lstStyle_Generator() override { return new iCT_TextListStyle_Generator_Quiet; }
+    iCT_TextParagraph_Generator* Get_p_Generator() override { return m_given++ ? nullptr : new QuietParagraph; }
+
+private:
+    struct iCT_TextListStyle_Generator_Quiet : iCT_TextListStyle_Generator
+    {
+    };
+    int m_given = 0;
+};
+
+class Camera : public iCT_Camera_Generator, Counted
+{
+public:
+    iCT_SphereCoords_Generator* Get_rot_Generator() override { return nullptr; }
+    ORX::ObjectOrNothing<ST_PresetCameraType::Values> Get_prst_Attribute() override
+    {
+        return ST_PresetCameraType::perspectiveFront;
+    }
+    ORX::ObjectOrNothing<int> Get_fov_Attribute() override { return 0; }
+    ORX::ObjectOrNothing<int> Get_zoom_Attribute() override { return ORX::ObjectOrNothing<int>(); }
+};
+
+class BadMaterial : public iCT_Cell3D_Generator, Counted
+{
+public:
+    iCT_Bevel_Generator* Get_bevel_Generator() override { return nullptr; }
+    iCT_LightRig_Generator* Get_lightRig_Generator() override { return nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+    ORX::ObjectOrNothing<ST_PresetMaterialType::Values> Get_prstMaterial_Attribute() override
+    {
+        return static_cast<ST_PresetMaterialType::Values>(15);  // one past the last
+    }
+};
+
+} // namespace
+
+TEST(DmlWriting, ThreeDAndTextWrittenBack)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        std::string (*echo)(const char* xml);
+        std::string expected;
+    } cases[] = {
+        {"camera: prst, fov, zoom, then rot", "<camera zoom='1' fov='2' prst='orthographicFront'><rot lon='5'/></camera>",
+         ZV_ECHO(CT_Camera, "camera"),
+         "<a:camera" + Ns() + " prst=\"orthographicFront\" fov=\"2\" zoom=\"1\"><a:rot lon=\"5\"></a:rot></a:camera>"},
+        {"a light rig around its rotation only, without attributes", "<lightRig><rot lat='1' rev='0'/></lightRig>",
+         ZV_ECHO(CT_LightRig, "lightRig"),
+         "<a:lightRig" + Ns() + "><a:rot lat=\"1\" rev=\"0\"></a:rot></a:lightRig>"},
+        {"a light rig whose rotation writes nothing leaves no trace", "<lightRig><rot/></lightRig>",
+         ZV_ECHO(CT_LightRig, "lightRig"), ""},
+        {"backdrop around its one normal", "<backdrop><norm dx='1' dy='2' dz='3'/></backdrop>",
+         ZV_ECHO(CT_Backdrop, "backdrop"),
+         "<a:backdrop" + Ns() + "><a:norm dx=\"1\" dy=\"2\" dz=\"3\"></a:norm></a:backdrop>"},
+        {"backdrop: anchor, norm, up in schema order", "<backdrop><up dy='1'/><anchor z='0'/><norm dx='2'/></backdrop>",
+         ZV_ECHO(CT_Backdrop, "backdrop"),
+         "<a:backdrop" + Ns() + "><a:anchor z=\"0\"></a:anchor><a:norm dx=\"2\"></a:norm><a:up dy=\"1\"></a:up>"
+         "</a:backdrop>"},
+        {"cell 3-D with an empty bevel: the material only", "<cell3D prstMaterial='matte'><bevel/></cell3D>",
+         ZV_ECHO(CT_Cell3D, "cell3D"), "<a:cell3D" + Ns() + " prstMaterial=\"matte\"></a:cell3D>"},
+        {"cell 3-D: material, then bevel, then light rig",
+         "<cell3D prstMaterial='clear'><lightRig rig='flat' dir='b'/><bevel h='2' w='1' prst='divot'/></cell3D>",
+         ZV_ECHO(CT_Cell3D, "cell3D"),
+         "<a:cell3D" + Ns() + " prstMaterial=\"clear\"><a:bevel w=\"1\" h=\"2\" prst=\"divot\"></a:bevel>"
+         "<a:lightRig rig=\"flat\" dir=\"b\"></a:lightRig></a:cell3D>"},
+        {"3-D shape: attributes, then bevelT, bevelB, extrusion and contour colours",
+         "<sp3d prstMaterial='metal' z='1'><contourClr><schemeClr val='tx1'/></contourClr><bevelB w='2'/>"
+         "<extrusionClr><schemeClr val='bg2'/></extrusionClr><bevelT w='1'/></sp3d>",
+         ZV_ECHO(CT_Shape3D, "sp3d"),
+         "<a:sp3d" + Ns() + " z=\"1\" prstMaterial=\"metal\"><a:bevelT w=\"1\"></a:bevelT><a:bevelB w=\"2\"></a:bevelB>"
+         "<a:extrusionClr><a:schemeClr val=\"bg2\"></a:schemeClr></a:extrusionClr><a:contourClr>"
+         "<a:schemeClr val=\"tx1\"></a:schemeClr></a:contourClr></a:sp3d>"},
+        {"a scene with nothing to write leaves no trace", "<scene3d><camera/><backdrop><anchor/></backdrop></scene3d>",
+         ZV_ECHO(CT_Scene3D, "scene3d"), ""},
+        {"text warp: prst before its guides",
+         "<prstTxWarp prst='textArchUp'><avLst><gd name='adj' fmla='val 1'/></avLst></prstTxWarp>",
+         ZV_ECHO(CT_PresetTextShape, "prstTxWarp"),
+         "<a:prstTxWarp" + Ns() + " prst=\"textArchUp\"><a:avLst><a:gd name=\"adj\" fmla=\"val 1\"></a:gd></a:avLst>"
+         "</a:prstTxWarp>"},
+        {"body properties: the warp and the scene; the 3-D text choice has no item",
+         "<bodyPr><sp3d z='1'/><scene3d><camera prst='perspectiveLeft'/></scene3d><prstTxWarp prst='textNoShape'/>"
+         "</bodyPr>",
+         ZV_ECHO(CT_TextBodyProperties, "bodyPr"),
+         "<a:bodyPr" + Ns() + "><a:prstTxWarp prst=\"textNoShape\"></a:prstTxWarp><a:scene3d>"
+         "<a:camera prst=\"perspectiveLeft\"></a:camera></a:scene3d></a:bodyPr>"},
+        {"a text body whose paragraphs have nothing the binding writes leaves no trace",
+         "<txBody><bodyPr/><lstStyle/><p><r><t>x</t></r></p></txBody>", ZV_ECHO(CT_TextBody, "txBody"), ""},
+        {"paragraph properties: bullet colour and sizes", "<pPr><buSzPts val='1200'/><buClr><schemeClr val='tx2'/>"
+         "</buClr><buAutoNum type='arabicPlain'/></pPr>",
+         ZV_ECHO(CT_TextParagraphProperties, "pPr"),
+         "<a:pPr" + Ns() + "><a:buClr><a:schemeClr val=\"tx2\"></a:schemeClr></a:buClr><a:buSzPts val=\"1200\">"
+         "</a:buSzPts></a:pPr>"},
+        {"character properties: line, highlight, underline line",
+         "<rPr><uLn w='2'/><highlight><schemeClr val='accent2'/></highlight><ln w='1'/></rPr>",
+         ZV_ECHO(CT_TextCharacterProperties, "rPr"),
+         "<a:rPr" + Ns() + "><a:ln w=\"1\"></a:ln><a:highlight><a:schemeClr val=\"accent2\"></a:schemeClr>"
+         "</a:highlight><a:uLn w=\"2\"></a:uLn></a:rPr>"},
+        {"spacing: its leaves", "<spcBef><spcPts val='600'/></spcBef>", ZV_ECHO(CT_TextSpacing, "spcBef"),
+         "<a:spcBef" + Ns() + "><a:spcPts val=\"600\"></a:spcPts></a:spcBef>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
+}
+
+TEST(DmlWriting, TextBodyAndCameraGenerators)
+{
+    std::string alive;
+    {
+        CT_TextBody_Writer writer(new Body(2, true, alive));
+        EXPECT_EQ("<a:txBody" + Ns() + "><a:lstStyle></a:lstStyle><a:p></a:p><a:p></a:p></a:txBody>",
+                  dmltest::Write(writer, "txBody"));
+    }
+    // The body alone, then the previous paragraph alive at each next request.
+    EXPECT_EQ("1 2 2 ", alive);
+    EXPECT_EQ(0, g_live);
+
+    alive.clear();
+    {
+        CT_TextBody_Writer writer(new Body(0, false, alive));
+        EXPECT_EQ("", dmltest::Write(writer, "txBody"));
+        CT_TextBody_Writer quiet(new QuietBody);
+        EXPECT_EQ("", dmltest::Write(quiet, "txBody"));
+        CT_Camera_Writer camera(new Camera);
+        EXPECT_EQ("<a:camera" + Ns() + " prst=\"perspectiveFront\" fov=\"0\"></a:camera>",
+                  dmltest::Write(camera, "camera"));
+    }
+    EXPECT_EQ(0, g_live);
+
+    try
+    {
+        CT_Cell3D_Writer bad(new BadMaterial);
+        dmltest::Write(bad, "cell3D");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (CsException& e)
+    {
+        EXPECT_EQ(1, e.m_code);
+    }
+    EXPECT_EQ(0, g_live);
+}
