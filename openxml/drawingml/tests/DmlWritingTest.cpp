@@ -488,13 +488,15 @@ public:
     bool ForceStart() override { return true; }
 };
 
-// Forced paragraphs; records how many paragraphs were alive at each request.
 class ForcedParagraph : public iCT_TextParagraph_Generator, Counted
 {
 public:
     bool ForceStart() override { return true; }
+    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
+// Forced paragraphs, then null; records how many generators were alive at
+// each paragraph request.
 class Body : public iCT_TextBody_Generator, Counted
 {
 public:
@@ -519,6 +521,8 @@ private:
 // A paragraph that is not forced: it has nothing it could write.
 class QuietParagraph : public iCT_TextParagraph_Generator, Counted
 {
+public:
+    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
 class QuietBody : public iCT_TextBody_Generator, Counted
@@ -666,4 +670,49 @@ TEST(DmlWriting, TextBodyAndCameraGenerators)
         EXPECT_EQ(1, e.m_code);
     }
     EXPECT_EQ(0, g_live);
+}
+
+TEST(DmlWriting, ThreeDValidatesAndReadsBack)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("dml3d");
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/data/shapes.pptx";
+    const std::string tests = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests/";
+    const std::string ns = std::string(" xmlns:a='") + dmltest::MainNs() + "'";
+    struct Case
+    {
+        const char* type;
+        std::string xml;
+        std::string (*echo)(const char* xml);
+    } cases[] = {
+        {"CT_Scene3D",
+         "<a:scene3d" + ns + "><a:camera prst='perspectiveRelaxed' fov='5400000' zoom='100000'>"
+         "<a:rot lat='300000' lon='0' rev='21000000'/></a:camera><a:lightRig rig='threePt' dir='t'>"
+         "<a:rot lat='0' lon='0' rev='1200000'/></a:lightRig><a:backdrop><a:anchor x='1' y='2' z='3'/>"
+         "<a:norm dx='0' dy='0' dz='-1'/><a:up dx='0' dy='1' dz='0'/></a:backdrop></a:scene3d>",
+         ZV_ECHO(CT_Scene3D, "scene3d")},
+        {"CT_Shape3D",
+         "<a:sp3d" + ns + " z='-12700' extrusionH='76200' contourW='12700' prstMaterial='warmMatte'>"
+         "<a:bevelT w='63500' h='25400' prst='circle'/><a:bevelB w='1' h='2' prst='hardEdge'/>"
+         "<a:extrusionClr><a:schemeClr val='accent1'/></a:extrusionClr><a:contourClr><a:schemeClr val='bg1'/>"
+         "</a:contourClr></a:sp3d>",
+         ZV_ECHO(CT_Shape3D, "sp3d")},
+    };
+    std::vector<std::string> written;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const std::string original = dir + "/" + c.type + ".xml";
+        written.push_back(dir + "/" + c.type + ".written.xml");
+        std::ofstream(original) << c.xml;
+        std::ofstream(written.back()) << c.echo(c.xml.c_str());
+        const std::string log = dir + "/" + c.type + ".check.log";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "fill_check.py", "written", c.type, original,
+                                         written.back()}, log))
+            << zvtest::readFile(log);
+    }
+    const std::string log = dir + "/xsd.log";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "xsd_check.py", data, "effectStyle", written[0], written[1]},
+                                    log))
+        << zvtest::readFile(log);
 }
