@@ -47,6 +47,10 @@ struct ForeignEntry
 
 const ForeignEntry kForeign[] = {
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "xfrm", &CT_Transform2D_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "spPr", &CT_ShapeProperties_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "style", &CT_ShapeStyle_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMap", &CT_ColorMapping_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMapOvr", &CT_ColorMappingOverride_State::Type},
     {nullptr, "txBody", &CT_TextBody_State::Type},
 };
 

@@ -452,3 +452,103 @@ TEST(DmlReading, Text)
          CT_PresetTextShape_State::Type, "InitializeElement\n", 1, {}},
     });
 }
+
+TEST(DmlReading, ShapePropertiesAndStyles)
+{
+    RunCases({
+        {"empty shape properties", "<spPr/>", CT_ShapeProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"shape properties: children in document order, every fill met",
+         "<spPr bwMode='gray'><ln w='1'/><xfrm rot='1'/><noFill/><solidFill/><effectLst/><prstGeom prst='rect'/></spPr>",
+         CT_ShapeProperties_State::Type,
+         "InitializeElement\nset_bwMode_Attribute gray\nFinishAttributes\nGetlnBuilder\nInitializeElement\n"
+         "set_w_Attribute 1\nFinishAttributes\nFinishChildren\nGetxfrmBuilder\nInitializeElement\nset_rot_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetsolidFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGeteffectLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGetprstGeomBuilder\nInitializeElement\n"
+         "set_prst_Attribute rect\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a black-and-white mode that is no value", "<spPr bwMode='grey'/>", CT_ShapeProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"locks in the table's order", "<spLocks noSelect='1' noTextEdit='0' noGrp='true'><extLst/></spLocks>",
+         CT_ShapeLocking_State::Type,
+         "InitializeElement\nset_noGrp_Attribute 1\nset_noSelect_Attribute 1\nset_noTextEdit_Attribute 0\n"
+         "FinishAttributes\nGetextLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+         0, {}},
+        {"a lock that is no boolean ends the part after the earlier flags", "<spLocks noMove='yes' noRot='1'/>",
+         CT_ShapeLocking_State::Type, "InitializeElement\nset_noRot_Attribute 1\n", 1, {}},
+        {"supplemental font: script, then typeface; children skipped",
+         "<font typeface='MS Mincho' script='Jpan'><x/></font>", CT_SupplementalFont_State::Type,
+         "InitializeElement\nset_script_Attribute \"Jpan\"\nset_typeface_Attribute \"MS Mincho\"\nFinishAttributes\n"
+         "FinishChildren\n", 0, {}},
+        {"style: references with their colours; an index that is no number gives 0",
+         "<style><lnRef idx='2'><schemeClr val='accent1'/><srgbClr val='000000'/></lnRef><fillRef idx='x'/>"
+         "<fontRef idx='minor'><schemeClr val='lt1'/></fontRef></style>",
+         CT_ShapeStyle_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlnRefBuilder\nInitializeElement\nset_idx_Attribute 2\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute accent1\nFinishAttributes\n"
+         "FinishChildren\nGetsrgbClrBuilder\nInitializeElement\nset_val_Attribute 0000\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGetfillRefBuilder\nInitializeElement\nset_idx_Attribute 0\n"
+         "FinishAttributes\nFinishChildren\nGetfontRefBuilder\nInitializeElement\nset_idx_Attribute minor\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute lt1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a font index that is no value", "<fontRef idx='major '/>", CT_FontReference_State::Type,
+         "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, Themes)
+{
+    RunCases({
+        {"colour mapping: twelve setters in fixed order",
+         "<clrMap folHlink='folHlink' hlink='hlink' accent6='accent6' accent5='accent5' accent4='accent4'"
+         " accent3='accent3' accent2='accent2' accent1='dk2' tx2='dk2' bg2='lt2' tx1='dk1' bg1='lt1'/>",
+         CT_ColorMapping_State::Type,
+         "InitializeElement\nset_bg1_Attribute lt1\nset_tx1_Attribute dk1\nset_bg2_Attribute lt2\n"
+         "set_tx2_Attribute dk2\nset_accent1_Attribute dk2\nset_accent2_Attribute accent2\n"
+         "set_accent3_Attribute accent3\nset_accent4_Attribute accent4\nset_accent5_Attribute accent5\n"
+         "set_accent6_Attribute accent6\nset_hlink_Attribute hlink\nset_folHlink_Attribute folHlink\n"
+         "FinishAttributes\nFinishChildren\n", 0, {}},
+        {"a mapping to no scheme colour ends the part after the earlier setters",
+         "<clrMap accent1='dk5' bg1='lt1' hlink='hlink'/>", CT_ColorMapping_State::Type,
+         "InitializeElement\nset_bg1_Attribute lt1\n", 1, {}},
+        {"override: master mapping, then an override mapping",
+         "<clrMapOvr><masterClrMapping/><overrideClrMapping tx1='lt1'/></clrMapOvr>", CT_ColorMappingOverride_State::Type,
+         "InitializeElement\nFinishAttributes\nGetmasterClrMappingBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetoverrideClrMappingBuilder\nInitializeElement\nset_tx1_Attribute lt1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"colour scheme: colours in document order",
+         "<clrScheme name='n'><lt1/><dk1><sysClr val='windowText' lastClr='000000'/></dk1></clrScheme>",
+         CT_ColorScheme_State::Type,
+         "InitializeElement\nset_name_Attribute \"n\"\nFinishAttributes\nGetlt1Builder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetdk1Builder\nInitializeElement\nFinishAttributes\nGetsysClrBuilder\n"
+         "InitializeElement\nset_val_Attribute windowText\nset_lastClr_Attribute 0000\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"font collection: latin, ea, cs, then each supplemental font",
+         "<majorFont><latin typeface='A'/><ea/><cs/><font script='Jpan'/><font script='Hang'/><font/></majorFont>",
+         CT_FontCollection_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlatinBuilder\nInitializeElement\nset_typeface_Attribute \"A\"\n"
+         "FinishAttributes\nFinishChildren\nGeteaBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetcsBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "set_script_Attribute \"Jpan\"\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "set_script_Attribute \"Hang\"\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"extra colour schemes and effect styles, each occurrence",
+         "<theme name='t'><extraClrSchemeLst><extraClrScheme/><extraClrScheme><clrMap bg1='dk1'/></extraClrScheme>"
+         "</extraClrSchemeLst><themeElements><fmtScheme><effectStyleLst><effectStyle/><effectStyle><sp3d/>"
+         "</effectStyle></effectStyleLst></fmtScheme></themeElements></theme>",
+         CT_OfficeStyleSheet_State::Type,
+         "InitializeElement\nset_name_Attribute \"t\"\nFinishAttributes\nGetextraClrSchemeLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nGetextraClrSchemeBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetextraClrSchemeBuilder\nInitializeElement\nFinishAttributes\nGetclrMapBuilder\n"
+         "InitializeElement\nset_bg1_Attribute dk1\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\nGetthemeElementsBuilder\nInitializeElement\nFinishAttributes\nGetfmtSchemeBuilder\n"
+         "InitializeElement\nFinishAttributes\nGeteffectStyleLstBuilder\nInitializeElement\nFinishAttributes\n"
+         "GeteffectStyleBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGeteffectStyleBuilder\n"
+         "InitializeElement\nFinishAttributes\nGetsp3dBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a refused getter skips the subtree", "<theme><themeElements><clrScheme/></themeElements><custClrLst/></theme>",
+         CT_OfficeStyleSheet_State::Type,
+         "InitializeElement\nFinishAttributes\nGetthemeElementsBuilder\nGetcustClrLstBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {"GetthemeElementsBuilder"}},
+    });
+}

@@ -716,3 +716,75 @@ TEST(DmlWriting, ThreeDValidatesAndReadsBack)
                                     log))
         << zvtest::readFile(log);
 }
+
+namespace {
+
+// Shape properties from parts given to the constructor; the rest default.
+class ShapeProps : public iCT_ShapeProperties_Generator, Counted
+{
+public:
+    ShapeProps(bool gray, bool line, bool transform, bool geometry)
+        : m_gray(gray), m_line(line), m_transform(transform), m_geometry(geometry) {}
+    iCT_Transform2D_Generator* Get_xfrm_Generator() override
+    {
+        return m_transform ? new iCT_Transform2D_Generator_Rot : nullptr;
+    }
+    EG_Geometry_Choice* Get_EG_Geometry_Choice_Generator() override
+    {
+        ++geometryCalls;
+        return m_geometry ? new EG_Geometry_Choice_prstGeom(new RectGeometry) : nullptr;
+    }
+    iCT_LineProperties_Generator* Get_ln_Generator() override { return m_line ? new Width : nullptr; }
+    ORX::ObjectOrNothing<ST_BlackWhiteMode::Values> Get_bwMode_Attribute() override
+    {
+        return m_gray ? ORX::ObjectOrNothing<ST_BlackWhiteMode::Values>(ST_BlackWhiteMode::gray)
+                      : ORX::ObjectOrNothing<ST_BlackWhiteMode::Values>();
+    }
+    int geometryCalls = 0;
+
+private:
+    struct iCT_Transform2D_Generator_Rot : iCT_Transform2D_Generator
+    {
+        ORX::ObjectOrNothing<int> Get_rot_Attribute() override { return 60000; }
+    };
+    struct RectGeometry : iCT_PresetGeometry2D_Generator
+    {
+        ORX::ObjectOrNothing<ST_ShapeType::Values> Get_prst_Attribute() override { return ST_ShapeType::rect; }
+    };
+    struct Width : iCT_LineProperties_Generator
+    {
+        ORX::ObjectOrNothing<int> Get_w_Attribute() override { return 12700; }
+    };
+    bool m_gray, m_line, m_transform, m_geometry;
+};
+
+} // namespace
+
+TEST(DmlWriting, ShapeProperties)
+{
+    struct Case
+    {
+        const char* what;
+        bool gray, line, transform, geometry;
+        std::string expected;
+    } cases[] = {
+        {"nothing: no element", false, false, false, false, ""},
+        {"black-and-white mode only", true, false, false, false, "<a:spPr" + Ns() + " bwMode=\"gray\"></a:spPr>"},
+        {"line and transform: the transform first", false, true, true, false,
+         "<a:spPr" + Ns() + "><a:xfrm rot=\"60000\"></a:xfrm><a:ln w=\"12700\"></a:ln></a:spPr>"},
+        {"a geometry item alone starts the element through its parent", false, false, false, true,
+         "<a:spPr" + Ns() + "><a:prstGeom prst=\"rect\"></a:prstGeom></a:spPr>"},
+        {"a geometry item after the mode has no parent", true, false, false, true,
+         "<a:spPr" + Ns() + " bwMode=\"gray\"><a:prstGeom prst=\"rect\"></a:prstGeom></a:spPr>"},
+    };
+    for (const Case& c : cases)
+    {
+        ShapeProps* generator = new ShapeProps(c.gray, c.line, c.transform, c.geometry);
+        {
+            CT_ShapeProperties_Writer writer(generator);
+            EXPECT_EQ(c.expected, dmltest::Write(writer, "spPr")) << c.what;
+            EXPECT_EQ(1, generator->geometryCalls) << c.what;
+        }
+        EXPECT_EQ(0, g_live) << c.what;
+    }
+}

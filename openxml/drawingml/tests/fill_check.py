@@ -138,6 +138,27 @@ def entry_type(family, name):
     raise SystemExit("fill_check: no one type for %s" % name)
 
 
+def split_children(lines):
+    """(name, lines) of each direct child read in an element's journal."""
+    children = []
+    depth = 0
+    current = None
+    for line in lines:
+        if depth == 1 and current is None and line.startswith("Get") and line.endswith("Builder"):
+            current = (line[3:-7], [])
+            continue
+        if line == "InitializeElement":
+            depth += 1
+        if current is not None:
+            current[1].append(line)
+        if line == "FinishChildren":
+            depth -= 1
+            if depth == 1 and current is not None:
+                children.append(current)
+                current = None
+    return children
+
+
 def check_journal(package, member, dump_path):
     family = load()
     with zipfile.ZipFile(package) as z:
@@ -157,11 +178,13 @@ def check_journal(package, member, dump_path):
         for line in f.read().split("\n"):
             if line.startswith("# "):
                 parts = line[2:].split("/")
-                keep = len(parts) >= 2 and parts[-2] == "spPr" and parts[-1] in FILLS
-                got.append((parts[-1], [], keep))
+                got.append((parts[-1], [], parts[-1] == "spPr"))
             elif line and got and not line.startswith("Contents "):
                 got[-1][1].append(line)
-    got = [(name, lines) for name, lines, keep in got if keep]
+    # Each spPr is one entry of the dump: its fill, line and effect children
+    # are cut out of its journal.
+    got = [(name, lines) for props, entry, keep in got if keep
+           for name, lines in split_children(entry) if name in FILLS]
     problems = []
     if not expected:
         problems.append("no fill, line or effect in any spPr of %s" % member)
