@@ -42,14 +42,12 @@ void MakePackage(const std::string& path, const std::vector<std::pair<std::strin
 
 TEST(DmlTheme, ThemesAgainstElementTree)
 {
+    ZV_REQUIRE_TOOL("xmllint");
     const std::string dir = zvtest::makeTempDir("dmltheme");
-    if (zvtest::haveTool("xmllint") || zvtest::underCi())
-    {
-        const HostResult valid = runProgram(
-            "xmllint", {"--noout", "--schema", std::string(ZV_SOURCE_DIR) + "/openxml/codegen/xsd/dml-main.xsd",
-                        Source("data/theme.xml")});
-        EXPECT_EQ(0, valid.status) << valid.err;
-    }
+    const HostResult valid = runProgram(
+        "/usr/bin/xmllint", {"--noout", "--schema", std::string(ZV_SOURCE_DIR) + "/openxml/codegen/xsd/dml-main.xsd",
+                             Source("data/theme.xml")});
+    EXPECT_EQ(0, valid.status) << valid.err;
     for (const std::string& file : {Source("data/shapes.pptx"), Source("data/text.pptx"), Source("data/theme.xml")})
     {
         SCOPED_TRACE(file);
