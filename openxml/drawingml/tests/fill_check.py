@@ -210,6 +210,9 @@ def strip(family, element, type_name):
         name = local(child.tag)
         if name in allowed and family.types[allowed[name]].write:
             strip(family, child, allowed[name])
+            # An element left with nothing to write leaves no trace.
+            if len(child) == 0 and not child.attrib:
+                element.remove(child)
         else:
             element.remove(child)
 

@@ -1,4 +1,4 @@
-// zelvane dml-theme: the themes of packages LibreOffice wrote and of a
+// zelvane dml-theme and dml-echo: the themes of packages LibreOffice wrote and of a
 // hand-written theme against an ElementTree reading of the same part, and
 // one-line errors for bad themes and packages.
 #include "foundation/base/tests/TestTools.h"
@@ -105,4 +105,27 @@ TEST(DmlTheme, BadThemesAndPackages)
         EXPECT_EQ("", bad.out) << c.file;
         EXPECT_EQ("zelvane: dml-theme: " + dir + "/" + c.file + ": " + c.error + "\n", bad.err);
     }
+}
+
+TEST(DmlEcho, ShapePropertiesWrittenBackValidateAndKeepWhatTheyCan)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("dmlecho");
+    for (const std::string& file : {Source("data/shapes.pptx"), Source("data/text.pptx")})
+    {
+        SCOPED_TRACE(file);
+        const HostResult r = runHost({"dml-echo", file, "ppt/slides/slide1.xml"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::ofstream(dir + "/echo.txt") << r.out;
+        const HostResult check =
+            runProgram(ZV_PYTHON, {Source("echo_check.py"), file, "ppt/slides/slide1.xml", dir + "/echo.txt"});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+    std::ofstream(dir + "/bad.xml") << "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                                       " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n"
+                                       "<p:spPr bwMode='grey'/></p:sld>";
+    const HostResult bad = runHost({"dml-echo", dir + "/bad.xml"});
+    EXPECT_EQ(2, bad.status);
+    EXPECT_EQ("", bad.out);
+    EXPECT_EQ("zelvane: dml-echo: " + dir + "/bad.xml: malformed XML at line 2\n", bad.err);
 }
