@@ -1,0 +1,27 @@
+#!/usr/bin/python3
+"""Makes tests/data/outline.ppt from the committed tests/data/outline.fodp
+with LibreOffice (the project's runner, tools/testsupport/zvtools.py), in a
+profile that keeps the page preview out of the summary information:
+
+    /usr/bin/python3 engines/presentation/renderer/tests/make_outline_ppt.py
+
+outline.fodp: four slides with title and outline placeholders (outline
+levels 1 to 5, one title alone, one body alone) on a master whose title and
+outline styles differ in size, weight, posture and alignment per level."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+DATA = os.path.join(HERE, "data")
+NO_THUMBNAIL = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" \
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Save/Document"><prop oor:name="GenerateThumbnail" oor:op="fuse">\
+<value>false</value></prop></item>
+</oor:items>
+"""
+
+zvtools.convert(os.path.join(DATA, "outline.fodp"), "ppt", DATA, registry=NO_THUMBNAIL)
