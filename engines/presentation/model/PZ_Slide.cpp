@@ -71,6 +71,31 @@ OutlineRange rangeOf(const PptTextOnSlide& list, uint32_t index)
     return range;
 }
 
+// Where the text, style and special-info records of an outline text stand
+// (the first of each kind).
+struct TextRecords
+{
+    uint32_t text = NoPosition;
+    uint32_t style = NoPosition;
+    uint32_t special = NoPosition;
+};
+
+TextRecords textRecordsOf(const PptTextOnSlide& list, const OutlineRange& range)
+{
+    TextRecords at;
+    for (uint32_t i = range.begin; i < range.end; ++i)
+    {
+        const uint16_t type = typeAt(list, i);
+        if (at.text == NoPosition && (type == PptTextCharsAtom::RecordType || type == PptTextBytesAtom::RecordType))
+            at.text = i;
+        else if (at.style == NoPosition && type == PptStyleTextPropertyAtom::RecordType)
+            at.style = i;
+        else if (at.special == NoPosition && type == PptTextSpecInfoAtom::RecordType)
+            at.special = i;
+    }
+    return at;
+}
+
 // The hyperlink id and range of a hyperlink container at i that has its
 // action record first and is directly followed by its range record.
 bool hyperlinkAt(const PptTextOnSlide& list, uint32_t i, const PptInteractiveInfoAtom*& action,
@@ -328,31 +353,21 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
 
     // The records of the outline text, where they stand.
     OutlineRange range = rangeOf(list, static_cast<uint32_t>(index));
-    uint32_t textAt = NoPosition, styleAt = NoPosition, specialAt = NoPosition;
-    for (uint32_t i = range.begin; i < range.end; ++i)
+    TextRecords at = textRecordsOf(list, range);
+    if (at.text != NoPosition && typeAt(list, at.text) == PptTextBytesAtom::RecordType && !bytesAllowed)
     {
-        const uint16_t type = typeAt(list, i);
-        if (textAt == NoPosition && (type == PptTextCharsAtom::RecordType || type == PptTextBytesAtom::RecordType))
-            textAt = i;
-        else if (styleAt == NoPosition && type == PptStyleTextPropertyAtom::RecordType)
-            styleAt = i;
-        else if (specialAt == NoPosition && type == PptTextSpecInfoAtom::RecordType)
-            specialAt = i;
-    }
-    if (textAt != NoPosition && typeAt(list, textAt) == PptTextBytesAtom::RecordType && !bytesAllowed)
-    {
-        delete list.m_vector[textAt];
-        list.m_vector[textAt] = new PptTextCharsAtom;
+        delete list.m_vector[at.text];
+        list.m_vector[at.text] = new PptTextCharsAtom;
     }
 
     if (text.IsRichTextEmpty())
     {
         // Highest position first, so the others stay where they are.
-        uint32_t gone[3] = {specialAt, styleAt, textAt};
+        uint32_t gone[3] = {at.special, at.style, at.text};
         std::sort(gone, gone + 3, std::greater<uint32_t>());
-        for (uint32_t at : gone)
-            if (at != NoPosition)
-                removeAt(list, at);
+        for (uint32_t position : gone)
+            if (position != NoPosition)
+                removeAt(list, position);
         SetSlideNumberAtoms(std::vector<int>(), index);
         SetUrlAtoms(std::vector<UrlInfoT>(), index);
         return;
@@ -378,7 +393,7 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
         for (uint32_t i = 0; i < range.header; ++i)
             index += typeAt(list, i) == PptTextHeaderAtom::RecordType;
     }
-    if (textAt == NoPosition)
+    if (at.text == NoPosition)
     {
         std::unique_ptr<PptTextCharsAtom> chars(new PptTextCharsAtom);
         list.insert(range.header + 1, chars.get());
@@ -394,23 +409,13 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
 
     // The field records moved the others: find them again.
     range = rangeOf(list, static_cast<uint32_t>(index));
-    textAt = styleAt = specialAt = NoPosition;
-    for (uint32_t i = range.begin; i < range.end; ++i)
-    {
-        const uint16_t type = typeAt(list, i);
-        if (textAt == NoPosition && (type == PptTextCharsAtom::RecordType || type == PptTextBytesAtom::RecordType))
-            textAt = i;
-        else if (styleAt == NoPosition && type == PptStyleTextPropertyAtom::RecordType)
-            styleAt = i;
-        else if (specialAt == NoPosition && type == PptTextSpecInfoAtom::RecordType)
-            specialAt = i;
-    }
-    if (textAt == NoPosition)
+    at = textRecordsOf(list, range);
+    if (at.text == NoPosition)
         throw CsException(1005);
 
     const PptColorSchemeAtom& scheme = schemeOf(presentation, *this);
-    PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(list.m_vector[textAt]);
-    PptTextBytesAtom* bytes = dynamic_cast<PptTextBytesAtom*>(list.m_vector[textAt]);
+    PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(list.m_vector[at.text]);
+    PptTextBytesAtom* bytes = dynamic_cast<PptTextBytesAtom*>(list.m_vector[at.text]);
     if (!chars && !bytes)
         throw CsException(1005);
     std::unique_ptr<PptStyleTextPropertyAtom> style(
@@ -418,30 +423,30 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
               : copy->MergeTextChanges(*bytes, presentation.FontTable(), scheme, false));
     if (style)
     {
-        if (styleAt != NoPosition)
+        if (at.style != NoPosition)
         {
-            delete list.m_vector[styleAt];
-            list.m_vector[styleAt] = style.release();
+            delete list.m_vector[at.style];
+            list.m_vector[at.style] = style.release();
         }
         else
         {
-            list.insert(textAt + 1, style.get());
+            list.insert(at.text + 1, style.get());
             style.release();
-            if (specialAt != NoPosition && specialAt > textAt)
-                ++specialAt;
+            if (at.special != NoPosition && at.special > at.text)
+                ++at.special;
         }
     }
-    else if (styleAt != NoPosition)
+    else if (at.style != NoPosition)
     {
-        removeAt(list, styleAt);
-        if (specialAt != NoPosition && specialAt > styleAt)
-            --specialAt;
+        removeAt(list, at.style);
+        if (at.special != NoPosition && at.special > at.style)
+            --at.special;
     }
 
     // One special-info run covering the text and its terminator.
-    if (specialAt != NoPosition)
+    if (at.special != NoPosition)
     {
-        if (PptTextSpecInfoAtom* special = dynamic_cast<PptTextSpecInfoAtom*>(list.m_vector[specialAt]))
+        if (PptTextSpecInfoAtom* special = dynamic_cast<PptTextSpecInfoAtom*>(list.m_vector[at.special]))
         {
             const uint32_t length = chars ? chars->m_text.m_ulCount : bytes->getTextSize();
             if (special->m_runs.m_count > 0)

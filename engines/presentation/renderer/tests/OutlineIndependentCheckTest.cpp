@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,24 +116,6 @@ void read(ReadPresentation& out)
     master->SetSlideId(out.masterId);
 }
 
-std::vector<std::vector<std::string>> linesOf(const std::string& text, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        std::string word;
-        while (words >> word)
-            w.push_back(word);
-        if (!w.empty() && w[0] == kind)
-            out.push_back(w);
-    }
-    return out;
-}
-
 std::string hexOf(const CsString& text)
 {
     std::string out;
@@ -167,7 +148,7 @@ TEST(OutlineIndependentCheck, OutlineTextsAndDefaultsAgreeWithLibreOffice)
 
     const PythonOutput texts = runPythonScript(kDir + "read_lo_outline.py", "texts " + kFile);
     ASSERT_EQ(0, texts.status);
-    const auto seen = linesOf(texts.out, "text");
+    const auto seen = outputLines(texts.out, "text");
     size_t next = 0;
     for (size_t s = 0; s < ours.slides.size(); ++s)
     {
@@ -188,7 +169,7 @@ TEST(OutlineIndependentCheck, OutlineTextsAndDefaultsAgreeWithLibreOffice)
 
     const PythonOutput styles = runPythonScript(kDir + "read_lo_outline.py", "styles " + kFile);
     ASSERT_EQ(0, styles.status);
-    const auto theirs = linesOf(styles.out, "style");
+    const auto theirs = outputLines(styles.out, "style");
     ASSERT_EQ(6u, theirs.size()) << styles.out;
     PptObjectFactory factory;
     factory.init();
