@@ -51,6 +51,8 @@ public:
     int32_t getHighestReference() const { return m_highestReference; }
     // The edits read, newest first.
     const ChVector<Edit>& getEdits() const { return m_edits; }
+    // Their directory fragments, in the same order.
+    const ChVector<PptPersistPtrIncrAtom*>& getFragments() const { return m_fragments; }
 
 private:
     void clear();
