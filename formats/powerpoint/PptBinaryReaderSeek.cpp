@@ -431,7 +431,7 @@ void PptBinaryReader::read(OcMacros& macros)
         }
         inMemory.close(true);
     }
-    catch (const CsException&)
+    catch (const CsException& e)
     {
     }
     catch (const std::exception&)

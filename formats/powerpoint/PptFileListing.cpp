@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <cstdlib>
 
 namespace {
 
@@ -57,7 +56,6 @@ public:
         }
         catch (const CsException& e)
         {
-            if (getenv("ZV_TRACE")) { const EshHeader& h = *parent.getChildHeader(static_cast<int32_t>(i)); fprintf(stderr, "TRACE fail %d child %u type %x ver %d off %u parent type %x depth %u\n", e.m_code, i, h.m_recordType, h.m_version, h.m_offset, parent.getType(), depth); }
             m_out.failures.push_back(e.m_code);
         }
     }
@@ -95,7 +93,6 @@ public:
             }
             catch (const CsException& e)
             {
-                if (getenv("ZV_TRACE")) fprintf(stderr, "TRACE client fail %d type %x off %u\n", e.m_code, clients->getClientHeader(i).m_recordType, clients->getClientHeader(i).m_offset);
                 m_out.failures.push_back(e.m_code);
             }
         }
@@ -196,7 +193,7 @@ void PptListFile(FILE* file, PptFileListing& out)
     }
     for (uint32_t n = 1; n <= count; ++n)
     {
-        PptFileListing::Picture picture = {n, 0xF018, 0, {}};
+        PptFileListing::Picture picture = {n, 0xF018, 0, 0, {}};
         try
         {
             const uint16_t type = reader.getBlipType(n);
@@ -218,6 +215,7 @@ void PptListFile(FILE* file, PptFileListing& out)
         }
         catch (const CsException& e)
         {
+            picture.error = e.m_code;
             out.failures.push_back(e.m_code);
         }
         out.pictures.push_back(picture);

@@ -34,6 +34,7 @@ struct PptFileListing
         uint32_t number;
         uint16_t type; // 0xF018 for an empty entry (nothing read)
         uint32_t offset;
+        int32_t error; // the code of a failed read, else 0
         std::vector<uint8_t> body;
     };
     // A storage or stream of the macro project, by path below its root.

@@ -31,7 +31,7 @@ public:
 
     // Walks the chain from the user edit at offset (the Current User
     // record's). A link that leads to no user edit, a directory offset that
-    // leads to no directory fragment, an edit met twice or a newest seed the
+    // leads to no directory fragment, either record running past the stream, an edit met twice or a newest seed the
     // stream cannot hold (above 0xFFFFF or above the stream's size / 8):
     // CsException 4001. A reference above the newest seed: 1005. The parser's
     // stream is the document stream.

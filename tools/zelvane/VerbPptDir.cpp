@@ -4,7 +4,8 @@
 // superseded by a newer directory fragment), then the top-level records the
 // reader lists (offset, type, length, persist reference or -1). With
 // --pictures one line per blip-store entry (number, record type, offset in
-// "Pictures", body length, SHA-256 of the body); with --macros one line per
+// "Pictures", body length, SHA-256 of the body; "empty" for an empty entry,
+// "error CODE" when it cannot be read); with --macros one line per
 // storage and stream of the macro project. Every record, picture and the
 // macros are read in any case; a read that fails is reported on stderr and
 // the exit status is then 1.
@@ -68,7 +69,8 @@ std::string listing(const PptFileListing& l, bool pictures, bool macros)
                std::to_string(r.ref) + "\n";
     if (pictures)
         for (const PptFileListing::Picture& p : l.pictures)
-            out += p.type == 0xF018 ? "picture " + std::to_string(p.number) + " empty\n"
+            out += p.error ? "picture " + std::to_string(p.number) + " error " + std::to_string(p.error) + "\n"
+                   : p.type == 0xF018 ? "picture " + std::to_string(p.number) + " empty\n"
                                     : "picture " + std::to_string(p.number) + " " + hex(p.type, 4) + " " +
                                               std::to_string(p.offset) + " " + std::to_string(p.body.size()) + " " +
                                               digest(p.body) + "\n";
