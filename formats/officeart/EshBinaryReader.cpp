@@ -303,13 +303,6 @@ void EshBinaryReader::movePastObject(const EshHeader& h)
         m_containers.pop();
 }
 
-void EshBinaryReader::setReadPosition(uint32_t position)
-{
-    m_readPosition = position;
-    while (m_containers.count != 0 && m_readPosition >= endOf(m_containers.top()))
-        m_containers.pop();
-}
-
 bool EshBinaryReader::findObjectHeader(EshHeader& h, uint16_t type)
 {
     // Every step moves the read position forward by at least a header, so

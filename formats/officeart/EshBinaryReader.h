@@ -102,10 +102,6 @@ public:
     bool findObjectHeader(EshHeader& header, uint16_t type);
 
     uint32_t getReadPosition() const { return m_readPosition; }
-    // Moves the read position, leaving the open containers that end at or
-    // before it; the next header read there is checked as any other (a
-    // position outside the record fails then, not here).
-    void setReadPosition(uint32_t position);
     uint32_t getStartPosition() const { return m_startPosition; }
     uint32_t getEndPosition() const { return m_endPosition; }
     // The number of containers the read position is inside.

@@ -2,6 +2,7 @@
 
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshHeader.h"
+#include "formats/officeart/EshMark.h"
 #include "formats/officeart/EshRecord.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/powerpoint/PptCurrentUserAtom.h"
@@ -596,8 +597,20 @@ void PptBinaryReader::readEshObject(EshObject& object)
     if (clients && clients->getClientCount() > 0)
     {
         *m_cursor = clients->getClientHeader(0);
-        m_documentEsh->setReadPosition(m_cursor->m_offset);
+        moveEshReader(*m_documentEsh, m_cursor->m_offset);
     }
+}
+
+void PptBinaryReader::moveEshReader(PptEshReader& esh, uint32_t position)
+{
+    if (!esh.isStarted())
+        return;
+    EshMark mark;
+    esh.mark(mark);
+    while (mark.m_containers.count != 0 && position >= endOf(mark.m_containers.top()))
+        mark.m_containers.pop();
+    mark.m_position = position;
+    esh.seek(mark);
 }
 
 int32_t PptBinaryReader::getLastReferenceIdInDocument() const

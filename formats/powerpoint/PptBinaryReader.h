@@ -118,6 +118,9 @@ private:
     void parseCursor(uint32_t offset);
     void seekStream(SsrwOOStream* stream, uint64_t offset);
     void readPicturesRoot(EshRoot& root);
+    // Moves a started OfficeArt reader's next record to position, leaving
+    // the containers that end at or before it.
+    static void moveEshReader(PptEshReader& esh, uint32_t position);
 
     PptObjectFactory& m_factory;
     SsrwOORootStorage* m_root;

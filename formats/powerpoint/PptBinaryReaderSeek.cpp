@@ -152,7 +152,7 @@ void PptBinaryReader::seek(const EshContainer& container, uint32_t index)
             parseCursor(child->m_offset);
             if (m_documentEsh->isStarted() && child->m_offset >= m_documentEsh->getStartPosition() &&
                 child->m_offset < m_documentEsh->getEndPosition())
-                m_documentEsh->setReadPosition(child->m_offset);
+                moveEshReader(*m_documentEsh, child->m_offset);
             else
                 m_documentEsh->finish();
             return;
@@ -189,7 +189,7 @@ void PptBinaryReader::seek(int32_t reference)
 void PptBinaryReader::seek(const PptEshClientContainer& container, uint32_t index)
 {
     checkStarted();
-    m_documentEsh->setReadPosition(container.getClientHeader(index).m_offset);
+    moveEshReader(*m_documentEsh, container.getClientHeader(index).m_offset);
 }
 
 void PptBinaryReader::seekPos(uint32_t position)
@@ -235,8 +235,11 @@ void PptBinaryReader::parseStore()
                     seek(*container, static_cast<uint32_t>(group));
                     std::unique_ptr<EshObject> made(m_factory.createObject(kDrawingGroup, EshHeader::ContainerVersion));
                     read(*made);
+                    // The drawing group's OfficeArt record, when the cursor
+                    // stands on one.
                     EshRoot root;
-                    read(root);
+                    if (EshIsRecordType(m_cursor->m_recordType) && !atEnd())
+                        read(root);
                     if (root.getNumChildren() > 0 && root.getChildType(0) == kOfficeArtDrawingGroup)
                     {
                         seek(root, 0);
