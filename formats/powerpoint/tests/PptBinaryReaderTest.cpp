@@ -10,6 +10,9 @@
 #include "formats/officeart/EshRoot.h"
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptDocumentLevelAtoms.h"
+#include "formats/powerpoint/PptEshReader.h"
+#include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptFileListing.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptPersistDir.h"
@@ -216,6 +219,35 @@ TEST(PptBinaryReader, ContainersListTheirChildrenAndMarkOfficeArtOnes)
     EXPECT_EQ(c.reader.nextType(), 0x0FBA);
     ASSERT_TRUE(holder->isContainer());
     EXPECT_EQ(holder->getNumChildren(), 1u);
+}
+
+TEST(PptBinaryReader, RecordsThatDoNotFollowOrDoNotBelong)
+{
+    // No VBA info atom after the last notes container: 7000.
+    Opened o("base.ppt");
+    o.start();
+    EshRoot root;
+    o.reader.read(root);
+    o.reader.seek(root, root.getNumChildren() - 1);
+    PptVBAInfoAtom info;
+    EXPECT_EQ(codeOf([&] { o.reader.read(info); }), 7000);
+    o.reader.finish();
+    EXPECT_EQ(codeOf([&] { o.reader.nextType(); }), 1003);
+
+    // Client records: an anchor only on shapes and groups, any of them only
+    // on the .ppt kinds of shape, group and background.
+    PptEshReader esh;
+    PptEshShape shape;
+    PptEshBackground background;
+    EshShape plain;
+    const EshHeader anchor(0, 0, 0xF010, 8, 100);
+    const EshHeader data(0xF, 0, 0xF011, 0, 116);
+    EXPECT_EQ(codeOf([&] { esh.readClientAnchor(background, anchor); }), 7005);
+    EXPECT_EQ(codeOf([&] { esh.readClientData(plain, data); }), 7005);
+    esh.readClientAnchor(shape, anchor);
+    esh.readClientData(background, data);
+    EXPECT_EQ(shape.getClientCount(), 1u);
+    EXPECT_EQ(background.getClientType(0), 0xF011);
 }
 
 TEST(PptBinaryReader, PicturesByNumber)
