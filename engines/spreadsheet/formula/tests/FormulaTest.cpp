@@ -64,7 +64,7 @@ TEST(Formula, BytesInAndOut)
     EXPECT_EQ(12u, f.TokenByteLen());
     f.Initialize(bytes.data(), 3, 3);
     EXPECT_EQ(3u, f.TotalByteStreamLen());
-    EXPECT_TRUE(f.extra.empty());
+    EXPECT_TRUE(f.ExtraBytes().empty());
 }
 
 TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)
