@@ -1,6 +1,6 @@
-// Fuzz target: a SpreadsheetML part read through the recording builders
-// (ReadSpreadsheetMLPart), written back through the tree generators and read
-// again. What comes back must be stable: the written part reads without
+// Fuzz target: the input read as each SpreadsheetML part (shared strings,
+// styles) through the recording builders (ReadSpreadsheetMLPart), written
+// back through the tree generators and read again. What comes back must be stable: the written part reads without
 // error, and reading and writing it once more gives the same journal and the
 // same bytes. (The first reading may differ from the second: repeated leaves,
 // unknown elements and layout white space are not written back.)
@@ -36,15 +36,13 @@ bool Read(const void* data, size_t size, SmlPartKind kind, EchoContext& context,
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// One kind: read, written back, read and written again.
+void RoundTrip(const uint8_t* data, size_t size, SmlPartKind kind)
 {
-    const SmlPartKind kind = SmlPartKind::SharedStrings;
     EchoContext first;
     EchoTree firstRoot;
     if (!Read(data, size, kind, first, firstRoot))
-        return 0;
+        return;
     const std::string once = XlsX::SML::WriteSpreadsheetMLPart(kind, firstRoot);
     EchoContext second;
     EchoTree secondRoot;
@@ -55,5 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EchoTree thirdRoot;
     if (!Read(twice.data(), twice.size(), kind, third, thirdRoot) || third.journal != second.journal || twice != once)
         __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RoundTrip(data, size, SmlPartKind::SharedStrings);
+    RoundTrip(data, size, SmlPartKind::Styles);
     return 0;
 }

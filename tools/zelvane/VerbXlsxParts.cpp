@@ -1,4 +1,4 @@
-// zelvane xlsx-parts FILE [--part sst] [--rewrite OUT]: prints the
+// zelvane xlsx-parts FILE [--part styles|sst] [--rewrite OUT]: prints the
 // SpreadsheetML parts of an .xlsx package as the recording builders receive
 // them: for each part asked for (default: every kind there is), a heading line
 // "part NAME" ("part none" when the package has no part of that content
@@ -29,7 +29,7 @@ using ORX::zvstring;
 using namespace ORX::OfficeOpenXML;
 using XlsX::SML::SmlPartKind;
 
-const SmlPartKind kKinds[] = {SmlPartKind::SharedStrings};
+const SmlPartKind kKinds[] = {SmlPartKind::Styles, SmlPartKind::SharedStrings};
 
 // The name of the first part of the content type, or empty.
 zvstring FindPart(const MsXmlArchive& package, SmlPartKind kind)
@@ -52,7 +52,7 @@ zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
 
 int run(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane xlsx-parts FILE [--part sst] [--rewrite OUT]";
+    const char* usage = "usage: zelvane xlsx-parts FILE [--part styles|sst] [--rewrite OUT]";
     std::string path, rewrite;
     std::vector<SmlPartKind> kinds;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -115,8 +115,7 @@ int run(const std::vector<std::string>& args)
             if (!rewrite.empty())
             {
                 where = rewrite + ": part " + ORX::ToUtf8(partName);
-                const std::string text = XlsX::SML::WriteSpreadsheetMLPart(kind, root);
-                package.WriteFile(package.WorkingFolderPath() + member, text.data(), static_cast<int>(text.size()));
+                XlsX::SML::WriteSpreadsheetMLPart(kind, root, package, package.WorkingFolderPath() + member);
             }
         }
     }
@@ -169,7 +168,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part sst] [--rewrite OUT]",
+zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part styles|sst] [--rewrite OUT]",
                             "print the SpreadsheetML parts of an .xlsx as read, or write them back into a copy", run});
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "openxml/spreadsheetml/echo/SmlEcho.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoSource.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/XmlBaseParser.h"
@@ -33,6 +34,12 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
         state->SetBuilder(static_cast<isst_Builder*>(EchoNew_sst(context, root)));
         return state.release();
     }
+    case SmlPartKind::Styles:
+    {
+        std::unique_ptr<styleSheet_State> state(new styleSheet_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<istyleSheet_Builder*>(EchoNew_styleSheet(context, root)));
+        return state.release();
+    }
     }
     throw CsException(1);
 }
@@ -45,6 +52,8 @@ const char* SmlPartContentType(SmlPartKind kind)
     {
     case SmlPartKind::SharedStrings:
         return "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+    case SmlPartKind::Styles:
+        return "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
     }
     return "";
 }
@@ -54,6 +63,7 @@ const char* SmlPartOption(SmlPartKind kind)
     switch (kind)
     {
     case SmlPartKind::SharedStrings: return "sst";
+    case SmlPartKind::Styles: return "styles";
     }
     return "";
 }
@@ -88,6 +98,26 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
         sst_Writer writer(EchoGenerator_sst(root));
         return WriteEchoDocument(writer);
     }
+    case SmlPartKind::Styles:
+    {
+        styleSheet_Writer writer(EchoGenerator_styleSheet(root));
+        return WriteEchoDocument(writer);
+    }
+    }
+    throw CsException(1);
+}
+
+void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive& package,
+                            const ::ORX::zvstring& fullPath)
+{
+    switch (kind)
+    {
+    case SmlPartKind::SharedStrings:
+        package.WriteXmlFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
+        return;
+    case SmlPartKind::Styles:
+        package.WriteXmlFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
+        return;
     }
     throw CsException(1);
 }
