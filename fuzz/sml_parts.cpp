@@ -1,9 +1,10 @@
-// Fuzz target: the input read as each SpreadsheetML part (shared strings,
-// styles) through the recording builders (ReadSpreadsheetMLPart), written
-// back through the tree generators and read again. What comes back must be stable: the written part reads without
-// error, and reading and writing it once more gives the same journal and the
-// same bytes. (The first reading may differ from the second: repeated leaves,
-// unknown elements and layout white space are not written back.)
+// Fuzz target: the input read as each SpreadsheetML part (workbook, styles,
+// shared strings) through the recording builders (ReadSpreadsheetMLPart),
+// written back through the tree generators and read again. What comes back
+// must be stable: the written part reads without error, and reading and
+// writing it once more gives the same journal and the same bytes. (The first
+// reading may differ from the second: repeated leaves, unknown elements and
+// layout white space are not written back.)
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
@@ -59,7 +60,8 @@ void RoundTrip(const uint8_t* data, size_t size, SmlPartKind kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    RoundTrip(data, size, SmlPartKind::SharedStrings);
+    RoundTrip(data, size, SmlPartKind::Workbook);
     RoundTrip(data, size, SmlPartKind::Styles);
+    RoundTrip(data, size, SmlPartKind::SharedStrings);
     return 0;
 }

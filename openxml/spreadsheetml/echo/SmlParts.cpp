@@ -28,6 +28,12 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
     context.captureTypes.insert("CT_Extension");
     switch (kind)
     {
+    case SmlPartKind::Workbook:
+    {
+        std::unique_ptr<workbook_State> state(new workbook_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<iworkbook_Builder*>(EchoNew_workbook(context, root)));
+        return state.release();
+    }
     case SmlPartKind::SharedStrings:
     {
         std::unique_ptr<sst_State> state(new sst_State(nullptr, nullptr));
@@ -46,22 +52,31 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
 
 } // namespace
 
-const char* SmlPartContentType(SmlPartKind kind)
+const char* const* SmlPartContentTypes(SmlPartKind kind)
 {
+    static const char* const kWorkbook[] = {
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+        "application/vnd.ms-excel.sheet.macroEnabled.main+xml",
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml",
+        "application/vnd.ms-excel.template.macroEnabled.main+xml", nullptr};
+    static const char* const kStyles[] = {"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml",
+                                          nullptr};
+    static const char* const kStrings[] = {
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml", nullptr};
     switch (kind)
     {
-    case SmlPartKind::SharedStrings:
-        return "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-    case SmlPartKind::Styles:
-        return "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+    case SmlPartKind::Workbook: return kWorkbook;
+    case SmlPartKind::Styles: return kStyles;
+    case SmlPartKind::SharedStrings: return kStrings;
     }
-    return "";
+    return kStrings + 1;
 }
 
 const char* SmlPartOption(SmlPartKind kind)
 {
     switch (kind)
     {
+    case SmlPartKind::Workbook: return "workbook";
     case SmlPartKind::SharedStrings: return "sst";
     case SmlPartKind::Styles: return "styles";
     }
@@ -93,6 +108,11 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
 {
     switch (kind)
     {
+    case SmlPartKind::Workbook:
+    {
+        workbook_Writer writer(EchoGenerator_workbook(root));
+        return WriteEchoDocument(writer);
+    }
     case SmlPartKind::SharedStrings:
     {
         sst_Writer writer(EchoGenerator_sst(root));
@@ -112,6 +132,9 @@ void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive
 {
     switch (kind)
     {
+    case SmlPartKind::Workbook:
+        package.WriteXmlFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root));
+        return;
     case SmlPartKind::SharedStrings:
         package.WriteXmlFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
         return;

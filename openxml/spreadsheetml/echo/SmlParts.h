@@ -14,13 +14,16 @@ namespace XlsX { namespace SML {
 
 enum class SmlPartKind
 {
-    SharedStrings,
+    Workbook,
     Styles,
+    SharedStrings,
 };
 
-// The content type by which a package's overrides name the part of a kind.
-const char* SmlPartContentType(SmlPartKind kind);
-// The kind's name as the host's --part option gives it ("sst", "styles").
+// The content types by which a package's overrides may name the part of a
+// kind, in the order they are tried (for the workbook: an ordinary one, a
+// macro-enabled one, the two kinds of template); the list ends with null.
+const char* const* SmlPartContentTypes(SmlPartKind kind);
+// The kind's name as the host's --part option gives it ("workbook", "styles", "sst").
 const char* SmlPartOption(SmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per

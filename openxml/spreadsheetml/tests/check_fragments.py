@@ -7,7 +7,7 @@ OUT must be canonically equal to IN, white space around elements aside (our
 writers begin each element on a new line, also inside captured content), and
 the text of every t and definedName element must be equal exactly; OUT must be well-formed
 for xmllint.
-Parts (sst, styleSheet) and the styles fragments (wrapped in a styleSheet) must validate against the copied sml.xsd, once xml:space,
+Parts (sst, styleSheet, workbook) and the styles fragments (wrapped in a styleSheet) must validate against the copied sml.xsd, once xml:space,
 which the schema does not give its t elements, is removed. For colours, fills,
 borders and cell formats the values openpyxl reads from IN and from OUT must
 be those that our recording builders journalled, also inside a whole
@@ -196,6 +196,40 @@ def check_list(problems, root, tree):
             check(problems, "%s %d" % (child, i), element, node)
 
 
+def check_workbook(problems, root, node):
+    """The workbook part as openpyxl's package model reads it."""
+    from openpyxl.packaging.workbook import WorkbookPackage
+    book = WorkbookPackage.from_tree(root)
+    sheets = node.child("sheets").all("sheet")
+    if len(book.sheets) != len(sheets):
+        problems.append("openpyxl reads %d sheets, we read %d" % (len(book.sheets), len(sheets)))
+    for i, (theirs, ours) in enumerate(zip(book.sheets, sheets)):
+        same(problems, "sheet %d name" % i, theirs.name, ours.attrs.get("name"), "text")
+        same(problems, "sheet %d sheetId" % i, theirs.sheetId, ours.attrs.get("sheetId"), "int")
+        same(problems, "sheet %d state" % i, theirs.state, ours.attrs.get("state"), "text")
+        same(problems, "sheet %d id" % i, theirs.id, ours.attrs.get("r_id"), "text")
+    views = node.child("bookViews").all("workbookView") if node.child("bookViews") else []
+    for i, (theirs, ours) in enumerate(zip(book.bookViews, views)):
+        for a in ("activeTab", "firstSheet", "windowWidth", "xWindow"):
+            same(problems, "view %d %s" % (i, a), getattr(theirs, a), ours.attrs.get(a), "int")
+        same(problems, "view %d visibility" % i, theirs.visibility, ours.attrs.get("visibility"), "text")
+    ours = node.child("workbookProtection")
+    if ours is not None:
+        for a in ("lockStructure", "lockWindows", "lockRevision"):
+            same(problems, a, getattr(book.workbookProtection, a), ours.attrs.get(a), "bool")
+        same(problems, "workbookPassword", book.workbookProtection.workbookPassword,
+             ours.attrs.get("workbookPassword"), "text")
+    ours = node.child("calcPr")
+    if ours is not None:
+        same(problems, "iterate", book.calcPr.iterate, ours.attrs.get("iterate"), "bool")
+        same(problems, "iterateCount", book.calcPr.iterateCount, ours.attrs.get("iterateCount"), "int")
+        same(problems, "calcMode", book.calcPr.calcMode, ours.attrs.get("calcMode"), "text")
+    ours = node.child("workbookPr")
+    if ours is not None:
+        same(problems, "date1904", book.workbookPr.date1904, ours.attrs.get("date1904"), "bool")
+        same(problems, "codeName", book.workbookPr.codeName, ours.attrs.get("codeName"), "text")
+
+
 def openpyxl_problems(path, journal):
     """What openpyxl reads from the fragment or part at path, against our journal."""
     from openpyxl.styles.colors import Color
@@ -213,6 +247,8 @@ def openpyxl_problems(path, journal):
             nodes = [n for n in sheet.children if n.name == name]
             if nodes:
                 check_list(problems, element, nodes[0])
+    elif local == "workbook":
+        check_workbook(problems, root, tree.child("workbook"))
     else:
         check_list(problems, root, tree)
     return problems
@@ -222,11 +258,11 @@ def schema_problem(path):
     """Validates the written part, or the fragment inside a styleSheet."""
     root = ET.parse(path).getroot()
     local = root.tag.split("}")[-1]
-    if local not in ["sst", "styleSheet"] + STYLE_CHILDREN:
+    if local not in ["sst", "styleSheet", "workbook"] + STYLE_CHILDREN:
         return None
     for element in root.iter():
         element.attrib.pop(XML_SPACE, None)
-    if local not in ("sst", "styleSheet"):
+    if local not in ("sst", "styleSheet", "workbook"):
         sheet = ET.Element("{%s}styleSheet" % MAIN)
         sheet.append(root)
         root = sheet

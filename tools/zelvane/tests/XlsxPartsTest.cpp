@@ -1,5 +1,5 @@
-// zelvane xlsx-parts: the styles and shared-strings parts as the recording
-// builders receive them, written back into a copy of the package that
+// zelvane xlsx-parts: the workbook, styles and shared-strings parts as the
+// recording builders receive them, written back into a copy of the package that
 // openpyxl and LibreOffice read as the original, and one error line for bad
 // input.
 #include "foundation/base/tests/TestTools.h"
@@ -19,6 +19,7 @@ namespace {
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
 const std::string kRich = kData + "sst-rich.xlsx";
 const std::string kStyles = kData + "styles-rich.xlsx";
+const std::string kBook = kData + "book.xlsx";
 
 // The journal compared across a rewrite: without the white space our writers
 // put between elements (it reaches the builders around it as Contents), with
@@ -108,11 +109,13 @@ TEST(XlsxParts, PrintsTheSharedStringsAsRead)
         EXPECT_NE(std::string::npos, r.out.find(std::string(line) + "\n")) << line;
     EXPECT_EQ("", r.err);
 
-    // Without --part: the styles part, then the shared strings.
-    HostResult both = runHost({"xlsx-parts", kRich});
+    // Without --part: the workbook, the styles part, then the shared strings.
+    HostResult all = runHost({"xlsx-parts", kRich});
+    HostResult book = runHost({"xlsx-parts", kRich, "--part", "workbook"});
     HostResult styles = runHost({"xlsx-parts", kRich, "--part", "styles"});
+    EXPECT_EQ(0u, book.out.find("part /xl/workbook.xml\nGetworkbookBuilder\n")) << book.out;
     EXPECT_EQ(0u, styles.out.find("part /xl/styles.xml\nGetstyleSheetBuilder\n")) << styles.out;
-    EXPECT_EQ(styles.out + r.out, both.out);
+    EXPECT_EQ(book.out + styles.out + r.out, all.out);
 }
 
 TEST(XlsxParts, RewriteKeepsEveryStyle)
@@ -130,7 +133,7 @@ TEST(XlsxParts, RewriteKeepsEveryStyle)
     HostResult back = runHost({"xlsx-parts", out});
     ASSERT_EQ(0, back.status) << back.err;
     EXPECT_EQ(Normalised(r.out), Normalised(back.out));
-    SameOtherMembers(kStyles, out, "xl/sharedStrings.xml xl/styles.xml");
+    SameOtherMembers(kStyles, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_styles.py", kStyles, out});
     if (check.status == 77 && !zvtest::underCi())
@@ -150,12 +153,51 @@ TEST(XlsxParts, RewriteKeepsEveryString)
     EXPECT_EQ(in.out, r.out);
     EXPECT_EQ(Normalised(in.out), Normalised(back.out));
 
-    SameOtherMembers(kRich, out, "xl/sharedStrings.xml xl/styles.xml");
+    SameOtherMembers(kRich, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_strings.py", kRich, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
     EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, RewriteKeepsTheWorkbook)
+{
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string out = dir + "/out.xlsx";
+    HostResult r = runHost({"xlsx-parts", kBook, "--rewrite", out});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line : {"set_name_Attribute \"Hidden\"\nset_sheetId_Attribute 3\nset_state_Attribute hidden\n"
+                             "set_r_id_Attribute \"rId4\"\n",
+                             "set_localSheetId_Attribute 1\n", "set_iterateCount_Attribute 50\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+    HostResult back = runHost({"xlsx-parts", out});
+    ASSERT_EQ(0, back.status) << back.err;
+    EXPECT_EQ(Normalised(r.out), Normalised(back.out));
+    SameOtherMembers(kBook, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+
+    HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_book.py", kBook, out});
+    if (check.status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << check.out;
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, TheWorkbookOfEachKind)
+{
+    // The first of the four workbook content types that the package has.
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string path = dir + "/kinds.xlsx";
+    const std::string types = "('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/"
+                              "2006/content-types\"><Override PartName=\"/t.xml\" ContentType=\"application/"
+                              "vnd.ms-excel.template.macroEnabled.main+xml\"/><Override PartName=\"/m.xml\" "
+                              "ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\"/></Types>')";
+    MakePackage(path, "[" + types + ", ('t.xml', '<workbook><sheets/></workbook>'), "
+                                    "('m.xml', '<workbook><fileVersion appName=\"m\"/></workbook>')]");
+    HostResult r = runHost({"xlsx-parts", path, "--part", "workbook"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("part /m.xml\nGetworkbookBuilder\nInitializeElement\nFinishAttributes\nGetfileVersionBuilder\n"
+              "InitializeElement\nset_appName_Attribute \"m\"\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+              r.out);
 }
 
 TEST(XlsxParts, NoPartAndBadInput)
@@ -166,7 +208,7 @@ TEST(XlsxParts, NoPartAndBadInput)
                       "content-types\"/>')]");
     HostResult r = runHost({"xlsx-parts", none});
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("part none\npart none\n", r.out);
+    EXPECT_EQ("part none\npart none\npart none\n", r.out);
 
     struct Case { const char* what; std::string members; const char* message; } cases[] = {
         {"truncated XML", "[" + Types("/xl/sharedStrings.xml") + ", ('xl/sharedStrings.xml', '<sst><si><t>cut')]",
@@ -198,6 +240,17 @@ TEST(XlsxParts, NoPartAndBadInput)
              ", ('xl/styles.xml', '<styleSheet><cellStyles><cellStyle xfId=\"0\" hidden=\"maybe\"/></cellStyles>"
              "</styleSheet>')]",
          "part /xl/styles.xml: cannot be read (1)"},
+        {"a workbook with a truncated tag",
+         "[" + Types("/xl/workbook.xml", "sheet.main") + ", ('xl/workbook.xml', '<workbook><sheets><sheet name')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
+        {"a sheet state 'Hidden'",
+         "[" + Types("/xl/workbook.xml", "sheet.main") +
+             ", ('xl/workbook.xml', '<workbook><sheets><sheet name=\"a\" state=\"Hidden\"/></sheets></workbook>')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
+        {"structure protection 'yes'",
+         "[" + Types("/xl/workbook.xml", "sheet.main") +
+             ", ('xl/workbook.xml', '<workbook><workbookProtection lockStructure=\"yes\"/></workbook>')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
         {"a truncated styles part",
          "[" + Types("/xl/styles.xml", "styles") + ", ('xl/styles.xml', '<styleSheet><dxfs><dxf><font')]",
          "part /xl/styles.xml: cannot be read (1)"},
