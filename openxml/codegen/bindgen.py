@@ -954,9 +954,15 @@ class Writer:
                         "        for (const auto& c : m_node.children)",
                         "            if (c->slot == 0)",
                         "                return Echo%sGenerator%s(*c);"
-                        % ("Document" if self.f.root_declares.get(type_name) else "", type_name),
-                        "        return nullptr;",
-                        "    }",
+                        % ("Document" if self.f.root_declares.get(type_name) else "", type_name)]
+                if self.f.root_declares.get(type_name):
+                    # A document element that declares is given also when none
+                    # was read, so that what is written reads back the same.
+                    out += ["        static const EchoTree kNothing;",
+                            "        return EchoDocumentGenerator%s(kNothing);" % type_name]
+                else:
+                    out.append("        return nullptr;")
+                out += ["    }",
                         "private:",
                         "    const EchoTree& m_node;",
                         "};"]
