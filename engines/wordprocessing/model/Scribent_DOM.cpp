@@ -7,7 +7,11 @@
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/undo/SC_CommandPackage.h"
+#include "engines/wordprocessing/undo/SC_CompoundCommand.h"
 #include "engines/wordprocessing/undo/SC_DocEvent.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "foundation/base/CsException.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 namespace ORX {
@@ -102,16 +106,59 @@ SC_PictureAccessor* Scribent_DOM::SwapPictureAccessor(SC_PictureAccessor* access
     return old ? old->releaseEmbedded() : nullptr;
 }
 
+void Scribent_DOM::addCommand(ORX::Smart_ptr<SC_CommandPackage> package)
+{
+    m_monitor.Push(package);
+    notifyObservers(package->GetEditContext()->ApplyContext());
+    package->SetAfterEditSnapshot(getSnapshot());
+}
+
+// A step whose commands fail half-way no longer matches the model: the
+// history is emptied so it can never be replayed again, and the failure goes
+// on to the caller.
+void Scribent_DOM::replayFailed()
+{
+    m_monitor.Reset();
+}
+
 void Scribent_DOM::Undo()
 {
     if (!m_monitor.CanUndo())
         return;
+    ORX::Smart_ptr<SC_CommandPackage> package = m_monitor.Undo();
+    applySnapshot(package->GetAfterEditSnapshot());
+    try
+    {
+        package->GetCommand()->Undo(*this);
+    }
+    catch (const CsException&)
+    {
+        replayFailed();
+        throw;
+    }
+    if (package->GetEditContext())
+        notifyObservers(package->GetEditContext()->UndoContext());
+    applySnapshot(package->GetBeforeEditSnapshot());
 }
 
 void Scribent_DOM::Redo()
 {
     if (!m_monitor.CanRedo())
         return;
+    ORX::Smart_ptr<SC_CommandPackage> package = m_monitor.Redo();
+    applySnapshot(package->GetBeforeEditSnapshot());
+    try
+    {
+        package->GetCommand()->Redo(*this);
+    }
+    catch (const CsException&)
+    {
+        replayFailed();
+        throw;
+    }
+    if (package->GetEditContext())
+        notifyObservers(package->GetEditContext()->RedoContext());
+    applySnapshot(package->GetAfterEditSnapshot());
 }
 
 void Scribent_DOM::SetCommandStackObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer)

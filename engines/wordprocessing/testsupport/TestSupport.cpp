@@ -255,4 +255,33 @@ std::string StoryText(const SC_Story& story)
     return ORX::ToUtf8(units.data(), units.size());
 }
 
+namespace {
+
+class RecordingMomento : public SC_iUiMomento
+{
+public:
+    RecordingMomento(std::vector<std::string>& log, int id) : m_log(log), m_id(id) {}
+    void Restore() override { m_log.push_back("restore " + std::to_string(m_id)); }
+    int Id() const { return m_id; }
+
+private:
+    std::vector<std::string>& m_log;
+    int m_id;
+};
+
+} // namespace
+
+ORX::Smart_ptr<SC_iUiMomento> RecordingMomentoFactory::TakeSnapshot()
+{
+    ++m_taken;
+    m_log.push_back("take " + std::to_string(m_taken));
+    return ORX::Smart_ptr<SC_iUiMomento>(new RecordingMomento(m_log, m_taken));
+}
+
+int SnapshotId(const ORX::Smart_ptr<SC_iUiMomento>& snapshot)
+{
+    const RecordingMomento* m = dynamic_cast<const RecordingMomento*>(snapshot.get());
+    return m ? m->Id() : 0;
+}
+
 } // namespace zvwp
