@@ -100,4 +100,5 @@ def main():
         print(name, kept, read)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -9,18 +9,7 @@ Usage: word_count.py DATA_4_1_0 TEXT PARAGRAPHS"""
 import os
 import sys
 
-
-def read_property(path):
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                cps, value = (x.strip() for x in line.split(";"))
-                first, _, last = cps.partition("..")
-                for cp in range(int(first, 16), int(last or first, 16) + 1):
-                    values[cp] = value
-    return values
+from break_tests import read_property
 
 
 def clusters(units, gcb):
