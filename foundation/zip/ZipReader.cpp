@@ -107,8 +107,9 @@ void ZipReader::loadMembers()
         m.compressedSize = static_cast<uint32_t>(info.compressed_size);
         m.uncompressedSize = static_cast<uint32_t>(info.uncompressed_size);
         // Entries come in central-directory order: a later one with the same
-        // hash replaces an earlier one, as the head of a reversed list would.
-        m_index[m.hash] = m;
+        // name replaces an earlier one. The hash alone would let a name that
+        // shares another's hash open the wrong member.
+        m_index[std::string(name.c_str())] = m;
         // The end of the list, or an entry that cannot be reached, ends the index.
         if (unzGoToNextFile(m_handle) != UNZ_OK)
             break;
@@ -117,7 +118,7 @@ void ZipReader::loadMembers()
 
 ZipMemberInfo ZipReader::GetMemberInfo(const char* name) const
 {
-    auto it = m_index.find(hash(name));
+    auto it = m_index.find(name ? std::string(name) : std::string());
     if (it == m_index.end())
         throw CsException(27649);
     return it->second;

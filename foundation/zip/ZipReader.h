@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct ZipMemberInfo
 class ZipInputStream;
 
 // An archive opened for reading on a stream that the caller keeps open until
-// the reader is gone. The member index, built once, holds name hashes only;
-// of two members with one hash the later in the central directory answers.
+// the reader is gone. The member index, built once, is keyed by the whole
+// name: two names with one hash stay two members; of two entries with one
+// name the later in the central directory answers.
 // Throws CsException 27648 when the stream is not a readable zip archive or
 // has no entries.
 class ZipReader
@@ -46,7 +48,7 @@ public:
     // minizip does not take it as an archive.
     static ZipHandle openZipFile(FILE* stream);
 
-    // The member whose name has the hash of `name` (27649 when none).
+    // The member named `name` (27649 when none).
     // A 16-bit name is looked up by the low byte of each unit.
     ZipMemberInfo GetMemberInfo(const char* name) const;
     ZipMemberInfo GetMemberInfo(const zvstring& name) const;
@@ -68,7 +70,7 @@ private:
     ZipHandle m_ownHandle = nullptr;
     // Second handles that a later OpenMember(.., true) replaced; closed with the reader.
     std::vector<ZipHandle> m_retired;
-    std::unordered_map<uint32_t, ZipMemberInfo> m_index;
+    std::unordered_map<std::string, ZipMemberInfo> m_index;
 };
 
 // The decompressed bytes of one member, read on a handle that belongs to the

@@ -1070,7 +1070,9 @@ class Writer:
             out += ["class %s" % visitor,
                     "{",
                     "public:",
-                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor]
+                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor,
+                    "    // The output, for items that write their element themselves.",
+                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& Handler() { return m_handler; }"]
             for m in items:
                 out.append("    void visit(%s_%s& item);" % (base, m.local))
             out += ["    // Writes an item of the group through a visitor.",

@@ -83,7 +83,8 @@ public:
     void Undo();
     void Redo();
     // Stores a committed transaction's package (its edit context is set):
-    // pushed, then the observers are told and the after-edit snapshot taken.
+    // merged into the top step or pushed, then the observers are told of the
+    // new edit and the after-edit snapshot is taken.
     void addCommand(ORX::Smart_ptr<SC_CommandPackage> package);
     SC_CommandStackMonitor& CommandStackMonitor() { return m_monitor; }
     void SetCommandStackObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/wordprocessing/undo/SC_DocEvent.h"
 #include "engines/wordprocessing/undo/SC_Momento.h"
 
 namespace ORX {
@@ -91,5 +92,21 @@ private:
 
 // The number of a snapshot made by a RecordingMomentoFactory; 0 for none.
 int SnapshotId(const ORX::Smart_ptr<ORX::SCEngine::SC_iUiMomento>& snapshot);
+
+// An event with its fields, e.g. "AddChar(7,3)", "RemoveChar(9,backward)",
+// "RemoveCharRange_MultiRange([5,8)[12,15))", "ReformatDoc(2)".
+std::string DescribeEvent(ORX::SCEngine::SC_DocEvent& event);
+
+// Writes every event it is told of, described, to a log (shared with a
+// RecordingMomentoFactory to see the order of both).
+class RecordingObserver : public ORX::SCEngine::SC_iDocumentObserver
+{
+public:
+    explicit RecordingObserver(std::vector<std::string>& log) : m_log(log) {}
+    void EventReceived(ORX::SCEngine::SC_DocEvent& event) override { m_log.push_back(DescribeEvent(event)); }
+
+private:
+    std::vector<std::string>& m_log;
+};
 
 } // namespace zvwp

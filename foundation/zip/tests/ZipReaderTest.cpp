@@ -119,10 +119,41 @@ TEST(ZipReader, LookupRules)
     ORX::zvstring name = zv("media/image1.bin");
     name[4] = 0x0161;
     EXPECT_EQ(reader.GetMemberInfo(name).uncompressedSize, 1024u);
-    // Lookups are by hash, case-sensitive, and a missing name gives 27649.
+    // Lookups are by name, case-sensitive, and a missing name gives 27649.
     EXPECT_EQ(codeOf([&] { reader.GetMemberInfo("Dup.txt"); }), 27649);
     EXPECT_EQ(codeOf([&] { delete reader.OpenMember(zv("missing.xml"), false); }), 27649);
     EXPECT_EQ(codeOf([&] { delete reader.OpenMember(zv("missing.xml"), true); }), 27649);
+}
+
+// Two member names with one hash (found by a search over sheet names) stay
+// two members: each opens its own bytes, and a name that shares the hash of
+// a member but is not in the archive is missing.
+TEST(ZipReader, NamesSharingAHashAreKeptApart)
+{
+    const std::string first = "xl/worksheets/sheet10648.xml", second = "xl/worksheets/sheet54788.xml";
+    ASSERT_EQ(ZipReader::hash(first.c_str()), ZipReader::hash(second.c_str()));
+    ScratchFolder scratch;
+    const std::string both = scratch.path + "/both.zip", one = scratch.path + "/one.zip";
+    int status;
+    run({ZV_PYTHON, "-c",
+         "import sys, zipfile\n"
+         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+         "    z.writestr(sys.argv[3], 'first'); z.writestr(sys.argv[4], 'second')\n"
+         "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
+         "    z.writestr(sys.argv[3], 'first')\n",
+         both, one, first, second},
+        &status);
+    ASSERT_EQ(status, 0);
+    {
+        File file(both);
+        ZipReader reader(file.f);
+        EXPECT_EQ(readMember(reader, zv(first)), "first");
+        EXPECT_EQ(readMember(reader, zv(second)), "second");
+    }
+    File file(one);
+    ZipReader reader(file.f);
+    EXPECT_EQ(readMember(reader, zv(first)), "first");
+    EXPECT_EQ(codeOf([&] { reader.GetMemberInfo(second.c_str()); }), 27649);
 }
 
 TEST(ZipReader, ReadBytesEdgesAndChunks)

@@ -36,7 +36,8 @@ unsigned int MainNamespace()
     return code;
 }
 
-// Elements of other namespaces that are DrawingML types wherever they stand.
+// Elements of other namespaces that are DrawingML types wherever they stand;
+// a null namespace takes the local name in any namespace.
 struct ForeignEntry
 {
     const char* ns;
@@ -46,18 +47,19 @@ struct ForeignEntry
 
 const ForeignEntry kForeign[] = {
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "xfrm", &CT_Transform2D_State::Type},
+    {nullptr, "txBody", &CT_TextBody_State::Type},
 };
 
 const BindingType* FindForeign(const XmlName& name)
 {
-    static const struct Coded { unsigned int ns, local; } * coded = [] {
+    static const struct Coded { unsigned int ns, local; bool anyNs; } * coded = [] {
         static Coded codes[sizeof kForeign / sizeof kForeign[0]];
         for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
-            codes[i] = {Code(kForeign[i].ns), Code(kForeign[i].local)};
+            codes[i] = {kForeign[i].ns ? Code(kForeign[i].ns) : 0u, Code(kForeign[i].local), !kForeign[i].ns};
         return codes;
     }();
     for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
-        if (coded[i].ns == name.GetNamespace() && coded[i].local == name.GetLocalName())
+        if ((coded[i].anyNs || coded[i].ns == name.GetNamespace()) && coded[i].local == name.GetLocalName())
             return kForeign[i].type;
     return nullptr;
 }

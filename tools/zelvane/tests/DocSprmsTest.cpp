@@ -299,10 +299,19 @@ TEST(DocSprms, DamagedGroupsStopAtTheDamage)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// The cut-operand variants are many (one host run each): each test takes
+// every kCutShards-th variant of the manifest, so that the shards run side by
+// side as CTest entries of their own.
+constexpr int kCutShards = 4;
+
+class DocSprmsCut : public ::testing::TestWithParam<int>
+{
+};
+
 // Every character modifier with its operand cut by one byte (a fixed operand
 // running past its group, a variable one shorter than it needs) inside a
 // list of chars.doc gives its run no property, reading nothing outside.
-TEST(DocSprms, CutCharacterOperandsAreSkipped)
+TEST_P(DocSprmsCut, CharacterOperandsAreSkipped)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir("zvtest-docsprms-cut");
@@ -312,6 +321,8 @@ TEST(DocSprms, CutCharacterOperandsAreSkipped)
     std::string line;
     int cases = 0;
     while (std::getline(manifest, line)) {
+        if (cases++ % kCutShards != GetParam())
+            continue;
         std::istringstream in(line);
         std::string name, page, start, end;
         in >> name >> page >> start >> end;
@@ -322,7 +333,6 @@ TEST(DocSprms, CutCharacterOperandsAreSkipped)
         ASSERT_NE(at, std::string::npos) << name;
         const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_EQ(run.substr(run.size() - 7), " same |") << name << ": " << run;
-        ++cases;
     }
     EXPECT_EQ(cases, 94);
     zvtest::runCommand({"rm", "-rf", dir});
@@ -332,7 +342,7 @@ TEST(DocSprms, CutCharacterOperandsAreSkipped)
 // whose counts run past its group and over-long numbering records, in a
 // paragraph record of paras.doc: the run gets no property (a shading of the
 // wrong size is refused with 2001), reading nothing outside.
-TEST(DocSprms, CutParagraphOperandsAreSkipped)
+TEST_P(DocSprmsCut, ParagraphOperandsAreSkipped)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir("zvtest-docsprms-papx");
@@ -342,6 +352,8 @@ TEST(DocSprms, CutParagraphOperandsAreSkipped)
     std::string line;
     int cases = 0;
     while (std::getline(manifest, line)) {
+        if (cases++ % kCutShards != GetParam())
+            continue;
         std::istringstream in(line);
         std::string name, page, start, end, expected;
         in >> name >> page >> start >> end;
@@ -354,11 +366,12 @@ TEST(DocSprms, CutParagraphOperandsAreSkipped)
         const std::string run = r.out.substr(at, r.out.find('\n', at) - at);
         ASSERT_GE(run.size(), expected.size()) << name;
         EXPECT_EQ(run.substr(run.size() - expected.size()), expected) << name << ": " << run;
-        ++cases;
     }
     EXPECT_EQ(cases, 106);
     zvtest::runCommand({"rm", "-rf", dir});
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DocSprmsCut, ::testing::Range(0, kCutShards));
 
 // Damaged table rows in a paragraph record of tables.doc (a table
 // definition whose boundaries do not fit its count, a cell record cut

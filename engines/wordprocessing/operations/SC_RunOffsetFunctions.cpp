@@ -1,0 +1,34 @@
+#include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
+
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/undo/SC_RunCommands.h"
+
+namespace ORX {
+namespace SCEngine {
+
+void expandRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
+                      uint32_t n)
+{
+    if (!run->IsExpandable())
+        return;
+    document.GetTransactionManager().AddCommand(
+        ORX::Smart_ptr<SC_Command>(new SC_ExpandRunOffsetsCommand(run, list, static_cast<int32_t>(n))));
+}
+
+void moveRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
+                    int32_t delta)
+{
+    document.GetTransactionManager().AddCommand(
+        ORX::Smart_ptr<SC_Command>(new SC_MoveRunOffsetsCommand(run, list, delta)));
+}
+
+void contractRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
+                        uint32_t n)
+{
+    document.GetTransactionManager().AddCommand(
+        ORX::Smart_ptr<SC_Command>(new SC_ExpandRunOffsetsCommand(run, list, -static_cast<int32_t>(n))));
+}
+
+} // namespace SCEngine
+} // namespace ORX
