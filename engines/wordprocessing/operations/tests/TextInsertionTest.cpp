@@ -26,6 +26,7 @@
 #include "engines/wordprocessing/undo/SC_CompoundCommand.h"
 #include "engines/wordprocessing/undo/SC_EditContexts.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
@@ -431,4 +432,59 @@ TEST(SC_CharInsertHelper, LargeStoryConstantCommands)
     EXPECT_EQ(counts[0] - 1, counts[2]);
     EXPECT_LE(counts[0], 5u);
     EXPECT_EQ(20000u, doc->MainTextStory().RunList().size());
+}
+
+// Typing right after a bookmarked word extends the bookmark; typing right
+// before it moves it; the Word bookmark follows.
+TEST(SC_CharInsertHelper, BookmarksAroundTheCaret)
+{
+    struct Case
+    {
+        uint32_t caret;
+        uint32_t anchor, length;
+    } cases[] = {{4, 2, 3}, {2, 3, 2}, {3, 2, 3}, {1, 3, 2}, {5, 2, 2}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        WrdBookmark* word = new WrdBookmark();
+        Smart_ptr<SC_BookmarkRun> bookmark(new SC_BookmarkRun(word));
+        bookmark->SetTextOffsets2(2, 2);
+        doc->MainTextStory().BookmarkList().AddBookmark(bookmark);
+        type(*doc, c.caret, "X", propsAt(*doc, c.caret - 1, kPlain));
+        EXPECT_EQ(c.anchor, bookmark->Anchor()) << c.caret;
+        EXPECT_EQ(c.length, bookmark->NumChars()) << c.caret;
+        EXPECT_EQ(static_cast<int32_t>(c.anchor), word->cpFirst) << c.caret;
+        doc->Undo();
+        EXPECT_EQ(2u, bookmark->Anchor()) << c.caret;
+        EXPECT_EQ(2u, bookmark->NumChars()) << c.caret;
+    }
+}
+
+// Enter inside the last paragraph of an inner table cell: the first part
+// stops being the cell's end, the second keeps it; undo restores both.
+TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abcd").Paragraph("ef").Build();
+    SC_Story& story = doc->MainTextStory();
+    Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    SC_ParagraphProperties cellEnd;
+    cellEnd.SetInnerTableCell(true);
+    first->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(cellEnd));
+    const std::string before = snapshot(*doc);
+
+    SC_TransactionManager& tm = doc->GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(2, 0)));
+    CsString mark;
+    mark.append(static_cast<unsigned short>(0x2029));
+    SC_TextInserterInParagraph()(*doc, 0, mark, 2);
+    SC_ParagraphRunInserter()(*doc, 0, 3);
+    tm.CloseTransaction(true);
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+    Smart_ptr<SC_Paragraph> second = story.ParagraphList().GetParagraphFromTextOffset(3);
+    EXPECT_EQ(3u, second->Anchor());
+    EXPECT_FALSE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
+    EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *second)->GetInnerTableCell());
+    doc->Undo();
+    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
 }
