@@ -21,6 +21,9 @@ void moveRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& ru
 // Shortens the run by n.
 void contractRunOffsets(Scribent_DOM& document, const ORX::Smart_ptr<SC_BaseRun>& run, SC_BaseRunList& list,
                         uint32_t n);
+// Removes the run from the list; a picture run's data is read first (from
+// the document's picture access) so that undo can bring the picture back.
+void deleteRun(Scribent_DOM& document, SC_BaseRunList& list, const ORX::Smart_ptr<SC_BaseRun>& run, bool isPicture);
 
 } // namespace SCEngine
 } // namespace ORX

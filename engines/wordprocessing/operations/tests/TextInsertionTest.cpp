@@ -8,6 +8,9 @@
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunLists.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
@@ -18,6 +21,8 @@
 #include "engines/wordprocessing/operations/SC_BaseRunInserter.h"
 #include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
+#include "engines/wordprocessing/operations/SC_PictureRunInserter.h"
+#include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "engines/wordprocessing/operations/SC_UpdateRunsPolicies.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -487,4 +492,48 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
     doc->Undo();
     EXPECT_EQ(before, snapshot(*doc));
     EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
+}
+
+namespace {
+
+struct Pixels : SC_PictureData
+{
+    void reset() override {}
+    int32_t getBlipType() const override { return 6; }
+    uint32_t getNumBytes() override { return 1; }
+    uint32_t getWidth() override { return 1; }
+    uint32_t getHeight() override { return 1; }
+    const unsigned char* getData() override { return &byte; }
+    unsigned char byte = 7;
+};
+
+} // namespace
+
+// Deleting a picture run reads its data through the document's picture
+// access first, so undo brings back a picture over the same data.
+TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a\x01" "b").Build();
+    SC_PictureList& pictures = doc->MainTextStory().PictureList();
+    Smart_ptr<SC_PictureData> data(new Pixels());
+    SC_TransactionManager& tm = doc->GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>());
+    SC_PictureRunInserter()(*doc, 0, 1, data);
+    tm.CloseTransaction(false);
+    ASSERT_EQ(1u, pictures.size());
+    Smart_ptr<SC_BaseRun> picture = *pictures.begin();
+
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_RemoveCharRangeContext(SC_CursorRange(1, 2))));
+    deleteRun(*doc, pictures, picture, true);
+    tm.CloseTransaction(true);
+    EXPECT_EQ(0u, pictures.size());
+    doc->Undo();
+    ASSERT_EQ(1u, pictures.size());
+    Smart_ptr<SC_PictureProperties> back = pictures.GetPictureFromTextOffset(1);
+    ASSERT_TRUE(back);
+    const SC_PictureAccessorKeyExternal* key = dynamic_cast<const SC_PictureAccessorKeyExternal*>(back->getKey());
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(data.get(), key->getData().get());
+    doc->Redo();
+    EXPECT_EQ(0u, pictures.size());
 }
