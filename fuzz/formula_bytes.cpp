@@ -62,7 +62,8 @@ std::unique_ptr<ORX::TB_Engine::Formula> shift(const ORX::TB_Engine::Formula& fo
                                                ORX::TB_Engine::FormulaEvaluation::ReferenceShifter& shifter,
                                                const ORX::TB_Engine::FunctionRegistry& registry)
 {
-    shifter.setSource(&formula.tokens);
+    const std::vector<unsigned char> source = formula.TokenBytes();
+    shifter.setSource(&source);
     try
     {
         formula.Accept(shifter, registry);
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The text form of whatever decoded never fails with anything but text.
     std::unique_ptr<CsString> text(
         report.read.BuildStringForDisplayPurposes(*sample->workbook().Sheet(0), ORX::TB_Engine::TCellRef(4, 4)));
-    if (sizes.tokenBytes != report.written.tokens.size() || sizes.extraBytes != report.written.extra.size())
+    if (sizes.tokenBytes != report.written.TokenByteLen() || sizes.extraBytes != report.written.ExtraByteLen())
         std::abort();
     shiftAll(report.read, data, size, *registry, *sample);
     return 0;

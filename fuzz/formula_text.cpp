@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (!formula.extra.empty())
+    if (formula.ExtraByteLen() != 0)
         std::abort();
     // What the emitter wrote reads back and evaluates.
     ReEmitFormula(formula, *registry);

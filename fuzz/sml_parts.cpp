@@ -1,9 +1,10 @@
-// Fuzz target: a SpreadsheetML part read through the recording builders
-// (ReadSpreadsheetMLPart), written back through the tree generators and read
-// again. What comes back must be stable: the written part reads without
-// error, and reading and writing it once more gives the same journal and the
-// same bytes. (The first reading may differ from the second: repeated leaves,
-// unknown elements and layout white space are not written back.)
+// Fuzz target: the input read as each SpreadsheetML part (workbook, styles,
+// shared strings) through the recording builders (ReadSpreadsheetMLPart),
+// written back through the tree generators and read again. What comes back
+// must be stable: the written part reads without error, and reading and
+// writing it once more gives the same journal and the same bytes. (The first
+// reading may differ from the second: repeated leaves, unknown elements and
+// layout white space are not written back.)
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
@@ -36,15 +37,13 @@ bool Read(const void* data, size_t size, SmlPartKind kind, EchoContext& context,
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// One kind: read, written back, read and written again.
+void RoundTrip(const uint8_t* data, size_t size, SmlPartKind kind)
 {
-    const SmlPartKind kind = SmlPartKind::SharedStrings;
     EchoContext first;
     EchoTree firstRoot;
     if (!Read(data, size, kind, first, firstRoot))
-        return 0;
+        return;
     const std::string once = XlsX::SML::WriteSpreadsheetMLPart(kind, firstRoot);
     EchoContext second;
     EchoTree secondRoot;
@@ -55,5 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EchoTree thirdRoot;
     if (!Read(twice.data(), twice.size(), kind, third, thirdRoot) || third.journal != second.journal || twice != once)
         __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RoundTrip(data, size, SmlPartKind::Workbook);
+    RoundTrip(data, size, SmlPartKind::Styles);
+    RoundTrip(data, size, SmlPartKind::SharedStrings);
     return 0;
 }

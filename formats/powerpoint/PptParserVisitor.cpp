@@ -201,7 +201,8 @@ uint32_t PptParserVisitor::readUnits(CsString& out, uint32_t maxUnits, bool keep
         maxUnits = room;
     if (maxUnits == 0)
         return 0;
-    std::unique_ptr<unsigned short[]> units(new unsigned short[maxUnits]);
+    // One unit more: a compound-file stream terminates what it read.
+    std::unique_ptr<unsigned short[]> units(new unsigned short[maxUnits + 1]);
     int32_t count = static_cast<int32_t>(maxUnits);
     m_stream->readLEwstring(&count, units.get());
     const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0u;

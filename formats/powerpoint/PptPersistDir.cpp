@@ -58,7 +58,9 @@ void PptPersistDir::getDirEntries(int32_t offset)
         if (at < 0 || static_cast<uint64_t>(at) + EshHeader::Size > streamSize)
             throw CsException(4001);
         m_parser->parse(header, static_cast<int32_t>(at));
-        if (header.m_recordType != type)
+        // A record whose body runs past the stream is no link either.
+        if (header.m_recordType != type || header.m_dataLength < 0 ||
+            static_cast<uint64_t>(at) + EshHeader::Size + static_cast<uint64_t>(header.m_dataLength) > streamSize)
             throw CsException(4001);
     };
     std::set<int32_t> visited;

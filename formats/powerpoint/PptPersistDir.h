@@ -31,7 +31,7 @@ public:
 
     // Walks the chain from the user edit at offset (the Current User
     // record's). A link that leads to no user edit, a directory offset that
-    // leads to no directory fragment, an edit met twice or a newest seed the
+    // leads to no directory fragment, either record running past the stream, an edit met twice or a newest seed the
     // stream cannot hold (above 0xFFFFF or above the stream's size / 8):
     // CsException 4001. A reference above the newest seed: 1005. The parser's
     // stream is the document stream.
@@ -51,6 +51,8 @@ public:
     int32_t getHighestReference() const { return m_highestReference; }
     // The edits read, newest first.
     const ChVector<Edit>& getEdits() const { return m_edits; }
+    // Their directory fragments, in the same order.
+    const ChVector<PptPersistPtrIncrAtom*>& getFragments() const { return m_fragments; }
 
 private:
     void clear();

@@ -20,11 +20,11 @@ bool NeedsSpacePreserve(const ORX::zvstring& text)
 }
 
 void WriteValAttribute(ExtendedSyOutputHandler& handler, WritingState& leaf, const ORX::zvstring& name,
-                       bool declareNamespaces, const ORX::zvstring& value)
+                       bool declareNamespaces, const ORX::zvstring& value, bool qualified)
 {
     leaf.StartElement(handler, name, declareNamespaces);
     static const ORX::zvstring kVal(L"val");
-    if (leaf.HasPrefix())
+    if (qualified && leaf.HasPrefix())
         handler.Generator().SetAttributeL(ORX::zvstring(Literals::CrcToString(leaf.GetPrefixCode())), kVal, value);
     else
         handler.Generator().SetAttributeL(kVal, value);
@@ -56,7 +56,7 @@ void LeafWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& 
     if (m_text)
         WriteSpacePreserving(handler, *this, name, declareNamespaces, m_value);
     else
-        WriteValAttribute(handler, *this, name, declareNamespaces, m_value);
+        WriteValAttribute(handler, *this, name, declareNamespaces, m_value, false);
 }
 
 } } // namespace ORX::OfficeOpenXML

@@ -8,10 +8,11 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-// Starts the leaf's element and sets "val" to the value, with the element's
-// prefix when it has one.
+// Starts the leaf's element and sets "val" to the value: with the element's
+// prefix when qualified and the element has one (a family whose schema
+// qualifies its attributes), else bare.
 void WriteValAttribute(ExtendedSyOutputHandler& handler, WritingState& leaf, const ORX::zvstring& name,
-                       bool declareNamespaces, const ORX::zvstring& value);
+                       bool declareNamespaces, const ORX::zvstring& value, bool qualified = true);
 // Starts the element (also for an empty text), adds xml:space="preserve"
 // when the text begins or ends with white space, then writes the text.
 void WriteSpacePreserving(ExtendedSyOutputHandler& handler, WritingState& leaf, const ORX::zvstring& name,
@@ -59,7 +60,9 @@ private:
 };
 
 // A value leaf (text false) or a text element (text true) in the prefix and
-// namespace of another writer.
+// namespace of another writer. The generated families (DrawingML,
+// SpreadsheetML) leave their attributes unqualified, so "val" is bare even
+// under a prefixed element (<a:spcPts val="600">).
 class LeafWriter : public WritingState
 {
 public:

@@ -31,11 +31,16 @@ group, indented it uses one:
   enums FILE                       the enumeration file (relative to the table)
   import FILE                      another family's table: its types may be
                                    children here
-  root NAME CT_X                   the entry of a part whose document element
+  defaults                         (not indented) every written type of the
+                                   family has default bodies in its generator
+  root NAME CT_X [declare P...]    the entry of a part whose document element
                                    NAME is read and written as CT_X: a root
                                    state NAME_State with builder iNAME_Builder
                                    (one getter), and for a written CT_X the
-                                   root writer NAME_Writer on iNAME_Generator
+                                   root writer NAME_Writer on iNAME_Generator;
+                                   the tree generator of the document element
+                                   declares the prefixes P (of 'prefix' lines)
+                                   as a filter's generator does
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
@@ -68,7 +73,8 @@ group, indented it uses one:
     norow NAME                     a child its writer never asks for
 
   KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
-  written with eight digits), bool, double, pct (an int that may be
+  written with eight digits), hex4 (four digits below 65536, eight
+  above), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
   a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
 
@@ -100,6 +106,7 @@ KINDS = {
     "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
+    "hex4": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
     # int values whose text may also be a percentage ("75%" is 75000) or a
@@ -190,7 +197,9 @@ class Family:
         self.prefix_aliases = {}  # attribute prefix -> further namespaces read as it
         self.writer_header = None
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
-        self.roots = []       # (where, element name, type name)
+        self.roots = []       # (where, element name, type name, prefixes declared)
+        self.all_defaults = False  # every generator has default bodies
+        self.root_declares = {}    # type of a document element -> prefixes its tree generator declares
 
 
 def identifier_ok(name):
@@ -296,11 +305,17 @@ def read_table(path, seen=None):
                 fail(where, "expected 'enums FILE'")
             read_enums(os.path.join(os.path.dirname(path), words[1]), family)
         elif head == "root":
-            if len(words) != 3 or not identifier_ok(words[1]) or not identifier_ok(words[2]):
-                fail(where, "expected 'root NAME CT_TYPE'")
+            if (len(words) < 3 or not identifier_ok(words[1]) or not identifier_ok(words[2]) or
+                    (len(words) > 3 and (words[3] != "declare" or len(words) == 4))):
+                fail(where, "expected 'root NAME CT_TYPE [declare PREFIX...]'")
             if any(r[1] == words[1] for r in family.roots):
                 fail(where, "root %s defined twice" % words[1])
             family.roots.append((where, words[1], words[2]))
+            family.root_declares[words[2]] = words[4:]
+        elif head == "defaults" and not indented(raw):
+            if len(words) != 1:
+                fail(where, "unexpected %r" % " ".join(words[1:]))
+            family.all_defaults = True
         elif head == "import":
             if len(words) != 2:
                 fail(where, "expected 'import FILE'")
@@ -476,6 +491,9 @@ def resolve(family):
         if type_name not in family.types:
             fail(where, "unknown type %s" % type_name)
         name_code(where, root)
+        for p in family.root_declares.get(type_name, []):
+            if p not in family.prefixes:
+                fail(where, "no 'prefix %s NAMESPACE' line for the declaration on %s" % (p, root))
 
 
 class WriterEntry:
@@ -858,6 +876,10 @@ class Writer:
                     "// builders stored in the node, which must outlive it."]
         for name in self.written():
             out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
+            if self.f.root_declares.get(name):
+                out.append("// The same as a document element, declaring the family's prefixes.")
+                out.append("i%s_Generator* EchoDocumentGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);"
+                           % (name, name))
         if self.f.roots:
             out += ["", "// The recording builder of each part's document level, and the tree generator",
                     "// that gives its document element back (null when none was read)."]
@@ -906,6 +928,9 @@ class Writer:
             if self.f.types[name].write:
                 out.append("i%s_Generator* EchoGenerator%s(const EchoTree& n) { return new EchoGen%s(n); }"
                            % (name, name, name))
+                if self.f.root_declares.get(name):
+                    out.append("i%s_Generator* EchoDocumentGenerator%s(const EchoTree& n) "
+                               "{ return new EchoGen%s(n, true); }" % (name, name, name))
         for name in names:
             out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
                        % (name, name, name))
@@ -928,9 +953,16 @@ class Writer:
                         "    {",
                         "        for (const auto& c : m_node.children)",
                         "            if (c->slot == 0)",
-                        "                return EchoGenerator%s(*c);" % type_name,
-                        "        return nullptr;",
-                        "    }",
+                        "                return Echo%sGenerator%s(*c);"
+                        % ("Document" if self.f.root_declares.get(type_name) else "", type_name)]
+                if self.f.root_declares.get(type_name):
+                    # A document element that declares is given also when none
+                    # was read, so that what is written reads back the same.
+                    out += ["        static const EchoTree kNothing;",
+                            "        return EchoDocumentGenerator%s(kNothing);" % type_name]
+                else:
+                    out.append("        return nullptr;")
+                out += ["    }",
                         "private:",
                         "    const EchoTree& m_node;",
                         "};"]
@@ -999,7 +1031,7 @@ class Writer:
         if row.kind == "enum":
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
-                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int",
+                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1035,7 +1067,7 @@ class Writer:
                     vt = "::ORX::ObjectOrNothing<%s>" % self.value_type(e.row)
                     head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
                     body = "{ return %s(); }" % vt
-                out.append("    %s %s" % (head, body if t.defaults else "= 0;"))
+                out.append("    %s %s" % (head, body if t.defaults or self.f.all_defaults else "= 0;"))
             out.append("};")
         for _, root, type_name in self.written_roots():
             out += ["// The document level of a part: a plain interface, owned by its root writer.",
@@ -1070,7 +1102,9 @@ class Writer:
             out += ["class %s" % visitor,
                     "{",
                     "public:",
-                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor]
+                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor,
+                    "    // The output, for items that write their element themselves.",
+                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& Handler() { return m_handler; }"]
             for m in items:
                 out.append("    void visit(%s_%s& item);" % (base, m.local))
             out += ["    // Writes an item of the group through a visitor.",
@@ -1181,6 +1215,9 @@ class Writer:
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
                     elif e.row.kind == "hex8":
                         call = "r.Hex(o->%s(), 8)" % self.attr_getter(e.row)
+                    elif e.row.kind == "hex4":
+                        call = ("[&] { auto v = o->%s(); return r.Hex(v, v.hasValue() && *v.get() > 0xFFFFu ? 8 : 4); }()"
+                                % self.attr_getter(e.row))
                     else:
                         call = "r.Value(o->%s())" % self.attr_getter(e.row)
                     out.append("    case %d: return %s;" % (e.slot, call))
@@ -1221,14 +1258,30 @@ class Writer:
         for row in t.children:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
-                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "bool": "EchoBool",
+                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
+        declares = self.f.root_declares.get(name, [])
         out = ["class EchoGen%s final : public i%s_Generator" % (name, name),
                "{",
                "public:",
                "    explicit EchoGen%s(const EchoTree& n) : m_source(n) {}" % name,
                "    const XmlNode* GetOpaqueOverride() override { return m_source.Captured(); }",
                "    bool ForceStart() override { return m_source.Captured() != nullptr; }"]
+        if declares:
+            # As a document element it declares the prefixes its attributes
+            # below use, once each, as a filter's generator does.
+            out += ["    EchoGen%s(const EchoTree& n, bool document) : m_source(n), m_declared(document ? 0 : %d) {}"
+                    % (name, len(declares)),
+                    "    ::ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override",
+                    "    {",
+                    "        static const ::ORX::zvstring kDecl[] = {%s};"
+                    % ", ".join('L"%s", L"%s"' % (p, self.f.prefixes[p]) for p in declares),
+                    "        if (m_declared >= %d)" % len(declares),
+                    "            return {};",
+                    "        ++m_declared;",
+                    "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
+                    "    }"]
         for e in t.writer:
             if e.what == "child":
                 y = e.row.type_name
@@ -1265,7 +1318,10 @@ class Writer:
                     value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
-        out += ["private:", "    EchoSource m_source;", "};", ""]
+        out += ["private:", "    EchoSource m_source;"]
+        if declares:
+            out.append("    unsigned int m_declared = %d;" % len(declares))
+        out += ["};", ""]
         return out
 
     def files(self):

@@ -263,7 +263,11 @@ def compare_types(family, schema, deviations, used):
                 continue
             leaf = schema.complex.get(theirs[row.local])
             vals = dict(schema.attributes(leaf)) if leaf is not None else {}
-            want = schema.kind(vals["val"], family.enums) if "val" in vals else "?"
+            if row.kind == "text" and leaf is None:
+                # A text leaf: the element's own simple type is its value's.
+                want = schema.kind(theirs[row.local], family.enums)
+            else:
+                want = schema.kind(vals["val"], family.enums) if "val" in vals else "?"
             if table_kind(row) != want:
                 differ(key, "%s:%d: leaf %s.%s is %s, the schema's %s val is %s"
                        % (row.where[0], row.where[1], name, row.local, table_kind(row), theirs[row.local], want))

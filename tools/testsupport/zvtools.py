@@ -27,6 +27,16 @@ import time
 # well over the few seconds it takes on an idle one.
 OFFICE_START_SECONDS = 120
 
+# A registry setting (for registry=) that keeps the page preview out of a
+# saved file's summary information, so that a fixture made twice is the same.
+NO_THUMBNAIL = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" \
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Save/Document"><prop oor:name="GenerateThumbnail" oor:op="fuse">\
+<value>false</value></prop></item>
+</oor:items>
+"""
+
 
 class ToolMissing(Exception):
     """Raised by require_tool on a developer's machine; a test runner treats it as a skip."""

@@ -101,10 +101,12 @@ int run(const std::vector<std::string>& args)
     Formula formula;
     if (fromHex)
     {
-        if (!parseHex(positional[0], formula.tokens))
+        std::vector<unsigned char> tokens, extra;
+        if (!parseHex(positional[0], tokens))
             return zelvane::fail("token bytes are not hex: " + positional[0]);
-        if (extraHex && !parseHex(*extraHex, formula.extra))
+        if (extraHex && !parseHex(*extraHex, extra))
             return zelvane::fail("extra bytes are not hex: " + *extraHex);
+        formula.SetBytes(tokens, extra);
     }
     else
     {
@@ -118,7 +120,7 @@ int run(const std::vector<std::string>& args)
         }
         std::string hex;
         char byte[4];
-        for (unsigned char b : formula.tokens)
+        for (unsigned char b : formula.TokenBytes())
         {
             std::snprintf(byte, sizeof byte, hex.empty() ? "%02X" : " %02X", b);
             hex += byte;

@@ -301,7 +301,7 @@ void list(CWorkbook& workbook)
                 const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
                 // An array formula or data-table cell shows its block.
                 std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
-                    sheet, f.tokens.data(), static_cast<unsigned>(f.tokens.size())));
+                    sheet, f.TokenData(), f.TokenByteLen()));
                 if (block)
                     out.putEscaped(*block);
                 else

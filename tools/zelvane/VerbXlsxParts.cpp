@@ -1,4 +1,4 @@
-// zelvane xlsx-parts FILE [--part sst] [--rewrite OUT]: prints the
+// zelvane xlsx-parts FILE [--part workbook|styles|sst] [--rewrite OUT]: prints the
 // SpreadsheetML parts of an .xlsx package as the recording builders receive
 // them: for each part asked for (default: every kind there is), a heading line
 // "part NAME" ("part none" when the package has no part of that content
@@ -29,15 +29,19 @@ using ORX::zvstring;
 using namespace ORX::OfficeOpenXML;
 using XlsX::SML::SmlPartKind;
 
-const SmlPartKind kKinds[] = {SmlPartKind::SharedStrings};
+const SmlPartKind kKinds[] = {SmlPartKind::Workbook, SmlPartKind::Styles, SmlPartKind::SharedStrings};
 
-// The name of the first part of the content type, or empty.
+// The name of the first part of the kind's first content type that the
+// package has, or empty.
 zvstring FindPart(const MsXmlArchive& package, SmlPartKind kind)
 {
-    const zvstring type = ORX::FromUtf8(std::string(XlsX::SML::SmlPartContentType(kind)));
-    for (const auto& entry : package.m_contentTypes.overrides)
-        if (entry.second == type)
-            return entry.first;
+    for (const char* const* t = XlsX::SML::SmlPartContentTypes(kind); *t; ++t)
+    {
+        const zvstring type = ORX::FromUtf8(std::string(*t));
+        for (const auto& entry : package.m_contentTypes.overrides)
+            if (entry.second == type)
+                return entry.first;
+    }
     return zvstring();
 }
 
@@ -52,7 +56,7 @@ zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
 
 int run(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane xlsx-parts FILE [--part sst] [--rewrite OUT]";
+    const char* usage = "usage: zelvane xlsx-parts FILE [--part workbook|styles|sst] [--rewrite OUT]";
     std::string path, rewrite;
     std::vector<SmlPartKind> kinds;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -115,8 +119,7 @@ int run(const std::vector<std::string>& args)
             if (!rewrite.empty())
             {
                 where = rewrite + ": part " + ORX::ToUtf8(partName);
-                const std::string text = XlsX::SML::WriteSpreadsheetMLPart(kind, root);
-                package.WriteFile(package.WorkingFolderPath() + member, text.data(), static_cast<int>(text.size()));
+                XlsX::SML::WriteSpreadsheetMLPart(kind, root, package, package.WorkingFolderPath() + member);
             }
         }
     }
@@ -169,7 +172,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part sst] [--rewrite OUT]",
+zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part workbook|styles|sst] [--rewrite OUT]",
                             "print the SpreadsheetML parts of an .xlsx as read, or write them back into a copy", run});
 
 } // namespace

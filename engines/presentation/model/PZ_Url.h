@@ -19,14 +19,5 @@ public:
     CsString m_second;
 };
 
-// A hyperlink placed in text: its id and the characters from first to end.
-struct UrlInfoT
-{
-    int m_id = 0;
-    int m_first = 0;
-    int m_end = 0;
-    CsString m_text;
-};
-
 } // namespace PZEngine
 } // namespace ORX

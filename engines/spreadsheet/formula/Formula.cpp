@@ -12,32 +12,125 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace ORX {
 namespace TB_Engine {
 
+static_assert(sizeof(Formula) == 24, "a short formula takes one small block");
+
+Formula::Formula(const Formula& other)
+{
+    Assign(other.TokenData(), other.m_tokenSize, other.ExtraData(), other.m_extraSize);
+}
+
+Formula& Formula::operator=(const Formula& other)
+{
+    if (this != &other)
+        Assign(other.TokenData(), other.m_tokenSize, other.ExtraData(), other.m_extraSize);
+    return *this;
+}
+
+bool Formula::operator==(const Formula& other) const
+{
+    return m_tokenSize == other.m_tokenSize && m_extraSize == other.m_extraSize &&
+           std::equal(Stored(), Stored() + TotalByteStreamLen(), other.Stored());
+}
+
+void Formula::Release()
+{
+    if (!Inline())
+        delete[] m_heap;
+    m_tokenSize = m_extraSize = 0;
+}
+
+void Formula::Assign(const unsigned char* tokens, unsigned tokenSize, const unsigned char* extra, unsigned extraSize)
+{
+    const size_t total = size_t(tokenSize) + extraSize;
+    if (total > 0xFFFFFFFFu)
+        throw CsException(22541);
+    // The new bytes are copied before the old ones go: either may be a part
+    // of this formula.
+    unsigned char copy[kInlineBytes];
+    unsigned char* target = copy;
+    std::unique_ptr<unsigned char[]> block;
+    if (total > kInlineBytes)
+    {
+        block.reset(new unsigned char[total]);
+        target = block.get();
+    }
+    if (tokenSize)
+        std::memcpy(target, tokens, tokenSize);
+    if (extraSize)
+        std::memcpy(target + tokenSize, extra, extraSize);
+    Release();
+    m_tokenSize = tokenSize;
+    m_extraSize = extraSize;
+    if (block)
+        m_heap = block.release();
+    else if (total)
+        std::memcpy(m_inline, copy, total);
+}
+
+std::vector<unsigned char> Formula::TokenBytes() const
+{
+    return std::vector<unsigned char>(TokenData(), TokenData() + m_tokenSize);
+}
+
+std::vector<unsigned char> Formula::ExtraBytes() const
+{
+    return std::vector<unsigned char>(ExtraData(), ExtraData() + m_extraSize);
+}
+
+void Formula::SetBytes(const std::vector<unsigned char>& tokenBytes, const std::vector<unsigned char>& extraBytes)
+{
+    if (tokenBytes.size() > 0xFFFFFFFFu || extraBytes.size() > 0xFFFFFFFFu)
+        throw CsException(22541);
+    Assign(tokenBytes.data(), static_cast<unsigned>(tokenBytes.size()), extraBytes.data(),
+           static_cast<unsigned>(extraBytes.size()));
+}
+
 void Formula::CopyFormulaBytes(unsigned char* destination, unsigned capacity) const
 {
     if (capacity < TotalByteStreamLen())
         throw CsException(22541);
-    std::copy(tokens.begin(), tokens.end(), destination);
-    std::copy(extra.begin(), extra.end(), destination + tokens.size());
+    if (TotalByteStreamLen())
+        std::memcpy(destination, Stored(), TotalByteStreamLen());
 }
 
 void Formula::Initialize(const unsigned char* bytes, unsigned tokenLength, unsigned totalLength)
 {
     if (totalLength < tokenLength)
         throw CsException(22541);
-    std::vector<unsigned char> t(bytes, bytes + tokenLength);
-    std::vector<unsigned char> e(bytes + tokenLength, bytes + totalLength);
-    tokens.swap(t);
-    extra.swap(e);
+    Assign(bytes, tokenLength, bytes + tokenLength, totalLength - tokenLength);
 }
 
 void Formula::Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const
 {
-    FormulaEvaluation::FormulaByteCodeParser::visitByteCode(tokens, extra, visitor, registry);
+    // The decoder reads vectors: the bytes go into this thread's two scratch
+    // vectors, whose memory stays from formula to formula. A formula decoded
+    // while another one is (a name's, say) gets vectors of its own.
+    struct Scratch
+    {
+        std::vector<unsigned char> tokens, extra;
+        bool busy = false;
+    };
+    thread_local Scratch scratch;
+    if (scratch.busy)
+    {
+        FormulaEvaluation::FormulaByteCodeParser::visitByteCode(TokenBytes(), ExtraBytes(), visitor, registry);
+        return;
+    }
+    struct Hold
+    {
+        bool& busy;
+        ~Hold() { busy = false; }
+    } hold{scratch.busy};
+    scratch.busy = true;
+    scratch.tokens.assign(TokenData(), TokenData() + m_tokenSize);
+    scratch.extra.assign(ExtraData(), ExtraData() + m_extraSize);
+    FormulaEvaluation::FormulaByteCodeParser::visitByteCode(scratch.tokens, scratch.extra, visitor, registry);
 }
 
 void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
@@ -53,8 +146,7 @@ void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)
     std::vector<unsigned char> newTokens;
     std::vector<unsigned char> newExtra;
     reader->BuildByteCode(newTokens, newExtra);
-    tokens.swap(newTokens);
-    extra.swap(newExtra);
+    SetBytes(newTokens, newExtra);
 }
 
 CsString* Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCellRef& cell) const

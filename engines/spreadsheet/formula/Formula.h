@@ -1,6 +1,7 @@
 #pragma once
 // The stored form of one cell formula: its BIFF8 token bytes and the extra
 // data (array constants, range lists) that follows them in a formula record.
+#include <cstdint>
 #include <vector>
 
 class CsString;
@@ -23,13 +24,24 @@ class Formula
 public:
     Formula() {}
     Formula(const std::vector<unsigned char>& tokenBytes, const std::vector<unsigned char>& extraBytes)
-        : tokens(tokenBytes), extra(extraBytes)
     {
+        SetBytes(tokenBytes, extraBytes);
     }
-    virtual ~Formula() {}
+    Formula(const Formula& other);
+    Formula& operator=(const Formula& other);
+    ~Formula() { Release(); }
 
-    unsigned TokenByteLen() const { return static_cast<unsigned>(tokens.size()); }
-    unsigned TotalByteStreamLen() const { return static_cast<unsigned>(tokens.size() + extra.size()); }
+    unsigned TokenByteLen() const { return m_tokenSize; }
+    unsigned TotalByteStreamLen() const { return m_tokenSize + m_extraSize; }
+    // The token bytes, and the extra bytes directly behind them.
+    const unsigned char* TokenData() const { return Stored(); }
+    const unsigned char* ExtraData() const { return Stored() + m_tokenSize; }
+    unsigned ExtraByteLen() const { return m_extraSize; }
+    // Copies of the token and extra bytes.
+    std::vector<unsigned char> TokenBytes() const;
+    std::vector<unsigned char> ExtraBytes() const;
+    // Replaces both; the formula is unchanged when the memory runs out.
+    void SetBytes(const std::vector<unsigned char>& tokenBytes, const std::vector<unsigned char>& extraBytes);
     // The token bytes and directly behind them the extra bytes; 22541 and
     // nothing written when capacity is below the total.
     void CopyFormulaBytes(unsigned char* destination, unsigned capacity) const;
@@ -63,10 +75,24 @@ public:
     // cell to, its relative references moved by the distance.
     Formula* RewriteFormulaForCell(const TCellRef& from, const TCellRef& to, const FunctionRegistry& registry) const;
 
-    bool operator==(const Formula& other) const { return tokens == other.tokens && extra == other.extra; }
+    bool operator==(const Formula& other) const;
 
-    std::vector<unsigned char> tokens;
-    std::vector<unsigned char> extra;
+private:
+    // A workbook holds a formula per formula cell: the bytes of a short one
+    // live inside the object, a longer one's in a block of their own.
+    static const unsigned kInlineBytes = 16;
+    bool Inline() const { return m_tokenSize + m_extraSize <= kInlineBytes; }
+    const unsigned char* Stored() const { return Inline() ? m_inline : m_heap; }
+    void Assign(const unsigned char* tokens, unsigned tokenSize, const unsigned char* extra, unsigned extraSize);
+    void Release();
+
+    uint32_t m_tokenSize = 0;
+    uint32_t m_extraSize = 0;
+    union
+    {
+        unsigned char m_inline[kInlineBytes];
+        unsigned char* m_heap;
+    };
 };
 
 // The cell whose formula is worked on and its worksheet.

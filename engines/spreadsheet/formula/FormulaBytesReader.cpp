@@ -22,7 +22,10 @@ using namespace FormulaEvaluation;
 class ReEmittingVisitor : public TokenVisitor
 {
 public:
-    ReEmittingVisitor(Formula& out, std::vector<std::string>* names) : m_out(out), m_names(names) {}
+    ReEmittingVisitor(ByteVector& tokens, ByteVector& extra, std::vector<std::string>* names)
+        : m_tokens(tokens), m_extra(extra), m_names(names)
+    {
+    }
 
 #define ZV_EMIT_VISIT(T)                                                                                               \
     void visit(const T& token) override { emit(token, #T); }
@@ -32,12 +35,13 @@ public:
 private:
     void emit(const FormulaToken& token, const char* name)
     {
-        token.emitByteCode(m_out.tokens, m_out.extra);
+        token.emitByteCode(m_tokens, m_extra);
         if (m_names)
             m_names->push_back(name);
     }
 
-    Formula& m_out;
+    ByteVector& m_tokens;
+    ByteVector& m_extra;
     std::vector<std::string>* m_names;
 };
 
@@ -57,10 +61,10 @@ Formula ParseFormulaRecordBytes(const unsigned char* data, size_t size)
 
 Formula ReEmitFormula(const Formula& formula, const FunctionRegistry& registry, std::vector<std::string>* names)
 {
-    Formula out;
-    ReEmittingVisitor visitor(out, names);
+    ByteVector tokens, extra;
+    ReEmittingVisitor visitor(tokens, extra, names);
     formula.Accept(visitor, registry);
-    return out;
+    return Formula(tokens, extra);
 }
 
 SampleWorkbook::SampleWorkbook(FunctionRegistry& registry)

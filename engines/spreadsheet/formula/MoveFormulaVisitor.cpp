@@ -191,13 +191,13 @@ Formula* FormulaRewriter::result() const
         }
     }
 
-    std::unique_ptr<Formula> formula(new Formula());
+    ByteVector tokens, extra;
     for (const Entry& e : entries)
     {
-        formula->tokens.insert(formula->tokens.end(), e.bytes.begin(), e.bytes.end());
-        formula->extra.insert(formula->extra.end(), e.extra.begin(), e.extra.end());
+        tokens.insert(tokens.end(), e.bytes.begin(), e.bytes.end());
+        extra.insert(extra.end(), e.extra.begin(), e.extra.end());
     }
-    return formula.release();
+    return new Formula(tokens, extra);
 }
 
 void MoveFormulaVisitor::visit(const tRef& token)
@@ -283,7 +283,8 @@ Formula* Formula::RewriteFormulaForCell(const TCellRef& from, const TCellRef& to
                                         const FunctionRegistry& registry) const
 {
     FormulaEvaluation::MoveFormulaVisitor visitor(to.row - from.row, to.col - from.col);
-    visitor.setSource(&tokens);
+    const std::vector<unsigned char> source = TokenBytes();
+    visitor.setSource(&source);
     Accept(visitor, registry);
     return visitor.getResult();
 }

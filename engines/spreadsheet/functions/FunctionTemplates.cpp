@@ -1,9 +1,16 @@
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 
+#include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/functions/BlockResultCache.h"
+#include "engines/spreadsheet/functions/LookupTableIndex.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -21,6 +28,64 @@ const NumberPolicy kPolicies[] = {
 };
 
 } // namespace
+
+BlockCall::BlockCall(ArgIterator args, const FormulaInfoProvider& provider, const void* function, int variant)
+    : m_function(function), m_variant(variant)
+{
+    if (args.size() != 1)
+        return;
+    const ISpreadSheet& sheet = provider.sheet;
+    LookupIndexCache* caches = sheet.Workbook().LookupIndexes();
+    if (!caches)
+        return;
+    const OperandToken& token = **args.begin();
+    const tArea* area = nullptr;
+    // Exactly the two block tokens: their walks read nothing but the cells.
+    if (typeid(token) == typeid(tArea))
+    {
+        area = static_cast<const tArea*>(&token);
+        m_sheet = &sheet;
+    }
+    else if (typeid(token) == typeid(tArea3d))
+    {
+        const tArea3d& area3d = static_cast<const tArea3d&>(token);
+        if (!TB_CellUtil::LinkReferencesValidSheets(area3d.getExternalLinkRef(), sheet))
+            return;
+        int first = 0, last = 0;
+        TB_CellUtil::CalcSheetIndicesFromLink(sheet, area3d.getExternalLinkRef(), first, last);
+        if (first < 0 || first != last)
+            return;
+        area = &area3d.area();
+        m_sheet = sheet.Workbook().Sheet(first);
+    }
+    if (!area || !m_sheet)
+        return;
+    m_top = area->topRow();
+    m_left = area->leftCol();
+    m_bottom = area->bottomRow();
+    m_right = area->rightCol();
+    if (m_top > m_bottom || m_left > m_right ||
+        int64_t(m_bottom - m_top + 1) * (m_right - m_left + 1) < BlockResultCache::kSmallestBlock)
+        return;
+    m_cache = &caches->Results();
+    m_kept = m_cache->Find({m_function, m_variant, m_sheet, m_top, m_left, m_bottom, m_right});
+}
+
+OperandToken* BlockCall::kept() const
+{
+    return m_kept ? m_kept->clone() : nullptr;
+}
+
+OperandToken* BlockCall::keep(OperandToken* result) const
+{
+    if (m_cache && result)
+    {
+        std::unique_ptr<OperandToken> owned(result);
+        m_cache->Keep({m_function, m_variant, m_sheet, m_top, m_left, m_bottom, m_right}, *owned);
+        return owned.release();
+    }
+    return result;
+}
 
 OperandToken* numberOrError(double value)
 {

@@ -8,6 +8,10 @@
 
 namespace ORX {
 namespace TB_Engine {
+
+class BlockResultCache;
+class ISpreadSheet;
+
 namespace FormulaEvaluation {
 
 // How a NumberVisitor reads the values it may ignore.
@@ -145,6 +149,29 @@ struct TwoArgFunctionImpl
     }
 };
 
+// A call of an aggregate whose only argument is one large block of one
+// sheet, made during a recalculation: the result kept for the same call over
+// the same block, and the keeping of a new one. Any other call passes through.
+class BlockCall
+{
+public:
+    // function and variant name the aggregate: calls with both equal give
+    // equal results over equal cells.
+    BlockCall(ArgIterator args, const FormulaInfoProvider& provider, const void* function, int variant = 0);
+    // A new copy of the kept result, or null.
+    OperandToken* kept() const;
+    // The result, a copy kept when the call is worth keeping.
+    OperandToken* keep(OperandToken* result) const;
+
+private:
+    BlockResultCache* m_cache = nullptr;
+    const void* m_function;
+    int m_variant;
+    const ISpreadSheet* m_sheet = nullptr;
+    int m_top = 0, m_left = 0, m_bottom = 0, m_right = 0;
+    const OperandToken* m_kept = nullptr;
+};
+
 // Lets every argument accept a new Acc while it wants more; errors are the
 // accumulator's to turn into results.
 template <class Acc>
@@ -152,10 +179,14 @@ struct AccumulatingFunctionImpl
 {
     static OperandToken* calc(ArgIterator args, const FormulaInfoProvider& provider)
     {
+        static const char identity = 0;
+        const BlockCall call(args, provider, &identity);
+        if (OperandToken* kept = call.kept())
+            return kept;
         Acc accumulator(provider);
         for (ArgIterator::Position a = args.begin(); a != args.end() && accumulator.shouldContinue(); ++a)
             (*a)->accept(accumulator);
-        return accumulator.getResult();
+        return call.keep(accumulator.getResult());
     }
 };
 

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engines/spreadsheet/functions/BlockResultCache.h"
+
 namespace ORX {
 namespace TB_Engine {
 
@@ -90,12 +92,16 @@ public:
 
     // The tables indexed now.
     size_t Indexed() const { return m_built; }
+    // The aggregates over large blocks kept by the same recalculation.
+    BlockResultCache& Results() { return m_results; }
 
-    // A cell's value changed: every index whose line holds it is dropped.
+    // A cell's value changed: every index whose line holds it is dropped,
+    // and every aggregate over a block that holds it.
     void CellChanged(const ISpreadSheet* sheet, int row, int col)
     {
         if (m_built != 0)
             dropAt(sheet, row, col);
+        m_results.CellChanged(sheet, row, col);
     }
 
 private:
@@ -149,6 +155,7 @@ private:
     std::unordered_map<Line, std::vector<Slot*>, LineHash> m_lines;
     size_t m_built = 0;
     size_t m_bytes = 0;
+    BlockResultCache m_results;
 };
 
 } // namespace TB_Engine

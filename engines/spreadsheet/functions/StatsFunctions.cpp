@@ -303,6 +303,15 @@ OperandToken* StatsFunctions::small(ArgIterator args, const FormulaInfoProvider&
 
 OperandToken* StatsFunctions::calc(ArgIterator args, const FormulaInfoProvider& provider, StatsType type)
 {
+    static const char identity = 0;
+    const BlockCall call(args, provider, &identity, type);
+    if (OperandToken* kept = call.kept())
+        return kept;
+    return call.keep(moments(args, provider, type));
+}
+
+OperandToken* StatsFunctions::moments(ArgIterator args, const FormulaInfoProvider& provider, StatsType type)
+{
     const bool countsAll = type >= kVarA;
     CollectingAccumulator collector(countsAll, countsAll, provider, false);
     if (!collect(collector, args))

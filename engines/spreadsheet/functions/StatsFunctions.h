@@ -48,6 +48,10 @@ struct StatsFunctions
 
     // A number in [0, 1) from this thread's generator.
     static double randomNumber();
+
+private:
+    // calc's work, without the results a recalculation keeps.
+    static OperandToken* moments(ArgIterator args, const FormulaInfoProvider& provider, StatsType type);
 };
 
 } // namespace FormulaEvaluation

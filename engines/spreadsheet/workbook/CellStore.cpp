@@ -137,6 +137,38 @@ bool CellStore::insert_or_assign(const TCell& cell)
             ::operator delete(chunk);
             m_slots[s].chunk = chunk = bigger;
         }
+        else if (s + 1 < m_slots.size() && m_slots[s + 1].chunk->count < m_slots[s + 1].chunk->capacity)
+        {
+            // A neighbour with room takes a cell before the chunk splits, so
+            // that cells added out of order (a column at a time, say) fill
+            // their chunks rather than halve them. The next chunk takes the
+            // last cell (or the new one, when it goes last) at its front.
+            Chunk* next = m_slots[s + 1].chunk;
+            TCell* nextCells = next->cells();
+            std::memmove(static_cast<void*>(nextCells + 1), nextCells, sizeof(TCell) * next->count);
+            ++next->count;
+            if (pos == chunk->count)
+            {
+                new (nextCells) TCell(cell);
+                m_slots[s + 1].firstKey = key;
+                ++m_size;
+                return true;
+            }
+            --chunk->count;
+            std::memcpy(static_cast<void*>(nextCells), chunk->cells() + chunk->count, sizeof(TCell));
+            m_slots[s + 1].firstKey = nextCells[0].key;
+        }
+        else if (s > 0 && pos > 0 && pos < chunk->count && m_slots[s - 1].chunk->count < m_slots[s - 1].chunk->capacity)
+        {
+            // The previous chunk takes the first cell at its end.
+            Chunk* previous = m_slots[s - 1].chunk;
+            TCell* cells = chunk->cells();
+            std::memcpy(static_cast<void*>(previous->cells() + previous->count), cells, sizeof(TCell));
+            ++previous->count;
+            --chunk->count;
+            std::memmove(static_cast<void*>(cells), cells + 1, sizeof(TCell) * chunk->count);
+            --pos;
+        }
         else
         {
             // Cells added in key order start a new chunk and leave the full

@@ -136,6 +136,8 @@ public:
     TCell* find(int key) { return const_cast<TCell*>(static_cast<const CellStore&>(*this).find(key)); }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+    // The arrays the cells sit in.
+    size_t ChunkCount() const { return m_slots.size(); }
 
     // Stores cell under cell.key, replacing a cell stored there; true when
     // the cell was added rather than replaced.

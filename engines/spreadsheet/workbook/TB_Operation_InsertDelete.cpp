@@ -28,7 +28,8 @@ bool adjustCell(TCell& record, CWorkbook& workbook, TB_CompoundCommand& commands
         const Formula* formula = formulas.GetL(record.formulaIndex);
         if (!formula)
             return false;
-        visitor.setSource(&formula->tokens);
+        const std::vector<unsigned char> source = formula->TokenBytes();
+        visitor.setSource(&source);
         formula->Accept(visitor, workbook.Functions());
         if (!visitor.changed())
             return false;

@@ -6,7 +6,10 @@
 namespace ORX {
 namespace TB_Engine {
 
-// The value of a cell: a type and an 8-byte payload.
+// The value of a cell: a type and an 8-byte payload, packed to 12 bytes so
+// that a stored cell takes 24 (a sheet holds one record per cell). The
+// payload is read and written as a member only, never through a pointer.
+#pragma pack(push, 4)
 class TCellData
 {
 public:
@@ -62,6 +65,8 @@ public:
         uint64_t bits;
     } payload;
 };
+#pragma pack(pop)
+static_assert(sizeof(TCellData) == 12, "a cell value takes 12 bytes");
 
 // The localised string id (ids 2-9) that shows an error kind; 2 for any kind
 // outside 0-7.
@@ -94,6 +99,7 @@ public:
     int formulaIndex;
     TCellData value;
 };
+static_assert(sizeof(TCell) == 24, "a stored cell takes 24 bytes");
 
 // 22545 unless 0 <= row <= 65535 and 0 <= col <= 255.
 void CheckCellPosition(int row, int col);

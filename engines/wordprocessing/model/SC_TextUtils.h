@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_Word.h"
 #include "foundation/base/CsString.h"
 
 namespace ORX {
@@ -32,13 +33,6 @@ public:
     // For ranges sorted by position and not overlapping: the number of
     // characters lying between consecutive ranges.
     static uint32_t GetNumCharsExcludedInColln(const std::vector<SC_CursorRange>& ranges);
-};
-
-// A word of a story: its text and its range.
-struct SC_Word
-{
-    CsString text;
-    SC_CursorRange range;
 };
 
 } // namespace SCEngine

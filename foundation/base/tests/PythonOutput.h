@@ -1,7 +1,9 @@
 #pragma once
 // Runs a Python check script beside the tests and captures its output.
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 struct PythonOutput
@@ -27,4 +29,24 @@ inline PythonOutput runPythonScript(const std::string& script, const std::string
     if (ws != -1 && WIFEXITED(ws))
         r.status = WEXITSTATUS(ws);
     return r;
+}
+
+// The lines of a script's output whose first word is kind, each split into
+// its words (kind first).
+inline std::vector<std::vector<std::string>> outputLines(const std::string& text, const std::string& kind)
+{
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        std::string word;
+        while (words >> word)
+            w.push_back(word);
+        if (!w.empty() && w[0] == kind)
+            out.push_back(w);
+    }
+    return out;
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace ORX::OfficeOpenXML;
@@ -36,7 +38,8 @@ unsigned int MainNamespace()
     return code;
 }
 
-// Elements of other namespaces that are DrawingML types wherever they stand.
+// Elements of other namespaces that are DrawingML types wherever they stand;
+// a null namespace takes the local name in any namespace.
 struct ForeignEntry
 {
     const char* ns;
@@ -46,26 +49,57 @@ struct ForeignEntry
 
 const ForeignEntry kForeign[] = {
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "xfrm", &CT_Transform2D_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "spPr", &CT_ShapeProperties_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "style", &CT_ShapeStyle_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMap", &CT_ColorMapping_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMapOvr", &CT_ColorMappingOverride_State::Type},
+    {nullptr, "txBody", &CT_TextBody_State::Type},
 };
 
 const BindingType* FindForeign(const XmlName& name)
 {
-    static const struct Coded { unsigned int ns, local; } * coded = [] {
+    static const struct Coded { unsigned int ns, local; bool anyNs; } * coded = [] {
         static Coded codes[sizeof kForeign / sizeof kForeign[0]];
         for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
-            codes[i] = {Code(kForeign[i].ns), Code(kForeign[i].local)};
+            codes[i] = {kForeign[i].ns ? Code(kForeign[i].ns) : 0u, Code(kForeign[i].local), !kForeign[i].ns};
         return codes;
     }();
     for (std::size_t i = 0; i < sizeof kForeign / sizeof kForeign[0]; ++i)
-        if (coded[i].ns == name.GetNamespace() && coded[i].local == name.GetLocalName())
+        if ((coded[i].anyNs || coded[i].ns == name.GetNamespace()) && coded[i].local == name.GetLocalName())
             return kForeign[i].type;
     return nullptr;
+}
+
+// An entry read whole, kept for writing back.
+struct KeptEntry
+{
+    std::string path;
+    std::string name;
+    std::unique_ptr<EchoTree> tree;
+};
+
+std::string NameText(unsigned int code)
+{
+    const wchar_t* text = nullptr;
+    try
+    {
+        text = Literals::CrcToString(code);
+    }
+    catch (CsException&)
+    {
+        // Past the bound of recorded names.
+    }
+    std::string out;
+    for (const wchar_t* p = text; p && *p; ++p)
+        out += *p < 0x80 ? static_cast<char>(*p) : '?';
+    return out;
 }
 
 struct ScanContext
 {
     EchoContext echo;
     std::vector<unsigned int> path;  // local names from the document element down
+    std::vector<KeptEntry>* kept = nullptr;  // every entry's tree, when writing back
 
     void PathLine()
     {
@@ -117,10 +151,19 @@ public:
             new ScanState(m_handler, this, m_context);
             return;
         }
+        const std::size_t lineStart = m_context.echo.journal.size();
         m_context.PathLine();
         m_context.path.pop_back();
-        m_entry.reset(new EchoTree);
-        BindingTableState::changeState(NewEchoBuilder(*type, m_context.echo, *m_entry), *this, name, attributes,
+        EchoTree* tree = new EchoTree;
+        if (m_context.kept)
+        {
+            std::string line = m_context.echo.journal.substr(lineStart);
+            line.pop_back();
+            m_context.kept->push_back({line, NameText(name.GetLocalName()), std::unique_ptr<EchoTree>(tree)});
+        }
+        else
+            m_entry.reset(tree);
+        BindingTableState::changeState(NewEchoBuilder(*type, m_context.echo, *tree), *this, name, attributes,
                                        *type);
     }
     void EndElement(const XmlName&) override
@@ -145,6 +188,53 @@ const BindingType* DrawingMLEntry(const XmlName& name)
     const EchoEntry* e = std::lower_bound(EchoEntries, end, name.GetLocalName(),
                                           [](const EchoEntry& a, unsigned int b) { return a.local < b; });
     return e != end && e->local == name.GetLocalName() ? e->type : nullptr;
+}
+
+namespace {
+
+void Scan(XmlByteSource* source, ScanContext& context, int32_t* errorLine)
+{
+    ChAutoPtr<XmlByteSource> held(source);
+    if (errorLine)
+        *errorLine = 0;
+    XmlBaseParser parser(new ScanState(nullptr, nullptr, context));
+    parser.openSource(held.releaseValue());
+    try
+    {
+        parser.Parse();
+    }
+    catch (...)
+    {
+        if (errorLine)
+            *errorLine = parser.ErrorLine();
+        throw;
+    }
+}
+
+} // namespace
+
+void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* errorLine)
+{
+    ScanContext context;
+    std::vector<KeptEntry> kept;
+    context.kept = &kept;
+    Scan(source, context, errorLine);
+    static const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
+    for (const KeptEntry& e : kept)
+    {
+        std::string text = EchoWriteDocument(*e.tree, e.name.c_str());
+        if (text.compare(0, kDeclaration.size(), kDeclaration) == 0)
+            text.erase(0, kDeclaration.size());
+        if (text.find('<') == std::string::npos)
+            continue;
+        // One element per line group: the line breaks the output puts before
+        // each start tag are dropped.
+        std::string joined;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '<') && !(text[i] == '\n' && i == 0))
+                joined += text[i];
+        written += e.path + "\n" + joined + "\n";
+    }
 }
 
 void ReadDrawingMLPart(XmlByteSource* source, std::string& journal, int32_t* errorLine)

@@ -19,6 +19,14 @@ namespace DML { namespace DrawMain {
 void ReadDrawingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& journal,
                        int32_t* errorLine = nullptr);
 
+// Reads the part (taking the source) as ReadDrawingMLPart does and writes
+// every entry whose type has a writer back through the tree generators: for
+// each one that writes anything, its "# /path" line, then the element on one
+// line, its namespaces declared on it. Throws as ReadDrawingMLPart does;
+// written then holds nothing of the part.
+void EchoDrawingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& written,
+                       int32_t* errorLine = nullptr);
+
 // The type an element is read as wherever it stands, or null.
 const ::ORX::OfficeOpenXML::BindingType* DrawingMLEntry(const ::ORX::OfficeOpenXML::XmlName& name);
 

@@ -199,3 +199,356 @@ TEST(DmlReading, Geometry)
          CT_Path2D_State::Type, "InitializeElement\nset_w_Attribute 1\n", 1, {}},
     });
 }
+
+TEST(DmlReading, Effects)
+{
+    RunCases({
+        {"an effect without attributes or children skips everything", "<alphaCeiling x='1'><y><z/></y></alphaCeiling>",
+         CT_AlphaCeilingEffect_State::Type, "InitializeElement\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"an effect list takes only its eight effects, each occurrence",
+         "<effectLst><tint hue='1'/><fill><noFill/></fill><outerShdw dist='1'/><outerShdw dir='2'/></effectLst>",
+         CT_EffectList_State::Type,
+         "InitializeElement\nFinishAttributes\nGetouterShdwBuilder\nInitializeElement\nset_dist_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetouterShdwBuilder\nInitializeElement\nset_dir_Attribute 2\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"containers nest; tint, blend, effect and xfrm are effects inside them",
+         "<effectDag name='n' type='tree'><tint amt='50%' hue='1'/><cont><cont><blend blend='mult'><cont/></blend>"
+         "</cont></cont><effect ref=' a b'/><xfrm tx='1in' sx='50%'/><fill><noFill/></fill></effectDag>",
+         CT_EffectContainer_State::Type,
+         "InitializeElement\nset_type_Attribute tree\nset_name_Attribute \"n\"\nFinishAttributes\n"
+         "GettintBuilder\nInitializeElement\nset_hue_Attribute 1\nset_amt_Attribute 50000\nFinishAttributes\n"
+         "FinishChildren\nGetcontBuilder\nInitializeElement\nFinishAttributes\nGetcontBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetblendBuilder\nInitializeElement\nset_blend_Attribute mult\nFinishAttributes\n"
+         "GetcontBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\nGeteffectBuilder\nInitializeElement\nset_ref_Attribute \" a b\"\nFinishAttributes\n"
+         "FinishChildren\nGetxfrmBuilder\nInitializeElement\nset_sx_Attribute 50000\nset_tx_Attribute 914400\n"
+         "FinishAttributes\nFinishChildren\nGetfillBuilder\nInitializeElement\nFinishAttributes\nGetnoFillBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"colour change: useA, then both colours",
+         "<clrChange useA='0'><clrTo><srgbClr val='FFFFFF'/></clrTo><clrFrom/></clrChange>",
+         CT_ColorChangeEffect_State::Type,
+         "InitializeElement\nset_useA_Attribute 0\nFinishAttributes\nGetclrToBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetsrgbClrBuilder\nInitializeElement\nset_val_Attribute 00FFFFFF\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGetclrFromBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"outer shadow: nine attributes in fixed order",
+         "<outerShdw rotWithShape='0' algn='ctr' ky='7' kx='6' sy='50%' sx='-100000' dir='3' dist='2' blurRad='1'/>",
+         CT_OuterShadowEffect_State::Type,
+         "InitializeElement\nset_blurRad_Attribute 1\nset_dist_Attribute 2\nset_dir_Attribute 3\n"
+         "set_sx_Attribute -100000\nset_sy_Attribute 50000\nset_kx_Attribute 6\nset_ky_Attribute 7\n"
+         "set_algn_Attribute ctr\nset_rotWithShape_Attribute 0\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"an alignment that is no value ends the part after the attributes before it",
+         "<outerShdw rotWithShape='1' algn='middle' blurRad='1' ky='2'/>", CT_OuterShadowEffect_State::Type,
+         "InitializeElement\nset_blurRad_Attribute 1\nset_ky_Attribute 2\n", 1, {}},
+        {"duotone: transfer modes and every colour",
+         "<duotone xfr2='invLin' xfr1='lin'><prstClr val='black'/><schemeClr val='bg1'/><srgbClr val='1'/></duotone>",
+         CT_DuotoneEffect_State::Type,
+         "InitializeElement\nset_xfr1_Attribute lin\nset_xfr2_Attribute invLin\nFinishAttributes\n"
+         "GetprstClrBuilder\nInitializeElement\nset_val_Attribute black\nFinishAttributes\nFinishChildren\n"
+         "GetschemeClrBuilder\nInitializeElement\nset_val_Attribute bg1\nFinishAttributes\nFinishChildren\n"
+         "GetsrgbClrBuilder\nInitializeElement\nset_val_Attribute 0001\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"reflection: fourteen attributes in fixed order, alignment and rotation last",
+         "<reflection rotWithShape='1' algn='bl' ky='12' kx='11' sy='-100%' sx='10' fadeDir='8' dir='7' dist='6'"
+         " endPos='5' endA='4' stPos='3' stA='2' blurRad='1'/>",
+         CT_ReflectionEffect_State::Type,
+         "InitializeElement\nset_blurRad_Attribute 1\nset_stA_Attribute 2\nset_stPos_Attribute 3\n"
+         "set_endA_Attribute 4\nset_endPos_Attribute 5\nset_dist_Attribute 6\nset_dir_Attribute 7\n"
+         "set_fadeDir_Attribute 8\nset_sx_Attribute 10\nset_sy_Attribute -100000\nset_kx_Attribute 11\n"
+         "set_ky_Attribute 12\nset_algn_Attribute bl\nset_rotWithShape_Attribute 1\nFinishAttributes\n"
+         "FinishChildren\n", 0, {}},
+        {"soft edge skips its children", "<softEdge rad='5'><relOff tx='1'/></softEdge>", CT_SoftEdgesEffect_State::Type,
+         "InitializeElement\nset_rad_Attribute 5\nFinishAttributes\nFinishChildren\n", 0, {}},
+    });
+}
+
+TEST(DmlReading, Fills)
+{
+    RunCases({
+        {"picture: relationship ids and compression, then effects and extensions in document order",
+         "<blip xmlns:r='urn:r' cstate='print' r:embed='rId1'><lum bright='1'/><alphaModFix amt='5'/><extLst/>"
+         "</blip>",
+         CT_Blip_State::Type,
+         "InitializeElement\nset_embed_Attribute \"rId1\"\nset_cstate_Attribute print\nFinishAttributes\n"
+         "GetlumBuilder\nInitializeElement\nset_bright_Attribute 1\nFinishAttributes\nFinishChildren\n"
+         "GetalphaModFixBuilder\nInitializeElement\nset_amt_Attribute 5\nFinishAttributes\nFinishChildren\n"
+         "GetextLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"embed and link found whatever their prefix", "<blip xmlns:x='urn:x' link='b' x:embed='a'/>",
+         CT_Blip_State::Type,
+         "InitializeElement\nset_embed_Attribute \"a\"\nset_link_Attribute \"b\"\nFinishAttributes\nFinishChildren\n",
+         0, {}},
+        {"a compression that is no value ends the part after embed and link",
+         "<blip cstate='ctr' link='b' embed='a'/>", CT_Blip_State::Type,
+         "InitializeElement\nset_embed_Attribute \"a\"\nset_link_Attribute \"b\"\n", 1, {}},
+        {"picture fill: both fill modes in document order",
+         "<blipFill rotWithShape='1' dpi='96'><stretch><fillRect l='1%' b='2'/></stretch><tile tx='1pt'/></blipFill>",
+         CT_BlipFillProperties_State::Type,
+         "InitializeElement\nset_dpi_Attribute 96\nset_rotWithShape_Attribute 1\nFinishAttributes\n"
+         "GetstretchBuilder\nInitializeElement\nFinishAttributes\nGetfillRectBuilder\nInitializeElement\n"
+         "set_l_Attribute 1000\nset_b_Attribute 2\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "GettileBuilder\nInitializeElement\nset_tx_Attribute 12700\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"gradient: stops, linear shading, and the element path apart from its attribute path",
+         "<gradFill><gsLst><gs pos='0'/><gs pos='50%'><schemeClr val='accent1'/></gs><gs pos='100000'/></gsLst>"
+         "<lin scaled='1' ang='270'/><path path='circle'><fillToRect t='50%'/></path></gradFill>",
+         CT_GradientFillProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetgsLstBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetgsBuilder\nInitializeElement\nset_pos_Attribute 0\nFinishAttributes\nFinishChildren\n"
+         "GetgsBuilder\nInitializeElement\nset_pos_Attribute 50000\nFinishAttributes\nGetschemeClrBuilder\n"
+         "InitializeElement\nset_val_Attribute accent1\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "GetgsBuilder\nInitializeElement\nset_pos_Attribute 100000\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nGetlinBuilder\nInitializeElement\nset_ang_Attribute 270\nset_scaled_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetpathBuilder\nInitializeElement\nset_path_Attribute circle\n"
+         "FinishAttributes\nGetfillToRectBuilder\nInitializeElement\nset_t_Attribute 50000\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a scaling that is no boolean ends the part after the angle", "<lin scaled='2' ang='270'/>",
+         CT_LinearShadeProperties_State::Type, "InitializeElement\nset_ang_Attribute 270\n", 1, {}},
+        {"pattern without preset: both colours", "<pattFill><fgClr/><bgClr/></pattFill>",
+         CT_PatternFillProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetfgClrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetbgClrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"no fill and group fill skip everything", "<fill><grpFill a='1'><x/></grpFill><noFill><y/></noFill></fill>",
+         CT_FillProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetgrpFillBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+         0, {}},
+        {"solid fill: every colour in document order",
+         "<solidFill><srgbClr val='FF0000'/><schemeClr val='tx1'/></solidFill>", CT_SolidColorFillProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetsrgbClrBuilder\nInitializeElement\nset_val_Attribute 00FF0000\n"
+         "FinishAttributes\nFinishChildren\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute tx1\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"scale: ratios as child elements", "<scale><sx n='1' d='2'/><sy n='3'/></scale>", CT_Scale2D_State::Type,
+         "InitializeElement\nFinishAttributes\nGetsxBuilder\nInitializeElement\nset_n_Attribute 1\nset_d_Attribute 2\n"
+         "FinishAttributes\nFinishChildren\nGetsyBuilder\nInitializeElement\nset_n_Attribute 3\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+    });
+}
+
+TEST(DmlReading, Lines)
+{
+    RunCases({
+        {"line: attributes, fill, preset dash, join and ends in document order",
+         "<ln cap='rnd' w='635'><solidFill/><prstDash val='dash'/><round/><headEnd type='triangle'/><tailEnd/></ln>",
+         CT_LineProperties_State::Type,
+         "InitializeElement\nset_w_Attribute 635\nset_cap_Attribute rnd\nFinishAttributes\nGetsolidFillBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nSet_prstDash_Leaf dash\nGetroundBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGetheadEndBuilder\nInitializeElement\n"
+         "set_type_Attribute triangle\nFinishAttributes\nFinishChildren\nGettailEndBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a dash without val gives no call; picture and group fills are no line fills",
+         "<ln><prstDash/><blipFill><blip embed='x'/></blipFill><grpFill/><bevel/><miter lim='800000'/></ln>",
+         CT_LineProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbevelBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetmiterBuilder\nInitializeElement\nset_lim_Attribute 800000\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"a dash that is no preset dash ends the part", "<ln w='1'><prstDash val='on'/><round/></ln>",
+         CT_LineProperties_State::Type, "InitializeElement\nset_w_Attribute 1\nFinishAttributes\n", 1, {}},
+        {"custom dash: each stop", "<custDash><ds d='1' sp='2'/><ds d='300%'/><ds sp='4'/></custDash>",
+         CT_DashStopList_State::Type,
+         "InitializeElement\nFinishAttributes\nGetdsBuilder\nInitializeElement\nset_d_Attribute 1\nset_sp_Attribute 2\n"
+         "FinishAttributes\nFinishChildren\nGetdsBuilder\nInitializeElement\nset_d_Attribute 300000\n"
+         "FinishAttributes\nFinishChildren\nGetdsBuilder\nInitializeElement\nset_sp_Attribute 4\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"a line end's width is a size word", "<headEnd len='sm' w='lg'/>", CT_LineEndProperties_State::Type,
+         "InitializeElement\nset_w_Attribute lg\nset_len_Attribute sm\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"a line end's width as a number ends the part", "<tailEnd w='635'/>", CT_LineEndProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"an alignment of a line that is no value ends the part", "<ln algn='middle'/>",
+         CT_LineProperties_State::Type, "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, ThreeD)
+{
+    RunCases({
+        {"camera: attributes in fixed order, then its rotation",
+         "<camera zoom='50%' fov='2' prst='legacyObliqueTopLeft'><rot rev='3' lat='1' lon='2'/></camera>",
+         CT_Camera_State::Type,
+         "InitializeElement\nset_prst_Attribute legacyObliqueTopLeft\nset_fov_Attribute 2\nset_zoom_Attribute 50000\n"
+         "FinishAttributes\nGetrotBuilder\nInitializeElement\nset_lat_Attribute 1\nset_lon_Attribute 2\n"
+         "set_rev_Attribute 3\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a light rig direction that is no value ends the part after the rig", "<lightRig dir='north' rig='legacyFlat1'/>",
+         CT_LightRig_State::Type, "InitializeElement\nset_rig_Attribute legacyFlat1\n", 1, {}},
+        {"backdrop: children in document order, each occurrence",
+         "<backdrop><up dz='3'/><norm dx='1'/><anchor x='1' z='2'/><anchor y='0'/></backdrop>", CT_Backdrop_State::Type,
+         "InitializeElement\nFinishAttributes\nGetupBuilder\nInitializeElement\nset_dz_Attribute 3\nFinishAttributes\n"
+         "FinishChildren\nGetnormBuilder\nInitializeElement\nset_dx_Attribute 1\nFinishAttributes\nFinishChildren\n"
+         "GetanchorBuilder\nInitializeElement\nset_x_Attribute 1\nset_z_Attribute 2\nFinishAttributes\nFinishChildren\n"
+         "GetanchorBuilder\nInitializeElement\nset_y_Attribute 0\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+         0, {}},
+        {"cell 3-D: material, then its bevel with w and h only",
+         "<cell3D prstMaterial='matte'><bevel h='2' w='1'/></cell3D>", CT_Cell3D_State::Type,
+         "InitializeElement\nset_prstMaterial_Attribute matte\nFinishAttributes\nGetbevelBuilder\nInitializeElement\n"
+         "set_w_Attribute 1\nset_h_Attribute 2\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"flat text skips its children", "<flatTx z='0'><camera/></flatTx>", CT_FlatText_State::Type,
+         "InitializeElement\nset_z_Attribute 0\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"3-D shape: attributes in fixed order, children in document order, bevels and colours apart",
+         "<sp3d prstMaterial='metal' contourW='3' extrusionH='2' z='1'><contourClr><schemeClr val='tx1'/></contourClr>"
+         "<bevelB prst='angle'/><bevelT/></sp3d>",
+         CT_Shape3D_State::Type,
+         "InitializeElement\nset_z_Attribute 1\nset_extrusionH_Attribute 2\nset_contourW_Attribute 3\n"
+         "set_prstMaterial_Attribute metal\nFinishAttributes\nGetcontourClrBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute tx1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGetbevelBBuilder\nInitializeElement\nset_prst_Attribute angle\n"
+         "FinishAttributes\nFinishChildren\nGetbevelTBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"a material that is no value ends the part after the numbers", "<sp3d prstMaterial='shiny' z='1'/>",
+         CT_Shape3D_State::Type, "InitializeElement\nset_z_Attribute 1\n", 1, {}},
+        {"scene: light rig before camera; a rotation is no child of the scene",
+         "<scene3d><rot lat='1'/><lightRig rig='soft' dir='t'/><camera prst='orthographicFront'/></scene3d>",
+         CT_Scene3D_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlightRigBuilder\nInitializeElement\nset_rig_Attribute soft\n"
+         "set_dir_Attribute t\nFinishAttributes\nFinishChildren\nGetcameraBuilder\nInitializeElement\n"
+         "set_prst_Attribute orthographicFront\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+    });
+}
+
+TEST(DmlReading, Text)
+{
+    RunCases({
+        {"text body: properties, list style, then each paragraph; runs with their text in one piece",
+         "<txBody><bodyPr><prstTxWarp prst='textArchUp'><avLst/></prstTxWarp><flatTx/></bodyPr><lstStyle/>"
+         "<p><r><t>a &amp; b</t></r></p><p><r><rPr><ln w='1'/></rPr><t/></r><r><t xml:space='preserve'> x </t>"
+         "<rPr/></r></p><p/></txBody>",
+         CT_TextBody_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbodyPrBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetprstTxWarpBuilder\nInitializeElement\nset_prst_Attribute textArchUp\nFinishAttributes\nGetavLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\nGetflatTxBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\nGetlstStyleBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetpBuilder\nInitializeElement\nFinishAttributes\nGetrBuilder\nInitializeElement\n"
+         "FinishAttributes\nSet_t_Leaf \"a & b\"\nFinishChildren\nFinishChildren\nGetpBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetrBuilder\nInitializeElement\nFinishAttributes\nGetrPrBuilder\nInitializeElement\n"
+         "FinishAttributes\nGetlnBuilder\nInitializeElement\nset_w_Attribute 1\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nSet_t_Leaf \"\"\nFinishChildren\nGetrBuilder\nInitializeElement\nFinishAttributes\n"
+         "Set_t_Leaf \" x \"\nGetrPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\nGetpBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a run without builder skips its text", "<p><r><t>x</t></r></p>", CT_TextParagraph_State::Type,
+         "InitializeElement\nFinishAttributes\nGetrBuilder\nFinishChildren\n", 0, {"GetrBuilder"}},
+        {"paragraph properties: bullet colour, sizes as leaves, numbering with type before start",
+         "<pPr><buClr><prstClr val='red'/></buClr><buSzPct val='75%'/><buSzPts val='1200'/>"
+         "<buAutoNum startAt='3' type='arabicPeriod'><x/></buAutoNum><buAutoNum type='alphaLcParenR'/>"
+         "<buBlip><blip embed='rId1'/></buBlip></pPr>",
+         CT_TextParagraphProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbuClrBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetprstClrBuilder\nInitializeElement\nset_val_Attribute red\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nSet_buSzPct_Leaf 75000\nSet_buSzPts_Leaf 1200\nGetbuAutoNumBuilder\nInitializeElement\n"
+         "set_type_Attribute arabicPeriod\nset_startAt_Attribute 3\nFinishAttributes\nFinishChildren\n"
+         "GetbuAutoNumBuilder\nInitializeElement\nset_type_Attribute alphaLcParenR\nFinishAttributes\n"
+         "FinishChildren\nGetbuBlipBuilder\nInitializeElement\nFinishAttributes\nGetblipBuilder\nInitializeElement\n"
+         "set_embed_Attribute \"rId1\"\nFinishAttributes\nFinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a numbering scheme that is no value delivers no start", "<buAutoNum startAt='3' type='Arabic'/>",
+         CT_TextAutonumberBullet_State::Type, "InitializeElement\n", 1, {}},
+        {"spacing leaves; a field's text", "<lnSpc><spcPct val='90%'/><spcPts val='600'/></lnSpc>",
+         CT_TextSpacing_State::Type,
+         "InitializeElement\nFinishAttributes\nSet_spcPct_Leaf 90000\nSet_spcPts_Leaf 600\nFinishChildren\n", 0, {}},
+        {"a field's text is a leaf", "<fld id='x'><rPr/><t>1</t></fld>", CT_TextField_State::Type,
+         "InitializeElement\nFinishAttributes\nSet_t_Leaf \"1\"\nFinishChildren\n", 0, {}},
+        {"character properties: line, highlight, underline line", "<rPr><uLn/><highlight/><ln/></rPr>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetuLnBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GethighlightBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetlnBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a text warp that is no preset", "<prstTxWarp prst='textWave'><avLst/></prstTxWarp>",
+         CT_PresetTextShape_State::Type, "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, ShapePropertiesAndStyles)
+{
+    RunCases({
+        {"empty shape properties", "<spPr/>", CT_ShapeProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"shape properties: children in document order, every fill met",
+         "<spPr bwMode='gray'><ln w='1'/><xfrm rot='1'/><noFill/><solidFill/><effectLst/><prstGeom prst='rect'/></spPr>",
+         CT_ShapeProperties_State::Type,
+         "InitializeElement\nset_bwMode_Attribute gray\nFinishAttributes\nGetlnBuilder\nInitializeElement\n"
+         "set_w_Attribute 1\nFinishAttributes\nFinishChildren\nGetxfrmBuilder\nInitializeElement\nset_rot_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetsolidFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGeteffectLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGetprstGeomBuilder\nInitializeElement\n"
+         "set_prst_Attribute rect\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a black-and-white mode that is no value", "<spPr bwMode='grey'/>", CT_ShapeProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"locks in the table's order", "<spLocks noSelect='1' noTextEdit='0' noGrp='true'><extLst/></spLocks>",
+         CT_ShapeLocking_State::Type,
+         "InitializeElement\nset_noGrp_Attribute 1\nset_noSelect_Attribute 1\nset_noTextEdit_Attribute 0\n"
+         "FinishAttributes\nGetextLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+         0, {}},
+        {"a lock that is no boolean ends the part after the earlier flags", "<spLocks noMove='yes' noRot='1'/>",
+         CT_ShapeLocking_State::Type, "InitializeElement\nset_noRot_Attribute 1\n", 1, {}},
+        {"supplemental font: script, then typeface; children skipped",
+         "<font typeface='MS Mincho' script='Jpan'><x/></font>", CT_SupplementalFont_State::Type,
+         "InitializeElement\nset_script_Attribute \"Jpan\"\nset_typeface_Attribute \"MS Mincho\"\nFinishAttributes\n"
+         "FinishChildren\n", 0, {}},
+        {"style: references with their colours; an index that is no number gives 0",
+         "<style><lnRef idx='2'><schemeClr val='accent1'/><srgbClr val='000000'/></lnRef><fillRef idx='x'/>"
+         "<fontRef idx='minor'><schemeClr val='lt1'/></fontRef></style>",
+         CT_ShapeStyle_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlnRefBuilder\nInitializeElement\nset_idx_Attribute 2\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute accent1\nFinishAttributes\n"
+         "FinishChildren\nGetsrgbClrBuilder\nInitializeElement\nset_val_Attribute 0000\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGetfillRefBuilder\nInitializeElement\nset_idx_Attribute 0\n"
+         "FinishAttributes\nFinishChildren\nGetfontRefBuilder\nInitializeElement\nset_idx_Attribute minor\n"
+         "FinishAttributes\nGetschemeClrBuilder\nInitializeElement\nset_val_Attribute lt1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a font index that is no value", "<fontRef idx='major '/>", CT_FontReference_State::Type,
+         "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, Themes)
+{
+    RunCases({
+        {"colour mapping: twelve setters in fixed order",
+         "<clrMap folHlink='folHlink' hlink='hlink' accent6='accent6' accent5='accent5' accent4='accent4'"
+         " accent3='accent3' accent2='accent2' accent1='dk2' tx2='dk2' bg2='lt2' tx1='dk1' bg1='lt1'/>",
+         CT_ColorMapping_State::Type,
+         "InitializeElement\nset_bg1_Attribute lt1\nset_tx1_Attribute dk1\nset_bg2_Attribute lt2\n"
+         "set_tx2_Attribute dk2\nset_accent1_Attribute dk2\nset_accent2_Attribute accent2\n"
+         "set_accent3_Attribute accent3\nset_accent4_Attribute accent4\nset_accent5_Attribute accent5\n"
+         "set_accent6_Attribute accent6\nset_hlink_Attribute hlink\nset_folHlink_Attribute folHlink\n"
+         "FinishAttributes\nFinishChildren\n", 0, {}},
+        {"a mapping to no scheme colour ends the part after the earlier setters",
+         "<clrMap accent1='dk5' bg1='lt1' hlink='hlink'/>", CT_ColorMapping_State::Type,
+         "InitializeElement\nset_bg1_Attribute lt1\n", 1, {}},
+        {"override: master mapping, then an override mapping",
+         "<clrMapOvr><masterClrMapping/><overrideClrMapping tx1='lt1'/></clrMapOvr>", CT_ColorMappingOverride_State::Type,
+         "InitializeElement\nFinishAttributes\nGetmasterClrMappingBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetoverrideClrMappingBuilder\nInitializeElement\nset_tx1_Attribute lt1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"colour scheme: colours in document order",
+         "<clrScheme name='n'><lt1/><dk1><sysClr val='windowText' lastClr='000000'/></dk1></clrScheme>",
+         CT_ColorScheme_State::Type,
+         "InitializeElement\nset_name_Attribute \"n\"\nFinishAttributes\nGetlt1Builder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetdk1Builder\nInitializeElement\nFinishAttributes\nGetsysClrBuilder\n"
+         "InitializeElement\nset_val_Attribute windowText\nset_lastClr_Attribute 0000\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"font collection: latin, ea, cs, then each supplemental font",
+         "<majorFont><latin typeface='A'/><ea/><cs/><font script='Jpan'/><font script='Hang'/><font/></majorFont>",
+         CT_FontCollection_State::Type,
+         "InitializeElement\nFinishAttributes\nGetlatinBuilder\nInitializeElement\nset_typeface_Attribute \"A\"\n"
+         "FinishAttributes\nFinishChildren\nGeteaBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetcsBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "set_script_Attribute \"Jpan\"\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "set_script_Attribute \"Hang\"\nFinishAttributes\nFinishChildren\nGetfontBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"extra colour schemes and effect styles, each occurrence",
+         "<theme name='t'><extraClrSchemeLst><extraClrScheme/><extraClrScheme><clrMap bg1='dk1'/></extraClrScheme>"
+         "</extraClrSchemeLst><themeElements><fmtScheme><effectStyleLst><effectStyle/><effectStyle><sp3d/>"
+         "</effectStyle></effectStyleLst></fmtScheme></themeElements></theme>",
+         CT_OfficeStyleSheet_State::Type,
+         "InitializeElement\nset_name_Attribute \"t\"\nFinishAttributes\nGetextraClrSchemeLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nGetextraClrSchemeBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetextraClrSchemeBuilder\nInitializeElement\nFinishAttributes\nGetclrMapBuilder\n"
+         "InitializeElement\nset_bg1_Attribute dk1\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\nGetthemeElementsBuilder\nInitializeElement\nFinishAttributes\nGetfmtSchemeBuilder\n"
+         "InitializeElement\nFinishAttributes\nGeteffectStyleLstBuilder\nInitializeElement\nFinishAttributes\n"
+         "GeteffectStyleBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGeteffectStyleBuilder\n"
+         "InitializeElement\nFinishAttributes\nGetsp3dBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a refused getter skips the subtree", "<theme><themeElements><clrScheme/></themeElements><custClrLst/></theme>",
+         CT_OfficeStyleSheet_State::Type,
+         "InitializeElement\nFinishAttributes\nGetthemeElementsBuilder\nGetcustClrLstBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {"GetthemeElementsBuilder"}},
+    });
+}

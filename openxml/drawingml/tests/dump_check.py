@@ -126,16 +126,29 @@ def check_theme(package, dump):
             value = (model.get("val"),)
         expected[colour.tag[len(A):]] = (kind, value)
     got = {}
-    for path, lines in entries(dump):
-        name = path.split("/")[-1]
-        if "/clrScheme/" not in path:
+    names = set(expected) | {"dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5",
+                             "accent6", "hlink", "folHlink"}
+    lines = [l for _, entry in entries(dump) for l in entry]
+    # Each scheme colour's getter is followed by its colour model's getter and
+    # the model's setters, whether the colour is an entry of its own or read
+    # inside the theme's.
+    for i, line in enumerate(lines):
+        if not (line.startswith("Get") and line.endswith("Builder") and line[3:-7] in names):
             continue
-        kinds = [l[3:-7] for l in lines if l.startswith("Get") and l.endswith("Builder")]
-        values = [l.split(" ", 1)[1] for l in lines if l.startswith("set_")]
-        if len(kinds) != 1:
-            got[name] = (kinds, values)
+        name = line[3:-7]
+        j = i + 1
+        while j < len(lines) and not (lines[j].startswith("Get") and lines[j].endswith("Builder")):
+            j += 1
+        if j == len(lines):
+            got[name] = ([], [])
             continue
-        kind = kinds[0]
+        kind = lines[j][3:-7]
+        values = []
+        j += 1
+        while j < len(lines) and lines[j] != "FinishAttributes":
+            if lines[j].startswith("set_"):
+                values.append(lines[j].split(" ", 1)[1])
+            j += 1
         if kind == "srgbClr":
             value = (int(values[0], 16),)
         elif kind == "sysClr":

@@ -13,6 +13,10 @@ result is checked by xmllint against openxml/codegen/xsd/dml-main.xsd:
   dk1           the one fragment stands in place of the colour scheme's dk1
   lnStyleLst    the one fragment stands in place of the first line style
   fillStyleLst  the one fragment stands in place of the first fill style
+  spDef         the one fragment is the shape properties (spPr) of a
+                default shape definition
+  effectStyle   the fragments, in order, follow the effects of the first
+                effect style (in place of its 3-D scene and shape)
 
 Exit status 0 when the part validates, 1 when xmllint refuses it (its
 messages are printed), 2 on a usage or input error.
@@ -48,6 +52,25 @@ def place(theme, where, fragments):
         ET.SubElement(sp, q("lstStyle"))
         children = list(theme)
         theme.insert(children.index(elements) + 1, defaults)
+        return
+    if where == "spDef":
+        if len(fragments) != 1:
+            raise SystemExit("xsd_check: spDef takes one fragment")
+        elements = theme.find(q("themeElements"))
+        defaults = ET.Element(q("objectDefaults"))
+        sp = ET.SubElement(defaults, q("spDef"))
+        sp.append(fragments[0])
+        ET.SubElement(sp, q("bodyPr"))
+        ET.SubElement(sp, q("lstStyle"))
+        children = list(theme)
+        theme.insert(children.index(elements) + 1, defaults)
+        return
+    if where == "effectStyle":
+        style = theme.find(".//" + q("effectStyle"))
+        for child in list(style):
+            if child.tag not in (q("effectLst"), q("effectDag")):
+                style.remove(child)
+        style.extend(fragments)
         return
     if len(fragments) != 1:
         raise SystemExit("xsd_check: %s takes one fragment" % where)

@@ -7,6 +7,7 @@
 #include "openxml/spreadsheetml/echo/SmlEcho.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoSource.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/XmlBaseParser.h"
@@ -27,10 +28,22 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
     context.captureTypes.insert("CT_Extension");
     switch (kind)
     {
+    case SmlPartKind::Workbook:
+    {
+        std::unique_ptr<workbook_State> state(new workbook_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<iworkbook_Builder*>(EchoNew_workbook(context, root)));
+        return state.release();
+    }
     case SmlPartKind::SharedStrings:
     {
         std::unique_ptr<sst_State> state(new sst_State(nullptr, nullptr));
         state->SetBuilder(static_cast<isst_Builder*>(EchoNew_sst(context, root)));
+        return state.release();
+    }
+    case SmlPartKind::Styles:
+    {
+        std::unique_ptr<styleSheet_State> state(new styleSheet_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<istyleSheet_Builder*>(EchoNew_styleSheet(context, root)));
         return state.release();
     }
     }
@@ -39,21 +52,33 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
 
 } // namespace
 
-const char* SmlPartContentType(SmlPartKind kind)
+const char* const* SmlPartContentTypes(SmlPartKind kind)
 {
+    static const char* const kWorkbook[] = {
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+        "application/vnd.ms-excel.sheet.macroEnabled.main+xml",
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml",
+        "application/vnd.ms-excel.template.macroEnabled.main+xml", nullptr};
+    static const char* const kStyles[] = {"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml",
+                                          nullptr};
+    static const char* const kStrings[] = {
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml", nullptr};
     switch (kind)
     {
-    case SmlPartKind::SharedStrings:
-        return "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+    case SmlPartKind::Workbook: return kWorkbook;
+    case SmlPartKind::Styles: return kStyles;
+    case SmlPartKind::SharedStrings: return kStrings;
     }
-    return "";
+    return kStrings + 1;
 }
 
 const char* SmlPartOption(SmlPartKind kind)
 {
     switch (kind)
     {
+    case SmlPartKind::Workbook: return "workbook";
     case SmlPartKind::SharedStrings: return "sst";
+    case SmlPartKind::Styles: return "styles";
     }
     return "";
 }
@@ -83,11 +108,39 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
 {
     switch (kind)
     {
+    case SmlPartKind::Workbook:
+    {
+        workbook_Writer writer(EchoGenerator_workbook(root));
+        return WriteEchoDocument(writer);
+    }
     case SmlPartKind::SharedStrings:
     {
         sst_Writer writer(EchoGenerator_sst(root));
         return WriteEchoDocument(writer);
     }
+    case SmlPartKind::Styles:
+    {
+        styleSheet_Writer writer(EchoGenerator_styleSheet(root));
+        return WriteEchoDocument(writer);
+    }
+    }
+    throw CsException(1);
+}
+
+void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive& package,
+                            const ::ORX::zvstring& fullPath)
+{
+    switch (kind)
+    {
+    case SmlPartKind::Workbook:
+        package.WriteXmlFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root));
+        return;
+    case SmlPartKind::SharedStrings:
+        package.WriteXmlFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
+        return;
+    case SmlPartKind::Styles:
+        package.WriteXmlFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
+        return;
     }
     throw CsException(1);
 }

@@ -5,20 +5,25 @@
 #include <string>
 
 namespace ORX {
+class zvstring;
 namespace minizip { class ZipInputStream; }
-namespace OfficeOpenXML { class EchoContext; struct EchoTree; class XmlByteSource; }
+namespace OfficeOpenXML { class EchoContext; struct EchoTree; class MsXmlArchive; class XmlByteSource; }
 }
 
 namespace XlsX { namespace SML {
 
 enum class SmlPartKind
 {
+    Workbook,
+    Styles,
     SharedStrings,
 };
 
-// The content type by which a package's overrides name the part of a kind.
-const char* SmlPartContentType(SmlPartKind kind);
-// The kind's name as the host's --part option gives it ("sst").
+// The content types by which a package's overrides may name the part of a
+// kind, in the order they are tried (for the workbook: an ordinary one, a
+// macro-enabled one, the two kinds of template); the list ends with null.
+const char* const* SmlPartContentTypes(SmlPartKind kind);
+// The kind's name as the host's --part option gives it ("workbook", "styles", "sst").
 const char* SmlPartOption(SmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per
@@ -37,5 +42,9 @@ std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKin
 // The part written back from what reading stored under root: a whole
 // document in UTF-8, through the root writer of the kind.
 std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root);
+// The same written as the part file at fullPath of the package's working
+// copy (written beside, renamed into place, recorded as changed).
+void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
+                            ::ORX::OfficeOpenXML::MsXmlArchive& package, const ::ORX::zvstring& fullPath);
 
 } } // namespace XlsX::SML

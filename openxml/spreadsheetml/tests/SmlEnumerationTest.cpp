@@ -92,6 +92,8 @@ TEST(SmlEnumerations, TextsMatchWholeAndExactly)
         {ST_CellType::Table, L"inlineStr", 5},
         {ST_CalendarType::Table, L"saka", 13},
         {ST_PivotAreaType::Table, L"topEnd", 7},
+        {ST_TableStyleType::Table, L"firstHeaderCell", 9},
+        {ST_TableStyleType::Table, L"headerrow", -1},
     };
     for (const Case& c : cases)
     {

@@ -47,11 +47,15 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
         EchoContext context;
         EchoTree root;
         std::string written;
-        if (file.compare(0, 4, "sst-") == 0)
+        if (file.compare(0, 4, "sst-") == 0 || file.compare(0, 6, "styles") == 0 ||
+            file.compare(0, 8, "workbook") == 0)
         {
-            ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::SharedStrings, context,
-                                  root);
-            written = WriteSpreadsheetMLPart(SmlPartKind::SharedStrings, root);
+            // Whole parts, through their roots.
+            const SmlPartKind kind = file[0] == 'w'   ? SmlPartKind::Workbook
+                                     : file[1] == 's' ? SmlPartKind::SharedStrings
+                                                      : SmlPartKind::Styles;
+            ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), kind, context, root);
+            written = WriteSpreadsheetMLPart(kind, root);
         }
         else
         {

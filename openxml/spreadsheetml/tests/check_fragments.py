@@ -7,11 +7,11 @@ OUT must be canonically equal to IN, white space around elements aside (our
 writers begin each element on a new line, also inside captured content), and
 the text of every t and definedName element must be equal exactly; OUT must be well-formed
 for xmllint.
-Parts (sst) and the styles fragments (numFmts, fonts, colors, extLst, wrapped
-in a styleSheet) must validate against the copied sml.xsd, once xml:space,
+Parts (sst, styleSheet, workbook) and the styles fragments (wrapped in a styleSheet) must validate against the copied sml.xsd, once xml:space,
 which the schema does not give its t elements, is removed. For colours, fills,
 borders and cell formats the values openpyxl reads from IN and from OUT must
-be those that our recording builders journalled. Prints the first difference and exits 1; a
+be those that our recording builders journalled, also inside a whole
+styles part and its differential formats. Prints the first difference and exits 1; a
 missing tool skips (exit 77) unless CI=true.
 """
 import os
@@ -27,7 +27,8 @@ XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
 # Elements whose text is data, compared exactly: string items and formulas.
 TEXTS = {"{%s}t" % MAIN, "{%s}definedName" % MAIN}
 # Fragments that a styleSheet may hold, in its order.
-STYLE_CHILDREN = ["numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "colors", "extLst"]
+STYLE_CHILDREN = ["numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                  "tableStyles", "colors", "extLst"]
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import zvtools  # noqa: E402
 
@@ -63,7 +64,9 @@ def journal_tree(path):
                 stack[-1].children.append(node)
                 stack.append(node)
             elif op.startswith("set_") and op.endswith("_Attribute"):
-                stack[-1].attrs[op[4:-10]] = words[1]
+                # A text value is journalled in quotes.
+                value = line.rstrip("\n").split(" ", 1)[1]
+                stack[-1].attrs[op[4:-10]] = value[1:-1] if value.startswith('"') else value
             elif op == "FinishChildren":
                 stack.pop()
     return root
@@ -139,6 +142,11 @@ def check_xf(problems, what, element, node):
     for a in ("quotePrefix", "pivotButton", "applyNumberFormat", "applyFont", "applyFill", "applyBorder",
               "applyAlignment", "applyProtection"):
         same(problems, "%s %s" % (what, a), getattr(xf, a), node.attrs.get(a), "bool")
+    check_xf_parts(problems, what, xf, node)
+
+
+def check_xf_parts(problems, what, xf, node):
+    """The alignment and protection of a cell format or a differential format."""
     ours = node.child("alignment")
     if ours is not None:
         for a in ("horizontal", "vertical"):
@@ -153,17 +161,31 @@ def check_xf(problems, what, element, node):
             same(problems, "%s %s" % (what, a), getattr(xf.protection, a), ours.attrs.get(a), "bool")
 
 
-def openpyxl_problems(path, journal):
-    """What openpyxl reads from the fragment at path, against our journal."""
-    from openpyxl.styles.colors import Color
-    root = ET.parse(path).getroot()
+def check_dxf(problems, what, element, node):
+    from openpyxl.styles.differential import DifferentialStyle
+    dxf = DifferentialStyle.from_tree(element)
+    for name in ("font", "numFmt", "fill", "alignment", "border", "protection"):
+        if (getattr(dxf, name) is None) != (node.child(name) is None):
+            problems.append("%s: openpyxl and we differ on having %s" % (what, name))
+    ours = node.child("numFmt")
+    if ours is not None and dxf.numFmt is not None:
+        same(problems, what + " numFmtId", dxf.numFmt.numFmtId, ours.attrs.get("numFmtId"), "int")
+        same(problems, what + " formatCode", dxf.numFmt.formatCode, ours.attrs.get("formatCode"), "text")
+    for name, check in (("fill", check_fill), ("border", check_border)):
+        child = element.find("{%s}%s" % (MAIN, name))
+        if child is not None and node.child(name) is not None:
+            check(problems, "%s %s" % (what, name), child, node.child(name))
+    check_xf_parts(problems, what, dxf, node)
+
+
+LISTS = (("fills", check_fill, "fill"), ("borders", check_border, "border"), ("cellXfs", check_xf, "xf"),
+         ("cellStyleXfs", check_xf, "xf"), ("dxfs", check_dxf, "dxf"))
+
+
+def check_list(problems, root, tree):
+    """Each entry of a list that openpyxl reads, against ours."""
     local = root.tag.split("}")[-1]
-    tree = journal_tree(journal)
-    problems = []
-    if local == "color":
-        same_colour(problems, "color", Color.from_tree(root), tree)
-    for name, check, child in (("fills", check_fill, "fill"), ("borders", check_border, "border"),
-                               ("cellXfs", check_xf, "xf"), ("cellStyleXfs", check_xf, "xf")):
+    for name, check, child in LISTS:
         if local != name:
             continue
         elements = root.findall("{%s}%s" % (MAIN, child))
@@ -172,6 +194,63 @@ def openpyxl_problems(path, journal):
             problems.append("%d %s elements, we read %d" % (len(elements), child, len(nodes)))
         for i, (element, node) in enumerate(zip(elements, nodes)):
             check(problems, "%s %d" % (child, i), element, node)
+
+
+def check_workbook(problems, root, node):
+    """The workbook part as openpyxl's package model reads it."""
+    from openpyxl.packaging.workbook import WorkbookPackage
+    book = WorkbookPackage.from_tree(root)
+    sheets = node.child("sheets").all("sheet")
+    if len(book.sheets) != len(sheets):
+        problems.append("openpyxl reads %d sheets, we read %d" % (len(book.sheets), len(sheets)))
+    for i, (theirs, ours) in enumerate(zip(book.sheets, sheets)):
+        same(problems, "sheet %d name" % i, theirs.name, ours.attrs.get("name"), "text")
+        same(problems, "sheet %d sheetId" % i, theirs.sheetId, ours.attrs.get("sheetId"), "int")
+        same(problems, "sheet %d state" % i, theirs.state, ours.attrs.get("state"), "text")
+        same(problems, "sheet %d id" % i, theirs.id, ours.attrs.get("r_id"), "text")
+    views = node.child("bookViews").all("workbookView") if node.child("bookViews") else []
+    for i, (theirs, ours) in enumerate(zip(book.bookViews, views)):
+        for a in ("activeTab", "firstSheet", "windowWidth", "xWindow"):
+            same(problems, "view %d %s" % (i, a), getattr(theirs, a), ours.attrs.get(a), "int")
+        same(problems, "view %d visibility" % i, theirs.visibility, ours.attrs.get("visibility"), "text")
+    ours = node.child("workbookProtection")
+    if ours is not None:
+        for a in ("lockStructure", "lockWindows", "lockRevision"):
+            same(problems, a, getattr(book.workbookProtection, a), ours.attrs.get(a), "bool")
+        same(problems, "workbookPassword", book.workbookProtection.workbookPassword,
+             ours.attrs.get("workbookPassword"), "text")
+    ours = node.child("calcPr")
+    if ours is not None:
+        same(problems, "iterate", book.calcPr.iterate, ours.attrs.get("iterate"), "bool")
+        same(problems, "iterateCount", book.calcPr.iterateCount, ours.attrs.get("iterateCount"), "int")
+        same(problems, "calcMode", book.calcPr.calcMode, ours.attrs.get("calcMode"), "text")
+    ours = node.child("workbookPr")
+    if ours is not None:
+        same(problems, "date1904", book.workbookPr.date1904, ours.attrs.get("date1904"), "bool")
+        same(problems, "codeName", book.workbookPr.codeName, ours.attrs.get("codeName"), "text")
+
+
+def openpyxl_problems(path, journal):
+    """What openpyxl reads from the fragment or part at path, against our journal."""
+    from openpyxl.styles.colors import Color
+    root = ET.parse(path).getroot()
+    local = root.tag.split("}")[-1]
+    tree = journal_tree(journal)
+    problems = []
+    if local == "color":
+        same_colour(problems, "color", Color.from_tree(root), tree)
+    if local == "styleSheet":
+        # A part: its lists in document order, each with the node its getter opened.
+        sheet = tree.child("styleSheet")
+        for element in root:
+            name = element.tag.split("}")[-1]
+            nodes = [n for n in sheet.children if n.name == name]
+            if nodes:
+                check_list(problems, element, nodes[0])
+    elif local == "workbook":
+        check_workbook(problems, root, tree.child("workbook"))
+    else:
+        check_list(problems, root, tree)
     return problems
 
 
@@ -179,11 +258,11 @@ def schema_problem(path):
     """Validates the written part, or the fragment inside a styleSheet."""
     root = ET.parse(path).getroot()
     local = root.tag.split("}")[-1]
-    if local not in ["sst"] + STYLE_CHILDREN:
+    if local not in ["sst", "styleSheet", "workbook"] + STYLE_CHILDREN:
         return None
     for element in root.iter():
         element.attrib.pop(XML_SPACE, None)
-    if local != "sst":
+    if local not in ("sst", "styleSheet", "workbook"):
         sheet = ET.Element("{%s}styleSheet" % MAIN)
         sheet.append(root)
         root = sheet

@@ -93,3 +93,112 @@ TEST(DmlDump, BadInputGivesOneLine)
     EXPECT_EQ(2, notZip.status);
     EXPECT_EQ("zelvane: dml-dump: " + Source("data/shapes.fodp") + ": not a zip package\n", notZip.err);
 }
+
+TEST(DmlDump, SlideFillsLinesAndEffectsAgainstElementTree)
+{
+    const std::string package = Source("data/shapes.pptx");
+    const std::vector<std::string> all = {"dml-dump", package, "ppt/slides/slide1.xml"};
+    const HostResult dump = runHost(all);
+    ASSERT_EQ(0, dump.status) << dump.err;
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/dump.txt") << dump.out;
+    const HostResult check = runProgram(
+        ZV_PYTHON, {Source("fill_check.py"), "journal", package, "ppt/slides/slide1.xml", dir + "/dump.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(DmlDump, DeepAndLongFillsAndEffects)
+{
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    const std::string head = "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                             " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n";
+    std::string nested = head + "<a:effectDag>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a:cont>";
+    std::string stops = head + "<a:gradFill><a:gsLst>";
+    for (int i = 0; i < 1000000; ++i)
+        stops += "<a:gs/>";
+    stops += "</a:gsLst></a:gradFill></p:sld>";
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: the dump completes
+    } cases[] = {
+        {"cont.xml", nested, "cont.xml: malformed XML at line 2"},
+        {"rotate.xml", head + "<a:blipFill rotWithShape='2'/></p:sld>", "rotate.xml: malformed XML at line 2"},
+        {"align.xml", head + "<a:ln algn='middle'/></p:sld>", "align.xml: malformed XML at line 2"},
+        {"stops.xml", stops, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(dir + "/" + c.name) << c.xml;
+        const HostResult r = runHost({"dml-dump", dir + "/" + c.name});
+        if (c.error)
+        {
+            EXPECT_EQ(2, r.status) << c.name;
+            EXPECT_EQ("zelvane: dml-dump: " + dir + "/" + c.error + "\n", r.err);
+            continue;
+        }
+        EXPECT_EQ(0, r.status) << c.name << r.err;
+        std::size_t stopsSeen = 0;
+        for (std::size_t at = r.out.find("GetgsBuilder\n"); at != std::string::npos;
+             at = r.out.find("GetgsBuilder\n", at + 1))
+            ++stopsSeen;
+        EXPECT_EQ(1000000u, stopsSeen);
+    }
+}
+
+TEST(DmlDump, SlideTextAgainstElementTree)
+{
+    const std::string package = Source("data/text.pptx");
+    const HostResult dump = runHost({"dml-dump", package, "ppt/slides/slide1.xml"});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/dump.txt") << dump.out;
+    const HostResult check =
+        runProgram(ZV_PYTHON, {Source("text_check.py"), package, "ppt/slides/slide1.xml", dir + "/dump.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(DmlDump, BadThreeDAndText)
+{
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    const std::string head = "<p:sld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                             " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>\n";
+    std::string longText = head + "<p:txBody><a:p><a:r><a:t>";
+    for (int i = 0; i < 1000000; ++i)
+        longText += "&#x1D11E;1234567";
+    longText += "</a:t></a:r></a:p></p:txBody></p:sld>";
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: the dump completes
+    } cases[] = {
+        {"material.xml", head + "<a:sp3d prstMaterial='shiny'/></p:sld>", "material.xml: malformed XML at line 2"},
+        {"direction.xml", head + "<a:lightRig rig='flat' dir='north'/></p:sld>",
+         "direction.xml: malformed XML at line 2"},
+        {"scheme.xml", head + "<p:txBody><a:p><a:pPr><a:buAutoNum type='Arabic'/></a:pPr></a:p></p:txBody></p:sld>",
+         "scheme.xml: malformed XML at line 2"},
+        {"long.xml", longText, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(dir + "/" + c.name) << c.xml;
+        const HostResult r = runHost({"dml-dump", dir + "/" + c.name});
+        if (c.error)
+        {
+            EXPECT_EQ(2, r.status) << c.name;
+            EXPECT_EQ("zelvane: dml-dump: " + dir + "/" + c.error + "\n", r.err);
+            continue;
+        }
+        EXPECT_EQ(0, r.status) << c.name << r.err;
+        // One leaf call with the whole text: a million pieces of 16 escaped units.
+        const std::size_t at = r.out.find("Set_t_Leaf \"");
+        ASSERT_NE(std::string::npos, at);
+        EXPECT_EQ(std::string::npos, r.out.find("Set_t_Leaf", at + 1));
+        const std::size_t end = r.out.find('\n', at);
+        EXPECT_EQ(std::string("Set_t_Leaf \"").size() + 19 * 1000000u + 1, end - at);
+    }
+}

@@ -1,6 +1,7 @@
-// zelvane xlsx-parts: the shared-strings part as the recording builders
-// receive it, written back into a copy of the package that openpyxl and
-// LibreOffice read as the original, and one error line for bad input.
+// zelvane xlsx-parts: the workbook, styles and shared-strings parts as the
+// recording builders receive them, written back into a copy of the package that
+// openpyxl and LibreOffice read as the original, and one error line for bad
+// input.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -17,11 +18,14 @@ namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
 const std::string kRich = kData + "sst-rich.xlsx";
+const std::string kStyles = kData + "styles-rich.xlsx";
+const std::string kBook = kData + "book.xlsx";
 
 // The journal compared across a rewrite: without the white space our writers
-// put between elements (it reaches the builders around it as Contents), and
-// with the entries of each run's properties in one order, since the writers
-// write them in a fixed order whatever the order read.
+// put between elements (it reaches the builders around it as Contents), with
+// the entries of each font and run's properties in one order, since the
+// writers write them in a fixed order whatever the order read, and without
+// elements that hold nothing (an empty border side), which are not written.
 std::string Normalised(const std::string& journal)
 {
     std::istringstream in(journal);
@@ -33,7 +37,7 @@ std::string Normalised(const std::string& journal)
     // One element from lines[i], a getter line, to its FinishChildren; entries
     // of an rPr are sorted.
     std::function<std::string(std::size_t&)> element = [&](std::size_t& i) {
-        const bool sorted = lines[i] == "GetrPrBuilder";
+        const bool sorted = lines[i] == "GetrPrBuilder" || lines[i] == "GetfontBuilder";
         std::string head = lines[i++] + "\n";
         std::vector<std::string> entries;
         while (i < lines.size() && lines[i] != "FinishChildren")
@@ -45,6 +49,8 @@ std::string Normalised(const std::string& journal)
                 entries.push_back(lines[i++] + "\n");
         }
         ++i;
+        if (entries.size() == 2 && entries[0] == "InitializeElement\n" && entries[1] == "FinishAttributes\n")
+            return std::string();
         if (sorted)
             std::sort(entries.begin(), entries.end());
         for (const std::string& e : entries)
@@ -69,18 +75,32 @@ void MakePackage(const std::string& path, const std::string& members)
     ASSERT_EQ(0, r.status) << r.err;
 }
 
-std::string Types(const std::string& sstPart)
+std::string Types(const std::string& part, const char* kind = "sharedStrings")
 {
     return "('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-           "<Override PartName=\"" + sstPart + "\" ContentType=\"application/vnd.openxmlformats-officedocument."
-           "spreadsheetml.sharedStrings+xml\"/></Types>')";
+           "<Override PartName=\"" + part + "\" ContentType=\"application/vnd.openxmlformats-officedocument."
+           "spreadsheetml." + kind + "+xml\"/></Types>')";
+}
+
+// Members of IN and OUT: the same names, and the same bytes except in the parts named.
+void SameOtherMembers(const std::string& in, const std::string& out, const std::string& rewritten)
+{
+    HostResult members = runProgram(ZV_PYTHON, {"-c",
+        "import sys, zipfile\n"
+        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+        "assert b.testzip() is None\n"
+        "assert a.namelist() == b.namelist(), (a.namelist(), b.namelist())\n"
+        "other = [n for n in a.namelist() if n not in sys.argv[3].split() and a.read(n) != b.read(n)]\n"
+        "assert not other, other\n",
+        in, out, rewritten});
+    EXPECT_EQ(0, members.status) << members.err;
 }
 
 } // namespace
 
 TEST(XlsxParts, PrintsTheSharedStringsAsRead)
 {
-    HostResult r = runHost({"xlsx-parts", kRich});
+    HostResult r = runHost({"xlsx-parts", kRich, "--part", "sst"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ(0u, r.out.find("part /xl/sharedStrings.xml\nGetsstBuilder\nInitializeElement\nset_count_Attribute 6\n"))
         << r.out;
@@ -89,8 +109,36 @@ TEST(XlsxParts, PrintsTheSharedStringsAsRead)
         EXPECT_NE(std::string::npos, r.out.find(std::string(line) + "\n")) << line;
     EXPECT_EQ("", r.err);
 
-    HostResult same = runHost({"xlsx-parts", kRich, "--part", "sst"});
-    EXPECT_EQ(r.out, same.out);
+    // Without --part: the workbook, the styles part, then the shared strings.
+    HostResult all = runHost({"xlsx-parts", kRich});
+    HostResult book = runHost({"xlsx-parts", kRich, "--part", "workbook"});
+    HostResult styles = runHost({"xlsx-parts", kRich, "--part", "styles"});
+    EXPECT_EQ(0u, book.out.find("part /xl/workbook.xml\nGetworkbookBuilder\n")) << book.out;
+    EXPECT_EQ(0u, styles.out.find("part /xl/styles.xml\nGetstyleSheetBuilder\n")) << styles.out;
+    EXPECT_EQ(book.out + styles.out + r.out, all.out);
+}
+
+TEST(XlsxParts, RewriteKeepsEveryStyle)
+{
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string out = dir + "/out.xlsx";
+    HostResult r = runHost({"xlsx-parts", kStyles, "--rewrite", out});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line : {"GetcellStyleBuilder\nInitializeElement\nset_name_Attribute \"Highlight\"\n",
+                             "GetdxfsBuilder\nInitializeElement\nset_count_Attribute 1\n",
+                             "set_textRotation_Attribute 45\n", "set_indent_Attribute 2\n",
+                             "set_style_Attribute mediumDashDotDot\n", "set_hidden_Attribute 1\n",
+                             "set_formatCode_Attribute \"#,##0.00\\\" kr\\\"\"\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+    HostResult back = runHost({"xlsx-parts", out});
+    ASSERT_EQ(0, back.status) << back.err;
+    EXPECT_EQ(Normalised(r.out), Normalised(back.out));
+    SameOtherMembers(kStyles, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+
+    HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_styles.py", kStyles, out});
+    if (check.status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << check.out;
+    EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST(XlsxParts, RewriteKeepsEveryString)
@@ -105,20 +153,51 @@ TEST(XlsxParts, RewriteKeepsEveryString)
     EXPECT_EQ(in.out, r.out);
     EXPECT_EQ(Normalised(in.out), Normalised(back.out));
 
-    HostResult members = runProgram(ZV_PYTHON, {"-c",
-        "import sys, zipfile\n"
-        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-        "assert b.testzip() is None\n"
-        "assert a.namelist() == b.namelist(), (a.namelist(), b.namelist())\n"
-        "other = [n for n in a.namelist() if n != 'xl/sharedStrings.xml' and a.read(n) != b.read(n)]\n"
-        "assert not other, other\n",
-        kRich, out});
-    EXPECT_EQ(0, members.status) << members.err;
+    SameOtherMembers(kRich, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_strings.py", kRich, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
     EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, RewriteKeepsTheWorkbook)
+{
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string out = dir + "/out.xlsx";
+    HostResult r = runHost({"xlsx-parts", kBook, "--rewrite", out});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* line : {"set_name_Attribute \"Hidden\"\nset_sheetId_Attribute 3\nset_state_Attribute hidden\n"
+                             "set_r_id_Attribute \"rId4\"\n",
+                             "set_localSheetId_Attribute 1\n", "set_iterateCount_Attribute 50\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+    HostResult back = runHost({"xlsx-parts", out});
+    ASSERT_EQ(0, back.status) << back.err;
+    EXPECT_EQ(Normalised(r.out), Normalised(back.out));
+    SameOtherMembers(kBook, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+
+    HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_book.py", kBook, out});
+    if (check.status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << check.out;
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, TheWorkbookOfEachKind)
+{
+    // The first of the four workbook content types that the package has.
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    const std::string path = dir + "/kinds.xlsx";
+    const std::string types = "('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/"
+                              "2006/content-types\"><Override PartName=\"/t.xml\" ContentType=\"application/"
+                              "vnd.ms-excel.template.macroEnabled.main+xml\"/><Override PartName=\"/m.xml\" "
+                              "ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\"/></Types>')";
+    MakePackage(path, "[" + types + ", ('t.xml', '<workbook><sheets/></workbook>'), "
+                                    "('m.xml', '<workbook><fileVersion appName=\"m\"/></workbook>')]");
+    HostResult r = runHost({"xlsx-parts", path, "--part", "workbook"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("part /m.xml\nGetworkbookBuilder\nInitializeElement\nFinishAttributes\nGetfileVersionBuilder\n"
+              "InitializeElement\nset_appName_Attribute \"m\"\nFinishAttributes\nFinishChildren\nFinishChildren\n",
+              r.out);
 }
 
 TEST(XlsxParts, NoPartAndBadInput)
@@ -129,7 +208,7 @@ TEST(XlsxParts, NoPartAndBadInput)
                       "content-types\"/>')]");
     HostResult r = runHost({"xlsx-parts", none});
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("part none\n", r.out);
+    EXPECT_EQ("part none\npart none\npart none\n", r.out);
 
     struct Case { const char* what; std::string members; const char* message; } cases[] = {
         {"truncated XML", "[" + Types("/xl/sharedStrings.xml") + ", ('xl/sharedStrings.xml', '<sst><si><t>cut')]",
@@ -151,6 +230,30 @@ TEST(XlsxParts, NoPartAndBadInput)
          "part /../../etc/passwd: cannot be read (1)"},
         {"a part the package does not have", "[" + Types("/xl/missing.xml") + "]",
          "part /xl/missing.xml: cannot be read (1)"},
+        {"a table-style type 'headerrow'",
+         "[" + Types("/xl/styles.xml", "styles") +
+             ", ('xl/styles.xml', '<styleSheet><tableStyles><tableStyle name=\"t\"><tableStyleElement "
+             "type=\"headerrow\"/></tableStyle></tableStyles></styleSheet>')]",
+         "part /xl/styles.xml: cannot be read (1)"},
+        {"a cell style hidden='maybe'",
+         "[" + Types("/xl/styles.xml", "styles") +
+             ", ('xl/styles.xml', '<styleSheet><cellStyles><cellStyle xfId=\"0\" hidden=\"maybe\"/></cellStyles>"
+             "</styleSheet>')]",
+         "part /xl/styles.xml: cannot be read (1)"},
+        {"a workbook with a truncated tag",
+         "[" + Types("/xl/workbook.xml", "sheet.main") + ", ('xl/workbook.xml', '<workbook><sheets><sheet name')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
+        {"a sheet state 'Hidden'",
+         "[" + Types("/xl/workbook.xml", "sheet.main") +
+             ", ('xl/workbook.xml', '<workbook><sheets><sheet name=\"a\" state=\"Hidden\"/></sheets></workbook>')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
+        {"structure protection 'yes'",
+         "[" + Types("/xl/workbook.xml", "sheet.main") +
+             ", ('xl/workbook.xml', '<workbook><workbookProtection lockStructure=\"yes\"/></workbook>')]",
+         "part /xl/workbook.xml: cannot be read (1)"},
+        {"a truncated styles part",
+         "[" + Types("/xl/styles.xml", "styles") + ", ('xl/styles.xml', '<styleSheet><dxfs><dxf><font')]",
+         "part /xl/styles.xml: cannot be read (1)"},
     };
     for (const Case& c : cases)
     {

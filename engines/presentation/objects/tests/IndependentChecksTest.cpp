@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,24 +35,6 @@ namespace {
 
 const std::string kDir = "engines/presentation/objects/tests/";
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/" + kDir + "data/";
-
-std::vector<std::vector<std::string>> linesOf(const std::string& text, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        std::string word;
-        while (words >> word)
-            w.push_back(word);
-        if (!w.empty() && w[0] == kind)
-            out.push_back(w);
-    }
-    return out;
-}
 
 // 1/100 mm in master units (1/576 inch).
 double masterUnits(const std::string& hundredthsOfMm)
@@ -84,7 +65,7 @@ TEST(IndependentChecks, ShapeGeometryAndAppearanceAgreeWithLibreOffice)
     ZV_REQUIRE_TOOL("python3-uno");
     const PythonOutput theirs = lo("shapes", "geometry.ppt");
     ASSERT_EQ(0, theirs.status);
-    const auto seen = linesOf(theirs.out, "shape");
+    const auto seen = outputLines(theirs.out, "shape");
     std::vector<ReadShape> shapes = readSlideShapes(kData + "geometry.ppt");
     // The slide's top group has no client anchor; every shape has one.
     shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [](const ReadShape& s) { return !s.hasAnchor; }),
@@ -217,8 +198,8 @@ TEST(IndependentChecks, CommentsAndTableCellsAgreeWithLibreOffice)
             open.reset(new Comment(*new PptCommentContainer));
         }
     }
-    const auto positions = linesOf(theirs.out, "comment");
-    const auto texts = linesOf(theirs.out, "text");
+    const auto positions = outputLines(theirs.out, "comment");
+    const auto texts = outputLines(theirs.out, "text");
     ASSERT_EQ(2u, comments.size()) << ours.out;
     ASSERT_EQ(comments.size(), positions.size()) << theirs.out;
     ASSERT_EQ(comments.size(), texts.size()) << theirs.out;
@@ -245,8 +226,8 @@ TEST(IndependentChecks, CommentsAndTableCellsAgreeWithLibreOffice)
     const PythonOutput theirTables = lo("tables", "objects.ppt");
     ASSERT_EQ(0, ourTables.status);
     ASSERT_EQ(0, theirTables.status);
-    const auto tables = linesOf(ourTables.out, "table");
-    const auto theirCounts = linesOf(theirTables.out, "table");
+    const auto tables = outputLines(ourTables.out, "table");
+    const auto theirCounts = outputLines(theirTables.out, "table");
     ASSERT_EQ(1u, tables.size()) << ourTables.out;
     ASSERT_EQ(1u, theirCounts.size()) << theirTables.out;
     Table table(*new PptContainer(0xF003));

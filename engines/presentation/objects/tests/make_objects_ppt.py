@@ -14,13 +14,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupp
 import zvtools  # noqa: E402
 
 DATA = os.path.join(HERE, "data")
-NO_THUMBNAIL = """<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" \
-xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Save/Document"><prop oor:name="GenerateThumbnail" oor:op="fuse">\
-<value>false</value></prop></item>
-</oor:items>
-"""
 
 for name in sys.argv[1:] or ["geometry", "objects"]:
-    zvtools.convert(os.path.join(DATA, name + ".fodp"), "ppt", DATA, registry=NO_THUMBNAIL)
+    zvtools.convert(os.path.join(DATA, name + ".fodp"), "ppt", DATA, registry=zvtools.NO_THUMBNAIL)

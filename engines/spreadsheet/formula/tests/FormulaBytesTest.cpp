@@ -162,13 +162,13 @@ TEST(FormulaByteCodeParser, EveryTokenKindReadsWritesAndSizesItself)
         const Outcome out = reEmit(tokens, extra, registry);
         ASSERT_EQ(0, out.code);
         EXPECT_EQ(std::vector<std::string>{c.name}, out.names);
-        EXPECT_EQ(toHex(c.writtenTokens ? hex(c.writtenTokens) : tokens), toHex(out.written.tokens));
-        EXPECT_EQ(toHex(extra), toHex(out.written.extra));
+        EXPECT_EQ(toHex(c.writtenTokens ? hex(c.writtenTokens) : tokens), toHex(out.written.TokenBytes()));
+        EXPECT_EQ(toHex(extra), toHex(out.written.ExtraBytes()));
 
         SizeVisitor sizes;
         Formula(tokens, extra).Accept(sizes, registry);
-        EXPECT_EQ(out.written.tokens.size(), static_cast<size_t>(sizes.tokenBytes));
-        EXPECT_EQ(out.written.extra.size(), static_cast<size_t>(sizes.extraBytes));
+        EXPECT_EQ(out.written.TokenBytes().size(), static_cast<size_t>(sizes.tokenBytes));
+        EXPECT_EQ(out.written.ExtraBytes().size(), static_cast<size_t>(sizes.extraBytes));
 
         // Cut short anywhere, the token's data runs past the end.
         for (size_t n = 1; n < tokens.size(); ++n)
@@ -183,7 +183,7 @@ TEST(FormulaByteCodeParser, EveryTokenKindReadsWritesAndSizesItself)
     {
         const Outcome out = reEmit(Bytes{type}, Bytes(), registry);
         EXPECT_EQ(std::vector<std::string>{operators[type - 3]}, out.names);
-        EXPECT_EQ(Bytes{type}, out.written.tokens);
+        EXPECT_EQ(Bytes{type}, out.written.TokenBytes());
     }
 }
 
@@ -214,7 +214,7 @@ TEST(FormulaByteCodeParser, WalksTheStreamInOrder)
     // An attribute of another kind is skipped whole, unvisited.
     out = reEmit(hex("19 03 AA BB 1E 03 00"), Bytes(), registry);
     EXPECT_EQ(std::vector<std::string>{"tInt"}, out.names);
-    EXPECT_EQ(hex("1E 03 00"), out.written.tokens);
+    EXPECT_EQ(hex("1E 03 00"), out.written.TokenBytes());
 
     // Two arrays take their constants one after the other; the tokens after
     // a tMem token are parsed like any others.
@@ -222,7 +222,7 @@ TEST(FormulaByteCodeParser, WalksTheStreamInOrder)
                             "01 00 00 02 01 00 00 61 02 02 00 01 61 00 62 00");
     out = reEmit(hex("29 10 00 40 00 00 00 00 00 00 00 60 00 00 00 00 00 00 00 03"), extra, registry);
     EXPECT_EQ((std::vector<std::string>{"tMemFunc", "tArray", "tArray", "tAdd"}), out.names);
-    EXPECT_EQ(toHex(extra), toHex(out.written.extra));
+    EXPECT_EQ(toHex(extra), toHex(out.written.ExtraBytes()));
 
     // Which type bytes are tokens.
     auto unknown = [](int b) {
@@ -320,7 +320,7 @@ TEST(FormulaTokens, ArrayConstantsKeepTheirBytes)
     // 1 x 1 "ab" as the engine writes it.
     const Bytes ab = hex("00 00 00 02 02 00 01 61 00 62 00");
     Outcome out = reEmit(arrayToken, ab, registry);
-    EXPECT_EQ(ab, out.written.extra);
+    EXPECT_EQ(ab, out.written.ExtraBytes());
 
     // 256 columns and 65,536 rows widen the counts; the next constant is still
     // read from the right place.
@@ -340,7 +340,7 @@ TEST(FormulaTokens, ArrayConstantsKeepTheirBytes)
         EXPECT_EQ(wide ? 256u : 1u, shapes.shapes[0].first);
         EXPECT_EQ(wide ? 1u : 65536u, shapes.shapes[0].second);
         EXPECT_EQ(1u, shapes.shapes[1].first);
-        EXPECT_EQ(extra, reEmit(tokens, extra, registry).written.extra);
+        EXPECT_EQ(extra, reEmit(tokens, extra, registry).written.ExtraBytes());
     }
 }
 
@@ -444,8 +444,8 @@ TEST(FormulaByteCodeParser, LibreOfficeFormulasRoundTrip)
         for (const std::string& n : report.tokenNames)
             names += (names.empty() ? "" : ",") + n;
         EXPECT_EQ(fields[2], names);
-        EXPECT_EQ(fields[3], toHex(report.written.tokens));
-        EXPECT_EQ(fields[4], toHex(report.written.extra));
+        EXPECT_EQ(fields[3], toHex(report.written.TokenBytes()));
+        EXPECT_EQ(fields[4], toHex(report.written.ExtraBytes()));
     }
     EXPECT_EQ((std::set<std::string>{"ARRAY", "FORMULA", "SHRFMLA"}), kinds);
 

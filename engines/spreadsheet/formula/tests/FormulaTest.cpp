@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -64,7 +65,45 @@ TEST(Formula, BytesInAndOut)
     EXPECT_EQ(12u, f.TokenByteLen());
     f.Initialize(bytes.data(), 3, 3);
     EXPECT_EQ(3u, f.TotalByteStreamLen());
-    EXPECT_TRUE(f.extra.empty());
+    EXPECT_TRUE(f.ExtraBytes().empty());
+}
+
+// Short formulas keep their bytes inside the object, longer ones in a block
+// of their own: every size around the edge reads back, copies and assigns
+// (from a formula of the other kind and from a part of itself) the same.
+TEST(Formula, BytesAroundTheInlineSizeCopyAndAssign)
+{
+    const std::vector<std::pair<size_t, size_t>> sizes = {{0, 0}, {1, 0}, {9, 0}, {16, 0}, {15, 1},
+                                                          {17, 0}, {12, 5}, {3, 40}, {200, 0}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.first) + "+" + std::to_string(size.second));
+        Bytes tokens(size.first), extra(size.second);
+        for (size_t i = 0; i < tokens.size(); ++i)
+            tokens[i] = static_cast<unsigned char>(i * 7 + 1);
+        for (size_t i = 0; i < extra.size(); ++i)
+            extra[i] = static_cast<unsigned char>(0xF0 - i);
+        const Formula f(tokens, extra);
+        EXPECT_EQ(tokens, f.TokenBytes());
+        EXPECT_EQ(extra, f.ExtraBytes());
+        EXPECT_EQ(size.first + size.second, f.TotalByteStreamLen());
+        Formula copy(f);
+        EXPECT_TRUE(copy == f);
+        for (const auto& other : sizes)
+        {
+            Formula target(Bytes(other.first, 0x11), Bytes(other.second, 0x22));
+            target = f;
+            EXPECT_TRUE(target == f) << other.first << "+" << other.second;
+            const Formula& self = target;
+            target = self;
+            EXPECT_TRUE(target == f);
+        }
+        // The tokens of a formula set as its own bytes again.
+        copy.SetBytes(copy.ExtraBytes(), copy.TokenBytes());
+        EXPECT_EQ(extra, copy.TokenBytes());
+        EXPECT_EQ(tokens, copy.ExtraBytes());
+        EXPECT_EQ(tokens.empty() && extra.empty(), copy == f);
+    }
 }
 
 TEST(FunctionInfo, RecordsByEngineNumberAndExcelCode)

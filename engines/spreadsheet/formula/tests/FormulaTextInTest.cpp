@@ -192,8 +192,8 @@ TEST(FormulaEmitter, BytesOfTypedText)
     {
         Formula f;
         f.InitializeFromText(zvformula::text(c.text), book.sheet(0));
-        EXPECT_EQ(c.bytes, hexOf(f.tokens)) << c.text;
-        EXPECT_TRUE(f.extra.empty());
+        EXPECT_EQ(c.bytes, hexOf(f.TokenBytes())) << c.text;
+        EXPECT_TRUE(f.ExtraBytes().empty());
     }
 
     // A UTF-16 string keeps two bytes a character.
@@ -202,7 +202,7 @@ TEST(FormulaEmitter, BytesOfTypedText)
     text.append(static_cast<unsigned short>(0x416));
     text.append(static_cast<unsigned short>('"'));
     wide.InitializeFromText(text, book.sheet(0));
-    EXPECT_EQ("17 02 01 61 00 16 04", hexOf(wide.tokens));
+    EXPECT_EQ("17 02 01 61 00 16 04", hexOf(wide.TokenBytes()));
 
     // Refused: bad counts, syntax, literals that do not fit, text too long.
     Formula kept;
@@ -213,7 +213,7 @@ TEST(FormulaEmitter, BytesOfTypedText)
     {
         EXPECT_EQ(22538, codeOf([&] { kept.InitializeFromText(zvformula::text(bad), book.sheet(0)); }))
             << bad.substr(0, 20);
-        EXPECT_EQ("1E 01 00", hexOf(kept.tokens));
+        EXPECT_EQ("1E 01 00", hexOf(kept.TokenBytes()));
     }
     // Typed text evaluates through the same bytes.
     Formula sum;
@@ -310,8 +310,8 @@ TEST(FormulaGrammar, CommaDecimalLocale)
     two.InitializeFromText(zvformula::text("=SUM(1;2)"), book.sheet(0));
     one.InitializeFromText(zvformula::text("=SUM(1,2)"), book.sheet(0));
     SetSeparatorOverride(0, 0);
-    EXPECT_EQ("1E 01 00 1E 02 00 42 02 04 00", hexOf(two.tokens));
-    EXPECT_EQ("1F 33 33 33 33 33 33 F3 3F 42 01 04 00", hexOf(one.tokens));
+    EXPECT_EQ("1E 01 00 1E 02 00 42 02 04 00", hexOf(two.TokenBytes()));
+    EXPECT_EQ("1F 33 33 33 33 33 33 F3 3F 42 01 04 00", hexOf(one.TokenBytes()));
 }
 
 // Check: xlrd decompiles the bytes written for typed formulas, over the
@@ -354,7 +354,7 @@ TEST(FormulaEmitter, XlrdReadsTheBytesBack)
     {
         Formula f;
         f.InitializeFromText(zvformula::text(t), book.sheet(0));
-        std::string hex = hexOf(f.tokens);
+        std::string hex = hexOf(f.TokenBytes());
         hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
         lines.push_back(hex);
     }

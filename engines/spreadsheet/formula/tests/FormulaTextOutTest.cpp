@@ -81,7 +81,7 @@ TEST(FormulaText, TypedFormulasReadBack)
             continue;
         Formula back;
         back.InitializeFromText(zvformula::text(shown), book.sheet(0));
-        EXPECT_EQ(f.tokens, back.tokens) << c.typed;
+        EXPECT_EQ(f.TokenBytes(), back.TokenBytes()) << c.typed;
     }
 }
 

@@ -70,7 +70,7 @@ Bytes moved(const Bytes& tokens, TCellRef from, TCellRef to, const Bytes& extra 
     FunctionRegistry registry;
     const Formula formula(tokens, extra);
     std::unique_ptr<Formula> result(formula.RewriteFormulaForCell(from, to, registry));
-    return result->tokens;
+    return result->TokenBytes();
 }
 
 const Bytes kAdd = {0x03};
@@ -164,8 +164,8 @@ TEST(MoveFormulaCheck, LibreOfficeJumpsLandOnTokensAfterReferencesLeaveTheSheet)
         // Far up and left: references of the first rows and columns leave
         // the sheet.
         std::unique_ptr<Formula> result(formula.RewriteFormulaForCell(TCellRef(5, 5), TCellRef(4, 4), registry));
-        EXPECT_NE(formula.tokens, result->tokens) << line;
-        movedStreams.push_back(hexOf(result->tokens));
+        EXPECT_NE(formula.TokenBytes(), result->TokenBytes()) << line;
+        movedStreams.push_back(hexOf(result->TokenBytes()));
     }
     ASSERT_GE(movedStreams.size(), 2u);
     const std::vector<std::string> answers =

@@ -154,16 +154,16 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     {
         Formula f;
         EXPECT_EQ(22538, codeOf([&] { f.InitializeFromText(zvformula::text(bad), book.sheet(0)); })) << bad;
-        EXPECT_TRUE(f.tokens.empty()) << bad;
+        EXPECT_TRUE(f.TokenBytes().empty()) << bad;
     }
     TCellRef at(0, 0);
     Formula sqrt;
     sqrt.InitializeFromText(zvformula::text("=SQRT(16)"), book.sheet(0));
     // A fixed count: tFunc with the 16-bit code.
-    ASSERT_EQ(3u + 3u, sqrt.tokens.size());
-    EXPECT_EQ(0x41, sqrt.tokens[3]);
-    EXPECT_EQ(20, sqrt.tokens[4]);
-    EXPECT_EQ(0, sqrt.tokens[5]);
+    ASSERT_EQ(3u + 3u, sqrt.TokenBytes().size());
+    EXPECT_EQ(0x41, sqrt.TokenBytes()[3]);
+    EXPECT_EQ(20, sqrt.TokenBytes()[4]);
+    EXPECT_EQ(0, sqrt.TokenBytes()[5]);
     TCellData value;
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);

@@ -125,7 +125,7 @@ TEST(BuiltInCalls, FunctionTokensAgreeWithLibreOffice)
     {
         Formula f;
         f.InitializeFromText(zvformula::text(c.text), book.sheet(0));
-        engineHex.push_back(hexOf(f.tokens));
+        engineHex.push_back(hexOf(f.TokenBytes()));
     }
     const std::vector<std::string> engine =
         zvsheet::runPythonOnLines("engines/spreadsheet/functions/tests/last_function_of_bytes.py", engineHex);

@@ -133,3 +133,58 @@ TEST(LookupIndex, AWrittenCellDropsTheIndexOfItsLine)
     EXPECT_EQ("6", t.eval(below).text);
     t.workbook.SetLookupIndexes(nullptr);
 }
+
+// Aggregates over large blocks: a call made again during a recalculation
+// takes the kept result, which equals the walk's; a written cell drops the
+// results over the blocks that hold it, and nothing else.
+TEST(BlockResults, KeptAggregatesAnswerAsTheWalkUntilACellOfTheBlockChanges)
+{
+    zvfunctions::Sheet t;
+    for (int r = 0; r < kRows; ++r)
+    {
+        t.number(r * 50, 0, r * 1.25 - 7);
+        if (r % 5 == 0)
+            t.string(r * 50 + 1, 0, "text");
+        t.boolean(r, 1, r % 2 == 0);
+    }
+    t.error(3000, 2, TCellData::EDivZero);
+    t.number(10, 2, 4);
+    const std::vector<std::string> formulas = {
+        "=SUM(A:A)",     "=COUNT(A:A)",      "=AVERAGE(A:A)", "=MAX(A:A)", "=MIN(A1:A2000)", "=COUNTA(A:B)",
+        "=SUM(C:C)",     "=STDEV(A:A)",      "=AND(B:B)",     "=SUM(Sheet1!A1:B3000)",
+        "=SUM(A1:A50)", // too small to keep
+    };
+    std::vector<std::string> walked;
+    for (const std::string& f : formulas)
+        walked.push_back(t.eval(f).text);
+    EXPECT_EQ("#DIV/0!", walked[6]);
+
+    LookupIndexCache caches;
+    BlockResultCache& results = caches.Results();
+    t.workbook.SetLookupIndexes(&caches);
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i < formulas.size(); ++i)
+            EXPECT_EQ(walked[i], t.eval(formulas[i]).text) << formulas[i] << " pass " << pass;
+    EXPECT_EQ(formulas.size() - 1, results.Kept());
+
+    // Outside every block: all stay.
+    t.number(5, 3, 1);
+    caches.CellChanged(&t.sheet(0), 5, 3);
+    EXPECT_EQ(formulas.size() - 1, results.Kept());
+
+    // Inside column A: every result over it goes, and the calls read the new
+    // value (kept again on the second call).
+    t.number(100, 0, 1000);
+    caches.CellChanged(&t.sheet(0), 100, 0);
+    EXPECT_EQ(2u, results.Kept()); // SUM(C:C), AND(B:B)
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < formulas.size(); ++i)
+        {
+            t.workbook.SetLookupIndexes(nullptr);
+            const std::string fresh = t.eval(formulas[i]).text;
+            t.workbook.SetLookupIndexes(&caches);
+            EXPECT_EQ(fresh, t.eval(formulas[i]).text) << formulas[i] << " pass " << pass;
+        }
+    EXPECT_EQ("1000", t.eval("=MAX(A:A)").text);
+    t.workbook.SetLookupIndexes(nullptr);
+}

@@ -137,6 +137,26 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
     }
 }
 
+// A wide sheet filled a column at a time (as a model built column by column
+// is) fills four fifths of its arrays or more: a full array passes a cell to
+// a neighbour with room before it splits in halves.
+TEST(CellStore, ColumnsAddedOneByOneFillTheirArrays)
+{
+    CellStore store;
+    for (int col = 0; col < 200; ++col)
+        for (int row = 0; row < 300; ++row)
+            store.insert_or_assign(cellAt(TCell::MakeKey(row, col), col));
+    ASSERT_EQ(60000u, store.size());
+    EXPECT_LE(store.ChunkCount() * 128 * 4, store.size() * 5);
+    int expected = 0;
+    for (const auto& e : store)
+    {
+        ASSERT_EQ(TCell::MakeKey(expected / 200, expected % 200), e.first);
+        ASSERT_EQ(expected % 200, e.second.formatIndex);
+        ++expected;
+    }
+}
+
 // Replacing a stored cell keeps iterators and record pointers on it.
 TEST(CellStore, ReplacingKeepsIterators)
 {

@@ -331,7 +331,7 @@ TEST(CellValues, TypedFormulasAreStoredAsTokenBytes)
     ASSERT_GE(typed.formulaIndex, 0);
     EXPECT_TRUE(typed.value.IsEmpty());
     EXPECT_EQ((std::vector<unsigned char>{0x1E, 0x01, 0x00, 0x1E, 0x02, 0x00, 0x03}),
-              wb.FormulaTable().GetL(typed.formulaIndex)->tokens);
+              wb.FormulaTable().GetL(typed.formulaIndex)->TokenBytes());
     type(f.dom, 1, 0, "=SUM(A1:A3)");
     EXPECT_GE(cellAt(f.sheet(), 1, 0).formulaIndex, 0);
     // TODAY() in a General cell gives it the short date format.
@@ -532,7 +532,7 @@ TEST(CellValues, PastedFormulaBytesMoveTheirRelativeReferences)
     EXPECT_TRUE(pasted.value.IsEmpty());
     // Three rows down and two columns right: =C4+$B$2.
     const std::vector<unsigned char> expected = {0x24, 0x03, 0x00, 0x02, 0xC0, 0x24, 0x01, 0x00, 0x01, 0x00, 0x03};
-    EXPECT_EQ(expected, wb.FormulaTable().GetL(pasted.formulaIndex)->tokens);
+    EXPECT_EQ(expected, wb.FormulaTable().GetL(pasted.formulaIndex)->TokenBytes());
     f.dom.Undo();
     EXPECT_TRUE(before == cellAt(sheet, 4, 3));
 
@@ -542,7 +542,7 @@ TEST(CellValues, PastedFormulaBytesMoveTheirRelativeReferences)
     paste(garbage, sizeof garbage, sizeof garbage, TCellRef(6, 6));
     const TCell unmoved = cellAt(sheet, 6, 6);
     ASSERT_GE(unmoved.formulaIndex, 0);
-    EXPECT_EQ(std::vector<unsigned char>(garbage, garbage + 3), wb.FormulaTable().GetL(unmoved.formulaIndex)->tokens);
+    EXPECT_EQ(std::vector<unsigned char>(garbage, garbage + 3), wb.FormulaTable().GetL(unmoved.formulaIndex)->TokenBytes());
     const std::string snapshot = sheetSnapshot(sheet);
     EXPECT_EQ(22541, codeOf([&] { paste(bytes, sizeof bytes, 4, TCellRef(7, 7)); }));
     EXPECT_EQ(0, codeOf([&] { paste(bytes, 0, 0, TCellRef(7, 7)); }));

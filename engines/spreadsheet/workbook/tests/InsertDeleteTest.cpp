@@ -56,7 +56,8 @@ std::string shifted(Calc& c, const std::string& text, ReferenceShifter&& visitor
 {
     Formula formula;
     formula.InitializeFromText(zvrecalc::text(text), *c.sheet(at.sheet));
-    visitor.setSource(&formula.tokens);
+    const std::vector<unsigned char> source = formula.TokenBytes();
+    visitor.setSource(&source);
     formula.Accept(visitor, c.book().Functions());
     std::unique_ptr<Formula> result(visitor.getResult());
     std::unique_ptr<CsString> shown(result->BuildStringForDisplayPurposes(*c.sheet(at.sheet), TCellRef(at.row, at.col)));
@@ -331,7 +332,7 @@ TEST(InsertDelete, MalformedFormulasStayOrMove)
     TCell moved(10, 1);
     ASSERT_TRUE(c.sheet(0)->GetCellCopy(moved));
     const Formula* kept = c.book().FormulaTable().GetL(moved.formulaIndex);
-    EXPECT_EQ(garbage, std::vector<unsigned char>(kept->tokens.begin(), kept->tokens.end()));
+    EXPECT_EQ(garbage, kept->TokenBytes());
     EXPECT_EQ("=SUM(A11:A12)", formulaText(c, "B12"));
     EXPECT_EQ(5, c.num("B12"));
     EXPECT_EQ("=IF(A11>1,A11*2,A1)", formulaText(c, "B13"));
@@ -340,7 +341,7 @@ TEST(InsertDelete, MalformedFormulasStayOrMove)
     TCell linked(14, 1);
     ASSERT_TRUE(c.sheet(0)->GetCellCopy(linked));
     const Formula* unchanged = c.book().FormulaTable().GetL(linked.formulaIndex);
-    EXPECT_EQ(external, std::vector<unsigned char>(unchanged->tokens.begin(), unchanged->tokens.end()));
+    EXPECT_EQ(external, unchanged->TokenBytes());
 }
 
 // Check: random inserts and deletes of rows and columns on random workbooks,

@@ -1,0 +1,4 @@
+if(ZV_TEST_TARGET)
+  # The outline and style check reads a .ppt document stream with the record tests' support.
+  target_sources(${ZV_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/formats/powerpoint/tests/PptTestSupport.cpp)
+endif()

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace ORX {
+namespace RTEngine {
+
+// The characters that force a line or page break, or that need a layout leaf
+// of their own (tab, page break, line and paragraph separators).
+class ZV_SpCharUtil
+{
+public:
+    // U+000C page break, U+2028 line separator, U+2029 paragraph separator.
+    static bool IsHardLineBreak(unsigned short ch);
+    static bool IsPageBreak(unsigned short ch);
+    // Finds the first hard line break of text[0, count); on success position
+    // is the index just after it. Position is left alone when there is none.
+    static bool IsHardLineBreakerPresent(const unsigned short* text, uint32_t count, uint32_t& position);
+    // Finds the first tab, page break, U+2028 or U+2029 of text[0, count).
+    static bool GetFirstSpecialCharPresent(const unsigned short* text, uint32_t count, uint32_t& index);
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,539 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
+#include "engines/wordprocessing/operations/SC_BaseRunInserter.h"
+#include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
+#include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
+#include "engines/wordprocessing/operations/SC_PictureRunInserter.h"
+#include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
+#include "engines/wordprocessing/operations/SC_TextInserter.h"
+#include "engines/wordprocessing/operations/SC_UpdateRunsPolicies.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "engines/wordprocessing/undo/SC_CommandPackage.h"
+#include "engines/wordprocessing/undo/SC_CommandStackMonitor.h"
+#include "engines/wordprocessing/undo/SC_CompoundCommand.h"
+#include "engines/wordprocessing/undo/SC_EditContexts.h"
+#include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+using namespace ORX::SCEngine;
+using ORX::SC_Operations::SC_CharInsertHelper;
+using ORX::Smart_ptr;
+using zvwp::kBold;
+using zvwp::kItalic;
+using zvwp::kPlain;
+
+namespace {
+
+CsString units(const std::string& ascii)
+{
+    CsString s;
+    s.append(ascii.c_str());
+    return s;
+}
+
+bool isOn(uint32_t value)
+{
+    return value == kPropsOn;
+}
+
+// The attribute runs as "text" with "B"/"I" for bold and italic, e.g.
+// "ab|cd:B|ef\n:I".
+std::string describeRuns(Scribent_DOM& doc)
+{
+    SC_Story& story = doc.MainTextStory();
+    const std::string text = zvwp::StoryText(story);
+    std::string out;
+    for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
+    {
+        SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
+        const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(doc, 0, run);
+        std::string flags;
+        if (p && isOn(p->GetBold()))
+            flags += "B";
+        if (p && isOn(p->GetItalic()))
+            flags += "I";
+        out += (out.empty() ? "" : "|") + text.substr(run.Anchor(), run.NumChars()) + (flags.empty() ? "" : ":" + flags);
+    }
+    return out;
+}
+
+template <class List>
+void snapList(std::ostringstream& out, List& list)
+{
+    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
+        out << static_cast<const void*>(it->get()) << "[" << (*it)->Anchor() << "+" << (*it)->NumChars() << "] ";
+    out << "\n";
+}
+
+std::string snapshot(Scribent_DOM& doc)
+{
+    SC_Story& s = doc.MainTextStory();
+    std::ostringstream out;
+    out << zvwp::StoryText(s) << "\n" << describeRuns(doc) << "\n";
+    snapList(out, s.RunList());
+    snapList(out, s.ParagraphList());
+    snapList(out, s.TableRowList());
+    snapList(out, s.TableCellList());
+    snapList(out, doc.SectionList());
+    for (SC_RunList::iterator it = s.RunList().begin(); it != s.RunList().end(); ++it)
+        out << static_cast<SC_AttributeRun*>(it->get())->PropertiesIndex() << " ";
+    return out.str();
+}
+
+// Typing props: the formatting of the character at offset with bold and
+// italic as given (set only where they differ from it, unless always).
+SC_CharUpdateProps propsAt(Scribent_DOM& doc, uint32_t offset, uint32_t flags, bool always = false)
+{
+    Smart_ptr<SC_CharacterProperties> resolved;
+    uint32_t length = 0;
+    bool inserted = false, deleted = false;
+    SC_RunResolver::ResolveChars(doc, 0, offset, resolved, length, inserted, deleted);
+    SC_CharUpdateProps props(*resolved);
+    if (always || isOn(resolved->GetBold()) != ((flags & kBold) != 0))
+        props.SetBold(flags & kBold ? kPropsOn : kPropsOff);
+    if (always || isOn(resolved->GetItalic()) != ((flags & kItalic) != 0))
+        props.SetItalic(flags & kItalic ? kPropsOn : kPropsOff);
+    return props;
+}
+
+std::unique_ptr<Scribent_DOM> sample()
+{
+    return zvwp::DocumentBuilder()
+        .Paragraph({{"ab", kPlain}, {"cd", kBold}, {"ef", kItalic}})
+        .Paragraph({{"gh", kItalic}, {"ij", kPlain}})
+        .Build();
+}
+
+void type(Scribent_DOM& doc, uint32_t offset, const std::string& text, const SC_CharUpdateProps& props)
+{
+    SC_TransactionManager& tm = doc.GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddCharContext(offset, 0, static_cast<uint32_t>(text.size()))));
+    SC_CharInsertHelper::insertTextNormal(doc, 0, offset, props, units(text));
+    tm.CloseTransaction(true);
+}
+
+} // namespace
+
+// Typing at a caret: which run takes the text and when the typed text gets
+// runs of its own; each row is undone and redone against snapshots.
+TEST(SC_CharInsertHelper, TypingAtACaret)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t offset;
+        const char* text;
+        uint32_t propsFrom; // offset whose formatting the props copy
+        uint32_t flags;
+        bool cdFixed;       // the bold run is not expandable
+        const char* runs;
+    } cases[] = {
+        {"inside a bold word, same formatting", 3, "X", 2, kBold, false, "ab|cXd:B|ef\n:I|gh:I|ij\n"},
+        {"after a bold word, bold: back wins", 4, "XY", 3, kBold, false, "ab|cdXY:B|ef\n:I|gh:I|ij\n"},
+        {"paragraph start, italic: front wins", 7, "X", 7, kItalic, false, "ab|cd:B|ef\n:I|Xgh:I|ij\n"},
+        {"after a bold word, plain: split off", 4, "X", 3, kPlain, false, "ab|cd:B|X|ef\n:I|gh:I|ij\n"},
+        {"inside a bold word, italic: split twice", 3, "XY", 2, kItalic, false, "ab|c:B|XY:I|d:B|ef\n:I|gh:I|ij\n"},
+        // The formatting checked is the character's before the caret, so the
+        // text keeps what the next run gives it.
+        {"after a fixed run the next one grows", 4, "X", 3, kBold, true, "ab|cd:B|Xef\n:I|gh:I|ij\n"},
+        {"end of the first run, plain", 2, "X", 1, kPlain, false, "abX|cd:B|ef\n:I|gh:I|ij\n"},
+        {"document start", 0, "X", 0, kPlain, false, "Xab|cd:B|ef\n:I|gh:I|ij\n"},
+        {"before the last mark", 11, "XY", 10, kPlain, false, "ab|cd:B|ef\n:I|gh:I|ijXY\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        if (c.cdFixed)
+            static_cast<SC_AttributeRun&>(**doc->MainTextStory().RunList().GetRunIterForIndex(1)).SetExpandable(false);
+        const std::string before = snapshot(*doc);
+        type(*doc, c.offset, c.text, propsAt(*doc, c.propsFrom, c.flags));
+        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+        const std::string after = snapshot(*doc);
+        doc->Undo();
+        EXPECT_EQ(before, snapshot(*doc)) << c.name;
+        doc->Redo();
+        EXPECT_EQ(after, snapshot(*doc)) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+    }
+
+    // Two fixed runs around the caret: neither grows, the text gets a run of
+    // its own with the typed formatting.
+    std::unique_ptr<Scribent_DOM> doc = sample();
+    SC_RunList& runs = doc->MainTextStory().RunList();
+    static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(1)).SetExpandable(false);
+    static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(2)).SetExpandable(false);
+    type(*doc, 4, "X", propsAt(*doc, 3, kBold));
+    EXPECT_EQ("ab|cd:B|X:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+
+    // No paragraph holds an offset past the text: nothing is added.
+    const std::string before = snapshot(*doc);
+    doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+    try
+    {
+        SC_CharInsertHelper::insertCharNormal(*doc, 0, 40, propsAt(*doc, 0, kPlain), 'x');
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(21504, e.m_code);
+    }
+    doc->GetTransactionManager().RollbackTransaction();
+    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_THROW(SC_TextInserterInParagraph()(*doc, 0, units("x"), 40), CsException);
+}
+
+// The four policies on one list at a boundary: which run grows, which move,
+// and what each answers.
+TEST(UpdateRunsPolicies, AtABoundary)
+{
+    struct Case
+    {
+        const char* name;
+        int policy; // 0 none, 1 front, 2 back, 3 back or front
+        uint32_t offset;
+        bool firstExpandable, secondExpandable;
+        const char* runs;
+        bool untaken;
+    } cases[] = {
+        {"none at the boundary", 0, 2, true, true, "0+2 5+2 7+3", false},
+        {"front at the boundary", 1, 2, true, true, "0+2 2+5 7+3", false},
+        {"back at the boundary", 2, 2, true, true, "0+5 5+2 7+3", false},
+        {"back or front: the back", 3, 2, true, true, "0+5 5+2 7+3", false},
+        {"back or front: the front", 3, 2, false, true, "0+2 2+5 7+3", false},
+        {"back or front: neither", 3, 2, false, false, "0+2 5+2 7+3", true},
+        {"front: a fixed run moves", 1, 2, true, false, "0+2 5+2 7+3", true},
+        {"inside a run every policy grows it", 0, 3, true, true, "0+2 2+5 7+3", false},
+        {"front at the end of the list", 1, 7, true, true, "0+2 2+2 4+3", true},
+        {"back at the end of the list", 2, 7, true, true, "0+2 2+2 4+6", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        SC_BaseRunList list;
+        SC_AttributeRun* a = new SC_AttributeRun(0, 2);
+        SC_AttributeRun* b = new SC_AttributeRun(2, 2);
+        a->SetExpandable(c.firstExpandable);
+        b->SetExpandable(c.secondExpandable);
+        list.push_back(Smart_ptr<SC_BaseRun>(a));
+        list.push_back(Smart_ptr<SC_BaseRun>(b));
+        list.push_back(Smart_ptr<SC_BaseRun>(new SC_AttributeRun(4, 3)));
+        doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+        bool untaken = false;
+        switch (c.policy)
+        {
+        case 0: untaken = UpdateRuns_ExpandNone()(*doc, list, c.offset, 3); break;
+        case 1: untaken = UpdateRuns_ExpandFront()(*doc, list, c.offset, 3); break;
+        case 2: untaken = UpdateRuns_ExpandBack()(*doc, list, c.offset, 3); break;
+        case 3: untaken = UpdateRuns_ExpandBackOrFront()(*doc, list, c.offset, 3); break;
+        }
+        std::string runs;
+        for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
+            runs += (runs.empty() ? "" : " ") + std::to_string((*it)->Anchor()) + "+" + std::to_string((*it)->NumChars());
+        EXPECT_EQ(c.runs, runs) << c.name;
+        EXPECT_EQ(c.untaken, untaken) << c.name;
+        doc->GetTransactionManager().RollbackTransaction();
+        EXPECT_EQ(2u, b->Anchor()) << c.name;
+        EXPECT_EQ(2u, b->NumChars()) << c.name;
+    }
+}
+
+// Formatting a range splits runs at its ends only where they fall inside a
+// run; a base run replaces what it covers.
+TEST(RunInserters, SplitsAndCuts)
+{
+    struct Case
+    {
+        uint32_t lower, upper;
+        const char* runs;
+        uint32_t count;
+    } cases[] = {
+        {3, 4, "ab|c:B|d:BI|ef\n:I|gh:I|ij\n", 6},
+        {2, 4, "ab|cd:BI|ef\n:I|gh:I|ij\n", 5},
+        {1, 4, "a|b:I|cd:BI|ef\n:I|gh:I|ij\n", 6},
+        {1, 3, "a|b:I|c:BI|d:B|ef\n:I|gh:I|ij\n", 7},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        SC_CharUpdateProps italic;
+        italic.SetItalic(kPropsOn);
+        doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+        SC_AttrRunInserter()(*doc, 0, SC_CursorRange(c.lower, c.upper), italic);
+        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.lower << "-" << c.upper;
+        EXPECT_EQ(c.count, doc->MainTextStory().RunList().size());
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+        doc->GetTransactionManager().RollbackTransaction();
+        EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    }
+
+    std::unique_ptr<Scribent_DOM> doc = sample();
+    SC_RunList& runs = doc->MainTextStory().RunList();
+    doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+    Smart_ptr<SC_BaseRun> cd = *runs.GetRunIterForIndex(1);
+    SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(2, 2)));
+    EXPECT_EQ(runs.end(), runs.GetRunIterForRun(cd.get()));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(10, 1)));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|i|j|\n", describeRuns(*doc));
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+    doc->GetTransactionManager().RollbackTransaction();
+    EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+}
+
+// Enter at the end of a paragraph whose style names another next style: the
+// new empty paragraph takes it; elsewhere both halves keep the properties.
+TEST(SC_ParagraphRunInserter, SplitAfterANewMark)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abcd").Paragraph("ef").Build();
+    SC_Story& story = doc->MainTextStory();
+    SC_StyleTable& styles = *doc->GetStyleTable();
+    uint32_t heading = 0;
+    for (uint32_t i = 1; i < 20 && heading == 0; ++i)
+    {
+        Smart_ptr<SC_Style> style = styles.GetStyleFromIndex(i);
+        if (style && style->GetNextStyleIndex() != i)
+            heading = i;
+    }
+    ASSERT_NE(0u, heading);
+    const uint32_t next = styles.GetStyleFromIndex(heading)->GetNextStyleIndex();
+    SC_ParagraphProperties headed;
+    headed.SetBaseStyleIndex(heading);
+    Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    first->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(headed));
+
+    struct Case
+    {
+        uint32_t caret;
+        bool nextStyle;
+    } cases[] = {{4, true}, {2, false}};
+    for (const Case& c : cases)
+    {
+        const std::string before = snapshot(*doc);
+        SC_TransactionManager& tm = doc->GetTransactionManager();
+        tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(c.caret, 0)));
+        CsString mark;
+        mark.append(static_cast<unsigned short>(0x2029));
+        SC_TextInserterInParagraph()(*doc, 0, mark, c.caret);
+        SC_ParagraphRunInserter()(*doc, 0, c.caret + 1);
+        tm.CloseTransaction(true);
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.caret;
+        ASSERT_EQ(3u, story.ParagraphList().size());
+        Smart_ptr<SC_Paragraph> second = story.ParagraphList().GetParagraphFromTextOffset(c.caret + 1);
+        EXPECT_EQ(c.caret + 1, second->Anchor());
+        const SC_ParagraphProperties* p = SC_ParaPropsRetriever::GetProperties(*doc, 0, *second);
+        EXPECT_EQ(c.nextStyle ? next : heading, p->GetBaseStyleIndex()) << c.caret;
+        EXPECT_EQ(heading, SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetBaseStyleIndex());
+        doc->Undo();
+        EXPECT_EQ(before, snapshot(*doc)) << c.caret;
+    }
+    doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+    EXPECT_THROW(SC_ParagraphRunInserter()(*doc, 0, 99), CsException);
+    doc->GetTransactionManager().RollbackTransaction();
+}
+
+// Random typing with random bold and italic, each insertion its own step:
+// the text, the tiling and each character's bold and italic follow a plain
+// reference; every 100 steps the whole history (its last 15 steps) is
+// undone and redone.
+TEST(SC_CharInsertHelper, RandomTypingAgreesWithReference)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("start").Paragraph("end").Build();
+    std::string text = "start\nend\n";
+    std::vector<uint32_t> flags(text.size(), kPlain);
+    std::vector<std::string> history;
+    std::mt19937 random(147);
+    auto check = [&](const std::string& expected, const std::vector<uint32_t>* expectedFlags) {
+        ASSERT_EQ(expected, zvwp::StoryText(doc->MainTextStory()));
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc));
+        if (!expectedFlags)
+            return;
+        SC_RunList& runs = doc->MainTextStory().RunList();
+        for (SC_RunList::iterator it = runs.begin(); it != runs.end(); ++it)
+        {
+            SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
+            const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(*doc, 0, run);
+            const uint32_t got = (isOn(p->GetBold()) ? 1u : 0u) | (isOn(p->GetItalic()) ? 2u : 0u);
+            for (uint32_t i = run.Anchor(); i < run.EndPos(); ++i)
+            {
+                if (expected[i] != '\n')
+                {
+                    ASSERT_EQ((*expectedFlags)[i], got) << i;
+                }
+            }
+        }
+    };
+    for (int step = 1; step <= 2000; ++step)
+    {
+        const uint32_t offset = random() % static_cast<uint32_t>(text.size());
+        const uint32_t n = 1 + random() % 40;
+        std::string typed;
+        for (uint32_t i = 0; i < n; ++i)
+            typed += static_cast<char>('a' + random() % 26);
+        const uint32_t f = random() % 4;
+        history.push_back(text);
+        // Props copy the formatting at the offset with the chosen bold and
+        // italic, both set.
+        type(*doc, offset, typed, propsAt(*doc, offset, f, true));
+        text.insert(offset, typed);
+        flags.insert(flags.begin() + offset, n, f);
+        if (step % 100 == 0)
+        {
+            check(text, &flags);
+            int undone = 0;
+            while (doc->CanUndo())
+            {
+                doc->Undo();
+                ++undone;
+            }
+            ASSERT_EQ(15, undone);
+            check(history[history.size() - 15], nullptr);
+            while (doc->CanRedo())
+                doc->Redo();
+            check(text, &flags);
+        }
+    }
+}
+
+// One key in a story of 1,000,000 units and 20,000 runs: the runs after it
+// move by one command per list, so the step holds the same few commands
+// wherever the key lands.
+TEST(SC_CharInsertHelper, LargeStoryConstantCommands)
+{
+    std::vector<zvwp::Run> runs;
+    for (int i = 0; i < 20000; ++i)
+        runs.push_back(zvwp::Run{std::string(i == 19999 ? 49 : 50, 'a' + i % 26), i % 2 ? kBold : kPlain});
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph(runs).Build();
+    ASSERT_EQ(1000000u, doc->MainTextStory().GetDocText().GetNumChars());
+    std::vector<size_t> counts;
+    for (uint32_t offset : {25u, 500010u, 999990u})
+    {
+        type(*doc, offset, "x", propsAt(*doc, offset - 1, (offset / 50) % 2 ? kBold : kPlain));
+        counts.push_back(doc->CommandStackMonitor().Top()->GetCommand()->Count());
+    }
+    // The last key lands in the last run: no later run moves.
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[0] - 1, counts[2]);
+    EXPECT_LE(counts[0], 5u);
+    EXPECT_EQ(20000u, doc->MainTextStory().RunList().size());
+}
+
+// Typing right after a bookmarked word extends the bookmark; typing right
+// before it moves it; the Word bookmark follows.
+TEST(SC_CharInsertHelper, BookmarksAroundTheCaret)
+{
+    struct Case
+    {
+        uint32_t caret;
+        uint32_t anchor, length;
+    } cases[] = {{4, 2, 3}, {2, 3, 2}, {3, 2, 3}, {1, 3, 2}, {5, 2, 2}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        WrdBookmark* word = new WrdBookmark();
+        Smart_ptr<SC_BookmarkRun> bookmark(new SC_BookmarkRun(word));
+        bookmark->SetTextOffsets2(2, 2);
+        doc->MainTextStory().BookmarkList().AddBookmark(bookmark);
+        type(*doc, c.caret, "X", propsAt(*doc, c.caret - 1, kPlain));
+        EXPECT_EQ(c.anchor, bookmark->Anchor()) << c.caret;
+        EXPECT_EQ(c.length, bookmark->NumChars()) << c.caret;
+        EXPECT_EQ(static_cast<int32_t>(c.anchor), word->cpFirst) << c.caret;
+        doc->Undo();
+        EXPECT_EQ(2u, bookmark->Anchor()) << c.caret;
+        EXPECT_EQ(2u, bookmark->NumChars()) << c.caret;
+    }
+}
+
+// Enter inside the last paragraph of an inner table cell: the first part
+// stops being the cell's end, the second keeps it; undo restores both.
+TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abcd").Paragraph("ef").Build();
+    SC_Story& story = doc->MainTextStory();
+    Smart_ptr<SC_Paragraph> first = story.ParagraphList().GetParagraphFromTextOffset(0);
+    SC_ParagraphProperties cellEnd;
+    cellEnd.SetInnerTableCell(true);
+    first->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(cellEnd));
+    const std::string before = snapshot(*doc);
+
+    SC_TransactionManager& tm = doc->GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(2, 0)));
+    CsString mark;
+    mark.append(static_cast<unsigned short>(0x2029));
+    SC_TextInserterInParagraph()(*doc, 0, mark, 2);
+    SC_ParagraphRunInserter()(*doc, 0, 3);
+    tm.CloseTransaction(true);
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc));
+    Smart_ptr<SC_Paragraph> second = story.ParagraphList().GetParagraphFromTextOffset(3);
+    EXPECT_EQ(3u, second->Anchor());
+    EXPECT_FALSE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
+    EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *second)->GetInnerTableCell());
+    doc->Undo();
+    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
+}
+
+namespace {
+
+struct Pixels : SC_PictureData
+{
+    void reset() override {}
+    int32_t getBlipType() const override { return 6; }
+    uint32_t getNumBytes() override { return 1; }
+    uint32_t getWidth() override { return 1; }
+    uint32_t getHeight() override { return 1; }
+    const unsigned char* getData() override { return &byte; }
+    unsigned char byte = 7;
+};
+
+} // namespace
+
+// Deleting a picture run reads its data through the document's picture
+// access first, so undo brings back a picture over the same data.
+TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a\x01" "b").Build();
+    SC_PictureList& pictures = doc->MainTextStory().PictureList();
+    Smart_ptr<SC_PictureData> data(new Pixels());
+    SC_TransactionManager& tm = doc->GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>());
+    SC_PictureRunInserter()(*doc, 0, 1, data);
+    tm.CloseTransaction(false);
+    ASSERT_EQ(1u, pictures.size());
+    Smart_ptr<SC_BaseRun> picture = *pictures.begin();
+
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_RemoveCharRangeContext(SC_CursorRange(1, 2))));
+    deleteRun(*doc, pictures, picture, true);
+    tm.CloseTransaction(true);
+    EXPECT_EQ(0u, pictures.size());
+    doc->Undo();
+    ASSERT_EQ(1u, pictures.size());
+    Smart_ptr<SC_PictureProperties> back = pictures.GetPictureFromTextOffset(1);
+    ASSERT_TRUE(back);
+    const SC_PictureAccessorKeyExternal* key = dynamic_cast<const SC_PictureAccessorKeyExternal*>(back->getKey());
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(data.get(), key->getData().get());
+    doc->Redo();
+    EXPECT_EQ(0u, pictures.size());
+}

@@ -1,0 +1,3 @@
+#include "formats/powerpoint/PptMark.h"
+
+PptMark::~PptMark() {}
