@@ -948,6 +948,36 @@ void XlBinaryReader::setSheet(long sheet)
     m_currentSheet = sheet;
 }
 
+namespace {
+
+// ROW, DBCELL and the cell records.
+bool inCellTable(uint16_t type)
+{
+    switch (type)
+    {
+    case 0x0208:
+    case 0x00D7:
+    case 0x0201:
+    case 0x0203:
+    case 0x0204:
+    case 0x0004:
+    case 0x0205:
+    case 0x027E:
+    case 0x00BD:
+    case 0x00BE:
+    case 0x00FD:
+    case 0x00D6:
+    case 0x0006:
+    case 0x0206:
+    case 0x0406:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void XlBinaryReader::scanWorksheet()
 {
     XlHeader header(static_cast<short>(kBof), 0, m_sheetVersion);
@@ -958,6 +988,10 @@ void XlBinaryReader::scanWorksheet()
         if (static_cast<uint16_t>(header.type) == kEof)
             break;
         scanSheetRecord(header);
+        // Once the first ROW and the first cell are noted, the cell table
+        // tells the scan nothing more: its runs are passed over in place.
+        if (m_slots[kFirstRow] >= 0 && m_firstCell >= 0 && inCellTable(static_cast<uint16_t>(header.type)))
+            m_parser->skipRecordsWhile(inCellTable);
     }
     // Cells and no ROW record at all: the cells are read from the first.
     if (m_slots[kFirstRow] < 0 && m_firstCell >= 0)

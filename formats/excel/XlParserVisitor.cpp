@@ -171,6 +171,29 @@ void XlParserVisitor::getNextUniqueHeader(XlHeader& header)
     }
 }
 
+void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
+{
+    SsrwOOStream& s = *m_stream;
+    uint32_t available = 0;
+    while (const uint8_t* bytes = s.peekStored(&available))
+    {
+        // Records wholly inside the bytes held; a record that runs past
+        // them starts the next look.
+        uint32_t at = 0;
+        while (available - at >= 4)
+        {
+            const uint16_t type = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+            const uint32_t length = static_cast<uint32_t>(bytes[at + 2] | bytes[at + 3] << 8);
+            if (!skippable(type) || available - at - 4 < length)
+                break;
+            at += 4 + length;
+        }
+        if (at == 0)
+            return;
+        s.seek(static_cast<int32_t>(s.getPos() + at), STG_START);
+    }
+}
+
 void XlParserVisitor::seekNextRecord()
 {
     if (m_nextPos >= 0)

@@ -39,6 +39,9 @@ public:
     void setClass(const _SsrwOO_GUID* clsid) override;
     SsrwOOStgInfo* getInfo() override;
     uint32_t getBytesAvailableToRead() override;
+    // The rest of the read window (loaded at the position when it lies
+    // outside); a stream being written holds none.
+    const uint8_t* peekStored(uint32_t* available) override;
     // Every read after SetKey decrypts what it returns (see StreamDecryptor);
     // a seek is followed by the decryptor.
     void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
