@@ -377,6 +377,11 @@ uint16_t XlBinaryReader::peekRow()
     const long body = static_cast<long>(m_stream->getPos());
     if (m_parser->getNextRecordPosition() - body < 2)
         throw CsException(3002);
+    // A plain stream: the row number is read where the stream holds it.
+    uint32_t held = 0;
+    const uint8_t* bytes = m_encrypted ? nullptr : m_stream->peekStored(&held);
+    if (bytes && held >= 2)
+        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
     markBody(body, m_parser->getNextRecordPosition());
     const uint16_t row = m_stream->readLEword();
     markBody(0, 0);

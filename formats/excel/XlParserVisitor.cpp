@@ -80,8 +80,9 @@ void XlParserVisitor::getHeader(XlHeader& header, unsigned char version)
     }
     if (available < 4)
         throw CsException(3002);
-    const int16_t type = s.readLEshort();
-    const uint32_t length = s.readLEword();
+    const uint32_t typeAndLength = s.readLEdword();
+    const int16_t type = static_cast<int16_t>(typeAndLength & 0xFFFF);
+    const uint32_t length = typeAndLength >> 16;
     m_physicalType = type;
     m_physicalLength = length;
     m_nextPos = m_headerPos + 4 + static_cast<long>(length);
