@@ -7,7 +7,12 @@
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
-#include "engines/wordprocessing/undo/SC_DocEvent.h"
+#include "engines/wordprocessing/undo/SC_CommandPackage.h"
+#include "engines/wordprocessing/undo/SC_CompoundCommand.h"
+#include "engines/wordprocessing/undo/SC_DocEvents.h"
+#include "engines/wordprocessing/undo/SC_EditContextMergeVisitor.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "foundation/base/CsException.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 namespace ORX {
@@ -102,16 +107,80 @@ SC_PictureAccessor* Scribent_DOM::SwapPictureAccessor(SC_PictureAccessor* access
     return old ? old->releaseEmbedded() : nullptr;
 }
 
+// The new step continues the top one when the top can still grow (nothing
+// was undone since) and the edit contexts merge; the observers hear the new
+// edit's own event either way, and the step that now holds the edit takes
+// the after-edit snapshot.
+void Scribent_DOM::addCommand(ORX::Smart_ptr<SC_CommandPackage> package)
+{
+    // A package without an edit context (never made by a transaction) can
+    // neither merge nor announce itself: it is only stacked.
+    const ORX::Smart_ptr<SC_EditContext>& context = package->GetEditContext();
+    ORX::Smart_ptr<SC_CommandPackage> step = package;
+    if (context && m_monitor.Size() != 0 && !m_monitor.CanRedo())
+    {
+        ORX::Smart_ptr<SC_CommandPackage> top = m_monitor.Top();
+        SC_EditContextMergeVisitor merge(*context);
+        if (top && top->GetEditContext() && top->GetEditContext()->Accept(merge))
+        {
+            top->GetCommand()->AddCommand(package->GetCommand());
+            step = top;
+        }
+    }
+    if (step == package)
+        m_monitor.Push(package);
+    if (context)
+        notifyObservers(context->ApplyContext());
+    step->SetAfterEditSnapshot(getSnapshot());
+}
+
+// A step whose commands fail half-way no longer matches the model: the
+// history is emptied so it can never be replayed again, the views lay the
+// whole document out again, and the failure goes on to the caller.
+void Scribent_DOM::replayFailed()
+{
+    m_monitor.Reset();
+    notifyObservers(ORX::Smart_ptr<SC_DocEvent>(new SC_DocEventReformatDoc(2)));
+}
+
 void Scribent_DOM::Undo()
 {
     if (!m_monitor.CanUndo())
         return;
+    ORX::Smart_ptr<SC_CommandPackage> package = m_monitor.Undo();
+    applySnapshot(package->GetAfterEditSnapshot());
+    try
+    {
+        package->GetCommand()->Undo(*this);
+    }
+    catch (const CsException&)
+    {
+        replayFailed();
+        throw;
+    }
+    if (package->GetEditContext())
+        notifyObservers(package->GetEditContext()->UndoContext());
+    applySnapshot(package->GetBeforeEditSnapshot());
 }
 
 void Scribent_DOM::Redo()
 {
     if (!m_monitor.CanRedo())
         return;
+    ORX::Smart_ptr<SC_CommandPackage> package = m_monitor.Redo();
+    applySnapshot(package->GetBeforeEditSnapshot());
+    try
+    {
+        package->GetCommand()->Redo(*this);
+    }
+    catch (const CsException&)
+    {
+        replayFailed();
+        throw;
+    }
+    if (package->GetEditContext())
+        notifyObservers(package->GetEditContext()->RedoContext());
+    applySnapshot(package->GetAfterEditSnapshot());
 }
 
 void Scribent_DOM::SetCommandStackObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer)

@@ -75,15 +75,18 @@ public:
     // back (owned by the caller) instead of deleted.
     SC_PictureAccessor* SwapPictureAccessor(SC_PictureAccessor* accessor);
 
-    // Undo and redo. The history is empty until edits are committed through
-    // transactions.
+    // Undo and redo replay the newest applied (undone) step with the
+    // snapshots restored around it and one event to the observers. A command
+    // failing during the replay empties the history and the failure goes on.
     bool CanUndo() const { return m_monitor.CanUndo(); }
     bool CanRedo() const { return m_monitor.CanRedo(); }
     void Undo();
     void Redo();
-    // Stores a committed transaction's package: merged into the last step or
-    // pushed, then the observers are told.
+    // Stores a committed transaction's package (its edit context is set):
+    // merged into the top step or pushed, then the observers are told of the
+    // new edit and the after-edit snapshot is taken.
     void addCommand(ORX::Smart_ptr<SC_CommandPackage> package);
+    SC_CommandStackMonitor& CommandStackMonitor() { return m_monitor; }
     void SetCommandStackObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer);
     // Not owned; null allowed.
     void SetMomentoFactory(SC_iUiMomentoFactory* factory) { m_momentoFactory = factory; }
@@ -119,6 +122,7 @@ public:
 
 private:
     void installDefaults();
+    void replayFailed();
 
     SC_Story m_mainText;
     SC_HeadersAndFootersStory m_headersAndFooters;

@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/undo/SC_DocEvents.h"
 #include "foundation/engine/Utf8.h"
 
 using namespace ORX::SCEngine;
@@ -253,6 +254,97 @@ std::string StoryText(const SC_Story& story)
         if (unit == kParagraphMark)
             unit = '\n';
     return ORX::ToUtf8(units.data(), units.size());
+}
+
+namespace {
+
+class RecordingMomento : public SC_iUiMomento
+{
+public:
+    RecordingMomento(std::vector<std::string>& log, int id) : m_log(log), m_id(id) {}
+    void Restore() override { m_log.push_back("restore " + std::to_string(m_id)); }
+    int Id() const { return m_id; }
+
+private:
+    std::vector<std::string>& m_log;
+    int m_id;
+};
+
+} // namespace
+
+ORX::Smart_ptr<SC_iUiMomento> RecordingMomentoFactory::TakeSnapshot()
+{
+    ++m_taken;
+    m_log.push_back("take " + std::to_string(m_taken));
+    return ORX::Smart_ptr<SC_iUiMomento>(new RecordingMomento(m_log, m_taken));
+}
+
+int SnapshotId(const ORX::Smart_ptr<SC_iUiMomento>& snapshot)
+{
+    const RecordingMomento* m = dynamic_cast<const RecordingMomento*>(snapshot.get());
+    return m ? m->Id() : 0;
+}
+
+namespace {
+
+std::string ranges(const std::vector<SC_CursorRange>& list)
+{
+    std::string s;
+    for (const SC_CursorRange& r : list)
+        s += "[" + std::to_string(r.Lower()) + "," + std::to_string(r.Upper()) + ")";
+    return s;
+}
+
+struct Describer : SC_DocEventVisitor
+{
+    std::string text;
+    template <class... T>
+    void fields(const char* kind, T... values)
+    {
+        text = kind;
+        text += "(";
+        const std::vector<std::string> parts{values...};
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i ? "," : "") + parts[i];
+        text += ")";
+    }
+    static std::string n(uint32_t v) { return std::to_string(v); }
+    void Visit(SC_DocEventAddChar& e) override { fields("AddChar", n(e.Position()), n(e.ReplacedLength())); }
+    void Visit(SC_DocEventAddChar_MultiRange& e) override { fields("AddChar_MultiRange", ranges(e.Ranges())); }
+    void Visit(SC_DocEventAddCharRange& e) override
+    {
+        fields("AddCharRange", n(e.Position()), n(e.ReplacedLength()), n(e.InsertedLength()));
+    }
+    void Visit(SC_DocEventAddCharRange_MultiRange& e) override
+    {
+        fields("AddCharRange_MultiRange", ranges(e.AddedRanges()), ranges(e.RemovedRanges()));
+    }
+    void Visit(SC_DocEventAddParagraph& e) override { fields("AddParagraph", n(e.Position()), n(e.ReplacedLength())); }
+    void Visit(SC_DocEventRemoveChar& e) override
+    {
+        fields("RemoveChar", n(e.Position()), e.Direction() == eDirBackward ? "backward" : "forward");
+    }
+    void Visit(SC_DocEventRemoveCharRange& e) override { fields("RemoveCharRange", n(e.Start()), n(e.Length())); }
+    void Visit(SC_DocEventRemoveCharRange_MultiRange& e) override
+    {
+        fields("RemoveCharRange_MultiRange", ranges(e.Ranges()));
+    }
+    void Visit(SC_DocEventParagraphPropsChanged& e) override
+    {
+        fields("ParagraphPropsChanged", n(e.Lower()), n(e.Upper()));
+    }
+    void Visit(SC_DocEventReformatDoc& e) override { fields("ReformatDoc", n(e.CursorPosition())); }
+    void Visit(SC_DocEventReplaceChar&) override { fields("ReplaceChar"); }
+    void Visit(SC_DocEventAdvancedPropsChanged&) override { fields("AdvancedPropsChanged"); }
+};
+
+} // namespace
+
+std::string DescribeEvent(SC_DocEvent& event)
+{
+    Describer d;
+    event.Accept(d);
+    return d.text;
 }
 
 } // namespace zvwp

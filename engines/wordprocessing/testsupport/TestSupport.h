@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engines/wordprocessing/undo/SC_DocEvent.h"
+#include "engines/wordprocessing/undo/SC_Momento.h"
+
 namespace ORX {
 namespace SCEngine {
 class SC_Story;
@@ -71,5 +74,39 @@ std::string CheckInvariants(ORX::SCEngine::Scribent_DOM& document);
 
 // The story's text in UTF-8 (U+2029 as "\n").
 std::string StoryText(const ORX::SCEngine::SC_Story& story);
+
+// A momento factory that numbers its snapshots from 1 and writes "take N"
+// and "restore N" to a log shared with other recorders, so that tests see
+// the order of snapshots and events.
+class RecordingMomentoFactory : public ORX::SCEngine::SC_iUiMomentoFactory
+{
+public:
+    explicit RecordingMomentoFactory(std::vector<std::string>& log) : m_log(log) {}
+    ORX::Smart_ptr<ORX::SCEngine::SC_iUiMomento> TakeSnapshot() override;
+    int Taken() const { return m_taken; }
+
+private:
+    std::vector<std::string>& m_log;
+    int m_taken = 0;
+};
+
+// The number of a snapshot made by a RecordingMomentoFactory; 0 for none.
+int SnapshotId(const ORX::Smart_ptr<ORX::SCEngine::SC_iUiMomento>& snapshot);
+
+// An event with its fields, e.g. "AddChar(7,3)", "RemoveChar(9,backward)",
+// "RemoveCharRange_MultiRange([5,8)[12,15))", "ReformatDoc(2)".
+std::string DescribeEvent(ORX::SCEngine::SC_DocEvent& event);
+
+// Writes every event it is told of, described, to a log (shared with a
+// RecordingMomentoFactory to see the order of both).
+class RecordingObserver : public ORX::SCEngine::SC_iDocumentObserver
+{
+public:
+    explicit RecordingObserver(std::vector<std::string>& log) : m_log(log) {}
+    void EventReceived(ORX::SCEngine::SC_DocEvent& event) override { m_log.push_back(DescribeEvent(event)); }
+
+private:
+    std::vector<std::string>& m_log;
+};
 
 } // namespace zvwp

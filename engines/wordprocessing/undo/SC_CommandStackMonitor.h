@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engines/wordprocessing/undo/SC_Momento.h"
 #include "foundation/engine/Smart_ptr.h"
@@ -7,33 +8,42 @@
 namespace ORX {
 namespace SCEngine {
 
+class SC_CommandPackage;
+class SC_CommandStack;
 class Scribent_DOM;
 
-// The document's access to its undo history, bounded to a depth of steps.
-// The history itself arrives with the command stack; until then the monitor
-// holds no step and only tells its observer when it is reset.
+// The document's access to its undo history: a command stack of the given
+// depth, made on first use, and the application's observer, told of every
+// pushed step and of every time the history is emptied.
 class SC_CommandStackMonitor
 {
 public:
-    SC_CommandStackMonitor(Scribent_DOM& document, uint32_t depth) : m_depth(depth), m_document(document) {}
+    SC_CommandStackMonitor(Scribent_DOM& document, uint32_t depth);
+    ~SC_CommandStackMonitor();
     SC_CommandStackMonitor(const SC_CommandStackMonitor&) = delete;
     SC_CommandStackMonitor& operator=(const SC_CommandStackMonitor&) = delete;
 
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
-    uint32_t Size() const { return 0; }
+    // The stack, made by start() when it does not exist yet.
+    SC_CommandStack* command_stack();
+    void start();
+
+    void Push(const ORX::Smart_ptr<SC_CommandPackage>& package);
+    ORX::Smart_ptr<SC_CommandPackage> Undo();
+    ORX::Smart_ptr<SC_CommandPackage> Redo();
+    ORX::Smart_ptr<SC_CommandPackage> Top();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Every step held, undone ones included.
+    uint32_t Size() const;
     uint32_t Depth() const { return m_depth; }
-    // Empties the history and tells the observer.
-    void Reset()
-    {
-        if (m_observer)
-            m_observer->Reset();
-    }
+    // Empties the history and tells the observer, even when already empty.
+    void Reset();
     // An empty pointer removes the observer.
-    void SetObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer) { m_observer = observer; }
+    void SetObserver(const ORX::Smart_ptr<SC_CommandMonitorStackObserver>& observer);
 
 private:
     uint32_t m_depth;
+    std::unique_ptr<SC_CommandStack> m_stack;
     Scribent_DOM& m_document;
     ORX::Smart_ptr<SC_CommandMonitorStackObserver> m_observer;
 };

@@ -2,6 +2,7 @@
 // documents made by make_cryptoapi_fixtures.py (compared with the source,
 // msoffcrypto-tool and LibreOffice's conversion to text),
 // packages made by make_encrypted_packages.py, and damaged headers.
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -107,8 +108,32 @@ TEST(Decrypt, ProtectedDocumentsMatchMsoffcryptoAndOpen)
         EXPECT_EQ(r.err.find(wrong), std::string::npos);
         EXPECT_FALSE(Exists(workDir() + "/wrong"));
 
-        const std::string ext = c.convertTo;
-        EXPECT_EQ(Convert(ours, ext, std::string("ours-") + c.file), Convert(kOffice + c.source, ext, std::string("src-") + c.file));
+    }
+
+    // LibreOffice reads from each decrypted copy what it reads from the
+    // unprotected source: one start per format converts them all.
+    for (const char* format : {"txt:Text", "csv"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> inputs;
+        std::vector<std::pair<size_t, size_t>> pairs; // (ours, source) indexes into inputs
+        auto indexOf = [&](const std::string& path) {
+            const auto at = std::find(inputs.begin(), inputs.end(), path);
+            if (at != inputs.end())
+                return size_t(at - inputs.begin());
+            inputs.push_back(path);
+            return inputs.size() - 1;
+        };
+        for (const Case& c : cases) {
+            if (std::string(c.convertTo) == format)
+                pairs.emplace_back(indexOf(workDir() + "/ours-" + c.file), indexOf(kOffice + c.source));
+        }
+        const std::string dir = workDir() + "/convert-" + std::string(format).substr(0, 3);
+        const std::vector<std::string> outs = zvtest::convertAllWithLibreOffice(inputs, format, dir);
+        for (const auto& [ours, source] : pairs) {
+            SCOPED_TRACE(inputs[ours]);
+            ASSERT_FALSE(outs[ours].empty() || outs[source].empty()) << "see " << dir << "/soffice.log";
+            EXPECT_EQ(zvtest::readFile(outs[ours]), zvtest::readFile(outs[source]));
+        }
     }
 }
 

@@ -311,86 +311,119 @@ std::string masked(std::string text, const std::vector<std::string>& words)
     return text;
 }
 
+// The documents of the unmodified open-and-save checks: every fixture of
+// the Word reader and the protected documents with their passwords. The
+// XOR-obfuscated one is made from marks.doc by the test that needs it.
+struct SaveCase
+{
+    const char* name;
+    std::string path;
+    std::string password;
+};
+
+std::vector<SaveCase> saveCases()
+{
+    const std::string office = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
+    std::vector<SaveCase> cases;
+    for (const char* name :
+         {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks", "pictures", "docinfo"})
+        cases.push_back({name, kData + name + ".doc", ""});
+    cases.push_back({"rc4", office + "rc4.doc", "Zelvane-RC4"});
+    cases.push_back({"cryptoapi40", office + "cryptoapi-40.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({"cryptoapi128", office + "cryptoapi-128.doc", "Zelvane-CryptoAPI"});
+    cases.push_back({"lo_rc4", kData + "lo-rc4.doc", "\xC3\xA4\xE2\x82\xAC-Zelvane"});
+    cases.push_back({"xor", "", "Zelvane-XOR"});
+    return cases;
+}
+
+// Saves one case unmodified: IN becomes a plain copy of the source (decrypted
+// when protected: the walker and LibreOffice compare with it), OUT the copy
+// doc-roundtrip writes.
+void saveUnmodified(const SaveCase& c, const std::string& dir, const std::string& in, const std::string& out)
+{
+    std::string source = c.path;
+    if (source.empty()) {
+        source = dir + "/" + c.name + ".source.doc";
+        ASSERT_EQ(0, runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/make_xor_doc.py", kData + "marks.doc",
+                                            source, c.password})
+                         .status);
+    }
+    std::vector<std::string> args = {"doc-roundtrip", source, out};
+    if (!c.password.empty()) {
+        ASSERT_EQ(0, runHost({"decrypt", source, in, "--password", c.password}).status);
+        args.insert(args.end(), {"--password", c.password});
+    } else {
+        ASSERT_EQ(0, zvtest::runCommand({"cp", source, in}));
+    }
+    const HostResult r = runHost(args);
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(c.password.empty() ? "" : "zelvane: " + out + ": saved without protection\n", r.err);
+}
+
+class DocRoundtripSave : public ::testing::TestWithParam<SaveCase>
+{
+};
+
 } // namespace
 
-// An unmodified open and save of every fixture, the protected ones with
-// their passwords: the listings of OUT equal those of IN, the structures
-// walked independently are equal, LibreOffice reads the same text, and a
-// second save gives the same bytes. What may differ is listed here: data
-// blocks move (the copies of other stories come first) and the style
-// sheet's base size is always 18.
-TEST(DocRoundtripVerb, SavesEveryFixtureUnchanged)
+// An unmodified open and save of one document: the listings of OUT equal
+// those of IN, the structures walked independently are equal and a second
+// save gives the same bytes. What may differ is listed here: data blocks
+// move (the copies of other stories come first) and the style sheet's base
+// size is always 18.
+TEST_P(DocRoundtripSave, KeepsEveryListingAndIsAFixedPoint)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const SaveCase& c = GetParam();
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-same");
+    const std::string in = dir + "/in.doc", out = dir + "/out.doc";
+    saveUnmodified(c, dir, in, out);
+    if (HasFatalFailure())
+        return;
+    for (const char* verb : {"doc-props", "doc-styles", "doc-lists", "doc-marks", "doc-pictures", "doc-info"}) {
+        std::vector<std::string> a = {verb, in}, b = {verb, out};
+        if (std::string(verb) == "doc-props")
+            a.push_back("--resolved"), b.push_back("--resolved");
+        HostResult x = runHost(a), y = runHost(b);
+        ASSERT_EQ(0, x.status) << verb << x.err;
+        ASSERT_EQ(0, y.status) << verb << y.err;
+        const std::vector<std::string> words = {" base=", " offset ", "picture@", "OffsetToPictureData=",
+                                                "OffsetToFormFieldData=", "OffsetToOLEObjectData=",
+                                                "ObjectIDForOLE2="};
+        EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
+    }
+    const HostResult compared = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out});
+    EXPECT_EQ("ok\n", compared.out) << compared.err;
+
+    const std::string again = dir + "/again.doc";
+    ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
+    EXPECT_TRUE(zvtest::readFile(out) == zvtest::readFile(again));
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DocRoundtripSave, ::testing::ValuesIn(saveCases()),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// LibreOffice opens every unmodified copy and reads the text of its source;
+// its .docx exports of both agree in formatting, tables, media, notes,
+// comments, bookmarks and settings. One LibreOffice process per format
+// converts them all.
+TEST(DocRoundtripVerb, LibreOfficeReadsEveryUnmodifiedCopyAsItsSource)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("soffice");
-    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-same");
-    const std::string office = ZV_SOURCE_DIR "/formats/storage/tests/data/office/";
-    struct Case
-    {
-        std::string path;
-        std::string password;
-    };
-    std::vector<Case> cases;
-    for (const char* name :
-         {"text", "stories", "chars", "paras", "tables", "sections", "styles", "lists", "marks", "pictures", "docinfo"})
-        cases.push_back({kData + name + ".doc", ""});
-    cases.push_back({office + "rc4.doc", "Zelvane-RC4"});
-    cases.push_back({office + "cryptoapi-40.doc", "Zelvane-CryptoAPI"});
-    cases.push_back({office + "cryptoapi-128.doc", "Zelvane-CryptoAPI"});
-    cases.push_back({kData + "lo-rc4.doc", "\xC3\xA4\xE2\x82\xAC-Zelvane"});
-    const std::string xorDoc = dir + "/xor.doc";
-    ASSERT_EQ(0, runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/make_xor_doc.py", kData + "marks.doc",
-                                        xorDoc, "Zelvane-XOR"})
-                     .status);
-    cases.push_back({xorDoc, "Zelvane-XOR"});
-
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docroundtrip-same-lo");
     std::vector<std::string> texts;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.path);
-        std::vector<std::string> pass;
-        // The walker and LibreOffice compare with a plain copy of the source.
-        const std::string in = dir + "/in" + std::to_string(i) + ".doc";
-        const std::string out = dir + "/out" + std::to_string(i) + ".doc";
-        if (!c.password.empty()) {
-            pass = {"--password", c.password};
-            ASSERT_EQ(0, runHost({"decrypt", c.path, in, "--password", c.password}).status);
-        } else {
-            ASSERT_EQ(0, zvtest::runCommand({"cp", c.path, in}));
-        }
-        std::vector<std::string> args = {"doc-roundtrip", c.path, out};
-        args.insert(args.end(), pass.begin(), pass.end());
-        const HostResult r = runHost(args);
-        ASSERT_EQ(0, r.status) << r.err;
-        EXPECT_EQ(c.password.empty() ? "" : "zelvane: " + out + ": saved without protection\n", r.err);
-
-        for (const char* verb : {"doc-props", "doc-styles", "doc-lists", "doc-marks", "doc-pictures", "doc-info"}) {
-            std::vector<std::string> a = {verb, in}, b = {verb, out};
-            if (std::string(verb) == "doc-props")
-                a.push_back("--resolved"), b.push_back("--resolved");
-            HostResult x = runHost(a), y = runHost(b);
-            ASSERT_EQ(0, x.status) << verb << x.err;
-            ASSERT_EQ(0, y.status) << verb << y.err;
-            const std::vector<std::string> words = {" base=", " offset ", "picture@", "OffsetToPictureData=",
-                                                    "OffsetToFormFieldData=", "OffsetToOLEObjectData=",
-                                                    "ObjectIDForOLE2="};
-            EXPECT_EQ(masked(x.out, words), masked(y.out, words)) << verb;
-        }
-        const HostResult compared =
-            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/doc_compare.py", in, out});
-        EXPECT_EQ("ok\n", compared.out) << compared.err;
-
-        const std::string again = dir + "/again" + std::to_string(i) + ".doc";
-        ASSERT_EQ(0, runHost({"doc-roundtrip", out, again}).status);
-        EXPECT_TRUE(zvtest::readFile(out) == zvtest::readFile(again));
+    for (const SaveCase& c : saveCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir + "/" + c.name + ".in.doc", out = dir + "/" + c.name + ".out.doc";
+        saveUnmodified(c, dir, in, out);
+        if (HasFatalFailure())
+            return;
         texts.push_back(in);
         texts.push_back(out);
     }
-
-    // LibreOffice opens every copy and reads the text of its source; its
-    // .docx exports of both agree in formatting, tables, media, notes,
-    // comments, bookmarks and settings.
-    ZV_REQUIRE_TOOL("python3-docx");
     for (const char* format : {"txt:Text", "docx"}) {
         const std::string extension = std::string(format).substr(0, 4) == "txt:" ? "txt" : "docx";
         const std::string exported = dir + "/" + extension;
