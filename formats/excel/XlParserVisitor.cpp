@@ -3,7 +3,7 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRef.h"
-#include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -174,7 +174,11 @@ void XlParserVisitor::getNextUniqueHeader(XlHeader& header)
 
 void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
 {
-    SsrwOOStream& s = *m_stream;
+    // Only a compound-file stream holds its bytes in a window.
+    SsrwOOStgStream* held = dynamic_cast<SsrwOOStgStream*>(m_stream);
+    if (!held)
+        return;
+    SsrwOOStgStream& s = *held;
     uint32_t available = 0;
     while (const uint8_t* bytes = s.peekStored(&available))
     {

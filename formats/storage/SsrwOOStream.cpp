@@ -13,11 +13,6 @@ void SsrwOOStream::SetKey(unsigned char*, EEncryptionMethod, unsigned int, unsig
 
 void SsrwOOStream::MarkEncrypted(int32_t, int32_t, int32_t) {}
 
-const uint8_t* SsrwOOStream::peekStored(uint32_t*)
-{
-    return nullptr;
-}
-
 int SsrwOOStream::GenerateRC4key(unsigned char* outKey16, unsigned char* keyMaterial, unsigned int block,
                                  unsigned int hashAlgorithm, unsigned int keyBits)
 {

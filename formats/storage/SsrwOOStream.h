@@ -41,11 +41,6 @@ public:
     // A new description of the stream owned by the caller, or null.
     virtual SsrwOOStgInfo* getInfo() = 0;
     virtual uint32_t getBytesAvailableToRead() = 0;
-    // The bytes from the position on that the stream holds in memory, as
-    // stored (never decrypted), with their count in *available (at least
-    // one); null when it holds none there. Reading them moves nothing. For
-    // walking what a file keeps in clear, such as record headers.
-    virtual const uint8_t* peekStored(uint32_t* available);
     // Decryption of what is read; a plain stream ignores both. keyBits is
     // the CryptoAPI key size of the document's encryption header (0 means 40).
     virtual void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,
