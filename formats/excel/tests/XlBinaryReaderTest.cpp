@@ -249,7 +249,18 @@ std::string python(const std::vector<std::string>& args)
 // record is of another type.
 TEST(XlBinaryReader, RecordRunsPassedOverInPlace)
 {
-    const auto number = [](unsigned row) { return record(0x0203, join({le16s({row, 1, 15}), dbl(row)})); };
+    const auto number = [](unsigned row) {
+        Bytes body;
+        put16(body, row);
+        put16(body, 1);
+        put16(body, 15);
+        const double value = row;
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(body, static_cast<uint32_t>(bits));
+        put32(body, static_cast<uint32_t>(bits >> 32));
+        return record(0x0203, body);
+    };
     const auto skippable = [](uint16_t type) { return type == 0x0203 || type == 0x0208; };
     const uint32_t kRecords = 40000; // 18 bytes each: 720,000 bytes
     struct Case
