@@ -182,8 +182,7 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
     uint32_t available = 0;
     while (const uint8_t* bytes = s.peekStored(&available))
     {
-        // Records wholly inside the bytes held; a record that runs past
-        // them starts the next look.
+        // Records wholly inside the bytes held.
         uint32_t at = 0;
         while (available - at >= 4)
         {
@@ -193,9 +192,22 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
                 break;
             at += 4 + length;
         }
-        if (at == 0)
+        // The next record is of another type or runs past the bytes held:
+        // its header is read from the stream, and a record of the run that
+        // the stream holds whole is passed over, which moves to the bytes
+        // after it.
+        const uint32_t here = s.getPos() + at;
+        s.seek(static_cast<int32_t>(here), STG_START);
+        if (s.getBytesAvailableToRead() < 4)
             return;
-        s.seek(static_cast<int32_t>(s.getPos() + at), STG_START);
+        const uint32_t typeAndLength = s.readLEdword();
+        const uint32_t length = typeAndLength >> 16;
+        if (!skippable(static_cast<uint16_t>(typeAndLength & 0xFFFF)) || s.getBytesAvailableToRead() < length)
+        {
+            s.seek(static_cast<int32_t>(here), STG_START);
+            return;
+        }
+        s.seek(static_cast<int32_t>(here + 4 + length), STG_START);
     }
 }
 
