@@ -377,6 +377,11 @@ uint16_t XlBinaryReader::peekRow()
     const long body = static_cast<long>(m_stream->getPos());
     if (m_parser->getNextRecordPosition() - body < 2)
         throw CsException(3002);
+    // A plain stream: the row number is read where the stream holds it.
+    uint32_t held = 0;
+    const uint8_t* bytes = m_encrypted ? nullptr : m_stream->peekStored(&held);
+    if (bytes && held >= 2)
+        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
     markBody(body, m_parser->getNextRecordPosition());
     const uint16_t row = m_stream->readLEword();
     markBody(0, 0);
@@ -948,6 +953,36 @@ void XlBinaryReader::setSheet(long sheet)
     m_currentSheet = sheet;
 }
 
+namespace {
+
+// ROW, DBCELL and the cell records.
+bool inCellTable(uint16_t type)
+{
+    switch (type)
+    {
+    case 0x0208:
+    case 0x00D7:
+    case 0x0201:
+    case 0x0203:
+    case 0x0204:
+    case 0x0004:
+    case 0x0205:
+    case 0x027E:
+    case 0x00BD:
+    case 0x00BE:
+    case 0x00FD:
+    case 0x00D6:
+    case 0x0006:
+    case 0x0206:
+    case 0x0406:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void XlBinaryReader::scanWorksheet()
 {
     XlHeader header(static_cast<short>(kBof), 0, m_sheetVersion);
@@ -958,6 +993,10 @@ void XlBinaryReader::scanWorksheet()
         if (static_cast<uint16_t>(header.type) == kEof)
             break;
         scanSheetRecord(header);
+        // Once the first ROW and the first cell are noted, the cell table
+        // tells the scan nothing more: its runs are passed over in place.
+        if (m_slots[kFirstRow] >= 0 && m_firstCell >= 0 && inCellTable(static_cast<uint16_t>(header.type)))
+            m_parser->skipRecordsWhile(inCellTable);
     }
     // Cells and no ROW record at all: the cells are read from the first.
     if (m_slots[kFirstRow] < 0 && m_firstCell >= 0)

@@ -76,7 +76,8 @@ uint32_t substreamTypeOf(uint32_t sheetType)
 XlBinaryWriter::XlBinaryWriter()
     : m_file(nullptr), m_stream(nullptr), m_visitor(nullptr), m_state(kNoStream), m_sheetCount(0),
       m_currentSheet(-1), m_sheetPositions(nullptr), m_sheetTypes(nullptr), m_indexSwitch(false),
-      m_indexPosition(0), m_indexSlots(0), m_rowBlockCounter(0), m_strTableState(nullptr),
+      m_indexPosition(0), m_indexSlots(0), m_rowBlockCounter(0), m_indexPending(false), m_indexFirstRow(0),
+      m_indexRowEnd(0), m_strTableState(nullptr),
       m_drawingWriter(new XlEshBinaryWriter())
 {
 }
@@ -106,6 +107,7 @@ void XlBinaryWriter::releaseMembers()
     m_indexPosition = 0;
     m_indexSlots = 0;
     m_rowBlockCounter = 0;
+    m_indexPending = false;
 }
 
 XlWriterVisitor* XlBinaryWriter::instantiateVisitor(SsrwOOStream* stream)
@@ -133,6 +135,21 @@ void XlBinaryWriter::patch32(uint32_t at, uint32_t value)
     m_stream->seek(static_cast<int32_t>(back), STG_START);
 }
 
+void XlBinaryWriter::flushIndex()
+{
+    if (!m_indexPending)
+        return;
+    m_indexPending = false;
+    const uint32_t back = position();
+    m_stream->seek(static_cast<int32_t>(m_indexPosition + 8), STG_START);
+    m_stream->writeLEdword(m_indexFirstRow);
+    m_stream->writeLEdword(m_indexRowEnd);
+    m_stream->seek(static_cast<int32_t>(m_indexPosition + 20), STG_START);
+    for (uint32_t offset : m_indexDbCells)
+        m_stream->writeLEdword(offset);
+    m_stream->seek(static_cast<int32_t>(back), STG_START);
+}
+
 void XlBinaryWriter::start(FILE* file)
 {
     if (!file)
@@ -147,6 +164,8 @@ void XlBinaryWriter::start(FILE* file)
 
 void XlBinaryWriter::startStream(const unsigned short* name)
 {
+    if (m_stream)
+        flushIndex();
     delete m_stream;
     m_stream = nullptr;
     m_stream = m_root.createStream(name);
@@ -155,6 +174,8 @@ void XlBinaryWriter::startStream(const unsigned short* name)
 
 void XlBinaryWriter::finishStream()
 {
+    if (m_stream)
+        flushIndex();
     ensureSemanticObjectOrderMaintained(kNoStream);
     // A drawing still being written completes its last host record while
     // the stream is there.
@@ -189,6 +210,8 @@ void XlBinaryWriter::clean()
 
 void XlBinaryWriter::ensureSemanticObjectOrderMaintained(unsigned short newState)
 {
+    if (newState != kRowBlocks)
+        flushIndex();
     const int32_t next = newState;
     // A new sheet may follow any state of the sheet before it (its own BOF
     // included), as long as a declared sheet is left.
@@ -447,6 +470,7 @@ void XlBinaryWriter::write(XlSheetInfo& info)
         m_indexSwitch = true;
         m_indexSlots = static_cast<uint16_t>(slots);
         m_indexPosition = position();
+        m_indexDbCells.assign(slots, 0);
         XlIndex index;
         index.setDbCellOffsets(slots ? new uint32_t[slots]() : nullptr, slots);
         index.getHeader()->length = 16 + 4 * slots;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "formats/common/OcBinaryWriter.h"
 #include "formats/common/OcWriter.h"
@@ -253,6 +254,8 @@ private:
     uint32_t currentSheetType() const;
     uint32_t position() const;
     void patch32(uint32_t at, uint32_t value);
+    // Writes the INDEX fields the row blocks have set since the last time.
+    void flushIndex();
     void writeImDataHeader(int16_t type, int32_t format, int32_t environment, uint32_t length);
 
     SsrwOORootStorage m_root;
@@ -268,6 +271,13 @@ private:
     uint32_t m_indexPosition;
     uint16_t m_indexSlots;
     uint16_t m_rowBlockCounter;
+    // The sheet's INDEX fields as the row blocks set them (first row, row
+    // past the last, one DBCELL offset per slot), kept here and written in
+    // one visit to the INDEX when the row blocks end, not one per block.
+    bool m_indexPending;
+    uint32_t m_indexFirstRow;
+    uint32_t m_indexRowEnd;
+    std::vector<uint32_t> m_indexDbCells;
     XlStrTableState* m_strTableState;
     std::unique_ptr<XlEshBinaryWriter> m_drawingWriter;
     XlDocumentInfo m_documentInfo;

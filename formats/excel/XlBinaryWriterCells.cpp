@@ -236,12 +236,13 @@ void XlBinaryWriter::write(XlRowBlock& block)
     {
         const uint32_t dbCell = position();
         if (m_rowBlockCounter == 0)
-            patch32(m_indexPosition + 8, block.getMinRow());
-        patch32(m_indexPosition + 12, static_cast<uint32_t>(block.getMaxRow()) + 1);
-        patch32(m_indexPosition + 20 + 4u * m_rowBlockCounter, dbCell);
+            m_indexFirstRow = block.getMinRow();
+        m_indexRowEnd = static_cast<uint32_t>(block.getMaxRow()) + 1;
+        m_indexDbCells[m_rowBlockCounter] = dbCell;
         // The last slot points at the newest DBCELL until its own block.
         if (static_cast<uint32_t>(m_rowBlockCounter) + 1 < m_indexSlots)
-            patch32(m_indexPosition + 16 + 4u * m_indexSlots, dbCell);
+            m_indexDbCells[m_indexSlots - 1u] = dbCell;
+        m_indexPending = true;
         XlDbCell record;
         record.firstRowOffset = dbCell - firstRow;
         record.takeCellOffsets(offsets.empty() ? nullptr : new unsigned short[n], static_cast<unsigned short>(n));

@@ -3,7 +3,7 @@
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlRecord.h"
 #include "formats/excel/XlRef.h"
-#include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
@@ -80,8 +80,9 @@ void XlParserVisitor::getHeader(XlHeader& header, unsigned char version)
     }
     if (available < 4)
         throw CsException(3002);
-    const int16_t type = s.readLEshort();
-    const uint32_t length = s.readLEword();
+    const uint32_t typeAndLength = s.readLEdword();
+    const int16_t type = static_cast<int16_t>(typeAndLength & 0xFFFF);
+    const uint32_t length = typeAndLength >> 16;
     m_physicalType = type;
     m_physicalLength = length;
     m_nextPos = m_headerPos + 4 + static_cast<long>(length);
@@ -168,6 +169,45 @@ void XlParserVisitor::getNextUniqueHeader(XlHeader& header)
             return;
         }
         seekTo(s, m_nextPos);
+    }
+}
+
+void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
+{
+    // Only a compound-file stream holds its bytes in a window.
+    SsrwOOStgStream* held = dynamic_cast<SsrwOOStgStream*>(m_stream);
+    if (!held)
+        return;
+    SsrwOOStgStream& s = *held;
+    uint32_t available = 0;
+    while (const uint8_t* bytes = s.peekStored(&available))
+    {
+        // Records wholly inside the bytes held.
+        uint32_t at = 0;
+        while (available - at >= 4)
+        {
+            const uint16_t type = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+            const uint32_t length = static_cast<uint32_t>(bytes[at + 2] | bytes[at + 3] << 8);
+            if (!skippable(type) || available - at - 4 < length)
+                break;
+            at += 4 + length;
+        }
+        // The next record is of another type or runs past the bytes held:
+        // its header is read from the stream, and a record of the run that
+        // the stream holds whole is passed over, which moves to the bytes
+        // after it.
+        const uint32_t here = s.getPos() + at;
+        s.seek(static_cast<int32_t>(here), STG_START);
+        if (s.getBytesAvailableToRead() < 4)
+            return;
+        const uint32_t typeAndLength = s.readLEdword();
+        const uint32_t length = typeAndLength >> 16;
+        if (!skippable(static_cast<uint16_t>(typeAndLength & 0xFFFF)) || s.getBytesAvailableToRead() < length)
+        {
+            s.seek(static_cast<int32_t>(here), STG_START);
+            return;
+        }
+        s.seek(static_cast<int32_t>(here + 4 + length), STG_START);
     }
 }
 

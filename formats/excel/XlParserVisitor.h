@@ -55,6 +55,12 @@ public:
     // leaving the stream before it and header holding it. The end of the
     // stream throws 3002.
     void getNextUniqueHeader(XlHeader& header);
+    // From a header on, passes over every record whose type `skippable`
+    // accepts, reading their headers where a compound-file stream holds them,
+    // and stops at the first other header (or one it cannot see whole),
+    // leaving the stream before it; another stream stays where it is. For a
+    // scan that runs over long runs of records it has no use for.
+    void skipRecordsWhile(bool (*skippable)(uint16_t type));
     void seekNextRecord();
     void seekCurrentRecord();
     long getRecordDataOffset() const { return m_dataOffset; }

@@ -256,6 +256,15 @@ void XlRecordSurvey::clear()
         done = false;
 }
 
+namespace {
+
+bool inRowBlock(uint16_t type)
+{
+    return sheetGroup(type) == W::kRowBlocks;
+}
+
+} // namespace
+
 void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals)
 {
     clear();
@@ -349,6 +358,14 @@ void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals
         position = next;
         if (end)
             break;
+        // Inside a run of row-block records of a sheet, the rest of the run
+        // adds nothing: it is passed over by its headers.
+        if (group == W::kRowBlocks && !globals && depth <= 1 && !inCustomView)
+        {
+            stream->seek(static_cast<int32_t>(position), STG_START);
+            parser.skipRecordsWhile(inRowBlock);
+            position = stream->getPos();
+        }
     }
     stream->seek(static_cast<int32_t>(here), STG_START);
 }

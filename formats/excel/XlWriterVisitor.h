@@ -41,6 +41,10 @@ public:
     // type of 0 throws 15.
     void beginWrite(const XlRecord& record);
     void endWrite();
+    // beginWrite, the body and endWrite in one write to the stream, for a
+    // record of a short fixed body: bytes holds 4 free bytes for the header,
+    // then the n bytes of the body.
+    void writeWhole(const XlRecord& record, uint8_t* bytes, uint32_t n);
     // Writes a bare header; a type of 0 throws 15.
     void visit(XlHeader& header, unsigned char version);
 

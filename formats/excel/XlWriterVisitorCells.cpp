@@ -3,12 +3,14 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
+#include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <cstring>
 
 void XlWriterVisitor::writeOwnHeader(int16_t type, unsigned long length)
 {
@@ -16,13 +18,53 @@ void XlWriterVisitor::writeOwnHeader(int16_t type, unsigned long length)
     m_stream->writeLEword(static_cast<uint16_t>(length));
 }
 
+namespace {
+
+void put16(uint8_t* at, uint16_t v)
+{
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(uint8_t* at, uint32_t v)
+{
+    put16(at, static_cast<uint16_t>(v));
+    put16(at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+// Row, column and format: the first six bytes of a cell body.
+void putCell(uint8_t* at, uint16_t row, int16_t column, int16_t xf)
+{
+    put16(at, row);
+    put16(at + 2, static_cast<uint16_t>(column));
+    put16(at + 4, static_cast<uint16_t>(xf));
+}
+
+} // namespace
+
+void XlWriterVisitor::writeWhole(const XlRecord& record, uint8_t* bytes, uint32_t n)
+{
+    const XlHeader& h = *record.getHeader();
+    if (h.type == 0)
+        throw CsException(15);
+    m_headerPos = static_cast<long>(m_stream->getPos());
+    m_declared = h.length;
+    m_open = true;
+    put16(bytes, static_cast<uint16_t>(h.type));
+    put16(bytes + 2, static_cast<uint16_t>(h.length));
+    uint32_t count = 4 + n;
+    m_stream->write(bytes, &count);
+    if (n == m_declared)
+        m_open = false;
+    else
+        endWrite();
+}
+
 bool XlWriterVisitor::visit(XlBlank& r)
 {
-    beginWrite(r);
-    m_stream->writeLEword(r.row);
-    m_stream->writeLEshort(r.column);
-    m_stream->writeLEshort(r.xf);
-    endWrite();
+    uint8_t bytes[4 + 6];
+    putCell(bytes + 4, r.row, r.column, r.xf);
+    writeWhole(r, bytes, 6);
     return true;
 }
 
@@ -40,12 +82,10 @@ bool XlWriterVisitor::visit(XlMulBlank& r)
 
 bool XlWriterVisitor::visit(XlRk& r)
 {
-    beginWrite(r);
-    m_stream->writeLEword(r.row);
-    m_stream->writeLEshort(r.column);
-    m_stream->writeLEshort(r.xf);
-    m_stream->writeLElong(r.value);
-    endWrite();
+    uint8_t bytes[4 + 10];
+    putCell(bytes + 4, r.row, r.column, r.xf);
+    put32(bytes + 10, static_cast<uint32_t>(r.value));
+    writeWhole(r, bytes, 10);
     return true;
 }
 
@@ -64,14 +104,25 @@ bool XlWriterVisitor::visit(XlMulRk& r)
     return true;
 }
 
+bool XlWriterVisitor::visit(XlLabelSst& r)
+{
+    r.getHeader()->length = 10;
+    uint8_t bytes[4 + 10];
+    putCell(bytes + 4, r.row, r.column, r.xf);
+    put32(bytes + 10, static_cast<uint32_t>(r.index));
+    writeWhole(r, bytes, 10);
+    return true;
+}
+
 bool XlWriterVisitor::visit(XlNumberFP& r)
 {
-    beginWrite(r);
-    m_stream->writeLEword(r.row);
-    m_stream->writeLEshort(r.column);
-    m_stream->writeLEshort(r.xf);
-    m_stream->writeLEdouble(r.value);
-    endWrite();
+    uint8_t bytes[4 + 14];
+    putCell(bytes + 4, r.row, r.column, r.xf);
+    uint64_t bits;
+    std::memcpy(&bits, &r.value, sizeof bits);
+    put32(bytes + 10, static_cast<uint32_t>(bits));
+    put32(bytes + 14, static_cast<uint32_t>(bits >> 32));
+    writeWhole(r, bytes, 14);
     return true;
 }
 

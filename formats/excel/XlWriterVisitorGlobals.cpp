@@ -159,14 +159,3 @@ bool XlWriterVisitor::visit(XlExtSst& r)
     return true;
 }
 
-bool XlWriterVisitor::visit(XlLabelSst& r)
-{
-    r.getHeader()->length = 10;
-    beginWrite(r);
-    m_stream->writeLEword(r.row);
-    m_stream->writeLEshort(r.column);
-    m_stream->writeLEshort(r.xf);
-    m_stream->writeLElong(r.index);
-    endWrite();
-    return true;
-}

@@ -348,6 +348,16 @@ uint32_t SsrwOOStgStream::getBytesAvailableToRead()
     return n;
 }
 
+const uint8_t* SsrwOOStgStream::peekStored(uint32_t* available)
+{
+    held();
+    const uint8_t* at = windowAt(1);
+    if (!at)
+        return nullptr;
+    *available = m_windowLength - static_cast<uint32_t>(m_pStream->ullSeekPointer - m_windowStart);
+    return at;
+}
+
 inline void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
 {
     _Stream* stream = held();

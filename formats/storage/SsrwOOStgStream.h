@@ -39,6 +39,12 @@ public:
     void setClass(const _SsrwOO_GUID* clsid) override;
     SsrwOOStgInfo* getInfo() override;
     uint32_t getBytesAvailableToRead() override;
+    // The bytes from the position on that the read window holds, as stored
+    // (never decrypted), with their count in *available (at least one),
+    // loading the window when the position lies outside it; null when there
+    // are none or the stream is being written. Reading them moves nothing.
+    // For walking what a file keeps in clear, such as record headers.
+    const uint8_t* peekStored(uint32_t* available);
     // Every read after SetKey decrypts what it returns (see StreamDecryptor);
     // a seek is followed by the decryptor.
     void SetKey(unsigned char* key, EEncryptionMethod method, unsigned int hashAlgorithm,

@@ -3,6 +3,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,10 @@ namespace zelvane {
 bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
 {
     std::string tmp;
+    // A buffer larger than stdio's 4 KiB, so that a large file goes out in
+    // a few hundred writes rather than thousands; it outlives the FILE.
+    static const size_t kBufferBytes = 64 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
     FILE* f = nullptr;
     try
     {
@@ -30,7 +36,8 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fileno(f), mode) == 0;
+    bool ok = std::setvbuf(f, buffer.get(), _IOFBF, kBufferBytes) == 0;
+    ok = ok && ::fchmod(fileno(f), mode) == 0;
     ok = ok && write(f);
     ok = std::fflush(f) == 0 && ok;
     ok = !std::ferror(f) && ok;

@@ -1,8 +1,12 @@
 #include "engines/spreadsheet/workbook/CellStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace ORX {
 namespace TB_Engine {
@@ -14,6 +18,22 @@ static_assert(std::is_trivially_copyable<TCell>::value, "records move between ch
 // A sheet's first chunk starts small, so that a sheet of a few cells stays
 // small; it doubles up to the full size.
 const int kFirstChunkCells = 4;
+
+// Chunks come from blocks once a sheet holds this many (about 8,000 cells
+// and more), so that a small sheet never holds a block.
+const size_t kPooledFromSlots = 64;
+const size_t kBlockBytes = size_t(2) << 20;
+// A block's head, padded so that the chunks after it stay aligned.
+struct BlockHead
+{
+    int live;
+};
+const size_t kBlockHeadBytes = 64;
+
+BlockHead* blockOf(const void* p)
+{
+    return reinterpret_cast<BlockHead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t(kBlockBytes) - 1));
+}
 
 // The first of count cells whose key is key or above. The halving has no
 // branch on the keys, which a walk of lookups at scattered keys cannot
@@ -36,11 +56,86 @@ TCell* lowerBoundIn(TCell* cells, int count, int key)
 
 CellStore::Chunk* CellStore::NewChunk(int capacity)
 {
+    if (capacity == kChunkCells && m_slots.size() >= kPooledFromSlots)
+        return PooledChunk();
     void* raw = ::operator new(sizeof(Chunk) + static_cast<size_t>(capacity) * sizeof(TCell));
     Chunk* chunk = new (raw) Chunk;
     chunk->count = 0;
     chunk->capacity = capacity;
+    chunk->pooled = 0;
     return chunk;
+}
+
+CellStore::Chunk* CellStore::PooledChunk()
+{
+    // Rounded up to 8 bytes: a free chunk holds a pointer.
+    const size_t chunkBytes = (sizeof(Chunk) + kChunkCells * sizeof(TCell) + 7) & ~size_t(7);
+    const int chunksPerBlock = static_cast<int>((kBlockBytes - kBlockHeadBytes) / chunkBytes);
+    void* raw;
+    if (m_freeChunks)
+    {
+        raw = m_freeChunks;
+        m_freeChunks = m_freeChunks->next;
+    }
+    else
+    {
+        if (m_unusedInLast == 0)
+        {
+            void* block = nullptr;
+            if (posix_memalign(&block, kBlockBytes, kBlockBytes) != 0)
+                throw std::bad_alloc();
+            try
+            {
+                m_blocks.push_back(static_cast<char*>(block));
+            }
+            catch (...)
+            {
+                std::free(block);
+                throw;
+            }
+            madvise(block, kBlockBytes, MADV_HUGEPAGE);
+            new (block) BlockHead{0};
+            m_unusedInLast = chunksPerBlock;
+        }
+        raw = m_blocks.back() + kBlockHeadBytes + static_cast<size_t>(chunksPerBlock - m_unusedInLast) * chunkBytes;
+        --m_unusedInLast;
+    }
+    ++blockOf(raw)->live;
+    Chunk* chunk = new (raw) Chunk;
+    chunk->count = 0;
+    chunk->capacity = kChunkCells;
+    chunk->pooled = 1;
+    return chunk;
+}
+
+void CellStore::DeleteChunk(Chunk* chunk)
+{
+    if (!chunk->pooled)
+    {
+        ::operator delete(chunk);
+        return;
+    }
+    BlockHead* head = blockOf(chunk);
+    if (--head->live > 0)
+    {
+        m_freeChunks = new (chunk) FreeChunk{m_freeChunks};
+        return;
+    }
+    // The block's last live chunk: its free chunks leave the list and the
+    // block goes back. Every block before the last is handed out whole, so
+    // without the last one no block has unused chunks.
+    FreeChunk** link = &m_freeChunks;
+    while (*link)
+    {
+        if (blockOf(*link) == head)
+            *link = (*link)->next;
+        else
+            link = &(*link)->next;
+    }
+    if (reinterpret_cast<char*>(head) == m_blocks.back())
+        m_unusedInLast = 0;
+    m_blocks.erase(std::find(m_blocks.begin(), m_blocks.end(), reinterpret_cast<char*>(head)));
+    std::free(head);
 }
 
 size_t CellStore::slotFor(int key) const
@@ -107,7 +202,7 @@ bool CellStore::insert_or_assign(const TCell& cell)
         }
         catch (...)
         {
-            ::operator delete(first);
+            DeleteChunk(first);
             throw;
         }
     }
@@ -134,7 +229,7 @@ bool CellStore::insert_or_assign(const TCell& cell)
             Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
             std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
             bigger->count = chunk->count;
-            ::operator delete(chunk);
+            DeleteChunk(chunk);
             m_slots[s].chunk = chunk = bigger;
         }
         else if (s + 1 < m_slots.size() && m_slots[s + 1].chunk->count < m_slots[s + 1].chunk->capacity)
@@ -183,7 +278,7 @@ bool CellStore::insert_or_assign(const TCell& cell)
             }
             catch (...)
             {
-                ::operator delete(next);
+                DeleteChunk(next);
                 throw;
             }
             next->count = chunk->count - keep;
@@ -221,7 +316,7 @@ bool CellStore::erase(int key)
     --m_size;
     if (chunk->count == 0)
     {
-        ::operator delete(chunk);
+        DeleteChunk(chunk);
         m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(s));
         return true;
     }
@@ -241,7 +336,7 @@ bool CellStore::erase(int key)
             Chunk* b = m_slots[into + 1].chunk;
             std::memcpy(static_cast<void*>(a->cells() + a->count), b->cells(), sizeof(TCell) * b->count);
             a->count += b->count;
-            ::operator delete(b);
+            DeleteChunk(b);
             m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(into) + 1);
         }
     }
@@ -251,7 +346,13 @@ bool CellStore::erase(int key)
 void CellStore::clear()
 {
     for (const Slot& slot : m_slots)
-        ::operator delete(slot.chunk);
+        if (!slot.chunk->pooled)
+            ::operator delete(slot.chunk);
+    for (char* block : m_blocks)
+        std::free(block);
+    std::vector<char*>().swap(m_blocks);
+    m_freeChunks = nullptr;
+    m_unusedInLast = 0;
     std::vector<Slot>().swap(m_slots);
     m_size = 0;
 }

@@ -33,7 +33,13 @@ class CellStore
     {
         int count;
         int capacity;
+        // Carved from one of the store's blocks rather than allocated alone.
+        int pooled;
         TCell* cells() { return reinterpret_cast<TCell*>(this + 1); }
+    };
+    struct FreeChunk
+    {
+        FreeChunk* next;
     };
     struct Slot
     {
@@ -151,13 +157,26 @@ private:
     static constexpr int kChunkCells = 128;
     static TCell* CellsOf(const Slot& slot) { return slot.chunk->cells(); }
     static int CountOf(const Slot& slot) { return slot.chunk->count; }
-    static Chunk* NewChunk(int capacity);
+    Chunk* NewChunk(int capacity);
+    void DeleteChunk(Chunk* chunk);
+    // A full-size chunk from the blocks: a freed one, else the next unused
+    // one of the last block, else the first of a new block.
+    Chunk* PooledChunk();
     // The slot whose chunk holds key or would hold it; m_slots must not be
     // empty.
     size_t slotFor(int key) const;
 
     std::vector<Slot> m_slots;
     size_t m_size = 0;
+    // A large sheet takes its full-size chunks from blocks of kBlockBytes,
+    // aligned to their size (so a chunk finds its block by masking its
+    // address) and marked for huge pages: filling them costs a page fault
+    // per block, not per 4 KiB. Each block begins with its count of live
+    // chunks and is given back when that falls to 0.
+    std::vector<char*> m_blocks;
+    FreeChunk* m_freeChunks = nullptr;
+    // Chunks of the last block not yet handed out.
+    int m_unusedInLast = 0;
 };
 
 } // namespace TB_Engine

@@ -7,7 +7,7 @@ TCellData TCellData::Number(double d)
 {
     TCellData v;
     v.type = ENumber;
-    v.payload.number = d;
+    std::memcpy(v.payload, &d, sizeof d);
     return v;
 }
 
@@ -15,7 +15,7 @@ TCellData TCellData::Boolean(bool b)
 {
     TCellData v;
     v.type = EBoolean;
-    v.payload.boolean = b ? 1 : 0;
+    v.payload[0] = b ? 1 : 0;
     return v;
 }
 
@@ -23,7 +23,7 @@ TCellData TCellData::String(int index)
 {
     TCellData v;
     v.type = EString;
-    v.payload.index = index;
+    v.payload[0] = static_cast<uint32_t>(index);
     return v;
 }
 
@@ -31,7 +31,7 @@ TCellData TCellData::Error(int kind)
 {
     TCellData v;
     v.type = EError;
-    v.payload.index = kind;
+    v.payload[0] = static_cast<uint32_t>(kind);
     return v;
 }
 
@@ -49,12 +49,12 @@ bool TCellData::operator==(const TCellData& o) const
     switch (type)
     {
     case ENumber:
-        return payload.number == o.payload.number;
+        return GetNumber() == o.GetNumber();
     case EBoolean:
-        return payload.boolean == o.payload.boolean;
+        return GetBoolean() == o.GetBoolean();
     case EString:
     case EError:
-        return payload.index == o.payload.index;
+        return payload[0] == o.payload[0];
     default:
         return true;
     }

@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "engines/spreadsheet/workbook/TCellRange.h"
 
 namespace ORX {
 namespace TB_Engine {
 
-// The value of a cell: a type and an 8-byte payload, packed to 12 bytes so
-// that a stored cell takes 24 (a sheet holds one record per cell). The
-// payload is read and written as a member only, never through a pointer.
-#pragma pack(push, 4)
+// The value of a cell: a type and an 8-byte payload. The payload is kept in
+// two 4-byte words, so that the value takes 12 bytes and a cell record 24.
 class TCellData
 {
 public:
@@ -36,7 +35,7 @@ public:
         ENull = 7
     };
 
-    TCellData() : type(EEmpty) { payload.bits = 0; }
+    TCellData() : type(EEmpty), payload{0, 0} {}
 
     static TCellData Number(double d);
     static TCellData Boolean(bool b);
@@ -46,10 +45,23 @@ public:
 
     // Types 0 and 5.
     bool IsEmpty() const { return type == EEmpty || type == EEmptyAlt; }
-    double GetNumber() const { return payload.number; }
-    bool GetBoolean() const { return payload.boolean != 0; }
-    int GetStringIndex() const { return payload.index; }
-    int GetErrorKind() const { return payload.index; }
+    double GetNumber() const
+    {
+        double d;
+        std::memcpy(&d, payload, sizeof d);
+        return d;
+    }
+    bool GetBoolean() const { return (payload[0] & 0xFF) != 0; }
+    int GetStringIndex() const { return static_cast<int32_t>(payload[0]); }
+    int GetErrorKind() const { return static_cast<int32_t>(payload[0]); }
+    // The payload's eight bytes as one number (the number's bits, or the
+    // boolean or index in the low word).
+    uint64_t Bits() const
+    {
+        uint64_t b;
+        std::memcpy(&b, payload, sizeof b);
+        return b;
+    }
 
     // Equal types, then equal payloads as the type reads them; types 0 and 5
     // are equal to themselves only.
@@ -57,16 +69,8 @@ public:
     bool operator!=(const TCellData& o) const { return !(*this == o); }
 
     int type;
-    union
-    {
-        double number;
-        uint8_t boolean;
-        int32_t index;
-        uint64_t bits;
-    } payload;
+    uint32_t payload[2];
 };
-#pragma pack(pop)
-static_assert(sizeof(TCellData) == 12, "a cell value takes 12 bytes");
 
 // The localised string id (ids 2-9) that shows an error kind; 2 for any kind
 // outside 0-7.
@@ -99,7 +103,7 @@ public:
     int formulaIndex;
     TCellData value;
 };
-static_assert(sizeof(TCell) == 24, "a stored cell takes 24 bytes");
+static_assert(sizeof(TCell) == 24, "a cell record packs into 24 bytes");
 
 // 22545 unless 0 <= row <= 65535 and 0 <= col <= 255.
 void CheckCellPosition(int row, int col);

@@ -13,6 +13,7 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlPalette.h"
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
@@ -240,6 +241,82 @@ std::string python(const std::vector<std::string>& args)
 }
 
 } // namespace
+
+// Passing over a run of records by their headers, in a stream read from a
+// compound file in windows: the run (longer than a window, its records
+// straddling the windows' ends) ends at the first record of another type,
+// at one that runs past the stream's end, or not at all when the first
+// record is of another type.
+TEST(XlBinaryReader, RecordRunsPassedOverInPlace)
+{
+    const auto number = [](unsigned row) {
+        Bytes body;
+        put16(body, row);
+        put16(body, 1);
+        put16(body, 15);
+        const double value = row;
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(body, static_cast<uint32_t>(bits));
+        put32(body, static_cast<uint32_t>(bits >> 32));
+        return record(0x0203, body);
+    };
+    const auto skippable = [](uint16_t type) { return type == 0x0203 || type == 0x0208; };
+    const uint32_t kRecords = 40000; // 18 bytes each: 720,000 bytes
+    struct Case
+    {
+        const char* name;
+        Bytes tail;
+        uint32_t start;
+        uint32_t stop;
+        bool refused; // the record after the run is refused when read
+    };
+    Bytes truncated = record(0x0203, Bytes(14, 0));
+    truncated[2] = 40; // declares 40 bytes where 14 follow
+    const std::vector<Case> cases = {
+        {"another type", join({record(0x023E, Bytes(18, 0)), record(0x000A, {})}), 0, kRecords * 18, false},
+        {"past the end", truncated, 0, kRecords * 18, true},
+        {"first of another type", record(0x023E, Bytes(18, 0)), kRecords * 18, kRecords * 18, false},
+        {"from the middle", record(0x000A, {}), 4000 * 18, kRecords * 18, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes stream;
+        stream.reserve(kRecords * 18 + c.tail.size());
+        for (uint32_t i = 0; i < kRecords; ++i)
+        {
+            const Bytes r = number(i % 65536);
+            stream.insert(stream.end(), r.begin(), r.end());
+        }
+        stream.insert(stream.end(), c.tail.begin(), c.tail.end());
+        const std::string path = compoundFile(stream);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        {
+            SsrwOORootStorage root;
+            root.openInStream(f, STG_READ);
+            std::unique_ptr<SsrwOOStgStream> s(root.openStream("Workbook"));
+            XlParserVisitor parser(s.get());
+            s->seek(static_cast<int32_t>(c.start), STG_START);
+            parser.skipRecordsWhile(skippable);
+            EXPECT_EQ(c.stop, s->getPos());
+            // What follows is read as before: the record of another type,
+            // or the one past the end refused.
+            XlHeader h;
+            if (c.refused)
+            {
+                EXPECT_EQ(3002, codeOf([&] { parser.getHeader(h, 9); }));
+            }
+            else
+            {
+                parser.getHeader(h, 9);
+                EXPECT_EQ(static_cast<int16_t>(c.tail[0] | c.tail[1] << 8), h.type);
+            }
+        }
+        std::fclose(f);
+    }
+}
 
 TEST(XlBinaryReader, OpeningRefusals)
 {

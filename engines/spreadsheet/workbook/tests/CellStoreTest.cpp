@@ -75,7 +75,9 @@ void expectSame(const CellStore& store, const std::map<int, int>& model, const c
 
 // Cells added in key order, column by column (inserts in the middle of full
 // chunks), backwards and at random, then replaced, then removed in part and
-// in whole: the store reads like an ordered map at every stage.
+// in whole: the store reads like an ordered map at every stage. There are
+// enough cells that most chunks come from the store's block, which is given
+// back when the last cell goes and taken again on the refill.
 TEST(CellStore, ReadsLikeAnOrderedMap)
 {
     struct Pattern
@@ -88,16 +90,16 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
     patterns[1].name = "column order";
     patterns[2].name = "backwards";
     patterns[3].name = "random";
-    for (int row = 0; row < 400; ++row)
+    for (int row = 0; row < 1600; ++row)
         for (int col = 0; col < 12; ++col)
             patterns[0].keys.push_back(TCell::MakeKey(row, col));
     for (int col = 0; col < 12; ++col)
-        for (int row = 0; row < 400; ++row)
+        for (int row = 0; row < 1600; ++row)
             patterns[1].keys.push_back(TCell::MakeKey(row, col));
     patterns[2].keys.assign(patterns[0].keys.rbegin(), patterns[0].keys.rend());
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> anyKey(0, TCell::MakeKey(65535, 255));
-    for (int i = 0; i < 4800; ++i)
+    for (int i = 0; i < 19200; ++i)
         patterns[3].keys.push_back(anyKey(rng));
 
     for (const Pattern& pattern : patterns)
@@ -131,8 +133,11 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         }
         expectSame(store, model, "removed");
         EXPECT_TRUE(store.begin() == store.end());
-        store.insert_or_assign(cellAt(5, 3));
-        model[5] = 3;
+        for (int key : pattern.keys)
+        {
+            store.insert_or_assign(cellAt(key, 3));
+            model[key] = 3;
+        }
         expectSame(store, model, "refilled");
     }
 }

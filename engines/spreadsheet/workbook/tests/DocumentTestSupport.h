@@ -218,7 +218,7 @@ inline std::string sheetSnapshot(const ISpreadSheet& sheet)
     {
         const TCell& c = entry.second;
         out << c.Row() << "," << c.Col() << " f" << c.formatIndex << " x" << c.formulaIndex << " t" << c.value.type
-            << " " << c.value.payload.bits << ";";
+            << " " << c.value.Bits() << ";";
     }
     out << "|rows";
     for (const auto& run : sheet.Rows())
