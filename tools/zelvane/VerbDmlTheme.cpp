@@ -16,6 +16,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "tools/zelvane/DmlPartVerb.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -30,22 +31,6 @@ namespace {
 struct ThemeError
 {
     std::string message;
-};
-
-class FileSource : public XmlByteSource
-{
-public:
-    explicit FileSource(FILE* f) : m_file(f) {}
-    int32_t ReadBytes(unsigned char* buffer, unsigned int count) override
-    {
-        const std::size_t n = std::fread(buffer, 1, count, m_file);
-        if (n < count && std::ferror(m_file))
-            throw CsException(1);
-        return static_cast<int32_t>(n);
-    }
-
-private:
-    FILE* m_file;
 };
 
 std::string Narrow(const ORX::zvstring& text)
@@ -291,7 +276,7 @@ int run(const std::vector<std::string>& args)
         if (!zip)
         {
             std::rewind(f);
-            summary = ReadTheme(new FileSource(f));
+            summary = ReadTheme(new zelvane::FileByteSource(f));
         }
         else
         {

@@ -303,7 +303,7 @@ TEST(SC_WordIterator, AcrossChunks)
 TEST(BreakIterators, UnicodeTestFiles)
 {
     const std::string auxiliary = "/usr/share/unicode/auxiliary";
-    if (!::access((auxiliary + "/WordBreakTest.txt").c_str(), R_OK) == 0)
+    if (::access((auxiliary + "/WordBreakTest.txt").c_str(), R_OK) != 0)
     {
         if (zvtest::underCi())
             FAIL() << "unicode-data is missing (tools/setup installs it)";
