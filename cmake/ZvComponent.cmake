@@ -101,6 +101,11 @@ function(zv_add_gtest target)
   if(ZV_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  # Test files are compiled in batches of eight, one compile per batch: most of
+  # a test file's compile is the test framework's and the standard library's
+  # headers, which a batch reads and compiles once. Helpers of one test file
+  # therefore need names of their own (or a shared test-support header).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
     -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"

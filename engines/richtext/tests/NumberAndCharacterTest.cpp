@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+namespace number_and_character_test {
+
 using ORX::RTEngine::ZV_SpCharUtil;
 using ORX::RTEngine::ZV_TextUtils;
 using ORX::RTUtils::ZV_NumberConverter;
@@ -166,3 +168,5 @@ TEST(TextUtils, WhiteSpaceAndPunctuationClasses)
     EXPECT_FALSE(ZV_TextUtils::IsPunctuation('_'));
     EXPECT_FALSE(ZV_TextUtils::IsWhiteSpace(0x00A0));
 }
+
+}  // namespace number_and_character_test

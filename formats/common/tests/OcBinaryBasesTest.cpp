@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace oc_binary_bases_test {
+
 namespace {
 
 const _SsrwOO_GUID kClassA = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
@@ -343,3 +345,5 @@ TEST(BinaryBases, MacroTreesSurviveReadingAndWriting)
 }
 
 } // namespace
+
+}  // namespace oc_binary_bases_test

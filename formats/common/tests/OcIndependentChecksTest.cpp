@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace oc_independent_checks_test {
+
 namespace {
 
 const std::string kSource = ZV_SOURCE_DIR;
@@ -188,3 +190,5 @@ TEST(IndependentChecks, WrittenSummaryReadByOlefileAndGsf)
 }
 
 } // namespace
+
+}  // namespace oc_independent_checks_test

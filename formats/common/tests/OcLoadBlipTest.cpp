@@ -26,6 +26,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace oc_load_blip_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -383,3 +385,5 @@ TEST(LoadBlip, ReaderOperationsNeedAnOfficeArtReader)
         EXPECT_EQ(codeOf(c.call), c.withoutReader);
     }
 }
+
+}  // namespace oc_load_blip_test

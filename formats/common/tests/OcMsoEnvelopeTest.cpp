@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace oc_mso_envelope_test {
+
 namespace {
 
 struct Bytes
@@ -350,3 +352,5 @@ TEST(MailEnvelope, MakeMailRecordByType)
 }
 
 } // namespace
+
+}  // namespace oc_mso_envelope_test

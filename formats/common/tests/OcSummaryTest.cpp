@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace oc_summary_test {
+
 namespace {
 
 void setText(OcText& t, const char* s, CharacterEncodingEnums encoding = CharacterEncoding_cp1252Ansi)
@@ -404,3 +406,5 @@ TEST(Summary, FileWithoutDocumentSummaryStream)
 }
 
 } // namespace
+
+}  // namespace oc_summary_test

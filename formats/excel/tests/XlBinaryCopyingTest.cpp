@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace xl_binary_copying_test {
+
 using namespace xltest;
 using ORX::XlsFilter::XlBinaryCopyingReader;
 using ORX::XlsFilter::XlBinaryCopyingWriter;
@@ -460,3 +462,5 @@ TEST(XlBinaryCopying, RecordsWithoutAPlace)
     EXPECT_TRUE(contains(sheet, future));
     EXPECT_FALSE(contains(sheet, merged));
 }
+
+}  // namespace xl_binary_copying_test

@@ -43,6 +43,8 @@
 #include <memory>
 #include <sstream>
 
+namespace xl_binary_reader_test {
+
 using namespace xltest;
 
 namespace {
@@ -1018,3 +1020,5 @@ TEST(XlBinaryReader, DataHeldInRecordsAndMarks)
     EXPECT_EQ(1004, codeOf([&] { o.reader.mark(&other); }));
     EXPECT_EQ(1004, codeOf([&] { o.reader.seek(&other); }));
 }
+
+}  // namespace xl_binary_reader_test

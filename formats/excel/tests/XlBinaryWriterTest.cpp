@@ -46,6 +46,8 @@
 #include <memory>
 #include <sstream>
 
+namespace xl_binary_writer_test {
+
 using namespace xltest;
 
 namespace {
@@ -1157,3 +1159,5 @@ TEST(XlBinaryWriter, PivotGroupsInTheirStates)
     EXPECT_EQ(get16(findRecord(recs, 0x00D5, 1)->body, 0), 2);
     EXPECT_EQ(findRecord(recs, 0x00B0, 1)->body, (Bytes{8, 0, 0, 0}));
 }
+
+}  // namespace xl_binary_writer_test

@@ -25,6 +25,8 @@
 #include <random>
 #include <sstream>
 
+namespace xl_cells_test {
+
 using namespace xltest;
 
 namespace {
@@ -489,3 +491,5 @@ TEST(XlObjectFactoryTest, KindsAndTheOfficeArtFactory)
 }
 
 } // namespace
+
+}  // namespace xl_cells_test

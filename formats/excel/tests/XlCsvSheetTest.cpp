@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace xl_csv_sheet_test {
+
 namespace {
 
 // The values as "row,column=s:text" or "row,column=n:number", joined by |.
@@ -159,3 +161,5 @@ TEST(XlCsvSheet, Utf8IntoTheWorkbook)
     EXPECT_EQ(line, "['caf\\xe9', '\\u20ac', '\\U0001f600', 'bad\\ufffd', '\\ufffd\\ufffd', "
                     "'\\ufffd\\ufffd\\ufffd']");
 }
+
+}  // namespace xl_csv_sheet_test

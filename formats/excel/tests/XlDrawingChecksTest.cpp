@@ -31,6 +31,8 @@
 #include <memory>
 #include <sstream>
 
+namespace xl_drawing_checks_test {
+
 using namespace xltest;
 
 namespace {
@@ -398,3 +400,5 @@ TEST(XlDrawingChecks, LongDrawingsSplitAcrossHostRecords)
 }
 
 } // namespace
+
+}  // namespace xl_drawing_checks_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace xl_drawing_records_test {
+
 using namespace xltest;
 
 namespace {
@@ -490,3 +492,5 @@ TEST(XlGraphicsInfo, ClearKeepsTheReservedWord)
 }
 
 } // namespace
+
+}  // namespace xl_drawing_records_test

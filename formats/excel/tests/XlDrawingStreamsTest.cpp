@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace xl_drawing_streams_test {
+
 using namespace xltest;
 
 namespace {
@@ -495,3 +497,5 @@ TEST(XlEshClientRecords, GenericVisitorsSeeAtoms)
 }
 
 } // namespace
+
+}  // namespace xl_drawing_streams_test

@@ -23,6 +23,8 @@
 #include <random>
 #include <string>
 
+namespace xl_format_tables_test {
+
 using namespace xltest;
 
 namespace {
@@ -429,3 +431,5 @@ TEST(XlFormatRecords, MalformedBodies)
 }
 
 } // namespace
+
+}  // namespace xl_format_tables_test

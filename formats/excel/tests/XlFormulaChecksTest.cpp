@@ -20,6 +20,8 @@
 #include <set>
 #include <sstream>
 
+namespace xl_formula_checks_test {
+
 namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/excel/tests/data/";
@@ -142,3 +144,5 @@ TEST(XlFormulaChecks, MemberCellsReferToWhatLibreOfficeReads)
     EXPECT_EQ(1u, ours.count("0\tB4\tA4 A$1"));
     EXPECT_EQ(1u, ours.count("0\tE2\tA1:B2"));
 }
+
+}  // namespace xl_formula_checks_test

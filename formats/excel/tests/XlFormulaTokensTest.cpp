@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xl_formula_tokens_test {
+
 
 using namespace xltest;
 
@@ -260,3 +262,5 @@ TEST(XlFormulaTokens, WalkValuesAndMalformedTokens)
         EXPECT_EQ(c.count, got.size());
     }
 }
+
+}  // namespace xl_formula_tokens_test

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace xl_framing_test {
+
 using namespace xltest;
 
 namespace {
@@ -284,3 +286,5 @@ TEST(XlFraming, MalformedStreamsEndWithTheirCode)
 }
 
 } // namespace
+
+}  // namespace xl_framing_test

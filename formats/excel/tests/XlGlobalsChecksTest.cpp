@@ -21,6 +21,8 @@
 #include <memory>
 #include <sstream>
 
+namespace xl_globals_checks_test {
+
 using namespace xltest;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(XlGlobalsChecks, ExternalSheetsResolveAsXlrdReadsThem)
 }
 
 } // namespace
+
+}  // namespace xl_globals_checks_test

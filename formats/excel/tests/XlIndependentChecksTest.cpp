@@ -56,6 +56,8 @@
 #include <set>
 #include <sstream>
 
+namespace xl_independent_checks_test {
+
 using namespace xltest;
 
 namespace {
@@ -1592,3 +1594,5 @@ TEST(XlIndependentChecks, NamesLinksAndSettingsAgreeWithXlrd)
 }
 
 } // namespace
+
+}  // namespace xl_independent_checks_test

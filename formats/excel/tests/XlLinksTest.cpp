@@ -21,6 +21,8 @@
 #include <cstring>
 #include <memory>
 
+namespace xl_links_test {
+
 using namespace xltest;
 
 namespace {
@@ -336,3 +338,5 @@ TEST(XlWorkbookSettingsTest, DefaultsAndRecords)
 }
 
 } // namespace
+
+}  // namespace xl_links_test

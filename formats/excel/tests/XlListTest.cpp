@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace xl_list_test {
+
 using namespace xltest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(XlLists, MalformedListsEndQuickly)
         EXPECT_EQ(c.code, codeOf([&] { XlReadListTable(p, table); }));
     }
 }
+
+}  // namespace xl_list_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xl_pivot_test {
+
 using namespace xltest;
 
 namespace {
@@ -337,3 +339,5 @@ TEST(XlPivot, CacheBlocksEndAtTheNextBlockOrTheSheetList)
         EXPECT_NE(nullptr, o) << kind;
     }
 }
+
+}  // namespace xl_pivot_test

@@ -31,6 +31,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace xl_record_base_test {
+
 namespace {
 
 template <class F>
@@ -354,3 +356,5 @@ TEST(XlRecordFactoryTest, MadeClassesFollowTheTableAndTheBuiltClasses)
 }
 
 } // namespace
+
+}  // namespace xl_record_base_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xl_revision_log_test {
+
 
 using namespace xltest;
 
@@ -253,3 +255,5 @@ TEST(XlRevisionLog, MalformedRecordsEndWithTheirCode)
     EXPECT_EQ(XlWalkResult::kDamaged, r.status);
     EXPECT_EQ(3002, r.code);
 }
+
+}  // namespace xl_revision_log_test

@@ -30,6 +30,8 @@
 #include <memory>
 #include <optional>
 
+namespace xl_sheet_features_test {
+
 using namespace xltest;
 
 namespace {
@@ -696,3 +698,5 @@ TEST(XlSheetFeatures, MalformedValidationEndsWithItsCode)
 }
 
 } // namespace
+
+}  // namespace xl_sheet_features_test

@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+namespace xl_sheet_settings_test {
+
 using namespace xltest;
 
 namespace {
@@ -576,3 +578,5 @@ TEST(XlSheetSettings, ProtectionSettingsAndTheirDefaults)
 }
 
 } // namespace
+
+}  // namespace xl_sheet_settings_test

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace xl_strings_test {
+
 using namespace xltest;
 
 namespace {
@@ -251,3 +253,5 @@ TEST(XlStrings, DeciphersAcrossAContinuation)
 }
 
 } // namespace
+
+}  // namespace xl_strings_test

@@ -10,6 +10,8 @@
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace mf_bitmap_records_test {
+
 namespace {
 
 // Counts the bitmaps alive, to see that every handler deletes its bitmaps.
@@ -416,3 +418,5 @@ TEST(MfBitmapRecords, WmfIndependentBitmaps)
     }
     EXPECT_EQ(g_liveBitmaps, 0);
 }
+
+}  // namespace mf_bitmap_records_test

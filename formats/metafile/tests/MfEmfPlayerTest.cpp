@@ -13,6 +13,8 @@
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace mf_emf_player_test {
+
 using emftest::Emf;
 
 namespace {
@@ -390,3 +392,5 @@ TEST(MfEmfPlayer, ClipRegionWithRectangles)
     EXPECT_EQ(p.code, 0);
     EXPECT_NE(p.driver.joined().find("(2,3,8,9)"), std::string::npos) << p.driver.joined();
 }
+
+}  // namespace mf_emf_player_test

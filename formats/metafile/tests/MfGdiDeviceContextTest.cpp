@@ -6,6 +6,8 @@
 
 #include "formats/metafile/tests/RecordingDriver.h"
 
+namespace mf_gdi_device_context_test {
+
 namespace {
 
 using Matrix = CsMatrix2D<double>;
@@ -296,3 +298,5 @@ TEST(MfGdiDeviceContext, AssignmentAndClone)
     EXPECT_NEAR((c->m_transform.GetTransformMatrix() * CsPoint<double>(1000, 0))[0], 295.5, 1e-9);
     delete c;
 }
+
+}  // namespace mf_gdi_device_context_test

@@ -8,6 +8,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/PythonOutput.h"
 
+namespace mf_gdi_font_palette_test {
+
 namespace {
 
 CsString str(const char* s)
@@ -261,3 +263,5 @@ TEST(MfGdiPalette, AssignmentAndSelectInto)
     b.clean();
     EXPECT_EQ(b.Size(), 0u);
 }
+
+}  // namespace mf_gdi_font_palette_test

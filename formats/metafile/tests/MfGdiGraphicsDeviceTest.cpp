@@ -7,6 +7,8 @@
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace mf_gdi_graphics_device_test {
+
 namespace {
 
 ChVector<CsPoint<double> > pts(std::initializer_list<CsPoint<double> > v)
@@ -401,3 +403,5 @@ TEST(MfGdiGraphicsDevice, NothingBeforeInit)
     d.Done();
     EXPECT_EQ(driver.joined(), "");
 }
+
+}  // namespace mf_gdi_graphics_device_test

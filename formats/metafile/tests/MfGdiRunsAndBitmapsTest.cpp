@@ -10,6 +10,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/PythonOutput.h"
 
+namespace mf_gdi_runs_and_bitmaps_test {
+
 namespace {
 
 // A DIB header of the given size with the fields the reader uses.
@@ -269,3 +271,5 @@ TEST(MfGdiRegion, CombineDispatchAndInequality)
     EXPECT_FALSE(a != b);
     EXPECT_EQ(a.m_kind, 5);
 }
+
+}  // namespace mf_gdi_runs_and_bitmaps_test

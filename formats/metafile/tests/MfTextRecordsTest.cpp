@@ -8,6 +8,8 @@
 #include "foundation/base/CsMath.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace mf_text_records_test {
+
 namespace {
 
 struct Devices
@@ -534,3 +536,5 @@ TEST(MfTextRecords, SpacingArraysPlaceEachCharacter)
         EXPECT_EQ(textCalls(p.driver), c.expect) << c.name;
     }
 }
+
+}  // namespace mf_text_records_test

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace mf_util_test {
+
 namespace {
 
 std::string text(const CsRect<int32_t>& r)
@@ -55,3 +57,5 @@ TEST(MfUtil, ApplyCrop)
         }
     }
 }
+
+}  // namespace mf_util_test

@@ -10,6 +10,8 @@
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace mf_wmf_player_test {
+
 using wmftest::Wmf;
 
 namespace {
@@ -269,3 +271,5 @@ TEST(MfWmfReader, ProgressUsesTheFileSizeEstimate)
     Played q(b);
     EXPECT_EQ(q.reader.Progress(), -1.0);
 }
+
+}  // namespace mf_wmf_player_test

@@ -26,6 +26,8 @@
 #include <functional>
 #include <typeinfo>
 
+namespace esh_atom_parse_test {
+
 TEST(EshAtomFactory, MakesEveryAtomClassWithItsDefaults)
 {
     const EshObjectFactory plain;
@@ -387,3 +389,5 @@ TEST(EshParserVisitor, AClientVisitorIsOfferedEveryRecordFirst)
         EXPECT_EQ(drawing.getLastShapeId(), 4u);
     }
 }
+
+}  // namespace esh_atom_parse_test

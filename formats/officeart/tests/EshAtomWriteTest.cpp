@@ -29,6 +29,8 @@
 #include <functional>
 #include <iterator>
 
+namespace esh_atom_write_test {
+
 namespace {
 
 // The bytes of one atom written at the start of a new stream.
@@ -365,3 +367,5 @@ TEST(EshRecordWriterVisitor, EveryAtomOfTheSeedWritesBackItsBytes)
         EXPECT_EQ(again, original);
     }
 }
+
+}  // namespace esh_atom_write_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace esh_binary_reader_test {
+
 using namespace eshbytes;
 
 namespace {
@@ -392,3 +394,5 @@ TEST(EshBinaryReader, HostileStreamsEndQuickly)
     listing(flat.b, &code);
     EXPECT_EQ(code, 0);
 }
+
+}  // namespace esh_binary_reader_test

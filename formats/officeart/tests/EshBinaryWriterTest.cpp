@@ -21,6 +21,8 @@
 
 #include <string>
 
+namespace esh_binary_writer_test {
+
 using namespace eshbytes;
 
 namespace {
@@ -311,3 +313,5 @@ TEST(EshBinaryWriter, DrawingReadAndWrittenBackReadsTheSame)
     // Every container's length is the sum of its children.
     EXPECT_EQ(headerAt(out, 0).m_dataLength + 8, static_cast<int32_t>(out.m_bytes.size()));
 }
+
+}  // namespace esh_binary_writer_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace esh_blip_parse_test {
+
 namespace {
 
 Bytes uidBytes(unsigned char seed)
@@ -287,3 +289,5 @@ TEST(EshParserVisitor, MetafileBlipsReadOneOrTwoParts)
         EXPECT_EQ(log.resyncs(), 1);
     }
 }
+
+}  // namespace esh_blip_parse_test

@@ -10,6 +10,8 @@
 
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace esh_color_resolution_test {
+
 namespace {
 
 CsColour argb(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
@@ -315,3 +317,5 @@ TEST(EshColorResolution, BackgroundUsesItsFillOnly)
         EXPECT_EQ(codeOf([&] { background.resolveColor(out, property(EshColorProperty_fillColor), scheme); }), 1009);
     }
 }
+
+}  // namespace esh_color_resolution_test

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+namespace esh_color_test {
+
 namespace {
 
 uint32_t bytesToWord(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3)
@@ -139,3 +141,5 @@ TEST(EshColor, RoundTripAgreesWithThePythonModel)
     EXPECT_EQ(rows, 1000);
     EXPECT_GT(shared, 300);
 }
+
+}  // namespace esh_color_test

@@ -23,6 +23,8 @@
 
 #include "foundation/geometry/CsOrientedBounds.h"
 
+namespace esh_drawing_fixture_test {
+
 namespace {
 
 const char* const kStream = ZV_SOURCE_DIR "/formats/officeart/tests/data/drawing_shapes.pptstream";
@@ -140,3 +142,5 @@ TEST(EshDrawingFixture, ShapesAgreeWithAnIndependentDecoder)
     EXPECT_EQ(seen["rotated"], 1);
     EXPECT_EQ(seen["flipped"], 1);
 }
+
+}  // namespace esh_drawing_fixture_test

@@ -10,6 +10,8 @@
 
 #include "foundation/geometry/CsOrientedBounds.h"
 
+namespace esh_drawing_object_test {
+
 namespace {
 
 typedef CsOrientedBounds<int32_t, double> Bounds;
@@ -237,3 +239,5 @@ TEST(EshDrawingObjects, VisitorsReachTheObjectsOwnVisit)
         EXPECT_TRUE(o->accept(recorder));
     EXPECT_EQ(recorder.m_seen, "background group patriarch shape defaults ");
 }
+
+}  // namespace esh_drawing_object_test

@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace esh_drawing_rewrite_test {
+
 namespace {
 
 const std::string kSeeds = std::string(ZV_SOURCE_DIR) + "/fuzz/seeds/officeart/";
@@ -254,3 +256,5 @@ TEST(EshDrawingRewrite, FixtureDrawingsWriteBackAsTheyWereRead)
     }
     EXPECT_GE(drawings, 10);
 }
+
+}  // namespace esh_drawing_rewrite_test

@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace esh_fixture_test {
+
 namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/officeart/tests/data/";
@@ -381,3 +383,5 @@ TEST(EshFixture, SpreadsheetDrawingGroupHoldsThePictureInItsBlipStore)
     EXPECT_EQ(runChecker(kData + "picture.xls", dump, kData + "picture.fods"), 0);
     std::remove(dump.c_str());
 }
+
+}  // namespace esh_fixture_test

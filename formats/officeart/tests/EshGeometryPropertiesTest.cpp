@@ -8,6 +8,8 @@
 #include "formats/officeart/EshGeometryProperties.h"
 #include "formats/officeart/EshPropVal.h"
 
+namespace esh_geometry_properties_test {
+
 namespace
 {
 EshPathParamTable* vertexTable(uint32_t n)
@@ -185,3 +187,5 @@ TEST(EshGeometryProperties, ImpliedSegmentsMatchTheModel)
                                 "/formats/officeart/tests/implied_path_model.py' '" + results + "'";
     EXPECT_EQ(0, std::system(command.c_str()));
 }
+
+}  // namespace esh_geometry_properties_test

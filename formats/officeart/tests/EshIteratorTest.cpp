@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace esh_iterator_test {
+
 namespace {
 
 // A walk over a list of objects the test keeps.
@@ -85,3 +87,5 @@ TEST(EshIterator, NullWalks)
     std::unique_ptr<EshIterator<EshShape>> typed(none.getTypedChildrenIterator<EshShape>(2, 7, 3));
     EXPECT_TRUE(typed->isAtEnd());
 }
+
+}  // namespace esh_iterator_test

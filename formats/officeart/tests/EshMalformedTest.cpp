@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+namespace esh_malformed_test {
+
 namespace {
 
 // Every line with a level label must carry one of the parser's own messages.
@@ -132,3 +134,5 @@ TEST(EshParserVisitor, EveryAtomOfTheFuzzSeedReadsWithoutAMessage)
     EXPECT_EQ(objects, records);
     EXPECT_EQ(log.text(), "");
 }
+
+}  // namespace esh_malformed_test

@@ -15,6 +15,8 @@
 
 #include "foundation/base/CsException.h"
 
+namespace esh_object_factory_test {
+
 namespace {
 
 std::set<uint16_t> typesOf(const EshAtomMaker* rows, uint32_t count)
@@ -154,3 +156,5 @@ TEST(EshObjectFactory, ClientObjects)
         ASSERT_EQ(EshObjectFactory::isClientObject(static_cast<uint16_t>(type)), client) << std::hex << type;
     }
 }
+
+}  // namespace esh_object_factory_test

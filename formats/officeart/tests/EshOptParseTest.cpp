@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace esh_opt_parse_test {
+
 namespace {
 
 struct OptCase
@@ -268,3 +270,5 @@ TEST(EshBinaryWriter, ReadBackgroundKeepsItsTable)
                                      .u16(0x033F).u32(0x00010001u).b));
     }
 }
+
+}  // namespace esh_opt_parse_test

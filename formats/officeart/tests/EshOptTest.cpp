@@ -11,6 +11,8 @@
 #include "formats/officeart/EshPropValVisitor.h"
 #include "foundation/base/CsString.h"
 
+namespace esh_opt_test {
+
 namespace {
 
 // A complex value that counts the live instances, so that frees show.
@@ -281,3 +283,5 @@ TEST(EshOpt, ValuesOfAnotherKindThanTheIdsAreNotKept)
 }
 
 } // namespace
+
+}  // namespace esh_opt_test

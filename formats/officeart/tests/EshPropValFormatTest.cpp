@@ -12,6 +12,8 @@
 #include "formats/officeart/tests/GrowingStream.h"
 #include "formats/storage/SsrwOOMemStream.h"
 
+namespace esh_prop_val_format_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -367,3 +369,5 @@ TEST(EshPropValFormat, RandomBlocksAreStableAfterOnePass)
 }
 
 } // namespace
+
+}  // namespace esh_prop_val_format_test

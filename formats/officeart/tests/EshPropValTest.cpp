@@ -11,6 +11,8 @@
 
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace esh_prop_val_test {
+
 namespace {
 
 TEST(EshPropValFactory, MakesTheClassEachIdCallsFor)
@@ -170,3 +172,5 @@ TEST(EshTablePropValHeader, MulDivTruncatesEachProductTo16Bits)
 }
 
 } // namespace
+
+}  // namespace esh_prop_val_test

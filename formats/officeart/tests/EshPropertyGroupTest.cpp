@@ -16,6 +16,8 @@
 
 #include "foundation/base/CsString.h"
 
+namespace esh_property_group_test {
+
 namespace {
 
 // One long or fixed-point property of a group G: its id, accessors (null
@@ -584,3 +586,5 @@ TEST(EshPropertyGroup, EveryIdMatchesThePublishedPropertyList)
                                 "/formats/officeart/tests/check_property_ids.py";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see the lines printed above";
 }
+
+}  // namespace esh_property_group_test

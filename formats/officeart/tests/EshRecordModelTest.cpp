@@ -15,6 +15,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace esh_record_model_test {
+
 namespace {
 
 // A root that counts the child accessors it is asked.
@@ -293,3 +295,5 @@ TEST(EshMark, CopiesAreDeep)
     EXPECT_EQ(copy.m_containers.count, 1u);
     EXPECT_EQ(copy.m_containers.top().m_dataLength, 100);
 }
+
+}  // namespace esh_record_model_test

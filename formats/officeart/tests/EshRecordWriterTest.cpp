@@ -21,6 +21,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace esh_record_writer_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -347,3 +349,5 @@ TEST(EshRecordWriter, WritesIntoACompoundFileStream)
 }
 
 } // namespace
+
+}  // namespace esh_record_writer_test

@@ -10,6 +10,8 @@
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshShapeLib.h"
 
+namespace esh_shape_lib_test {
+
 namespace
 {
 // Types with a row, as the drawing format defines its preset shapes.
@@ -438,3 +440,5 @@ TEST(EshShapeLib, OutlinesMatchThePublishedDefinitions)
                                 ".log' 2>&1";
     EXPECT_EQ(0, std::system(command.c_str())) << "see " << dir << ".log";
 }
+
+}  // namespace esh_shape_lib_test

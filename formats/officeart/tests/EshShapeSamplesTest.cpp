@@ -17,6 +17,8 @@
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/FileHelpers.h"
 
+namespace esh_shape_samples_test {
+
 // LibreOffice draws the preset shape samples of data/shape_samples.ppt (made
 // by make_shape_samples.py: one slide, a grid of the outline test's sample
 // types at their default and changed adjust values). The slide goes to one
@@ -307,3 +309,5 @@ TEST(EshShapeLib, LibreOfficeDrawingsOfTheSamplesAreKeptForReview)
 }
 
 } // namespace
+
+}  // namespace esh_shape_samples_test

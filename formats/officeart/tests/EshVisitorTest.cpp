@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace esh_visitor_test {
+
 namespace {
 
 // Each visitor kind records the name of the visit that was reached.
@@ -195,3 +197,5 @@ TEST(EshVisitor, UnoverriddenVisitsFallBackToAtomContainerAndObject)
     EshDg dg;
     EXPECT_TRUE(dg.accept(onlySp));
 }
+
+}  // namespace esh_visitor_test

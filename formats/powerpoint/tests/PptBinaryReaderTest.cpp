@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace ppt_binary_reader_test {
+
 namespace {
 
 const std::string kReader = ppttest::kData + "reader/";
@@ -311,3 +313,5 @@ TEST(PptBinaryReader, WholeFixturesReadWithoutAFailure)
         EXPECT_GT(listing.recordsRead, listing.records.size()) << path;
     }
 }
+
+}  // namespace ppt_binary_reader_test

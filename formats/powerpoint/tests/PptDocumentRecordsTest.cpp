@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace ppt_document_records_test {
+
 using ppttest::TraceVisitor;
 
 namespace {
@@ -357,3 +359,5 @@ TEST(PptDocumentRecords, LibreOfficeFileAgreesWithOlefile)
     EXPECT_LE(std::abs(height - 15.75 / 2.54 * 576), 1.0);
     EXPECT_NE(ours.find("font DejaVu Serif\n"), std::string::npos);
 }
+
+}  // namespace ppt_document_records_test

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace ppt_external_and_animation_records_test {
+
 using ppttest::TraceVisitor;
 
 namespace {
@@ -524,3 +526,5 @@ TEST(PptAnimationRecords, EffectBytesOfAPoiFile)
     for (const char* written : {" 12 0\n", " 5 0\n", " 2 1\n", " 12 9\n"})
         EXPECT_NE(theirs.out.find(written), std::string::npos) << written;
 }
+
+}  // namespace ppt_external_and_animation_records_test

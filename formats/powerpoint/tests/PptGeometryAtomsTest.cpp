@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace ppt_geometry_atoms_test {
+
 TEST(PptGeometryAtoms, TypesDefaultsAndVisitorReach)
 {
     struct Case
@@ -115,3 +117,5 @@ TEST(PptGeometryAtoms, AssignmentAndClones)
     EXPECT_EQ(guideClone.m_position, 2880);
     EXPECT_EQ(guideClone.m_kind, 1);
 }
+
+}  // namespace ppt_geometry_atoms_test

@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 
+namespace ppt_object_factory_test {
+
 namespace {
 
 template <class F>
@@ -418,3 +420,5 @@ TEST(PptObjectFactory, ClonesShareNothingWithTheirSource)
         }
     }
 }
+
+}  // namespace ppt_object_factory_test

@@ -54,6 +54,8 @@
 #include <string>
 #include <vector>
 
+namespace ppt_parser_visitor_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -991,3 +993,5 @@ TEST(PptTextPropertyParsing, AgreesWithIndependentDecoder)
         EXPECT_GT(compared, 50u);
     }
 }
+
+}  // namespace ppt_parser_visitor_test

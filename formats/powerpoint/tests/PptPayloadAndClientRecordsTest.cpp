@@ -30,6 +30,8 @@
 #include <memory>
 #include <sstream>
 
+namespace ppt_payload_and_client_records_test {
+
 using ppttest::TraceVisitor;
 
 namespace {
@@ -461,3 +463,5 @@ TEST(PptClientRecords, ClientHeadersOfLibreOfficeDrawingsAgreeWithOlefile)
         EXPECT_NE(sorted.find(" F00D/15@"), std::string::npos) << path;
     }
 }
+
+}  // namespace ppt_payload_and_client_records_test

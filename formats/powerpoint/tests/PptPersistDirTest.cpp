@@ -22,6 +22,8 @@
 #include <sstream>
 #include <vector>
 
+namespace ppt_persist_dir_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -297,3 +299,5 @@ TEST(PptPersistDir, AgreesWithIndependentDecoder)
         EXPECT_EQ(static_cast<int32_t>(refs), document.dir.getHighestReference());
     }
 }
+
+}  // namespace ppt_persist_dir_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ppt_record_base_test {
+
 using ppttest::TraceVisitor;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(PptRecordBase, FixtureAtomsKeepTheirHeadersThroughAssignment)
         EXPECT_GT(atoms, 50u) << path;
     }
 }
+
+}  // namespace ppt_record_base_test

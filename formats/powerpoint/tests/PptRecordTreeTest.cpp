@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ppt_record_tree_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -118,3 +120,5 @@ TEST(PptRecordTree, HugeDeclaredLengthsCostNothing)
                             [&n](const PptRecordTree::Entry&) { ++n; });
     EXPECT_EQ(n, 100000u);
 }
+
+}  // namespace ppt_record_tree_test

@@ -22,6 +22,8 @@
 #include <set>
 #include <sstream>
 
+namespace ppt_skip_and_opaque_records_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -550,3 +552,5 @@ TEST(PptSkipVisitor, ParserBuiltOnItLandsOnEveryNextHeaderAndWritesBack)
     const Bytes rewritten = parseAndWriteBack(document, walkerOffsets(ppt), &opaque);
     EXPECT_EQ(rewritten.size(), document.size());
 }
+
+}  // namespace ppt_skip_and_opaque_records_test

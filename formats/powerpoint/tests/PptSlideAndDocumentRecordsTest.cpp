@@ -17,6 +17,8 @@
 
 #include <sstream>
 
+namespace ppt_slide_and_document_records_test {
+
 namespace {
 
 template <class F>
@@ -314,3 +316,5 @@ TEST(PptPersistDirectory, PacksLikeLibreOfficeFiles)
     }
     EXPECT_GE(directories, 2);
 }
+
+}  // namespace ppt_slide_and_document_records_test

@@ -15,6 +15,8 @@
 #include <map>
 #include <sstream>
 
+namespace ppt_text_property_test {
+
 namespace {
 
 std::string text(const CsString& s)
@@ -407,3 +409,5 @@ TEST(PptTextProperty, TextRecords)
     EXPECT_TRUE(format.accept(trace));
     EXPECT_EQ(trace.take(), "PptCharFormatAtom PptAtom EshAtom EshObject");
 }
+
+}  // namespace ppt_text_property_test

@@ -21,6 +21,8 @@
 #include <map>
 #include <sstream>
 
+namespace ppt_text_records_test {
+
 namespace {
 
 template <class F>
@@ -505,3 +507,5 @@ TEST(PptParaProperty, RulerOverMasterAgreesWithDecoder)
     }
     EXPECT_GT(applied, 0);
 }
+
+}  // namespace ppt_text_records_test

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace compound_file_objects_test {
+
 namespace {
 
 const unsigned short* u16(const char16_t* s)
@@ -359,3 +361,5 @@ TEST(CompoundFileObjects, FieldReadsAcrossInterleavedSectors)
     EXPECT_EQ(a->readLEdword(), dwordOf(0, 4094));
     EXPECT_EQ(a->readLEword(), static_cast<uint16_t>(byteOf(0, 4098) | byteOf(0, 4099) << 8));
 }
+
+}  // namespace compound_file_objects_test

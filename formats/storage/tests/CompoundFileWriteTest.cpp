@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace compound_file_write_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -610,3 +612,5 @@ TEST(CfbReadWrite, ChangingOneStreamKeepsTheOthersInPlace)
 }
 
 } // namespace
+
+}  // namespace compound_file_write_test

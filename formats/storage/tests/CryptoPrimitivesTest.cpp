@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace crypto_primitives_test {
+
 using namespace crypto_test;
 
 namespace {
@@ -281,3 +283,5 @@ TEST(ProtectionUtil, Base64DecodeOddInput)
     EXPECT_EQ(BASE::ProtectionUtil::Base64Decode(odd, 8, out), 0);
     EXPECT_EQ(out[6], 0xA5);
 }
+
+}  // namespace crypto_primitives_test

@@ -19,6 +19,8 @@
 #include <map>
 #include <sstream>
 
+namespace encrypted_package_test {
+
 using namespace crypto_test;
 using BASE::ProtectionUtil;
 
@@ -202,3 +204,5 @@ TEST(EncryptedPackage, ValidateMatchesPublishedVector)
     EXPECT_EQ(ToHex(untouched, 16), std::string(32, '0'));
     EXPECT_EQ(ProtectionUtil::Validate2007HashL(Pw("Password1234_"), salt.data(), verifier.data(), hash.data(), 20, 256, untouched), -46);
 }
+
+}  // namespace encrypted_package_test

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace oc_binary_data_test {
+
 namespace {
 
 void fill(OcBinaryData& block, uint32_t type, const char* bytes)
@@ -112,3 +114,5 @@ TEST(OcBinaryData, CapacityChangesDropTheContent)
     EXPECT_EQ(block.m_pBuffer, nullptr);
     EXPECT_EQ(block.m_capacity, 0u);
 }
+
+}  // namespace oc_binary_data_test

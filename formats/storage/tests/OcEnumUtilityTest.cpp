@@ -7,6 +7,8 @@
 
 #include "foundation/base/ChCharSet.h"
 
+namespace oc_enum_utility_test {
+
 namespace {
 
 struct Named
@@ -110,3 +112,5 @@ TEST(OcEnumUtility, EncodingNamesAgreeWithTheFoundationEnumeration)
     EXPECT_EQ(dictionary->stringToValue("cp950Big5"), 950);
     EXPECT_STREQ(dictionary->valueToString(437), "cp437MSDOS_US");
 }
+
+}  // namespace oc_enum_utility_test

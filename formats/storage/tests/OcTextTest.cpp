@@ -12,6 +12,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace oc_text_test {
+
 namespace {
 
 CharacterEncodingEnums enc(int32_t value)
@@ -234,3 +236,5 @@ TEST(OcText, ConvertMatchesPythonCodecsWithinTheFoundationMapping)
         }
     }
 }
+
+}  // namespace oc_text_test

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace property_set_test {
+
 namespace {
 
 const char* const kSummaryName = "\x05SummaryInformation";
@@ -441,3 +443,5 @@ TEST(PropertySets, LibreOfficeSetsCopiedIntoANewFileKeepTheirMetadata)
 }
 
 } // namespace
+
+}  // namespace property_set_test

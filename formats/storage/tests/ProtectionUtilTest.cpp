@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace protection_util_test {
+
 using namespace crypto_test;
 using BASE::ProtectionUtil;
 
@@ -257,3 +259,5 @@ TEST(ProtectionUtil, ReadXmlAttributeOfHugeMemberNeedsNoLargeBuffer)
     EXPECT_EQ(r.count, 4);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40L * 1024) << "kilobytes of peak growth";
 }
+
+}  // namespace protection_util_test

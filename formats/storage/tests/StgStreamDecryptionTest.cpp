@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace stg_stream_decryption_test {
+
 using namespace crypto_test;
 
 namespace {
@@ -177,3 +179,5 @@ TEST(StgStreamDecryption, StaticHelpersForward)
     EXPECT_EQ(SsrwOOStream::VerifyRC4pwd(salt, verifier, hash, pw, 1, out), 1);
     EXPECT_EQ(SsrwOOStream::VerifyRC4_SHApwd(salt, verifier, hash, pw, 1, out, 56), 1);
 }
+
+}  // namespace stg_stream_decryption_test

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 
+namespace stream_decryption_test {
+
 using namespace crypto_test;
 using namespace SsrwOOCrypt;
 
@@ -302,3 +304,5 @@ TEST(StreamDecryptor, SeeksAndRekeying)
     rc4.xxCrypt(fresh.data(), 16);
     EXPECT_EQ(viaReuse, fresh);
 }
+
+}  // namespace stream_decryption_test

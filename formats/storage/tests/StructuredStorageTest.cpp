@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace structured_storage_test {
+
 namespace {
 
 struct Manifest
@@ -502,3 +504,5 @@ TEST(StructuredStorage, InputSources)
 }
 
 } // namespace
+
+}  // namespace structured_storage_test

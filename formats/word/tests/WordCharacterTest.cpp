@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace word_character_test {
+
 namespace {
 
 typedef WrdCharacterProperties Chp;
@@ -765,3 +767,5 @@ TEST(WordCharacterModifiers, RandomSetsRoundTrip)
         }
     }
 }
+
+}  // namespace word_character_test

@@ -25,6 +25,8 @@
 #include <memory>
 #include <random>
 
+namespace word_document_records_test {
+
 using namespace wordtest;
 
 namespace {
@@ -644,3 +646,5 @@ TEST(WordCustomization, ParsedViewAndRelocation)
     writer.write(empty, entry, stream);
     EXPECT_EQ(entry.lcb, 0u);
 }
+
+}  // namespace word_document_records_test

@@ -26,6 +26,8 @@
 #include <cstring>
 #include <memory>
 
+namespace word_drawing_test {
+
 using namespace wordtest;
 
 namespace {
@@ -470,3 +472,5 @@ TEST(WordPicture, PictureDataWalksTheShapeWithItsClientRecords)
         EXPECT_EQ(s.records, c.records) << c.what;
     }
 }
+
+}  // namespace word_drawing_test

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace word_list_writer_test {
+
 using wordtest::thrown;
 
 namespace {
@@ -449,3 +451,5 @@ TEST(WordStyleWriter, RevisionBlockAndTableParts)
 }
 
 } // namespace
+
+}  // namespace word_list_writer_test

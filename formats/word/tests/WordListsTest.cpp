@@ -25,6 +25,8 @@
 #include <sstream>
 #include <string>
 
+namespace word_lists_test {
+
 using wordtest::thrown;
 
 namespace {
@@ -425,3 +427,5 @@ TEST_F(WordListReading, DamagedEntriesEndWithTheirCode)
 }
 
 } // namespace
+
+}  // namespace word_lists_test

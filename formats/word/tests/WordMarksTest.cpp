@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace word_marks_test {
+
 using namespace wordtest;
 
 namespace {
@@ -598,3 +600,5 @@ TEST(WordMarksWriter, FieldsAndBookmarks)
     EXPECT_EQ(read.getBookmark(0)->textType, eHeaderText);
     EXPECT_EQ(read.getBookmark(0)->cpFirst, 0);
 }
+
+}  // namespace word_marks_test

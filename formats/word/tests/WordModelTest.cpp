@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 
+namespace word_model_test {
+
 namespace {
 
 template <class F> int thrown(F f)
@@ -527,3 +529,5 @@ TEST(WordStories, SectionLookupAndBreakDescriptors)
 }
 
 } // namespace
+
+}  // namespace word_model_test

@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 
+namespace word_notes_test {
+
 using namespace wordtest;
 
 namespace {
@@ -1352,3 +1354,5 @@ TEST(WordXmlWriter, ThroughTheDocumentWriter)
     EXPECT_EQ(elementsBack.elements[1]->startCP, 5u);
     EXPECT_EQ(elementsBack.elements[1]->endCP, 6u);
 }
+
+}  // namespace word_notes_test

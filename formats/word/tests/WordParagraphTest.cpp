@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace word_paragraph_test {
+
 namespace {
 
 typedef WrdParagraphProperties Pap;
@@ -986,3 +988,5 @@ TEST(WordParagraphModifiers, RandomSetsRoundTrip)
         }
     }
 }
+
+}  // namespace word_paragraph_test

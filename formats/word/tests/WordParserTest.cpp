@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace word_parser_test {
+
 using namespace wordtest;
 
 namespace {
@@ -296,3 +298,5 @@ TEST(WordParser, RejectsWhatIsNotAWordDocument)
 }
 
 } // namespace
+
+}  // namespace word_parser_test

@@ -26,6 +26,8 @@
 #include <memory>
 #include <sstream>
 
+namespace word_picture_test {
+
 using wordtest::thrown;
 
 namespace {
@@ -319,3 +321,5 @@ TEST(WordPictures, PictureModifiers)
 }
 
 } // namespace
+
+}  // namespace word_picture_test

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace word_picture_write_test {
+
 using wordtest::Bytes;
 using wordtest::thrown;
 
@@ -216,3 +218,5 @@ TEST(WordPictureWriter, CopiedPicturesReadBack)
 }
 
 } // namespace
+
+}  // namespace word_picture_write_test

@@ -25,6 +25,8 @@
 #include <memory>
 #include <sstream>
 
+namespace word_reader_test {
+
 using namespace wordtest;
 
 namespace {
@@ -347,3 +349,5 @@ TEST(WordReader, DamagedStyleSheets)
 }
 
 } // namespace
+
+}  // namespace word_reader_test

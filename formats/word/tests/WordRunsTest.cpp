@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace word_runs_test {
+
 using namespace wordtest;
 
 namespace {
@@ -537,3 +539,5 @@ TEST(WordRuns, PieceListsAreMeasuredAgainstTheParagraphStyle)
         EXPECT_EQ(characterRuns(reader), expected) << c.what;
     }
 }
+
+}  // namespace word_runs_test

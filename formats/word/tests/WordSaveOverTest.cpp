@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace word_save_over_test {
+
 using namespace wordtest;
 
 namespace {
@@ -467,3 +469,5 @@ TEST(WordSaveOver, SpecialRunFindsItsPictureCharacter)
     std::fclose(out);
     std::fclose(source);
 }
+
+}  // namespace word_save_over_test

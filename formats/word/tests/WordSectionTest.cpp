@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace word_section_test {
+
 namespace {
 
 typedef WrdSectionProperties Sep;
@@ -348,3 +350,5 @@ TEST(WordSectionModifiers, RandomSetsRoundTrip)
         }
     }
 }
+
+}  // namespace word_section_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace word_sprm_test {
+
 namespace {
 
 template <class F> int thrown(F f)
@@ -428,3 +430,5 @@ TEST(WordValues, RandomRoundTrips)
 }
 
 } // namespace
+
+}  // namespace word_sprm_test

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace word_style_test {
+
 namespace {
 
 using wordtest::thrown;
@@ -683,3 +685,5 @@ TEST(WordStyleSheetReading, EntryShorterThanItsDescriptions)
         EXPECT_EQ(30, last.getResolvedCharProps().getFontSize());
     }
 }
+
+}  // namespace word_style_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace word_table_test {
+
 namespace {
 
 typedef WrdTableProperties Tap;
@@ -718,3 +720,5 @@ TEST(WordTableModifiers, RandomRowsRoundTrip)
         }
     }
 }
+
+}  // namespace word_table_test

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace word_writer_test {
+
 using namespace wordtest;
 
 namespace {
@@ -580,3 +582,5 @@ TEST(WordWriter, SectionsAndStoryTables)
     EXPECT_EQ(read.getStory(1)->officeArtShapeID, 1026);
     reader.finish();
 }
+
+}  // namespace word_writer_test

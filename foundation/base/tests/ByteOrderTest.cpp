@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace byte_order_test {
+
 namespace {
 
 struct Row
@@ -238,3 +240,5 @@ TEST(CsData, LengthAndArrayChangeTogether)
     data.setLength(4); // replaces the array; ASan reports the old one if it leaks
     EXPECT_EQ(data.m_ulLength, 4u);
 }
+
+}  // namespace byte_order_test

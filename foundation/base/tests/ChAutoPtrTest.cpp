@@ -7,6 +7,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/containers/tests/Tracked.h"
 
+namespace ch_auto_ptr_test {
+
 using Log = std::vector<std::string>;
 
 static_assert(sizeof(ChAutoPtr<int>) == sizeof(int*), "a holder is its one pointer");
@@ -130,3 +132,5 @@ TEST(ChAutoPtr, Downcasts)
     static_assert(std::is_same<decltype(cd), const LoggedDerived*>::value, "stays const");
     EXPECT_EQ(cd, &d);
 }
+
+}  // namespace ch_auto_ptr_test

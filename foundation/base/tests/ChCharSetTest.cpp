@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ch_char_set_test {
+
 namespace {
 
 struct ByteRow { unsigned cp1252; unsigned latin1; };
@@ -137,3 +139,5 @@ TEST(ChCharSet, InPlaceRepairs)
     EXPECT_EQ(std::vector<unsigned short>(ansi, ansi + 7),
               (std::vector<unsigned short>{0x7F, 0xFFFD, 0x2026, 0x0178, 0xA0, 0x2026, 0x93}));
 }
+
+}  // namespace ch_char_set_test

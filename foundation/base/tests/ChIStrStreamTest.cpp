@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace ch_istr_stream_test {
+
 TEST(ChIStrStream, ReadsItsOwnCopy)
 {
     std::vector<unsigned char> bytes = {0xFF, 0x01, 0x02};
@@ -78,3 +80,5 @@ TEST(ChIStrStream, EmptyAndOddArguments)
     EXPECT_EQ(s.read(out, 2), 2);
     EXPECT_EQ(out[1], 8);
 }
+
+}  // namespace ch_istr_stream_test

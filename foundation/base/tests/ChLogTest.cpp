@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace ch_log_test {
+
 namespace {
 
 // Points g_pFile at a fresh file in a private temporary folder for one test
@@ -150,3 +152,5 @@ TEST_F(LogFile, FormattedTextIsCutTo1023Characters)
     EXPECT_EQ(second.size(), kStamp + 1023);
     EXPECT_EQ(second.substr(kStamp), std::string(1023, 'a'));
 }
+
+}  // namespace ch_log_test

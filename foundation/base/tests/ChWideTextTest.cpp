@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ch_wide_text_test {
+
 TEST(ChWideText, LengthAndCompare)
 {
     const unsigned short empty[] = {0}, ab[] = {'a', 'b', 0}, abc[] = {'a', 'b', 'c', 0},
@@ -97,3 +99,5 @@ TEST(ChWideText, ItoaAndTowupper)
         ASSERT_EQ(_ChTowupper(static_cast<unsigned short>(c)), expected) << c;
     }
 }
+
+}  // namespace ch_wide_text_test

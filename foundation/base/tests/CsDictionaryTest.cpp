@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace cs_dictionary_test {
+
 namespace {
 
 const _CsDictEntry kOrientation[] = {
@@ -66,3 +68,5 @@ TEST(CsDictionary, EmptyTable)
     CsDictionary none(kOrientation, 0, 4);
     EXPECT_EQ(none.stringToValue("portrait"), 4);
 }
+
+}  // namespace cs_dictionary_test

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace cs_math_test {
+
 TEST(CsMath, AnglesAndFiniteness)
 {
     const double pi = 3.141592653589793;
@@ -70,3 +72,5 @@ TEST(CsMath, NewtonStepsAndStops)
     EXPECT_TRUE(std::isinf(r) || std::isnan(r));
     EXPECT_LE(flat.m_calls.size(), 200u);
 }
+
+}  // namespace cs_math_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace cs_string_test {
+
 namespace {
 
 static_assert(std::is_trivially_copyable<CsException>::value, "");
@@ -369,3 +371,5 @@ TEST(CsString8, CopiesBytesByCountThroughGrowth)
     EXPECT_EQ(std::string(s.m_pBuffer, s.m_ulCount), std::string("a\0bcd", 5));
     EXPECT_EQ(s.m_pBuffer[s.m_ulCount], 0);
 }
+
+}  // namespace cs_string_test

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace test_tools_test {
+
 namespace
 {
 
@@ -49,3 +51,5 @@ TEST(TestTools, CommandsReportTheirStatusAndAreStoppedAtTheLimit)
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "test \"$(cat here)\" = \"$PWD\""}, "", 10, dir), 0);
     zvtest::runCommand({"rm", "-rf", dir});
 }
+
+}  // namespace test_tools_test

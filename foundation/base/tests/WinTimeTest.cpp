@@ -6,6 +6,8 @@
 #include <ctime>
 #include <sstream>
 
+namespace win_time_test {
+
 namespace {
 
 const uint64_t kEpoch = 116444736000000000ull;
@@ -118,3 +120,5 @@ TEST(WinTime, ClockAndLocalTime)
     EXPECT_EQ(local->tm_yday, expected.tm_yday);
     EXPECT_EQ(local->tm_hour, expected.tm_hour);
 }
+
+}  // namespace win_time_test

@@ -6,6 +6,8 @@
 
 #include "foundation/containers/ChMap.h"
 
+namespace ch_map_test {
+
 namespace {
 
 template <class K, class V>
@@ -137,3 +139,5 @@ TEST(ChMap, PointerValuesOutliveTheMap)
     }
     EXPECT_EQ(alive, "alive");
 }
+
+}  // namespace ch_map_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace ch_set_test {
+
 namespace {
 
 struct Entry
@@ -60,3 +62,5 @@ TEST(ChSet, InsertKeepsTheFirstAndIteratesInOrder)
     EXPECT_EQ(*numbers.begin(), 1u);
     EXPECT_EQ(numbers.size(), 3u);
 }
+
+}  // namespace ch_set_test

@@ -9,6 +9,8 @@
 #include "foundation/containers/tests/Tracked.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace ch_stack_list_tree_test {
+
 namespace {
 
 std::vector<int> stackContents(const ChStack<int>& s)
@@ -221,3 +223,5 @@ TEST(ChBinaryTree, MillionKeyChainNeedsNoDeepStack)
     t.clear();
     EXPECT_EQ(t.root, nullptr);
 }
+
+}  // namespace ch_stack_list_tree_test

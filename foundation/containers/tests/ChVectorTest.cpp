@@ -11,6 +11,8 @@
 #include "foundation/containers/tests/Tracked.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace ch_vector_test {
+
 namespace {
 
 std::vector<int> contents(const ChVector<int>& v)
@@ -321,3 +323,5 @@ TEST(ChVector, SortOrdersAndSkipsTrivialRanges)
     EXPECT_EQ(contents(v), (std::vector<int>{9, 6, 5, 4, 3, 2, 1, 1}));
     EXPECT_GT(swaps, 0);
 }
+
+}  // namespace ch_vector_test

@@ -16,6 +16,8 @@
 #include "foundation/containers/ChVector.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace differential_test {
+
 namespace {
 
 const int kSteps = 10000;
@@ -351,3 +353,5 @@ TEST(Differential, ChStackAgainstStdVector)
             ASSERT_EQ(s.items[i], ref[i]) << "step " << step;
     }
 }
+
+}  // namespace differential_test

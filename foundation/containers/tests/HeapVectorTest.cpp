@@ -8,6 +8,8 @@
 #include "foundation/containers/tests/Tracked.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace heap_vector_test {
+
 using Log = std::vector<std::string>;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(FixedSizeArray, CopiesAndDestroysLastToFirst)
     }
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
 }
+
+}  // namespace heap_vector_test

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace break_property_test {
+
 using ORX::TextUtils::GraphemeBreakProperty;
 using ORX::TextUtils::WordBreakProperty;
 
@@ -191,3 +193,5 @@ TEST(BreakProperty, AgreesWithDataFilesReadByPython)
         }
     }
 }
+
+}  // namespace break_property_test

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace file_helpers_test {
+
 namespace fs = std::filesystem;
 using ORX::zvstring;
 
@@ -213,3 +215,5 @@ TEST(TemporaryFiles, RemovedAtExit)
 }
 
 } // namespace
+
+}  // namespace file_helpers_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace number_text_test {
+
 using ORX::zvstring;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(WhiteSpace, MatchesPythonTableForAllUnits)
     EXPECT_FALSE(ORX::IsSpace(0x200D));
     EXPECT_FALSE(ORX::IsSpace('a'));
 }
+
+}  // namespace number_text_test

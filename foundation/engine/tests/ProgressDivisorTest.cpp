@@ -12,6 +12,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
 
+namespace progress_divisor_test {
+
 namespace {
 
 class Recorder : public ORX::ProgressUpdater
@@ -191,3 +193,5 @@ TEST(ProgressDivisor, SequencesMatchTheWrappingPythonModel)
     for (size_t i = 0; i < sequences.size(); ++i)
         EXPECT_EQ(replay(sequences[i]), expected[i]) << sequences[i];
 }
+
+}  // namespace progress_divisor_test

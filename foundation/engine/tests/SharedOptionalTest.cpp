@@ -7,6 +7,8 @@
 #include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/engine/Smart_ptr.h"
 
+namespace shared_optional_test {
+
 using ORX::ObjectOrNothing;
 using ORX::Smart_ptr;
 
@@ -178,3 +180,5 @@ TEST(ObjectOrNothing, NestedStatesStayDistinct)
     s.set(std::string("short"));
     EXPECT_EQ(*s.get(), "short");
 }
+
+}  // namespace shared_optional_test

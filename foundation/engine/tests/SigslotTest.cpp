@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace sigslot_test {
+
 using sigslot::has_slots;
 using sigslot::signal0;
 using sigslot::signal1;
@@ -408,3 +410,5 @@ TEST(Sigslot, EmitWhileConnectingOnAnotherThread)
     for (int i = 0; i < nReceivers; i += 2)
         recorders[i].reset();
 }
+
+}  // namespace sigslot_test

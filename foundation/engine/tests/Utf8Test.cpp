@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace utf8_test {
+
 namespace {
 
 TEST(Utf8, RoundTripsEveryEncodingLength)
@@ -72,3 +74,5 @@ TEST(Utf8, InvalidBytesThrow1)
 }
 
 } // namespace
+
+}  // namespace utf8_test

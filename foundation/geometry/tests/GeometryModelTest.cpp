@@ -16,6 +16,8 @@
 #include "foundation/geometry/CsPoint.h"
 #include "foundation/geometry/CsPoint3D.h"
 
+namespace geometry_model_test {
+
 namespace {
 
 std::string runModel()
@@ -200,3 +202,5 @@ TEST(GeometryModel, EveryResultMatchesThePythonModelBitForBit)
     // 13 operations for each of the 1,000 cases: the model ran to the end.
     EXPECT_EQ(rows, 13000u);
 }
+
+}  // namespace geometry_model_test

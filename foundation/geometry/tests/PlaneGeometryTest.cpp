@@ -11,6 +11,8 @@
 #include "foundation/geometry/CsRect.h"
 #include "foundation/geometry/CsSize.h"
 
+namespace plane_geometry_test {
+
 namespace {
 
 using P = CsPoint<double>;
@@ -226,3 +228,5 @@ TEST(CsOrientedBounds, DefaultsToZero)
     EXPECT_EQ(s[0], 640);
     EXPECT_EQ(s[1], 480);
 }
+
+}  // namespace plane_geometry_test

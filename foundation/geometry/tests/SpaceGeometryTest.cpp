@@ -13,6 +13,8 @@
 #include "foundation/geometry/CsPoint3D.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace space_geometry_test {
+
 namespace {
 
 using P3 = CsPoint3D<double>;
@@ -197,3 +199,5 @@ TEST(CsMatrix3D, ConstructorsAndTransforms)
     expectExact((scale * shift) * P3(1, 1, 1), 12, 3, 4);
     EXPECT_EQ((shift * scale).at(3, 3), 1);
 }
+
+}  // namespace space_geometry_test

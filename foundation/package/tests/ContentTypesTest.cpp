@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace content_types_test {
+
 using ORX::zvstring;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(ContentTypes, SwappedDeletionsAndSearch)
 }
 
 } // namespace
+
+}  // namespace content_types_test

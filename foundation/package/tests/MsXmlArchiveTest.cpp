@@ -14,6 +14,8 @@
 #include <functional>
 #include <unistd.h>
 
+namespace ms_xml_archive_test {
+
 using ORX::zvstring;
 using ORX::OfficeOpenXML::MsXmlArchive;
 using ORX::OfficeOpenXML::MsoxRelationshipList;
@@ -248,3 +250,5 @@ TEST(MsXmlArchive, EnsurePathExistsLeavesTheWorkingFolderAlone)
 }
 
 } // namespace
+
+}  // namespace ms_xml_archive_test

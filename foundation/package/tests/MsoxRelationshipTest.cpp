@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace msox_relationship_test {
+
 using ORX::zvstring;
 using ORX::OfficeOpenXML::MsoxRelationship;
 using ORX::OfficeOpenXML::MsoxRelationshipList;
@@ -245,3 +247,5 @@ TEST(MsoxRelationshipList, MalformedIdsNeverGiveDuplicates)
 }
 
 } // namespace
+
+}  // namespace msox_relationship_test

@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace package_parts_test {
+
 using ORX::zvstring;
 using namespace ORX::OfficeOpenXML;
 
@@ -368,3 +370,5 @@ TEST(PackageBindings, WritingEdgeCases)
 }
 
 } // namespace
+
+}  // namespace package_parts_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace zvzip_archive_test {
+
 using ORX::zvstring;
 using ORX::OfficeOpenXML::ZVZipArchive;
 using ziptest::zv;
@@ -337,3 +339,5 @@ TEST(ZVZipArchive, WhatAnObjectMadeGoesWithItAlsoAfterAFailure)
 }
 
 } // namespace
+
+}  // namespace zvzip_archive_test

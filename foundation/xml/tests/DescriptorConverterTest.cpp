@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace descriptor_converter_test {
+
 using namespace ORX::OfficeOpenXML;
 using ORX::zvstring;
 
@@ -34,13 +36,17 @@ int32_t ThrownCode(F f)
 
 } // namespace
 
+}  // namespace descriptor_converter_test
+
 namespace ORX { namespace OfficeOpenXML {
 template <>
-struct STTypeStrings<ST_TestMode::Values>
+struct STTypeStrings<descriptor_converter_test::ST_TestMode::Values>
 {
-    static const wchar_t* const* Strings() { return ST_TestMode::Strings; }
+    static const wchar_t* const* Strings() { return descriptor_converter_test::ST_TestMode::Strings; }
 };
 } }
+
+namespace descriptor_converter_test {
 
 TEST(DescriptorConverter, Booleans)
 {
@@ -129,3 +135,5 @@ TEST(DescriptorConverter, Enumerations)
     typedef STTypeDescriptorConverterHelper<ST_TestMode::Values> Helper;
     EXPECT_EQ(ST_TestMode::Internal, Helper::convertFromDescriptor(ST_TestMode::Strings, zvstring(L"Internal")));
 }
+
+}  // namespace descriptor_converter_test

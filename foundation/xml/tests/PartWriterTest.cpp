@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace part_writer_test {
+
 using namespace xwtest;
 using ORX::zvstring;
 using ziptest::readFile;
@@ -305,3 +307,5 @@ TEST(PartWriter, FileSizeLimitFailsTheSaveAndKeepsTheOldPart)
 }
 
 } // namespace
+
+}  // namespace part_writer_test

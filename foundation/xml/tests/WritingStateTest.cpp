@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace writing_state_test {
+
 using namespace xwtest;
 using ORX::zvstring;
 
@@ -287,3 +289,5 @@ TEST(ExtendedSyOutputHandler, ShortWriteThrows)
 }
 
 } // namespace
+
+}  // namespace writing_state_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace xml_generator_test {
+
 using ORX::CSyGenerator;
 using ORX::zvstring;
 using xwtest::U8;
@@ -250,3 +252,5 @@ TEST(XmlGenerator, WhiteSpaceThatReadersNormaliseIsWrittenAsReferences)
     EXPECT_EQ(g.out.chunks[0], "M:\n<a v=\"1&#9;2&#10;3&#13;4 5\">");
     EXPECT_EQ(g.out.chunks[1], "T:x\ty\nz&#13;");
 }
+
+}  // namespace xml_generator_test

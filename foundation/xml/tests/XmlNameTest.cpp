@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace xml_name_test {
+
 using namespace ORX::OfficeOpenXML;
 
 namespace {
@@ -299,3 +301,5 @@ TEST(Literals, RegistryIsBounded)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace xml_name_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace xml_parsing_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace zvtest;
 
@@ -343,3 +345,5 @@ TEST(OpaqueState, FailureInsideARecordingFreesEveryState)
     EXPECT_EQ(200, depth);
     EXPECT_EQ(std::string::npos, j.Joined().find("item end")) << j.Joined();
 }
+
+}  // namespace xml_parsing_test

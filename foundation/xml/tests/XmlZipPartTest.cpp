@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace xml_zip_part_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace zvtest;
 
@@ -105,3 +107,5 @@ TEST(XmlZipPart, BindingOverMembers)
         EXPECT_EQ(std::string::npos, j.Joined().find("end")) << c.member;
     }
 }
+
+}  // namespace xml_zip_part_test

@@ -10,6 +10,8 @@
 
 #include "foundation/zip/tests/MiniZipTestSupport.h"
 
+namespace mini_zip_wrapper_test {
+
 using namespace minizip_test;
 
 namespace {
@@ -222,3 +224,5 @@ TEST(MiniZipInMemoryWrapper, SeekTellRead)
     memory.seek(INT64_MAX, 1);   // outside the 32-bit position: nothing changes
     EXPECT_EQ(memory.tell(), -12);
 }
+
+}  // namespace mini_zip_wrapper_test

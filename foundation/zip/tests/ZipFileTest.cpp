@@ -3,6 +3,8 @@
 
 #include "foundation/zip/tests/MiniZipTestSupport.h"
 
+namespace zip_file_test {
+
 using namespace minizip_test;
 
 namespace {
@@ -227,3 +229,5 @@ TEST_F(ZipFileTest, LongNamesListWhole)
     EXPECT_TRUE(zip.unzipFile(name, &collector));
     EXPECT_EQ(collector.bytes, "long");
 }
+
+}  // namespace zip_file_test

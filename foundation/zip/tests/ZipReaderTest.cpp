@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 
+namespace zip_reader_test {
+
 using namespace ORX::minizip;
 using namespace ziptest;
 
@@ -278,3 +280,5 @@ TEST(ZipMalformed, NullStream)
 }
 
 } // namespace
+
+}  // namespace zip_reader_test

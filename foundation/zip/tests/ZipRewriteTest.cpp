@@ -13,6 +13,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace zip_rewrite_test {
+
 using namespace ORX::minizip;
 using namespace ziptest;
 
@@ -183,3 +185,5 @@ TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
 }
 
 } // namespace
+
+}  // namespace zip_rewrite_test

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace binding_table_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace ZvSample::Bind;
 
@@ -278,3 +280,5 @@ TEST(BindingTableState, HandWrittenStatesAndLeaves)
               context.journal);
     EXPECT_EQ(0, context.liveBuilders);
 }
+
+}  // namespace binding_table_test

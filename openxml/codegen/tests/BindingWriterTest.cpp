@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 
+namespace binding_writer_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace ZvSample::Bind;
 
@@ -433,3 +435,5 @@ TEST(BindingTableWriter, TreeGeneratorsWriteBackWhatWasRead)
                   "<a:sample count=\"7\"></a:sample></a:sample>",
               Write(writer, "sample"));
 }
+
+}  // namespace binding_writer_test

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <string>
 
+namespace dml_extension_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
 
@@ -94,3 +96,5 @@ TEST(DmlExtensions, CapturedExtensionsRoundTrip)
     std::ofstream(dir + "/check.py") << check;
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, dir + "/check.py", dir + "/in.xml", dir + "/out.xml"})) << written;
 }
+
+}  // namespace dml_extension_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace dml_reading_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
 
@@ -552,3 +554,5 @@ TEST(DmlReading, Themes)
          "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {"GetthemeElementsBuilder"}},
     });
 }
+
+}  // namespace dml_reading_test

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace dml_types_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
 
@@ -107,3 +109,5 @@ TEST(DmlTypes, EveryTextReadsAndWritesBack)
     // The value counts of the 45 types added up.
     EXPECT_EQ(832u, texts);
 }
+
+}  // namespace dml_types_test

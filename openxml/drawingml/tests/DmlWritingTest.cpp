@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace dml_writing_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
 
@@ -788,3 +790,5 @@ TEST(DmlWriting, ShapeProperties)
         EXPECT_EQ(0, g_live) << c.what;
     }
 }
+
+}  // namespace dml_writing_test

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace sml_cell_format_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -153,3 +155,5 @@ TEST(SmlCellFormats, BadValuesStopAfterTheEarlierSetters)
         EXPECT_EQ(0, context.liveBuilders);
     }
 }
+
+}  // namespace sml_cell_format_test

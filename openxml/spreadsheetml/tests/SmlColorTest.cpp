@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace sml_color_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -220,3 +222,5 @@ TEST(SmlColours, CapturedElementsAreWrittenBackWhole)
     EXPECT_EQ(kDeclaration + "\n<color" + ns + " theme=\"4\" tint=\"0.25\" extra=\"kept\"></color>",
               smltest::Write(colourWriter, "color"));
 }
+
+}  // namespace sml_color_test

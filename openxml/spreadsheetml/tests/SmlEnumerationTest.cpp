@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace sml_enumeration_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 
@@ -123,3 +125,5 @@ TEST(SmlEnumerations, ConvertersOfTheValueTypes)
     EXPECT_EQ(ST_Visibility::veryHidden,
               DescriptorConverter<ST_Visibility::Values>::convertFromDescriptor(ORX::zvstring(L"veryHidden")));
 }
+
+}  // namespace sml_enumeration_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace sml_extension_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -113,3 +115,5 @@ TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
     // An element in no namespace stays in none under the default namespace.
     EXPECT_NE(std::string::npos, previous.find("<n xmlns=\"\"></n>")) << previous;
 }
+
+}  // namespace sml_extension_test

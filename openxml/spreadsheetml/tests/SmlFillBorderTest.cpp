@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace sml_fill_border_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -201,3 +203,5 @@ TEST(SmlFillsBorders, BadValuesStopAfterTheEarlierSetters)
         EXPECT_EQ(0, context.liveBuilders);
     }
 }
+
+}  // namespace sml_fill_border_test

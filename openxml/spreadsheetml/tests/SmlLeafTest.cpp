@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace sml_leaf_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 
@@ -133,3 +135,5 @@ TEST(SmlLeaves, DefaultsAreDeliveredAtTheEndTagByTheirInstanceOnly)
               (ReadLeaves<BoolLeaf, bool>("<r><b/><b val='0'/><b>text<x val='0'/></b></r>")));
     EXPECT_EQ((std::vector<int>{7}), (ReadLeaves<IntLeaf, int>("<r><sz/><sz val='7'/></r>")));
 }
+
+}  // namespace sml_leaf_test

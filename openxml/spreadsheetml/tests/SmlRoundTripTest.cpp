@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace sml_round_trip_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 
@@ -78,3 +80,5 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
             << written << "\n" << context.journal;
     }
 }
+
+}  // namespace sml_round_trip_test

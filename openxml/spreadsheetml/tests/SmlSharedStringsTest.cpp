@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace sml_shared_strings_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -153,3 +155,5 @@ TEST(SmlSharedStrings, WrittenInOrderWithTheNamespaceOnSstOnly)
         EXPECT_EQ(kDeclaration + "\n<sst" + ns + "></sst>", WriteEchoDocument(w));
     }
 }
+
+}  // namespace sml_shared_strings_test

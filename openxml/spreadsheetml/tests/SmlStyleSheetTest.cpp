@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace sml_style_sheet_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -369,3 +371,5 @@ TEST(SmlStyleSheet, KeptDifferentialFormatsComeBackWhole)
               "</dxf></dxfs>",
               smltest::Write(w, "dxfs"));
 }
+
+}  // namespace sml_style_sheet_test

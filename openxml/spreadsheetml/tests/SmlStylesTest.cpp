@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace sml_styles_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -160,3 +162,5 @@ TEST(SmlNumberFormats, CountAndEntriesAsRead)
                   "\" count=\"3\">\n<numFmt numFmtId=\"164\" formatCode=\"0.00%\"></numFmt></numFmts>",
               smltest::Write(w, "numFmts"));
 }
+
+}  // namespace sml_styles_test

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace sml_workbook_children_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -184,3 +186,5 @@ TEST(SmlWorkbookChildren, WritingTextAndRelationshipIds)
                   smltest::Write(w, "definedNames"));
     }
 }
+
+}  // namespace sml_workbook_children_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace sml_workbook_test {
+
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
 using smltest::Ns;
@@ -491,3 +493,5 @@ TEST(SmlWorkbook, WrittenFromGeneratorsAloneOpensElsewhere)
         GTEST_SKIP() << "a tool is missing";
     EXPECT_EQ(0, status) << zvtest::readFile(dir + "/styles.xml");
 }
+
+}  // namespace sml_workbook_test

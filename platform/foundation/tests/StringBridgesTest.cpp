@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+namespace string_bridges_test {
+
 using zvplatform::PlatformDate;
 using zvplatform::PlatformString;
 using zvplatform::StringEncoding;
@@ -259,3 +261,5 @@ TEST(StringBridges, StringWithData)
     EXPECT_TRUE(PlatformString::stringWithBytes(nullptr, 3, StringEncoding::UTF8).isNone());
     EXPECT_EQ(PlatformString::stringWithBytes("abc", 2, StringEncoding::ASCII), PlatformString(u"ab"));
 }
+
+}  // namespace string_bridges_test

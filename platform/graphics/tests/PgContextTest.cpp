@@ -15,6 +15,8 @@
 #include "platform/graphics/PgPath.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace pg_context_test {
+
 using namespace pg;
 
 // Fonts come from the pinned folders only, before any test asks for one.
@@ -323,3 +325,5 @@ TEST(PgFont, DrawnTextLeavesInk)
     for (int x = 0; x < 64; ++x)
         EXPECT_LT(c->pixel(x, 33) >> 24, 64u) << x;
 }
+
+}  // namespace pg_context_test

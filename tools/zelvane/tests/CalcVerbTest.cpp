@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace calc_verb_test {
+
 TEST(CalcVerb, TypesAndRecalculates)
 {
     struct Case
@@ -41,3 +43,5 @@ TEST(CalcVerb, TypesAndRecalculates)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+}  // namespace calc_verb_test

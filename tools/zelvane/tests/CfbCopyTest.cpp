@@ -16,6 +16,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace cfb_copy_test {
+
 namespace {
 
 const std::string kStorageTests = ZV_SOURCE_DIR "/formats/storage/tests/";
@@ -271,3 +273,5 @@ TEST(CfbOffice, LibreOfficeReadsTheCopiesLikeTheOriginals)
 }
 
 } // namespace
+
+}  // namespace cfb_copy_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace cfb_props_test {
+
 namespace {
 
 const std::string kDoc = ZV_SOURCE_DIR "/formats/storage/tests/data/props.doc";
@@ -97,3 +99,5 @@ TEST(CfbProps, BadInputIsOneLineAndStatus2)
 }
 
 } // namespace
+
+}  // namespace cfb_props_test

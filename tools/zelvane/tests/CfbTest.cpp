@@ -14,6 +14,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace cfb_test {
+
 namespace {
 
 const char* kScriptDir = ZV_SOURCE_DIR "/formats/storage/tests/";
@@ -246,3 +248,5 @@ TEST(CfbIndependent, GsfWrittenFileWithDifat)
 }
 
 } // namespace
+
+}  // namespace cfb_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace declared_size_test {
+
 namespace {
 
 const std::string kMakeCfb = ZV_SOURCE_DIR "/formats/storage/tests/make_cfb.py";
@@ -55,3 +57,5 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
 }
 
 } // namespace
+
+}  // namespace declared_size_test

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace decrypt_test {
+
 namespace {
 
 const std::string kStorageTests = ZV_SOURCE_DIR "/formats/storage/tests/";
@@ -271,3 +273,5 @@ TEST(Decrypt, LibreOfficeEncryptedPackage)
 
     EXPECT_EQ(Convert(out, "txt:Text", "lo-docx"), Convert(kOffice + "source.fodt", "txt:Text", "lo-src"));
 }
+
+}  // namespace decrypt_test

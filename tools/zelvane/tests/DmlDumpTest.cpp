@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+namespace dml_dump_test {
+
 namespace {
 
 std::string Source(const std::string& relative)
@@ -202,3 +204,5 @@ TEST(DmlDump, BadThreeDAndText)
         EXPECT_EQ(std::string("Set_t_Leaf \"").size() + 19 * 1000000u + 1, end - at);
     }
 }
+
+}  // namespace dml_dump_test

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+namespace dml_theme_test {
+
 namespace {
 
 std::string Source(const std::string& relative)
@@ -129,3 +131,5 @@ TEST(DmlEcho, ShapePropertiesWrittenBackValidateAndKeepWhatTheyCan)
     EXPECT_EQ("", bad.out);
     EXPECT_EQ("zelvane: dml-echo: " + dir + "/bad.xml: malformed XML at line 2\n", bad.err);
 }
+
+}  // namespace dml_theme_test

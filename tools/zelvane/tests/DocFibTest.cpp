@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace doc_fib_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -72,3 +74,5 @@ TEST(DocFib, DamagedDocumentsGiveOneLine)
 }
 
 } // namespace
+
+}  // namespace doc_fib_test

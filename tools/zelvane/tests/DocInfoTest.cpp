@@ -26,6 +26,8 @@
 #include <sstream>
 #include <vector>
 
+namespace doc_info_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
@@ -243,3 +245,5 @@ TEST(DocInfoVerb, BadInputGivesOneLine)
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     }
 }
+
+}  // namespace doc_info_test

@@ -13,6 +13,8 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "tools/zelvane/DocListing.h"
 
+namespace doc_listing_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -75,3 +77,5 @@ TEST(DocListing, ParagraphAndRunLines)
               "  R 12 5 font=\"Times New Roman\" size=24 b=0 i=0 u=0 s=0 pos=0 color=000000 hl=0 ins=0 del=0\n",
               zelvane::listDocument(*doc));
 }
+
+}  // namespace doc_listing_test

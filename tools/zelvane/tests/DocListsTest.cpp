@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_lists_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -104,3 +106,5 @@ TEST(DocLists, DamagedEntries)
 }
 
 } // namespace
+
+}  // namespace doc_lists_test

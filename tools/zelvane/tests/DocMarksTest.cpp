@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace doc_marks_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
@@ -69,3 +71,5 @@ TEST(DocMarksVerb, BadInputEndsWithOneLine)
     }
     EXPECT_EQ(2, runHost({"doc-marks"}).status);
 }
+
+}  // namespace doc_marks_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_notes_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
@@ -264,3 +266,5 @@ TEST(DocNotes, AgreeWithLibreOfficesDocxExport)
         }
     }
 }
+
+}  // namespace doc_notes_test

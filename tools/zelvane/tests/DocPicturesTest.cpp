@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_pictures_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -174,3 +176,5 @@ TEST(DocPictures, RoundtripKeepsPictures)
 }
 
 } // namespace
+
+}  // namespace doc_pictures_test

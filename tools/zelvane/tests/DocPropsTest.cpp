@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_props_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -167,3 +169,5 @@ TEST(DocProps, BadInputGivesAMessage)
     EXPECT_EQ(notDoc.status, 2);
     EXPECT_FALSE(notDoc.err.empty());
 }
+
+}  // namespace doc_props_test

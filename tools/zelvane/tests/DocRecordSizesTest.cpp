@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace doc_record_sizes_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -103,3 +105,5 @@ TEST(DocRecordSizes, LaterWritersRecordsReadAndSaveWhole)
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
+
+}  // namespace doc_record_sizes_test

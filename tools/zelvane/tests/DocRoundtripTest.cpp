@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace doc_roundtrip_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/word/tests/data/";
@@ -450,3 +452,5 @@ TEST(DocRoundtripVerb, LibreOfficeReadsEveryUnmodifiedCopyAsItsSource)
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
+
+}  // namespace doc_roundtrip_test

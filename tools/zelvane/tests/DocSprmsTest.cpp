@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_sprms_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -432,3 +434,5 @@ TEST(DocSprms, RefusalsGiveOneLine)
 }
 
 } // namespace
+
+}  // namespace doc_sprms_test

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+namespace doc_styles_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -105,3 +107,5 @@ TEST(DocStyles, DamagedSheets)
 }
 
 } // namespace
+
+}  // namespace doc_styles_test

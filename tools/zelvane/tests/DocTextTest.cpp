@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace doc_text_test {
+
 namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
@@ -214,3 +216,5 @@ TEST(DocText, DamagedEncryptionHeadersGiveOneLine)
 }
 
 } // namespace
+
+}  // namespace doc_text_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace format_value_test {
+
 TEST(FormatValue, PrintsTheShownText)
 {
     struct Case
@@ -48,3 +50,5 @@ TEST(FormatValue, BadInputIsOneLineWithStatus2)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+}  // namespace format_value_test

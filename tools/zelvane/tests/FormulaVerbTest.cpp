@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace formula_verb_test {
+
 TEST(FormulaVerb, PrintsBytesAndValue)
 {
     struct Case
@@ -63,3 +65,5 @@ TEST(FormulaVerb, PrintsBytesAndValue)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+}  // namespace formula_verb_test

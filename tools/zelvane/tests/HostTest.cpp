@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+namespace host_test {
+
 namespace {
 
 std::string tempPath(const char* name)
@@ -100,3 +102,5 @@ TEST(Host, IdentifyNamesContainers)
 }
 
 } // namespace
+
+}  // namespace host_test

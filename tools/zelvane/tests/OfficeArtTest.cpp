@@ -11,6 +11,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace office_art_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/officeart/tests/data/";
@@ -116,3 +118,5 @@ TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)
     }
     EXPECT_EQ(runHost({"officeart"}).status, 2);
 }
+
+}  // namespace office_art_test

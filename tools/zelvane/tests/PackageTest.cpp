@@ -11,6 +11,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace package_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -223,3 +225,5 @@ TEST(PackageVerbs, MalformedInputIsOneLineAndLeavesOutAlone)
 }
 
 } // namespace
+
+}  // namespace package_test

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace ppt_dir_test {
+
 namespace {
 
 const std::string kTests = ZV_SOURCE_DIR "/formats/powerpoint/tests/";
@@ -73,3 +75,5 @@ TEST(PptDirVerb, DamagedFilesEndWithOneLine)
     EXPECT_EQ(foreign.err.rfind("zelvane: " + xls + ": cannot read the presentation (", 0), 0u) << foreign.err;
     EXPECT_EQ(runHost({"ppt-dir"}).status, 2);
 }
+
+}  // namespace ppt_dir_test

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace ppt_records_test {
+
 namespace {
 
 const std::string kTests = ZV_SOURCE_DIR "/formats/powerpoint/tests/";
@@ -261,3 +263,5 @@ TEST(PptRecordsVerb, DamagedBodiesEndCleanly)
     EXPECT_EQ(damaged.status, 0) << damaged.out << damaged.err;
     runProgram("/bin/rm", {"-rf", work});
 }
+
+}  // namespace ppt_records_test

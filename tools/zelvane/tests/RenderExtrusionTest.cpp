@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+namespace render_extrusion_test {
+
 TEST(RenderOfficeArt, ExtrudedShapesLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -32,3 +34,5 @@ TEST(RenderOfficeArt, ExtrudedShapesLookAsLibreOfficeDrawsThem)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }
+
+}  // namespace render_extrusion_test

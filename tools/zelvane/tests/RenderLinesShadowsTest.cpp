@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace render_lines_shadows_test {
+
 TEST(RenderOfficeArt, BordersAndShadowsLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -49,3 +51,5 @@ TEST(RenderOfficeArt, BordersAndShadowsLookAsLibreOfficeDrawsThem)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }
+
+}  // namespace render_lines_shadows_test

@@ -8,6 +8,8 @@
 
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace render_metafile_test {
+
 namespace {
 
 std::string fixture(const std::string& name)
@@ -114,3 +116,5 @@ TEST(RenderMetafile, QuickDrawPictures)
         }
     }
 }
+
+}  // namespace render_metafile_test

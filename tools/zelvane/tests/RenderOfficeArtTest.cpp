@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace render_office_art_test {
+
 namespace {
 
 bool exists(const std::string& path)
@@ -117,3 +119,5 @@ TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
         std::printf("%s: %s", box, diff.out.c_str());
     }
 }
+
+}  // namespace render_office_art_test

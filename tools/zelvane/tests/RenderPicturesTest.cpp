@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+namespace render_pictures_test {
+
 TEST(RenderOfficeArt, CroppedPicturesMatchPilCrops)
 {
     ZV_REQUIRE_TOOL("python3-PIL");
@@ -24,3 +26,5 @@ TEST(RenderOfficeArt, CroppedPicturesMatchPilCrops)
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     std::printf("%s", check.out.c_str());
 }
+
+}  // namespace render_pictures_test

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+namespace render_shape_samples_test {
+
 TEST(RenderOfficeArt, PresetOutlinesLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -31,3 +33,5 @@ TEST(RenderOfficeArt, PresetOutlinesLookAsLibreOfficeDrawsThem)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("%s", diff.out.c_str());
 }
+
+}  // namespace render_shape_samples_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace render_slides_test {
+
 TEST(RenderOfficeArt, EverySlideLooksAsLibreOfficeDrawsIt)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -73,3 +75,5 @@ TEST(RenderOfficeArt, WorkbookShapesComparedForInformation)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
     std::printf("shapes.xls (informative): %s", diff.out.c_str());
 }
+
+}  // namespace render_slides_test

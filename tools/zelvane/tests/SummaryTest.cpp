@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace summary_test {
+
 namespace {
 
 const std::string kTests = ZV_SOURCE_DIR "/formats/common/tests";
@@ -64,3 +66,5 @@ TEST(SummaryVerb, BadInputIsOneLineAndStatusTwo)
 }
 
 } // namespace
+
+}  // namespace summary_test

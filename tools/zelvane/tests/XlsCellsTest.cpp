@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace xls_cells_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -117,3 +119,5 @@ TEST(XlsCellsVerb, MalformedWorkbooksEndWithOneLine)
     }
     EXPECT_EQ(7, count);
 }
+
+}  // namespace xls_cells_test

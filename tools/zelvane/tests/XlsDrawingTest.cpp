@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace xls_drawing_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -111,3 +113,5 @@ TEST(XlsDrawingVerb, DamagedDrawingsEndWithOneLine)
 }
 
 } // namespace
+
+}  // namespace xls_drawing_test

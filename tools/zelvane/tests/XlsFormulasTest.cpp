@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace xls_formulas_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -49,3 +51,5 @@ TEST(XlsFormulas, PasswordsAndBadInput)
         EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
     }
 }
+
+}  // namespace xls_formulas_test

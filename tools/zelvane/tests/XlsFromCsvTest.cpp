@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace xls_from_csv_test {
+
 namespace {
 
 const std::string kTests = ZV_SOURCE_DIR "/tools/zelvane/tests/";
@@ -178,3 +180,5 @@ TEST(XlsFromCsv, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(zvtest::readFile(out), "old contents");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"out.xls"});
 }
+
+}  // namespace xls_from_csv_test

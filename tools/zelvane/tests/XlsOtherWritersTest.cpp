@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace xls_other_writers_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -190,3 +192,5 @@ TEST(XlsOtherWriters, OlderVersionsAreRefusedByName)
         EXPECT_FALSE(std::ifstream(out).good());
     }
 }
+
+}  // namespace xls_other_writers_test

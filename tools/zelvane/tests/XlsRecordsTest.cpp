@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 
+namespace xls_records_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -244,3 +246,5 @@ TEST(XlsRecordsVerb, DamagedWorkbooksEndQuicklyWithTheirCode)
 }
 
 } // namespace
+
+}  // namespace xls_records_test

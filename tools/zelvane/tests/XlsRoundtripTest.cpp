@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace xls_roundtrip_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -145,3 +147,5 @@ TEST(XlsRoundtripVerb, BadInputEndsWithOneLineAndLeavesOutAlone)
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_EQ("old contents", zvtest::readFile(out));
 }
+
+}  // namespace xls_roundtrip_test

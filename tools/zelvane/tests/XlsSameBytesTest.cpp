@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace xls_same_bytes_test {
+
 namespace {
 
 std::string digestOf(const std::string& bytes)
@@ -72,3 +74,5 @@ TEST(XlsSameBytes, OutputsKeepTheirRecordedDigests)
     }
     EXPECT_GT(checked, 0);
 }
+
+}  // namespace xls_same_bytes_test

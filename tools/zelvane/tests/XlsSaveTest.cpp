@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace xls_save_test {
+
 namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/formats/excel/tests/data/";
@@ -273,3 +275,5 @@ TEST(XlsSaveVerb, ArrayFormulaAtTheStartOfARowBlockKeepsItsArray)
         EXPECT_EQ((std::vector<std::string>{"0x0006", "0x0221", "0x0006"}), kinds);
     }
 }
+
+}  // namespace xls_save_test

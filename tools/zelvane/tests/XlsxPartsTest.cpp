@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace xlsx_parts_test {
+
 namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/tests/data/";
@@ -273,3 +275,5 @@ TEST(XlsxParts, NoPartAndBadInput)
     EXPECT_EQ(2, bad.status);
     EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n')) << bad.err;
 }
+
+}  // namespace xlsx_parts_test

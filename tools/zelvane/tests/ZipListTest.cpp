@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zip_list_test {
+
 namespace {
 
 std::string data(const std::string& name)
@@ -59,3 +61,5 @@ TEST(ZipList, BadInputIsOneLineWithStatus2)
 }
 
 } // namespace
+
+}  // namespace zip_list_test

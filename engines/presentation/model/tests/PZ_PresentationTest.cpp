@@ -24,6 +24,8 @@
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/geometry/CsColour.h"
 
+namespace pz_presentation_test {
+
 using namespace ORX::PZEngine;
 using ORX::ObjectOrNothing;
 using ORX::Smart_ptr;
@@ -465,3 +467,5 @@ TEST(PZ_PresentationTest, SchemesOfALibreOfficeFileAgreeWithOlefile)
     // and last records differ in place if not in colour.
     EXPECT_LT(1u, pages.front().schemeOffsets.size());
 }
+
+}  // namespace pz_presentation_test

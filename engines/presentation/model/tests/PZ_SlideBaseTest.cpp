@@ -26,6 +26,8 @@
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace pz_slide_base_test {
+
 using namespace ORX::PZEngine;
 using ORX::Smart_ptr;
 
@@ -173,3 +175,5 @@ TEST(PZ_SlideBaseTest, SlidesLeaveTheirPersistRecordToTheList)
     inList.m_slideId = 257; // still there
     EXPECT_EQ(257u, inList.m_slideId);
 }
+
+}  // namespace pz_slide_base_test

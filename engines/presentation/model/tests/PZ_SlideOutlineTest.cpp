@@ -25,6 +25,8 @@
 #include "formats/powerpoint/PptTextSpecInfoAtom.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace pz_slide_outline_test {
+
 using namespace ORX::PZEngine;
 using namespace outlinetest;
 using ORX::Smart_ptr;
@@ -427,3 +429,5 @@ TEST(PZ_SlideOutlineTest, CommentsMoveOutOfTheBinaryTag)
     EXPECT_EQ(other, data->GetChild(0));
     EXPECT_EQ(1u, laterData->NumChildren());
 }
+
+}  // namespace pz_slide_outline_test

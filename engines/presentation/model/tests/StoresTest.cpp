@@ -14,6 +14,8 @@
 #include "formats/powerpoint/PptFontEntityAtom.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace stores_test {
+
 using namespace ORX::PZEngine;
 using ORX::ObjectOrNothing;
 using ORX::Smart_ptr;
@@ -221,3 +223,5 @@ TEST(StoresTest, ExternalObjectsAndSounds)
     copy = copy;
     EXPECT_EQ("https://example.org/", plain(copy.m_second));
 }
+
+}  // namespace stores_test

@@ -16,6 +16,8 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace appearance_capabilities_test {
+
 using namespace ORX::PZEngine;
 using ORX::ObjectOrNothing;
 
@@ -192,3 +194,5 @@ TEST(AppearanceCapabilitiesTest, OutlineIndexComesFromTheTextBox)
                       *reinterpret_cast<const PZ_Presentation*>(presentation), static_cast<TTextMode>(0));
     }));
 }
+
+}  // namespace appearance_capabilities_test

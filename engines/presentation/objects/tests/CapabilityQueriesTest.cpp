@@ -23,6 +23,8 @@
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptContainer.h"
 
+namespace capability_queries_test {
+
 using namespace ORX::PZEngine;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(CapabilityQueriesTest, DefaultVisitsForwardToTheParentClass)
         EXPECT_EQ(expected[i].second, constVisitor.m_seen) << expected[i].first;
     }
 }
+
+}  // namespace capability_queries_test

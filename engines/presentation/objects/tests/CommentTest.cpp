@@ -14,6 +14,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace comment_test {
+
 using namespace ORX::PZEngine;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(CommentTest, MarkerSizeFollowsIndexAndInitials)
     c->SetCenter(CsPoint<int32_t>(Min, Min));
     EXPECT_EQ(CsPoint<int32_t>(Min, Min), c->getCommentAtom()->m_anchor);
 }
+
+}  // namespace comment_test

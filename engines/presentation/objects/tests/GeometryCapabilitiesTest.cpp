@@ -11,6 +11,8 @@
 #include "engines/presentation/objects/tests/ObjectTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace geometry_capabilities_test {
+
 using namespace ORX::PZEngine;
 using namespace ObjectTestSupport;
 namespace U = ORX::PZEngine::Utilities;
@@ -178,3 +180,5 @@ TEST(GeometryCapabilitiesTest, FailuresLeaveTheRecordsAsTheyWere)
     o->AppendChild(*anchorObject(0, 0, 2, 2));
     EXPECT_EQ(&anchorOf(*o, 0), &U::getShapeClientAnchor(*o)->getBounds());
 }
+
+}  // namespace geometry_capabilities_test

@@ -28,6 +28,8 @@
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace independent_checks_test {
+
 using namespace ORX::PZEngine;
 using namespace ObjectTestSupport;
 
@@ -239,3 +241,5 @@ TEST(IndependentChecks, CommentsAndTableCellsAgreeWithLibreOffice)
         cells += queryForCellType(*table.GetChild(c)) ? 1 : 0;
     EXPECT_EQ(std::stoul(theirCounts[0][1]), cells);
 }
+
+}  // namespace independent_checks_test

@@ -9,6 +9,8 @@
 #include "formats/officeart/EshObject.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace pz_object_test {
+
 using ORX::Smart_ptr;
 using ORX::PZEngine::ConstObjectVisitor;
 using ORX::PZEngine::ObjectVisitor;
@@ -240,3 +242,5 @@ TEST(PZ_ObjectTest, ObjectsHeldOutsideOutliveTheirList)
     taken.release();
     EXPECT_EQ((Log{"c2", "parent", "c1", "c0"}), log);
 }
+
+}  // namespace pz_object_test

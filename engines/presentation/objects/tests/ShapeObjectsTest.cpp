@@ -17,6 +17,8 @@
 #include "formats/powerpoint/PptExternalAtoms.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace shape_objects_test {
+
 using namespace ORX::PZEngine;
 using namespace ObjectTestSupport;
 
@@ -170,3 +172,5 @@ TEST(ShapeObjectsTest, FileProxyAnswersTheIteratorsCurrentRecord)
     proxy.getObjIterator()->advance();
     EXPECT_EQ(nullptr, proxy.getEshObject());
 }
+
+}  // namespace shape_objects_test

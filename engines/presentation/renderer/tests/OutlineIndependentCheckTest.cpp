@@ -27,6 +27,8 @@
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace outline_independent_check_test {
+
 using namespace ORX::PZEngine;
 using namespace ORX::PZEngine::Renderer;
 using ORX::Smart_ptr;
@@ -192,3 +194,5 @@ TEST(OutlineIndependentCheck, OutlineTextsAndDefaultsAgreeWithLibreOffice)
         EXPECT_EQ(l[5], alignmentName(para.m_alignment));
     }
 }
+
+}  // namespace outline_independent_check_test

@@ -19,6 +19,8 @@
 #include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace ppt_text_style_resolver_test {
+
 using namespace ORX::PZEngine;
 using namespace ORX::PZEngine::Renderer;
 using ORX::Smart_ptr;
@@ -195,3 +197,5 @@ TEST(PptListCounterTest, NumbersRestartBelowTheLevelCounted)
     EXPECT_EQ(0, counter.nextCount(0));
     EXPECT_EQ(1004, codeOf([&] { counter.nextCount(5); }));
 }
+
+}  // namespace ppt_text_style_resolver_test

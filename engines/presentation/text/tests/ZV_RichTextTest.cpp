@@ -12,6 +12,8 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptParaProperty.h"
 
+namespace zv_rich_text_test {
+
 using namespace ORX::PZEngine;
 
 namespace {
@@ -765,3 +767,5 @@ TEST(ZV_RichTextTest, RandomEditsAgreeWithAReferenceModel)
         }
     }
 }
+
+}  // namespace zv_rich_text_test

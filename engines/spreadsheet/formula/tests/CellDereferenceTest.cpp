@@ -20,6 +20,8 @@
 #include "formats/excel/XlSupBook.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace cell_dereference_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 using zvformula::textOf;
@@ -304,3 +306,5 @@ TEST(CellDereference, AgreesWithLibreOffice)
         EXPECT_EQ(shown[f.sheet][f.row][f.col], ours) << names[f.sheet] << "!" << zvformula::cellName(f.row, f.col);
     }
 }
+
+}  // namespace cell_dereference_test

@@ -31,6 +31,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace evaluator_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 using zvformula::textOf;
@@ -615,3 +617,5 @@ TEST(FormulaEvaluator, AgreesWithLibreOffice)
         EXPECT_EQ(expected, dataText(result, book.workbook)) << "row " << r + 1 << " col " << c;
     }
 }
+
+}  // namespace evaluator_test

@@ -25,6 +25,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace formula_bytes_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -477,3 +479,5 @@ TEST(FormulaByteCodeParser, LibreOfficeFormulasRoundTrip)
         tryBytes(damaged);
     }
 }
+
+}  // namespace formula_bytes_test

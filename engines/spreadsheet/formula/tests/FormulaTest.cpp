@@ -18,6 +18,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace formula_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
         EXPECT_EQ(r.maxArgs, f->getMaxArgs()) << r.code;
     }
 }
+
+}  // namespace formula_test

@@ -23,6 +23,8 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace formula_text_in_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -395,3 +397,5 @@ TEST(FormulaGrammar, MalformedTextIsRefusedQuickly)
     chain.pop_back();
     EXPECT_EQ(0, codeOf([&] { deep.InitializeFromText(zvformula::text(chain), book.sheet(0)); }));
 }
+
+}  // namespace formula_text_in_test

@@ -17,6 +17,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/engine/Utf8.h"
 
+namespace formula_text_out_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -223,3 +225,5 @@ TEST(FormulaText, LibreOfficeFormulasReadAsXlrdReadsThem)
             << lines[i + 1];
     }
 }
+
+}  // namespace formula_text_out_test

@@ -13,6 +13,8 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace formula_tokenizer_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(FormulaTokenizer, ReferencesAndSheetNames)
     EXPECT_TRUE(StringLeftMatches(utf16("SHEET1!"), utf16("sheet1")));
     EXPECT_FALSE(StringLeftMatches(utf16("She"), utf16("Sheet1")));
 }
+
+}  // namespace formula_tokenizer_test

@@ -16,6 +16,8 @@
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 
+namespace locale_text_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -416,3 +418,5 @@ TEST(LocaleText, MalformedTextGivesDefinedResults)
     EXPECT_EQ(0, ParseDouble(empty, count));
     EXPECT_EQ(0, count);
 }
+
+}  // namespace locale_text_test

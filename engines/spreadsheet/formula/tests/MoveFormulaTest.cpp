@@ -14,6 +14,8 @@
 #include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 
+namespace move_formula_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(MoveFormulaCheck, LibreOfficeJumpsLandOnTokensAfterReferencesLeaveTheSheet)
     for (size_t i = 0; i < answers.size(); ++i)
         EXPECT_EQ("ok", answers[i]) << movedStreams[i];
 }
+
+}  // namespace move_formula_test

@@ -14,6 +14,8 @@
 #include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace reference_tokens_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 using zvformula::textOf;
@@ -319,3 +321,5 @@ TEST(ReferenceOperators, RangeIntersectionAndUnion)
     EXPECT_EQ(22541, codeOf([&] { both.byteCodeSize(); }));
     EXPECT_EQ(3u, static_cast<const tRefList*>(std::unique_ptr<OperandToken>(unite->calc(both, b2)).get())->size());
 }
+
+}  // namespace reference_tokens_test

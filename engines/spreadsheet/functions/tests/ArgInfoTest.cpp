@@ -18,6 +18,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace arg_info_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     ASSERT_EQ(TCellData::EError, none.type);
     EXPECT_EQ(TCellData::EName, none.GetErrorKind());
 }
+
+}  // namespace arg_info_test

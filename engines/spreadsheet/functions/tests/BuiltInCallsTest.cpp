@@ -20,6 +20,8 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace built_in_calls_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -193,3 +195,5 @@ TEST(BuiltInCalls, LibreOfficeBytesEvaluate)
         EXPECT_FALSE(value.IsEmpty()) << calls[i].text;
     }
 }
+
+}  // namespace built_in_calls_test

@@ -14,6 +14,8 @@
 #include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "engines/spreadsheet/workbook/TB_Time.h"
 
+namespace date_time_functions_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -335,3 +337,5 @@ TEST(DateTimeFunctions, Days360AgreesWithThePublishedRules)
     for (size_t i = 0; i + 1 < out.size() && i < 20; ++i)
         ADD_FAILURE() << out[i];
 }
+
+}  // namespace date_time_functions_test

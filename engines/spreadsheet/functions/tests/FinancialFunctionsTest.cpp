@@ -13,6 +13,8 @@
 #include "engines/spreadsheet/functions/FinancialFunctions.h"
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
 
+namespace financial_functions_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -264,3 +266,5 @@ TEST(FinancialFunctions, DecliningBalanceEqualsThePeriodLoop)
         }
     }
 }
+
+}  // namespace financial_functions_test

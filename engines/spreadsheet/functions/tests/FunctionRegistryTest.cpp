@@ -11,6 +11,8 @@
 #include "engines/spreadsheet/testsupport/TestFunctions.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace function_registry_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(FunctionRegistry, TestFunctionsComeFirstInEveryRegistry)
     EXPECT_FALSE(plain.find(code(300))->isSupported());
     EXPECT_EQ(2, g_deaths);
 }
+
+}  // namespace function_registry_test

@@ -15,6 +15,8 @@
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 
+namespace function_templates_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -269,3 +271,5 @@ TEST(AccumulatingFrame, CellsArraysAndDirectValues)
     // The walk stops at the first error: later arguments are not read.
     EXPECT_EQ("err42", f.call(kSum, {new tErr(kErrNA), new tErr(kErrRef)}));
 }
+
+}  // namespace function_templates_test

@@ -25,6 +25,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace function_values_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -347,3 +349,5 @@ TEST(FunctionValues, LargeBlocksWalkStoredCellsInRowOrder)
     EXPECT_EQ("#NUM!", sheet.eval("=MAX(A5:IV65536)").text);
     EXPECT_EQ("16777208", sheet.eval("=COUNTBLANK(A1:IV65536)").text);
 }
+
+}  // namespace function_values_test

@@ -12,6 +12,8 @@
 
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
 
+namespace libre_office_results_test {
+
 namespace {
 
 std::vector<std::string> split(const std::string& line)
@@ -125,3 +127,5 @@ TEST(FunctionResults, AgreeWithLibreOfficeIn1904System)
 {
     checkResults(1904);
 }
+
+}  // namespace libre_office_results_test

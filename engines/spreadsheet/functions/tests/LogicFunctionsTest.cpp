@@ -7,6 +7,8 @@
 #include "engines/spreadsheet/functions/LogicFunctions.h"
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
 
+namespace logic_functions_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -136,3 +138,5 @@ TEST(LogicFunctions, ArrayConstants)
     EXPECT_EQ("#NUM!", sheet.call(&LogicFunctions::OR_impl, {row({num(1), zvfunctions::err(kErrNum)})}));
     EXPECT_EQ("#N/A", sheet.call(&LogicFunctions::AND_impl, {num(0), zvfunctions::err(kErrNA)}));
 }
+
+}  // namespace logic_functions_test

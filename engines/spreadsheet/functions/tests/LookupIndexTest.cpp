@@ -11,6 +11,8 @@
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 
+namespace lookup_index_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -188,3 +190,5 @@ TEST(BlockResults, KeptAggregatesAnswerAsTheWalkUntilACellOfTheBlockChanges)
     EXPECT_EQ("1000", t.eval("=MAX(A:A)").text);
     t.workbook.SetLookupIndexes(nullptr);
 }
+
+}  // namespace lookup_index_test

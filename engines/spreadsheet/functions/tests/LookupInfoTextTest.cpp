@@ -22,6 +22,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 
+namespace lookup_info_text_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -665,3 +667,5 @@ TEST(WorksheetFunctions, MatchLibreOffice)
     }
     EXPECT_LE(100, cases);
 }
+
+}  // namespace lookup_info_text_test

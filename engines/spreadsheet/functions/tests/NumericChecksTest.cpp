@@ -24,6 +24,8 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace numeric_checks_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::TB_Engine::FormulaEvaluation;
 
@@ -183,3 +185,5 @@ TEST(NumericChecks, RandomNumbers)
     ASSERT_EQ(TCellData::ENumber, second.type);
     EXPECT_NE(first.GetNumber(), second.GetNumber());
 }
+
+}  // namespace numeric_checks_test

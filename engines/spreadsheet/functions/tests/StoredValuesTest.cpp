@@ -9,6 +9,8 @@
 #include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
 #include "engines/spreadsheet/functions/tests/FormulaValue.h"
 
+namespace stored_values_test {
+
 namespace {
 
 struct Case
@@ -136,3 +138,5 @@ TEST(StoredValues, ExactLookupsMatchWildcards)
     };
     check(cases, sizeof cases / sizeof cases[0]);
 }
+
+}  // namespace stored_values_test

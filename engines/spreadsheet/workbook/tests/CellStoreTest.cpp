@@ -8,6 +8,8 @@
 
 #include "engines/spreadsheet/workbook/CellStore.h"
 
+namespace cell_store_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -176,3 +178,5 @@ TEST(CellStore, ReplacingKeepsIterators)
     EXPECT_EQ(9, record->formatIndex);
     EXPECT_EQ(707, std::next(at)->first);
 }
+
+}  // namespace cell_store_test

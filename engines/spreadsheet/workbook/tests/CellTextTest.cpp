@@ -21,6 +21,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
+namespace cell_text_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -257,3 +259,5 @@ TEST(FindUtil, NextAndPreviousInWorksheet)
     EXPECT_FALSE(none.FindNextInWorksheet().IsValid());
     EXPECT_FALSE(none.FindPreviousInWorksheet().IsValid());
 }
+
+}  // namespace cell_text_test

@@ -7,6 +7,8 @@
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace cell_types_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -227,3 +229,5 @@ TEST(CellRangeCollection, BoundsSingleCellAndSharing)
     EXPECT_FALSE(TCellRefEx(0, 0, nullptr).IsValid());
     EXPECT_FALSE(TCellRefEx(-1, 0, sheet).IsValid());
 }
+
+}  // namespace cell_types_test

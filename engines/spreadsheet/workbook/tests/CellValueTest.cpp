@@ -22,6 +22,8 @@
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/engine/Utf8.h"
 
+namespace cell_value_test {
+
 using namespace ORX::TB_Engine;
 using namespace zvdoc;
 
@@ -548,3 +550,5 @@ TEST(CellValues, PastedFormulaBytesMoveTheirRelativeReferences)
     EXPECT_EQ(0, codeOf([&] { paste(bytes, 0, 0, TCellRef(7, 7)); }));
     EXPECT_EQ(snapshot, sheetSnapshot(sheet));
 }
+
+}  // namespace cell_value_test

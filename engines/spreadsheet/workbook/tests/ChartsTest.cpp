@@ -4,6 +4,8 @@
 #include "engines/spreadsheet/workbook/TB_Charts.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 
+namespace charts_test {
+
 using namespace ORX::TB_Engine;
 using Chart::CChart;
 
@@ -95,3 +97,5 @@ TEST(Charts, ChartsOwnTheirParts)
     }
     EXPECT_EQ(2, releases);
 }
+
+}  // namespace charts_test

@@ -15,6 +15,8 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace colors_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -214,3 +216,5 @@ TEST(TB_ColorFunctions, TintsEqualAnIndependentTranscription)
     for (size_t i = 0; i < ours.size(); ++i)
         ASSERT_EQ(std::to_string(ours[i]), theirs[i]) << lines[i + 1];
 }
+
+}  // namespace colors_test

@@ -12,6 +12,8 @@
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace commands_test {
+
 using namespace ORX::TB_Engine;
 using namespace zvdoc;
 
@@ -415,3 +417,5 @@ TEST(CommandsCheck, NewNumberFormatsFollowTheIdsOfALibreOfficeFile)
     // A code of the file is found, not added again.
     EXPECT_EQ(1, TB_Command_Utils::AddContentFormat(f.workbook(), commands, table.GetL(1)->GetOriginalFormatCode()));
 }
+
+}  // namespace commands_test

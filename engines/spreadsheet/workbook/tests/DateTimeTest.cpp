@@ -14,6 +14,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace date_time_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -291,3 +293,5 @@ TEST(DateTime, NumericUtilities)
     const double r = GenerateRandomNumber();
     EXPECT_TRUE(r >= 0 && r <= 1);
 }
+
+}  // namespace date_time_test

@@ -12,6 +12,8 @@
 #include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
 #include "engines/spreadsheet/workbook/tests/RecalcTestSupport.h"
 
+namespace dependency_storage_test {
+
 namespace {
 
 using namespace zvrecalc;
@@ -253,3 +255,5 @@ TEST(DependencyStorage, ListsAgreeWithASortedSet)
 }
 
 } // namespace
+
+}  // namespace dependency_storage_test

@@ -12,6 +12,8 @@
 #include "engines/spreadsheet/workbook/UndoManager.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace document_test {
+
 using namespace ORX::TB_Engine;
 using namespace zvdoc;
 
@@ -580,3 +582,5 @@ TEST(Document, ACompoundOperationRunsItsPartsAsOneEdit)
     EXPECT_EQ(0, f.sheet().GetCellCount());
     EXPECT_FALSE(f.dom.CanUndo());
 }
+
+}  // namespace document_test

@@ -12,6 +12,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
+namespace excel_content_format_test {
+
 using namespace ORX::TB_Engine;
 typedef ExcelContentFormatClause Clause;
 
@@ -298,3 +300,5 @@ TEST(ContentFormat, MalformedCodesGiveDefinedResults)
     ExcelContentFormat odd(0, surrogates);
     EXPECT_EQ(2, sections(odd));
 }
+
+}  // namespace excel_content_format_test

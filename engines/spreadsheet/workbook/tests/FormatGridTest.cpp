@@ -13,6 +13,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
+namespace format_grid_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(FormatGrid, MatchesLibreOffice)
     }
     EXPECT_GE(compared, 140);
 }
+
+}  // namespace format_grid_test

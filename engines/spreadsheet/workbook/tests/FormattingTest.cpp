@@ -11,6 +11,8 @@
 #include "engines/spreadsheet/workbook/tests/DocumentTestSupport.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace formatting_test {
+
 using namespace ORX::TB_Engine;
 using namespace zvdoc;
 
@@ -737,3 +739,5 @@ TEST(FormattingModelCheck, EveryPositionShowsTheOldFormattingWithTheChangeInside
     }
     EXPECT_GT(undoChecks, 20);
 }
+
+}  // namespace formatting_test

@@ -16,6 +16,8 @@
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
 
+namespace insert_delete_test {
+
 namespace {
 
 using namespace zvrecalc;
@@ -491,3 +493,5 @@ TEST(InsertDelete, AgreesWithLibreOffice)
 }
 
 } // namespace
+
+}  // namespace insert_delete_test

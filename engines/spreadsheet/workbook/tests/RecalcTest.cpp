@@ -19,6 +19,8 @@
 #include "formats/excel/XlSupBook.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace recalc_test {
+
 namespace {
 
 using namespace zvrecalc;
@@ -863,3 +865,4 @@ TEST(Recalculation, Scale)
 
 } // namespace
 
+}  // namespace recalc_test

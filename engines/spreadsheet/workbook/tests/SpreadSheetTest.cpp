@@ -13,6 +13,8 @@
 #include "engines/spreadsheet/workbook/TB_Charts.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace spread_sheet_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -291,3 +293,5 @@ TEST(SpreadSheet, AgreesWithAScanOfTheStoredCells)
         }
     }
 }
+
+}  // namespace spread_sheet_test

@@ -9,6 +9,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace string_table_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -169,3 +171,5 @@ TEST(StringTable, AgreesWithAVectorAndAFirstIndexMap)
         ASSERT_EQ(entry.second, table.FindByValue(s));
     }
 }
+
+}  // namespace string_table_test

@@ -12,6 +12,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace tables_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -352,3 +354,5 @@ TEST(SparseRuns, AgreesWithAPlainArray)
         }
     }
 }
+
+}  // namespace tables_test

@@ -16,6 +16,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
+namespace value_formatting_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -248,3 +250,5 @@ TEST(NumberRendering, ProxyOperations)
     proxy.FracSecondDirective(2, u, out);
     EXPECT_EQ("05", utf8(out));
 }
+
+}  // namespace value_formatting_test

@@ -7,6 +7,8 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 
+namespace workbook_strings_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -102,3 +104,5 @@ TEST(WorkbookStrings, TrueAndFalseAreRecognisedAsWholeWords)
     EXPECT_EQ(strings.made, strings.deaths);
     EXPECT_GT(strings.made, 0);
 }
+
+}  // namespace workbook_strings_test

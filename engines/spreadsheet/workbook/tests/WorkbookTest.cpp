@@ -25,6 +25,8 @@
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace workbook_test {
+
 using namespace ORX::TB_Engine;
 
 namespace {
@@ -499,3 +501,5 @@ TEST(WorkbookChecks, SelfReferenceCountsTheSheetsAsLibreOfficeWritesIt)
     b.workbook->InsertWorksheet(text("Third"), 2);
     EXPECT_EQ(count[0], std::to_string(b.workbook->LinkTable().Table()->getLink(0)->sheetCount));
 }
+
+}  // namespace workbook_test

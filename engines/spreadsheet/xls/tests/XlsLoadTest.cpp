@@ -50,6 +50,8 @@
 #include <string>
 #include <vector>
 
+namespace xls_load_test {
+
 using namespace ORX::TB_Engine;
 using ORX::XlsFilter::SheetProgressUpdateHelper;
 using ORX::XlsFilter::TblFilter;
@@ -731,3 +733,5 @@ TEST(XlsFilter, RecalculatedFormulasGiveTheStoredValues)
     }
     EXPECT_EQ(formulas, 120);
 }
+
+}  // namespace xls_load_test

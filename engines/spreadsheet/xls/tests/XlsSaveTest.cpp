@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace xls_save_test {
+
 using namespace ORX::TB_Engine;
 using namespace ORX::XlsFilter;
 
@@ -517,3 +519,5 @@ TEST(XlsSave, WriteErrorsThrow)
     std::fclose(in);
     std::fclose(out);
 }
+
+}  // namespace xls_save_test

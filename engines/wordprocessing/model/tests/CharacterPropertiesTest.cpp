@@ -11,6 +11,8 @@
 #include "formats/word/WrdChpSprmWriter.h"
 #include "foundation/base/CsException.h"
 
+namespace character_properties_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -334,3 +336,5 @@ TEST(SC_CharacterPropertiesTable, InterningRangeAndResolvedCache)
     table.RetrieveResolved(1, 3);
     EXPECT_EQ(3, resolver.calls);
 }
+
+}  // namespace character_properties_test

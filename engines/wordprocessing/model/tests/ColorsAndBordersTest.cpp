@@ -4,6 +4,8 @@
 #include "engines/wordprocessing/model/SC_ColorMap.h"
 #include "formats/word/WrdBorder.h"
 
+namespace colors_and_borders_test {
+
 using namespace ORX::SCEngine;
 
 // The sixteen colours of the Word 97 colour index (Ico) as [MS-DOC] lists
@@ -60,3 +62,5 @@ TEST(SC_Border, WidthStyleAndColour)
     EXPECT_EQ(SC_Color(10, 20, 30, 255), *border.GetColor());
     EXPECT_EQ(0, word.colour.red); // the wrapper holds its own copy
 }
+
+}  // namespace colors_and_borders_test

@@ -23,6 +23,8 @@
 #include "formats/word/WrdPictureProperties.h"
 #include "foundation/base/CsException.h"
 
+namespace document_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -481,3 +483,5 @@ TEST(SC_FieldsCommandList, Queries)
     EXPECT_EQ(1u, list.GetCommandsCountInRangle(3, 4));
     EXPECT_EQ(2u, list.GetCommandsCountInRangle(3, 5));
 }
+
+}  // namespace document_test

@@ -12,6 +12,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace document_text_test {
+
 using namespace ORX::SCEngine;
 
 namespace {
@@ -345,3 +347,5 @@ TEST(SC_DocumentText, CharIteratorWalksChunksBothWays)
     EXPECT_EQ(static_cast<int32_t>(model.size()), text.CharEnd() - text.CharBegin());
     expectThrows1005([&] { (void)*text.CharEnd(); });
 }
+
+}  // namespace document_text_test

@@ -33,6 +33,8 @@
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/tests/TestTools.h"
 
+namespace independent_checks_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -478,3 +480,5 @@ TEST(SC_SectionPropertiesChecks, PageGeometryAgreesWithLibreOffice)
     }
     EXPECT_TRUE(sawHeader); // the fixture's first section has a header
 }
+
+}  // namespace independent_checks_test

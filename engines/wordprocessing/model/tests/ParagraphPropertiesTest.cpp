@@ -10,6 +10,8 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "foundation/base/CsException.h"
 
+namespace paragraph_properties_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -288,3 +290,5 @@ TEST(SC_ParaUpdateProps, AppliedInBitOrderAndTheSmartListPolicy)
               SC_ParaUpdatePolicy_SmartListUpdate(three).ModifyUpdateProps(static_cast<const SC_Paragraph&>(**three.first), list).GetFlags());
     EXPECT_EQ(list.GetFlags(), SC_ParaUpdatePolicy_UpdateAll(three).ModifyUpdateProps(*empty, list).GetFlags());
 }
+
+}  // namespace paragraph_properties_test

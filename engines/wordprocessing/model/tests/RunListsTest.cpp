@@ -14,6 +14,8 @@
 #include "formats/word/WrdTableCellDescriptor.h"
 #include "formats/word/WrdTextRun.h"
 
+namespace run_lists_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -325,3 +327,5 @@ TEST(SC_Runs, OpaqueDataIsFreedOnceInEitherOrder)
         EXPECT_NE(nullptr, survivor->Data());
     }
 }
+
+}  // namespace run_lists_test

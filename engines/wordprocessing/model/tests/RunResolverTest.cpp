@@ -17,6 +17,8 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyleSheet.h"
 
+namespace run_resolver_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -267,3 +269,5 @@ TEST(SC_RunResolver, ToggleAgainstACharacterStyle)
     EXPECT_EQ(0u, p->GetBold());
     EXPECT_EQ(360u, p->GetFontHeight());
 }
+
+}  // namespace run_resolver_test

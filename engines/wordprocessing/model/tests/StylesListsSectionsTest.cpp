@@ -19,6 +19,8 @@
 #include "formats/word/WrdStyleSheet.h"
 #include "foundation/base/CsException.h"
 
+namespace styles_lists_sections_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -292,3 +294,5 @@ TEST(SC_SectionProperties, NewSectionValuesAndIdentityEquality)
     EXPECT_EQ(table.Retrieve(1)->getPageWidth(), copy->getPageWidth());
     EXPECT_FALSE(*copy == *table.Retrieve(1));
 }
+
+}  // namespace styles_lists_sections_test

@@ -18,6 +18,8 @@
 #include "formats/word/WrdTableProperties.h"
 #include "foundation/xml/XmlNode.h"
 
+namespace table_properties_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -231,3 +233,5 @@ TEST(SC_PictureProperties, OwnsItsKeyAndXmlAndIsNeverCopied)
     }
     EXPECT_EQ(0, alive);
 }
+
+}  // namespace table_properties_test

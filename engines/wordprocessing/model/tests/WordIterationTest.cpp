@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace word_iteration_test {
+
 using ORX::SCEngine::SC_CursorRange;
 using ORX::SCEngine::SC_DocumentText;
 using ORX::SCEngine::SC_Word;
@@ -389,3 +391,5 @@ TEST(SC_WordIterator, CountsWordsOfALongStory)
     EXPECT_EQ(referenceSegments, segmentCount);
     EXPECT_EQ(referenceWords, words);
 }
+
+}  // namespace word_iteration_test

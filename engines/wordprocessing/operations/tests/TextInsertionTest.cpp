@@ -35,6 +35,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+namespace text_insertion_test {
+
 using namespace ORX::SCEngine;
 using ORX::SC_Operations::SC_CharInsertHelper;
 using ORX::Smart_ptr;
@@ -537,3 +539,5 @@ TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
     doc->Redo();
     EXPECT_EQ(0u, pictures.size());
 }
+
+}  // namespace text_insertion_test

@@ -17,6 +17,8 @@
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
 
+namespace command_stack_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -478,3 +480,5 @@ TEST(Scribent_DOM, ReplayFailureEmptiesTheHistory)
         EXPECT_EQ(1, counts->resets) << failing;
     }
 }
+
+}  // namespace command_stack_test

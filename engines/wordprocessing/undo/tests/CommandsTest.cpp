@@ -34,6 +34,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+namespace commands_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 using zvwp::kBold;
@@ -543,3 +545,5 @@ TEST(SC_CreateDefaultListStyleCommand, WordWriterRoundTrip)
         EXPECT_EQ(6, pb.getTabDescriptorAdded(0).alignment) << int(l);
     }
 }
+
+}  // namespace commands_test

@@ -18,6 +18,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+namespace edit_context_test {
+
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
@@ -473,3 +475,5 @@ TEST(Scribent_DOM, ReplayFailureAnnouncesReformat)
     EXPECT_FALSE(e.doc->CanUndo());
     EXPECT_EQ(0u, e.steps());
 }
+
+}  // namespace edit_context_test

@@ -11,6 +11,8 @@
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace extreme_values_test {
+
 using drivertest::Canvas;
 
 static const bool g_fontsPinnedExtreme = (pgtest::useTestFonts(), true);
@@ -69,3 +71,5 @@ TEST(MfiPhoneGdiDeviceDriver, ExtremeArgumentsDrawSafely)
                                    CsString(), CsString(), CsString(), 0, 0, 0, 0, 0, 0);
     delete font;
 }
+
+}  // namespace extreme_values_test

@@ -11,6 +11,8 @@
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace independent_scenes_test {
+
 using drivertest::Canvas;
 
 namespace {
@@ -146,3 +148,5 @@ TEST(MfiPhoneGdiDeviceDriver, ScenesAgainstAnIndependentRenderer)
         EXPECT_EQ(r.status, 0) << s.name << ": " << r.out;
     }
 }
+
+}  // namespace independent_scenes_test

@@ -12,6 +12,8 @@
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace mended_operations_test {
+
 using drivertest::Canvas;
 
 TEST(MfiPhoneGdiDeviceDriver, MendedOperationsAgainstPil)
@@ -245,3 +247,5 @@ TEST(MfiPhoneGdiDeviceDriver, MaskBltAndPlgBltDrawTheSource)
         EXPECT_FALSE(inked(e, 0, 0, 19, 19));
     }
 }
+
+}  // namespace mended_operations_test

@@ -21,6 +21,8 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace mf_render_test {
+
 namespace {
 
 const char* const kDrawings[] = {"lines", "polygons", "beziers", "arcs", "rotated", "picture"};
@@ -488,3 +490,5 @@ TEST(MfRender, BitBltWithoutBitmapFillsByItsRasterOperation)
     EXPECT_EQ(c.pixel(45, 60), 0u);
     EXPECT_EQ(c.pixel(30, 15), 0u);
 }
+
+}  // namespace mf_render_test

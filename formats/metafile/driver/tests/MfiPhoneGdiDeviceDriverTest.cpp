@@ -12,6 +12,8 @@
 #include "platform/graphics/tests/PgTestSupport.h"
 #include "platform/graphics/PgImage.h"
 
+namespace mfi_phone_gdi_device_driver_test {
+
 using drivertest::Canvas;
 
 // Fonts come from the pinned folders only, before any test asks for one.
@@ -340,3 +342,5 @@ TEST(MfiPhoneGdiDeviceDriver, PathsArcsAndCurrentPositions)
     EXPECT_NE(a.at(32, 4) >> 24, 0u);
     EXPECT_EQ(a.at(32, 59) >> 24, 0u);
 }
+
+}  // namespace mfi_phone_gdi_device_driver_test

@@ -14,6 +14,8 @@
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace pict_pixels_test {
+
 namespace {
 
 const std::string kData = std::string(ZV_SOURCE_DIR) + "/formats/metafile/pict/tests/data/";
@@ -66,3 +68,5 @@ TEST(PictPixels, GeneratedPicturesShowTheirPixels)
         EXPECT_EQ(diff.status, 0) << c.name << ": " << diff.out;
     }
 }
+
+}  // namespace pict_pixels_test

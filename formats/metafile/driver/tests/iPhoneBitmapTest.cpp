@@ -22,6 +22,8 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 
+namespace i_phone_bitmap_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -383,3 +385,5 @@ TEST(iPhoneBitmap, PictPicturesDrawTheirPixels)
         }
     }
 }
+
+}  // namespace i_phone_bitmap_test

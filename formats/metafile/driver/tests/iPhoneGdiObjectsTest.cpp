@@ -12,6 +12,8 @@
 #include "platform/graphics/PgFont.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace i_phone_gdi_objects_test {
+
 namespace {
 
 const int N = 40;
@@ -295,3 +297,5 @@ TEST(iPhonePath, States)
     EXPECT_NEAR(end.x, 100, 1e-9);
     EXPECT_NEAR(end.y, 60, 1e-9);
 }
+
+}  // namespace i_phone_gdi_objects_test

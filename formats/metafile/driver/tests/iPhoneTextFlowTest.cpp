@@ -14,6 +14,8 @@
 #include "platform/graphics/PgFont.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 
+namespace i_phone_text_flow_test {
+
 using drivertest::Canvas;
 using Flow = iPhoneTextFlow;
 
@@ -420,3 +422,5 @@ TEST(iPhoneTextFlow, DrawnTextMatchesPil)
     EXPECT_EQ(cmp.status, 0) << cmp.out;
     std::printf("drawn text: %s", cmp.out.c_str());
 }
+
+}  // namespace i_phone_text_flow_test

@@ -12,6 +12,8 @@
 #include "foundation/base/ChIStrStream.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
+namespace pict_reader_test {
+
 namespace {
 
 // Big-endian picture bytes.
@@ -446,3 +448,5 @@ TEST(PictReader, GeneratedPicturesGiveTheirRows)
         EXPECT_NE(p.lines("StretchBlt").find(" " + std::to_string(c.rop) + " "), std::string::npos) << c.name;
     }
 }
+
+}  // namespace pict_reader_test

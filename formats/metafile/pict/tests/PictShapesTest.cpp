@@ -5,6 +5,8 @@
 
 #include "formats/metafile/pict/tests/PictPlay.h"
 
+namespace pict_shapes_test {
+
 using pictest::Shapes;
 
 TEST(PictShapes, RectanglesLinesAndArcs)
@@ -123,3 +125,5 @@ TEST(PictShapes, PenModes)
         EXPECT_EQ(p.play({"rop"}), "rop " + std::to_string(t.second) + "\n") << "pen mode " << t.first;
     }
 }
+
+}  // namespace pict_shapes_test

@@ -6,6 +6,8 @@
 #include "formats/metafile/pict/PictSymbols.h"
 #include "formats/metafile/pict/tests/PictPlay.h"
 
+namespace pict_text_test {
+
 using pictest::Shapes;
 
 namespace {
@@ -153,3 +155,5 @@ TEST(PictText, MalformedLengths)
         EXPECT_EQ(c.pict.play({"TextOut"}), c.end) << c.name;
     }
 }
+
+}  // namespace pict_text_test

@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace caching_esh_object_provider_test {
+
 namespace {
 
 class Provider : public CachingEshObjectProvider
@@ -104,3 +106,5 @@ TEST(CachingEshObjectProvider, ByteBudget)
     p.retrieveBitmapFromBlip(driver, 9, turn(0), type);
     EXPECT_EQ(p.getCachedBytes(), 40000);
 }
+
+}  // namespace caching_esh_object_provider_test

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <fstream>
 
+namespace esh3_drenderer_test {
+
 using namespace rendertest;
 
 namespace {
@@ -473,3 +475,5 @@ TEST(Esh3DRenderer, ExtrusionOfAFileMatchesTheSource)
         EXPECT_EQ(r.getPrimaryFaces().m_count, 1u);
     }
 }
+
+}  // namespace esh3_drenderer_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace esh_document_pictures_test {
+
 using namespace rendertest;
 
 TEST(EshDocumentPictures, BlipStoreOfAWorkbook)
@@ -43,3 +45,5 @@ TEST(EshDocumentPictures, BlipStoreOfAWorkbook)
             << damage;
     }
 }
+
+}  // namespace esh_document_pictures_test

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace esh_fills_fixture_test {
+
 using namespace rendertest;
 
 namespace {
@@ -362,3 +364,5 @@ TEST(EshFillsFixture, BrushesPensAndHeadsMatchTheSource)
         }
     }
 }
+
+}  // namespace esh_fills_fixture_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace esh_gdi_object_factory_test {
+
 using namespace rendertest;
 
 namespace {
@@ -376,3 +378,5 @@ TEST(EshGdiObjectFactory, LineEnds)
     std::unique_ptr<EshGdiLinecap> none(EshGdiObjectFactory::makeLinecap(0, 2, 2, 400));
     EXPECT_EQ(none->getLineWidth(), 16);
 }
+
+}  // namespace esh_gdi_object_factory_test

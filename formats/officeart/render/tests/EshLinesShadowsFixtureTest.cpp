@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace esh_lines_shadows_fixture_test {
+
 using namespace rendertest;
 
 namespace {
@@ -137,3 +139,5 @@ TEST(EshLinesShadowsFixture, BordersAndShadowsMatchTheSource)
         turned += std::fabs(std::fabs(std::remainder(p.rotation, 360.0)) - 30) < 0.5;
     EXPECT_EQ(turned, 2);
 }
+
+}  // namespace esh_lines_shadows_fixture_test

@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+namespace esh_path_renderer_data_test {
+
 namespace {
 
 struct Arg
@@ -360,3 +362,5 @@ TEST(EshPathRendererData, RandomFormulaTables)
         }
     }
 }
+
+}  // namespace esh_path_renderer_data_test

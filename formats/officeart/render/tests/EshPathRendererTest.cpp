@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace esh_path_renderer_test {
+
 using namespace rendertest;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(EshPathRenderer, ShadesSwapTheBrush)
                                           "CreateSolidBrush #FF3C781E\nMoveTo 4 4\nLineTo 5 5\nStrokeAndFillPath 1 1\n");
     EXPECT_EQ(static_cast<rec::RecBrush*>(run.device.dc.m_brush)->m_colour.blue, 3);
 }
+
+}  // namespace esh_path_renderer_test

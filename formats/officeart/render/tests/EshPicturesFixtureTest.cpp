@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace esh_pictures_fixture_test {
+
 using namespace rendertest;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(EshPicturesFixture, CropsAndShapesMatchTheSource)
         }
     }
 }
+
+}  // namespace esh_pictures_fixture_test

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+namespace esh_preset_area_test {
+
 namespace {
 
 // Closed, filled outlines of one sub-path without a limo point: lines,
@@ -89,3 +91,5 @@ TEST(EshPathRenderer, EveryPresetDrawsWithItsDefaults)
         }
     }
 }
+
+}  // namespace esh_preset_area_test

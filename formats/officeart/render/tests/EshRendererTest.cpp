@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace esh_renderer_test {
+
 using namespace rendertest;
 
 namespace {
@@ -569,3 +571,5 @@ TEST(EshRenderer, DamagedInputEndsWithACode)
     const unsigned char junk[4] = {1, 2, 3, 4};
     EXPECT_NE(EshRenderDrawingsBytes(junk, 4, driver, CsRect<int32_t>(0, 0, 9, 9)), 0);
 }
+
+}  // namespace esh_renderer_test

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace esh_shape_passes_test {
+
 using namespace rendertest;
 
 namespace {
@@ -281,3 +283,5 @@ TEST(EshShapePasses, DamagedInputEnds)
                 name);
     }
 }
+
+}  // namespace esh_shape_passes_test

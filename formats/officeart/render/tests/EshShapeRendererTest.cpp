@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace esh_shape_renderer_test {
+
 using namespace rendertest;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(EshShapeRenderer, PictureFrames)
     EXPECT_FALSE(control.pictures.orientation.Mirrored());
     EXPECT_EQ(control.pictures.orientation.Turns(), 1);
 }
+
+}  // namespace esh_shape_renderer_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace esh_stroke_shadow_test {
+
 using namespace rendertest;
 
 namespace {
@@ -184,3 +186,5 @@ TEST(EshShadowHandler, DrawsWithTheShadowColour)
     EXPECT_EQ(device.dc.m_transform.m_world.m02, 16);
     EXPECT_EQ(device.dc.m_brush->getStyle(), MfGdiBrush::BS_NULL);
 }
+
+}  // namespace esh_stroke_shadow_test
