@@ -1,10 +1,8 @@
 #pragma once
+#include "engines/wordprocessing/model/SC_PictureData.h"
 #include "foundation/engine/Smart_ptr.h"
 
 namespace ORX {
-namespace SCEngine {
-class SC_PictureData;
-}
 namespace RTEngine {
 
 // The layout's handle on a picture of the document, made and deleted by the
