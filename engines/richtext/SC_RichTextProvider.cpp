@@ -520,31 +520,35 @@ int SC_RichTextProvider::GetTableNestingLevel(int pos) const
     }
 }
 
+namespace {
+
+// Entry level - 1 of the runs containing offset, outermost first (the earlier
+// anchor, then the longer run); empty for level 0 or past the nesting.
+template <class Run>
+ORX::Smart_ptr<Run> atLevel(std::vector<ORX::Smart_ptr<Run>>& runs, uint16_t level)
+{
+    std::stable_sort(runs.begin(), runs.end(), [](const ORX::Smart_ptr<Run>& a, const ORX::Smart_ptr<Run>& b) {
+        return a->Anchor() != b->Anchor() ? a->Anchor() < b->Anchor() : a->NumChars() > b->NumChars();
+    });
+    return level >= 1 && level <= runs.size() ? runs[level - 1] : ORX::Smart_ptr<Run>();
+}
+
+} // namespace
+
 ORX::Smart_ptr<SC_TableRow> SC_RichTextProvider::GetRowRun(uint32_t offset, uint16_t level) const
 {
-    if (level == 0)
-        return ORX::Smart_ptr<SC_TableRow>();
     std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
-    m_document.GetStory(m_story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
-    // Outermost first: the earlier anchor, then the longer run.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ORX::Smart_ptr<SC_TableRow>& a, const ORX::Smart_ptr<SC_TableRow>& b) {
-                         return a->Anchor() != b->Anchor() ? a->Anchor() < b->Anchor() : a->NumChars() > b->NumChars();
-                     });
-    return level <= rows.size() ? rows[level - 1] : ORX::Smart_ptr<SC_TableRow>();
+    if (level > 0)
+        m_document.GetStory(m_story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
+    return atLevel(rows, level);
 }
 
 ORX::Smart_ptr<SC_TableCell> SC_RichTextProvider::GetCellRun(uint32_t offset, uint16_t level) const
 {
-    if (level == 0)
-        return ORX::Smart_ptr<SC_TableCell>();
     std::vector<ORX::Smart_ptr<SC_TableCell>> cells;
-    m_document.GetStory(m_story).TableCellList().GetAllCellsFromTextOffset(offset, cells);
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const ORX::Smart_ptr<SC_TableCell>& a, const ORX::Smart_ptr<SC_TableCell>& b) {
-                         return a->Anchor() != b->Anchor() ? a->Anchor() < b->Anchor() : a->NumChars() > b->NumChars();
-                     });
-    return level <= cells.size() ? cells[level - 1] : ORX::Smart_ptr<SC_TableCell>();
+    if (level > 0)
+        m_document.GetStory(m_story).TableCellList().GetAllCellsFromTextOffset(offset, cells);
+    return atLevel(cells, level);
 }
 
 int SC_RichTextProvider::GetRowLength(int pos, uint16_t level) const

@@ -47,7 +47,7 @@ ZV_RichTextLayoutContext::ZV_RichTextLayoutContext(ZV_DomAdapter& adapter, ZV_iR
 
 ZV_RichTextLayoutContext::~ZV_RichTextLayoutContext() {}
 
-std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos)
+std::shared_ptr<ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry> ZV_RichTextLayoutContext::charEntry(int pos)
 {
     bool isNew = false;
     std::shared_ptr<ZV_CharFormatCacheEntry> entry = m_charFormats.fetch(pos, isNew);
@@ -56,19 +56,17 @@ std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int
         entry->format = std::make_shared<ZV_CharFormat>();
         entry->length = m_provider.GetCharRun(pos, *entry->format);
     }
-    return entry->format;
+    return entry;
+}
+
+std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos)
+{
+    return charEntry(pos)->format;
 }
 
 int ZV_RichTextLayoutContext::GetCharRunLength(int pos)
 {
-    bool isNew = false;
-    std::shared_ptr<ZV_CharFormatCacheEntry> entry = m_charFormats.fetch(pos, isNew);
-    if (isNew || !entry->format)
-    {
-        entry->format = std::make_shared<ZV_CharFormat>();
-        entry->length = m_provider.GetCharRun(pos, *entry->format);
-    }
-    return entry->length;
+    return charEntry(pos)->length;
 }
 
 std::shared_ptr<ZV_ParagraphFormat> ZV_RichTextLayoutContext::GetParagraphFormat(int pos)

@@ -134,6 +134,8 @@ public:
     ZV_RichTextPaginator& paginator() const { return m_paginator; }
 
 private:
+    std::shared_ptr<ZV_CharFormatCacheEntry> charEntry(int pos);
+
     ZV_DomAdapter& m_adapter;
     ZV_iRichTextProvider& m_provider;
     ZV_RichTextPaginator& m_paginator;
