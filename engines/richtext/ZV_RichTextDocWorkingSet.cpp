@@ -4,6 +4,7 @@
 
 #include "engines/richtext/ZV_LayoutUtilsTree.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
@@ -67,11 +68,17 @@ int ZV_RichTextDocWorkingSet::findLayoutStartingPos(int position) const
 
 ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int position, int y)
 {
-    if (!m_layouter)
-        return Ptr();
     const int begin = findLayoutStartingPos(position);
     const bool inTable = isInTable(position);
-    Ptr segment = m_layouter(*this, begin, y, inTable);
+    Ptr segment;
+    if (m_layouter)
+        segment = m_layouter(*this, begin, y, inTable);
+    else if (!inTable)
+    {
+        ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(begin, this, 0, y));
+        paragraph->Layout(m_layoutWidth, false);
+        segment = paragraph;
+    }
     if (segment && inTable && m_paginator && m_paginator->isOn())
         refreshTableOffset(position, y);
     return segment;

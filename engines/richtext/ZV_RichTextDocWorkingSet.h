@@ -19,7 +19,8 @@ class ZV_RichTextDocWorkingSet : public ZV_RichTextLayoutSegment
 public:
     // Lays out the top-level paragraph (or table, when inTable) that begins
     // at begin, with its parent the working set and its top at y; the result
-    // knows its length and height. Set by the paragraph and table layout.
+    // knows its length and height. Without one, paragraphs are laid out as
+    // ZV_RichTextParagraph (tables wait for their own layout).
     typedef std::function<Ptr(ZV_RichTextDocWorkingSet& workingSet, int begin, int y, bool inTable)> Layouter;
 
     explicit ZV_RichTextDocWorkingSet(const ORX::Smart_ptr<ZV_RichTextLayoutContext>& context);
