@@ -341,3 +341,33 @@ TEST(DmlTableWriting, StyleListWithEveryPartValidatesAndReadsInOrder)
     EXPECT_EQ(0, zvtest::runCommand({"xmllint", "--noout", "--schema", schema, dir + "/styles.xml"}, dir + "/log"))
         << zvtest::readFile(dir + "/log");
 }
+
+// Large input ends normally: a row of 100,000 cells gives as many cell
+// builders, 10,000 unknown elements in graphic data give nothing.
+TEST(DmlTableWriting, ManyCellsAndUnknownDataReadNormally)
+{
+    const std::string ns = std::string(" xmlns='") + dmltest::MainNs() + "'";
+    std::string row = "<tr" + ns + ">";
+    for (int i = 0; i < 100000; ++i)
+        row += "<tc/>";
+    row += "</tr>";
+    std::string data = "<graphicData" + ns + " uri='u'>";
+    for (int i = 0; i < 10000; ++i)
+        data += "<x:y xmlns:x='urn:x'><tbl/></x:y>";
+    data += "</graphicData>";
+
+    EchoContext rows;
+    EchoTree rowTree;
+    dmltest::Read(row, CT_TableRow_State::Type, rows, rowTree);
+    std::size_t cells = 0;
+    for (std::size_t at = rows.journal.find("GettcBuilder\n"); at != std::string::npos;
+         at = rows.journal.find("GettcBuilder\n", at + 1))
+        ++cells;
+    EXPECT_EQ(100000u, cells);
+    EXPECT_EQ(0, rows.liveBuilders);
+
+    EchoContext unknown;
+    EchoTree dataTree;
+    dmltest::Read(data, CT_GraphicalObjectData_State::Type, unknown, dataTree);
+    EXPECT_EQ("InitializeElement\nset_uri_Attribute \"u\"\nFinishAttributes\nFinishChildren\n", unknown.journal);
+}
