@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""Writes the presentation reader's script-made fixtures into tests/data/,
+each derived from a LibreOffice fixture of formats/powerpoint/tests/data by
+one incremental save (a new copy of the document container, or of the
+"Pictures" stream), put together with `gsf createole`:
+
+  lists.ppt          text.ppt whose slide list holds text records: before the
+                     first slide's entry a text (20 bytes) with its style
+                     record; after slide 1's entry a text header, a 20-byte
+                     text and its style record, an interactive-info
+                     container, a text header followed directly by a style
+                     record, an 8-bit text of 12 bytes with its style record;
+                     slide 2's entry has nothing after it
+  missing_refs.ppt   text.ppt whose slide entries name persist references
+                     900 and up, which the directory lacks
+  payloads.ppt       text.ppt with an embedded font (100 bytes) in the font
+                     collection and a sound collection of two sounds: "ding"
+                     ".wav", id text "7 x", one extra string, 100 bytes of
+                     sound data; "quiet" ".wav" "8" with 0 bytes of data
+  blip_past_end.ppt  records.ppt whose picture record claims 1000 bytes more
+                     than "Pictures" holds
+
+Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "formats", "powerpoint", "tests"))
+from pptfiles import (CURRENT_USER, DOCUMENT, PICTURES, append_save, current_edit, header,  # noqa: E402
+                      persist_offsets, read_streams, record_at, user_edit, write_cfb)
+
+SOURCE = os.path.join(ROOT, "formats", "powerpoint", "tests", "data")
+OUT = os.path.join(HERE, "data")
+
+
+def parse(data):
+    """[ver, inst, type, body or children list] for each record of data."""
+    out, p = [], 0
+    while p + 8 <= len(data):
+        word, rtype, length = struct.unpack_from("<HHI", data, p)
+        body = data[p + 8:p + 8 + length]
+        ver, inst = word & 0xF, word >> 4
+        out.append([ver, inst, rtype, parse(body) if ver == 0xF else body])
+        p += 8 + length
+    return out
+
+
+def build(records):
+    out = b""
+    for ver, inst, rtype, body in records:
+        raw = build(body) if isinstance(body, list) else body
+        out += header(ver, inst, rtype, len(raw)) + raw
+    return out
+
+
+def atom(rtype, body, inst=0, ver=0):
+    return [ver, inst, rtype, body]
+
+
+def chars(text):
+    return atom(4000, text.encode("utf-16-le"))
+
+
+def style(count):
+    # One paragraph run and one character run over count + 1 characters,
+    # no properties set.
+    return atom(4001, struct.pack("<IHI", count + 1, 0, 0) + struct.pack("<II", count + 1, 0))
+
+
+def text_header(kind):
+    return atom(3999, struct.pack("<I", kind))
+
+
+def cstring(text, inst):
+    return atom(4026, text.encode("utf-16-le"), inst)
+
+
+def document_of(streams):
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    ref = user_edit(doc, current_edit(cu))[4]
+    return ref, parse(record_at(doc, persist_offsets(doc, cu)[ref]))[0]
+
+
+def saved(streams, ref, document):
+    cu, doc, _ = append_save(streams[CURRENT_USER], streams[DOCUMENT], [(ref, build([document]))])
+    return dict(streams, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def slide_list(document, inst):
+    return next(r for r in document[3] if r[2] == 4080 and r[1] == inst)
+
+
+def lists(base):
+    ref, document = document_of(base)
+    entries = slide_list(document, 0)[3]
+    first = bytearray(entries[0][3])
+    struct.pack_into("<i", first, 8, 2)  # two texts
+    entries[0][3] = bytes(first)
+    interactive = [15, 0, 0x0FF2, [atom(0x0FF3, bytes(16))]]
+    texts = [text_header(0), chars("Title one!"), style(10), interactive, text_header(1), style(4),
+             atom(4008, b"plain bytes!"), style(12)]
+    slide_list(document, 0)[3] = [chars("Leading ab"), style(10), entries[0]] + texts + entries[1:]
+    return saved(base, ref, document)
+
+
+def missing_refs(base):
+    ref, document = document_of(base)
+    for i, entry in enumerate(slide_list(document, 0)[3]):
+        body = bytearray(entry[3])
+        struct.pack_into("<I", body, 0, 900 + i)
+        entry[3] = bytes(body)
+    return saved(base, ref, document)
+
+
+def payloads(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    fonts = next(r for r in environment[3] if r[2] == 2005)
+    fonts[3].append(atom(4024, bytes((i * 7) & 0xFF for i in range(100))))
+    ding = [15, 0, 2022, [cstring("ding", 0), cstring(".wav", 1), cstring("7 x", 2), cstring("extra", 3),
+                          atom(2023, bytes((i * 3 + 1) & 0xFF for i in range(100)))]]
+    quiet = [15, 0, 2022, [cstring("quiet", 0), cstring(".wav", 1), cstring("8", 2), atom(2023, b"")]]
+    sounds = [15, 0, 2020, [atom(2021, struct.pack("<I", 8)), ding, quiet]]
+    document[3].insert(len(document[3]) - 1, sounds)
+    return saved(base, ref, document)
+
+
+def blip_past_end(base):
+    pictures = bytearray(base[PICTURES])
+    length = struct.unpack_from("<I", pictures, 4)[0]
+    struct.pack_into("<I", pictures, 4, length + 1000)
+    return dict(base, **{PICTURES: bytes(pictures)})
+
+
+def main():
+    text = read_streams(os.path.join(SOURCE, "text.ppt"))
+    records = read_streams(os.path.join(SOURCE, "records.ppt"))
+    files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
+             "blip_past_end.ppt": blip_past_end(records)}
+    for name, tree in files.items():
+        write_cfb(os.path.join(OUT, name), tree)
+
+
+if __name__ == "__main__":
+    main()
