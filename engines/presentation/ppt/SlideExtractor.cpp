@@ -2,6 +2,9 @@
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptReadTemplates.h"
+#include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBinaryReader.h"
@@ -150,6 +153,34 @@ void ExtractActualChildContent(PptBinaryReader& reader, const EshObject& contain
     }
     texts.push_back(flat.get());
     flat.release();
+}
+
+uint32_t ExtractSlideLists(FILE* file)
+{
+    Smart_ptr<PZ_PptFileReader> reader(new PZ_PptFileReader(file));
+    PptBinaryReader& binary = reader->getBinaryReader();
+    EshRoot root;
+    binary.read(root);
+    std::unique_ptr<PptContainer> document = readContainer<PptDocument>(binary, root);
+    uint32_t slides = 0;
+    for (uint32_t i = 0; i < document->getNumChildren(); ++i)
+    {
+        if (document->getChildType(i) != PptSlideListWithText::RecordType)
+            continue;
+        PptContainer list(PptSlideListWithText::RecordType);
+        binary.seek(*document, i);
+        binary.read(static_cast<EshObject&>(list));
+        SlideExtractor extractor(binary, list);
+        for (;;)
+        {
+            const bool made = list.getInstance() == 1 ? bool(extractor.Extract<PZEngine::PZ_MasterSlide>())
+                                                      : bool(extractor.Extract<PZEngine::PZ_Slide>());
+            if (!made)
+                break;
+            ++slides;
+        }
+    }
+    return slides;
 }
 
 } // namespace PptFilter

@@ -3,6 +3,7 @@
 // SlidePersistAtom, each with the text records that follow its atom up to the
 // next one.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "foundation/engine/Smart_ptr.h"
@@ -54,6 +55,11 @@ private:
 // one in-memory container of the same type, appended to the list. Child
 // containers are read with their child headers only.
 void ExtractActualChildContent(PptBinaryReader& reader, const EshObject& container, PptTextOnSlide& texts);
+
+// Opens the file, reads its document container and cuts every slide list of
+// it (masters for instance 1, slides otherwise) into slides; returns the
+// number of slides made. The reader's failures pass through.
+uint32_t ExtractSlideLists(FILE* file);
 
 } // namespace PptFilter
 } // namespace ORX

@@ -296,3 +296,30 @@ TEST(AnimationIterators, WalkTheContainerInFileOrder)
     EXPECT_TRUE(it.isAtEnd());
     EXPECT_EQ(nullptr, it.getObject());
 }
+
+TEST(SlideExtractor, EveryListOfAFileOrItsCode)
+{
+    struct Row
+    {
+        std::string file;
+        uint32_t slides;
+        int32_t code;
+    };
+    const std::string k = ppttest::kRecordData, p = ppttest::kPptData;
+    const Row rows[] = {
+        {k + "text.ppt", 25, 0},          {p + "lists.ppt", 25, 0},
+        {p + "missing_refs.ppt", 25, 0},  {p + "payloads.ppt", 25, 0},
+        {k + "media.ppt", 5, 0},          {k + "reader/encrypted.ppt", 0, 8006},
+        {k + "reader/other_token.ppt", 0, 8003}, {k + "reader/all_skipped.ppt", 0, 1005},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        FILE* f = std::fopen(row.file.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        uint32_t slides = 0;
+        EXPECT_EQ(row.code, codeOf([&] { slides = ExtractSlideLists(f); }));
+        std::fclose(f);
+        EXPECT_EQ(row.slides, slides);
+    }
+}

@@ -20,8 +20,11 @@ one incremental save (a new copy of the document container, or of the
   blip_past_end.ppt  records.ppt whose picture record claims 1000 bytes more
                      than "Pictures" holds
 
+Each is also copied into fuzz/seeds/ppt_reader/.
+
 Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py"""
 import os
+import shutil
 import struct
 import sys
 
@@ -139,8 +142,10 @@ def main():
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
     files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
              "blip_past_end.ppt": blip_past_end(records)}
+    seeds = os.path.join(ROOT, "fuzz", "seeds", "ppt_reader")
     for name, tree in files.items():
         write_cfb(os.path.join(OUT, name), tree)
+        shutil.copyfile(os.path.join(OUT, name), os.path.join(seeds, name))
 
 
 if __name__ == "__main__":
