@@ -10,7 +10,7 @@ namespace ORX {
 namespace PptFilter {
 
 PZ_PptFileReader::PZ_PptFileReader(FILE* file)
-    : m_factory(nullptr), m_reader(nullptr), m_file(nullptr)
+    : m_presentation(nullptr), m_factory(nullptr), m_reader(nullptr), m_file(nullptr), m_textLength(0)
 {
     Start(file);
 }

@@ -8,13 +8,17 @@
 
 #include "foundation/engine/Smart_ptr.h"
 
+class EshHeader;
+class EshRoot;
 class PptBinaryReader;
 class PptObjectFactory;
 
 namespace ORX {
 namespace PZEngine {
+class PZ_Object;
 class PZ_Presentation;
-}
+class PZ_SlideBase;
+} // namespace PZEngine
 namespace PptFilter {
 
 class PZ_PptFileReader : public RefCount
@@ -42,10 +46,38 @@ public:
     PptObjectFactory& getObjectFactory() const;
     FILE* getFile() const { return m_file; }
 
+    // The presentation that pictures and sounds are registered with (set by
+    // the load; a test may bind one to map single records).
+    void bindPresentation(PZEngine::PZ_Presentation* presentation) { m_presentation = presentation; }
+    PZEngine::PZ_Presentation* getPresentation() const { return m_presentation; }
+
+    // Maps the record of the header, which must be the next one of its type
+    // at the binary reader's cursor, and its children to a new engine object
+    // the caller owns; null when the factory has no class for the record.
+    // The parent (null at the top) only tells a table's cells. Records
+    // nested more than 64 levels below: CsException 4001.
+    PZEngine::PZ_Object* readSlideShapes(const EshHeader* header, const PZEngine::PZ_Object* parent);
+    // Spreads the slide's OfficeArt drawing (the root read from its drawing
+    // container) over the slide's background, top group, objects, solver
+    // and drawing record.
+    void readSlideDrawing(EshRoot& root, PZEngine::PZ_SlideBase& slide);
+    // Reads the blip store at the cursor, registers its pictures by their
+    // 1-based position (empty entries skipped) and returns it wrapped.
+    PZEngine::PZ_Object* readImageList();
+
 private:
+    PZEngine::PZ_Object* mapRecord(const EshHeader& header, const PZEngine::PZ_Object* parent, uint32_t depth);
+    PZEngine::PZ_Object* mapShape(const EshHeader& header, const PZEngine::PZ_Object* parent, uint32_t depth);
+    PZEngine::PZ_Object* mapGroupContainer(const EshHeader& header, uint32_t depth);
+    PZEngine::PZ_Presentation& presentation() const;
+
+    PZEngine::PZ_Presentation* m_presentation;
     PptObjectFactory* m_factory;
     PptBinaryReader* m_reader;
     FILE* m_file;
+    // The character count of the last text record met, handed to the
+    // text-property record that follows it.
+    uint32_t m_textLength;
 };
 
 } // namespace PptFilter

@@ -10,6 +10,15 @@
 #include <zlib.h>
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/Cell.h"
+#include "engines/presentation/objects/ContainingObject.h"
+#include "engines/presentation/objects/VoiceNote.h"
+#include "formats/officeart/EshContentBase.h"
+#include "formats/officeart/EshContentData.h"
+#include "formats/officeart/EshContentProperties.h"
+#include "formats/officeart/EshSp.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/ppt/AnimEshObjectIterators.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
@@ -179,5 +188,92 @@ TEST(IndependentChecks, SlidesPicturesAndAnimationsAgreeWithAnOlefileWalk)
             }
         }
         EXPECT_EQ(walked("animation", file), animation);
+    }
+}
+
+namespace {
+
+std::string className(const PZ_Object& o)
+{
+    if (dynamic_cast<const Table*>(&o))
+        return "Table";
+    if (dynamic_cast<const Group*>(&o))
+        return "Group";
+    if (dynamic_cast<const Cell*>(&o))
+        return "Cell";
+    if (dynamic_cast<const VoiceNote*>(&o))
+        return "VoiceNote";
+    if (dynamic_cast<const Textbox*>(&o))
+        return "Textbox";
+    if (dynamic_cast<const Picture*>(&o))
+        return "Picture";
+    if (dynamic_cast<const OpenAutoShape*>(&o))
+        return "Open";
+    if (dynamic_cast<const ClosedAutoShape*>(&o))
+        return "Closed";
+    return "";
+}
+
+// The shape type (the shape record's instance) and id of an OfficeArt
+// shape or group record.
+std::string typeAndId(const EshObject* record)
+{
+    const EshContentBase* content = dynamic_cast<const EshContentBase*>(record);
+    const EshContent* properties = dynamic_cast<const EshContent*>(record);
+    if (!content || !properties)
+        return "? ?";
+    return std::to_string(content->getContentData().getSp().getInstance()) + " " +
+           std::to_string(properties->getContentProperties().getShapeID());
+}
+
+void objectLines(const PZ_Object& o, int depth, std::string& out)
+{
+    const std::string name = className(o);
+    if (name.empty())
+        return;
+    const bool group = name == "Table" || name == "Group";
+    const EshObject* record = group ? (o.NumChildren() ? o.GetChild(0)->getEshObject() : nullptr) : o.getEshObject();
+    out += std::to_string(depth) + " " + name + " " + typeAndId(record) + " " + std::to_string(o.NumChildren()) + "\n";
+    if (group)
+        for (uint32_t i = 1; i < o.NumChildren(); ++i)
+            objectLines(*o.GetChild(i), depth + 1, out);
+}
+
+} // namespace
+
+TEST(IndependentChecks, SlideObjectsAgreeWithTheOfficeArtRecords)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const std::string& file : {ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "text.ppt",
+                                    ppttest::kRecordData + "media.ppt", ppttest::kRecordData + "records.ppt"})
+    {
+        SCOPED_TRACE(file);
+        OpenedPpt ppt(file);
+        PZ_Presentation presentation;
+        ppt.reader->bindPresentation(&presentation);
+        PptBinaryReader& r = ppt.binary();
+        std::unique_ptr<PptContainer> list = ppt.slideList(0);
+        SlideExtractor extractor(r, *list);
+        std::string ours;
+        for (uint32_t n = 0;; ++n)
+        {
+            Smart_ptr<PZ_Slide> listed = extractor.Extract<PZ_Slide>();
+            if (!listed)
+                break;
+            ours += "slide " + std::to_string(n) + "\n";
+            r.seek(static_cast<int32_t>(listed->GetPersistRef()));
+            PptContainer page(1006);
+            r.read(static_cast<EshObject&>(page));
+            std::unique_ptr<PptContainer> drawing = readContainer<PptPPDrawing>(r, page);
+            std::unique_ptr<EshRoot> root = readRoot<EshRoot>(r, *drawing);
+            Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
+            ppt.reader->readSlideDrawing(*root, *slide);
+            for (uint32_t i = 0; i < slide->NumChildren(); ++i)
+                objectLines(*slide->GetChild(i), 0, ours);
+        }
+        const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/walk_ppt_drawings.py", file);
+        EXPECT_EQ(0, theirs.status);
+        EXPECT_EQ(theirs.out, ours);
+        ppt.reader->bindPresentation(nullptr);
     }
 }

@@ -19,6 +19,16 @@ one incremental save (a new copy of the document container, or of the
                      sound data; "quiet" ".wav" "8" with 0 bytes of data
   blip_past_end.ppt  records.ppt whose picture record claims 1000 bytes more
                      than "Pictures" holds
+  drawings.ppt       text.ppt with new copies of slides 1 to 5: slide 1's text
+                     box is a rectangle whose client text box holds only an
+                     outline text reference; slide 2's a rectangle keeping its
+                     text; slide 3 holds 100 nested containers; slide 4's
+                     group container starts with a shape, not the group's
+                     own record; slide 5's client text box holds a container
+                     whose length runs past the text box's end
+  voice.ppt          records.ppt whose picture frame's client data names
+                     external object 1, and whose blip-store entry says 2^31
+                     bytes
 
 Each is also copied into fuzz/seeds/ppt_reader/.
 
@@ -137,11 +147,97 @@ def blip_past_end(base):
     return dict(base, **{PICTURES: bytes(pictures)})
 
 
+def slide_of(streams, index):
+    """(persist reference, record tree) of slide index (from 0) of the
+    slide list."""
+    ref, document = document_of(streams)
+    entry = [r for r in slide_list(document, 0)[3] if r[2] == 0x03F3][index]
+    slide_ref = struct.unpack_from("<I", entry[3], 0)[0]
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    return slide_ref, parse(record_at(doc, persist_offsets(doc, cu)[slide_ref]))[0]
+
+
+def drawing_group(slide):
+    """The shape group container (0xF003) of the slide's drawing."""
+    drawing = next(r for r in slide[3] if r[2] == 1036)
+    officeart = next(r for r in drawing[3] if r[2] == 0xF002)
+    return next(r for r in officeart[3] if r[2] == 0xF003)
+
+
+def shape_with(group, rtype):
+    """The first shape container of the group holding a record of rtype."""
+    return next(r for r in group[3] if r[2] == 0xF004 and any(c[2] == rtype for c in r[3]))
+
+
+def as_rectangle(shape):
+    fsp = next(r for r in shape[3] if r[2] == 0xF00A)
+    fsp[1] = 1
+
+
+def drawings(base):
+    changed = []
+    ref, slide = slide_of(base, 0)
+    shape = shape_with(drawing_group(slide), 0xF00D)
+    as_rectangle(shape)
+    box = next(r for r in shape[3] if r[2] == 0xF00D)
+    box[3] = [text_header(0), atom(3998, struct.pack("<I", 0))]
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 1)
+    as_rectangle(shape_with(drawing_group(slide), 0xF00D))
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 2)
+    nested = atom(0x0FBA, b"d\x00e\x00e\x00p\x00")
+    for _ in range(100):
+        nested = [15, 0, 0x07D0, [nested]]
+    slide[3].append(nested)
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 3)
+    group = drawing_group(slide)
+    group[3][0], group[3][1] = group[3][1], group[3][0]
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 4)
+    box = next(r for r in shape_with(drawing_group(slide), 0xF00D)[3] if r[2] == 0xF00D)
+    inner = build([atom(0x0FF3, bytes(16))])
+    # The interactive-info container claims 40 bytes more than it and the
+    # text box hold.
+    box[3] = build([text_header(0)]) + header(15, 0, 0x0FF2, len(inner) + 40) + inner
+    changed.append((ref, slide))
+
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(r, build([s])) for r, s in changed])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def voice(base):
+    ref, slide = slide_of(base, 0)
+    frame = next(r for r in drawing_group(slide)[3]
+                 if r[2] == 0xF004 and any(c[2] == 0xF00A and c[1] == 75 for c in r[3]))
+    data = next((r for r in frame[3] if r[2] == 0xF011), None)
+    if data is None:
+        data = [15, 0, 0xF011, []]
+        frame[3].append(data)
+    data[3] = (data[3] if isinstance(data[3], list) else []) + [atom(0x0BC1, struct.pack("<I", 1))]
+    document_ref, document = document_of(base)
+    group = next(r for r in document[3] if r[2] == 0x040B)
+    officeart = next(r for r in group[3] if r[2] == 0xF000)
+    store = next(r for r in officeart[3] if r[2] == 0xF001)
+    entry = bytearray(store[3][0][3])
+    struct.pack_into("<I", entry, 20, 1 << 31)
+    store[3][0][3] = bytes(entry)
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([slide])),
+                                                                  (document_ref, build([document]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
     files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
-             "blip_past_end.ppt": blip_past_end(records)}
+             "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
+             "voice.ppt": voice(records)}
     seeds = os.path.join(ROOT, "fuzz", "seeds", "ppt_reader")
     for name, tree in files.items():
         write_cfb(os.path.join(OUT, name), tree)

@@ -138,4 +138,5 @@ def animation(streams):
 
 
 MODES = {"lists": lists, "pictures": pictures, "animation": animation}
-MODES[sys.argv[1]](read_streams(sys.argv[2]))
+if __name__ == "__main__":
+    MODES[sys.argv[1]](read_streams(sys.argv[2]))
