@@ -5,15 +5,20 @@
 // and the open file) alive.
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/engine/Smart_ptr.h"
 
+class CsString;
 class EshHeader;
 class EshRoot;
 class PptBinaryReader;
+class PptContainer;
 class PptObjectFactory;
 
 namespace ORX {
+class ProgressUpdater;
+class zvstring;
 namespace PZEngine {
 class PZ_Object;
 class PZ_Presentation;
@@ -46,6 +51,28 @@ public:
     PptObjectFactory& getObjectFactory() const;
     FILE* getFile() const { return m_file; }
 
+    // A record of the file that no page or store took: notes of a missing
+    // slide, page containers no list names, sounds without a numeric id,
+    // hyperlink and sound containers of another shape.
+    struct Dropped
+    {
+        uint16_t type;
+        uint32_t offset;
+    };
+
+    // Fills the empty presentation from the file, reporting progress once
+    // after the document and once per top-level record. The binary reader
+    // is started again at the end, so on-demand reads find the file open.
+    // Failures pass through (23554 for a required record that is missing);
+    // the presentation is then partly filled.
+    void Read(PZEngine::PZ_Presentation& presentation, ProgressUpdater& progress);
+    // Re-reads pictures, sounds, fonts and the pages' programmable tags from
+    // the newly written file this reader was made on.
+    void Reconnect(PZEngine::PZ_Presentation& presentation);
+    // Appends the units of the text.
+    static void ConvertTozvstring(const CsString& text, zvstring& out);
+    const std::vector<Dropped>& getDropped() const { return m_dropped; }
+
     // The presentation that pictures and sounds are registered with (set by
     // the load; a test may bind one to map single records).
     void bindPresentation(PZEngine::PZ_Presentation* presentation) { m_presentation = presentation; }
@@ -66,6 +93,17 @@ public:
     PZEngine::PZ_Object* readImageList();
 
 private:
+    void readDocument(PptContainer& document);
+    void readEnvironment(PptContainer& environment);
+    void readSoundList(PptContainer& sounds);
+    void readExObjList(PptContainer& objects);
+    void readSlideList(PptContainer& list);
+    void readMasterSlideList(PptContainer& list);
+    void readNotesList(PptContainer& list);
+    // The page takes the container.
+    void readSlide(PptContainer* container, PZEngine::PZ_SlideBase& slide);
+    void drop(const EshHeader& header);
+
     PZEngine::PZ_Object* mapRecord(const EshHeader& header, const PZEngine::PZ_Object* parent, uint32_t depth);
     PZEngine::PZ_Object* mapShape(const EshHeader& header, const PZEngine::PZ_Object* parent, uint32_t depth);
     PZEngine::PZ_Object* mapGroupContainer(const EshHeader& header, uint32_t depth);
@@ -78,6 +116,7 @@ private:
     // The character count of the last text record met, handed to the
     // text-property record that follows it.
     uint32_t m_textLength;
+    std::vector<Dropped> m_dropped;
 };
 
 } // namespace PptFilter

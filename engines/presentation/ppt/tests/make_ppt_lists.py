@@ -30,7 +30,9 @@ one incremental save (a new copy of the document container, or of the
                      external object 1, and whose blip-store entry says 2^31
                      bytes
 
-Each is also copied into fuzz/seeds/ppt_reader/.
+Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
+the ppt_open seeds also hold the streams of the LibreOffice fixtures put
+together again without their large summary streams.
 
 Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py"""
 import os
@@ -238,10 +240,15 @@ def main():
     files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
              "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
              "voice.ppt": voice(records)}
-    seeds = os.path.join(ROOT, "fuzz", "seeds", "ppt_reader")
+    seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
+    for folder in seeds:
+        os.makedirs(folder, exist_ok=True)
     for name, tree in files.items():
         write_cfb(os.path.join(OUT, name), tree)
-        shutil.copyfile(os.path.join(OUT, name), os.path.join(seeds, name))
+        for folder in seeds:
+            shutil.copyfile(os.path.join(OUT, name), os.path.join(folder, name))
+    for name in ("text", "records", "factory", "media"):
+        write_cfb(os.path.join(seeds[1], name + ".ppt"), read_streams(os.path.join(SOURCE, name + ".ppt")))
 
 
 if __name__ == "__main__":
