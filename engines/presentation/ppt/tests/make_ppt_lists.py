@@ -29,6 +29,16 @@ one incremental save (a new copy of the document container, or of the
   voice.ppt          records.ppt whose picture frame's client data names
                      external object 1, and whose blip-store entry says 2^31
                      bytes
+  no_environment.ppt text.ppt whose document has no environment container
+  no_fonts.ppt       text.ppt whose environment has no font collection
+  two_roots.ppt      text.ppt whose first slide's drawing container holds its
+                     OfficeArt drawing twice
+  notes0.ppt         text.ppt whose first notes page names slide id 0
+  links.ppt          text.ppt with an external-object list: seed 2, a
+                     hyperlink (id 1) of a name and a target, one (id 2) with
+                     a third, location string
+  master1006.ppt     text.ppt whose main master is stored as a slide
+                     container
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -234,12 +244,71 @@ def voice(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def document_without(base, drop):
+    ref, document = document_of(base)
+    drop(document)
+    return saved(base, ref, document)
+
+
+def no_environment(document):
+    document[3] = [r for r in document[3] if r[2] != 1010]
+
+
+def no_fonts(document):
+    environment = next(r for r in document[3] if r[2] == 1010)
+    environment[3] = [r for r in environment[3] if r[2] != 2005]
+
+
+def two_roots(base):
+    ref, slide = slide_of(base, 0)
+    drawing = next(r for r in slide[3] if r[2] == 1036)
+    drawing[3] = drawing[3] + drawing[3]
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([slide]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def persist_of_type(streams, rtype):
+    """(reference, record tree) of the first persist object of the type."""
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    for ref, offset in sorted(persist_offsets(doc, cu).items()):
+        if struct.unpack_from("<H", doc, offset + 2)[0] == rtype:
+            return ref, parse(record_at(doc, offset))[0]
+    raise KeyError(rtype)
+
+
+def notes0(base):
+    ref, notes = persist_of_type(base, 1008)
+    atom = next(r for r in notes[3] if r[2] == 1009)
+    atom[3] = struct.pack("<I", 0) + atom[3][4:]
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([notes]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def links(base):
+    ref, document = document_of(base)
+    link = [15, 0, 4055, [atom(4051, struct.pack("<I", 1)), cstring("Example", 0), cstring("https://example.org/", 1)]]
+    located = [15, 0, 4055, [atom(4051, struct.pack("<I", 2)), cstring("Here", 0), cstring("https://example.org/", 1),
+                             cstring("slide 3", 3)]]
+    objects = [15, 0, 1033, [atom(1034, struct.pack("<I", 2)), link, located]]
+    document[3].insert(len(document[3]) - 1, objects)
+    return saved(base, ref, document)
+
+
+def master1006(base):
+    ref, master = persist_of_type(base, 1016)
+    master[2] = 1006
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([master]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
     files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
              "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
-             "voice.ppt": voice(records)}
+             "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
+             "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
+             "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)
