@@ -22,6 +22,7 @@
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/ppt/AnimEshObjectIterators.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
+#include "engines/presentation/ppt/PptOpen.h"
 #include "engines/presentation/ppt/SlideExtractor.h"
 #include "engines/presentation/ppt/tests/PptFileTestSupport.h"
 #include "formats/powerpoint/PptObjectContainer.h"
@@ -275,5 +276,71 @@ TEST(IndependentChecks, SlideObjectsAgreeWithTheOfficeArtRecords)
         EXPECT_EQ(0, theirs.status);
         EXPECT_EQ(theirs.out, ours);
         ppt.reader->bindPresentation(nullptr);
+    }
+}
+
+namespace {
+
+std::string hexUnits(const std::u16string& text)
+{
+    std::string out;
+    char buf[8];
+    for (char16_t c : text)
+    {
+        std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(c == u'\r' ? u'\n' : c));
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(IndependentChecks, LoadedPagesAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    for (const std::string& file : {ppttest::kRecordData + "text.ppt", ppttest::kRecordData + "records.ppt",
+                                    ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "media.ppt",
+                                    ppttest::kRecordData + "big.ppt"})
+    {
+        SCOPED_TRACE(file);
+        PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + file);
+        ASSERT_EQ(0, theirs.status);
+        // A slide-number field is stored as "*"; LibreOffice shows it as
+        // "<number>".
+        const std::string field = hexUnits(u"<number>"), stored = hexUnits(u"*");
+        for (size_t at; (at = theirs.out.find(field)) != std::string::npos;)
+            theirs.out.replace(at, field.size(), stored);
+        const auto size = outputLines(theirs.out, "size");
+        ASSERT_EQ(1u, size.size());
+
+        PptOpenListing l;
+        FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        PptOpenFile(f, l);
+        std::fclose(f);
+        // Master units (1/576 inch) against 1/100 mm.
+        EXPECT_NEAR(std::stod(size[0][1]), l.slideWidth * 2540.0 / 576.0, 3.0);
+        EXPECT_NEAR(std::stod(size[0][2]), l.slideHeight * 2540.0 / 576.0, 3.0);
+
+        std::string ours = "size " + size[0][1] + " " + size[0][2] + "\n";
+        uint32_t slides = 0;
+        for (const auto& page : l.pages)
+            slides += page.kind == "slide";
+        for (uint32_t n = 0; n < slides; ++n)
+        {
+            ours += "slide " + std::to_string(n) + "\n";
+            for (const auto& page : l.pages)
+                if (page.kind == "slide" && page.index == static_cast<int32_t>(n))
+                    for (const auto& o : page.objects)
+                        if (o.depth == 0 && !o.text.empty() && o.kind != "Table" && o.kind != "Group")
+                            ours += "text " + hexUnits(o.text) + "\n";
+            for (const auto& page : l.pages)
+                if (page.kind == "notes" && page.index == static_cast<int32_t>(n))
+                    for (const auto& o : page.objects)
+                        if (o.depth == 0 && !o.text.empty())
+                            ours += "notes " + hexUnits(o.text) + "\n";
+        }
+        EXPECT_EQ(theirs.out, ours);
     }
 }

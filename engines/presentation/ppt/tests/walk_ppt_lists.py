@@ -9,6 +9,9 @@
   pictures FILE   per blip-store entry: "picture N TYPE HEX" (N from 1; TYPE
                   the blip record type; HEX the picture's bytes, a compressed
                   metafile inflated) or "picture N empty"
+  ids FILE        "master N ID REF" per entry of the master list, then
+                  "slide N ID REF" per entry of the slide list (slide id and
+                  persist reference of each SlidePersistAtom)
   animation FILE  the first extended time-node container (0xF144) of the
                   first slide's programmable tags and its whole subtree in
                   file order: "anim DEPTH TYPE" per record
@@ -137,6 +140,19 @@ def animation(streams):
         walk(found, 0)
 
 
-MODES = {"lists": lists, "pictures": pictures, "animation": animation}
+def ids(streams):
+    doc, top = document(streams)
+    for inst, kind in ((1, "master"), (0, "slide")):
+        for rec in inner(doc, top):
+            if rec[3] != 0x0FF0 or rec[2] != inst:
+                continue
+            entries = [r for r in inner(doc, rec) if r[3] == 0x03F3]
+            for n, entry in enumerate(entries):
+                ref, _, _, slide_id = struct.unpack_from("<IIiI", doc, entry[0] + 8)
+                print("%s %d %d %d" % (kind, n, slide_id, ref))
+            break
+
+
+MODES = {"ids": ids, "lists": lists, "pictures": pictures, "animation": animation}
 if __name__ == "__main__":
     MODES[sys.argv[1]](read_streams(sys.argv[2]))
