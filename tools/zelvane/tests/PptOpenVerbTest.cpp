@@ -84,7 +84,7 @@ TEST(PptOpenVerb, LibreOfficeExportsEachSlideOfBigPpt)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
-    const std::string dir = makeTempDir("zvpng");
+    const std::string dir = zvtest::makeTempDir("zvpng");
     const HostResult r = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "png", kRecords + "big.ppt", dir, "64"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ("pages 100\n", r.out);
