@@ -2,6 +2,7 @@
 // Opens a .ppt through the presentation reader and reads its top-level list
 // and document container, as the tests of the reader's pieces need.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "engines/presentation/ppt/PptReadTemplates.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/powerpoint/PptBinaryReader.h"
+#include "formats/common/OcMark.h"
 #include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptMark.h"
+#include "foundation/base/CsException.h"
 
 namespace ppttest {
 
@@ -56,5 +60,26 @@ struct OpenedPpt
     EshRoot root;
     std::unique_ptr<PptContainer> document;
 };
+
+// The code of the CsException f throws; 0 when it throws none.
+inline int32_t codeOf(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+// Where the binary reader's cursor stands.
+inline uint32_t cursorOffset(const PptBinaryReader& reader)
+{
+    std::unique_ptr<OcMark> mark(reader.createMark());
+    return static_cast<PptMark*>(mark.get())->m_header.m_offset;
+}
 
 } // namespace ppttest

@@ -23,27 +23,10 @@ using namespace ORX;
 using namespace ORX::PZEngine;
 using namespace ORX::PptFilter;
 using ppttest::OpenedPpt;
+using ppttest::codeOf;
+using ppttest::cursorOffset;
 
 namespace {
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
-
-uint32_t cursorOffset(const PptBinaryReader& reader)
-{
-    std::unique_ptr<OcMark> mark(reader.createMark());
-    return static_cast<PptMark*>(mark.get())->m_header.m_offset;
-}
 
 std::vector<uint8_t> pattern(uint32_t n, uint32_t step, uint32_t add)
 {

@@ -31,6 +31,8 @@ using namespace ORX;
 using namespace ORX::PZEngine;
 using namespace ORX::PptFilter;
 using ppttest::OpenedPpt;
+using ppttest::codeOf;
+using ppttest::cursorOffset;
 
 namespace {
 
@@ -58,19 +60,6 @@ std::string describe(const PptTextOnSlide& texts)
     return out;
 }
 
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
-
 // The slide container with the persist reference, read with its headers.
 std::unique_ptr<PptContainer> pageContainer(const OpenedPpt& ppt, uint32_t ref)
 {
@@ -91,12 +80,6 @@ std::unique_ptr<EshObject> childOfType(const OpenedPpt& ppt, EshContainer& paren
     ppt.binary().seek(parent, i);
     ppt.binary().read(*child);
     return child;
-}
-
-uint32_t cursorOffset(const PptBinaryReader& reader)
-{
-    std::unique_ptr<OcMark> mark(reader.createMark());
-    return static_cast<PptMark*>(mark.get())->m_header.m_offset;
 }
 
 } // namespace

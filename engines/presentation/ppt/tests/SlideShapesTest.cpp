@@ -27,21 +27,10 @@ using namespace ORX;
 using namespace ORX::PZEngine;
 using namespace ORX::PptFilter;
 using ppttest::OpenedPpt;
+using ppttest::codeOf;
+using ppttest::cursorOffset;
 
 namespace {
-
-int32_t codeOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const CsException& e)
-    {
-        return e.m_code;
-    }
-    return 0;
-}
 
 // The class of an object, its record type (shape type for shapes) and its
 // children's descriptions.
