@@ -7,6 +7,7 @@
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/drawingml/DmlWriters.h"
 #include "openxml/drawingml/PicGenerators.h"
+#include "openxml/drawingml/PicWriters.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
 
 #include "foundation/base/tests/TestTools.h"
@@ -54,9 +55,18 @@ struct Locks : Counted<iCT_PictureLocking_Generator>
     Flag Get_noCrop_Attribute() override { return Flag(); }
 };
 
+// How the picture's cNvPicPr is given: with its locks, empty, or empty and
+// forced to start.
+enum class PicPr { kLocks, kNothing, kForced };
+PicPr g_picPr = PicPr::kLocks;
+
 struct PictureProperties : Counted<iCT_NonVisualPictureProperties_Generator>
 {
-    iCT_PictureLocking_Generator* Get_picLocks_Generator() override { return new Locks; }
+    iCT_PictureLocking_Generator* Get_picLocks_Generator() override
+    {
+        return g_picPr == PicPr::kLocks ? new Locks : nullptr;
+    }
+    bool ForceStart() override { return g_picPr == PicPr::kForced; }
 };
 
 struct Drawing : Counted<iCT_NonVisualDrawingProps_Generator>
@@ -146,14 +156,18 @@ struct Graphic : Counted<iCT_GraphicalObject_Generator>
     iCT_GraphicalObjectData_Generator* Get_graphicData_Generator() override { return new Data; }
 };
 
-void ExpectValid(const std::string& xml)
+void ExpectValid(const std::string& xml, bool valid = true)
 {
     ZV_REQUIRE_TOOL("xmllint");
     const std::string dir = zvtest::makeTempDir("dmlpic");
     std::ofstream(dir + "/graphic.xml") << xml;
     const std::string schema = std::string(ZV_SOURCE_DIR) + "/openxml/codegen/xsd/dml-main.xsd";
-    EXPECT_EQ(0, zvtest::runCommand({"xmllint", "--noout", "--schema", schema, dir + "/graphic.xml"}, dir + "/log"))
-        << zvtest::readFile(dir + "/log");
+    const int status =
+        zvtest::runCommand({"xmllint", "--noout", "--schema", schema, dir + "/graphic.xml"}, dir + "/log");
+    if (valid)
+        EXPECT_EQ(0, status) << zvtest::readFile(dir + "/log");
+    else
+        EXPECT_EQ(3, status) << zvtest::readFile(dir + "/log");  // xmllint's "does not validate"
 }
 
 const std::string kA = " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
@@ -215,4 +229,69 @@ TEST(DmlPicture, ReadAndWrittenBack)
                   "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
               written);
     ExpectValid(written);
+}
+
+TEST(DmlPicture, EmptyPicturePropertiesOnlyWhenForced)
+{
+    // The schema requires cNvPicPr: a generator with nothing to give forces it.
+    struct Case { PicPr given; const char* expected; bool valid; } cases[] = {
+        {PicPr::kNothing, "</pic:cNvPr></pic:nvPicPr>", false},
+        {PicPr::kForced, "</pic:cNvPr><pic:cNvPicPr></pic:cNvPicPr></pic:nvPicPr>", true},
+    };
+    for (const Case& c : cases)
+    {
+        g_picPr = c.given;
+        std::string written;
+        {
+            CT_GraphicalObject_Writer writer(new Graphic);
+            written = dmltest::Write(writer, "graphic");
+        }
+        g_picPr = PicPr::kLocks;
+        EXPECT_EQ(0, g_live);
+        EXPECT_NE(std::string::npos, written.find(c.expected)) << written;
+        ExpectValid(written, c.valid);
+    }
+}
+
+namespace {
+
+// Every generator interface with default bodies can be used overriding
+// nothing: a generator that gives nothing writes nothing.
+template <class Generator, class Writer>
+std::string WriteDefault(const char* name)
+{
+    struct Nothing : Generator {};
+    Writer writer(new Nothing);
+    return dmltest::Write(writer, name);
+}
+
+} // namespace
+
+TEST(DmlPicture, DefaultGeneratorsWriteNothing)
+{
+    const std::string written[] = {
+        WriteDefault<iCT_Blip_Generator, CT_Blip_Writer>("blip"),
+        WriteDefault<iCT_BlipFillProperties_Generator, CT_BlipFillProperties_Writer>("blipFill"),
+        WriteDefault<iCT_GraphicalObject_Generator, CT_GraphicalObject_Writer>("graphic"),
+        WriteDefault<iCT_GraphicalObjectData_Generator, CT_GraphicalObjectData_Writer>("graphicData"),
+        WriteDefault<iCT_GraphicalObjectFrameLocking_Generator, CT_GraphicalObjectFrameLocking_Writer>("graphicFrameLocks"),
+        WriteDefault<iCT_LineProperties_Generator, CT_LineProperties_Writer>("ln"),
+        WriteDefault<iCT_NonVisualDrawingProps_Generator, CT_NonVisualDrawingProps_Writer>("cNvPr"),
+        WriteDefault<iCT_NonVisualGraphicFrameProperties_Generator, CT_NonVisualGraphicFrameProperties_Writer>(
+            "cNvGraphicFramePr"),
+        WriteDefault<iCT_NonVisualPictureProperties_Generator, CT_NonVisualPictureProperties_Writer>("cNvPicPr"),
+        WriteDefault<iCT_Point2D_Generator, CT_Point2D_Writer>("off"),
+        WriteDefault<iCT_PositiveSize2D_Generator, CT_PositiveSize2D_Writer>("ext"),
+        WriteDefault<iCT_PresetGeometry2D_Generator, CT_PresetGeometry2D_Writer>("prstGeom"),
+        WriteDefault<iCT_RelativeRect_Generator, CT_RelativeRect_Writer>("fillRect"),
+        WriteDefault<iCT_SchemeColor_Generator, CT_SchemeColor_Writer>("schemeClr"),
+        WriteDefault<iCT_ShapeProperties_Generator, CT_ShapeProperties_Writer>("spPr"),
+        WriteDefault<iCT_SolidColorFillProperties_Generator, CT_SolidColorFillProperties_Writer>("solidFill"),
+        WriteDefault<iCT_StretchInfoProperties_Generator, CT_StretchInfoProperties_Writer>("stretch"),
+        WriteDefault<iCT_Transform2D_Generator, CT_Transform2D_Writer>("xfrm"),
+        WriteDefault<DML::Picture::iCT_Picture_Generator, DML::Picture::CT_Picture_Writer>("pic"),
+        WriteDefault<DML::Picture::iCT_PictureNonVisual_Generator, DML::Picture::CT_PictureNonVisual_Writer>("nvPicPr"),
+    };
+    for (const std::string& w : written)
+        EXPECT_EQ("", w);
 }
