@@ -56,50 +56,6 @@ bool isOn(uint32_t value)
     return value == kPropsOn;
 }
 
-// The attribute runs as "text" with "B"/"I" for bold and italic, e.g.
-// "ab|cd:B|ef\n:I".
-std::string describeRuns(Scribent_DOM& doc)
-{
-    SC_Story& story = doc.MainTextStory();
-    const std::string text = zvwp::StoryText(story);
-    std::string out;
-    for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
-    {
-        SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
-        const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(doc, 0, run);
-        std::string flags;
-        if (p && isOn(p->GetBold()))
-            flags += "B";
-        if (p && isOn(p->GetItalic()))
-            flags += "I";
-        out += (out.empty() ? "" : "|") + text.substr(run.Anchor(), run.NumChars()) + (flags.empty() ? "" : ":" + flags);
-    }
-    return out;
-}
-
-template <class List>
-void snapList(std::ostringstream& out, List& list)
-{
-    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
-        out << static_cast<const void*>(it->get()) << "[" << (*it)->Anchor() << "+" << (*it)->NumChars() << "] ";
-    out << "\n";
-}
-
-std::string snapshot(Scribent_DOM& doc)
-{
-    SC_Story& s = doc.MainTextStory();
-    std::ostringstream out;
-    out << zvwp::StoryText(s) << "\n" << describeRuns(doc) << "\n";
-    snapList(out, s.RunList());
-    snapList(out, s.ParagraphList());
-    snapList(out, s.TableRowList());
-    snapList(out, s.TableCellList());
-    snapList(out, doc.SectionList());
-    for (SC_RunList::iterator it = s.RunList().begin(); it != s.RunList().end(); ++it)
-        out << static_cast<SC_AttributeRun*>(it->get())->PropertiesIndex() << " ";
-    return out.str();
-}
-
 // Typing props: the formatting of the character at offset with bold and
 // italic as given (set only where they differ from it, unless always).
 SC_CharUpdateProps propsAt(Scribent_DOM& doc, uint32_t offset, uint32_t flags, bool always = false)
@@ -165,15 +121,15 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
         std::unique_ptr<Scribent_DOM> doc = sample();
         if (c.cdFixed)
             static_cast<SC_AttributeRun&>(**doc->MainTextStory().RunList().GetRunIterForIndex(1)).SetExpandable(false);
-        const std::string before = snapshot(*doc);
+        const std::string before = zvwp::Snapshot(*doc);
         type(*doc, c.offset, c.text, propsAt(*doc, c.propsFrom, c.flags));
-        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.name;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
         EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
-        const std::string after = snapshot(*doc);
+        const std::string after = zvwp::Snapshot(*doc);
         doc->Undo();
-        EXPECT_EQ(before, snapshot(*doc)) << c.name;
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.name;
         doc->Redo();
-        EXPECT_EQ(after, snapshot(*doc)) << c.name;
+        EXPECT_EQ(after, zvwp::Snapshot(*doc)) << c.name;
         EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
     }
 
@@ -184,11 +140,11 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
     static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(1)).SetExpandable(false);
     static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(2)).SetExpandable(false);
     type(*doc, 4, "X", propsAt(*doc, 3, kBold));
-    EXPECT_EQ("ab|cd:B|X:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd:B|X:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
 
     // No paragraph holds an offset past the text: nothing is added.
-    const std::string before = snapshot(*doc);
+    const std::string before = zvwp::Snapshot(*doc);
     doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
     try
     {
@@ -200,7 +156,7 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
         EXPECT_EQ(21504, e.m_code);
     }
     doc->GetTransactionManager().RollbackTransaction();
-    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
     EXPECT_THROW(SC_TextInserterInParagraph()(*doc, 0, units("x"), 40), CsException);
 }
 
@@ -281,11 +237,11 @@ TEST(RunInserters, SplitsAndCuts)
         italic.SetItalic(kPropsOn);
         doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
         SC_AttrRunInserter()(*doc, 0, SC_CursorRange(c.lower, c.upper), italic);
-        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.lower << "-" << c.upper;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.lower << "-" << c.upper;
         EXPECT_EQ(c.count, doc->MainTextStory().RunList().size());
         EXPECT_EQ("", zvwp::CheckInvariants(*doc));
         doc->GetTransactionManager().RollbackTransaction();
-        EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+        EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     }
 
     std::unique_ptr<Scribent_DOM> doc = sample();
@@ -294,12 +250,12 @@ TEST(RunInserters, SplitsAndCuts)
     Smart_ptr<SC_BaseRun> cd = *runs.GetRunIterForIndex(1);
     SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(2, 2)));
     EXPECT_EQ(runs.end(), runs.GetRunIterForRun(cd.get()));
-    EXPECT_EQ("ab|cd|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(10, 1)));
-    EXPECT_EQ("ab|cd|ef\n:I|gh:I|i|j|\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|i|j|\n", zvwp::DescribeRuns(*doc));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
     doc->GetTransactionManager().RollbackTransaction();
-    EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
 }
 
 // Enter at the end of a paragraph whose style names another next style: the
@@ -330,7 +286,7 @@ TEST(SC_ParagraphRunInserter, SplitAfterANewMark)
     } cases[] = {{4, true}, {2, false}};
     for (const Case& c : cases)
     {
-        const std::string before = snapshot(*doc);
+        const std::string before = zvwp::Snapshot(*doc);
         SC_TransactionManager& tm = doc->GetTransactionManager();
         tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(c.caret, 0)));
         CsString mark;
@@ -346,7 +302,7 @@ TEST(SC_ParagraphRunInserter, SplitAfterANewMark)
         EXPECT_EQ(c.nextStyle ? next : heading, p->GetBaseStyleIndex()) << c.caret;
         EXPECT_EQ(heading, SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetBaseStyleIndex());
         doc->Undo();
-        EXPECT_EQ(before, snapshot(*doc)) << c.caret;
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.caret;
     }
     doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
     EXPECT_THROW(SC_ParagraphRunInserter()(*doc, 0, 99), CsException);
@@ -475,7 +431,7 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
     SC_ParagraphProperties cellEnd;
     cellEnd.SetInnerTableCell(true);
     first->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(cellEnd));
-    const std::string before = snapshot(*doc);
+    const std::string before = zvwp::Snapshot(*doc);
 
     SC_TransactionManager& tm = doc->GetTransactionManager();
     tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(2, 0)));
@@ -490,7 +446,7 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
     EXPECT_FALSE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
     EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *second)->GetInnerTableCell());
     doc->Undo();
-    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
     EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
 }
 
