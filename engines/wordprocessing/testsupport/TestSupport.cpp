@@ -142,7 +142,7 @@ DocumentBuilder& DocumentBuilder::Table(const std::vector<std::vector<std::strin
     {
         cells.emplace_back();
         for (const std::string& text : row)
-            cells.back().push_back(Cell{text, kNotMerged, {}});
+            cells.back().push_back(Cell(text));
     }
     return TableOf(cells);
 }

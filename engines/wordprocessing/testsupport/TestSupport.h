@@ -46,8 +46,12 @@ enum CellMerge : uint32_t
 
 struct Cell
 {
+    Cell(const std::string& t, uint32_t m = kNotMerged, const std::vector<std::vector<Cell>>& n = {})
+        : text(t), merge(m), nested(n)
+    {
+    }
     std::string text;
-    uint32_t merge = kNotMerged;
+    uint32_t merge;
     std::vector<std::vector<Cell>> nested;
 };
 
