@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_PictureRunInserter.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleter.h"
 #include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "engines/wordprocessing/operations/SC_UpdateRunsPolicies.h"
@@ -492,4 +494,195 @@ TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
     EXPECT_EQ(data.get(), key->getData().get());
     doc->Redo();
     EXPECT_EQ(0u, pictures.size());
+}
+
+namespace {
+
+void removeRange(Scribent_DOM& doc, const SC_CursorRange& range)
+{
+    SC_TransactionManager& tm = doc.GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_RemoveCharRangeContext(range)));
+    ORX::SC_Operations::SC_RangeDeleter()(doc, 0, range);
+    tm.CloseTransaction(true);
+}
+
+void typeOver(Scribent_DOM& doc, const SC_CursorRange& range, const std::string& text)
+{
+    SC_TransactionManager& tm = doc.GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(
+        new SC_AddCharContext(range.Lower(), range.Length(), static_cast<uint32_t>(text.size()))));
+    SC_CharInsertHelper::insertTextOverRange(doc, 0, range, units(text));
+    tm.CloseTransaction(true);
+}
+
+} // namespace
+
+// Typing over a selection: the text takes the formatting of the range's
+// first character and the old content goes; a first run that cannot grow
+// leaves the text a run of its own with that formatting.
+TEST(SC_CharInsertHelper, TypingOverARange)
+{
+    // abcdef\n 0-6 (ab, cd bold, ef italic), ghij\n 7-11.
+    struct Case
+    {
+        const char* name;
+        uint32_t lower, upper;
+        const char* text;
+        bool fixedFirstRun; // "cd" not expandable
+        const char* runs;
+    } cases[] = {
+        {"first character bold", 2, 5, "XY", false, "ab|XY:B|f\n:I|gh:I|ij\n"},
+        {"across a paragraph mark", 5, 9, "Z", false, "ab|cd:B|eZ:I|ij\n"},
+        {"first run not expandable", 3, 5, "XY", true, "ab|c:B|XY:B|f\n:I|gh:I|ij\n"},
+        {"at a run's start, not expandable", 2, 3, "X", true, "ab|X:B|d:B|ef\n:I|gh:I|ij\n"},
+        {"no text", 1, 3, "", false, "a|d:B|ef\n:I|gh:I|ij\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        if (c.fixedFirstRun)
+            doc->MainTextStory().RunList().GetAttributeRunFromTextOffset(2)->SetExpandable(false);
+        const std::string before = zvwp::Snapshot(*doc);
+        typeOver(*doc, SC_CursorRange(c.upper, c.lower), c.text);
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
+        EXPECT_EQ(c.lower < 6 && c.upper > 6 ? 1u : 2u, doc->MainTextStory().ParagraphList().size()) << c.name;
+        const std::string after = zvwp::Snapshot(*doc);
+        doc->Undo();
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.name;
+        doc->Redo();
+        EXPECT_EQ(after, zvwp::Snapshot(*doc)) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+    }
+    // A range past the text changes nothing.
+    std::unique_ptr<Scribent_DOM> doc = sample();
+    const std::string before = zvwp::Snapshot(*doc);
+    doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+    EXPECT_THROW(SC_CharInsertHelper::insertCharOverRange(*doc, 0, SC_CursorRange(10, 13), 'x'), CsException);
+    doc->GetTransactionManager().RollbackTransaction();
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
+}
+
+// Random typing, typing over ranges and removals (many across paragraph
+// marks), each its own step, against a reference holding each character's
+// bold/italic and paragraph properties entry: a removal that takes marks
+// leaves one paragraph with the upper one's properties when it ends at the
+// lower one's start and began after the upper one's start, else the lower
+// one's. Every 100 steps the history (its last 15 steps) is undone and
+// redone.
+TEST(SC_CharInsertHelper, RandomEditsAgreeWithReference)
+{
+    struct Reference
+    {
+        std::string text;
+        std::vector<uint32_t> flags, para;
+
+        void insert(uint32_t o, const std::string& s, uint32_t f, uint32_t p)
+        {
+            text.insert(o, s);
+            flags.insert(flags.begin() + o, s.size(), f);
+            para.insert(para.begin() + o, s.size(), p);
+        }
+        void remove(uint32_t o, uint32_t u)
+        {
+            u = std::min<uint32_t>(u, static_cast<uint32_t>(text.size()) - 1);
+            if (o >= u)
+                return;
+            const size_t pStart = o == 0 ? 0 : text.rfind('\n', o - 1) + 1;
+            const size_t lStart = text.rfind('\n', u - 1) == std::string::npos ? 0 : text.rfind('\n', u - 1) + 1;
+            const bool marks = text.find('\n', o) < u;
+            const uint32_t kept = (o > pStart && u == lStart) ? para[o] : para[u];
+            text.erase(o, u - o);
+            flags.erase(flags.begin() + o, flags.begin() + u);
+            para.erase(para.begin() + o, para.begin() + u);
+            if (marks)
+                for (size_t i = pStart; i <= text.find('\n', pStart); ++i)
+                    para[i] = kept;
+        }
+    };
+
+    zvwp::DocumentBuilder builder;
+    for (int i = 0; i < 400; ++i)
+        builder.Paragraph({zvwp::Run{"p" + std::to_string(i % 10), i % 3 == 0 ? kBold : kPlain}});
+    std::unique_ptr<Scribent_DOM> doc = builder.Build();
+    Reference ref;
+    {
+        SC_Story& story = doc->MainTextStory();
+        ref.text = zvwp::StoryText(story);
+        uint32_t i = 0;
+        for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end();
+             ++it, ++i)
+        {
+            SC_ParagraphProperties properties;
+            properties.SetSpaceBefore(i);
+            const uint32_t index = story.ParagraphPropertyTable().Attach(properties);
+            static_cast<SC_Paragraph&>(**it).SetOrigPropertiesIndex(index);
+            ref.flags.insert(ref.flags.end(), (*it)->NumChars(), i % 3 == 0 ? kBold : kPlain);
+            ref.para.insert(ref.para.end(), (*it)->NumChars(), index);
+        }
+    }
+    auto check = [&](const Reference& r) {
+        SC_Story& story = doc->MainTextStory();
+        ASSERT_EQ(r.text, zvwp::StoryText(story));
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc));
+        for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
+        {
+            SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
+            const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(*doc, 0, run);
+            const uint32_t got = (isOn(p->GetBold()) ? 1u : 0u) | (isOn(p->GetItalic()) ? 2u : 0u);
+            for (uint32_t i = run.Anchor(); i < run.EndPos(); ++i)
+                ASSERT_EQ(r.flags[i], got) << i;
+        }
+        for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+            for (uint32_t i = (*it)->Anchor(); i < (*it)->EndPos(); ++i)
+                ASSERT_EQ(r.para[i], static_cast<SC_Paragraph&>(**it).PropertiesIndex()) << i;
+    };
+    std::vector<Reference> history;
+    std::mt19937 random(148);
+    for (int step = 1; step <= 2000; ++step)
+    {
+        history.push_back(ref);
+        const uint32_t size = static_cast<uint32_t>(ref.text.size());
+        const uint32_t o = random() % size;
+        const uint32_t kind = random() % 20;
+        if (kind < 9)
+        {
+            std::string typed(1 + random() % 40, 'a' + random() % 26);
+            const uint32_t f = random() % 4;
+            type(*doc, o, typed, propsAt(*doc, o, f, true));
+            ref.insert(o, typed, f, ref.para[o]);
+        }
+        else if (kind < 16)
+        {
+            const uint32_t u = std::min(size, o + 1 + static_cast<uint32_t>(random() % 30));
+            removeRange(*doc, SC_CursorRange(o, u));
+            ref.remove(o, u);
+        }
+        else
+        {
+            const uint32_t u = std::min(size, o + 1 + static_cast<uint32_t>(random() % 30));
+            const std::string typed(1 + random() % 10, 'A' + random() % 26);
+            typeOver(*doc, SC_CursorRange(o, u), typed);
+            ref.insert(o, typed, ref.flags[o], ref.para[o]);
+            ref.remove(o + static_cast<uint32_t>(typed.size()), u + static_cast<uint32_t>(typed.size()));
+        }
+        if (step % 100 == 0)
+        {
+            check(ref);
+            int undone = 0;
+            while (doc->CanUndo())
+            {
+                doc->Undo();
+                ++undone;
+            }
+            check(history[history.size() - undone]);
+            while (doc->CanRedo())
+                doc->Redo();
+            check(ref);
+        }
+        else
+            ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << step;
+    }
+    // Removals took paragraphs away along the way.
+    EXPECT_LT(doc->MainTextStory().ParagraphList().size(), 400u);
 }
