@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
 #include "engines/wordprocessing/operations/SC_BaseRunInserter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleter.h"
+#include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
 #include "engines/wordprocessing/undo/SC_PropertyCommands.h"
 #include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
@@ -38,11 +39,11 @@ void SC_CharInsertHelper::insertTextNormal(Scribent_DOM& document, Story_t story
     else
         untaken = SC_TextInserterInParagraph()(document, story, text, offset);
 
-    // The formatting at a caret is that of the character before it.
-    ORX::Smart_ptr<SC_CharacterProperties> resolved;
-    uint32_t length = 0;
-    bool inserted = false, deleted = false;
-    SC_RunResolver::ResolveChars(document, story, check - 1, resolved, length, inserted, deleted);
+    // The formatting shown at a caret there: after a paragraph's first
+    // insertion that of the last inserted character, elsewhere that of the
+    // character before the offset.
+    const ORX::Smart_ptr<SC_CharacterProperties> resolved =
+        SC_ResolveDocDrawState()(document, story, SC_CursorRange(check, check));
     const bool differs = !resolved || drawStateDiffers(props, SC_CharUpdateProps(*resolved));
     if (untaken || differs)
         SC_AttrRunInserter()(document, story, SC_CursorRange(offset, offset + n), props);

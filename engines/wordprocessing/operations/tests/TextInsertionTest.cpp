@@ -63,9 +63,7 @@ bool isOn(uint32_t value)
 SC_CharUpdateProps propsAt(Scribent_DOM& doc, uint32_t offset, uint32_t flags, bool always = false)
 {
     Smart_ptr<SC_CharacterProperties> resolved;
-    uint32_t length = 0;
-    bool inserted = false, deleted = false;
-    SC_RunResolver::ResolveChars(doc, 0, offset, resolved, length, inserted, deleted);
+    SC_RunResolver::ResolveChars(doc, 0, SC_CursorRange(offset, offset), resolved);
     SC_CharUpdateProps props(*resolved);
     if (always || isOn(resolved->GetBold()) != ((flags & kBold) != 0))
         props.SetBold(flags & kBold ? kPropsOn : kPropsOff);
