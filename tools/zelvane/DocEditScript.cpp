@@ -213,9 +213,12 @@ struct Runner
         }
         else if (verb == "insert")
         {
-            arity(3, "insert POS \"TEXT\"");
-            const uint32_t p = position(1);
-            SC_InsertText()(doc, story, SC_CursorRange(p, p), caretProps(p), text(2));
+            // insert POS "TEXT" types at a caret; insert FROM TO "TEXT" types
+            // over the range.
+            if (words.size() != 3 && words.size() != 4)
+                bad("usage: insert POS \"TEXT\" or insert FROM TO \"TEXT\"");
+            const SC_CursorRange r = words.size() == 3 ? SC_CursorRange(position(1), position(1)) : range(1);
+            SC_InsertText()(doc, story, r, caretProps(r.Lower()), text(words.size() - 1));
         }
         else if (verb == "type")
         {

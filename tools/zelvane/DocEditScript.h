@@ -21,7 +21,7 @@ struct EditScriptError : std::runtime_error
 // comment; positions are UTF-16 offsets of the current story, ranges FROM
 // TO in either order):
 //   story main|headers          the story the following commands edit
-//   insert POS "TEXT"           one typing step
+//   insert POS "TEXT"           one typing step (FROM TO: over the range)
 //   type POS "TEXT"             one typing step per character, as keys
 //   enter FROM TO               Enter over the range (a caret splits)
 //   backspace FROM TO [...]     Backspace with one or more pieces
