@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
@@ -358,6 +359,18 @@ void runEditScript(Scribent_DOM& document, const std::string& script)
             runner.bad("the edit failed (error " + std::to_string(e.m_code) + ")");
         }
     }
+}
+
+std::unique_ptr<Scribent_DOM> newBlankDocument()
+{
+    SC_StyleNames* names = new SC_StyleNames();
+    names->normalStyleName().append("Normal");
+    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
+    names->tableNormalStyleName().append("Normal Table");
+    names->noListStyleName().append("No List");
+    std::unique_ptr<Scribent_DOM> doc(new Scribent_DOM(names, false));
+    doc->CreateNewDocument();
+    return doc;
 }
 
 } // namespace zelvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -35,5 +36,9 @@ struct EditScriptError : std::runtime_error
 // paragraph break is made with enter. The first bad line throws
 // EditScriptError; the lines before it have been applied.
 void runEditScript(ORX::SCEngine::Scribent_DOM& document, const std::string& script);
+
+// A blank document (one empty paragraph, the default styles and fonts) for
+// edits that start from nothing.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> newBlankDocument();
 
 } // namespace zelvane

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/DocEditScript.h"
@@ -27,14 +26,7 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in
         zelvane::fail("doc-edit: IN must be new (a blank document)");
         return nullptr;
     }
-    ORX::SCEngine::SC_StyleNames* names = new ORX::SCEngine::SC_StyleNames();
-    names->normalStyleName().append("Normal");
-    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
-    names->tableNormalStyleName().append("Normal Table");
-    names->noListStyleName().append("No List");
-    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc(new ORX::SCEngine::Scribent_DOM(names, false));
-    doc->CreateNewDocument();
-    return doc;
+    return zelvane::newBlankDocument();
 }
 
 // The whole script, or false after reporting why it cannot be read.

@@ -150,3 +150,36 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
     r = runHost({"doc-edit", "new", "-", "--script", dir + "/missing.zvedit"});
     EXPECT_EQ(2, r.status);
 }
+
+// The committed scripts give in LibreOffice (through its UNO text API, on a
+// new Writer document) the same text, per-character formatting and
+// paragraph alignment as doc-edit on a new document.
+TEST(DocEdit, AgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string scripts = ZV_SOURCE_DIR "/tools/zelvane/tests/data/edit/";
+    const std::string uno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
+    const std::vector<std::string> names = {
+        "typing",          "enter_middle",     "enter_ends",      "backspace_across_marks", "delete_across_marks",
+        "formatting_mixed", "align_paragraphs", "undo_formatting", "undo_redo_delete",       "typing_over_selection"};
+    std::vector<std::string> runArgs = {uno, "run"};
+    std::string ours;
+    for (const std::string& name : names)
+    {
+        const std::string script = scripts + name + ".zvedit";
+        runArgs.push_back(script);
+        const HostResult r = runHost({"doc-edit", "new", "-", "--script", script});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        const std::string listing = dir + "/" + name + ".listing";
+        std::ofstream(listing, std::ios::binary) << r.out;
+        const HostResult form = runProgram(ZV_PYTHON, {uno, "listing", listing});
+        ASSERT_EQ(0, form.status) << name << ": " << form.err;
+        ours += "== " + name + ".zvedit\n" + form.out;
+    }
+    const HostResult office = runProgram(ZV_PYTHON, runArgs);
+    ASSERT_EQ(0, office.status) << office.err;
+    EXPECT_EQ(office.out, ours);
+}
