@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/operations/SC_RangeDeleter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
+#include "engines/wordprocessing/testsupport/TestPicture.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_CommandPackage.h"
 #include "engines/wordprocessing/undo/SC_CommandStackMonitor.h"
@@ -114,17 +115,6 @@ std::unique_ptr<Scribent_DOM> paragraphs()
     return doc;
 }
 
-struct Pixels : SC_PictureData
-{
-    void reset() override {}
-    int32_t getBlipType() const override { return 6; }
-    uint32_t getNumBytes() override { return 1; }
-    uint32_t getWidth() override { return 1; }
-    uint32_t getHeight() override { return 1; }
-    const unsigned char* getData() override { return &byte; }
-    unsigned char byte = 7;
-};
-
 } // namespace
 
 // Removing one range: runs inside vanish, cut runs shrink, paragraphs merge
@@ -201,7 +191,7 @@ TEST(SC_RangeDeleter, PastTheTextAndPictures)
     tm.RollbackTransaction();
     EXPECT_EQ(before, zvwp::Snapshot(*doc));
 
-    Smart_ptr<SC_PictureData> data(new Pixels());
+    Smart_ptr<SC_PictureData> data(new zvwp::TestPicture());
     tm.OpenTransaction(Smart_ptr<SC_EditContext>());
     SC_PictureRunInserter()(*doc, 0, 1, data);
     tm.CloseTransaction(false);

@@ -13,6 +13,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
+#include "engines/wordprocessing/testsupport/TestPicture.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
@@ -56,17 +57,6 @@ int undoSteps(Scribent_DOM& doc)
     return n;
 }
 
-struct Pixels : SC_PictureData
-{
-    void reset() override {}
-    int32_t getBlipType() const override { return 6; }
-    uint32_t getNumBytes() override { return 1; }
-    uint32_t getWidth() override { return 1; }
-    uint32_t getHeight() override { return 1; }
-    const unsigned char* getData() override { return &byte; }
-    unsigned char byte = 7;
-};
-
 } // namespace
 
 // The formatting at a caret is the character's before it, except at the
@@ -107,7 +97,7 @@ TEST(SC_Operations, TypingAndPictures)
     doc = sample();
     SC_CharUpdateProps italic;
     italic.SetItalic(kPropsOn);
-    SC_AddPicture()(*doc, 0, SC_CursorRange(4, 1), italic, new Pixels());
+    SC_AddPicture()(*doc, 0, SC_CursorRange(4, 1), italic, new zvwp::TestPicture());
     EXPECT_EQ("a\x01" "ef\ngh\n", zvwp::StoryText(doc->MainTextStory()));
     Smart_ptr<SC_AttributeRun> placeholder = doc->MainTextStory().RunList().GetAttributeRunFromTextOffset(1);
     const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(*doc, 0, *placeholder);

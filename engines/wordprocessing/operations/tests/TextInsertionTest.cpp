@@ -27,6 +27,7 @@
 #include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "engines/wordprocessing/operations/SC_UpdateRunsPolicies.h"
+#include "engines/wordprocessing/testsupport/TestPicture.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_CommandPackage.h"
 #include "engines/wordprocessing/undo/SC_CommandStackMonitor.h"
@@ -452,17 +453,6 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
 
 namespace {
 
-struct Pixels : SC_PictureData
-{
-    void reset() override {}
-    int32_t getBlipType() const override { return 6; }
-    uint32_t getNumBytes() override { return 1; }
-    uint32_t getWidth() override { return 1; }
-    uint32_t getHeight() override { return 1; }
-    const unsigned char* getData() override { return &byte; }
-    unsigned char byte = 7;
-};
-
 } // namespace
 
 // Deleting a picture run reads its data through the document's picture
@@ -471,7 +461,7 @@ TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
 {
     std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a\x01" "b").Build();
     SC_PictureList& pictures = doc->MainTextStory().PictureList();
-    Smart_ptr<SC_PictureData> data(new Pixels());
+    Smart_ptr<SC_PictureData> data(new zvwp::TestPicture());
     SC_TransactionManager& tm = doc->GetTransactionManager();
     tm.OpenTransaction(Smart_ptr<SC_EditContext>());
     SC_PictureRunInserter()(*doc, 0, 1, data);
