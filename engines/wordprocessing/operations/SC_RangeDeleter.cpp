@@ -12,6 +12,9 @@ using namespace SCEngine;
 
 void SC_RangeDeleter::operator()(Scribent_DOM& document, Story_t story, const SC_CursorRange& range) const
 {
+    // Nothing removed, no row cut.
+    if (range.IsEmpty())
+        return;
     const uint16_t level = SC_TableUtils::RangeCommonNestingLevel(document, story, range);
     SC_TextDeleter()(document, story, range);
     const uint32_t p = range.Lower();
