@@ -183,6 +183,13 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
         return 0;
     if (ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), length))
         setTextMetrics(*font, text.data(), length);
+    // Characters kept in the text but not shown (field codes of headers):
+    // the leaf covers them with no width and takes no part in the line.
+    if (GetFormat()->hidden)
+    {
+        m_width = 0;
+        setHidden(true);
+    }
     m_length = length;
     return static_cast<unsigned>(length);
 }

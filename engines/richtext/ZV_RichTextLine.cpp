@@ -129,6 +129,13 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
         // A run of no characters counts as one, so that the line advances.
         const uint32_t run = static_cast<uint32_t>(std::max(1, m_context->GetCharRunLength(position)));
         const uint32_t take = std::min(run, count - total);
+        if (format->hidden)
+        {
+            // Hidden characters take no room on the line.
+            total += take;
+            position += static_cast<int>(take);
+            continue;
+        }
         const unsigned short* piece = text.data() + total;
         ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()
                                            ? m_context->fontFactory()->getFont(format->fontSpec, piece,
@@ -139,7 +146,7 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
             font ? static_cast<uint32_t>(
                        std::max(0, font->TextCount(piece, static_cast<int>(take), pixels, remaining)))
                  : take;
-        if (fit == 0 && total == 0)
+        if (fit == 0 && position == static_cast<int>(first))
         {
             forced = true;
             return 1;

@@ -399,6 +399,40 @@ TEST(ZV_RichTextPictureRectangle, RefusedThenForced)
     }
 }
 
+// Positions 2 to 4 reported hidden, as a header's field code is.
+class HidingAdapter : public SC_DomAdapter
+{
+public:
+    using SC_DomAdapter::SC_DomAdapter;
+    int GetCharRun(int pos, ZV_CharFormat& format) const override
+    {
+        int n = SC_DomAdapter::GetCharRun(pos, format);
+        if (pos >= 2 && pos < 5)
+        {
+            format.hidden = true;
+            return std::min(n, 5 - pos);
+        }
+        return pos < 2 ? std::min(n, 2 - pos) : n;
+    }
+};
+
+// Hidden characters stay in the line's range but take no room.
+TEST(ZV_RichTextLine, HiddenCharactersTakeNoRoom)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abXYZcd").Build();
+    HidingAdapter adapter(*doc);
+    ZV_RichTextPaginator paginator;
+    Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+        adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()), Smart_ptr<ZV_FontFactory>(new TestFonts()),
+        paginator, ZV_RichTextLayoutContext::kMainTextStory);
+    Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+    p->Layout(1000, false);
+    // a b (400), the hidden X Y Z (0), c d (400), the mark (200): one line.
+    EXPECT_EQ("0:t0/0+400 t2/400+0 t5/400+400 t7/800+200 ; ", describe(*p));
+    EXPECT_EQ(1000u, p->children()[0]->width());
+    EXPECT_TRUE(p->children()[0]->children()[1]->IsHidden());
+}
+
 // Random paragraphs with tabs, line and page breaks and right-to-left
 // letters at widths down to 90 twips: no sanitizer report, every line holds
 // at least one character and the lines cover the paragraph.
