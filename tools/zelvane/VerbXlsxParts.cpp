@@ -6,7 +6,9 @@
 // read are written back through the tree generators into a copy of the
 // package (every other member as stored), made beside OUT and renamed into
 // place once complete. Everything is read before anything is printed, so bad
-// input gives one error line naming the part and exit status 2.
+// input gives one error line naming the part and exit status 2; meanwhile the
+// listing goes to a file in the process's private temporary folder, so that
+// the listing of a large part is never held in memory whole.
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
@@ -91,8 +93,31 @@ int run(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
 
+    // The listing, kept in a private temporary file until everything is read.
+    std::string listingPath;
+    FILE* listing = nullptr;
+    try
+    {
+        listingPath = ORX::ToUtf8(ORX::UniqueTemporaryName(ORX::FromUtf8(std::string("xlsx-parts-listing"))));
+        listing = ORX::CreateNewFile(listingPath);
+    }
+    catch (const CsException&)
+    {
+        return zelvane::fail(path + ": cannot make a temporary file for the listing");
+    }
+    struct Listing
+    {
+        FILE* file;
+        std::string path;
+        ~Listing()
+        {
+            std::fclose(file);
+            ::unlink(path.c_str());
+        }
+    } listingHolder{listing, listingPath};
+    auto add = [listing](const std::string& text) { std::fwrite(text.data(), 1, text.size(), listing); };
+
     MsXmlArchive package;
-    std::string listing;
     std::string where = path;
     try
     {
@@ -104,7 +129,7 @@ int run(const std::vector<std::string>& args)
             const zvstring partName = FindPart(package, kind);
             if (partName.empty())
             {
-                listing += "part none\n";
+                add("part none\n");
                 continue;
             }
             where = path + ": part " + ORX::ToUtf8(partName);
@@ -112,10 +137,12 @@ int run(const std::vector<std::string>& args)
             ORX::minizip::ZipInputStream* stream = package.getReaderStream(member, false);
             if (!stream)
                 throw CsException(1);
+            add("part " + ORX::ToUtf8(partName) + "\n");
             EchoContext context;
+            context.sink = listing;
             EchoTree root;
             XlsX::SML::ReadSpreadsheetMLPart(stream, kind, context, root);
-            listing += "part " + ORX::ToUtf8(partName) + "\n" + context.journal;
+            context.Flush();
             if (!rewrite.empty())
             {
                 where = rewrite + ": part " + ORX::ToUtf8(partName);
@@ -166,8 +193,16 @@ int run(const std::vector<std::string>& args)
             return zelvane::fail(rewrite + ": cannot write the package");
         }
     }
-    if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() || std::fflush(stdout) != 0 ||
-        std::ferror(stdout))
+    bool copied = std::fflush(listing) == 0 && !std::ferror(listing) && std::fseek(listing, 0, SEEK_SET) == 0;
+    char buffer[1 << 16];
+    while (copied)
+    {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, listing);
+        if (n == 0)
+            break;
+        copied = std::fwrite(buffer, 1, n, stdout) == n;
+    }
+    if (!copied || std::ferror(listing) || std::fflush(stdout) != 0 || std::ferror(stdout))
         return zelvane::fail(path + ": cannot write the listing");
     return 0;
 }
