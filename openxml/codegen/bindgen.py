@@ -1325,9 +1325,11 @@ class Writer:
                "    bool ForceStart() override { return m_source.Captured() != nullptr; }"]
         if declares:
             # As a document element it declares the prefixes its attributes
-            # below use, once each, as a filter's generator does.
-            out += ["    EchoGen%s(const EchoTree& n, bool document) : m_source(n), m_declared(document ? 0 : %d) {}"
-                    % (name, len(declares)),
+            # below use, once each, and is always started, as a filter's
+            # generator does: what is written reads back the same.
+            out[-1] = "    bool ForceStart() override { return m_source.Captured() != nullptr || m_document; }"
+            out += ["    EchoGen%s(const EchoTree& n, bool document)" % name,
+                    "        : m_source(n), m_declared(document ? 0 : %d), m_document(document) {}" % len(declares),
                     "    ::ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override",
                     "    {",
                     "        static const ::ORX::zvstring kDecl[] = {%s};"
@@ -1377,6 +1379,7 @@ class Writer:
         out += ["private:", "    EchoSource m_source;"]
         if declares:
             out.append("    unsigned int m_declared = %d;" % len(declares))
+            out.append("    bool m_document = false;")
         out += ["};", ""]
         return out
 

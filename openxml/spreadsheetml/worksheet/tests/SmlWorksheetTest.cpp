@@ -262,5 +262,8 @@ TEST(SmlWorksheet, WrittenInSchemaOrder)
         EXPECT_EQ(kDeclaration, WriteEchoDocument(none));
         worksheet_Writer noRoot(nullptr);
         EXPECT_EQ(kDeclaration, WriteEchoDocument(noRoot));
+        // What reading keeps starts its document element, so that an empty
+        // worksheet comes back as one.
+        EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r + "></worksheet>", RoundTrip("<worksheet/>"));
     }
 }
