@@ -67,7 +67,12 @@ group, indented it uses one:
                                    namespace declared), 'item' (in a choice
                                    group: an alternative that can be written),
                                    'start' (each element is started, so an
-                                   entry with nothing to write stays in place)
+                                   entry with nothing to write stays in place),
+                                   'wrap' (CT_Y of an imported family, written
+                                   under this family's prefix: its start tag
+                                   by a ReplaceNamespace over CT_Y's writer;
+                                   without it, such a child is written with
+                                   its own family's prefix)
     leaf NAME KIND                 a child element whose value is its 'val'
                                    attribute (KIND 'text': its text); a bool
                                    leaf without 'val' gives true, an enum leaf
@@ -81,7 +86,8 @@ group, indented it uses one:
                                    takes every value and gives no child
     norow NAME                     a child its writer never asks for
 
-  KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
+  KIND is string, string-by-value, int, uint, uint-bits (read as uint,
+  handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
   above), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
@@ -113,6 +119,9 @@ KINDS = {
     "text": ("const ::ORX::zvstring&", "kValueText", "Text", "*v.text"),
     "int": ("int", "kValueInt", "Int", "static_cast<int>(v.number)"),
     "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
+    # read in the unsigned range and handed on as the same 32 bits in an int;
+    # its generator gives the unsigned value
+    "uint-bits": ("int", "kValueUnsigned", "Int", "static_cast<int>(static_cast<unsigned int>(v.number))"),
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "hex4": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
@@ -377,8 +386,8 @@ def read_table(path, seen=None):
                 row.by_namespace = by_namespace
                 rows.append(row)
             elif head == "child":
-                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start") for w in words[3:]):
-                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'")
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start", "wrap") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start] [wrap]'")
                 check_qname(where, words[1])
                 row = Row(where, "child", words[1], type_name=words[2])
                 row.flags = set(words[3:])
@@ -570,7 +579,9 @@ def resolve_writing(family):
                     if owner is None or not owner.types[row.type_name].write:
                         fail(row.where, "child %s of written type %s: type %s has no writer; mark it norow"
                              % (row.local, name, row.type_name))
-                    row.family = owner
+                    if "wrap" in row.flags and owner is family:
+                        fail(row.where, "child %s of written type %s: 'wrap' is for a type of an imported family"
+                             % (row.local, name))
                     kids.append(("child", row))
 
         walk(t.rows)
@@ -659,8 +670,12 @@ class Writer:
     def scope_close(self):
         return ["} // namespace %s" % self.f.scope] if self.f.scope else []
 
-    def imported(self, what):
-        return [self.inc(i, what) for i in self.f.imports]
+    def imported_enum_types(self):
+        """The enumeration headers of the imported tables whose enumerations
+        this table uses."""
+        used = {r.enum for t in self.f.types.values() for r in t.attrs + t.children
+                if r.kind == "enum" and r.enum not in self.f.enums}
+        return [self.inc(i, "Types") for i in self.f.imports if used & set(i.enums)]
 
     def qual(self, family, name):
         return name if family is self.f else "::%s::%s" % (family.namespace, name)
@@ -742,7 +757,7 @@ class Writer:
         out = [self.banner, "#pragma once", '#include "foundation/xml/ParsingState.h"',
                self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
         out += [self.inc(i, "Forward") for i in self.f.imports]
-        out += self.imported("Types")
+        out += self.imported_enum_types()
         out += ["", self.ns_open, ""]
         for name in self.f.type_order:
             t = self.f.types[name]
@@ -797,8 +812,8 @@ class Writer:
 
     def states_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "States"), self.inc(self.f, "Builders")]
-        out += [self.inc(i, "States") for i in self.f.imports]
-        out += self.imported("Builders")
+        for i in self.f.imports:
+            out += [self.inc(i, "States"), self.inc(i, "Builders")]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
             t = self.f.types[name]
@@ -941,8 +956,8 @@ class Writer:
                self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
         if index == 0:
             out.append(self.inc(self.f, "Writers"))
-        out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
-        out += self.imported("Builders") + self.imported("Generators")
+        for i in self.f.imports:
+            out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix), self.inc(i, "Builders")]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
             t = self.f.types[name]
@@ -1076,7 +1091,7 @@ class Writer:
         if row.kind == "enum":
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
-                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
+                "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1094,14 +1109,16 @@ class Writer:
     def generators_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
                self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
-        out += self.imported("Forward") + self.imported("Types") + ["", self.ns_open, ""]
+        out += [self.inc(i, "Forward") for i in self.f.imports]
+        out += self.imported_enum_types()
+        out += ["", self.ns_open, ""]
         for name in self.written():
             t = self.f.types[name]
             out.append("class i%s_Generator : public ::ORX::OfficeOpenXML::GeneratorBase { public:" % name)
             for e in t.writer:
                 if e.what == "child":
-                    head = "virtual %s* Get_%s_Generator()" % (self.qual(e.row.family, "i%s_Generator"
-                                                                                   % e.row.type_name), e.row.local)
+                    head = "virtual %s* Get_%s_Generator()" % (
+                        self.qual(find_type(self.f, e.row.type_name), "i%s_Generator" % e.row.type_name), e.row.local)
                     body = "{ return nullptr; }"
                 elif e.what == "choice":
                     base, _ = choice_names(e.row.name)
@@ -1216,8 +1233,23 @@ class Writer:
 
     def writers_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice")]
-        out += self.imported("Writers") + self.imported("Generators") + ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "",
-                                           "namespace {", ""]
+        for i in self.f.imports:
+            out += [self.inc(i, "Writers"), self.inc(i, "Generators")]
+        wrapped = sorted({e.row.type_name for n in names for e in self.f.types[n].writer
+                          if e.what == "child" and "wrap" in e.row.flags})
+        if wrapped:
+            out.append('#include "foundation/xml/ReplaceNamespace.h"')
+        out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for y in wrapped:
+            # The imported writer under this family's prefix.
+            owner = find_type(self.f, y)
+            g = self.qual(owner, "i%s_Generator" % y)
+            out += ["GeneratorBase* Wrapped%s(BindingWriteStep& step, GeneratorBase* generator)" % y,
+                    "{",
+                    "    ReplaceNamespace<%s, %s, %s> writer(static_cast<%s*>(generator));"
+                    % (self.f.writer_base, self.qual(owner, y + "_Writer"), g, g),
+                    "    return step.Run(writer);",
+                    "}", ""]
         for name in names:
             t = self.f.types[name]
             attrs = [e for e in t.writer if e.what == "attr"]
@@ -1234,10 +1266,11 @@ class Writer:
                 for e in kids:
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
-                        out.append('    {%d, %s, "%s", %s, %s, &%s::Step, nullptr},'
+                        step = ("Wrapped" + e.row.type_name if "wrap" in e.row.flags
+                                else "&" + self.qual(find_type(self.f, e.row.type_name), e.row.type_name + "_Writer::Step"))
+                        out.append('    {%d, %s, "%s", %s, %s, %s, nullptr},'
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
-                                      "true" if "start" in e.row.flags else "false",
-                                      self.qual(e.row.family, e.row.type_name + "_Writer")))
+                                      "true" if "start" in e.row.flags else "false", step))
                     elif e.what == "text":
                         out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
                     elif e.what == "leaf":
@@ -1313,7 +1346,7 @@ class Writer:
         for row in t.children:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
-                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])
@@ -1344,8 +1377,8 @@ class Writer:
                 y = e.row.type_name
                 out.append("    %s* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
                            "return c ? %s(*c) : nullptr; }"
-                           % (self.qual(e.row.family, "i%s_Generator" % y), e.row.local, e.slot,
-                              reading[("child", e.row.local)], self.qual(e.row.family, "EchoGenerator" + y)))
+                           % (self.qual(find_type(self.f, y), "i%s_Generator" % y), e.row.local, e.slot,
+                              reading[("child", e.row.local)], self.qual(find_type(self.f, y), "EchoGenerator" + y)))
             elif e.what == "text":
                 out.append("    ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData() override "
                            "{ return m_source.Contents(); }" % e.row.name)
