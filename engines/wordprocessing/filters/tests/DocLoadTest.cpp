@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,7 +13,13 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -21,6 +30,8 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdOptimizedBinaryWriter.h"
+#include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
@@ -500,5 +511,118 @@ TEST(DocLoad, DamagedFiles)
                 EXPECT_EQ(code, got);
         }
         EXPECT_GT(cases, 0);
+    }
+}
+
+namespace {
+
+std::string fontName(Scribent_DOM& doc, uint32_t index)
+{
+    Smart_ptr<SC_Font> font = doc.GetFontTable()->GetFontAt(index);
+    if (!font)
+        return std::string();
+    const CsString& name = font->GetFontFamilyName();
+    std::string out;
+    for (uint32_t i = 0; name.m_pBuffer && i < name.m_ulCount; ++i)
+        out += name.m_pBuffer[i] < 0x80 ? static_cast<char>(name.m_pBuffer[i]) : '?';
+    return out;
+}
+
+} // namespace
+
+// The loaded formatting against LibreOffice's reading of the same file: per
+// text portion font, size, bold, italic, underline and colour; per paragraph
+// alignment, list membership and (outside lists, whose indents LibreOffice
+// keeps in its numbering) indents and spacing.
+TEST(DocLoad, FormattingAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvtest-docload-lo");
+    for (const char* name : {"text", "chars", "paras", "lists", "styles"})
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<Scribent_DOM> doc = DocLoad(kWordData + name + ".doc");
+        const std::string out = dir + "/" + name + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/model/tests/lo_styles.py",
+                                         kWordData + name + ".doc", out},
+                                        dir + "/log.txt", 300));
+        // LibreOffice joins a drop cap's paragraph to the paragraph it begins:
+        // that one's text starts at the drop cap.
+        std::vector<uint32_t> starts, textStarts;
+        SC_Story& main = doc->MainTextStory();
+        uint32_t dropCap = UINT32_MAX;
+        for (auto it = main.ParagraphList().begin(); it != main.ParagraphList().end(); ++it)
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
+            const WrdParagraphProperties* word =
+                main.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex())->getVeltrixObject();
+            if (word->getDropCap().dropCapType != 0)
+            {
+                dropCap = paragraph.Anchor();
+                continue;
+            }
+            starts.push_back(paragraph.Anchor());
+            textStarts.push_back(dropCap != UINT32_MAX ? dropCap : paragraph.Anchor());
+            dropCap = UINT32_MAX;
+        }
+        std::ifstream in(out);
+        std::string line;
+        size_t paragraphs = 0, portions = 0;
+        while (std::getline(in, line))
+        {
+            SCOPED_TRACE(line);
+            std::istringstream fields(line);
+            std::string kind;
+            size_t index = 0;
+            fields >> kind >> index;
+            ASSERT_LT(index, starts.size());
+            if (kind == "P")
+            {
+                int left = 0, first = 0, above = 0, below = 0, align = 0, listed = 0;
+                fields >> left >> first >> above >> below >> align >> listed;
+                Smart_ptr<SC_ParagraphProperties> p;
+                SC_RunResolver::ResolvePara(*doc, 0, SC_CursorRange(starts[index], starts[index]), p);
+                ASSERT_TRUE(p);
+                // LibreOffice shows the start of a right-to-left paragraph as
+                // its right edge; the file keeps the logical side.
+                if (p->getVeltrixObject()->getBiDi() && (align == 0 || align == 2))
+                    align = 2 - align;
+                EXPECT_EQ(align, static_cast<int>(p->GetJustification()));
+                EXPECT_EQ(listed != 0, p->IsInList());
+                if (!listed)
+                {
+                    EXPECT_LE(std::abs(left - p->GetLeadingIndent()), 1);
+                    EXPECT_LE(std::abs(first - p->GetFirstLineLeadingIndent()), 1);
+                    EXPECT_LE(std::abs(above - static_cast<int>(p->GetSpaceBefore())), 1);
+                    EXPECT_LE(std::abs(below - static_cast<int>(p->GetSpaceAfter())), 1);
+                }
+                ++paragraphs;
+                continue;
+            }
+            uint32_t offset = 0, height = 0, bold = 0, italic = 0, underline = 0;
+            std::string colour, font;
+            fields >> offset >> height >> bold >> italic >> underline >> colour >> std::ws;
+            std::getline(fields, font);
+            font = font.substr(0, font.find(';'));
+            Smart_ptr<SC_CharacterProperties> resolved;
+            uint32_t length = 0;
+            bool inserted = false, deleted = false;
+            SC_RunResolver::ResolveChars(*doc, 0, textStarts[index] + offset, resolved, length, inserted, deleted);
+            ASSERT_TRUE(resolved);
+            Smart_ptr<SC_CharacterProperties> c(resolved->Clone());
+            SC_RunResolver::setCharDefaults(*doc, *c);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", c->GetFontColor().HexValue());
+            EXPECT_EQ(height, c->GetFontHeight());
+            EXPECT_EQ(bold != 0, c->GetBold() == kPropsOn);
+            EXPECT_EQ(italic != 0, c->GetItalic() == kPropsOn);
+            EXPECT_EQ(underline != 0, c->GetUnderlined());
+            EXPECT_EQ(colour, hex);
+            EXPECT_EQ(font, fontName(*doc, c->GetFontTableIndex()));
+            ++portions;
+        }
+        EXPECT_EQ(paragraphs, starts.size());
+        EXPECT_GE(portions, paragraphs / 2);
     }
 }
