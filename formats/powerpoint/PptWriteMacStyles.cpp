@@ -16,11 +16,17 @@ const uint32_t kCount = 4;
 // Each layout control is written as its tag and size.
 const uint32_t kControl = 8;
 
+// An attribute's data takes its size rounded up to whole words.
+uint32_t paddedData(const PptAsAttribute& attribute)
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(attribute.m_size) + 3u) & ~static_cast<uint64_t>(3u));
+}
+
 uint32_t styleListDataSize(const PptAsStyleListDataInfo& info)
 {
     uint32_t size = 16;
     for (uint32_t i = 0; i < info.m_attributes.m_count; ++i)
-        size += 8 + info.m_attributes.at(i).getBufferLength();
+        size += 8 + paddedData(info.m_attributes.at(i));
     size += 4 * info.m_features.m_count + 8 * info.m_variations.m_count;
     return size;
 }
@@ -126,10 +132,15 @@ void PptBinaryWriterVisitor::visit(const PptMacAtsuStyle& style, const uint32_t*
                 const PptAsAttribute& attribute = info.m_attributes.at(a);
                 putBig(attribute.m_tag);
                 putBig(attribute.m_size);
-                // The data as it is kept, padded to whole words.
-                uint32_t n = attribute.getBufferLength();
-                if (n && attribute.getBuffer())
+                // The data as kept, zero filled to its size in whole words.
+                const uint32_t data = paddedData(attribute);
+                uint32_t n = attribute.getBuffer() ? attribute.getBufferLength() : 0u;
+                if (n > data)
+                    n = data;
+                if (n)
                     m_stream->write(attribute.getBuffer(), &n);
+                for (uint32_t k = n; k < data; ++k)
+                    put(uint8_t(0));
             }
             for (uint32_t f = 0; f < info.m_features.m_count; ++f)
             {
