@@ -1,0 +1,320 @@
+// The .ppt binary writer: a copy of a LibreOffice file's records written
+// into a new compound file and read back by the binary reader, the order of
+// records, payloads, the persist directory, the user edit and "Current User",
+// and a target that cannot take the bytes.
+#include "formats/officeart/EshAtom.h"
+#include "formats/officeart/EshObjectFactory.h"
+#include "formats/officeart/EshParserVisitor.h"
+#include "formats/officeart/EshRawAtom.h"
+#include "formats/officeart/EshRecord.h"
+#include "formats/officeart/EshRoot.h"
+#include "formats/powerpoint/PptAtom.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptBinaryReader.h"
+#include "formats/powerpoint/PptBinaryWriter.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptCurrentUserAtom.h"
+#include "formats/powerpoint/PptExOleObjStg.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptParserVisitor.h"
+#include "formats/powerpoint/PptPersistDir.h"
+#include "formats/powerpoint/PptPersistPtrIncrAtom.h"
+#include "formats/powerpoint/PptRecordTree.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptUserEditAtom.h"
+#include "formats/powerpoint/tests/PptTestSupport.h"
+#include "formats/storage/OcBinaryData.h"
+#include "formats/storage/SsrwOOMemStream.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+PptObjectFactory& factory()
+{
+    static PptObjectFactory* f = [] {
+        auto* made = new PptObjectFactory();
+        made->init();
+        return made;
+    }();
+    return *f;
+}
+
+std::string tempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "zv-pptwriter-" + std::to_string(getpid()) + "-" + name;
+}
+
+template <class F>
+int32_t codeOf(F f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+bool hasStream(const std::string& path, const char* name)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    SsrwOORootStorage root;
+    root.openInStream(f, STG_READ);
+    const bool found = root.findChild(name) == 1;
+    root.close(true);
+    std::fclose(f);
+    return found;
+}
+
+bool isEdit(const PptRecordTree::Entry& e)
+{
+    return e.depth == 0 && (e.header.m_recordType == PptUserEditAtom::RecordType ||
+                            e.header.m_recordType == PptPersistPtrIncrAtom::RecordType);
+}
+
+// Every record of a .ppt's document stream but its user edits and persist
+// directories, read and handed to the writer in stream order with the
+// persist ids of the source's directory; no engine in between.
+void copyRecords(const std::string& source, PptBinaryWriter& writer)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    PptObjectFactory readerFactory;
+    readerFactory.init();
+    PptBinaryReader reader(readerFactory);
+    reader.start(in, nullptr);
+    const Bytes stream = ppttest::documentStream(source);
+    const std::vector<PptRecordTree::Entry> entries = ppttest::records(stream);
+    void* buffer = const_cast<unsigned char*>(stream.data());
+    SsrwOOMemStream memory(&buffer, static_cast<uint32_t>(stream.size()));
+    PptParserVisitor parser(*factory().getEshObjectFactory());
+    parser.init(&memory);
+
+    EshRoot root;
+    uint32_t top = 0;
+    for (const PptRecordTree::Entry& e : entries)
+        top += e.depth == 0 && !isEdit(e);
+    root.setNumChildren(top);
+    writer.write(root);
+    uint32_t textLength = 0;
+    for (const PptRecordTree::Entry& e : entries)
+    {
+        if (isEdit(e))
+            continue;
+        const EshHeader& h = e.header;
+        std::unique_ptr<EshObject> made(factory().createObject(h.m_recordType, h.m_version));
+        if (!made)
+            made.reset(factory().getEshObjectFactory()->createObject(h.m_recordType, h.m_version));
+        if (!made)
+        {
+            // An OfficeArt atom no class reads: its bytes as they are.
+            std::unique_ptr<EshRawAtom> raw(new EshRawAtom(h));
+            OcBinaryData& data = raw->getData();
+            data.setMinimumCapacity(static_cast<uint32_t>(h.m_dataLength));
+            std::memcpy(data.m_pBuffer, stream.data() + h.m_offset + 8, static_cast<size_t>(h.m_dataLength));
+            data.m_length = static_cast<uint32_t>(h.m_dataLength);
+            writer.write(*raw);
+            continue;
+        }
+        EshRecord& record = dynamic_cast<EshRecord&>(*made);
+        record.setHeader(h);
+        if (auto* style = dynamic_cast<PptStyleTextPropertyAtom*>(made.get()))
+            style->m_textLength = static_cast<uint16_t>(textLength);
+        if (h.m_recordType == PptTextCharsAtom::RecordType)
+            textLength = static_cast<uint32_t>(h.m_dataLength) / 2;
+        else if (h.m_recordType == PptTextBytesAtom::RecordType)
+            textLength = static_cast<uint32_t>(h.m_dataLength);
+        if (h.m_recordType >= 0xF000 && h.m_recordType <= 0xF122)
+            made->accept(*parser.getEshParser());
+        else
+            made->accept(parser);
+        const int32_t id = reader.getPersistDir()->getRefByOffset(h.m_offset);
+        if (id > 0)
+        {
+            if (auto* atom = dynamic_cast<PptAtom*>(made.get()))
+                atom->setId(id);
+            else if (auto* container = dynamic_cast<PptContainer*>(made.get()))
+                container->setId(id);
+        }
+        writer.write(*made);
+    }
+    reader.finish();
+    std::fclose(in);
+}
+
+} // namespace
+
+TEST(PptBinaryWriter, RecordsOfALibreOfficeFileReadBackWithTheirDirectory)
+{
+    const std::string source = ppttest::kData + "records.ppt";
+    const std::string target = tempPath("records.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    {
+        PptBinaryWriter writer;
+        writer.start(out);
+        copyRecords(source, writer);
+        writer.finish();
+    }
+    std::fclose(out);
+
+    // The same record tree up to the new user edit and directory.
+    const Bytes before = ppttest::documentStream(source), after = ppttest::documentStream(target);
+    std::vector<std::string> theirs, ours;
+    for (const PptRecordTree::Entry& e : ppttest::records(before))
+        if (!isEdit(e))
+            theirs.push_back(PptRecordTree::line(e));
+    std::vector<PptRecordTree::Entry> written = ppttest::records(after);
+    for (const PptRecordTree::Entry& e : written)
+        if (!isEdit(e))
+            ours.push_back(PptRecordTree::line(e));
+    ASSERT_EQ(ours.size(), theirs.size());
+    uint32_t mismatches = 0;
+    for (size_t i = 0; i < ours.size() && mismatches < 8; ++i)
+        if (ours[i] != theirs[i])
+            ++mismatches, ADD_FAILURE() << i << ": " << ours[i] << " / " << theirs[i];
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[written.size() - 2].header.m_recordType, PptPersistPtrIncrAtom::RecordType);
+    EXPECT_EQ(written.back().header.m_recordType, PptUserEditAtom::RecordType);
+
+    // "Current User": exactly 36 bytes; no "Pictures" without a second root.
+    const Bytes user = ppttest::streamBytes(target, "Current User");
+    ASSERT_EQ(user.size(), 36u);
+    EXPECT_EQ(std::string(user.begin() + 8 + 20, user.begin() + 8 + 24), "USER");
+    EXPECT_FALSE(hasStream(target, "Pictures"));
+
+    // The reader follows the new chain: one edit, no previous one, every
+    // reference of the source at the position of the same record.
+    FILE* in = std::fopen(target.c_str(), "rb");
+    FILE* src = std::fopen(source.c_str(), "rb");
+    PptObjectFactory f1, f2;
+    f1.init();
+    f2.init();
+    PptBinaryReader readBack(f1), original(f2);
+    readBack.start(in, nullptr);
+    original.start(src, nullptr);
+    const PptPersistDir& dir = *readBack.getPersistDir();
+    ASSERT_EQ(dir.getEdits().m_count, 1u);
+    EXPECT_EQ(dir.getEdits().at(0).previous, 0u);
+    EXPECT_EQ(dir.getHighestReference(), original.getPersistDir()->getHighestReference());
+    EXPECT_EQ(dir.getEdits().at(0).documentRef, original.getPersistDir()->getEdits().at(0).documentRef);
+    for (int32_t ref = 1; ref <= original.getPersistDir()->getHighestReference(); ++ref)
+        EXPECT_EQ(dir.getOffsetByRef(static_cast<uint32_t>(ref)),
+                  original.getPersistDir()->getOffsetByRef(static_cast<uint32_t>(ref)))
+                << ref;
+    readBack.finish();
+    original.finish();
+    std::fclose(in);
+    std::fclose(src);
+    std::remove(target.c_str());
+}
+
+TEST(PptBinaryWriter, OrderPayloadsAndDirectory)
+{
+    const std::string target = tempPath("order.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    PptBinaryWriter writer;
+    writer.start(out);
+    // A record before the first root.
+    PptNotesAtom early;
+    EXPECT_EQ(codeOf([&] { writer.write(early); }), 4012);
+
+    EshRoot root;
+    root.setNumChildren(4);
+    writer.write(root);
+    // Persist ids out of order: the directory lists them ascending.
+    PptContainer document(EshHeader(0xF, 0, 1000, 0, 0));
+    document.setId(3);
+    writer.write(document); // no children: closed at once
+    PptNotesAtom notes;
+    notes.setId(1);
+    const uint32_t notesAt = writer.getPos();
+    writer.write(notes);
+    // A payload in three chunks after its atom's own field.
+    PptExOleObjStg storage;
+    storage.m_uncompressedSize = 9;
+    const uint32_t storageAt = writer.getPos();
+    writer.write(storage);
+    for (const char* chunk : {"abc", "de", "fghi"})
+    {
+        OcBinaryData data;
+        data.setMinimumCapacity(4);
+        std::memcpy(data.m_pBuffer, chunk, std::strlen(chunk));
+        data.m_length = static_cast<uint32_t>(std::strlen(chunk));
+        writer.write(data);
+    }
+    PptNotesAtom last;
+    last.setId(2);
+    writer.write(last); // closes the payload atom
+    writer.finish();
+    std::fclose(out);
+
+    const Bytes stream = ppttest::documentStream(target);
+    const std::vector<PptRecordTree::Entry> entries = ppttest::records(stream);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].header.m_dataLength, 0);
+    EXPECT_EQ(entries[2].header.m_offset, storageAt);
+    EXPECT_EQ(entries[2].header.m_dataLength, 4 + 9);
+    EXPECT_EQ(std::string(stream.begin() + storageAt + 12, stream.begin() + storageAt + 21), "abcdefghi");
+    const PptRecordTree::Entry& dir = entries[4];
+    ASSERT_EQ(dir.header.m_recordType, PptPersistPtrIncrAtom::RecordType);
+    // One run of three references from 1: the notes, the last atom, the
+    // document container.
+    uint32_t words[4];
+    std::memcpy(words, stream.data() + dir.header.m_offset + 8, sizeof words);
+    EXPECT_EQ(words[0], 0x00300001u);
+    EXPECT_EQ(words[1], notesAt);
+    EXPECT_EQ(words[2], entries[3].header.m_offset);
+    EXPECT_EQ(words[3], 0u);
+    uint32_t edit[7];
+    std::memcpy(edit, stream.data() + entries[5].header.m_offset + 8, sizeof edit);
+    EXPECT_EQ(edit[1], 0x0300106Du);
+    EXPECT_EQ(edit[2], 0u);                   // no previous edit
+    EXPECT_EQ(edit[3], dir.header.m_offset);  // the directory
+    EXPECT_EQ(edit[4], 3u);                   // the document container's id
+    EXPECT_EQ(edit[5], 3u);                   // the seed: the highest id
+    std::remove(target.c_str());
+}
+
+TEST(PptBinaryWriter, ATargetThatTakesNoBytesFailsCleanly)
+{
+    // /dev/full takes no bytes: the save ends with an exception.
+    FILE* full = std::fopen("/dev/full", "w+b");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    int32_t code = 0;
+    {
+        PptBinaryWriter writer;
+        code = codeOf([&] {
+            writer.start(full);
+            EshRoot root;
+            root.setNumChildren(1);
+            writer.write(root);
+            PptNotesAtom notes;
+            writer.write(notes);
+            writer.finish();
+        });
+    }
+    std::fclose(full);
+    EXPECT_NE(code, 0);
+}
