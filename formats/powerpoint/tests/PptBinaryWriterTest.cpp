@@ -8,12 +8,15 @@
 #include "formats/officeart/EshRawAtom.h"
 #include "formats/officeart/EshRecord.h"
 #include "formats/officeart/EshRoot.h"
+#include "formats/officeart/EshSp.h"
 #include "formats/powerpoint/PptAtom.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptBinaryWriter.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptCurrentUserAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptExOleObjStg.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParserVisitor.h"
@@ -34,6 +37,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -317,4 +321,136 @@ TEST(PptBinaryWriter, ATargetThatTakesNoBytesFailsCleanly)
     }
     std::fclose(full);
     EXPECT_NE(code, 0);
+}
+
+namespace {
+
+// The Sp flags of the shape container at offset.
+uint32_t spFlags(const Bytes& stream, const std::vector<PptRecordTree::Entry>& entries, size_t container)
+{
+    for (size_t i = container + 1; i < entries.size(); ++i)
+        if (entries[i].header.m_recordType == 0xF00A)
+        {
+            uint32_t flags;
+            std::memcpy(&flags, stream.data() + entries[i].header.m_offset + 12, 4);
+            return flags;
+        }
+    return 0xFFFFFFFFu;
+}
+
+PptEshShape* shapeAt(int32_t left, int32_t top, std::vector<std::unique_ptr<EshObject>>& keep)
+{
+    auto* shape = new PptEshShape();
+    keep.emplace_back(shape);
+    shape->getContentData().getSp().setInstance(1);
+    shape->getContentData().getBounds() = CsRect<int32_t>(left, top, left + 100, top + 50);
+    return shape;
+}
+
+} // namespace
+
+// A drawing of shapes and groups written as OfficeArt objects: child flags
+// from the nesting of groups, a client anchor only when not all zero, client
+// records counted into the shape's container, the background's properties.
+TEST(PptBinaryWriter, ShapesGroupsAndBackgroundOfADrawing)
+{
+    const std::string target = tempPath("drawing.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::unique_ptr<EshObject>> keep;
+    {
+        PptBinaryWriter writer;
+        writer.start(out);
+        EshRoot root;
+        root.setNumChildren(1);
+        writer.write(root);
+        PptContainer drawing(EshHeader(0xF, 0, 0x040C, 0, 0));
+        drawing.addChild(EshHeader(0xF, 0, 0xF002, 0, 0));
+        writer.write(drawing);
+        EshContainer dg(EshHeader(0xF, 0, 0xF002, 0, 0));
+        dg.addChild(EshHeader(0xF, 0, 0xF003, 0, 0));
+        dg.addChild(EshHeader(0xF, 0, 0xF004, 0, 0));
+        writer.write(dg);
+        // The top group: a shape with client records, a zero-anchored
+        // shape, a nested group.
+        EshContainer top(EshHeader(0xF, 0, 0xF003, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            top.addChild(EshHeader(0xF, 0, 0xF004, 0, 0));
+        writer.write(top);
+        PptEshShape* withClient = shapeAt(10, 20, keep);
+        withClient->addChild(EshHeader(0xF, 0, 0xF011, 0, 0));
+        withClient->addChild(EshHeader(0xF, 0, 0xF00D, 0, 0));
+        writer.write(*withClient);
+        PptEshClientData data;
+        data.addChild(EshHeader(0, 0, 0x0BC3, 8, 0));
+        writer.write(data);
+        PptOEPlaceholderAtom placeholder;
+        writer.write(placeholder);
+        PptEshClientTextBox box;
+        box.addChild(EshHeader(0, 0, 0x0F9F, 4, 0));
+        writer.write(box);
+        PptTextHeaderAtom header;
+        header.m_textType = 1;
+        writer.write(header);
+        PptEshShape* unanchored = shapeAt(0, 0, keep);
+        unanchored->getContentData().getBounds() = CsRect<int32_t>(0, 0, 0, 0);
+        writer.write(*unanchored);
+        EshContainer nested(EshHeader(0xF, 0, 0xF003, 0, 0));
+        nested.addChild(EshHeader(0xF, 0, 0xF004, 0, 0));
+        nested.addChild(EshHeader(0xF, 0, 0xF004, 0, 0));
+        writer.write(nested);
+        PptEshGroup group;
+        group.getContentData().getBounds() = CsRect<int32_t>(5, 5, 50, 50);
+        writer.write(group);
+        writer.write(*shapeAt(7, 7, keep));
+        PptEshBackground background;
+        background.getContentData().getPrimary().setBoolProperty(508, true);
+        writer.write(background);
+        writer.finish();
+    }
+    std::fclose(out);
+
+    const Bytes stream = ppttest::documentStream(target);
+    const std::vector<PptRecordTree::Entry> entries = ppttest::records(stream);
+    std::vector<size_t> shapes;
+    std::string types;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        char t[8];
+        std::snprintf(t, sizeof t, "%04X ", entries[i].header.m_recordType);
+        types += t;
+        if (entries[i].header.m_recordType == 0xF004)
+            shapes.push_back(i);
+    }
+    // Shape with its client records inside its container, the zero-anchored
+    // shape without an anchor, the group, its member with a child anchor,
+    // the background without one; then the directory and user edit.
+    EXPECT_EQ(types, "040C F002 F003 F004 F00A F010 F011 0BC3 F00D 0F9F F004 F00A F003 F004 F009 F00A F010 F004 "
+                     "F00A F00F F004 F00A F00B 1772 0FF5 ");
+    ASSERT_EQ(shapes.size(), 5u);
+    const uint32_t child = 1u << EshSp::Child;
+    EXPECT_EQ(spFlags(stream, entries, shapes[0]) & child, 0u);
+    EXPECT_EQ(spFlags(stream, entries, shapes[2]) & child, 0u); // the group in the top group
+    EXPECT_EQ(spFlags(stream, entries, shapes[3]) & child, child);
+    const uint32_t background = spFlags(stream, entries, shapes[4]);
+    EXPECT_EQ(background & (1u << EshSp::Background), 1u << EshSp::Background);
+    EXPECT_EQ(entries[shapes[4] + 1].header.m_instance, 1); // a rectangle
+    // The first shape's container covers its client records.
+    const EshHeader& first = entries[shapes[0]].header;
+    EXPECT_EQ(first.m_offset + 8 + static_cast<uint32_t>(first.m_dataLength), entries[shapes[0] + 7].header.m_offset);
+    // The background's line is off and it is marked as the background.
+    const EshHeader& opt = entries[shapes[4] + 2].header;
+    std::map<uint16_t, uint32_t> props;
+    for (int32_t i = 0; i < opt.m_instance; ++i)
+    {
+        uint16_t id;
+        uint32_t value;
+        std::memcpy(&id, stream.data() + opt.m_offset + 8 + 6 * i, 2);
+        std::memcpy(&value, stream.data() + opt.m_offset + 8 + 6 * i + 2, 4);
+        props[id & 0x3FFF] = value;
+    }
+    ASSERT_TRUE(props.count(0x1FF) && props.count(0x33F));
+    EXPECT_EQ(props[0x1FF] & 0x00080008u, 0x00080000u);
+    EXPECT_EQ(props[0x33F] & 0x00010001u, 0x00010001u);
+    std::remove(target.c_str());
 }
