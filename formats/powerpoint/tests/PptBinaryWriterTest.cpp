@@ -3,6 +3,9 @@
 // records, payloads, the persist directory, the user edit and "Current User",
 // and a target that cannot take the bytes.
 #include "formats/officeart/EshAtom.h"
+#include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshObjectFactory.h"
 #include "formats/officeart/EshParserVisitor.h"
 #include "formats/officeart/EshRawAtom.h"
@@ -452,5 +455,62 @@ TEST(PptBinaryWriter, ShapesGroupsAndBackgroundOfADrawing)
     ASSERT_TRUE(props.count(0x1FF) && props.count(0x33F));
     EXPECT_EQ(props[0x1FF] & 0x00080008u, 0x00080000u);
     EXPECT_EQ(props[0x33F] & 0x00010001u, 0x00010001u);
+    std::remove(target.c_str());
+}
+
+// The second root at the top level ends the document stream and starts
+// "Pictures"; each blip patches the entry of its identifier with its offset
+// there, the later of two entries with the same identifier.
+TEST(PptBinaryWriter, PicturesAndBlipStoreEntries)
+{
+    const std::string target = tempPath("pictures.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    uint32_t entries[3] = {};
+    {
+        PptBinaryWriter writer;
+        writer.start(out);
+        EshRoot document;
+        document.setNumChildren(1);
+        writer.write(document);
+        EshContainer store(EshHeader(0xF, 3, 0xF001, 0, 0));
+        std::vector<std::unique_ptr<EshBSE>> bses;
+        for (uint8_t i = 0; i < 3; ++i)
+        {
+            bses.emplace_back(new EshBSE());
+            bses.back()->getUid().m_bytes[0] = i == 2 ? 9 : 7; // the first two share an identifier
+            bses.back()->setFoDelay(0x1234);
+            store.addChild(bses.back()->getHeader());
+        }
+        writer.write(store);
+        for (auto& bse : bses)
+        {
+            entries[&bse - &bses[0]] = writer.getPos();
+            writer.write(*bse);
+        }
+        EshRoot pictures;
+        pictures.setNumChildren(2);
+        writer.write(pictures);
+        for (uint8_t id : {9, 7})
+        {
+            std::unique_ptr<EshObject> blip(factory().getEshObjectFactory()->createObject(0xF01E, 0));
+            ASSERT_NE(blip, nullptr);
+            dynamic_cast<EshBlip&>(*blip).getUid().m_bytes[0] = id;
+            writer.write(*blip);
+        }
+        writer.finish();
+    }
+    std::fclose(out);
+    const Bytes stream = ppttest::documentStream(target);
+    const Bytes pictures = ppttest::streamBytes(target, "Pictures");
+    const std::vector<PptRecordTree::Entry> blips = ppttest::records(pictures);
+    ASSERT_EQ(blips.size(), 2u);
+    uint32_t offsets[3];
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(&offsets[i], stream.data() + entries[i] + 36, 4);
+    EXPECT_EQ(offsets[0], 0x1234u);
+    EXPECT_EQ(offsets[1], blips[1].header.m_offset);
+    EXPECT_EQ(offsets[2], blips[0].header.m_offset);
+    EXPECT_EQ(ppttest::streamBytes(target, "Current User").size(), 36u);
     std::remove(target.c_str());
 }
