@@ -35,12 +35,16 @@
 #include "formats/storage/SsrwOORootStorage.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -232,7 +236,41 @@ TEST(PptBinaryWriter, RecordsOfALibreOfficeFileReadBackWithTheirDirectory)
     original.finish();
     std::fclose(in);
     std::fclose(src);
+
+    // An independent walker of the directory: one user edit without a
+    // previous one, the source's references at the same records.
+    const auto lines = [](const std::string& path, const char* prefix) {
+        std::vector<std::string> out;
+        std::istringstream in(runPythonScript("formats/powerpoint/tests/walk_ppt_dir.py", path).out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0)
+                out.push_back(line);
+        return out;
+    };
+    EXPECT_EQ(lines(target, "ref "), lines(source, "ref "));
+    EXPECT_EQ(lines(target, "record "), lines(source, "record "));
+    const std::vector<std::string> edits = lines(target, "edit ");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_NE(edits[0].find(" previous 0 "), std::string::npos) << edits[0];
+    const std::vector<std::string> currentUser = lines(target, "current-user ");
+    ASSERT_EQ(currentUser.size(), 1u);
+    EXPECT_NE(currentUser[0].find(" name \"USER\""), std::string::npos) << currentUser[0];
+
+    // LibreOffice converts it and finds the source's slides.
+    if (!zvtest::haveTool("soffice") || !zvtest::haveTool("python3-uno"))
+    {
+        std::remove(target.c_str());
+        if (zvtest::underCi())
+            FAIL() << zvtest::missingToolMessage("soffice");
+        GTEST_SKIP() << zvtest::missingToolMessage("soffice");
+    }
+    const std::string outdir = tempPath("office");
+    const PythonOutput office = runPythonScript("formats/powerpoint/tests/check_written_ppt_office.py",
+                                                target + " " + source + " " + outdir);
+    EXPECT_EQ(office.status, 0) << office.out;
+    EXPECT_EQ(office.out.rfind("slides ", 0), 0u) << office.out;
     std::remove(target.c_str());
+    std::filesystem::remove_all(outdir);
 }
 
 TEST(PptBinaryWriter, OrderPayloadsAndDirectory)
