@@ -72,7 +72,8 @@ group, indented it uses one:
                                    takes every value and gives no child
     norow NAME                     a child its writer never asks for
 
-  KIND is string, string-by-value, int, uint, hex, hex8 (hexadecimal
+  KIND is string, string-by-value, int, uint, uint-bits (read as uint,
+  handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
   above), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
@@ -104,6 +105,9 @@ KINDS = {
     "text": ("const ::ORX::zvstring&", "kValueText", "Text", "*v.text"),
     "int": ("int", "kValueInt", "Int", "static_cast<int>(v.number)"),
     "uint": ("unsigned int", "kValueUnsigned", "Unsigned", "static_cast<unsigned int>(v.number)"),
+    # read in the unsigned range and handed on as the same 32 bits in an int;
+    # its generator gives the unsigned value
+    "uint-bits": ("int", "kValueUnsigned", "Int", "static_cast<int>(static_cast<unsigned int>(v.number))"),
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "hex4": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
@@ -1031,7 +1035,7 @@ class Writer:
         if row.kind == "enum":
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
-                "int": "int", "uint": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
+                "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1258,7 +1262,7 @@ class Writer:
         for row in t.children:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
-                   "uint": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])

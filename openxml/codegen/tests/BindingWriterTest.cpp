@@ -7,6 +7,7 @@
 #include "openxml/codegen/tests/echo/SampleEcho.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/XmlBaseParser.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -406,6 +408,48 @@ TEST(BindingTableWriter, WritesWhatItsGeneratorsGive)
         }
         EXPECT_EQ(0, life.live);
     }
+}
+
+// The wrapped element's name takes the wrapper's namespace, its children stay
+// in the wrapped binding's namespace: checked by a namespace-aware parser,
+// with the prefix a unknown to the output and declared above.
+TEST(BindingTableWriter, ReplacedNamespaceResolvesInElementTree)
+{
+    Life life;
+    auto blipFill = [&life]() {
+        BlipFill* f = new BlipFill(life);
+        f->blip = [&life]() { return new Blip(life); };
+        return f;
+    };
+    std::string written[2];
+    {
+        PicBlipFill alone(blipFill());
+        PicBlipFill inner(blipFill());
+        PicDocument document(inner);
+        written[0] = Write(alone, "blipFill");
+        written[1] = Write(document, "doc");
+    }
+    EXPECT_EQ(0, life.live);
+
+    const std::string dir = zvtest::makeTempDir("replacens");
+    std::ofstream(dir + "/check.py") << "import sys, xml.etree.ElementTree as E\n"
+                                        "for f in sys.argv[1:]:\n"
+                                        "    for e in E.parse(f).iter():\n"
+                                        "        print(e.tag, *sorted(e.attrib))\n";
+    std::vector<std::string> argv = {ZV_PYTHON, dir + "/check.py"};
+    for (int i = 0; i < 2; ++i)
+    {
+        argv.push_back(dir + "/out" + std::to_string(i) + ".xml");
+        std::ofstream(argv.back()) << written[i];
+    }
+    ASSERT_EQ(0, zvtest::runCommand(argv, dir + "/names.txt")) << written[0] << "\n" << written[1];
+    EXPECT_EQ("{urn:pic}blipFill\n"
+              "{http://schemas.openxmlformats.org/drawingml/2006/main}blip "
+              "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed\n"
+              "{urn:pic}doc\n"
+              "{urn:pic}blipFill\n"
+              "{urn:a}blip {http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed\n",
+              zvtest::readFile(dir + "/names.txt"));
 }
 
 TEST(BindingTableWriter, TreeGeneratorsWriteBackWhatWasRead)

@@ -53,6 +53,8 @@ const ForeignEntry kForeign[] = {
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "style", &CT_ShapeStyle_State::Type},
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMap", &CT_ColorMapping_State::Type},
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMapOvr", &CT_ColorMappingOverride_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "grpSpPr", &CT_GroupShapeProperties_State::Type},
+    {"http://schemas.openxmlformats.org/presentationml/2006/main", "cNvPr", &CT_NonVisualDrawingProps_State::Type},
     {nullptr, "txBody", &CT_TextBody_State::Type},
 };
 

@@ -552,3 +552,128 @@ TEST(DmlReading, Themes)
          "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {"GetthemeElementsBuilder"}},
     });
 }
+
+TEST(DmlReading, Tables)
+{
+    const std::string cell = "GettcBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n";
+    const std::string row = "GettrBuilder\nInitializeElement\nFinishAttributes\n" + cell + cell + cell + "FinishChildren\n";
+    const std::string table = "InitializeElement\nFinishAttributes\nGettblPrBuilder\nInitializeElement\nFinishAttributes\n"
+                              "FinishChildren\nGettblGridBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n" +
+                              row + row + "FinishChildren\n";
+    const std::string part = "InitializeElement\nFinishAttributes\nFinishChildren\n";
+    RunCases({
+        {"properties, grid and two rows of three cells, in document order",
+         "<tbl><tblPr/><tblGrid/><tr><tc/><tc/><tc/></tr><tr><tc/><tc/><tc/></tr></tbl>", CT_Table_State::Type,
+         table.c_str(), 0, {}},
+        {"a row before the grid: document order, nothing rejected",
+         "<tbl><tr h='1in'/><tblGrid><gridCol w='3048000'/><gridCol w='-1'/></tblGrid></tbl>", CT_Table_State::Type,
+         "InitializeElement\nFinishAttributes\nGettrBuilder\nInitializeElement\nset_h_Attribute 914400\n"
+         "FinishAttributes\nFinishChildren\nGettblGridBuilder\nInitializeElement\nFinishAttributes\n"
+         "GetgridColBuilder\nInitializeElement\nset_w_Attribute 3048000\nFinishAttributes\nFinishChildren\n"
+         "GetgridColBuilder\nInitializeElement\nset_w_Attribute -1\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"flags in the table's order, not the document's",
+         "<tblPr bandRow='1' firstRow='true' rtl='0'/>", CT_TableProperties_State::Type,
+         "InitializeElement\nset_rtl_Attribute 0\nset_firstRow_Attribute 1\nset_bandRow_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\n", 0, {}},
+        {"a bad flag ends the part after the flags before it", "<tblPr rtl='1' firstRow='yes' bandRow='1'/>",
+         CT_TableProperties_State::Type, "InitializeElement\nset_rtl_Attribute 1\n", 1, {}},
+        {"style identifier in pieces joined; an empty one still delivered; both style choices and both fills",
+         "<tblPr><noFill/><solidFill/><tableStyleId>{5C22544A-<![CDATA[7EE6]]>}</tableStyleId><tableStyle "
+         "styleId='s'/><tableStyleId/></tblPr>",
+         CT_TableProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetsolidFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "Set_tableStyleId_Leaf \"{5C22544A-7EE6}\"\nGettableStyleBuilder\nInitializeElement\n"
+         "set_styleId_Attribute \"s\"\nFinishAttributes\nFinishChildren\nSet_tableStyleId_Leaf \"\"\n"
+         "FinishChildren\n", 0, {}},
+        {"cell: spans and merges; a bad span number gives what the converter gives",
+         "<tc vMerge='1' gridSpan='-1' rowSpan='2' hMerge='0'><txBody/><tcPr/><x/></tc>", CT_TableCell_State::Type,
+         "InitializeElement\nset_rowSpan_Attribute 2\nset_gridSpan_Attribute -1\nset_hMerge_Attribute 0\n"
+         "set_vMerge_Attribute 1\nFinishAttributes\nGettxBodyBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGettcPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"cell properties: margin and anchor, borders in document order",
+         "<tcPr anchor='ctr' marL='0'><lnB w='1'/><lnL/></tcPr>", CT_TableCellProperties_State::Type,
+         "InitializeElement\nset_marL_Attribute 0\nset_anchor_Attribute ctr\nFinishAttributes\nGetlnBBuilder\n"
+         "InitializeElement\nset_w_Attribute 1\nFinishAttributes\nFinishChildren\nGetlnLBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"cell properties: a vertical text that is no value ends the part", "<tcPr marR='5' vert='vertical'/>",
+         CT_TableCellProperties_State::Type, "InitializeElement\nset_marR_Attribute 5\n", 1, {}},
+        {"a refused cell is skipped whole; the next cell asks again",
+         "<tr><tc><tcPr/></tc><tc rowSpan='2'/></tr>", CT_TableRow_State::Type,
+         "InitializeElement\nFinishAttributes\nGettcBuilder\nGettcBuilder\nFinishChildren\n", 0, {"GettcBuilder"}},
+        {"style list: default, then three styles",
+         "<tblStyleLst def='{A}'><tblStyle styleId='{A}' styleName='One'/><tblStyle/><tblStyle/></tblStyleLst>",
+         CT_TableStyleList_State::Type,
+         ("InitializeElement\nset_def_Attribute \"{A}\"\nFinishAttributes\nGettblStyleBuilder\nInitializeElement\n"
+          "set_styleId_Attribute \"{A}\"\nset_styleName_Attribute \"One\"\nFinishAttributes\nFinishChildren\n"
+          "GettblStyleBuilder\n" + part + "GettblStyleBuilder\n" + part + "FinishChildren\n").c_str(), 0, {}},
+        {"part styles in document order, each a part style",
+         "<tblStyle><firstRow><tcTxStyle b='on'/></firstRow><wholeTbl><tcStyle><tcBdr><left><lnRef idx='1'/></left>"
+         "</tcBdr></tcStyle></wholeTbl></tblStyle>",
+         CT_TableStyle_State::Type,
+         "InitializeElement\nFinishAttributes\nGetfirstRowBuilder\nInitializeElement\nFinishAttributes\n"
+         "GettcTxStyleBuilder\nInitializeElement\nset_b_Attribute on\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\nGetwholeTblBuilder\nInitializeElement\nFinishAttributes\nGettcStyleBuilder\n"
+         "InitializeElement\nFinishAttributes\nGettcBdrBuilder\nInitializeElement\nFinishAttributes\nGetleftBuilder\n"
+         "InitializeElement\nFinishAttributes\nGetlnRefBuilder\nInitializeElement\nset_idx_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"text style: bold as an on-off-style value; 'l' is none", "<tcTxStyle i='def' b='l'/>",
+         CT_TableStyleTextStyle_State::Type, "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, DrawingObjectProperties)
+{
+    const std::string rel = " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+    const std::string rel2 = " xmlns:rel='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+    const std::string link1 = "<cNvPr id='4294967295' name='Picture 1' hidden='1'" + rel +
+                              "><hlinkClick r:id='rId2' id='x' tooltip='t' history='0'><snd r:embed='rId3' "
+                              "name='s' builtIn='1'><x/></snd></hlinkClick><hlinkHover" + rel2 +
+                              " rel:id='rId4'/><hlinkHover id='rId5'/></cNvPr>";
+    const std::string sound = "<snd xmlns:o='urn:o' o:embed='rId1'/>";
+    RunCases({
+        {"id above the signed range: the same bits; a relationship id by prefix or by namespace, never unprefixed",
+         link1.c_str(), CT_NonVisualDrawingProps_State::Type,
+         "InitializeElement\nset_id_Attribute -1\nset_name_Attribute \"Picture 1\"\nset_hidden_Attribute 1\n"
+         "FinishAttributes\nGethlinkClickBuilder\nInitializeElement\nset_r_id_Attribute \"rId2\"\n"
+         "set_tooltip_Attribute \"t\"\nset_history_Attribute 0\nFinishAttributes\nGetsndBuilder\nInitializeElement\n"
+         "set_embed_Attribute \"rId3\"\nset_name_Attribute \"s\"\nset_builtIn_Attribute 1\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\nGethlinkHoverBuilder\nInitializeElement\nset_r_id_Attribute \"rId4\"\n"
+         "FinishAttributes\nFinishChildren\nGethlinkHoverBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"an id that is no number gives 0", "<docPr id='x1'/>", CT_NonVisualDrawingProps_State::Type,
+         "InitializeElement\nset_id_Attribute 0\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"a hidden flag that is no flag ends the part", "<cNvPr id='1' name='n' hidden='maybe'/>",
+         CT_NonVisualDrawingProps_State::Type, "InitializeElement\nset_id_Attribute 1\nset_name_Attribute \"n\"\n", 1,
+         {}},
+        {"a sound's embed under any prefix", sound.c_str(), CT_EmbeddedWAVAudioFile_State::Type,
+         "InitializeElement\nset_embed_Attribute \"rId1\"\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"locks: each flag in its type's order",
+         "<picLocks noCrop='1' noChangeAspect='1' noGrp='0'/>", CT_PictureLocking_State::Type,
+         "InitializeElement\nset_noGrp_Attribute 0\nset_noChangeAspect_Attribute 1\nset_noCrop_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\n", 0, {}},
+        {"group locks and connector locks",
+         "<cNvCxnSpPr><cxnSpLocks noChangeShapeType='1' noGrp='1'/><stCxn id='-3' idx='4'/><endCxn idx='-1'/>"
+         "</cNvCxnSpPr>",
+         CT_NonVisualConnectorProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetcxnSpLocksBuilder\nInitializeElement\nset_noGrp_Attribute 1\n"
+         "set_noChangeShapeType_Attribute 1\nFinishAttributes\nFinishChildren\nGetstCxnBuilder\nInitializeElement\n"
+         "set_id_Attribute -3\nset_idx_Attribute 4\nFinishAttributes\nFinishChildren\nGetendCxnBuilder\n"
+         "InitializeElement\nset_idx_Attribute 0\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"graphic data: a table read, other content skipped whole",
+         "<graphic><graphicData uri='urn:t'><c:chart xmlns:c='urn:c'><tbl/></c:chart><tbl/></graphicData></graphic>",
+         CT_GraphicalObject_State::Type,
+         "InitializeElement\nFinishAttributes\nGetgraphicDataBuilder\nInitializeElement\nset_uri_Attribute \"urn:t\"\n"
+         "FinishAttributes\nGettblBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"group shape properties: both fills in document order", "<grpSpPr bwMode='gray'><solidFill/><noFill/></grpSpPr>",
+         CT_GroupShapeProperties_State::Type,
+         "InitializeElement\nset_bwMode_Attribute gray\nFinishAttributes\nGetsolidFillBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"a bad black-and-white mode ends the part", "<grpSpPr bwMode='grey'/>", CT_GroupShapeProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+    });
+}

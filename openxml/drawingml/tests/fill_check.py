@@ -88,6 +88,9 @@ def shown(family, row, text):
         return str(leading_int(text, -2 ** 31, 2 ** 31 - 1))
     if kind == "uint":
         return str(leading_int(text, 0, 2 ** 32 - 1))
+    if kind == "uint-bits":
+        value = leading_int(text, 0, 2 ** 32 - 1)
+        return str(value - 2 ** 32 if value >= 2 ** 31 else value)
     if kind == "hex":
         m = re.match(r"(0[xX])?([0-9a-fA-F]+)", text)
         value = int(m.group(2), 16) if m and int(m.group(2), 16) < 2 ** 32 else 0
@@ -200,12 +203,18 @@ def strip(family, element, type_name):
     """Removes what the writer of the type cannot write, in place."""
     t = family.types[type_name]
     allowed = {}
+    attributes = set()
     for e in getattr(t, "writer", []):
-        if e.what == "child":
+        if e.what == "attr":
+            attributes.add(e.row.local)
+        elif e.what == "child":
             allowed[e.row.local] = e.row.type_name
         elif e.what == "choice":
             for item in family.choices[e.row.name]:
                 allowed[item.local] = item.type_name
+    for name in list(element.attrib):
+        if local(name) not in attributes:
+            del element.attrib[name]
     for child in list(element):
         name = local(child.tag)
         if name in allowed and family.types[allowed[name]].write:

@@ -202,3 +202,17 @@ TEST(DmlDump, BadThreeDAndText)
         EXPECT_EQ(std::string("Set_t_Leaf \"").size() + 19 * 1000000u + 1, end - at);
     }
 }
+
+// A 3 x 4 table with a merged cell that LibreOffice wrote: rows, cells, spans,
+// merges and cell texts as ElementTree reads them.
+TEST(DmlDump, TableAgainstElementTree)
+{
+    const std::string package = Source("data/tables.pptx");
+    const HostResult dump = runHost({"dml-dump", package, "ppt/slides/slide1.xml"});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    const std::string dir = zvtest::makeTempDir("dmldump");
+    std::ofstream(dir + "/dump.txt") << dump.out;
+    const HostResult check =
+        runProgram(ZV_PYTHON, {Source("table_check.py"), "dump", package, "ppt/slides/slide1.xml", dir + "/dump.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}

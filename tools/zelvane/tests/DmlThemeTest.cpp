@@ -129,3 +129,18 @@ TEST(DmlEcho, ShapePropertiesWrittenBackValidateAndKeepWhatTheyCan)
     EXPECT_EQ("", bad.out);
     EXPECT_EQ("zelvane: dml-echo: " + dir + "/bad.xml: malformed XML at line 2\n", bad.err);
 }
+
+// The same table written back: valid by the schema and equal to what the
+// writers can write of the original.
+TEST(DmlEcho, TableWrittenBackValidates)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string package = Source("data/tables.pptx");
+    const HostResult r = runHost({"dml-echo", package, "ppt/slides/slide1.xml"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string dir = zvtest::makeTempDir("dmlecho");
+    std::ofstream(dir + "/echo.txt") << r.out;
+    const HostResult check =
+        runProgram(ZV_PYTHON, {Source("table_check.py"), "echo", package, "ppt/slides/slide1.xml", dir + "/echo.txt"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
