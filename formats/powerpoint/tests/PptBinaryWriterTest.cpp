@@ -552,3 +552,27 @@ TEST(PptBinaryWriter, PicturesAndBlipStoreEntries)
     EXPECT_EQ(ppttest::streamBytes(target, "Current User").size(), 36u);
     std::remove(target.c_str());
 }
+
+TEST(PptBinaryWriter, APersistIdBeyondTheDirectoryFailsTheSave)
+{
+    const std::string target = tempPath("ids.ppt");
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    ASSERT_NE(out, nullptr);
+    int32_t code = 0;
+    {
+        PptBinaryWriter writer;
+        code = codeOf([&] {
+            writer.start(out);
+            EshRoot root;
+            root.setNumChildren(1);
+            writer.write(root);
+            PptNotesAtom notes;
+            notes.setId(0x100000);
+            writer.write(notes);
+            writer.finish();
+        });
+    }
+    std::fclose(out);
+    EXPECT_EQ(code, 1004);
+    std::remove(target.c_str());
+}
