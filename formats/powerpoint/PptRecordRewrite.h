@@ -17,7 +17,8 @@ public:
     // anchor through the record body writer, other OfficeArt atoms through the
     // OfficeArt record writer. A record with a payload still in the stream
     // is written as a save writes it: its fields with a declared length of 0,
-    // then the payload bytes given.
+    // then the payload bytes given. The record's header takes offset 0 (and
+    // that declared length) on the way.
     static std::vector<unsigned char> writeBody(EshRecord& record, const unsigned char* payload = nullptr,
                                                 uint32_t payloadSize = 0);
 
