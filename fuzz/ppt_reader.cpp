@@ -1,8 +1,11 @@
 // Fuzz target: a whole .ppt through the binary reader's one entry: Current
 // User, the user-edit chain and persist directory, the top-level list, every
-// record with its children, every picture and the macros.
+// record with its children, every picture and the macros; then every slide
+// list of the document cut into slides by the presentation reader's
+// extractor.
 // Seeds: whole .ppt fixture files, written by
 // formats/powerpoint/tests/make_ppt_reader_seeds.py.
+#include "engines/presentation/ppt/SlideExtractor.h"
 #include "formats/powerpoint/PptFileListing.h"
 #include "foundation/base/CsException.h"
 
@@ -20,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         PptFileListing listing;
         PptListFile(f, listing);
+    }
+    catch (const CsException&)
+    {
+    }
+    std::rewind(f);
+    try
+    {
+        ORX::PptFilter::ExtractSlideLists(f);
     }
     catch (const CsException&)
     {

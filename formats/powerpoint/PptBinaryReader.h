@@ -66,6 +66,8 @@ public:
     void read(EshBlip& blip) override;
     void seek(int32_t reference) override;
     void seek(const PptEshClientContainer& container, uint32_t index) override;
+    // Puts the cursor on the record that starts at the position of the
+    // document stream; CsException 1000 when no whole record is there.
     void seekPos(uint32_t position);
     uint32_t getPos();
     // The body of the last record read, from the bytes already taken (the

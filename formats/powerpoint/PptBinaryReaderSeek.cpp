@@ -197,6 +197,10 @@ void PptBinaryReader::seekPos(uint32_t position)
     checkStarted();
     m_picturesMode = false;
     seekStream(m_document, position);
+    // The header there becomes the cursor, so the next read is that record.
+    parseCursor(position);
+    if (atEnd())
+        throw CsException(1000);
 }
 
 uint32_t PptBinaryReader::getPos()

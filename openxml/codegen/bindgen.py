@@ -58,7 +58,12 @@ group, indented it uses one:
                                    namespace declared), 'item' (in a choice
                                    group: an alternative that can be written),
                                    'start' (each element is started, so an
-                                   entry with nothing to write stays in place)
+                                   entry with nothing to write stays in place),
+                                   'wrap' (CT_Y of an imported family, written
+                                   under this family's prefix: its start tag
+                                   by a ReplaceNamespace over CT_Y's writer;
+                                   without it, such a child is written with
+                                   its own family's prefix)
     leaf NAME KIND                 a child element whose value is its 'val'
                                    attribute (KIND 'text': its text); a bool
                                    leaf without 'val' gives true, an enum leaf
@@ -361,8 +366,8 @@ def read_table(path, seen=None):
                 row.by_namespace = by_namespace
                 rows.append(row)
             elif head == "child":
-                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start") for w in words[3:]):
-                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start]'")
+                if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start", "wrap") for w in words[3:]):
+                    fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start] [wrap]'")
                 check_qname(where, words[1])
                 row = Row(where, "child", words[1], type_name=words[2])
                 row.flags = set(words[3:])
@@ -551,9 +556,12 @@ def resolve_writing(family):
                     kids.append(("leaf", row))
                 else:
                     owner = find_type(family, row.type_name)
-                    if owner is not family or not family.types[row.type_name].write:
+                    if owner is None or not owner.types[row.type_name].write:
                         fail(row.where, "child %s of written type %s: type %s has no writer; mark it norow"
                              % (row.local, name, row.type_name))
+                    if "wrap" in row.flags and owner is family:
+                        fail(row.where, "child %s of written type %s: 'wrap' is for a type of an imported family"
+                             % (row.local, name))
                     kids.append(("child", row))
 
         walk(t.rows)
@@ -759,7 +767,8 @@ class Writer:
 
     def states_cpp(self, names, first=False):
         out = [self.banner, self.inc(self.f, "States"), self.inc(self.f, "Builders")]
-        out += [self.inc(i, "States") for i in self.f.imports]
+        for i in self.f.imports:
+            out += [self.inc(i, "States"), self.inc(i, "Builders")]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
             t = self.f.types[name]
@@ -901,7 +910,8 @@ class Writer:
                self.inc(self.f, "Choice"), '#include "foundation/xml/EchoSource.h"']
         if index == 0:
             out.append(self.inc(self.f, "Writers"))
-        out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix) for i in self.f.imports]
+        for i in self.f.imports:
+            out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix), self.inc(i, "Builders")]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
         for name in names:
             t = self.f.types[name]
@@ -1052,13 +1062,16 @@ class Writer:
 
     def generators_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
-               self.inc(self.f, "Forward"), self.inc(self.f, "Types"), "", self.ns_open, ""]
+               self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
+        out += [self.inc(i, "Forward") for i in self.f.imports]
+        out += ["", self.ns_open, ""]
         for name in self.written():
             t = self.f.types[name]
             out.append("class i%s_Generator : public ::ORX::OfficeOpenXML::GeneratorBase { public:" % name)
             for e in t.writer:
                 if e.what == "child":
-                    head = "virtual i%s_Generator* Get_%s_Generator()" % (e.row.type_name, e.row.local)
+                    head = "virtual %s* Get_%s_Generator()" % (
+                        self.qual(find_type(self.f, e.row.type_name), "i%s_Generator" % e.row.type_name), e.row.local)
                     body = "{ return nullptr; }"
                 elif e.what == "choice":
                     base, _ = choice_names(e.row.name)
@@ -1172,8 +1185,24 @@ class Writer:
         return out
 
     def writers_cpp(self, names, first=False):
-        out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice"),
-               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        out = [self.banner, self.inc(self.f, "Writers"), self.inc(self.f, "Generators"), self.inc(self.f, "Choice")]
+        for i in self.f.imports:
+            out += [self.inc(i, "Writers"), self.inc(i, "Generators")]
+        wrapped = sorted({e.row.type_name for n in names for e in self.f.types[n].writer
+                          if e.what == "child" and "wrap" in e.row.flags})
+        if wrapped:
+            out.append('#include "foundation/xml/ReplaceNamespace.h"')
+        out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        for y in wrapped:
+            # The imported writer under this family's prefix.
+            owner = find_type(self.f, y)
+            g = self.qual(owner, "i%s_Generator" % y)
+            out += ["GeneratorBase* Wrapped%s(BindingWriteStep& step, GeneratorBase* generator)" % y,
+                    "{",
+                    "    ReplaceNamespace<%s, %s, %s> writer(static_cast<%s*>(generator));"
+                    % (self.f.writer_base, self.qual(owner, y + "_Writer"), g, g),
+                    "    return step.Run(writer);",
+                    "}", ""]
         for name in names:
             t = self.f.types[name]
             attrs = [e for e in t.writer if e.what == "attr"]
@@ -1190,9 +1219,11 @@ class Writer:
                 for e in kids:
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
-                        out.append('    {%d, %s, "%s", %s, %s, &%s_Writer::Step, nullptr},'
+                        step = ("Wrapped" + e.row.type_name if "wrap" in e.row.flags
+                                else "&" + self.qual(find_type(self.f, e.row.type_name), e.row.type_name + "_Writer::Step"))
+                        out.append('    {%d, %s, "%s", %s, %s, %s, nullptr},'
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
-                                      "true" if "start" in e.row.flags else "false", e.row.type_name))
+                                      "true" if "start" in e.row.flags else "false", step))
                     elif e.what == "text":
                         out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
                     elif e.what == "leaf":
@@ -1289,9 +1320,10 @@ class Writer:
         for e in t.writer:
             if e.what == "child":
                 y = e.row.type_name
-                out.append("    i%s_Generator* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
-                           "return c ? EchoGenerator%s(*c) : nullptr; }"
-                           % (y, e.row.local, e.slot, reading[("child", e.row.local)], y))
+                out.append("    %s* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
+                           "return c ? %s(*c) : nullptr; }"
+                           % (self.qual(find_type(self.f, y), "i%s_Generator" % y), e.row.local, e.slot,
+                              reading[("child", e.row.local)], self.qual(find_type(self.f, y), "EchoGenerator" + y)))
             elif e.what == "text":
                 out.append("    ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData() override "
                            "{ return m_source.Contents(); }" % e.row.name)

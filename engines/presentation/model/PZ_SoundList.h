@@ -67,6 +67,8 @@ public:
     // Drops every sound that is only a reference into the source file.
     void DeleteSoundsFromFile();
 
+    const std::map<uint32_t, Smart_ptr<PZ_SoundBase>>& getSounds() const { return m_sounds; }
+
 private:
     PZ_ExObjList& m_objects;
     uint32_t m_seed;

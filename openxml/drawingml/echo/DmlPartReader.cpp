@@ -55,6 +55,8 @@ const ForeignEntry kForeign[] = {
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "clrMapOvr", &CT_ColorMappingOverride_State::Type},
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "grpSpPr", &CT_GroupShapeProperties_State::Type},
     {"http://schemas.openxmlformats.org/presentationml/2006/main", "cNvPr", &CT_NonVisualDrawingProps_State::Type},
+    {"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing", "docPr",
+     &CT_NonVisualDrawingProps_State::Type},
     {nullptr, "txBody", &CT_TextBody_State::Type},
 };
 

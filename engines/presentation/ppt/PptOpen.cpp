@@ -1,0 +1,171 @@
+#include "engines/presentation/ppt/PptOpen.h"
+
+#include <memory>
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Notes.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/Cell.h"
+#include "engines/presentation/objects/Comment.h"
+#include "engines/presentation/objects/ContainingObject.h"
+#include "engines/presentation/objects/FileProxy.h"
+#include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/objects/GeometryCapabilities.h"
+#include "engines/presentation/objects/VoiceNote.h"
+#include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "foundation/engine/ProgressDivisor.h"
+
+namespace ORX {
+namespace PptFilter {
+
+using namespace PZEngine;
+
+namespace {
+
+class NoProgress : public ProgressUpdater
+{
+public:
+    void updateProgress(double) override {}
+};
+
+std::string kindOf(const PZ_Object& o)
+{
+    if (dynamic_cast<const Table*>(&o))
+        return "Table";
+    if (dynamic_cast<const Group*>(&o))
+        return "Group";
+    if (dynamic_cast<const Cell*>(&o))
+        return "Cell";
+    if (dynamic_cast<const VoiceNote*>(&o))
+        return "VoiceNote";
+    if (dynamic_cast<const Textbox*>(&o))
+        return "Textbox";
+    if (dynamic_cast<const Picture*>(&o))
+        return "Picture";
+    if (dynamic_cast<const OpenAutoShape*>(&o))
+        return "OpenAutoShape";
+    if (dynamic_cast<const ClosedAutoShape*>(&o))
+        return "ClosedAutoShape";
+    if (dynamic_cast<const Comment*>(&o))
+        return "Comment";
+    if (dynamic_cast<const FileProxy*>(&o))
+        return "FileProxy";
+    return "GenericObject";
+}
+
+// The text records of the object's client records, and its placeholder.
+void textOf(const PZ_Object& o, std::u16string& text, int32_t& placeholder)
+{
+    const EshObject* record = o.getEshObject();
+    if (const PptTextCharsAtom* chars = dynamic_cast<const PptTextCharsAtom*>(record))
+        text.append(reinterpret_cast<const char16_t*>(chars->m_text.m_pBuffer), chars->m_text.m_ulCount);
+    else if (const PptTextBytesAtom* bytes = dynamic_cast<const PptTextBytesAtom*>(record))
+    {
+        for (uint32_t i = 0; i < bytes->getTextSize() && bytes->getText(); ++i)
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes->getText()[i]));
+    }
+    else if (const PptOEPlaceholderAtom* ph = dynamic_cast<const PptOEPlaceholderAtom*>(record))
+        placeholder = ph->m_type;
+    if (dynamic_cast<const GenericObject*>(&o) || !dynamic_cast<const Referencable*>(&o) ||
+        dynamic_cast<const AutoShape*>(&o) || dynamic_cast<const Cell*>(&o) || dynamic_cast<const VoiceNote*>(&o))
+        for (uint32_t i = 0; i < o.NumChildren(); ++i)
+            if (!dynamic_cast<const Referencable*>(o.GetChild(i)))
+                textOf(*o.GetChild(i), text, placeholder);
+}
+
+void listObject(const PZ_Object& o, uint32_t depth, PptOpenListing::Page& page)
+{
+    PptOpenListing::Object line;
+    line.depth = depth;
+    line.kind = kindOf(o);
+    const Referencable* ref = dynamic_cast<const Referencable*>(&o);
+    line.id = ref && !dynamic_cast<const ContainingObject*>(&o) ? ref->GetID() : 0;
+    line.placeholder = -1;
+    textOf(o, line.text, line.placeholder);
+    page.objects.push_back(line);
+    // Members of groups and tables come on their own lines.
+    if (dynamic_cast<const ContainingObject*>(&o))
+        for (uint32_t i = 1; i < o.NumChildren(); ++i)
+            listObject(*o.GetChild(i), depth + 1, page);
+}
+
+void listPage(const PZ_SlideBase& slide, const std::string& kind, int32_t index, PptOpenListing& out)
+{
+    PptOpenListing::Page page;
+    page.kind = kind;
+    page.index = index;
+    page.slideId = slide.GetSlideId();
+    page.persistRef = slide.GetPersistRef();
+    const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(slide.GetSlideAtom());
+    page.layout = atom ? atom->m_geometry : -1;
+    for (uint32_t i = 0; i < slide.NumChildren(); ++i)
+        listObject(*slide.GetChild(i), 0, page);
+    for (uint32_t i = 0; i < slide.NumSlideObjects(); ++i)
+        listObject(*slide.GetSlideObject(i), 0, page);
+    out.pages.push_back(page);
+}
+
+std::u16string unitsOf(const CsString& s)
+{
+    if (!s.m_pBuffer)
+        return std::u16string();
+    return std::u16string(reinterpret_cast<const char16_t*>(s.m_pBuffer), s.m_ulCount);
+}
+
+} // namespace
+
+void PptOpenFile(FILE* file, PptOpenListing& out)
+{
+    Smart_ptr<PZ_PptFileReader> reader(new PZ_PptFileReader(file));
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation());
+    struct Unbind
+    {
+        PZ_PptFileReader& reader;
+        ~Unbind() { reader.bindPresentation(nullptr); }
+    } unbind{*reader};
+    NoProgress progress;
+    reader->Read(*presentation, progress);
+
+    out.slideWidth = presentation->SlideWidth();
+    out.slideHeight = presentation->SlideHeight();
+    for (uint32_t i = 0; i < presentation->MasterSlideCount(); ++i)
+        listPage(*presentation->MasterSlide(i), "master", static_cast<int32_t>(i), out);
+    for (uint32_t i = 0; i < presentation->SlideCount(); ++i)
+        listPage(*presentation->Slide(i), "slide", static_cast<int32_t>(i), out);
+    for (uint32_t i = 0; i < presentation->SlideCount(); ++i)
+        if (const Smart_ptr<PZ_Notes>& notes = presentation->Slide(i)->GetNoteSlide())
+            listPage(*notes, "notes", static_cast<int32_t>(i), out);
+    if (Smart_ptr<PZ_Notes> master = presentation->GetMasterNoteSlide())
+        listPage(*master, "notes", -1, out);
+
+    for (uint32_t i = 0; i < presentation->FontTable().FontCount(); ++i)
+        out.fonts.push_back(unitsOf(presentation->FontTable().GetFontName(i)));
+    for (const auto& entry : presentation->GetImageList().getImages())
+    {
+        if (!entry.second)
+            continue;
+        Smart_ptr<PZ_Image> image = entry.second->getImage();
+        out.pictures.push_back({entry.first, image ? static_cast<uint32_t>(image->getType()) : 0u,
+                                image ? image->getSize() : 0u});
+    }
+    for (const auto& entry : presentation->GetSoundList().getSounds())
+    {
+        if (!entry.second)
+            continue;
+        Smart_ptr<PZ_Sound> bytes = entry.second->getSound();
+        const std::vector<CsString>& strings = entry.second->getStrings();
+        out.sounds.push_back({entry.first, strings.empty() ? std::u16string() : unitsOf(strings[0]),
+                              bytes ? bytes->getSize() : 0u});
+    }
+    for (const auto& link : presentation->UrlTable())
+        out.links.push_back({link.first, unitsOf(link.second.m_first), unitsOf(link.second.m_second)});
+    for (const PZ_PptFileReader::Dropped& d : reader->getDropped())
+        out.dropped.push_back({d.type, d.offset});
+}
+
+} // namespace PptFilter
+} // namespace ORX

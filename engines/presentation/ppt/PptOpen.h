@@ -1,0 +1,71 @@
+#pragma once
+// The one entry to loading a whole .ppt into the presentation model: opens
+// it, reads it, visits every object of every page and fetches every
+// picture and sound. The host verb, the tests and the fuzz target all go
+// through it.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ORX {
+namespace PptFilter {
+
+struct PptOpenListing
+{
+    struct Object
+    {
+        uint32_t depth;
+        std::string kind; // the engine class
+        uint32_t id;      // shape id, 0 without one
+        int32_t placeholder; // -1 without one
+        std::u16string text;
+    };
+    struct Page
+    {
+        std::string kind; // master, slide or notes
+        int32_t index;    // -1 for the notes master
+        uint32_t slideId;
+        uint32_t persistRef;
+        int32_t layout; // -1 without a slide record
+        std::vector<Object> objects;
+    };
+    struct Picture
+    {
+        uint32_t id;
+        uint32_t type;
+        uint32_t size;
+    };
+    struct Sound
+    {
+        uint32_t id;
+        std::u16string name;
+        uint32_t size;
+    };
+    struct Link
+    {
+        int32_t id;
+        std::u16string first, second;
+    };
+    struct Dropped
+    {
+        uint16_t type;
+        uint32_t offset;
+    };
+
+    int32_t slideWidth = 0, slideHeight = 0;
+    std::vector<Page> pages;
+    std::vector<std::u16string> fonts;
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+    std::vector<Link> links;
+    std::vector<Dropped> dropped;
+};
+
+// Failures throw their CsException (8006 encrypted, 8003 not a PowerPoint
+// file, 23554 a required record missing, ...); the presentation and the
+// reader are destroyed on every way out.
+void PptOpenFile(FILE* file, PptOpenListing& out);
+
+} // namespace PptFilter
+} // namespace ORX

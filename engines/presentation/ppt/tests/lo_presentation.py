@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""What LibreOffice reads from a presentation (python3-uno, through the
+project's runner tools/testsupport/zvtools.py, whose office() context
+manager formats/storage/tests/make_office_fixtures.py shares; the export
+needs the office's own service manager, so its context is taken here):
+
+  list FILE               "size WIDTH HEIGHT" (1/100 mm), then per slide
+                          "slide N", one "text HEX" per shape with text in
+                          drawing order and one "notes HEX" per text of its
+                          notes page (HEX: the UTF-16 units as 4-digit hex,
+                          line breaks as LF)
+  png FILE OUTDIR WIDTH   each slide exported on its own as OUTDIR/N.png
+                          (from 1) WIDTH pixels wide through
+                          com.sun.star.drawing.GraphicExportFilter; prints
+                          "pages N\""""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "formats", "storage", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+from make_office_fixtures import office  # noqa: E402,F401
+from zvtools import office_context  # noqa: E402
+
+
+def hexed(text):
+    return "".join("%04X" % ord(c) for c in text.replace("\r\n", "\n").replace("\r", "\n"))
+
+
+def texts(page):
+    out = []
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        if shape.getPropertySetInfo().hasPropertyByName("String") or hasattr(shape, "String"):
+            try:
+                text = shape.String
+            except Exception:
+                text = ""
+            if text:
+                out.append(text)
+    return out
+
+
+def prop(name, value):
+    from com.sun.star.beans import PropertyValue
+    p = PropertyValue()
+    p.Name, p.Value = name, value
+    return p
+
+
+def main():
+    import uno
+    mode, path = sys.argv[1:3]
+    lines = []
+    with office_context() as ctx:
+        smgr = ctx.ServiceManager
+        desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                           (prop("Hidden", True),))
+        try:
+            pages = doc.DrawPages
+            if mode == "list":
+                first = pages.getByIndex(0)
+                lines.append("size %d %d" % (first.Width, first.Height))
+                for n in range(pages.Count):
+                    page = pages.getByIndex(n)
+                    lines.append("slide %d" % n)
+                    lines += ["text " + hexed(t) for t in texts(page)]
+                    lines += ["notes " + hexed(t) for t in texts(page.NotesPage)
+                              if page.NotesPage.Count]
+            elif mode == "png":
+                outdir, width = sys.argv[3], int(sys.argv[4])
+                first = pages.getByIndex(0)
+                height = int(width * first.Height / first.Width)
+                for n in range(pages.Count):
+                    exporter = smgr.createInstanceWithContext("com.sun.star.drawing.GraphicExportFilter", ctx)
+                    exporter.setSourceDocument(pages.getByIndex(n))
+                    target = os.path.join(os.path.abspath(outdir), "%d.png" % (n + 1))
+                    data = uno.Any("[]com.sun.star.beans.PropertyValue",
+                                   (prop("PixelWidth", width), prop("PixelHeight", height)))
+                    filter_data = prop("FilterData", None)
+                    filter_data.Value = data
+                    uno.invoke(exporter, "filter", ((prop("URL", uno.systemPathToFileUrl(target)),
+                                                     prop("MediaType", "image/png"), filter_data),))
+                lines.append("pages %d" % pages.Count)
+        finally:
+            doc.close(True)
+    print("\n".join(lines))
+
+
+main()

@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+"""Writes the presentation reader's script-made fixtures into tests/data/,
+each derived from a LibreOffice fixture of formats/powerpoint/tests/data by
+one incremental save (a new copy of the document container, or of the
+"Pictures" stream), put together with `gsf createole`:
+
+  lists.ppt          text.ppt whose slide list holds text records: before the
+                     first slide's entry a text (20 bytes) with its style
+                     record; after slide 1's entry a text header, a 20-byte
+                     text and its style record, an interactive-info
+                     container, a text header followed directly by a style
+                     record, an 8-bit text of 12 bytes with its style record;
+                     slide 2's entry has nothing after it
+  missing_refs.ppt   text.ppt whose slide entries name persist references
+                     900 and up, which the directory lacks
+  payloads.ppt       text.ppt with an embedded font (100 bytes) in the font
+                     collection and a sound collection of two sounds: "ding"
+                     ".wav", id text "7 x", one extra string, 100 bytes of
+                     sound data; "quiet" ".wav" "8" with 0 bytes of data
+  blip_past_end.ppt  records.ppt whose picture record claims 1000 bytes more
+                     than "Pictures" holds
+  drawings.ppt       text.ppt with new copies of slides 1 to 5: slide 1's text
+                     box is a rectangle whose client text box holds only an
+                     outline text reference; slide 2's a rectangle keeping its
+                     text; slide 3 holds 100 nested containers; slide 4's
+                     group container starts with a shape, not the group's
+                     own record; slide 5's client text box holds a container
+                     whose length runs past the text box's end
+  voice.ppt          records.ppt whose picture frame's client data names
+                     external object 1, and whose blip-store entry says 2^31
+                     bytes
+  no_environment.ppt text.ppt whose document has no environment container
+  no_fonts.ppt       text.ppt whose environment has no font collection
+  two_roots.ppt      text.ppt whose first slide's drawing container holds its
+                     OfficeArt drawing twice
+  notes0.ppt         text.ppt whose first notes page names slide id 0
+  links.ppt          text.ppt with an external-object list: seed 2, a
+                     hyperlink (id 1) of a name and a target, one (id 2) with
+                     a third, location string
+  master1006.ppt     text.ppt whose main master is stored as a slide
+                     container
+
+Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
+the ppt_open seeds also hold the streams of the LibreOffice fixtures put
+together again without their large summary streams.
+
+Usage: /usr/bin/python3 engines/presentation/ppt/tests/make_ppt_lists.py"""
+import os
+import shutil
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "formats", "powerpoint", "tests"))
+from pptfiles import (CURRENT_USER, DOCUMENT, PICTURES, append_save, current_edit, header,  # noqa: E402
+                      persist_offsets, read_streams, record_at, user_edit, write_cfb)
+
+SOURCE = os.path.join(ROOT, "formats", "powerpoint", "tests", "data")
+OUT = os.path.join(HERE, "data")
+
+
+def parse(data):
+    """[ver, inst, type, body or children list] for each record of data."""
+    out, p = [], 0
+    while p + 8 <= len(data):
+        word, rtype, length = struct.unpack_from("<HHI", data, p)
+        body = data[p + 8:p + 8 + length]
+        ver, inst = word & 0xF, word >> 4
+        out.append([ver, inst, rtype, parse(body) if ver == 0xF else body])
+        p += 8 + length
+    return out
+
+
+def build(records):
+    out = b""
+    for ver, inst, rtype, body in records:
+        raw = build(body) if isinstance(body, list) else body
+        out += header(ver, inst, rtype, len(raw)) + raw
+    return out
+
+
+def atom(rtype, body, inst=0, ver=0):
+    return [ver, inst, rtype, body]
+
+
+def chars(text):
+    return atom(4000, text.encode("utf-16-le"))
+
+
+def style(count):
+    # One paragraph run and one character run over count + 1 characters,
+    # no properties set.
+    return atom(4001, struct.pack("<IHI", count + 1, 0, 0) + struct.pack("<II", count + 1, 0))
+
+
+def text_header(kind):
+    return atom(3999, struct.pack("<I", kind))
+
+
+def cstring(text, inst):
+    return atom(4026, text.encode("utf-16-le"), inst)
+
+
+def document_of(streams):
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    ref = user_edit(doc, current_edit(cu))[4]
+    return ref, parse(record_at(doc, persist_offsets(doc, cu)[ref]))[0]
+
+
+def saved(streams, ref, document):
+    cu, doc, _ = append_save(streams[CURRENT_USER], streams[DOCUMENT], [(ref, build([document]))])
+    return dict(streams, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def slide_list(document, inst):
+    return next(r for r in document[3] if r[2] == 4080 and r[1] == inst)
+
+
+def lists(base):
+    ref, document = document_of(base)
+    entries = slide_list(document, 0)[3]
+    first = bytearray(entries[0][3])
+    struct.pack_into("<i", first, 8, 2)  # two texts
+    entries[0][3] = bytes(first)
+    interactive = [15, 0, 0x0FF2, [atom(0x0FF3, bytes(16))]]
+    texts = [text_header(0), chars("Title one!"), style(10), interactive, text_header(1), style(4),
+             atom(4008, b"plain bytes!"), style(12)]
+    slide_list(document, 0)[3] = [chars("Leading ab"), style(10), entries[0]] + texts + entries[1:]
+    return saved(base, ref, document)
+
+
+def missing_refs(base):
+    ref, document = document_of(base)
+    for i, entry in enumerate(slide_list(document, 0)[3]):
+        body = bytearray(entry[3])
+        struct.pack_into("<I", body, 0, 900 + i)
+        entry[3] = bytes(body)
+    return saved(base, ref, document)
+
+
+def payloads(base):
+    ref, document = document_of(base)
+    environment = next(r for r in document[3] if r[2] == 1010)
+    fonts = next(r for r in environment[3] if r[2] == 2005)
+    fonts[3].append(atom(4024, bytes((i * 7) & 0xFF for i in range(100))))
+    ding = [15, 0, 2022, [cstring("ding", 0), cstring(".wav", 1), cstring("7 x", 2), cstring("extra", 3),
+                          atom(2023, bytes((i * 3 + 1) & 0xFF for i in range(100)))]]
+    quiet = [15, 0, 2022, [cstring("quiet", 0), cstring(".wav", 1), cstring("8", 2), atom(2023, b"")]]
+    sounds = [15, 0, 2020, [atom(2021, struct.pack("<I", 8)), ding, quiet]]
+    document[3].insert(len(document[3]) - 1, sounds)
+    return saved(base, ref, document)
+
+
+def blip_past_end(base):
+    pictures = bytearray(base[PICTURES])
+    length = struct.unpack_from("<I", pictures, 4)[0]
+    struct.pack_into("<I", pictures, 4, length + 1000)
+    return dict(base, **{PICTURES: bytes(pictures)})
+
+
+def slide_of(streams, index):
+    """(persist reference, record tree) of slide index (from 0) of the
+    slide list."""
+    ref, document = document_of(streams)
+    entry = [r for r in slide_list(document, 0)[3] if r[2] == 0x03F3][index]
+    slide_ref = struct.unpack_from("<I", entry[3], 0)[0]
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    return slide_ref, parse(record_at(doc, persist_offsets(doc, cu)[slide_ref]))[0]
+
+
+def drawing_group(slide):
+    """The shape group container (0xF003) of the slide's drawing."""
+    drawing = next(r for r in slide[3] if r[2] == 1036)
+    officeart = next(r for r in drawing[3] if r[2] == 0xF002)
+    return next(r for r in officeart[3] if r[2] == 0xF003)
+
+
+def shape_with(group, rtype):
+    """The first shape container of the group holding a record of rtype."""
+    return next(r for r in group[3] if r[2] == 0xF004 and any(c[2] == rtype for c in r[3]))
+
+
+def as_rectangle(shape):
+    fsp = next(r for r in shape[3] if r[2] == 0xF00A)
+    fsp[1] = 1
+
+
+def drawings(base):
+    changed = []
+    ref, slide = slide_of(base, 0)
+    shape = shape_with(drawing_group(slide), 0xF00D)
+    as_rectangle(shape)
+    box = next(r for r in shape[3] if r[2] == 0xF00D)
+    box[3] = [text_header(0), atom(3998, struct.pack("<I", 0))]
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 1)
+    as_rectangle(shape_with(drawing_group(slide), 0xF00D))
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 2)
+    nested = atom(0x0FBA, b"d\x00e\x00e\x00p\x00")
+    for _ in range(100):
+        nested = [15, 0, 0x07D0, [nested]]
+    slide[3].append(nested)
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 3)
+    group = drawing_group(slide)
+    group[3][0], group[3][1] = group[3][1], group[3][0]
+    changed.append((ref, slide))
+
+    ref, slide = slide_of(base, 4)
+    box = next(r for r in shape_with(drawing_group(slide), 0xF00D)[3] if r[2] == 0xF00D)
+    inner = build([atom(0x0FF3, bytes(16))])
+    # The interactive-info container claims 40 bytes more than it and the
+    # text box hold.
+    box[3] = build([text_header(0)]) + header(15, 0, 0x0FF2, len(inner) + 40) + inner
+    changed.append((ref, slide))
+
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(r, build([s])) for r, s in changed])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def voice(base):
+    ref, slide = slide_of(base, 0)
+    frame = next(r for r in drawing_group(slide)[3]
+                 if r[2] == 0xF004 and any(c[2] == 0xF00A and c[1] == 75 for c in r[3]))
+    data = next((r for r in frame[3] if r[2] == 0xF011), None)
+    if data is None:
+        data = [15, 0, 0xF011, []]
+        frame[3].append(data)
+    data[3] = (data[3] if isinstance(data[3], list) else []) + [atom(0x0BC1, struct.pack("<I", 1))]
+    document_ref, document = document_of(base)
+    group = next(r for r in document[3] if r[2] == 0x040B)
+    officeart = next(r for r in group[3] if r[2] == 0xF000)
+    store = next(r for r in officeart[3] if r[2] == 0xF001)
+    entry = bytearray(store[3][0][3])
+    struct.pack_into("<I", entry, 20, 1 << 31)
+    store[3][0][3] = bytes(entry)
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([slide])),
+                                                                  (document_ref, build([document]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def document_without(base, drop):
+    ref, document = document_of(base)
+    drop(document)
+    return saved(base, ref, document)
+
+
+def no_environment(document):
+    document[3] = [r for r in document[3] if r[2] != 1010]
+
+
+def no_fonts(document):
+    environment = next(r for r in document[3] if r[2] == 1010)
+    environment[3] = [r for r in environment[3] if r[2] != 2005]
+
+
+def two_roots(base):
+    ref, slide = slide_of(base, 0)
+    drawing = next(r for r in slide[3] if r[2] == 1036)
+    drawing[3] = drawing[3] + drawing[3]
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([slide]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def persist_of_type(streams, rtype):
+    """(reference, record tree) of the first persist object of the type."""
+    cu, doc = streams[CURRENT_USER], streams[DOCUMENT]
+    for ref, offset in sorted(persist_offsets(doc, cu).items()):
+        if struct.unpack_from("<H", doc, offset + 2)[0] == rtype:
+            return ref, parse(record_at(doc, offset))[0]
+    raise KeyError(rtype)
+
+
+def notes0(base):
+    ref, notes = persist_of_type(base, 1008)
+    atom = next(r for r in notes[3] if r[2] == 1009)
+    atom[3] = struct.pack("<I", 0) + atom[3][4:]
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([notes]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def links(base):
+    ref, document = document_of(base)
+    link = [15, 0, 4055, [atom(4051, struct.pack("<I", 1)), cstring("Example", 0), cstring("https://example.org/", 1)]]
+    located = [15, 0, 4055, [atom(4051, struct.pack("<I", 2)), cstring("Here", 0), cstring("https://example.org/", 1),
+                             cstring("slide 3", 3)]]
+    objects = [15, 0, 1033, [atom(1034, struct.pack("<I", 2)), link, located]]
+    document[3].insert(len(document[3]) - 1, objects)
+    return saved(base, ref, document)
+
+
+def master1006(base):
+    ref, master = persist_of_type(base, 1016)
+    master[2] = 1006
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(ref, build([master]))])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
+def main():
+    text = read_streams(os.path.join(SOURCE, "text.ppt"))
+    records = read_streams(os.path.join(SOURCE, "records.ppt"))
+    files = {"lists.ppt": lists(text), "missing_refs.ppt": missing_refs(text), "payloads.ppt": payloads(text),
+             "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
+             "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
+             "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
+             "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text)}
+    seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
+    for folder in seeds:
+        os.makedirs(folder, exist_ok=True)
+    for name, tree in files.items():
+        write_cfb(os.path.join(OUT, name), tree)
+        for folder in seeds:
+            shutil.copyfile(os.path.join(OUT, name), os.path.join(folder, name))
+    for name in ("text", "records", "factory", "media"):
+        write_cfb(os.path.join(seeds[1], name + ".ppt"), read_streams(os.path.join(SOURCE, name + ".ppt")))
+
+
+if __name__ == "__main__":
+    main()

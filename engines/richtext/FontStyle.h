@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+namespace ORX {
+namespace RTEngine {
+
+// 1 italic, anything else upright.
+typedef int32_t FontPosture;
+// 1 bold, anything else normal.
+typedef int32_t FontStrokeWeight;
+// 1 superscript, 2 subscript, anything else on the baseline.
+typedef int32_t FontPrintPosition;
+
+// The style bits of a font: posture (0x1 upright, 0x2 italic), weight (0x10
+// normal, 0x20 bold) and print position (0x100 baseline, 0x200 superscript,
+// 0x400 subscript). The setters only add bits: a style is set once.
+class FontStyle
+{
+public:
+    FontStyle() : m_bits(0) {}
+
+    void SetPosture(FontPosture posture);
+    void SetStrokeWeight(FontStrokeWeight weight);
+    void SetPrintPosition(FontPrintPosition position);
+
+    // 1 when the italic bit is set.
+    FontPosture Posture() const { return (m_bits & 0x2) ? 1 : 0; }
+    // 1 when the weight bits are exactly bold.
+    FontStrokeWeight StrokeWeight() const { return (m_bits & 0xF0) == 0x20 ? 1 : 0; }
+    // 1 superscript, 2 subscript, 0 otherwise.
+    FontPrintPosition PrintPosition() const;
+    uint32_t Bits() const { return m_bits; }
+
+    bool operator==(const FontStyle& other) const { return m_bits == other.m_bits; }
+    bool operator!=(const FontStyle& other) const { return m_bits != other.m_bits; }
+
+private:
+    uint32_t m_bits;
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,93 @@
+#include "engines/richtext/SC_RichTextMainTextProvider.h"
+
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+
+using namespace ORX::SCEngine;
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+// The largest page side a file may give (22 inches); anything outside
+// 1..this is taken as the Letter size, so that every page keeps a text band.
+const int32_t kLargestPageSide = 31680;
+
+uint32_t pageSide(int32_t value, uint32_t letter)
+{
+    return value >= 1 && value <= kLargestPageSide ? static_cast<uint32_t>(value) : letter;
+}
+
+} // namespace
+
+SC_RichTextMainTextProvider::SC_RichTextMainTextProvider(Scribent_DOM& document) : SC_RichTextProvider(document, 0)
+{
+}
+
+ORX::Smart_ptr<SC_Section> SC_RichTextMainTextProvider::sectionAt(int pos) const
+{
+    if (pos < 0 || pos >= GetDocumentLength())
+        return ORX::Smart_ptr<SC_Section>();
+    ORX::Smart_ptr<SC_Section> section =
+        Document().SectionList().GetSectionFromTextOffset(static_cast<uint32_t>(pos));
+    return section && section->Contains(static_cast<uint32_t>(pos)) ? section : ORX::Smart_ptr<SC_Section>();
+}
+
+int SC_RichTextMainTextProvider::GetSectionLength(int pos) const
+{
+    ORX::Smart_ptr<SC_Section> section = sectionAt(pos);
+    return section ? static_cast<int>(section->NumChars()) : 0;
+}
+
+void SC_RichTextMainTextProvider::GetSectionProperties(int pos, ZV_SectionProperties& properties) const
+{
+    if (ORX::Smart_ptr<SC_Section> section = sectionAt(pos))
+        fill(*section, properties);
+}
+
+void SC_RichTextMainTextProvider::GetSectionPropertiesFromNum(unsigned number, ZV_SectionProperties& properties) const
+{
+    if (ORX::Smart_ptr<SC_Section> section = Document().SectionList().GetSectionForSectionNum(number))
+        fill(*section, properties);
+}
+
+int SC_RichTextMainTextProvider::GetSectionNumber(int pos) const
+{
+    ORX::Smart_ptr<SC_Section> section = sectionAt(pos);
+    return section ? static_cast<int>(Document().SectionList().GetRunIndex(section.get())) : 0;
+}
+
+void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProperties& properties) const
+{
+    const SC_SectionProperties* p = nullptr;
+    try
+    {
+        p = SC_SectionPropsRetriever::GetProperties(Document(), section);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    if (!p)
+        return;
+    ZV_PageProperties page(pageSide(p->getPageWidth(), ZV_PageProperties::kLetterWidth),
+                           pageSide(p->getPageHeight(), ZV_PageProperties::kLetterHeight));
+    page.InitializePageSetup(static_cast<uint32_t>(p->getTopMargin()), static_cast<uint32_t>(p->getBottomMargin()),
+                             static_cast<uint32_t>(p->getLeftMargin()), static_cast<uint32_t>(p->getRightMargin()),
+                             ZV_PageProperties::kPortrait);
+    const int32_t format = p->getNumberFormat();
+    page.InitializePageNumberingSetup(static_cast<uint32_t>(p->getPageNumberStart()), p->getPageNumberRestart(),
+                                      format >= 0 && format <= 4
+                                          ? static_cast<ZV_PageProperties::NumberFormatEnums>(format)
+                                          : ZV_PageProperties::kOther);
+    page.pageLayout = ZV_PageLayout(static_cast<uint32_t>(p->getTopPositionOfHeader()),
+                                    static_cast<uint32_t>(p->getBottomPositionOfFooter()), ZV_PageLayout::kAlignTop);
+    properties.pageProperties = page;
+}
+
+} // namespace RTEngine
+} // namespace ORX

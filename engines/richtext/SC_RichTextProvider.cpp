@@ -1,0 +1,764 @@
+#include "engines/richtext/SC_RichTextProvider.h"
+
+#include <algorithm>
+
+#include "engines/richtext/ZV_Bullet.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_PictureBase.h"
+#include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ColorMap.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+using namespace ORX::SCEngine;
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+const unsigned short kFieldBegin = 0x13;
+const unsigned short kFieldSeparator = 0x14;
+const unsigned short kFieldEnd = 0x15;
+
+// The table properties of a row, completed from the table's style when the
+// document has a style table.
+ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& document, Story_t story,
+                                                           const SC_TableRow& row)
+{
+    const SC_TableProperties* stored = SC_TablePropsRetriever::GetProperties(document, story, row);
+    if (!stored)
+        return ORX::Smart_ptr<SC_TableProperties>();
+    if (const SC_StyleTable* styles = document.GetStyleTable())
+        return styles->Resolve(*stored);
+    return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
+}
+
+ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
+{
+    if (!border)
+        return ZV_Border();
+    ZV_Border result;
+    result.width = static_cast<int32_t>(border->GetWidth());
+    result.style = static_cast<int32_t>(border->GetStyle());
+    if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
+        result.color = ZV_Color(color->Red(), color->Green(), color->Blue(), color->Alpha());
+    return result;
+}
+
+bool isShadingPattern(int32_t pattern)
+{
+    return (pattern >= 0 && pattern <= 25) || (pattern >= 35 && pattern <= 62) || pattern == 0xFFFF;
+}
+
+} // namespace
+
+GeneralPictureImpl::GeneralPictureImpl(const ORX::Smart_ptr<SC_PictureData>& data) : m_data(data) {}
+
+GeneralPictureImpl::~GeneralPictureImpl() {}
+
+SC_RichTextProvider::SC_RichTextProvider(Scribent_DOM& document, Story_t story) : m_document(document), m_story(story)
+{
+}
+
+uint32_t SC_RichTextProvider::GetText(uint32_t& start) const
+{
+    start = 0;
+    return m_document.GetStory(m_story).GetDocText().GetNumChars();
+}
+
+bool SC_RichTextProvider::toStory(int pos, uint32_t& offset, uint32_t* start, uint32_t* length) const
+{
+    uint32_t windowStart = 0;
+    const uint32_t windowLength = GetText(windowStart);
+    if (start)
+        *start = windowStart;
+    if (length)
+        *length = windowLength;
+    if (pos < 0 || static_cast<uint32_t>(pos) >= windowLength)
+        return false;
+    offset = windowStart + static_cast<uint32_t>(pos);
+    return true;
+}
+
+int SC_RichTextProvider::GetDocumentLength() const
+{
+    uint32_t start = 0;
+    return static_cast<int>(GetText(start));
+}
+
+ZV_Color SC_RichTextProvider::createZV_Color(uint8_t red, uint8_t green, uint8_t blue)
+{
+    return ZV_Color(red, green, blue, 255);
+}
+
+ZV_Border SC_RichTextProvider::createZV_Border(const ORX::Smart_ptr<SC_Border>& border)
+{
+    if (!border)
+        return ZV_Border();
+    ZV_Border result;
+    result.width = static_cast<int32_t>(border->GetWidth());
+    result.style = border->GetStyle() != 0 ? 1 : 0;
+    if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
+        result.color = createZV_Color(color->Red(), color->Green(), color->Blue());
+    return result;
+}
+
+void SC_RichTextProvider::initZV_BorderSet(ZV_BorderSet& set, const ORX::Smart_ptr<SC_Border>& top,
+                                           const ORX::Smart_ptr<SC_Border>& right,
+                                           const ORX::Smart_ptr<SC_Border>& bottom,
+                                           const ORX::Smart_ptr<SC_Border>& left)
+{
+    set.top = createZV_Border(top);
+    set.right = createZV_Border(right);
+    set.bottom = createZV_Border(bottom);
+    set.left = createZV_Border(left);
+}
+
+uint32_t SC_RichTextProvider::fieldCodeSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const
+{
+    // Walks the window from its start, keeping for each open field whether
+    // its code is still running: marks, and everything inside a code, are
+    // hidden; a field's result is shown.
+    const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
+    std::vector<bool> inCode;
+    uint32_t codes = 0;
+    hidden = false;
+    const uint32_t end = start + length;
+    for (uint32_t i = start; i < end; ++i)
+    {
+        const unsigned short c = text.GetChar(i);
+        bool isHidden = true;
+        if (c == kFieldBegin)
+        {
+            inCode.push_back(true);
+            ++codes;
+        }
+        else if (c == kFieldSeparator || c == kFieldEnd)
+        {
+            if (!inCode.empty())
+            {
+                if (inCode.back())
+                    --codes;
+                if (c == kFieldEnd)
+                    inCode.pop_back();
+                else
+                    inCode.back() = false;
+            }
+        }
+        else
+            isHidden = codes > 0;
+        if (i == offset)
+            hidden = isHidden;
+        else if (i > offset && isHidden != hidden)
+            return i - offset;
+    }
+    return end - offset;
+}
+
+int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    uint32_t windowLength = 0;
+    if (!toStory(pos, offset, &start, &windowLength))
+        return 0;
+    SC_Story& story = m_document.GetStory(m_story);
+    try
+    {
+        ORX::Smart_ptr<SC_CharacterProperties> properties;
+        uint32_t length = 0;
+        bool inserted = false;
+        bool deleted = false;
+        SC_RunResolver::ResolveChars(m_document, m_story, offset, properties, length, inserted, deleted);
+        if (length == 0 || !properties)
+        {
+            // A text without its runs there: one character in the format of
+            // the paragraph's style, so that the layout always advances.
+            uint32_t styleIndex = 0;
+            if (ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(offset))
+                if (const SC_ParagraphProperties* p =
+                        SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph))
+                    styleIndex = p->GetBaseStyleIndex();
+            SC_CharacterProperties none;
+            properties = m_document.ResolveCharacterProperties(none, styleIndex);
+            length = 1;
+            inserted = deleted = false;
+        }
+        const SC_CharacterProperties& p = *properties;
+
+        const CsString* family = nullptr;
+        ORX::Smart_ptr<SC_Font> font;
+        if (const SC_FontTable* fonts = m_document.GetFontTable())
+            font = fonts->GetFontAt(p.GetFontTableIndex());
+        if (font)
+            family = &font->GetFontFamilyName();
+        format.fontSpec.typeface = Typeface(0, family);
+        format.fontSpec.size = p.GetFontHeight();
+
+        if (p.RightToLeftOverridden())
+            format.rightToLeft = p.GetRightToLeft() == kPropsOn;
+        if (p.GetItalic() == kPropsOn)
+            format.fontSpec.style.SetPosture(1);
+        if (p.GetBold() == kPropsOn)
+            format.fontSpec.style.SetStrokeWeight(1);
+        const superSubscript_t position = p.GetSuperSubscript();
+        if (position == 1 || position == 2)
+            format.fontSpec.style.SetPrintPosition(static_cast<FontPrintPosition>(position));
+
+        const SC_Color color = p.GetFontColor();
+        format.appearance.textColor.red = color.Red();
+        format.appearance.textColor.green = color.Green();
+        format.appearance.textColor.blue = color.Blue();
+        if (p.GetStrikethrough() == kPropsOn)
+            format.appearance.strikethrough = ZV_FontIndependentSpec::kLineSingle;
+        if (p.GetUnderlined())
+            format.appearance.underline = ZV_FontIndependentSpec::kLineSingle;
+        if (p.GetHighlighted())
+        {
+            format.appearance.highlighted = 1;
+            const SC_Color highlight = SC_ColorMap::ConvertWord97ToColor(p.GetHighlight());
+            format.appearance.highlightColor = ZV_Color(highlight.Red(), highlight.Green(), highlight.Blue(), 255);
+        }
+        if (deleted)
+        {
+            format.appearance.strikethrough = ZV_FontIndependentSpec::kLineSingle;
+            format.appearance.textColor = ZV_Color(255, 0, 0, 255);
+        }
+        else if (inserted)
+        {
+            format.appearance.underline = ZV_FontIndependentSpec::kLineSingle;
+            format.appearance.textColor = ZV_Color(255, 0, 0, 255);
+        }
+
+        const unsigned short* text = nullptr;
+        const uint32_t contiguous = story.GetDocText().GetTextPtr(offset, text);
+        uint32_t run = std::min(length, contiguous);
+        run = std::min(run, start + windowLength - offset);
+        if (HidesFieldCodes())
+        {
+            bool hidden = false;
+            run = std::min(run, fieldCodeSpan(offset, start, windowLength, hidden));
+            format.hidden = hidden;
+        }
+        return static_cast<int>(std::max<uint32_t>(run, 1));
+    }
+    catch (const CsException&)
+    {
+        return 1;
+    }
+}
+
+void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return;
+    try
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph =
+            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+        if (!paragraph)
+            return;
+        const SC_ParagraphProperties* stored = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph);
+        if (!stored)
+            return;
+        ORX::Smart_ptr<SC_ParagraphProperties> resolved;
+        if (const SC_StyleTable* styles = m_document.GetStyleTable())
+        {
+            try
+            {
+                resolved = styles->Resolve2(*stored, m_document.ListData());
+            }
+            catch (const CsException&)
+            {
+                // A list index that names no list: no list indents.
+                resolved = styles->Resolve(*stored);
+            }
+        }
+        else
+            resolved = ORX::Smart_ptr<SC_ParagraphProperties>(stored->Clone());
+        const SC_ParagraphProperties& p = *resolved;
+
+        format.baseStyleIndexOverridden = p.BaseStyleIndexOverridden();
+        format.baseStyleIndex = p.GetBaseStyleIndex();
+        // Justified text (and the further Word codes) is laid out left.
+        switch (p.GetJustification())
+        {
+        case 1:
+            format.alignment = ZV_ParagraphFormat::kAlignCentre;
+            break;
+        case 2:
+            format.alignment = ZV_ParagraphFormat::kAlignRight;
+            break;
+        default:
+            format.alignment = ZV_ParagraphFormat::kAlignLeft;
+            break;
+        }
+        format.justificationOverridden = p.JustificationOverridden();
+        format.leadingIndentOverridden = p.IsLeadingIndentOverridden();
+        format.leadingIndent = p.GetLeadingIndent();
+        format.firstLineIndentOverridden = p.IsFirstLineLeadingIndentOverridden();
+        format.firstLineIndent = p.GetFirstLineLeadingIndent();
+        format.trailingIndentOverridden = p.IsTrailingIndentOverridden();
+        format.trailingIndent = p.GetTrailingIndent();
+        format.spaceBeforeOverridden = p.IsSpaceBeforeOverridden();
+        format.spaceBefore = p.GetSpaceBefore();
+        format.spaceAfterOverridden = p.IsSpaceAfterOverridden();
+        format.spaceAfter = p.GetSpaceAfter();
+        format.rightIndentOverridden = p.IsRightIndentOverridden();
+        format.rightIndent = p.GetRightIndent();
+        format.leftIndentOverridden = p.IsLeftIndentOverridden();
+        format.leftIndent = p.GetLeftIndent();
+
+        format.inList = p.IsInList();
+        format.listFormatOverrideIndex = static_cast<uint16_t>(p.GetListFormatOverrideIndex());
+        format.listLevel = static_cast<uint8_t>(p.GetListLevel());
+        format.canIncrementLevel = p.CanIncrementListLevel();
+        format.canDecrementLevel = p.CanDecrementListLevel();
+        if (format.inList)
+        {
+            format.hasBullet = true;
+            format.bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
+            try
+            {
+                format.numbered = m_document.ListData().IsNumbered(p.GetListFormatOverrideIndex(), p.GetListLevel());
+            }
+            catch (const CsException&)
+            {
+                // A list index that names no list: shown as a bullet.
+                format.numbered = false;
+            }
+        }
+        format.inTable = p.IsInTable();
+
+        format.lineSpacingOverridden = p.IsLineSpacingOverridden();
+        format.lineSpacing = static_cast<uint16_t>(p.GetLineSpacing());
+        const LineSpacingMethod_t method = p.LineSpacingMethod();
+        if (method <= 3)
+            format.lineSpacingMethod = static_cast<int32_t>(method);
+
+        format.pageBreakBeforeOverridden = p.IsPageBreakBeforeOverridden();
+        format.pageBreakBefore = p.GetPageBreakBefore() ? 1 : 0;
+        if (p.IsBiDiOverridden())
+            format.rightToLeft = p.GetBiDi() ? 1 : 0;
+        if (p.IsTabStopsOverridden())
+        {
+            const int16_t count = std::max<int16_t>(0, std::min<int16_t>(p.GetNumberOfTabStopsAdded(), 64));
+            format.tabStops.resize(static_cast<size_t>(count));
+            for (int16_t i = 0; i < count; ++i)
+                format.tabStops[static_cast<size_t>(i)] = p.GetTabPositionAdded(i);
+        }
+    }
+    catch (const CsException&)
+    {
+    }
+}
+
+uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    try
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph =
+            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+        if (!paragraph)
+            return 0;
+        return reinterpret_cast<uintptr_t>(SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph));
+    }
+    catch (const CsException&)
+    {
+        return 0;
+    }
+}
+
+uintptr_t SC_RichTextProvider::GetPictureCacheKey(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    ORX::Smart_ptr<SC_PictureProperties> picture =
+        m_document.GetStory(m_story).PictureList().GetPictureFromTextOffset(offset);
+    return picture && picture->Contains(offset) ? reinterpret_cast<uintptr_t>(picture.get()) : 0;
+}
+
+SC_PictureAccessorKey* SC_RichTextProvider::getPictureAccessorKey(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return nullptr;
+    return m_document.GetStory(m_story).getPictureAccessorKey(offset);
+}
+
+void SC_RichTextProvider::GetPictureProperties(int pos, ZV_PictureProperties& properties) const
+{
+    SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    if (!key || !access)
+        return;
+    std::unique_ptr<SC_Picture> picture = access->readPicture(*key);
+    if (!picture)
+        return;
+    properties.setUncroppedWidthInTwips(picture->getUncroppedWidthInTwips());
+    properties.setUncroppedHeightInTwips(picture->getUncroppedHeightInTwips());
+    properties.setCropping(picture->getCroppingLeftInTwips(), picture->getCroppingTopInTwips(),
+                           picture->getCroppingRightInTwips(), picture->getCroppingBottomInTwips());
+    initZV_BorderSet(properties.borders, picture->GetBorderTop(), picture->GetBorderRight(),
+                     picture->GetBorderBottom(), picture->GetBorderLeft());
+}
+
+ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
+{
+    SC_PictureAccessorKey* key = getPictureAccessorKey(pos);
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    if (!key || !access)
+        return nullptr;
+    ORX::Smart_ptr<SC_PictureData> data = access->readPictureData(*key);
+    if (!data)
+        return nullptr;
+    return new GeneralPictureImpl(data);
+}
+
+void SC_RichTextProvider::DeletePicture(ZV_PictureBase* picture) const
+{
+    delete picture;
+}
+
+int SC_RichTextProvider::GetParagraphLength(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    ORX::Smart_ptr<SC_Paragraph> paragraph =
+        m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+    return paragraph ? static_cast<int>(paragraph->NumChars()) : 0;
+}
+
+int SC_RichTextProvider::GetParagraphStartPos(int pos) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
+        return 0;
+    ORX::Smart_ptr<SC_Paragraph> paragraph =
+        m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+    if (!paragraph)
+        return 0;
+    // A paragraph that begins before the window starts, for the window, at 0.
+    return paragraph->Anchor() > start ? static_cast<int>(paragraph->Anchor() - start) : 0;
+}
+
+int SC_RichTextProvider::GetDocTextPtr(int pos, const unsigned short*& text) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (!toStory(pos, offset, &start, &length))
+        return 0;
+    const uint32_t contiguous = m_document.GetStory(m_story).GetDocText().GetTextPtr(offset, text);
+    return static_cast<int>(std::min(contiguous, start + length - offset));
+}
+
+int SC_RichTextProvider::CopyText(int pos, unsigned short* buffer, int count) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (count <= 0 || !buffer || !toStory(pos, offset, &start, &length))
+        return 0;
+    const uint32_t n = std::min(static_cast<uint32_t>(count), start + length - offset);
+    return static_cast<int>(m_document.GetStory(m_story).GetDocText().CopyText(offset, buffer, n));
+}
+
+unsigned short SC_RichTextProvider::GetCharAtPos(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    return m_document.GetStory(m_story).GetDocText().GetChar(offset);
+}
+
+bool SC_RichTextProvider::IsParaInTable(int pos) const
+{
+    return GetTableNestingLevel(pos) > 0;
+}
+
+int SC_RichTextProvider::GetTableNestingLevel(int pos) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    try
+    {
+        ORX::Smart_ptr<SC_Paragraph> paragraph =
+            m_document.GetStory(m_story).ParagraphList().GetParagraphFromTextOffset(offset);
+        if (!paragraph)
+            return 0;
+        const SC_ParagraphProperties* p = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph);
+        if (!p || !p->IsInTable())
+            return 0;
+        // A paragraph in a table without a nesting level is in a top-level table.
+        return static_cast<int>(std::max<uint32_t>(1, std::min<uint32_t>(p->GetTableNestingLevel(), 0xFFFF)));
+    }
+    catch (const CsException&)
+    {
+        return 0;
+    }
+}
+
+namespace {
+
+// Entry level - 1 of the runs containing offset, outermost first (the earlier
+// anchor, then the longer run); empty for level 0 or past the nesting.
+template <class Run>
+ORX::Smart_ptr<Run> atLevel(std::vector<ORX::Smart_ptr<Run>>& runs, uint16_t level)
+{
+    std::stable_sort(runs.begin(), runs.end(), [](const ORX::Smart_ptr<Run>& a, const ORX::Smart_ptr<Run>& b) {
+        return a->Anchor() != b->Anchor() ? a->Anchor() < b->Anchor() : a->NumChars() > b->NumChars();
+    });
+    return level >= 1 && level <= runs.size() ? runs[level - 1] : ORX::Smart_ptr<Run>();
+}
+
+} // namespace
+
+ORX::Smart_ptr<SC_TableRow> SC_RichTextProvider::GetRowRun(uint32_t offset, uint16_t level) const
+{
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    if (level > 0)
+        m_document.GetStory(m_story).TableRowList().GetAllRowsFromTextOffset(offset, rows);
+    return atLevel(rows, level);
+}
+
+ORX::Smart_ptr<SC_TableCell> SC_RichTextProvider::GetCellRun(uint32_t offset, uint16_t level) const
+{
+    std::vector<ORX::Smart_ptr<SC_TableCell>> cells;
+    if (level > 0)
+        m_document.GetStory(m_story).TableCellList().GetAllCellsFromTextOffset(offset, cells);
+    return atLevel(cells, level);
+}
+
+int SC_RichTextProvider::GetRowLength(int pos, uint16_t level) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
+    return row ? static_cast<int>(row->NumChars()) : 0;
+}
+
+int SC_RichTextProvider::GetCellLength(int pos, uint16_t level) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    ORX::Smart_ptr<SC_TableCell> cell = GetCellRun(offset, level);
+    return cell ? static_cast<int>(cell->NumChars()) : 0;
+}
+
+int SC_RichTextProvider::GetNumCellsInRow(int pos, uint16_t level) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return 0;
+    try
+    {
+        ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
+        if (!row)
+            return 0;
+        const SC_TableProperties* p = SC_TablePropsRetriever::GetProperties(m_document, m_story, *row);
+        return p ? p->getNumCellsInRow() : 0;
+    }
+    catch (const CsException&)
+    {
+        return 0;
+    }
+}
+
+void SC_RichTextProvider::GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return;
+    try
+    {
+        ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
+        if (!row)
+            return;
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(m_document, m_story, *row);
+        if (!resolved)
+            return;
+        const SC_TableProperties& p = *resolved;
+        uint32_t height = 0;
+        props.rowHeightRule = static_cast<int32_t>(p.getRowHeight(height));
+        props.rowHeight = height;
+        props.headerRow = p.getTableHeader();
+        const int32_t descriptor = p.getHorPosDesc();
+        props.horizontalPositionDescriptor = descriptor >= 0 && descriptor <= 2 ? descriptor : 0;
+        props.absoluteHorizontalPosition = p.getAbsHorizontalPos();
+        initZV_BorderSet(props.borders, p.getBorder_Top(), p.getBorder_Right(), p.getBorder_Bottom(),
+                         p.getBorder_Left());
+        props.alignment = static_cast<int32_t>(p.getTableAlignment());
+        props.rightToLeft = p.getBiDirectional() != 0;
+        props.autoFit = p.isAutoFit();
+        props.doNotWrapText = p.isDoNotWrapText();
+        props.cannotSplit = p.getCantSplit() != 0;
+    }
+    catch (const CsException&)
+    {
+    }
+}
+
+void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return;
+    try
+    {
+        ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
+        ORX::Smart_ptr<SC_TableCell> cell = GetCellRun(offset, level);
+        if (!row || !cell)
+            return;
+        ORX::Smart_ptr<SC_TableCellDescriptor> descriptor = cell->GetTableCellDesc();
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(m_document, m_story, *row);
+        if (!descriptor || !resolved)
+            return;
+        const SC_TableProperties& t = *resolved;
+        const SC_TableCellDescriptor& d = *descriptor;
+        const uint8_t i = d.GetCellIndexInRow();
+        const uint16_t n = t.getNumCellsInRow();
+
+        props.leftPadding.width = d.isLeftPaddingOverridden() ? d.GetLeftPadding() : t.GetDefaultTableLeftCellPadding();
+        props.topPadding.width = d.isTopPaddingOverridden() ? d.GetTopPadding() : t.GetDefaultTableTopCellPadding();
+        props.rightPadding.width =
+            d.isRightPaddingOverridden() ? d.GetRightPadding() : t.GetDefaultTableRightCellPadding();
+        props.bottomPadding.width =
+            d.isBottomPaddingOverridden() ? d.GetBottomPadding() : t.GetDefaultTableBottomCellPadding();
+        props.leftPadding.unit = props.topPadding.unit = props.rightPadding.unit = props.bottomPadding.unit = 1;
+
+        props.leftEdge = t.getLeftPositionOfCell(i) + (i == 0 ? 2 * t.getDefaultTableLeftCellSpacing() : 0);
+        props.rightEdge =
+            t.getRightPositionOfCell(i) - (i + 1 == n ? 2 * t.getDefaultTableRightCellSpacing() : 0);
+
+        props.verticallyMerged = d.GetIsVerticallyMergedCell();
+        props.firstInMergedSet = d.GetIsFirstInSetOfVerticallyMergedCells();
+        props.lastInMergedSet = props.verticallyMerged && isLastInVertMergedCells(*row, t, i, level);
+
+        if (d.IsShadingOverridden())
+        {
+            const int32_t pattern = d.GetShadingPattern();
+            if (isShadingPattern(pattern))
+                props.shadingPattern = pattern;
+            const SC_Color dominant = d.GetShadingDominantColor();
+            if (dominant.Alpha() >= 128)
+            {
+                props.hasShading = true;
+                props.shadingColor = ZV_Color(dominant.Red(), dominant.Green(), dominant.Blue(), dominant.Alpha());
+            }
+        }
+        props.borders.top = cellBorder(d.GetBorder_Top());
+        props.borders.right = cellBorder(d.GetBorder_Right());
+        props.borders.bottom = cellBorder(d.GetBorder_Bottom());
+        props.borders.left = cellBorder(d.GetBorder_Left());
+
+        if (d.GetVerticalTextFlow() <= 2)
+            props.textFlow = static_cast<int32_t>(d.GetVerticalTextFlow());
+        if (d.GetVerticalAlignment() <= 2)
+            props.verticalAlignment = static_cast<int32_t>(d.GetVerticalAlignment());
+        props.fontRotated = d.IsFontRotated();
+        props.fitText = d.GetFitText();
+        props.noWrap = d.GetNoWrap();
+    }
+    catch (const CsException&)
+    {
+    }
+}
+
+bool SC_RichTextProvider::isLastInVertMergedCells(const SC_TableRow& row, const SC_TableProperties& properties,
+                                                  uint8_t cell, uint16_t level) const
+{
+    ORX::Smart_ptr<SC_TableRow> next = GetRowRun(row.EndPos(), level);
+    if (!next)
+        return true;
+    ORX::Smart_ptr<SC_TableProperties> nextProperties = resolvedTableProperties(m_document, m_story, *next);
+    if (!nextProperties)
+        return true;
+    const int16_t left = properties.getLeftPositionOfCell(cell);
+    const int16_t right = properties.getRightPositionOfCell(cell);
+    uint32_t running = next->Anchor();
+    const uint16_t count = nextProperties->getNumCellsInRow();
+    for (uint16_t j = 0; j < count && j < 0x100; ++j)
+    {
+        const int16_t nextLeft = nextProperties->getLeftPositionOfCell(static_cast<uint8_t>(j));
+        if (left > nextLeft)
+        {
+            ORX::Smart_ptr<SC_TableCell> passed = GetCellRun(running, level);
+            if (!passed || passed->NumChars() == 0)
+                return true;
+            running += passed->NumChars();
+            continue;
+        }
+        if (left < nextLeft || right != nextProperties->getRightPositionOfCell(static_cast<uint8_t>(j)))
+            return true;
+        ORX::Smart_ptr<SC_TableCell> below = GetCellRun(running, level);
+        if (!below)
+            return true;
+        ORX::Smart_ptr<SC_TableCellDescriptor> d = below->GetTableCellDesc();
+        return !(d && d->GetIsVerticallyMergedCell() && !d->GetIsFirstInSetOfVerticallyMergedCells());
+    }
+    return true;
+}
+
+void SC_RichTextProvider::GetParagraphNumbering(int pos, CsString& text) const
+{
+    // The list-number text comes with the list numbering of the engine; until
+    // then a numbered paragraph shows no number text.
+    (void)pos;
+    text.erase(0);
+}
+
+int SC_RichTextProvider::GetCommandsCount(int pos, int length) const
+{
+    uint32_t offset = 0;
+    if (length <= 0 || !toStory(pos, offset))
+        return 0;
+    return static_cast<int>(
+        m_document.GetStory(m_story).CommandList().GetCommandsCountInRangle(offset, static_cast<uint32_t>(length)));
+}
+
+int SC_RichTextProvider::GetFirstCommandPosAfterTextOffset(int pos) const
+{
+    uint32_t offset = 0;
+    uint32_t start = 0;
+    if (!toStory(pos, offset, &start))
+        return 0;
+    const uint32_t found = m_document.GetStory(m_story).CommandList().GetFirstCommandPosAfterTextOffset(offset);
+    return found > start ? static_cast<int>(found - start) : 0;
+}
+
+void SC_RichTextProvider::GetCommandData(int pos, ZV_FieldsCommand& command) const
+{
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return;
+    ORX::Smart_ptr<SC_FieldsCommand> found = m_document.GetStory(m_story).CommandList().GetCommandData(offset);
+    if (found && found->GetCommandID() >= 0 && found->GetCommandID() <= 3)
+        command.kind = found->GetCommandID();
+}
+
+} // namespace RTEngine
+} // namespace ORX

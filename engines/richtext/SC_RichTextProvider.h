@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engines/richtext/ZV_iRichTextProvider.h"
+#include "foundation/engine/Smart_ptr.h"
+
+namespace ORX {
+namespace SCEngine {
+class SC_Border;
+class SC_PictureAccessorKey;
+class SC_TableCell;
+class SC_TableProperties;
+class SC_TableRow;
+class Scribent_DOM;
+typedef int32_t Story_t;
+} // namespace SCEngine
+
+namespace RTEngine {
+
+class ZV_BorderSet;
+struct ZV_Border;
+struct ZV_Color;
+
+// The provider over one story of a word-processing document. It keeps no
+// state but the document and the story: every call reads the model afresh.
+// The text it presents is a window of the story (the whole story here; one
+// header or footer in SC_RichTextHeadersFootersProvider); positions are
+// relative to the window's start.
+class SC_RichTextProvider : public virtual ZV_iRichTextProvider
+{
+public:
+    SC_RichTextProvider(ORX::SCEngine::Scribent_DOM& document, ORX::SCEngine::Story_t story);
+    virtual ~SC_RichTextProvider() {}
+
+    int MultipleSpacingDenominator() const override { return 240; }
+    int GetDocumentLength() const override;
+    void GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const override;
+    uintptr_t GetParagraphFormatCacheKey(int pos) const override;
+    uintptr_t GetPictureCacheKey(int pos) const override;
+    void GetPictureProperties(int pos, ZV_PictureProperties& properties) const override;
+    ZV_PictureBase* CreatePicture(int pos) const override;
+    void DeletePicture(ZV_PictureBase* picture) const override;
+    int GetCharRun(int pos, ZV_CharFormat& format) const override;
+    int GetParagraphLength(int pos) const override;
+    int GetParagraphStartPos(int pos) const override;
+    int GetDocTextPtr(int pos, const unsigned short*& text) const override;
+    int CopyText(int pos, unsigned short* buffer, int count) const override;
+    unsigned short GetCharAtPos(int pos) const override;
+    bool IsParaInTable(int pos) const override;
+    void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const override;
+    void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const override;
+    int GetRowLength(int pos, uint16_t level) const override;
+    int GetNumCellsInRow(int pos, uint16_t level) const override;
+    int GetCellLength(int pos, uint16_t level) const override;
+    int GetTableNestingLevel(int pos) const override;
+    void GetParagraphNumbering(int pos, CsString& text) const override;
+    int GetCommandsCount(int pos, int length) const override;
+    int GetFirstCommandPosAfterTextOffset(int pos) const override;
+    void GetCommandData(int pos, ZV_FieldsCommand& command) const override;
+
+    // The key under which the document's picture access finds the picture at
+    // pos; null when there is none.
+    virtual ORX::SCEngine::SC_PictureAccessorKey* getPictureAccessorKey(int pos) const;
+
+    static ZV_Color createZV_Color(uint8_t red, uint8_t green, uint8_t blue);
+    // Width, style 1 for any model style but 0, opaque colour; a missing
+    // border is (0, 0, opaque black).
+    static ZV_Border createZV_Border(const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& border);
+    static void initZV_BorderSet(ZV_BorderSet& set, const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& top,
+                                 const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& right,
+                                 const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& bottom,
+                                 const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& left);
+
+    ORX::SCEngine::Scribent_DOM& Document() const { return m_document; }
+    ORX::SCEngine::Story_t Story() const { return m_story; }
+
+protected:
+    // The window: its start in the story and its length.
+    virtual uint32_t GetText(uint32_t& start) const;
+    // Whether the marks and codes of fields are reported hidden.
+    virtual bool HidesFieldCodes() const { return false; }
+
+private:
+    // The story offset of pos, false when pos lies outside the window.
+    bool toStory(int pos, uint32_t& offset, uint32_t* start = nullptr, uint32_t* length = nullptr) const;
+    ORX::Smart_ptr<ORX::SCEngine::SC_TableRow> GetRowRun(uint32_t offset, uint16_t level) const;
+    ORX::Smart_ptr<ORX::SCEngine::SC_TableCell> GetCellRun(uint32_t offset, uint16_t level) const;
+    bool isLastInVertMergedCells(const ORX::SCEngine::SC_TableRow& row,
+                                 const ORX::SCEngine::SC_TableProperties& properties, uint8_t cell,
+                                 uint16_t level) const;
+    // How many characters from offset are hidden field marks or codes (when
+    // hidden is set) or shown, within the window.
+    uint32_t fieldCodeSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
+
+    ORX::SCEngine::Scribent_DOM& m_document;
+    ORX::SCEngine::Story_t m_story;
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,187 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engines/richtext/FontStyle.h"
+#include "engines/richtext/Typeface.h"
+#include "engines/richtext/ZV_BorderSet.h"
+#include "engines/richtext/ZV_Color.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class CsString;
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_Bullet;
+
+// What a font is looked up by: typeface, height in twips and style bits.
+class ZV_FontSpec
+{
+public:
+    ZV_FontSpec() : size(0) {}
+
+    // Stores the name (copied; null for none) and size, then sets posture,
+    // weight and print position in that order.
+    void Initialize(const CsString* familyName, uint32_t twips, FontPosture posture, FontStrokeWeight weight,
+                    FontPrintPosition position);
+
+    bool operator==(const ZV_FontSpec& other) const
+    {
+        return typeface == other.typeface && size == other.size && style == other.style;
+    }
+    bool operator!=(const ZV_FontSpec& other) const { return !(*this == other); }
+
+    Typeface typeface;
+    uint32_t size;
+    FontStyle style;
+};
+
+// The appearance of a run that does not choose its font. Strikethrough and
+// underline are kinds: 0 a single line, 1 none.
+struct ZV_FontIndependentSpec
+{
+    enum : int32_t
+    {
+        kLineSingle = 0,
+        kLineNone = 1
+    };
+
+    ZV_FontIndependentSpec() : highlighted(0), strikethrough(kLineNone), underline(kLineNone) {}
+
+    ZV_Color textColor;
+    ZV_Color highlightColor;
+    int32_t highlighted;
+    int32_t strikethrough;
+    int32_t underline;
+};
+
+// The format of a run of characters.
+struct ZV_CharFormat
+{
+    ZV_CharFormat() : reserved(0), rightToLeft(false), hidden(false) {}
+
+    // Carried, set by no provider.
+    int32_t reserved;
+    ZV_FontSpec fontSpec;
+    ZV_FontIndependentSpec appearance;
+    bool rightToLeft;
+    // Characters kept in the text but not shown: the marks and codes of
+    // fields in headers and footers.
+    bool hidden;
+};
+
+// The format of a paragraph. Lengths in twips; each overridden flag tells
+// that the paragraph sets the value itself. Never copied: it owns its bullet,
+// and the layout shares formats by pointer.
+class ZV_ParagraphFormat
+{
+public:
+    // 0 left, 1 right, 2 centred.
+    enum : int32_t
+    {
+        kAlignLeft = 0,
+        kAlignRight = 1,
+        kAlignCentre = 2
+    };
+    // 0 not set, 1 exactly, 2 at least, 3 multiple.
+    enum : int32_t
+    {
+        kSpacingNotSet = 0,
+        kSpacingExactly = 1,
+        kSpacingAtLeast = 2,
+        kSpacingMultiple = 3
+    };
+
+    ZV_ParagraphFormat();
+    ~ZV_ParagraphFormat();
+    ZV_ParagraphFormat(const ZV_ParagraphFormat&) = delete;
+    ZV_ParagraphFormat& operator=(const ZV_ParagraphFormat&) = delete;
+
+    // The first stop strictly after position, scanning from the first; -1 when none.
+    int16_t getNextTabStop(int16_t position) const;
+
+    // Carried, set by no provider.
+    int32_t reserved;
+    bool baseStyleIndexOverridden;
+    uint32_t baseStyleIndex;
+    bool justificationOverridden;
+    int32_t alignment;
+    ZV_BorderSet borders;
+    bool firstLineIndentOverridden;
+    bool leadingIndentOverridden;
+    int32_t firstLineIndent;
+    int32_t leadingIndent;
+    bool trailingIndentOverridden;
+    int32_t trailingIndent;
+    // Carried, set by no provider.
+    bool reservedFlag;
+    uint16_t rightToLeft;
+    bool inList;
+    uint16_t listFormatOverrideIndex;
+    uint8_t listLevel;
+    bool canIncrementLevel;
+    bool canDecrementLevel;
+    bool inTable;
+    bool lineSpacingOverridden;
+    int32_t lineSpacingMethod;
+    uint16_t lineSpacing;
+    bool spaceBeforeOverridden;
+    bool spaceAfterOverridden;
+    uint32_t spaceBefore;
+    uint32_t spaceAfter;
+    uint16_t pageBreakBefore;
+    bool pageBreakBeforeOverridden;
+    ORX::Smart_ptr<ZV_Bullet> bullet;
+    bool hasBullet;
+    bool numbered;
+    bool rightIndentOverridden;
+    bool leftIndentOverridden;
+    int32_t rightIndent;
+    int32_t leftIndent;
+    std::vector<int16_t> tabStops;
+};
+
+// The size, cropping and borders of an inline picture, in twips. The
+// cropping is the visible rectangle within the uncropped picture.
+class ZV_PictureProperties
+{
+public:
+    ZV_PictureProperties() : m_width(0), m_height(0), m_left(0), m_top(0), m_right(0), m_bottom(0) {}
+    ~ZV_PictureProperties()
+    {
+        m_width = 0;
+        m_height = 0;
+    }
+
+    void setUncroppedWidthInTwips(int32_t twips) { m_width = twips; }
+    void setUncroppedHeightInTwips(int32_t twips) { m_height = twips; }
+    int32_t getUncroppedWidthInTwips() const { return m_width; }
+    int32_t getUncroppedHeightInTwips() const { return m_height; }
+    // Stored normalised: left <= right, top <= bottom.
+    void setCropping(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void getCropping(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
+    {
+        left = m_left;
+        top = m_top;
+        right = m_right;
+        bottom = m_bottom;
+    }
+    // False only when the rectangle is empty in both directions.
+    bool isCropped() const { return !(m_left == m_right && m_top == m_bottom); }
+    int32_t getFinalWidthInTwips() const { return isCropped() ? m_right - m_left : m_width; }
+    int32_t getFinalHeightInTwips() const { return isCropped() ? m_bottom - m_top : m_height; }
+
+    ZV_BorderSet borders;
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    int32_t m_left;
+    int32_t m_top;
+    int32_t m_right;
+    int32_t m_bottom;
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "engines/richtext/ZV_RichTextLayoutSegment.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+
+namespace ORX {
+namespace RTEngine {
+
+// The functions of the layout utilities that work on segments alone.
+class ZV_LayoutUtils
+{
+public:
+    // The nearest ancestor of kind T, starting at the parent (never the
+    // segment itself); null when none.
+    template <class T>
+    static T* findFirstUpTree(const ZV_RichTextLayoutSegment& segment)
+    {
+        for (ZV_RichTextLayoutSegment* s = segment.parent(); s; s = s->parent())
+            if (T* found = ZV_RichTextLayoutSegmentTypeCast(s).get<T>())
+                return found;
+        return nullptr;
+    }
+    // Stacks the segments from y down, in order; returns the y below the last.
+    static int ajustHeight(const std::vector<ZV_RichTextLayoutSegment::Ptr>& segments, int y);
+    static void setOnScreenRelativeY(ZV_RichTextLayoutSegment& segment, int y) { segment.setY(y); }
+};
+
+} // namespace RTEngine
+} // namespace ORX

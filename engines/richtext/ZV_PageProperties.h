@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+
+#include "engines/richtext/ZV_Geometry.h"
+#include "engines/richtext/ZV_PageLayout.h"
+
+namespace ORX {
+namespace RTEngine {
+
+// One page: size, margins, numbering and the header and footer layout.
+// Rectangles are in page space (twips from the page's top-left corner).
+class ZV_PageProperties
+{
+public:
+    enum NumberFormatEnums : int32_t
+    {
+        kDecimal = 0,
+        kUpperRoman = 1,
+        kLowerRoman = 2,
+        kUpperLetter = 3,
+        kLowerLetter = 4,
+        kOther = 100
+    };
+    enum PageOrientationEnum : int32_t
+    {
+        kPortrait = 0
+    };
+
+    static const uint32_t kLetterWidth = 12240;
+    static const uint32_t kLetterHeight = 15840;
+
+    // US Letter with margins 1440 top and bottom, 1800 left and right.
+    ZV_PageProperties();
+    // A width or height negative as a signed value becomes the left (top)
+    // coordinate with right (bottom) 0.
+    ZV_PageProperties(uint32_t width, uint32_t height);
+
+    // A top or bottom margin not smaller than the page height becomes 1440; a
+    // left or right one not smaller than the page width 1800.
+    void InitializePageSetup(uint32_t top, uint32_t bottom, uint32_t left, uint32_t right,
+                             PageOrientationEnum orientation);
+    void InitializePageNumberingSetup(uint32_t start, bool restart, NumberFormatEnums format);
+    // Scales margins that leave less than 500 twips of height, or that are
+    // wider together than the page.
+    void AdjustMarginsForMainText();
+
+    Rectangle<kPageSpace> GetPageRectangle() const { return m_page; }
+    Rectangle<kPageSpace> GetMainTextDrawAreaRectangle() const;
+    Rectangle<kPageSpace> GetHeaderTextDrawAreaRectangle() const;
+    Rectangle<kPageSpace> GetFooterTextDrawAreaRectangle() const;
+    // The main text moved clear of the header and footer. At least 500 twips
+    // of it remain: a header and footer that would leave less are drawn over
+    // a band of 500 twips kept at the bottom of what they leave.
+    Rectangle<kPageSpace> GetFinalMainTextDrawAreaRect() const;
+
+    uint32_t PageWidth() const { return static_cast<uint32_t>(m_page.right - m_page.left); }
+    uint32_t PageHeight() const { return static_cast<uint32_t>(m_page.bottom - m_page.top); }
+
+    uint32_t topMargin;
+    uint32_t bottomMargin;
+    uint32_t leftMargin;
+    uint32_t rightMargin;
+    bool restartNumbering;
+    uint32_t startingPageNumber;
+    NumberFormatEnums numberFormat;
+    PageOrientationEnum orientation;
+    ZV_PageLayout pageLayout;
+
+private:
+    Rectangle<kPageSpace> m_page;
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,358 @@
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+
+#include <algorithm>
+
+#include "engines/richtext/ZV_LayoutUtilsTree.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_TableProps.h"
+#include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
+
+namespace ORX {
+namespace RTEngine {
+
+ZV_RichTextDocWorkingSet::ZV_RichTextDocWorkingSet(const ORX::Smart_ptr<ZV_RichTextLayoutContext>& context)
+    : ZV_RichTextLayoutSegment(0, context, 0, 0), m_paginator(context ? &context->paginator() : nullptr),
+      m_provider(context ? &context->provider() : nullptr), m_widthInPixels(0), m_heightInPixels(0),
+      m_layoutWidth(0), m_layoutHeight(0), m_maxTableWidthToRight(-1), m_maxTableWidthToLeft(-1)
+{
+}
+
+void ZV_RichTextDocWorkingSet::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitDocWorkingSet(*this);
+}
+
+void ZV_RichTextDocWorkingSet::setLayoutSize(unsigned width, unsigned height)
+{
+    m_layoutWidth = width;
+    m_layoutHeight = height;
+    if (m_context)
+        m_context->setDrawAreaWidth(width);
+}
+
+void ZV_RichTextDocWorkingSet::resetLayoutSize()
+{
+    if (!m_context)
+        return;
+    const int width = m_context->HorizontalPixelsToTwips(static_cast<int>(m_widthInPixels), true);
+    const int height = m_context->VerticalPixelsToTwips(static_cast<int>(m_heightInPixels), true);
+    setLayoutSize(static_cast<unsigned>(std::max(width, 0)), static_cast<unsigned>(std::max(height, 0)));
+}
+
+bool ZV_RichTextDocWorkingSet::isInTable(int position) const
+{
+    return m_provider && m_provider->IsParaInTable(position);
+}
+
+int ZV_RichTextDocWorkingSet::findLayoutStartingPos(int position) const
+{
+    if (!m_provider)
+        return 0;
+    if (!isInTable(position))
+        return m_provider->GetParagraphStartPos(position);
+    // Back over the table's paragraphs to the paragraph before it.
+    int p = position;
+    while (p >= 0)
+    {
+        const int start = m_provider->GetParagraphStartPos(p);
+        if (!isInTable(start))
+            return start + m_provider->GetParagraphLength(start);
+        if (start <= 0)
+            break;
+        p = start - 1;
+    }
+    return 0;
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int position, int y)
+{
+    const int begin = findLayoutStartingPos(position);
+    const bool inTable = isInTable(position);
+    Ptr segment;
+    if (m_layouter)
+        segment = m_layouter(*this, begin, y, inTable);
+    else if (!inTable)
+    {
+        ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(begin, this, 0, y));
+        paragraph->Layout(m_layoutWidth, false);
+        segment = paragraph;
+    }
+    if (segment && inTable && m_paginator && m_paginator->isOn())
+        refreshTableOffset(position, y);
+    return segment;
+}
+
+int ZV_RichTextDocWorkingSet::grow(const Ptr& segment, int y, bool front)
+{
+    insertChild(front ? m_children.begin() : m_children.end(), segment);
+    const int growth = front ? static_cast<int>(segment->height()) : segment->y() + static_cast<int>(segment->height()) - y;
+    m_height = static_cast<unsigned>(static_cast<int>(m_height) + growth);
+    m_maxTableWidthToLeft = -1;
+    m_maxTableWidthToRight = -1;
+    return growth;
+}
+
+int ZV_RichTextDocWorkingSet::Init(int position, int y)
+{
+    reset();
+    Ptr segment = LayoutParaOrTable(position, y);
+    // A segment of no height (or covering nothing) is not kept.
+    if (!segment || segment->height() == 0 || segment->length() <= 0)
+        return 0;
+    return grow(segment, y, false);
+}
+
+int ZV_RichTextDocWorkingSet::ScrollDown(int position, int y)
+{
+    if (!m_provider || position < 0 || position >= m_provider->GetDocumentLength())
+        return 0;
+    Ptr segment = LayoutParaOrTable(position, y);
+    // A segment covering nothing would never let the window advance.
+    if (!segment || segment->length() <= 0)
+        return 0;
+    return grow(segment, y, false);
+}
+
+int ZV_RichTextDocWorkingSet::ScrollDown()
+{
+    if (m_children.empty())
+        return 0;
+    const Ptr& last = m_children.back();
+    return ScrollDown(last->GetAbsBegCharPos() + last->length(), last->y() + static_cast<int>(last->height()));
+}
+
+int ZV_RichTextDocWorkingSet::ScrollUp()
+{
+    if (m_children.empty())
+        return 0;
+    const int first = m_children.front()->GetAbsBegCharPos();
+    if (first <= 0)
+        return 0;
+    Ptr segment = LayoutParaOrTable(first - 1, 0);
+    if (!segment || segment->length() <= 0)
+        return 0;
+    segment->setY(m_children.front()->y() - static_cast<int>(segment->height()));
+    return grow(segment, 0, true);
+}
+
+bool ZV_RichTextDocWorkingSet::Trim(bool fromTop)
+{
+    m_maxTableWidthToLeft = -1;
+    m_maxTableWidthToRight = -1;
+    if (m_children.size() < 2)
+        return false;
+    int shrink;
+    if (fromTop)
+    {
+        Ptr removed = removeChild(m_children.begin());
+        shrink = m_children.front()->y() - removed->y();
+    }
+    else
+    {
+        Ptr removed = removeChild(m_children.end() - 1);
+        const Ptr& last = m_children.back();
+        shrink = removed->y() + static_cast<int>(removed->height()) - last->y() - static_cast<int>(last->height());
+    }
+    m_height = static_cast<unsigned>(static_cast<int>(m_height) - shrink);
+    return true;
+}
+
+void ZV_RichTextDocWorkingSet::ScrollToDocPos(int position)
+{
+    if (position < 0 || m_children.empty() || !m_provider)
+        return;
+    while (position < start_pos())
+    {
+        const size_t count = m_children.size();
+        ScrollUp();
+        if (m_children.size() == count)
+            break;
+    }
+    while (position >= end_pos() && position < m_provider->GetDocumentLength())
+    {
+        const size_t count = m_children.size();
+        ScrollDown();
+        if (m_children.size() == count)
+            break;
+    }
+}
+
+void ZV_RichTextDocWorkingSet::LayoutScreen(int position, unsigned widthInPixels, unsigned heightInPixels)
+{
+    m_widthInPixels = widthInPixels;
+    m_heightInPixels = heightInPixels;
+    resetLayoutSize();
+    int below = Init(position, 0);
+    while (below < static_cast<int>(m_layoutHeight))
+    {
+        const size_t count = m_children.size();
+        below += ScrollDown();
+        if (m_children.size() == count)
+            break;
+    }
+    int above = 0;
+    while (above < static_cast<int>(m_layoutHeight))
+    {
+        const size_t count = m_children.size();
+        above += ScrollUp();
+        if (m_children.size() == count)
+            break;
+    }
+    if (!m_children.empty() && start_pos() == 0)
+        ZV_LayoutUtils::ajustHeight(m_children, isInTable(0) ? 20 : 0);
+}
+
+void ZV_RichTextDocWorkingSet::LayoutScreen()
+{
+    if (m_children.empty())
+        return;
+    const int keep = static_cast<int>(std::max(m_height, m_layoutHeight));
+    const int firstY = m_children.front()->y();
+    resetLayoutSize();
+    int total = Init(start_pos(), 0);
+    while (total < keep)
+    {
+        const size_t count = m_children.size();
+        total += ScrollDown();
+        if (m_children.size() == count)
+            break;
+    }
+    ZV_LayoutUtils::ajustHeight(m_children, firstY);
+}
+
+int ZV_RichTextDocWorkingSet::start_pos() const
+{
+    return m_children.empty() ? 0 : m_children.front()->GetAbsBegCharPos();
+}
+
+int ZV_RichTextDocWorkingSet::end_pos() const
+{
+    return m_children.empty() ? 0 : m_children.back()->GetAbsBegCharPos() + m_children.back()->length();
+}
+
+bool ZV_RichTextDocWorkingSet::contains_pos(int position) const
+{
+    return !m_children.empty() && start_pos() <= position && position < end_pos();
+}
+
+int ZV_RichTextDocWorkingSet::top() const
+{
+    return m_children.empty() ? 0 : m_children.front()->y();
+}
+
+int ZV_RichTextDocWorkingSet::bottom() const
+{
+    return m_children.empty() ? 0 : m_children.front()->y() + static_cast<int>(m_height);
+}
+
+int ZV_RichTextDocWorkingSet::top_height() const
+{
+    return m_children.empty() ? 0 : static_cast<int>(m_children.front()->height());
+}
+
+int ZV_RichTextDocWorkingSet::bottom_height() const
+{
+    return m_children.empty() ? 0 : static_cast<int>(m_children.back()->height());
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::findByCharPos(int position) const
+{
+    for (const Ptr& child : m_children)
+        if (Ptr found = ZV_RichTextLayoutSegment::findByCharPos(*child, position))
+            return found;
+    return Ptr();
+}
+
+int ZV_RichTextDocWorkingSet::VerticalOffsetByDocPos(unsigned position) const
+{
+    if (position == 0)
+        return 0;
+    const int p = static_cast<int>(position);
+    for (const Ptr& child : m_children)
+    {
+        if (child->containsAbsPos(p) != 0)
+            continue;
+        const ZV_RichTextLayoutSegment* deepest = child.get();
+        for (bool descended = true; descended;)
+        {
+            descended = false;
+            for (const Ptr& inner : deepest->children())
+                if (inner->containsAbsPos(p) == 0)
+                {
+                    deepest = inner.get();
+                    descended = true;
+                    break;
+                }
+        }
+        return deepest->TopLeftAbsY();
+    }
+    return 0;
+}
+
+void ZV_RichTextDocWorkingSet::updateMaxTableWidth()
+{
+    m_maxTableWidthToLeft = 0;
+    m_maxTableWidthToRight = 0;
+    for (const Ptr& child : m_children)
+    {
+        const int begin = child->GetAbsBegCharPos();
+        if (!isInTable(begin) || child->children().empty() || !m_context)
+            continue;
+        const int width = static_cast<int>(child->width());
+        int& maximum =
+            m_context->GetTableRowProps(begin, 1)->rightToLeft ? m_maxTableWidthToLeft : m_maxTableWidthToRight;
+        maximum = std::max(maximum, width);
+    }
+}
+
+int ZV_RichTextDocWorkingSet::getMaxTableWidthToLeft()
+{
+    if (m_maxTableWidthToLeft == -1)
+        updateMaxTableWidth();
+    return m_maxTableWidthToLeft;
+}
+
+int ZV_RichTextDocWorkingSet::getMaxTableWidthToRight()
+{
+    if (m_maxTableWidthToRight == -1)
+        updateMaxTableWidth();
+    return m_maxTableWidthToRight;
+}
+
+void ZV_RichTextDocWorkingSet::pushTableOffset(int position, int y)
+{
+    m_tableOffsets.push_back(std::make_pair(position, y));
+}
+
+std::pair<int, int> ZV_RichTextDocWorkingSet::findTableOffset(int position) const
+{
+    int index = 0;
+    for (; index < static_cast<int>(m_tableOffsets.size()); ++index)
+    {
+        const std::pair<int, int>& entry = m_tableOffsets[static_cast<size_t>(index)];
+        if (entry.first == position)
+            return std::make_pair(entry.second, index);
+        if (entry.first > position)
+            break;
+    }
+    return std::make_pair(-1, index);
+}
+
+void ZV_RichTextDocWorkingSet::refreshTableOffset(int position, int y)
+{
+    for (std::pair<int, int>& entry : m_tableOffsets)
+    {
+        if (entry.first == position)
+        {
+            entry.second = y;
+            return;
+        }
+        if (entry.first > position)
+            return;
+    }
+}
+
+} // namespace RTEngine
+} // namespace ORX

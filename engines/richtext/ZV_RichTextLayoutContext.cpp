@@ -1,0 +1,179 @@
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+
+#include "engines/richtext/ZV_Bullet.h"
+#include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_Font.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_PictureBase.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_TableProps.h"
+#include "engines/richtext/ZV_iDevice.h"
+#include "engines/richtext/ZV_iTwipsPixelsMapper.h"
+
+namespace ORX {
+namespace RTEngine {
+
+void ZV_RichTextLayoutContext::pict_guard::init(int pos)
+{
+    init_pict(m_context.m_provider.CreatePicture(pos));
+}
+
+void ZV_RichTextLayoutContext::pict_guard::init_pict(ZV_PictureBase* picture)
+{
+    if (picture == m_picture)
+        return;
+    if (m_picture)
+        m_context.m_provider.DeletePicture(m_picture);
+    m_picture = picture;
+}
+
+ORX::Smart_ptr<ZV_RichTextLayoutContext> ZV_RichTextLayoutContext::create(
+    ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+    const ORX::Smart_ptr<ZV_FontFactory>& fonts, ZV_RichTextPaginator& paginator, TextStoryEnum story)
+{
+    return ORX::Smart_ptr<ZV_RichTextLayoutContext>(
+        new ZV_RichTextLayoutContext(adapter, provider, mapper, fonts, paginator, story));
+}
+
+ZV_RichTextLayoutContext::ZV_RichTextLayoutContext(ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider,
+                                                   const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                                                   const ORX::Smart_ptr<ZV_FontFactory>& fonts,
+                                                   ZV_RichTextPaginator& paginator, TextStoryEnum story)
+    : m_adapter(adapter), m_provider(provider), m_paginator(paginator), m_drawAreaWidth(0), m_story(story),
+      m_mapper(mapper), m_fonts(fonts), m_charFormats(20), m_pictures(20), m_paragraphStart(-1), m_paragraphEnd(-1),
+      m_paragraphFormats(20), m_cells(20), m_rows(20), m_bitmaps(20)
+{
+}
+
+ZV_RichTextLayoutContext::~ZV_RichTextLayoutContext() {}
+
+std::shared_ptr<ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry> ZV_RichTextLayoutContext::charEntry(int pos)
+{
+    bool isNew = false;
+    std::shared_ptr<ZV_CharFormatCacheEntry> entry = m_charFormats.fetch(pos, isNew);
+    if (isNew || !entry->format)
+    {
+        entry->format = std::make_shared<ZV_CharFormat>();
+        entry->length = m_provider.GetCharRun(pos, *entry->format);
+    }
+    return entry;
+}
+
+std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos)
+{
+    return charEntry(pos)->format;
+}
+
+int ZV_RichTextLayoutContext::GetCharRunLength(int pos)
+{
+    return charEntry(pos)->length;
+}
+
+std::shared_ptr<ZV_ParagraphFormat> ZV_RichTextLayoutContext::GetParagraphFormat(int pos)
+{
+    const int length = m_provider.GetDocumentLength();
+    if (pos > length - 1)
+        pos = length - 1;
+    if (m_currentParagraph && pos >= m_paragraphStart && pos < m_paragraphEnd)
+        return m_currentParagraph;
+    bool isNew = false;
+    std::shared_ptr<ZV_ParagraphFormat> format =
+        m_paragraphFormats.fetch(m_provider.GetParagraphFormatCacheKey(pos), isNew);
+    if (isNew)
+        m_provider.GetParagraphFormat(pos, *format);
+    // A cached format shows the number of the paragraph it serves now.
+    if (format->numbered && format->bullet)
+        m_provider.GetParagraphNumbering(pos, format->bullet->text);
+    m_paragraphStart = m_provider.GetParagraphStartPos(pos);
+    m_paragraphEnd = m_paragraphStart + m_provider.GetParagraphLength(pos);
+    m_currentParagraph = format;
+    return format;
+}
+
+std::shared_ptr<const ZV_PictureProperties> ZV_RichTextLayoutContext::GetPictureProperties(int pos)
+{
+    bool isNew = false;
+    std::shared_ptr<ZV_PictureProperties> properties = m_pictures.fetch(m_provider.GetPictureCacheKey(pos), isNew);
+    if (isNew)
+        m_provider.GetPictureProperties(pos, *properties);
+    return properties;
+}
+
+std::shared_ptr<const ZV_TableRowProps> ZV_RichTextLayoutContext::GetTableRowProps(int pos, int level)
+{
+    bool isNew = false;
+    std::shared_ptr<ZV_TableRowProps> props = m_rows.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
+    if (isNew)
+        m_provider.GetTableRowProps(pos, static_cast<uint16_t>(level), *props);
+    return props;
+}
+
+std::shared_ptr<const ZV_TableCellProps> ZV_RichTextLayoutContext::GetTableCellProps(int pos, int level)
+{
+    bool isNew = false;
+    std::shared_ptr<ZV_TableCellProps> props = m_cells.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
+    if (isNew)
+        m_provider.GetTableCellProps(pos, static_cast<uint16_t>(level), *props);
+    return props;
+}
+
+ORX::Smart_ptr<ZV_iDeviceBitmap> ZV_RichTextLayoutContext::GetDeviceBitmap(ZV_iDevice& device, int pos,
+                                                                           const Rectangle<kViewSpace>& target,
+                                                                           const Rectangle<kViewSpace>& crop)
+{
+    bool isNew = false;
+    std::shared_ptr<ORX::Smart_ptr<ZV_iDeviceBitmap>> entry =
+        m_bitmaps.fetch(ZV_PictureCacheKey{m_provider.GetPictureCacheKey(pos), target, crop}, isNew);
+    if (isNew)
+    {
+        pict_guard guard(*this);
+        guard.init(pos);
+        if (guard.get())
+            *entry = ORX::Smart_ptr<ZV_iDeviceBitmap>(device.makeDeviceBitmap(target, crop, *guard.get()));
+        guard.init_pict(nullptr);
+    }
+    return *entry;
+}
+
+void ZV_RichTextLayoutContext::invalidate_cache()
+{
+    m_charFormats.clear();
+    m_cells.clear();
+    m_rows.clear();
+    m_paragraphStart = -1;
+    m_paragraphEnd = -1;
+    m_currentParagraph.reset();
+}
+
+int ZV_RichTextLayoutContext::HorizontalTwipsToPixels(int twips, bool flag) const
+{
+    return m_mapper ? m_mapper->HorizontalTwipsToPixels(twips, flag) : twips;
+}
+
+int ZV_RichTextLayoutContext::VerticalTwipsToPixels(int twips, bool flag) const
+{
+    return m_mapper ? m_mapper->VerticalTwipsToPixels(twips, flag) : twips;
+}
+
+int ZV_RichTextLayoutContext::HorizontalPixelsToTwips(int pixels, bool flag) const
+{
+    return m_mapper ? m_mapper->HorizontalPixelsToTwips(pixels, flag) : pixels;
+}
+
+int ZV_RichTextLayoutContext::VerticalPixelsToTwips(int pixels, bool flag) const
+{
+    return m_mapper ? m_mapper->VerticalPixelsToTwips(pixels, flag) : pixels;
+}
+
+int ZV_RichTextLayoutContext::getMaxDefaultIndentInTwips() const
+{
+    return isPaginatorOn() ? 7920 : 2250;
+}
+
+bool ZV_RichTextLayoutContext::isPaginatorOn() const
+{
+    return m_paginator.isOn();
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,387 @@
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engines/richtext/ZV_Bullet.h"
+#include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_SpCharUtil.h"
+#include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+bool isLetter(unsigned short c)
+{
+    return c >= 0x100 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::vector<unsigned short> textAt(ZV_iRichTextProvider& provider, int position, int count)
+{
+    std::vector<unsigned short> text(static_cast<size_t>(std::max(count, 0)));
+    const int copied = count > 0 ? provider.CopyText(position, text.data(), count) : 0;
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+} // namespace
+
+ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle(int relativeBegin, ZV_RichTextLayoutSegment* line, int x, int y)
+    : ZV_RichTextLayoutSegment(relativeBegin, line, x, y), m_ascent(0), m_descent(0), m_baselineOffset(0)
+{
+}
+
+ZV_RichTextLine* ZV_RichTextLeafRectangle::line() const
+{
+    return ZV_RichTextLayoutSegmentTypeCast(m_parent).line;
+}
+
+void ZV_RichTextLeafRectangle::setTextMetrics(const ZV_Font& font)
+{
+    m_height = static_cast<unsigned>(std::max(0, m_context->VerticalPixelsToTwips(font.LineHeight(), false)));
+    m_ascent = m_context->VerticalPixelsToTwips(font.Ascent(), false);
+    m_descent = m_context->VerticalPixelsToTwips(font.Descent(), false);
+    m_baselineOffset = m_context->VerticalPixelsToTwips(font.BaselineOffset(), false);
+}
+
+void ZV_RichTextLeafRectangle::setTextMetrics(const ZV_Font& font, const unsigned short* text, int count)
+{
+    setTextMetrics(font);
+    m_width = static_cast<unsigned>(std::max(0, m_context->HorizontalPixelsToTwips(font.MeasureText(text, count), true)));
+}
+
+void ZV_RichTextLeafRectangle::getTextMetrics(unsigned& height, unsigned& ascent) const
+{
+    height = m_height;
+    ascent = static_cast<unsigned>(m_ascent);
+}
+
+void ZV_RichTextLeafRectangle::close()
+{
+    const ZV_RichTextLine* owner = line();
+    m_y = m_baselineOffset + (owner ? owner->ascent() : m_ascent) - m_ascent;
+}
+
+Point<kLayoutSpace> ZV_RichTextLeafRectangle::AbsBaseLinePoint() const
+{
+    const ZV_RichTextLine* owner = line();
+    return Point<kLayoutSpace>(TopLeftAbsX(), owner ? owner->TopLeftAbsY() + owner->ascent() : TopLeftAbsY());
+}
+
+std::shared_ptr<const ZV_CharFormat> ZV_RichTextLeafRectangle::GetFormat() const
+{
+    return GetFormat(GetAbsBegCharPos());
+}
+
+std::shared_ptr<const ZV_CharFormat> ZV_RichTextLeafRectangle::GetFormat(int position) const
+{
+    return m_context->GetCharFormat(position);
+}
+
+bool ZV_RichTextLeafRectangle::isRightToLeft() const
+{
+    const unsigned short c = GetCharAtAbsPos(GetAbsBegCharPos());
+    return (c >= 0x0622 && c <= 0x064A) || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x05D0 && c <= 0x05EA) ||
+           (c >= 0x05F0 && c <= 0x05F4);
+}
+
+ORX::Smart_ptr<ZV_Font> ZV_RichTextLeafRectangle::fontFor(const unsigned short* text, int count) const
+{
+    if (!m_context->fontFactory())
+        return ORX::Smart_ptr<ZV_Font>();
+    return m_context->fontFactory()->getFont(GetFormat()->fontSpec, text, count);
+}
+
+bool ZV_RichTextLeafRectangle::GetCharPosition(unsigned& index, unsigned x) const
+{
+    if (x >= m_width)
+        return false;
+    if (x == 0)
+    {
+        index = 0;
+        return true;
+    }
+    const std::vector<unsigned short> text = textAt(m_context->provider(), GetAbsBegCharPos(), m_length);
+    const int count = static_cast<int>(text.size());
+    ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), count);
+    const bool rtl = isRightToLeft();
+    index = count > 0 ? static_cast<unsigned>(count - 1) : 0;
+    for (int i = 1; font && i < count; ++i)
+    {
+        int w = m_context->HorizontalPixelsToTwips(font->MeasureText(text.data(), i), false);
+        if (rtl)
+            w = static_cast<int>(m_width) - w;
+        const int ix = static_cast<int>(x);
+        if (rtl ? ix >= w : ix <= w)
+        {
+            index = static_cast<unsigned>(ix == w ? i : i - 1);
+            break;
+        }
+    }
+    return true;
+}
+
+bool ZV_RichTextLeafRectangle::GetScreenPosition(unsigned index, unsigned& x) const
+{
+    if (index > static_cast<unsigned>(std::max(m_length, 0)))
+        return false;
+    unsigned w = 0;
+    if (index == static_cast<unsigned>(m_length))
+        w = m_width;
+    else if (index > 0)
+    {
+        const std::vector<unsigned short> text =
+            textAt(m_context->provider(), GetAbsBegCharPos(), static_cast<int>(index));
+        if (text.size() < index)
+            return false;
+        ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), static_cast<int>(index));
+        if (font)
+            w = static_cast<unsigned>(std::max(
+                0, m_context->HorizontalPixelsToTwips(font->MeasureText(text.data(), static_cast<int>(index)), false)));
+    }
+    x = isRightToLeft() ? m_width - std::min(w, m_width) : w;
+    return true;
+}
+
+int ZV_RichTextLeafRectangle::countSameLanguageChars(const unsigned short* text, int count)
+{
+    int first = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!isLetter(text[i]))
+            continue;
+        if (first < 0)
+            first = text[i] >> 8;
+        else if ((text[i] >> 8) != first)
+            return i;
+    }
+    return count;
+}
+
+void ZV_RichTextLineRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitLineRectangle(*this);
+}
+
+unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
+{
+    const int position = GetAbsBegCharPos();
+    int length = std::min(static_cast<int>(std::min(maximum, 300u)), std::max(1, m_context->GetCharRunLength(position)));
+    std::vector<unsigned short> text = textAt(m_context->provider(), position, length);
+    length = countSameLanguageChars(text.data(), static_cast<int>(text.size()));
+    uint32_t special = 0;
+    if (ZV_SpCharUtil::GetFirstSpecialCharPresent(text.data(), static_cast<uint32_t>(length), special))
+        length = special == 0 ? 1 : static_cast<int>(special);
+    if (length <= 0)
+        return 0;
+    if (ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), length))
+        setTextMetrics(*font, text.data(), length);
+    // Characters kept in the text but not shown (field codes of headers):
+    // the leaf covers them with no width and takes no part in the line.
+    if (GetFormat()->hidden)
+    {
+        m_width = 0;
+        setHidden(true);
+    }
+    m_length = length;
+    return static_cast<unsigned>(length);
+}
+
+void ZV_RichTextTabRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitTabRectangle(*this);
+}
+
+int ZV_RichTextTabRectangle::getDefaultTabWidth() const
+{
+    return m_context->adapter().GetDefaultTabWidth();
+}
+
+int ZV_RichTextTabRectangle::getCurrentTabWidth() const
+{
+    const ZV_RichTextLine* owner = line();
+    const int x = owner ? static_cast<int>(owner->pen()) : 0;
+    const int start = owner ? owner->GetAbsBegCharPos() : GetAbsBegCharPos();
+    const int stop = m_context->GetParagraphFormat(start)->getNextTabStop(static_cast<int16_t>(std::min(x, 32767)));
+    if (stop >= 0)
+        return stop - x;
+    const int step = getDefaultTabWidth() > 0 ? getDefaultTabWidth() : 720;
+    return step - x % step;
+}
+
+unsigned ZV_RichTextTabRectangle::Layout(unsigned, unsigned, bool)
+{
+    m_length = 1;
+    const unsigned short tab = 0x09;
+    static const unsigned short spaces[2] = {0x20, 0x20};
+    ORX::Smart_ptr<ZV_Font> font = fontFor(&tab, 1);
+    if (m_context->isPaginatorOn())
+    {
+        if (font)
+            setTextMetrics(*font);
+        m_width = static_cast<unsigned>(std::max(0, getCurrentTabWidth()));
+    }
+    else if (font)
+        setTextMetrics(*font, spaces, 2);
+    return 1;
+}
+
+void ZV_RichTextBulletRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitBulletRectangle(*this);
+}
+
+unsigned ZV_RichTextBulletRectangle::Layout(unsigned, unsigned, bool)
+{
+    const int position = GetAbsBegCharPos();
+    const float scale = m_context->GetIndentAndTabScaleFactor(position);
+    ORX::Smart_ptr<ZV_Bullet> bullet = m_context->GetParagraphFormat(position)->bullet;
+    if (!bullet)
+        bullet = ORX::Smart_ptr<ZV_Bullet>(new ZV_Bullet());
+    const int count = static_cast<int>(bullet->text.m_ulCount);
+    const unsigned short none = 0;
+    const unsigned short* text = count ? bullet->text.m_pBuffer : &none;
+    if (m_context->fontFactory())
+        if (ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()->getFont(bullet->fontSpec, text, count))
+            setTextMetrics(*font, text, count);
+    m_textWidth = m_width;
+    m_width = static_cast<unsigned>(static_cast<float>(m_textWidth) + scale * static_cast<float>(bullet->gap));
+    m_length = 0;
+    return 0;
+}
+
+int ZV_RichTextBulletRectangle::getBulletOffset() const
+{
+    const bool rtl = m_context->GetParagraphFormat(GetAbsBegCharPos())->rightToLeft != 0;
+    return rtl ? static_cast<int>(m_width) - static_cast<int>(m_textWidth) : 0;
+}
+
+void ZV_RichTextPictureRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitPictureRectangle(*this);
+}
+
+bool ZV_RichTextPictureRectangle::isCropped() const
+{
+    if (m_left == m_right && m_top == m_bottom)
+        return false;
+    return !(m_right == m_left + static_cast<int>(m_uncroppedWidth) &&
+             m_bottom == m_top + static_cast<int>(m_uncroppedHeight));
+}
+
+unsigned ZV_RichTextPictureRectangle::Layout(unsigned, unsigned width, bool force)
+{
+    unsigned length = 1;
+    const int oldHeight = static_cast<int>(m_height);
+    const int oldAscent = m_ascent;
+    const int position = GetAbsBegCharPos();
+    std::shared_ptr<const ZV_PictureProperties> props = m_context->GetPictureProperties(position);
+    int w = props->getFinalWidthInTwips();
+    int h = props->getFinalHeightInTwips();
+    props->getCropping(m_left, m_top, m_right, m_bottom);
+    int uw = props->getUncroppedWidthInTwips();
+    int uh = props->getUncroppedHeightInTwips();
+    const bool cropped = props->isCropped();
+    const bool paged = m_context->isPaginatorOn();
+    if (!paged)
+    {
+        // Continuous layout shows pictures at 15 twips to a pixel of the view.
+        auto hor = [this](int v) { return m_context->HorizontalPixelsToTwips(v / 15, false); };
+        auto ver = [this](int v) { return m_context->VerticalPixelsToTwips(v / 15, false); };
+        w = hor(w);
+        h = ver(h);
+        if (cropped)
+        {
+            const Rectangle<kLayoutSpace> r(hor(m_left), ver(m_top), hor(m_right), ver(m_bottom));
+            m_left = r.left;
+            m_top = r.top;
+            m_right = r.right;
+            m_bottom = r.bottom;
+            uw = hor(uw);
+            uh = ver(uh);
+        }
+    }
+    // The room left on the page.
+    const ZV_RichTextLine* owner = line();
+    const int usable = owner ? m_context->paginator().GetMainTextDrawAreaHeight(*owner) - owner->y() - 6 : 0x3FFFFFFF;
+    const int room = usable;
+    if (room < h)
+    {
+        if (!force)
+            length = 0;
+        else
+            h = std::max(1, room);
+    }
+    const int leading = owner ? m_context->GetParagraphFormat(owner->GetAbsBegCharPos())->leadingIndent : 0;
+    const int available = static_cast<int>(width) - leading - 1;
+    if (length && static_cast<unsigned>(available) < static_cast<unsigned>(w))
+    {
+        if (!force)
+            length = 0;
+        else if (paged)
+            w = std::max(1, available);
+        else
+        {
+            // Scaled as a whole to the width, never below 1 twip.
+            const double f = static_cast<double>(width) / static_cast<double>(w);
+            auto scale = [f](int v) { return static_cast<int>(0.5 + v * f); };
+            w = std::max(1, scale(w));
+            h = std::max(1, scale(h));
+            if (cropped)
+            {
+                const Rectangle<kLayoutSpace> r(scale(m_left), scale(m_top), scale(m_right), scale(m_bottom));
+                m_left = r.left;
+                m_top = r.top;
+                m_right = r.right;
+                m_bottom = r.bottom;
+                uw = scale(uw);
+                uh = scale(uh);
+            }
+        }
+    }
+    m_width = static_cast<unsigned>(std::max(1, w));
+    const int height = std::max(1, h) + 6 + (oldHeight - oldAscent);
+    m_height = static_cast<unsigned>(height);
+    m_ascent = height;
+    m_descent = 0;
+    m_uncroppedWidth = static_cast<unsigned>(std::max(0, uw));
+    m_uncroppedHeight = static_cast<unsigned>(std::max(0, uh));
+    m_length = static_cast<int>(length);
+    return length;
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createLeaf(int offset, ZV_RichTextLine& line, int x,
+                                                                         int y)
+{
+    ZV_RichTextLayoutContext& context = *line.context();
+    const int position = line.GetAbsBegCharPos() + offset;
+    const unsigned short c = context.provider().GetCharAtPos(position);
+    if (c == 0x01 && context.GetCharRunLength(position) == 1)
+        return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextPictureRectangle(offset, &line, x, y));
+    if (c == 0x09)
+        return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextTabRectangle(offset, &line, x, y));
+    return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextLineRectangle(offset, &line, x, y));
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createBullet(int offset, ZV_RichTextLine& line, int x,
+                                                                           int y)
+{
+    const bool pageBreak = line.IsFirstCharInParagraphBreak();
+    if (!((line.IsFirstLineInParagraph() && !pageBreak) || (line.IsSecondLineInParagraph() && pageBreak)))
+        return ZV_RichTextLayoutSegment::Ptr();
+    ZV_RichTextLayoutSegment* paragraph = line.parent();
+    const int start = paragraph ? paragraph->GetAbsBegCharPos() : line.GetAbsBegCharPos();
+    if (!line.context()->GetParagraphFormat(start)->hasBullet)
+        return ZV_RichTextLayoutSegment::Ptr();
+    return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextBulletRectangle(offset, &line, x, y));
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+
+#include "engines/richtext/ZV_RichTextLayoutSegment.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_Font;
+class ZV_RichTextLine;
+struct ZV_CharFormat;
+
+// The smallest segment: characters of a line drawn and hit-tested as one
+// piece. Metrics in twips: the height is the font's line height, the ascent
+// runs from the top to the baseline.
+class ZV_RichTextLeafRectangle : public ZV_RichTextLayoutSegment
+{
+public:
+    ZV_RichTextLeafRectangle(int relativeBegin, ZV_RichTextLayoutSegment* line, int x, int y);
+
+    bool isLeaf() const override { return true; }
+    // Places up to maximum characters; returns how many it placed.
+    virtual unsigned Layout(unsigned maximum, unsigned width, bool force) = 0;
+
+    void setTextMetrics(const ZV_Font& font);
+    void setTextMetrics(const ZV_Font& font, const unsigned short* text, int count);
+    void getTextMetrics(unsigned& height, unsigned& ascent) const;
+    int ascent() const { return m_ascent; }
+    int descent() const { return m_descent; }
+    int baselineOffset() const { return m_baselineOffset; }
+    // Puts the leaf's baseline on its line's.
+    void close();
+    Point<kLayoutSpace> AbsBaseLinePoint() const;
+    std::shared_ptr<const ZV_CharFormat> GetFormat() const;
+    std::shared_ptr<const ZV_CharFormat> GetFormat(int position) const;
+    // Whether the first character is Arabic or Hebrew.
+    bool isRightToLeft() const;
+    // The character under x (twips from the leaf's left); false at or past
+    // the width.
+    bool GetCharPosition(unsigned& index, unsigned x) const;
+    bool GetScreenPosition(unsigned index, unsigned& x) const;
+    // How many leading characters share the script of the first letter
+    // (digits, marks and punctuation go with the letters before them).
+    static int countSameLanguageChars(const unsigned short* text, int count);
+
+    ZV_RichTextLine* line() const;
+
+protected:
+    // The font of the leaf's format for text.
+    ORX::Smart_ptr<ZV_Font> fontFor(const unsigned short* text, int count) const;
+
+    int m_ascent;
+    int m_descent;
+    int m_baselineOffset;
+};
+
+// A run of characters of one format and one script.
+class ZV_RichTextLineRectangle : public ZV_RichTextLeafRectangle
+{
+public:
+    using ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle;
+    void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
+    unsigned Layout(unsigned maximum, unsigned width, bool force) override;
+};
+
+// One tab.
+class ZV_RichTextTabRectangle : public ZV_RichTextLeafRectangle
+{
+public:
+    using ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle;
+    void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
+    unsigned Layout(unsigned maximum, unsigned width, bool force) override;
+    int getDefaultTabWidth() const;
+    // To the next tab stop after the line's pen, else to the next multiple
+    // of the default width.
+    int getCurrentTabWidth() const;
+};
+
+// The bullet or number of a list paragraph; covers no characters.
+class ZV_RichTextBulletRectangle : public ZV_RichTextLeafRectangle
+{
+public:
+    using ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle;
+    void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
+    unsigned Layout(unsigned maximum, unsigned width, bool force) override;
+    // The gap in a right-to-left paragraph, else 0.
+    int getBulletOffset() const;
+    unsigned bulletTextWidth() const { return m_textWidth; }
+
+private:
+    unsigned m_textWidth = 0;
+};
+
+// An inline picture (U+0001 with a run of its own).
+class ZV_RichTextPictureRectangle : public ZV_RichTextLeafRectangle
+{
+public:
+    using ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle;
+    void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
+    unsigned Layout(unsigned maximum, unsigned width, bool force) override;
+    int pictureHeight() const { return m_height > 6 ? static_cast<int>(m_height) - 6 : 0; }
+    bool isCropped() const;
+    unsigned uncroppedWidth() const { return m_uncroppedWidth; }
+    unsigned uncroppedHeight() const { return m_uncroppedHeight; }
+    Rectangle<kLayoutSpace> crop() const { return Rectangle<kLayoutSpace>(m_left, m_top, m_right, m_bottom); }
+
+private:
+    unsigned m_uncroppedWidth = 0;
+    unsigned m_uncroppedHeight = 0;
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 0;
+    int m_bottom = 0;
+};
+
+class ZV_RichTextLeafRectangleFactory
+{
+public:
+    // The leaf for the line's first position + offset: a picture, a tab or text.
+    static ZV_RichTextLayoutSegment::Ptr createLeaf(int offset, ZV_RichTextLine& line, int x, int y);
+    // The bullet leaf of the line, or null.
+    static ZV_RichTextLayoutSegment::Ptr createBullet(int offset, ZV_RichTextLine& line, int x, int y);
+};
+
+} // namespace RTEngine
+} // namespace ORX

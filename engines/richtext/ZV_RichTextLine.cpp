@@ -1,0 +1,281 @@
+#include "engines/richtext/ZV_RichTextLine.h"
+
+#include <algorithm>
+
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_SoftLineBreaker.h"
+#include "engines/richtext/ZV_SpCharUtil.h"
+#include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+const int kMaxMeasured = 300;
+
+ZV_RichTextLeafRectangle* asLeaf(const ZV_RichTextLayoutSegment::Ptr& segment)
+{
+    return static_cast<ZV_RichTextLeafRectangle*>(segment.get());
+}
+
+} // namespace
+
+ZV_RichTextLine::ZV_RichTextLine(int relativeBegin, ZV_RichTextLayoutSegment* paragraph, int x, int y)
+    : ZV_RichTextLayoutSegment(relativeBegin, paragraph, x, y), m_ascent(0)
+{
+}
+
+void ZV_RichTextLine::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitLine(*this);
+}
+
+ZV_RichTextParagraph* ZV_RichTextLine::paragraph() const
+{
+    return ZV_RichTextLayoutSegmentTypeCast(m_parent).paragraph;
+}
+
+bool ZV_RichTextLine::addChild(const Ptr& leaf)
+{
+    if (!ZV_RichTextLayoutSegment::addChild(leaf))
+        return false;
+    if (leaf->IsHidden() || !leaf->isLeaf())
+        return true;
+    const ZV_RichTextLeafRectangle* l = asLeaf(leaf);
+    m_width += l->width();
+    const int descent = std::max<unsigned>(static_cast<unsigned>(static_cast<int>(m_height) - m_ascent),
+                                           static_cast<unsigned>(static_cast<int>(l->height()) - l->ascent()));
+    m_ascent = std::max(m_ascent, l->ascent());
+    m_height = static_cast<unsigned>(m_ascent + descent);
+    return true;
+}
+
+bool ZV_RichTextLine::IsFirstLineInParagraph() const
+{
+    return m_parent && m_parent->children().empty();
+}
+
+bool ZV_RichTextLine::IsSecondLineInParagraph() const
+{
+    return m_parent && m_parent->children().size() == 1;
+}
+
+bool ZV_RichTextLine::IsFirstCharInParagraphBreak() const
+{
+    const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
+    return m_context->provider().GetCharAtPos(start) == 0x0C;
+}
+
+bool ZV_RichTextLine::IsFormattingMark(unsigned short ch)
+{
+    return ch == 0x0000 || ch == 0x001F || ch == 0x001E || ch == 0x0A00 || ch == 0xF0B7;
+}
+
+void ZV_RichTextLine::FillFormattingMarksPosVector(std::vector<int>& marks, int count) const
+{
+    std::vector<unsigned short> text(static_cast<size_t>(std::max(count, 0)));
+    const int copied = count > 0 ? m_context->provider().CopyText(GetAbsBegCharPos(), text.data(), count) : 0;
+    for (int i = 0; i < copied; ++i)
+        if (IsFormattingMark(text[static_cast<size_t>(i)]))
+            marks.push_back(i);
+}
+
+int ZV_RichTextLine::GetLeafRectangMaxLengh(const std::vector<int>& marks, int count, int offset)
+{
+    for (int mark : marks)
+    {
+        if (mark == offset)
+            return 1;
+        if (mark > offset)
+            return mark - offset;
+    }
+    return count;
+}
+
+int ZV_RichTextLine::GetLineIndent(int position) const
+{
+    const float scale = m_context->GetIndentAndTabScaleFactor(position);
+    const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(start);
+    int indent = static_cast<int>(static_cast<float>(format->leadingIndent) * scale);
+    if (IsFirstLineInParagraph())
+        indent += static_cast<int>(static_cast<float>(format->firstLineIndent) * scale);
+    const int maximum = m_context->getMaxDefaultIndentInTwips();
+    return indent != 0 && indent > maximum ? maximum : indent;
+}
+
+unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced)
+{
+    int pixels = m_context->HorizontalTwipsToPixels(static_cast<int>(width), true);
+    const int wanted = std::min(maximum, kMaxMeasured);
+    std::vector<unsigned short> text(static_cast<size_t>(std::max(wanted, 0)));
+    uint32_t count = wanted > 0 ? static_cast<uint32_t>(std::max(
+                                      0, m_context->provider().CopyText(static_cast<int>(first), text.data(), wanted)))
+                                : 0;
+    uint32_t afterBreak = 0;
+    if (ZV_SpCharUtil::IsHardLineBreakerPresent(text.data(), count, afterBreak))
+        count = afterBreak;
+
+    uint32_t total = 0;
+    int position = static_cast<int>(first);
+    while (total < count)
+    {
+        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(position);
+        // A run of no characters counts as one, so that the line advances.
+        const uint32_t run = static_cast<uint32_t>(std::max(1, m_context->GetCharRunLength(position)));
+        const uint32_t take = std::min(run, count - total);
+        if (format->hidden)
+        {
+            // Hidden characters take no room on the line.
+            total += take;
+            position += static_cast<int>(take);
+            continue;
+        }
+        const unsigned short* piece = text.data() + total;
+        ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()
+                                           ? m_context->fontFactory()->getFont(format->fontSpec, piece,
+                                                                               static_cast<int>(take))
+                                           : ORX::Smart_ptr<ZV_Font>();
+        int remaining = 0;
+        const uint32_t fit =
+            font ? static_cast<uint32_t>(
+                       std::max(0, font->TextCount(piece, static_cast<int>(take), pixels, remaining)))
+                 : take;
+        if (fit == 0 && position == static_cast<int>(first))
+        {
+            forced = true;
+            return 1;
+        }
+        const uint32_t contribution = std::min(take, fit);
+        total += contribution;
+        if (contribution == 0 || total == count)
+            break;
+        if (font)
+            pixels -= font->MeasureText(piece, static_cast<int>(contribution));
+        position += static_cast<int>(contribution);
+    }
+    if (total != count && total > 0)
+    {
+        const unsigned short last = text[total - 1];
+        ZV_EnglishLineBreaker breaker;
+        if (!breaker.IsSoftLineBreak(last) && !ZV_SpCharUtil::IsHardLineBreak(last))
+            if (const uint32_t at = breaker.BreakLine(text.data(), total))
+                total = at;
+    }
+    forced = false;
+    return total;
+}
+
+unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
+{
+    const int first = GetAbsBegCharPos();
+    m_width = static_cast<unsigned>(std::max(0, GetLineIndent(first)));
+    if (Ptr bullet = ZV_RichTextLeafRectangleFactory::createBullet(0, *this, static_cast<int>(m_width), 0))
+    {
+        asLeaf(bullet)->Layout(0, width, false);
+        addChild(bullet);
+    }
+    const int r = paragraphLength - m_relativeBegin;
+    bool forced = false;
+    if (width < m_width)
+    {
+        m_width = width / 2;
+        forced = true;
+    }
+    int remaining = static_cast<int>(CalculateLineLength(width - m_width, static_cast<unsigned>(first), r, forced));
+    std::vector<int> marks;
+    FillFormattingMarksPosVector(marks, remaining);
+
+    int offset = 0;
+    bool placedAny = false;
+    while (remaining > 0)
+    {
+        Ptr leaf = ZV_RichTextLeafRectangleFactory::createLeaf(offset, *this, static_cast<int>(m_width), 0);
+        ZV_RichTextLeafRectangle* l = asLeaf(leaf);
+        const int maximum = marks.empty() ? remaining : GetLeafRectangMaxLengh(marks, remaining, offset);
+        const unsigned room = width > m_width ? width - m_width : 0;
+        int placed = static_cast<int>(l->Layout(static_cast<unsigned>(maximum), room, false));
+        if (placed == 0 && !placedAny)
+            placed = static_cast<int>(l->Layout(static_cast<unsigned>(maximum), room, true));
+        if (placed == 0 || placed > remaining)
+            break;
+        if (m_width + l->width() > width && !forced)
+            break;
+        const unsigned short c = m_context->provider().GetCharAtPos(first + offset);
+        if (!(placed == 1 && IsFormattingMark(c)))
+            addChild(leaf);
+        placedAny = true;
+        remaining -= placed;
+        offset += placed;
+        // What fits after a tab depends on the tab's width: measure again.
+        if (placed == 1 && c == 0x09 && width >= m_width)
+            remaining = static_cast<int>(
+                CalculateLineLength(width - m_width, static_cast<unsigned>(first + offset), r, forced));
+    }
+    if (offset == 0 && r > 0)
+    {
+        // Nothing fitted even forced: one character goes on the line anyway,
+        // so that the rest of the paragraph is still laid out.
+        Ptr leaf = ZV_RichTextLeafRectangleFactory::createLeaf(0, *this, static_cast<int>(m_width), 0);
+        if (asLeaf(leaf)->Layout(1, width, true) > 0)
+            addChild(leaf);
+        offset = 1;
+    }
+    m_length = offset;
+    close(width);
+    return static_cast<unsigned>(offset);
+}
+
+void ZV_RichTextLine::close(unsigned width)
+{
+    for (const Ptr& leaf : m_children)
+        asLeaf(leaf)->close();
+    const int slack = static_cast<int>(width) - static_cast<int>(m_width);
+    if (slack <= 0)
+        return;
+    const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(start);
+    const int used = static_cast<int>(m_width);
+    if (format->rightToLeft)
+    {
+        for (const Ptr& leaf : m_children)
+            leaf->setX(used - static_cast<int>(leaf->width()) - leaf->x());
+        m_x = format->alignment == ZV_ParagraphFormat::kAlignLeft ? slack
+              : format->alignment == ZV_ParagraphFormat::kAlignCentre ? slack / 2
+                                                                     : 0;
+    }
+    else
+        m_x = format->alignment == ZV_ParagraphFormat::kAlignRight ? slack
+              : format->alignment == ZV_ParagraphFormat::kAlignCentre ? slack / 2
+                                                                     : 0;
+    m_width = static_cast<unsigned>(used + m_x);
+}
+
+bool ZV_RichTextLine::GetCharPosition(unsigned& offset, unsigned x) const
+{
+    if (x >= m_width)
+    {
+        offset = static_cast<unsigned>(m_length);
+        return false;
+    }
+    for (const Ptr& leaf : m_children)
+    {
+        const int dx = static_cast<int>(x) - leaf->x();
+        if (dx >= 0 && dx < static_cast<int>(leaf->width()))
+        {
+            unsigned index = 0;
+            asLeaf(leaf)->GetCharPosition(index, static_cast<unsigned>(dx));
+            offset = index + static_cast<unsigned>(leaf->relativeBegin());
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace RTEngine
+} // namespace ORX

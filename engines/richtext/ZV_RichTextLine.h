@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "engines/richtext/ZV_RichTextLayoutSegment.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_RichTextParagraph;
+
+// One line of a paragraph: leaves from the formatted text until the width is
+// used, ended at a break opportunity, then aligned.
+class ZV_RichTextLine : public ZV_RichTextLayoutSegment
+{
+public:
+    ZV_RichTextLine(int relativeBegin, ZV_RichTextLayoutSegment* paragraph, int x, int y);
+
+    void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
+    bool addChild(const Ptr& leaf) override;
+
+    unsigned Layout(unsigned width, int paragraphLength);
+    unsigned CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced);
+    int GetLineIndent(int position) const;
+    void close(unsigned width);
+    bool GetCharPosition(unsigned& offset, unsigned x) const;
+
+    bool IsFirstLineInParagraph() const;
+    bool IsSecondLineInParagraph() const;
+    bool IsFirstCharInParagraphBreak() const;
+    ZV_RichTextParagraph* paragraph() const;
+    Ptr lastRect() const { return m_children.empty() ? Ptr() : m_children.back(); }
+    int ascent() const { return m_ascent; }
+    // The pen: where the next leaf goes.
+    unsigned pen() const { return m_width; }
+
+    static bool IsFormattingMark(unsigned short ch);
+    void FillFormattingMarksPosVector(std::vector<int>& marks, int count) const;
+    static int GetLeafRectangMaxLengh(const std::vector<int>& marks, int count, int offset);
+
+private:
+    int m_ascent;
+};
+
+} // namespace RTEngine
+} // namespace ORX

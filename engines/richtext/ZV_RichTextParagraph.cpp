@@ -1,0 +1,122 @@
+#include "engines/richtext/ZV_RichTextParagraph.h"
+
+#include <algorithm>
+
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
+
+namespace ORX {
+namespace RTEngine {
+
+void ZV_RichTextParagraph::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    visitor.visitParagraph(*this);
+}
+
+bool ZV_RichTextParagraph::addChild(const Ptr& line)
+{
+    if (!ZV_RichTextLayoutSegment::addChild(line))
+        return false;
+    if (!line->IsHidden())
+        m_width = std::max(m_width, line->width());
+    return true;
+}
+
+unsigned ZV_RichTextParagraph::spaceToNextLine(const ZV_RichTextLine& line) const
+{
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
+    const unsigned h = line.height();
+    const unsigned amount = format->lineSpacing;
+    switch (format->lineSpacingMethod)
+    {
+    case ZV_ParagraphFormat::kSpacingExactly:
+        return amount;
+    case ZV_ParagraphFormat::kSpacingAtLeast:
+        return std::max(h, amount);
+    case ZV_ParagraphFormat::kSpacingMultiple:
+    {
+        const int denominator = m_context->provider().MultipleSpacingDenominator();
+        return denominator > 0 ? h * amount / static_cast<unsigned>(denominator) : h;
+    }
+    default:
+        return h;
+    }
+}
+
+bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
+{
+    if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+        return false;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
+    const bool first = m_children.empty();
+    // Page break before: a new page, unless this is the very start (no page yet).
+    if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
+        paginator.closeLastPage();
+    int shift = 0;
+    const bool pushed = paginator.Paginate(line, shift);
+    if (shift)
+    {
+        if (first)
+            m_y += line.y() + shift;
+        else
+        {
+            m_height = static_cast<unsigned>(static_cast<int>(m_height) + shift);
+            line.setY(line.y() + shift);
+        }
+    }
+    return pushed;
+}
+
+unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
+{
+    const int first = GetAbsBegCharPos();
+    ZV_iRichTextProvider& provider = m_context->provider();
+    const int length = provider.GetParagraphLength(first);
+    m_length = length;
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(first);
+    const float scale = m_context->GetIndentAndTabScaleFactor(first);
+    const int savedLeft = format->leftIndent;
+    const int savedLeading = format->leadingIndent;
+    int available = static_cast<int>(static_cast<float>(width) - static_cast<float>(format->leftIndent) * scale);
+    if (available <= 89)
+    {
+        format->leftIndent = static_cast<int>(width) - 180;
+        format->leadingIndent = static_cast<int>(width) - 180;
+        available = 90;
+    }
+    const bool paged = m_context->isPaginatorOn();
+    m_height += format->spaceBefore;
+    int offset = 0;
+    while (offset < length)
+    {
+        ORX::Smart_ptr<ZV_RichTextLine> line(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
+        const unsigned placed = line->Layout(static_cast<unsigned>(available), length);
+        if (placed == 0)
+            break;
+        if (!firstLineOnly && paged)
+            while (PaginateLine(*line))
+            {
+            }
+        addChild(line);
+        if (firstLineOnly)
+        {
+            m_height += line->height();
+            format->leftIndent = savedLeft;
+            format->leadingIndent = savedLeading;
+            return static_cast<unsigned>(length);
+        }
+        m_height += spaceToNextLine(*line);
+        offset += static_cast<int>(placed);
+    }
+    m_height += format->spaceAfter;
+    format->leftIndent = savedLeft;
+    format->leadingIndent = savedLeading;
+    return static_cast<unsigned>(std::max(length, 0));
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+
+class CsString;
+
+namespace ORX {
+namespace RTEngine {
+
+struct ZV_CharFormat;
+class ZV_ParagraphFormat;
+class ZV_PictureBase;
+class ZV_PictureProperties;
+struct ZV_TableCellProps;
+struct ZV_TableRowProps;
+
+// One field command of a story: its kind (0 to 3).
+struct ZV_FieldsCommand
+{
+    ZV_FieldsCommand() : kind(0) {}
+    int32_t kind;
+};
+
+// The layout's way into one story of a document: text, runs, paragraphs,
+// tables, pictures, list numbers and field commands, addressed by position
+// from the start of the text the provider presents. Positions at or past the
+// presented length give 0, null or an untouched record.
+class ZV_iRichTextProvider
+{
+public:
+    virtual int MultipleSpacingDenominator() const = 0;
+    virtual int GetDocumentLength() const = 0;
+    virtual void GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const = 0;
+    // The identity of the paragraph's properties object: paragraphs sharing
+    // one share the key. 0 when there is no paragraph.
+    virtual uintptr_t GetParagraphFormatCacheKey(int pos) const = 0;
+    // The identity of the picture at pos; 0 when there is none.
+    virtual uintptr_t GetPictureCacheKey(int pos) const = 0;
+    virtual void GetPictureProperties(int pos, ZV_PictureProperties& properties) const = 0;
+    // A new picture owned by the caller until DeletePicture; null when none.
+    virtual ZV_PictureBase* CreatePicture(int pos) const = 0;
+    virtual void DeletePicture(ZV_PictureBase* picture) const = 0;
+    // The format at pos and how many characters from pos share it within one
+    // contiguous piece of text; never 0 below the presented length.
+    virtual int GetCharRun(int pos, ZV_CharFormat& format) const = 0;
+    virtual int GetParagraphLength(int pos) const = 0;
+    virtual int GetParagraphStartPos(int pos) const = 0;
+    // Points text at pos; returns how many units may be read there.
+    virtual int GetDocTextPtr(int pos, const unsigned short*& text) const = 0;
+    virtual int CopyText(int pos, unsigned short* buffer, int count) const = 0;
+    virtual unsigned short GetCharAtPos(int pos) const = 0;
+    virtual bool IsParaInTable(int pos) const = 0;
+    virtual void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const = 0;
+    virtual void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const = 0;
+    virtual int GetRowLength(int pos, uint16_t level) const = 0;
+    virtual int GetNumCellsInRow(int pos, uint16_t level) const = 0;
+    virtual int GetCellLength(int pos, uint16_t level) const = 0;
+    // 0 outside tables, 1 in a top-level table.
+    virtual int GetTableNestingLevel(int pos) const = 0;
+    virtual void GetParagraphNumbering(int pos, CsString& text) const = 0;
+    virtual int GetCommandsCount(int pos, int length) const = 0;
+    virtual int GetFirstCommandPosAfterTextOffset(int pos) const = 0;
+    virtual void GetCommandData(int pos, ZV_FieldsCommand& command) const = 0;
+
+protected:
+    ~ZV_iRichTextProvider() {}
+};
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,468 @@
+// Paragraph and line layout with a font where every character is 10 pixels
+// wide (ascent 8, descent 2) at 20 twips a pixel: a character is 200 twips
+// wide and a line 200 twips high.
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdParagraphProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ORX::RTEngine;
+using ORX::SCEngine::SC_ParagraphProperties;
+using ORX::Smart_ptr;
+
+namespace {
+
+class TestFont : public ZV_Font
+{
+public:
+    void Initialize(const ZV_FontSpec&, const Smart_ptr<ZV_iTwipsPixelsMapper>&) override {}
+    void Initialize(const Smart_ptr<ZV_iTwipsPixelsMapper>&) override {}
+    bool isInitialized() const override { return true; }
+    int TextCount(const unsigned short*, int length, int width, int& remaining) const override
+    {
+        const int n = std::max(0, std::min(length, width / 10));
+        remaining = width - 10 * n;
+        return n;
+    }
+    int TextCount(const unsigned short*, int length) const override { return length; }
+    int MeasureText(const unsigned short*, int length) const override { return 10 * length; }
+    int Height() const override { return 10; }
+    int Ascent() const override { return 8; }
+    int Descent() const override { return 2; }
+    int BaselineOffset() const override { return 0; }
+    int Leading() const override { return 0; }
+    int LineHeight() const override { return 10; }
+    bool isCodePageSupported(int) const override { return true; }
+};
+
+class TestFonts : public ZV_FontFactory
+{
+public:
+    TestFonts() : m_font(new TestFont()) {}
+    Smart_ptr<ZV_Font> getDefaultFont() override { return m_font; }
+    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&, const unsigned short*, int) override { return m_font; }
+    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&) override { return m_font; }
+
+private:
+    Smart_ptr<ZV_Font> m_font;
+};
+
+class Mapper : public ZV_iTwipsPixelsMapper
+{
+public:
+    int HorizontalTwipsToPixels(int twips, bool) const override { return twips / 20; }
+    int VerticalTwipsToPixels(int twips, bool) const override { return twips / 20; }
+    int HorizontalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
+    int VerticalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
+    float GetScaleFactor() const override { return 1.0f; }
+    void SetScaleFactor(float) override {}
+};
+
+// A paginator with pages that never pushes: counts the pages it closes.
+class PagedPaginator : public ZV_RichTextPaginator
+{
+public:
+    bool hasLastPage() const override { return pages > 0; }
+    void closeLastPage() override { ++closed; }
+    bool Paginate(ZV_RichTextLine&, int& shift) override
+    {
+        shift = 0;
+        if (pages == 0)
+            pages = 1;
+        return false;
+    }
+    int pages = 0;
+    int closed = 0;
+};
+
+struct Layout
+{
+    explicit Layout(const zvwp::DocumentBuilder& builder, bool paged = false)
+        : doc(builder.Build()), adapter(*doc),
+          context(ZV_RichTextLayoutContext::create(adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
+                                                   Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator,
+                                                   ZV_RichTextLayoutContext::kMainTextStory))
+    {
+        paginator.setOn(paged);
+        doc->GetDocumentProperties()->setDefaultTabWidth(720);
+    }
+
+    void setParagraph(uint32_t offset, const std::function<void(SC_ParagraphProperties&)>& set)
+    {
+        SC_ParagraphProperties properties;
+        set(properties);
+        ORX::SCEngine::SC_Story& story = doc->MainTextStory();
+        Smart_ptr<ORX::SCEngine::SC_Paragraph> p = story.ParagraphList().GetParagraphFromTextOffset(offset);
+        const uint32_t index = story.ParagraphPropertyTable().Attach(properties);
+        p->SetOrigPropertiesIndex(index);
+        p->SetTrackedPropertiesIndex(index);
+    }
+
+    // The paragraph at begin laid out at width.
+    Smart_ptr<ZV_RichTextParagraph> paragraph(int begin, unsigned width)
+    {
+        context->invalidate_cache();
+        Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(begin, context, 0, 0));
+        p->Layout(width, false);
+        return p;
+    }
+
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    SC_DomAdapter adapter;
+    PagedPaginator paginator;
+    Smart_ptr<ZV_RichTextLayoutContext> context;
+};
+
+// Each line as "x:leaf|leaf" with every leaf as kind letter, begin and width
+// (t text, b tab, u bullet, p picture).
+std::string describe(const ZV_RichTextParagraph& paragraph)
+{
+    std::string out;
+    for (const ZV_RichTextLayoutSegment::Ptr& line : paragraph.children())
+    {
+        out += std::to_string(line->x()) + ":";
+        for (const ZV_RichTextLayoutSegment::Ptr& leaf : line->children())
+        {
+            ZV_RichTextLayoutSegmentTypeCast cast(leaf.get());
+            out += cast.lineRectangle ? "t" : cast.tabRectangle ? "b" : cast.bulletRectangle ? "u" : "p";
+            out += std::to_string(leaf->GetAbsBegCharPos()) + "/" + std::to_string(leaf->x()) + "+" +
+                   std::to_string(leaf->width()) + " ";
+        }
+        out += "; ";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ZV_RichTextParagraph, LineBreaksAndForcedCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        unsigned width;
+        const char* lines;
+        unsigned height;
+    };
+    const Case cases[] = {
+        {"break after the space", "hello world", 1400, "0:t0/0+1200 ; 0:t6/0+1000 t11/1000+200 ; ", 400},
+        {"word longer than the line", "abcdefghij", 1000,
+         "0:t0/0+1000 ; 0:t5/0+1000 ; 0:t10/0+200 ; ", 600},
+        {"character wider than the line", "ab", 100, "0:t0/0+200 ; 0:t1/0+200 ; 0:t2/0+200 ; ", 600},
+        {"empty paragraph", "", 2000, "0:t0/0+200 ; ", 200},
+        {"manual line break", "ab\xE2\x80\xA8" "cd", 2000, "0:t0/0+400 t2/400+200 ; 0:t3/0+400 t5/400+200 ; ", 400},
+        {"hyphen", "abc-defgh", 1400, "0:t0/0+800 ; 0:t4/0+1000 t9/1000+200 ; ", 400},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph(c.text));
+        Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, c.width);
+        EXPECT_EQ(c.lines, describe(*p)) << c.name;
+        EXPECT_EQ(c.height, p->height()) << c.name;
+        EXPECT_EQ(l.adapter.GetDocumentLength(), p->length()) << c.name;
+    }
+}
+
+TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SC_ParagraphProperties&)> set;
+        unsigned width;
+        const char* lines;
+        unsigned height;
+    };
+    const Case cases[] = {
+        {"exactly 300", [](SC_ParagraphProperties& p) { p.SetLineSpacing(1, 300); }, 1400, nullptr, 600},
+        {"at least 100", [](SC_ParagraphProperties& p) { p.SetLineSpacing(2, 100); }, 1400, nullptr, 400},
+        {"multiple 360", [](SC_ParagraphProperties& p) { p.SetLineSpacing(3, 360); }, 1400, nullptr, 600},
+        {"space before and after",
+         [](SC_ParagraphProperties& p) {
+             p.SetSpaceBefore(100);
+             p.SetSpaceAfter(50);
+         },
+         1400, nullptr, 550},
+        {"centred", [](SC_ParagraphProperties& p) { p.SetJustification(1); }, 3000,
+         "300:t0/0+2200 t11/2200+200 ; ", 200},
+        {"right", [](SC_ParagraphProperties& p) { p.SetJustification(2); }, 3000, "600:t0/0+2200 t11/2200+200 ; ", 200},
+        {"first-line and leading indents",
+         [](SC_ParagraphProperties& p) {
+             p.SetLeadingIndent(200);
+             p.SetFirstLineLeadingIndent(400);
+         },
+         1800, "0:t0/600+1200 ; 0:t6/200+1000 t11/1200+200 ; ", 400},
+        {"indent capped at 2250",
+         [](SC_ParagraphProperties& p) { p.SetLeadingIndent(5000); }, 6000, "0:t0/2250+2200 t11/4450+200 ; ", 200},
+        {"negative indent raised to 0", [](SC_ParagraphProperties& p) { p.SetLeadingIndent(-400); }, 3000,
+         "0:t0/0+2200 t11/2200+200 ; ", 200},
+        // Right-aligned right to left: the line at 0, its leaves mirrored.
+        {"right to left, right-aligned",
+         [](SC_ParagraphProperties& p) {
+             p.SetBiDi(1);
+             p.SetJustification(2);
+         },
+         3000, "0:t0/200+2200 t11/0+200 ; ", 200},
+        // A full line is neither aligned nor mirrored.
+        {"right to left, full", [](SC_ParagraphProperties& p) { p.SetBiDi(1); }, 2400,
+         "0:t0/0+2200 t11/2200+200 ; ", 200},
+    };
+    for (const Case& c : cases)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("hello world"));
+        l.setParagraph(0, c.set);
+        Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, c.width);
+        if (c.lines)
+        {
+            EXPECT_EQ(c.lines, describe(*p)) << c.name;
+        }
+        EXPECT_EQ(c.height, p->height()) << c.name;
+    }
+
+    // A left indent leaving 89 twips or less: laid out 90 wide, the format's
+    // indents as they were afterwards.
+    Layout narrow(zvwp::DocumentBuilder().Paragraph("ab"));
+    narrow.setParagraph(0, [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setLeftIndent(1000); });
+    Smart_ptr<ZV_RichTextParagraph> p = narrow.paragraph(0, 1050);
+    EXPECT_EQ(3u, p->children().size());
+    EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leftIndent);
+    EXPECT_EQ(0, narrow.context->GetParagraphFormat(0)->leadingIndent);
+}
+
+TEST(ZV_RichTextLine, TabsBulletsAndScripts)
+{
+    // Tab at x 1000: stops 720 and 1440 give 440; no stop after x and the
+    // default 720 give 440; continuous layout: two spaces.
+    struct TabCase
+    {
+        bool paged;
+        std::vector<int16_t> stops;
+        const char* lines;
+    };
+    const TabCase tabs[] = {
+        {true, {720, 1440}, "0:t0/0+1000 b5/1000+440 t6/1440+200 t7/1640+200 ; "},
+        {true, {}, "0:t0/0+1000 b5/1000+440 t6/1440+200 t7/1640+200 ; "},
+        {false, {720, 1440}, "0:t0/0+1000 b5/1000+400 t6/1400+200 t7/1600+200 ; "},
+    };
+    for (const TabCase& c : tabs)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("abcde\tf"), c.paged);
+        std::vector<int16_t> stops = c.stops;
+        l.setParagraph(0, [&stops](SC_ParagraphProperties& p) {
+            if (stops.empty())
+                return;
+            p.getVeltrixObject()->setNumberOfTabStopsAdded(static_cast<int16_t>(stops.size()));
+            for (size_t i = 0; i < stops.size(); ++i)
+                p.getVeltrixObject()->setTabPositionAdded(static_cast<int16_t>(i), stops[i]);
+        });
+        EXPECT_EQ(c.lines, describe(*l.paragraph(0, 5000))) << c.paged << c.stops.size();
+    }
+
+    // The text after a tab is measured again from the tab's end.
+    Layout wrap(zvwp::DocumentBuilder().Paragraph("ab\tcd ef"));
+    EXPECT_EQ("0:t0/0+400 b2/400+400 t3/800+600 ; 0:t6/0+400 t8/400+200 ; ", describe(*wrap.paragraph(0, 1600)));
+
+    // A list paragraph: its bullet first (200 + gap 240), on the second line
+    // when the paragraph begins with a page break; in a right-to-left
+    // paragraph the gap is the bullet's offset.
+    Layout list(zvwp::DocumentBuilder().Paragraph("ab").Paragraph("\x0c" "cd"));
+    list.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(3); });
+    list.setParagraph(3, [](SC_ParagraphProperties& p) { p.SetListFormatOverrideIndex(3); });
+    Smart_ptr<ZV_RichTextParagraph> bulleted = list.paragraph(0, 5000);
+    EXPECT_EQ("0:u0/0+440 t0/440+400 t2/840+200 ; ", describe(*bulleted));
+    ZV_RichTextBulletRectangle* bullet =
+        ZV_RichTextLayoutSegmentTypeCast(bulleted->children()[0]->children()[0].get()).bulletRectangle;
+    ASSERT_NE(nullptr, bullet);
+    EXPECT_EQ(0, bullet->getBulletOffset());
+    EXPECT_EQ("0:t3/0+200 ; 0:u4/0+440 t4/440+400 t6/840+200 ; ", describe(*list.paragraph(3, 5000)));
+    list.setParagraph(0, [](SC_ParagraphProperties& p) {
+        p.SetListFormatOverrideIndex(3);
+        p.SetBiDi(1);
+    });
+    Smart_ptr<ZV_RichTextParagraph> rtl = list.paragraph(0, 5000);
+    bullet = ZV_RichTextLayoutSegmentTypeCast(rtl->children()[0]->children()[0].get()).bulletRectangle;
+    ASSERT_NE(nullptr, bullet);
+    EXPECT_EQ(240, bullet->getBulletOffset());
+
+    // Latin and Hebrew split at the first Hebrew letter; digits and
+    // punctuation stay with the leaf before.
+    Layout scripts(zvwp::DocumentBuilder().Paragraph("ab 12, \xD7\x90\xD7\x91 c"));
+    EXPECT_EQ("0:t0/0+1400 t7/1400+600 t10/2000+200 t11/2200+200 ; ", describe(*scripts.paragraph(0, 9000)));
+    const unsigned short mixed[] = {'a', '1', ',', 0x05D0, 'b'};
+    EXPECT_EQ(3, ZV_RichTextLeafRectangle::countSameLanguageChars(mixed, 5));
+    EXPECT_EQ(3, ZV_RichTextLeafRectangle::countSameLanguageChars(mixed, 3));
+
+    // Hit testing in a leaf and a line.
+    Layout hit(zvwp::DocumentBuilder().Paragraph("hello"));
+    Smart_ptr<ZV_RichTextParagraph> hp = hit.paragraph(0, 5000);
+    ZV_RichTextLine* line = ZV_RichTextLayoutSegmentTypeCast(hp->children()[0].get()).line;
+    ZV_RichTextLeafRectangle* leaf =
+        ZV_RichTextLayoutSegmentTypeCast(line->children()[0].get()).lineRectangle;
+    unsigned index = 99;
+    EXPECT_TRUE(leaf->GetCharPosition(index, 0));
+    EXPECT_EQ(0u, index);
+    EXPECT_TRUE(leaf->GetCharPosition(index, 450));
+    EXPECT_EQ(2u, index);
+    EXPECT_TRUE(leaf->GetCharPosition(index, 400));
+    EXPECT_EQ(2u, index);
+    EXPECT_FALSE(leaf->GetCharPosition(index, 1000));
+    unsigned x = 0;
+    EXPECT_TRUE(leaf->GetScreenPosition(3, x));
+    EXPECT_EQ(600u, x);
+    EXPECT_FALSE(line->GetCharPosition(index, 1200));
+    EXPECT_EQ(6u, index);
+    EXPECT_TRUE(line->GetCharPosition(index, 1050));
+    EXPECT_EQ(5u, index);
+    // Every leaf on the line's baseline: ascent 160 of a 200-twip line.
+    EXPECT_EQ(160, line->ascent());
+    EXPECT_EQ(0, leaf->y());
+}
+
+TEST(ZV_RichTextParagraph, PageBreakBeforeAndWorkingSet)
+{
+    Layout l(zvwp::DocumentBuilder().Paragraph("one").Paragraph("two"), true);
+    l.setParagraph(0, [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setPageBreakBefore(1); });
+    l.setParagraph(4, [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setPageBreakBefore(1); });
+    // At the very start there is no page to close.
+    l.paragraph(0, 5000);
+    EXPECT_EQ(0, l.paginator.closed);
+    l.paragraph(4, 5000);
+    EXPECT_EQ(1, l.paginator.closed);
+
+    // Without a layouter the working set lays real paragraphs out.
+    Layout w(zvwp::DocumentBuilder().Paragraph("hello world").Paragraph("ab"));
+    Smart_ptr<ZV_RichTextDocWorkingSet> set(new ZV_RichTextDocWorkingSet(w.context));
+    set->LayoutScreen(0, 70, 100);
+    ASSERT_EQ(2u, set->children().size());
+    EXPECT_EQ(400u, set->children()[0]->height());
+    EXPECT_EQ(400, set->children()[1]->y());
+    EXPECT_EQ(15, set->end_pos());
+    EXPECT_EQ(ZV_RichTextLayoutSegment::Ptr(), set->findByCharPos(15));
+    EXPECT_TRUE(ZV_RichTextLayoutSegmentTypeCast(set->findByCharPos(13).get()).lineRectangle);
+}
+
+// A picture of 1500 × 3000 twips at position 1 of "a\x01b".
+class PictureAdapter : public SC_DomAdapter
+{
+public:
+    using SC_DomAdapter::SC_DomAdapter;
+    uintptr_t GetPictureCacheKey(int pos) const override { return pos == 1 ? 1 : 0; }
+    void GetPictureProperties(int pos, ZV_PictureProperties& p) const override
+    {
+        if (pos != 1)
+            return;
+        p.setUncroppedWidthInTwips(1500);
+        p.setUncroppedHeightInTwips(3000);
+    }
+};
+
+// A picture too wide for the rest of the line waits for the next one, where
+// it is forced and cut to the width; too tall for the room left on the page,
+// it is cut to that room.
+TEST(ZV_RichTextPictureRectangle, RefusedThenForced)
+{
+    for (int roomLimit : {0, 2000})
+    {
+        std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph({zvwp::Run{"a"}, zvwp::Run{"\x01"}, zvwp::Run{"b"}}).Build();
+        PictureAdapter adapter(*doc);
+        PagedPaginator paginator;
+        paginator.setOn(true);
+        if (roomLimit)
+            paginator.setMainTextDrawAreaHeight(roomLimit);
+        Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+            adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
+            Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator, ZV_RichTextLayoutContext::kHeaderFooterStory);
+        Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+        p->Layout(1000, false);
+        EXPECT_EQ("0:t0/0+200 ; 0:p1/0+999 ; 0:t2/0+200 t3/200+200 ; ", describe(*p)) << roomLimit;
+        // 6 twips of room above the picture.
+        EXPECT_EQ(roomLimit ? 1800u : 3006u, p->children()[1]->height()) << roomLimit;
+    }
+}
+
+// Positions 2 to 4 reported hidden, as a header's field code is.
+class HidingAdapter : public SC_DomAdapter
+{
+public:
+    using SC_DomAdapter::SC_DomAdapter;
+    int GetCharRun(int pos, ZV_CharFormat& format) const override
+    {
+        int n = SC_DomAdapter::GetCharRun(pos, format);
+        if (pos >= 2 && pos < 5)
+        {
+            format.hidden = true;
+            return std::min(n, 5 - pos);
+        }
+        return pos < 2 ? std::min(n, 2 - pos) : n;
+    }
+};
+
+// Hidden characters stay in the line's range but take no room.
+TEST(ZV_RichTextLine, HiddenCharactersTakeNoRoom)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abXYZcd").Build();
+    HidingAdapter adapter(*doc);
+    ZV_RichTextPaginator paginator;
+    Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+        adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()), Smart_ptr<ZV_FontFactory>(new TestFonts()),
+        paginator, ZV_RichTextLayoutContext::kMainTextStory);
+    Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+    p->Layout(1000, false);
+    // a b (400), the hidden X Y Z (0), c d (400), the mark (200): one line.
+    EXPECT_EQ("0:t0/0+400 t2/400+0 t5/400+400 t7/800+200 ; ", describe(*p));
+    EXPECT_EQ(1000u, p->children()[0]->width());
+    EXPECT_TRUE(p->children()[0]->children()[1]->IsHidden());
+}
+
+// Random paragraphs with tabs, line and page breaks and right-to-left
+// letters at widths down to 90 twips: no sanitizer report, every line holds
+// at least one character and the lines cover the paragraph.
+TEST(ZV_RichTextParagraph, RandomParagraphs)
+{
+    std::mt19937 random(129);
+    const char* pieces[] = {"a", "b", " ", "\t", "\xE2\x80\xA8", "\x0c", "\xD7\x90", "\xD8\xA8", "-", "(", "7", "."};
+    zvwp::DocumentBuilder builder;
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::string text;
+        const int n = static_cast<int>(random() % 40);
+        for (int k = 0; k < n; ++k)
+            text += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        builder.Paragraph(text);
+    }
+    Layout l(builder);
+    int begin = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const unsigned width = 90 + static_cast<unsigned>(random() % 3000);
+        Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(begin, width);
+        int covered = 0;
+        for (const ZV_RichTextLayoutSegment::Ptr& line : p->children())
+        {
+            ASSERT_GT(line->length(), 0) << i;
+            covered += line->length();
+        }
+        ASSERT_EQ(p->length(), covered) << i;
+        begin += p->length();
+    }
+    EXPECT_EQ(l.adapter.GetDocumentLength(), begin);
+}

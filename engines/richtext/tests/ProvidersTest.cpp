@@ -1,0 +1,666 @@
+// The layout's formats and the providers over documents built through the
+// model's own calls.
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_Bullet.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "foundation/base/CsString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ORX::RTEngine;
+using namespace ORX::SCEngine;
+using ORX::Smart_ptr;
+
+namespace {
+
+typedef ZV_iRichTextHeadersFootersProviderSelector Selector;
+
+// ASCII with '|' for the paragraph mark, to 16-bit units.
+std::vector<unsigned short> units(const std::string& text)
+{
+    std::vector<unsigned short> out;
+    for (char c : text)
+        out.push_back(c == '|' ? 0x2029 : static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string ascii(const unsigned short* p, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += p[i] == 0x2029 ? '|' : p[i] < 0x80 ? static_cast<char>(p[i]) : '?';
+    return out;
+}
+
+std::string ascii(const CsString& s)
+{
+    return ascii(s.m_pBuffer, static_cast<int>(s.m_ulCount));
+}
+
+// The presented text, read through CopyText.
+std::string textOf(const ZV_iRichTextProvider& provider)
+{
+    std::vector<unsigned short> buffer(provider.GetDocumentLength() + 1);
+    const int n = provider.CopyText(0, buffer.data(), static_cast<int>(buffer.size()));
+    return ascii(buffer.data(), n);
+}
+
+void setParagraphProperties(Scribent_DOM& doc, uint32_t offset, const SC_ParagraphProperties& properties)
+{
+    SC_Story& story = doc.MainTextStory();
+    Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(offset);
+    const uint32_t index = story.ParagraphPropertyTable().Attach(properties);
+    paragraph->SetOrigPropertiesIndex(index);
+    paragraph->SetTrackedPropertiesIndex(index);
+}
+
+void setCharacterProperties(Scribent_DOM& doc, uint32_t offset, const SC_CharacterProperties& properties)
+{
+    SC_Story& story = doc.MainTextStory();
+    Smart_ptr<SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(offset);
+    const uint32_t index = story.CharacterPropertiesTable().Attach(properties);
+    run->SetOrigPropertiesIndex(index);
+    run->SetTrackedPropertiesIndex(index);
+}
+
+// A table row over [anchor, anchor + sum of cells) of the main text with the
+// given cell boundaries and, per cell, the flags (merged, first of merged).
+struct CellSpec
+{
+    uint32_t length;
+    bool merged;
+    bool first;
+};
+
+void addRow(Scribent_DOM& doc, uint32_t anchor, const std::vector<CellSpec>& cells,
+            const std::vector<int16_t>& boundaries)
+{
+    SC_Story& story = doc.MainTextStory();
+    SC_TableProperties properties;
+    for (size_t c = 0; c < cells.size(); ++c)
+    {
+        properties.getTableCellPropsReference(static_cast<uint8_t>(c));
+        Smart_ptr<SC_TableCellDescriptor> d = properties.getTableCellDescriptorPtr(static_cast<uint8_t>(c));
+        d->SetIsVerticallyMergedCell(cells[c].merged);
+        d->SetIsFirstInSetOfVerticallyMergedCells(cells[c].first);
+    }
+    for (size_t b = 0; b < boundaries.size(); ++b)
+        properties.setCellPosition(static_cast<uint8_t>(b), boundaries[b]);
+    const uint32_t tableIndex = story.TablePropertiesTable().Attach(properties);
+    SC_TableProperties* shared = story.TablePropertiesTable().Retrieve(tableIndex);
+    uint32_t at = anchor;
+    for (size_t c = 0; c < cells.size(); ++c)
+    {
+        Smart_ptr<SC_TableCell> cell(new SC_TableCell(shared->getTableCellDescriptorPtr(static_cast<uint8_t>(c))));
+        cell->SetTextOffsets2(at, cells[c].length);
+        story.TableCellList().AddTableCell(cell);
+        at += cells[c].length;
+    }
+    SC_Paragraph rowParagraph(anchor, at - anchor, 0, 0, tableIndex, tableIndex, false, false);
+    story.TableRowList().AddTableRow(Smart_ptr<SC_TableRow>(new SC_TableRow(rowParagraph)));
+}
+
+void markInTable(Scribent_DOM& doc, uint32_t offset, uint32_t level)
+{
+    SC_ParagraphProperties p;
+    p.SetParagraphInTable(true);
+    p.SetNestingLevel(level);
+    setParagraphProperties(doc, offset, p);
+}
+
+// The headers story: per section the six pieces in the story's order (even
+// header, odd header, even footer, odd footer, first header, first footer),
+// each ending with a paragraph mark when not empty.
+void fillHeaders(Scribent_DOM& doc, const std::vector<std::vector<std::string>>& sections)
+{
+    SC_HeadersAndFootersStory& story = doc.HeadersAndFootersStory();
+    story.Reset();
+    ChVector<int32_t>& cps = story.PositionTable().cps;
+    for (int i = 0; i < 6; ++i)
+        cps.push_back(0);
+    for (const std::vector<std::string>& pieces : sections)
+        for (const std::string& piece : pieces)
+        {
+            const uint32_t start = story.GetDocText().GetNumChars();
+            cps.push_back(static_cast<int32_t>(start));
+            if (piece.empty())
+                continue;
+            const std::vector<unsigned short> text = units(piece);
+            story.GetDocText().AppendText(text.data(), static_cast<uint32_t>(text.size()));
+            const uint32_t n = static_cast<uint32_t>(text.size());
+            story.RunList().AddAttributeRun(Smart_ptr<SC_AttributeRun>(new SC_AttributeRun(start, n, 0, 0, false)));
+            uint32_t paragraph = start;
+            for (uint32_t i = 0; i < n; ++i)
+                if (text[i] == 0x2029)
+                {
+                    story.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(
+                        new SC_Paragraph(paragraph, start + i + 1 - paragraph, 0, 0, 0, 0, false, false)));
+                    paragraph = start + i + 1;
+                }
+        }
+    cps.push_back(static_cast<int32_t>(story.GetDocText().GetNumChars()));
+}
+
+} // namespace
+
+TEST(ZV_Formats, PictureCroppingAndTabStops)
+{
+    struct Case
+    {
+        int32_t crop[4];
+        bool cropped;
+        int32_t stored[4];
+        int32_t width;
+        int32_t height;
+    };
+    // Uncropped size 1000 × 800 in every case.
+    const Case cases[] = {
+        {{900, 50, 100, 700}, true, {100, 50, 900, 700}, 800, 650},
+        {{300, 100, 300, 500}, true, {300, 100, 300, 500}, 0, 400},
+        {{0, 0, 0, 0}, false, {0, 0, 0, 0}, 1000, 800},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_PictureProperties p;
+        p.setUncroppedWidthInTwips(1000);
+        p.setUncroppedHeightInTwips(800);
+        p.setCropping(c.crop[0], c.crop[1], c.crop[2], c.crop[3]);
+        int32_t s[4];
+        p.getCropping(s[0], s[1], s[2], s[3]);
+        EXPECT_EQ(c.cropped, p.isCropped()) << c.crop[0];
+        EXPECT_EQ(std::vector<int32_t>(c.stored, c.stored + 4), std::vector<int32_t>(s, s + 4));
+        EXPECT_EQ(c.width, p.getFinalWidthInTwips()) << c.crop[0];
+        EXPECT_EQ(c.height, p.getFinalHeightInTwips()) << c.crop[0];
+    }
+    EXPECT_FALSE(ZV_PictureProperties().isCropped());
+
+    ZV_ParagraphFormat format;
+    EXPECT_EQ(-1, format.getNextTabStop(0));
+    format.tabStops = {720, 1440};
+    EXPECT_EQ(720, format.getNextTabStop(0));
+    EXPECT_EQ(1440, format.getNextTabStop(720));
+    EXPECT_EQ(-1, format.getNextTabStop(1440));
+}
+
+TEST(ZV_Formats, DefaultsAndFontSpecEquality)
+{
+    ZV_CharFormat format;
+    EXPECT_EQ(0u, format.fontSpec.size);
+    EXPECT_EQ(0u, format.fontSpec.style.Bits());
+    EXPECT_FALSE(format.fontSpec.typeface.HasName());
+    EXPECT_EQ(ZV_FontIndependentSpec::kLineNone, format.appearance.strikethrough);
+    EXPECT_EQ(ZV_FontIndependentSpec::kLineNone, format.appearance.underline);
+    EXPECT_EQ(ZV_Color(0, 0, 0, 255), format.appearance.textColor);
+
+    CsString* first = new CsString();
+    first->append("Arial");
+    CsString second;
+    second.append("Arial");
+    ZV_FontSpec a, b, bold;
+    a.Initialize(first, 240, 0, 0, 0);
+    b.Initialize(&second, 240, 0, 0, 0);
+    bold.Initialize(&second, 240, 0, 1, 0);
+    // The spec keeps its own copy: the name outlives the string it came from.
+    delete first;
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a == bold);
+    EXPECT_EQ(0x111u, a.style.Bits());
+    EXPECT_EQ(1, bold.style.StrokeWeight());
+
+    ZV_Bullet bullet;
+    EXPECT_EQ(0x25CF, bullet.text.m_pBuffer[0]);
+    EXPECT_EQ("Times New Roman", ascii(bullet.fontName));
+    EXPECT_EQ(240u, bullet.fontSpec.size);
+    EXPECT_EQ(240u, bullet.gap);
+}
+
+// A run longer than a chunk of the text store comes back cut at the chunk's
+// end; the next call continues in the same format.
+TEST(SC_RichTextProvider, CharRunStopsAtChunkEnd)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
+                                            .Paragraph("x")
+                                            .Paragraph({zvwp::Run{std::string(40000, 'a'), zvwp::kBold, 280}})
+                                            .Build();
+    SC_DomAdapter adapter(*doc);
+    ASSERT_EQ(40003, adapter.GetDocumentLength());
+    int pos = 2;
+    std::vector<int> runs;
+    while (pos < 40003)
+    {
+        ZV_CharFormat format;
+        const int n = adapter.GetCharRun(pos, format);
+        ASSERT_GT(n, 0);
+        const unsigned short* text = nullptr;
+        EXPECT_LE(n, adapter.GetDocTextPtr(pos, text)) << pos;
+        EXPECT_EQ(280u, format.fontSpec.size);
+        EXPECT_EQ(1, format.fontSpec.style.StrokeWeight());
+        EXPECT_TRUE(format.fontSpec.typeface.HasName());
+        runs.push_back(n);
+        pos += n;
+    }
+    EXPECT_EQ(40003, pos);
+    EXPECT_GE(runs.size(), 2u);
+    // Past the end: nothing, and the record untouched.
+    ZV_CharFormat untouched;
+    EXPECT_EQ(0, adapter.GetCharRun(40003, untouched));
+    EXPECT_EQ(0u, untouched.fontSpec.size);
+}
+
+TEST(SC_RichTextProvider, CharacterMapping)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(SC_CharacterProperties&);
+        uint32_t styleBits;
+        int32_t strike;
+        int32_t underline;
+        ZV_Color color;
+        int32_t highlighted;
+    };
+    const ZV_Color black(0, 0, 0, 255), red(255, 0, 0, 255);
+    const Case cases[] = {
+        {"plain", [](SC_CharacterProperties&) {}, 0, 1, 1, black, 0},
+        {"bold italic",
+         [](SC_CharacterProperties& p) {
+             p.SetBold(kPropsOn);
+             p.SetItalic(kPropsOn);
+         },
+         0x22, 1, 1, black, 0},
+        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200, 1, 1, black, 0},
+        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400, 1, 1, black, 0},
+        {"struck and underlined",
+         [](SC_CharacterProperties& p) {
+             p.SetStrikethrough(kPropsOn);
+             p.SetUnderlined(1);
+         },
+         0, 0, 0, black, 0},
+        {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, 0, 1, 1,
+         ZV_Color(0, 128, 255, 255), 0},
+        {"highlighted",
+         [](SC_CharacterProperties& p) {
+             p.SetHighlighted(true);
+             p.SetHighlight(7);
+         },
+         0, 1, 1, black, 1},
+        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, 0, 1, 0, red, 0},
+        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, 0, 0, 1, red, 0},
+        {"deleted wins over inserted",
+         [](SC_CharacterProperties& p) {
+             p.setRevisionMark(kPropsOn);
+             p.setRevisionMarkDelete(kPropsOn);
+         },
+         0, 0, 1, red, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("text").Build();
+        SC_CharacterProperties properties;
+        c.set(properties);
+        setCharacterProperties(*doc, 0, properties);
+        SC_DomAdapter adapter(*doc);
+        ZV_CharFormat format;
+        EXPECT_EQ(5, adapter.GetCharRun(0, format)) << c.name;
+        EXPECT_EQ(c.styleBits, format.fontSpec.style.Bits()) << c.name;
+        EXPECT_EQ(c.strike, format.appearance.strikethrough) << c.name;
+        EXPECT_EQ(c.underline, format.appearance.underline) << c.name;
+        EXPECT_EQ(c.color, format.appearance.textColor) << c.name;
+        EXPECT_EQ(c.highlighted, format.appearance.highlighted) << c.name;
+        EXPECT_FALSE(format.hidden);
+    }
+}
+
+TEST(SC_RichTextProvider, ParagraphMapping)
+{
+    // Justification: centred 2, right 1, justified and the further codes left.
+    const uint32_t justifications[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {8, 0}};
+    for (const auto& j : justifications)
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+        SC_ParagraphProperties p;
+        p.SetJustification(j[0]);
+        setParagraphProperties(*doc, 0, p);
+        SC_DomAdapter adapter(*doc);
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(0, format);
+        EXPECT_EQ(static_cast<int32_t>(j[1]), format.alignment) << j[0];
+        EXPECT_TRUE(format.justificationOverridden);
+    }
+
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Paragraph("b").Paragraph("c").Build();
+    SC_ParagraphProperties p;
+    p.SetLineSpacing(3, 360);
+    p.SetSpaceBefore(120);
+    p.SetLeadingIndent(720);
+    p.getVeltrixObject()->setNumberOfTabStopsAdded(2);
+    p.getVeltrixObject()->setTabPositionAdded(0, 1440);
+    p.getVeltrixObject()->setTabPositionAdded(1, 2880);
+    p.getVeltrixObject()->setPageBreakBefore(1);
+    setParagraphProperties(*doc, 0, p);
+    // A list index that names no list: in a list with a bullet, not numbered.
+    SC_ParagraphProperties listed;
+    listed.SetListFormatOverrideIndex(5);
+    setParagraphProperties(*doc, 4, listed);
+    SC_DomAdapter adapter(*doc);
+
+    ZV_ParagraphFormat format;
+    adapter.GetParagraphFormat(1, format);
+    EXPECT_EQ(ZV_ParagraphFormat::kSpacingMultiple, format.lineSpacingMethod);
+    EXPECT_EQ(360, format.lineSpacing);
+    EXPECT_EQ(120u, format.spaceBefore);
+    EXPECT_EQ(720, format.leadingIndent);
+    EXPECT_EQ(std::vector<int16_t>({1440, 2880}), format.tabStops);
+    EXPECT_EQ(1, format.pageBreakBefore);
+    EXPECT_TRUE(format.pageBreakBeforeOverridden);
+    EXPECT_FALSE(format.inList);
+    EXPECT_FALSE(format.bullet);
+
+    ZV_ParagraphFormat plain;
+    adapter.GetParagraphFormat(2, plain);
+    EXPECT_TRUE(plain.tabStops.empty());
+    EXPECT_EQ(0, plain.pageBreakBefore);
+
+    ZV_ParagraphFormat list;
+    adapter.GetParagraphFormat(4, list);
+    EXPECT_TRUE(list.inList);
+    EXPECT_TRUE(list.hasBullet);
+    ASSERT_TRUE(list.bullet);
+    EXPECT_FALSE(list.numbered);
+    EXPECT_EQ(5, list.listFormatOverrideIndex);
+
+    // Keys are the identity of the properties object.
+    EXPECT_NE(0u, adapter.GetParagraphFormatCacheKey(0));
+    EXPECT_EQ(adapter.GetParagraphFormatCacheKey(0), adapter.GetParagraphFormatCacheKey(1));
+    EXPECT_NE(adapter.GetParagraphFormatCacheKey(0), adapter.GetParagraphFormatCacheKey(2));
+    EXPECT_EQ(0u, adapter.GetParagraphFormatCacheKey(6));
+    EXPECT_EQ(2, adapter.GetParagraphLength(3));
+    EXPECT_EQ(2, adapter.GetParagraphStartPos(3));
+    EXPECT_EQ(0, adapter.GetParagraphLength(6));
+    EXPECT_EQ(240, adapter.MultipleSpacingDenominator());
+    EXPECT_EQ(0, adapter.GetCommandsCount(0, 6));
+    EXPECT_EQ(0, adapter.GetPictureCacheKey(0));
+    EXPECT_EQ(nullptr, adapter.CreatePicture(0));
+}
+
+TEST(SC_RichTextProvider, Sections)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("one").Section().Paragraph("two").Paragraph("2b").Build();
+    SC_SectionProperties properties;
+    WrdSectionProperties& w = *properties.getVeltrixObject();
+    w.setNumberFormat(7);
+    w.setPageNumberStart(7);
+    w.setPageNumberRestart(1);
+    w.setPageWidth(0);
+    w.setPageHeight(20000);
+    w.setTopMargin(25000);
+    w.setTopPositionOfHeader(500);
+    const uint32_t index = doc->SectionPropertyTable().Attach(properties);
+    doc->SectionList().GetSectionForSectionNum(2)->SetOriginalPropertiesIndex(index);
+    SC_DomAdapter adapter(*doc);
+
+    EXPECT_EQ(4, adapter.GetSectionLength(0));
+    EXPECT_EQ(7, adapter.GetSectionLength(4));
+    EXPECT_EQ(0, adapter.GetSectionNumber(3));
+    EXPECT_EQ(1, adapter.GetSectionNumber(4));
+    EXPECT_EQ(0, adapter.GetSectionLength(11));
+
+    ZV_SectionProperties first, second, byNumber;
+    adapter.GetSectionProperties(0, first);
+    adapter.GetSectionProperties(10, second);
+    adapter.GetSectionPropertiesFromNum(2, byNumber);
+    EXPECT_EQ(ZV_PageProperties::kDecimal, first.pageProperties.numberFormat);
+    EXPECT_EQ(ZV_PageProperties::kOther, second.pageProperties.numberFormat);
+    EXPECT_EQ(7u, second.pageProperties.startingPageNumber);
+    EXPECT_TRUE(second.pageProperties.restartNumbering);
+    // Width 0 from the file: the Letter width; a top margin past the page: 1440.
+    EXPECT_EQ(12240u, second.pageProperties.PageWidth());
+    EXPECT_EQ(20000u, second.pageProperties.PageHeight());
+    EXPECT_EQ(1440u, second.pageProperties.topMargin);
+    EXPECT_EQ(500u, second.pageProperties.pageLayout.headerDistance);
+    EXPECT_EQ(ZV_PageProperties::kOther, byNumber.pageProperties.numberFormat);
+    // No section 3 and no section 0: untouched.
+    ZV_SectionProperties untouched;
+    untouched.pageProperties.startingPageNumber = 99;
+    adapter.GetSectionPropertiesFromNum(3, untouched);
+    adapter.GetSectionPropertiesFromNum(0, untouched);
+    EXPECT_EQ(99u, untouched.pageProperties.startingPageNumber);
+}
+
+TEST(SC_RichTextProviderSelector, HeaderAndFooterSelection)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("a").Section().Paragraph("b").Section().Paragraph("c").Build();
+    fillHeaders(*doc, {
+                          {"EvenH0|", "OddH0|", "", "", "", ""},
+                          {"", "", "", "", "", ""},
+                          {"", "OddH2|", "", "", "", "FirstF2|"},
+                      });
+    SC_DomAdapter adapter(*doc);
+    ZV_iRichTextProviderSelector& selector = adapter.RichTextProviderSelector();
+    ASSERT_EQ(3u, selector.GetNumberOfSectionsForHeadersAndFooters());
+
+    struct Case
+    {
+        bool header;
+        Selector::PageType requested;
+        unsigned section;
+        bool facingPages;
+        bool titlePage;
+        Selector::PageType used;
+        unsigned usedSection;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Even pages with facing pages: empty in 2 and 1, found in 0.
+        {true, Selector::kEvenPage, 2, true, false, Selector::kEvenPage, 0, "EvenH0|"},
+        // No facing pages: even becomes odd.
+        {true, Selector::kEvenPage, 2, false, false, Selector::kOddPage, 2, "OddH2|"},
+        // No even footer anywhere: at section 0 the odd one (empty) is used.
+        {false, Selector::kEvenPage, 2, true, false, Selector::kOddPage, 0, ""},
+        // A first-page footer without a title page is the odd footer.
+        {false, Selector::kFirstPage, 2, false, false, Selector::kOddPage, 0, ""},
+        {false, Selector::kFirstPage, 2, false, true, Selector::kFirstPage, 2, "FirstF2|"},
+        {true, Selector::kOddPage, 1, false, false, Selector::kOddPage, 0, "OddH0|"},
+    };
+    for (const Case& c : cases)
+    {
+        doc->GetDocumentProperties()->setFacingPages(c.facingPages);
+        SC_SectionProperties properties;
+        properties.getVeltrixObject()->setTitlePage(c.titlePage ? 1 : 0);
+        doc->SectionList().GetSectionForSectionNum(3)->SetOriginalPropertiesIndex(
+            doc->SectionPropertyTable().Attach(properties));
+        Selector::PageType used = Selector::kFirstPage;
+        unsigned usedSection = 99;
+        ZV_iRichTextProvider* provider =
+            c.header ? selector.GetHeaderProvider(c.requested, c.section, used, usedSection)
+                     : selector.GetFooterProvider(c.requested, c.section, used, usedSection);
+        ASSERT_NE(nullptr, provider) << c.text;
+        EXPECT_EQ(c.used, used) << c.text;
+        EXPECT_EQ(c.usedSection, usedSection) << c.text;
+        EXPECT_EQ(c.text, textOf(*provider));
+        // Made once, kept by the selector.
+        Selector::PageType again;
+        unsigned againSection;
+        EXPECT_EQ(provider, c.header ? selector.GetHeaderProvider(c.requested, c.section, again, againSection)
+                                     : selector.GetFooterProvider(c.requested, c.section, again, againSection));
+    }
+    Selector::PageType used;
+    unsigned usedSection;
+    EXPECT_EQ(nullptr, selector.GetHeaderProvider(Selector::kOddPage, 3, used, usedSection));
+    EXPECT_EQ(nullptr, selector.GetFooterProvider(Selector::kOddPage, 3, used, usedSection));
+}
+
+// The headers story has more sections than the main text: a first page of the
+// extra section has no title page.
+TEST(SC_RichTextProviderSelector, SectionMissingFromMainText)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+    fillHeaders(*doc, {{"", "H0|", "", "", "", ""}, {"", "H1|", "", "", "F1|", ""}});
+    SC_DomAdapter adapter(*doc);
+    Selector::PageType used;
+    unsigned usedSection;
+    ZV_iRichTextProvider* provider =
+        adapter.RichTextProviderSelector().GetHeaderProvider(Selector::kFirstPage, 1, used, usedSection);
+    ASSERT_NE(nullptr, provider);
+    EXPECT_EQ(Selector::kOddPage, used);
+    EXPECT_EQ("H1|", textOf(*provider));
+}
+
+// Positions of a header provider count from its own start.
+TEST(SC_RichTextHeadersFootersProvider, PositionsRelativeToItsStart)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("a").Section().Paragraph("b").Section().Paragraph("c").Build();
+    fillHeaders(*doc, {
+                          {"", "Header zero|", "", "Footer zero|", "", ""},
+                          {"", "Second one|", "", "", "", ""},
+                          {"", "Two|Lines|", "", "", "", ""},
+                      });
+    SC_DomAdapter adapter(*doc);
+    Selector::PageType used;
+    unsigned usedSection;
+    ZV_iRichTextProvider& p =
+        *adapter.RichTextProviderSelector().GetHeaderProvider(Selector::kOddPage, 2, used, usedSection);
+    EXPECT_EQ(10, p.GetDocumentLength());
+    EXPECT_EQ(0, p.GetParagraphStartPos(0));
+    EXPECT_EQ(0, p.GetParagraphStartPos(3));
+    EXPECT_EQ(4, p.GetParagraphStartPos(5));
+    EXPECT_EQ(6, p.GetParagraphLength(5));
+    EXPECT_EQ('T', p.GetCharAtPos(0));
+    EXPECT_EQ(0, p.GetCharAtPos(10));
+    const unsigned short* text = nullptr;
+    EXPECT_EQ(2, p.GetDocTextPtr(8, text));
+    EXPECT_EQ('s', text[0]);
+    EXPECT_EQ(0, p.GetDocTextPtr(10, text));
+    unsigned short buffer[64];
+    EXPECT_EQ(3, p.CopyText(7, buffer, 64));
+    EXPECT_EQ("es|", ascii(buffer, 3));
+    ZV_CharFormat format;
+    EXPECT_EQ(4, p.GetCharRun(0, format));
+    EXPECT_EQ(0, p.GetCharRun(10, format));
+    EXPECT_EQ(0, p.GetCharRun(-1, format));
+}
+
+// Header fields keep their marks and codes as text: those are reported
+// hidden, the stored result shown.
+TEST(SC_RichTextHeadersFootersProvider, FieldCodesHidden)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+    fillHeaders(*doc, {{"", "Page \x13 PAGE \x14"
+                            "3\x15 of \x13NUMPAGES\x15|",
+                        "", "", "", ""}});
+    SC_DomAdapter adapter(*doc);
+    Selector::PageType used;
+    unsigned usedSection;
+    ZV_iRichTextProvider& p =
+        *adapter.RichTextProviderSelector().GetHeaderProvider(Selector::kOddPage, 0, used, usedSection);
+    std::string shown, hidden;
+    std::vector<unsigned short> buffer(p.GetDocumentLength());
+    p.CopyText(0, buffer.data(), p.GetDocumentLength());
+    for (int pos = 0; pos < p.GetDocumentLength();)
+    {
+        ZV_CharFormat format;
+        const int n = p.GetCharRun(pos, format);
+        ASSERT_GT(n, 0);
+        (format.hidden ? hidden : shown) += ascii(buffer.data() + pos, n) + "/";
+        pos += n;
+    }
+    EXPECT_EQ("Page /3/ of /|/", shown);
+    EXPECT_EQ("\x13 PAGE \x14/\x15/\x13NUMPAGES\x15/", hidden);
+}
+
+TEST(SC_RichTextProvider, TablesAndNesting)
+{
+    // "in|" nested twice, "out|" in the outer cell, then "|" outside.
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("in").Paragraph("out").Paragraph("").Build();
+    markInTable(*doc, 0, 2);
+    markInTable(*doc, 3, 1);
+    addRow(*doc, 0, {{7, false, false}}, {0, 3000});
+    addRow(*doc, 0, {{3, false, false}}, {100, 2000});
+    SC_DomAdapter adapter(*doc);
+    EXPECT_EQ(2, adapter.GetTableNestingLevel(0));
+    EXPECT_EQ(1, adapter.GetTableNestingLevel(4));
+    EXPECT_EQ(0, adapter.GetTableNestingLevel(7));
+    EXPECT_TRUE(adapter.IsParaInTable(4));
+    EXPECT_FALSE(adapter.IsParaInTable(7));
+    EXPECT_EQ(7, adapter.GetCellLength(0, 1));
+    EXPECT_EQ(3, adapter.GetCellLength(0, 2));
+    EXPECT_EQ(0, adapter.GetCellLength(0, 3));
+    EXPECT_EQ(0, adapter.GetCellLength(0, 0));
+    EXPECT_EQ(7, adapter.GetRowLength(4, 1));
+    EXPECT_EQ(0, adapter.GetRowLength(4, 2));
+    EXPECT_EQ(1, adapter.GetNumCellsInRow(0, 2));
+    EXPECT_EQ(0, adapter.GetNumCellsInRow(0, 3));
+
+    ZV_TableCellProps inner, outer;
+    adapter.GetTableCellProps(0, 2, inner);
+    adapter.GetTableCellProps(0, 1, outer);
+    EXPECT_EQ(100, inner.leftEdge);
+    EXPECT_EQ(2000, inner.rightEdge);
+    EXPECT_EQ(3000, outer.rightEdge);
+    ZV_TableCellProps none;
+    none.leftEdge = 77;
+    adapter.GetTableCellProps(0, 3, none);
+    EXPECT_EQ(77, none.leftEdge);
+    ZV_TableRowProps row;
+    adapter.GetTableRowProps(0, 1, row);
+    EXPECT_EQ(1, row.rowHeightRule);
+}
+
+// The last cell of a vertical merge: the next row's cells are matched by
+// their left and right positions.
+TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int16_t> nextBoundaries;
+        bool nextMerged;
+        uint16_t cell;
+        bool last;
+    };
+    const Case cases[] = {
+        {"continued below", {0, 1000, 2000}, true, 0, false},
+        {"second cell continued below", {0, 1000, 2000}, true, 1, false},
+        {"below starts its own set", {0, 1000, 2000}, false, 0, true},
+        {"below shifted by one twip", {1, 1000, 2000}, true, 0, true},
+        {"below narrower", {0, 999, 2000}, true, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        // Two rows of two one-paragraph cells: "a|b|" then "c|d|".
+        std::unique_ptr<Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph("a").Paragraph("b").Paragraph("c").Paragraph("d").Paragraph("").Build();
+        for (uint32_t at : {0u, 2u, 4u, 6u})
+            markInTable(*doc, at, 1);
+        addRow(*doc, 0, {{2, true, true}, {2, true, true}}, {0, 1000, 2000});
+        addRow(*doc, 4, {{2, c.nextMerged, false}, {2, c.nextMerged, false}}, c.nextBoundaries);
+        SC_DomAdapter adapter(*doc);
+        ZV_TableCellProps props;
+        adapter.GetTableCellProps(c.cell * 2, 1, props);
+        EXPECT_TRUE(props.verticallyMerged) << c.name;
+        EXPECT_TRUE(props.firstInMergedSet) << c.name;
+        EXPECT_EQ(c.last, props.lastInMergedSet) << c.name;
+        // The last row's cells have no row below.
+        ZV_TableCellProps below;
+        adapter.GetTableCellProps(4 + c.cell * 2, 1, below);
+        EXPECT_EQ(c.nextMerged, below.lastInMergedSet) << c.name;
+    }
+}

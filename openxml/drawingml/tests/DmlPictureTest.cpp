@@ -1,0 +1,297 @@
+// The picture of a .docx drawing: a:graphic, its graphic data and the picture
+// element of the picture namespace, whose DrawingML children are written
+// under the prefix pic. Written from generators that give only what a
+// document's picture has, and read and written back.
+#include "openxml/drawingml/DmlChoice.h"
+#include "openxml/drawingml/DmlGenerators.h"
+#include "openxml/drawingml/DmlStates.h"
+#include "openxml/drawingml/DmlWriters.h"
+#include "openxml/drawingml/PicGenerators.h"
+#include "openxml/drawingml/PicWriters.h"
+#include "openxml/drawingml/tests/DmlTestSupport.h"
+
+#include "foundation/base/tests/TestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace ORX::OfficeOpenXML;
+using namespace DML::DrawMain;
+
+namespace {
+
+const char* const kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+
+ORX::zvstring Z(const char* ascii)
+{
+    return ORX::zvstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+int g_live = 0;  // generators and items of the tests alive
+
+template <class I>
+struct Counted : I
+{
+    Counted() { ++g_live; }
+    ~Counted() override { --g_live; }
+};
+
+struct Locks : Counted<iCT_PictureLocking_Generator>
+{
+    typedef ORX::ObjectOrNothing<bool> Flag;
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+    Flag Get_noGrp_Attribute() override { return Flag(); }
+    Flag Get_noSelect_Attribute() override { return Flag(); }
+    Flag Get_noRot_Attribute() override { return Flag(); }
+    Flag Get_noChangeAspect_Attribute() override { return true; }
+    Flag Get_noMove_Attribute() override { return Flag(); }
+    Flag Get_noResize_Attribute() override { return Flag(); }
+    Flag Get_noEditPoints_Attribute() override { return Flag(); }
+    Flag Get_noAdjustHandles_Attribute() override { return Flag(); }
+    Flag Get_noChangeArrowheads_Attribute() override { return Flag(); }
+    Flag Get_noChangeShapeType_Attribute() override { return Flag(); }
+    Flag Get_noCrop_Attribute() override { return Flag(); }
+};
+
+// How the picture's cNvPicPr is given: with its locks, empty, or empty and
+// forced to start.
+enum class PicPr { kLocks, kNothing, kForced };
+PicPr g_picPr = PicPr::kLocks;
+
+struct PictureProperties : Counted<iCT_NonVisualPictureProperties_Generator>
+{
+    iCT_PictureLocking_Generator* Get_picLocks_Generator() override
+    {
+        return g_picPr == PicPr::kLocks ? new Locks : nullptr;
+    }
+    bool ForceStart() override { return g_picPr == PicPr::kForced; }
+};
+
+struct Drawing : Counted<iCT_NonVisualDrawingProps_Generator>
+{
+    ORX::ObjectOrNothing<unsigned int> Get_id_Attribute() override { return 0u; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_name_Attribute() override { return Z("Picture 1"); }
+};
+
+struct NonVisual : Counted<DML::Picture::iCT_PictureNonVisual_Generator>
+{
+    iCT_NonVisualDrawingProps_Generator* Get_cNvPr_Generator() override { return new Drawing; }
+    iCT_NonVisualPictureProperties_Generator* Get_cNvPicPr_Generator() override { return new PictureProperties; }
+};
+
+struct Blip : Counted<iCT_Blip_Generator>
+{
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_embed_Attribute() override { return Z("rId5"); }
+};
+
+struct FillRect : Counted<iCT_RelativeRect_Generator>
+{
+    bool ForceStart() override { return true; }
+};
+
+struct Stretch : Counted<iCT_StretchInfoProperties_Generator>
+{
+    iCT_RelativeRect_Generator* Get_fillRect_Generator() override { return new FillRect; }
+};
+
+struct BlipFill : Counted<iCT_BlipFillProperties_Generator>
+{
+    iCT_Blip_Generator* Get_blip_Generator() override { return new Blip; }
+    EG_FillModeProperties_Choice* Get_EG_FillModeProperties_Choice_Generator() override
+    {
+        return new EG_FillModeProperties_Choice_stretch(new Stretch);
+    }
+};
+
+struct Offset : Counted<iCT_Point2D_Generator>
+{
+    ORX::ObjectOrNothing<int> Get_x_Attribute() override { return 0; }
+    ORX::ObjectOrNothing<int> Get_y_Attribute() override { return 0; }
+};
+
+struct Extent : Counted<iCT_PositiveSize2D_Generator>
+{
+    ORX::ObjectOrNothing<int> Get_cx_Attribute() override { return 1080000; }
+    ORX::ObjectOrNothing<int> Get_cy_Attribute() override { return 720000; }
+};
+
+struct Transform : Counted<iCT_Transform2D_Generator>
+{
+    iCT_Point2D_Generator* Get_off_Generator() override { return new Offset; }
+    iCT_PositiveSize2D_Generator* Get_ext_Generator() override { return new Extent; }
+};
+
+struct Geometry : Counted<iCT_PresetGeometry2D_Generator>
+{
+    ORX::ObjectOrNothing<ST_ShapeType::Values> Get_prst_Attribute() override { return ST_ShapeType::rect; }
+};
+
+struct Shape : Counted<iCT_ShapeProperties_Generator>
+{
+    iCT_Transform2D_Generator* Get_xfrm_Generator() override { return new Transform; }
+    EG_Geometry_Choice* Get_EG_Geometry_Choice_Generator() override
+    {
+        return new EG_Geometry_Choice_prstGeom(new Geometry);
+    }
+};
+
+struct Picture : Counted<DML::Picture::iCT_Picture_Generator>
+{
+    DML::Picture::iCT_PictureNonVisual_Generator* Get_nvPicPr_Generator() override { return new NonVisual; }
+    iCT_BlipFillProperties_Generator* Get_blipFill_Generator() override { return new BlipFill; }
+    iCT_ShapeProperties_Generator* Get_spPr_Generator() override { return new Shape; }
+};
+
+struct Data : Counted<iCT_GraphicalObjectData_Generator>
+{
+    bool picture = true;
+    DML::Picture::iCT_Picture_Generator* Get_pic_Generator() override { return picture ? new Picture : nullptr; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_uri_Attribute() override { return Z(kPictureUri); }
+};
+
+struct Graphic : Counted<iCT_GraphicalObject_Generator>
+{
+    iCT_GraphicalObjectData_Generator* Get_graphicData_Generator() override { return new Data; }
+};
+
+void ExpectValid(const std::string& xml, bool valid = true)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("dmlpic");
+    std::ofstream(dir + "/graphic.xml") << xml;
+    const std::string schema = std::string(ZV_SOURCE_DIR) + "/openxml/codegen/xsd/dml-main.xsd";
+    const int status =
+        zvtest::runCommand({"xmllint", "--noout", "--schema", schema, dir + "/graphic.xml"}, dir + "/log");
+    if (valid)
+        EXPECT_EQ(0, status) << zvtest::readFile(dir + "/log");
+    else
+        EXPECT_EQ(3, status) << zvtest::readFile(dir + "/log");  // xmllint's "does not validate"
+}
+
+const std::string kA = " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+const std::string kPic = " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+const std::string kR = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+} // namespace
+
+TEST(DmlPicture, WrittenFromWhatADocumentPictureHas)
+{
+    std::string written;
+    {
+        CT_GraphicalObject_Writer writer(new Graphic);
+        written = dmltest::Write(writer, "graphic");
+    }
+    EXPECT_EQ(0, g_live);
+    EXPECT_EQ("<a:graphic" + kA + "><a:graphicData uri=\"" + kPictureUri + "\"><pic:pic" + kPic +
+                  "><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture 1\"></pic:cNvPr><pic:cNvPicPr><a:picLocks "
+                  "noChangeAspect=\"1\"></a:picLocks></pic:cNvPicPr></pic:nvPicPr><pic:blipFill><a:blip" +
+                  kR + " r:embed=\"rId5\"></a:blip><a:stretch><a:fillRect></a:fillRect></a:stretch></pic:blipFill>"
+                  "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"></a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext>"
+                  "</a:xfrm><a:prstGeom prst=\"rect\"></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
+              written);
+    ExpectValid(written);
+}
+
+TEST(DmlPicture, ReadAndWrittenBack)
+{
+    const std::string xml =
+        "<a:graphic xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>"
+        "<a:graphicData uri='http://schemas.openxmlformats.org/drawingml/2006/picture'>"
+        "<pic:pic xmlns:pic='http://schemas.openxmlformats.org/drawingml/2006/picture'><pic:nvPicPr>"
+        "<pic:cNvPr id='3000000000' name='Image1' descr='A &amp; B'/><pic:cNvPicPr preferRelativeResize='0'>"
+        "<a:picLocks noChangeAspect='1' noChangeArrowheads='1'/></pic:cNvPicPr></pic:nvPicPr>"
+        "<pic:blipFill><a:blip xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' "
+        "r:embed='rId2'/><a:srcRect l='1'/><a:stretch><a:fillRect b='2'/></a:stretch></pic:blipFill>"
+        "<pic:spPr bwMode='auto'><a:xfrm><a:off x='0' y='0'/><a:ext cx='1080000' cy='720000'/></a:xfrm>"
+        "<a:prstGeom prst='rect'><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln></pic:spPr>"
+        "</pic:pic></a:graphicData></a:graphic>";
+    EchoContext context;
+    EchoTree tree;
+    dmltest::Read(xml, CT_GraphicalObject_State::Type, context, tree);
+    EXPECT_NE(std::string::npos,
+              context.journal.find("GetpicBuilder\nInitializeElement\nFinishAttributes\nGetnvPicPrBuilder\n"
+                                   "InitializeElement\nFinishAttributes\nGetcNvPrBuilder\nInitializeElement\n"
+                                   "set_id_Attribute -1294967296\n"))
+        << context.journal;
+    CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
+    const std::string written = dmltest::Write(writer, "graphic");
+    // What has no item (the fills other than solid, here noFill) and empty
+    // elements are left out; the id keeps its bits.
+    EXPECT_EQ("<a:graphic" + kA + "><a:graphicData uri=\"" + kPictureUri + "\"><pic:pic" + kPic +
+                  "><pic:nvPicPr><pic:cNvPr id=\"3000000000\" name=\"Image1\" descr=\"A &amp; B\"></pic:cNvPr>"
+                  "<pic:cNvPicPr preferRelativeResize=\"0\"><a:picLocks noChangeAspect=\"1\" "
+                  "noChangeArrowheads=\"1\"></a:picLocks></pic:cNvPicPr></pic:nvPicPr><pic:blipFill><a:blip" +
+                  kR + " r:embed=\"rId2\"></a:blip><a:srcRect l=\"1\"></a:srcRect><a:stretch><a:fillRect b=\"2\">"
+                  "</a:fillRect></a:stretch></pic:blipFill><pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\">"
+                  "</a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext></a:xfrm><a:prstGeom prst=\"rect\">"
+                  "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
+              written);
+    ExpectValid(written);
+}
+
+TEST(DmlPicture, EmptyPicturePropertiesOnlyWhenForced)
+{
+    // The schema requires cNvPicPr: a generator with nothing to give forces it.
+    struct Case { PicPr given; const char* expected; bool valid; } cases[] = {
+        {PicPr::kNothing, "</pic:cNvPr></pic:nvPicPr>", false},
+        {PicPr::kForced, "</pic:cNvPr><pic:cNvPicPr></pic:cNvPicPr></pic:nvPicPr>", true},
+    };
+    for (const Case& c : cases)
+    {
+        g_picPr = c.given;
+        std::string written;
+        {
+            CT_GraphicalObject_Writer writer(new Graphic);
+            written = dmltest::Write(writer, "graphic");
+        }
+        g_picPr = PicPr::kLocks;
+        EXPECT_EQ(0, g_live);
+        EXPECT_NE(std::string::npos, written.find(c.expected)) << written;
+        ExpectValid(written, c.valid);
+    }
+}
+
+namespace {
+
+// Every generator interface with default bodies can be used overriding
+// nothing: a generator that gives nothing writes nothing.
+template <class Generator, class Writer>
+std::string WriteDefault(const char* name)
+{
+    struct Nothing : Generator {};
+    Writer writer(new Nothing);
+    return dmltest::Write(writer, name);
+}
+
+} // namespace
+
+TEST(DmlPicture, DefaultGeneratorsWriteNothing)
+{
+    const std::string written[] = {
+        WriteDefault<iCT_Blip_Generator, CT_Blip_Writer>("blip"),
+        WriteDefault<iCT_BlipFillProperties_Generator, CT_BlipFillProperties_Writer>("blipFill"),
+        WriteDefault<iCT_GraphicalObject_Generator, CT_GraphicalObject_Writer>("graphic"),
+        WriteDefault<iCT_GraphicalObjectData_Generator, CT_GraphicalObjectData_Writer>("graphicData"),
+        WriteDefault<iCT_GraphicalObjectFrameLocking_Generator, CT_GraphicalObjectFrameLocking_Writer>("graphicFrameLocks"),
+        WriteDefault<iCT_LineProperties_Generator, CT_LineProperties_Writer>("ln"),
+        WriteDefault<iCT_NonVisualDrawingProps_Generator, CT_NonVisualDrawingProps_Writer>("cNvPr"),
+        WriteDefault<iCT_NonVisualGraphicFrameProperties_Generator, CT_NonVisualGraphicFrameProperties_Writer>(
+            "cNvGraphicFramePr"),
+        WriteDefault<iCT_NonVisualPictureProperties_Generator, CT_NonVisualPictureProperties_Writer>("cNvPicPr"),
+        WriteDefault<iCT_Point2D_Generator, CT_Point2D_Writer>("off"),
+        WriteDefault<iCT_PositiveSize2D_Generator, CT_PositiveSize2D_Writer>("ext"),
+        WriteDefault<iCT_PresetGeometry2D_Generator, CT_PresetGeometry2D_Writer>("prstGeom"),
+        WriteDefault<iCT_RelativeRect_Generator, CT_RelativeRect_Writer>("fillRect"),
+        WriteDefault<iCT_SchemeColor_Generator, CT_SchemeColor_Writer>("schemeClr"),
+        WriteDefault<iCT_ShapeProperties_Generator, CT_ShapeProperties_Writer>("spPr"),
+        WriteDefault<iCT_SolidColorFillProperties_Generator, CT_SolidColorFillProperties_Writer>("solidFill"),
+        WriteDefault<iCT_StretchInfoProperties_Generator, CT_StretchInfoProperties_Writer>("stretch"),
+        WriteDefault<iCT_Transform2D_Generator, CT_Transform2D_Writer>("xfrm"),
+        WriteDefault<DML::Picture::iCT_Picture_Generator, DML::Picture::CT_Picture_Writer>("pic"),
+        WriteDefault<DML::Picture::iCT_PictureNonVisual_Generator, DML::Picture::CT_PictureNonVisual_Writer>("nvPicPr"),
+    };
+    for (const std::string& w : written)
+        EXPECT_EQ("", w);
+}

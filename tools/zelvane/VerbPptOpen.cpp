@@ -1,0 +1,90 @@
+// zelvane ppt-open FILE: a .ppt loaded into the presentation model. One line
+// per master, slide and notes page (kind, index, slide id, persist
+// reference, layout), then one indented line per object of the page (class,
+// shape id, placeholder type or -, the text JSON-quoted); then the fonts,
+// pictures (id, type, size), sounds and hyperlinks, and one "dropped TYPE at
+// OFFSET" line per record no page or store took. Every picture and sound is
+// fetched. Bad input: one line on stderr naming the code, exit 2.
+#include "engines/presentation/ppt/PptOpen.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "usage: zelvane ppt-open FILE";
+
+std::string reason(int32_t code)
+{
+    switch (code)
+    {
+    case 8006: return "encrypted presentation (8006)";
+    case 8003: return "not a PowerPoint file (8003)";
+    case 23554: return "missing required record (23554)";
+    case 4001: return "not a PowerPoint document (4001)";
+    default: return "cannot read the presentation (" + std::to_string(code) + ")";
+    }
+}
+
+std::string listing(const ORX::PptFilter::PptOpenListing& l)
+{
+    std::string out = "size " + std::to_string(l.slideWidth) + " " + std::to_string(l.slideHeight) + "\n";
+    for (const auto& page : l.pages)
+    {
+        out += page.kind + " " + (page.index < 0 ? std::string("-") : std::to_string(page.index)) + " " +
+               std::to_string(page.slideId) + " " + std::to_string(page.persistRef) + " " +
+               (page.layout < 0 ? std::string("-") : std::to_string(page.layout)) + "\n";
+        for (const auto& o : page.objects)
+            out += std::string(2 * (o.depth + 1), ' ') + o.kind + " " + std::to_string(o.id) + " " +
+                   (o.placeholder < 0 ? std::string("-") : std::to_string(o.placeholder)) + " " +
+                   zelvane::jsonQuoted(o.text) + "\n";
+    }
+    for (const auto& font : l.fonts)
+        out += "font " + zelvane::jsonQuoted(font) + "\n";
+    for (const auto& p : l.pictures)
+        out += "picture " + std::to_string(p.id) + " " + std::to_string(p.type) + " " + std::to_string(p.size) + "\n";
+    for (const auto& s : l.sounds)
+        out += "sound " + std::to_string(s.id) + " " + zelvane::jsonQuoted(s.name) + " " + std::to_string(s.size) +
+               "\n";
+    for (const auto& h : l.links)
+        out += "hyperlink " + std::to_string(h.id) + " " + zelvane::jsonQuoted(h.first) + " " +
+               zelvane::jsonQuoted(h.second) + "\n";
+    for (const auto& d : l.dropped)
+        out += "dropped " + std::to_string(d.type) + " at " + std::to_string(d.offset) + "\n";
+    return out;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
+        return zelvane::fail(kUsage);
+    FILE* f = zelvane::openInput(args[0]);
+    if (!f)
+        return zelvane::kExitFailure;
+    ORX::PptFilter::PptOpenListing l;
+    std::string error;
+    try
+    {
+        ORX::PptFilter::PptOpenFile(f, l);
+    }
+    catch (const CsException& e)
+    {
+        error = args[0] + ": " + reason(e.m_code);
+    }
+    std::fclose(f);
+    if (!error.empty())
+        return zelvane::fail(error);
+    const std::string out = listing(l);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"ppt-open", "FILE", "load a .ppt into the presentation model and list its pages", run});
+
+} // namespace
