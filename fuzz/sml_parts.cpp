@@ -1,5 +1,5 @@
 // Fuzz target: the input read as each SpreadsheetML part (workbook, styles,
-// shared strings) through the recording builders (ReadSpreadsheetMLPart),
+// shared strings, worksheet) through the recording builders (ReadSpreadsheetMLPart),
 // written back through the tree generators and read again. What comes back
 // must be stable: the written part reads without error, and reading and
 // writing it once more gives the same journal and the same bytes. (The first
@@ -63,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RoundTrip(data, size, SmlPartKind::Workbook);
     RoundTrip(data, size, SmlPartKind::Styles);
     RoundTrip(data, size, SmlPartKind::SharedStrings);
+    RoundTrip(data, size, SmlPartKind::Worksheet);
     return 0;
 }

@@ -7,6 +7,9 @@ namespace ORX { namespace OfficeOpenXML {
 
 namespace {
 
+// The journal's size at which it is moved to the context's sink.
+const std::size_t kSinkChunk = 1 << 16;
+
 std::string Narrow(const ORX::zvstring& text)
 {
     std::string s;
@@ -21,6 +24,8 @@ void EchoContext::Line(const char* operation)
 {
     journal += operation;
     journal += '\n';
+    if (sink && journal.size() >= kSinkChunk)
+        Flush();
 }
 
 void EchoContext::Line(const char* operation, const std::string& value)
@@ -29,6 +34,17 @@ void EchoContext::Line(const char* operation, const std::string& value)
     journal += ' ';
     journal += value;
     journal += '\n';
+    if (sink && journal.size() >= kSinkChunk)
+        Flush();
+}
+
+void EchoContext::Flush()
+{
+    if (!sink)
+        return;
+    if (!journal.empty())
+        std::fwrite(journal.data(), 1, journal.size(), sink);
+    journal.clear();
 }
 
 EchoLink::EchoLink(EchoContext& context, EchoTree& node, const char* const* names)

@@ -17,6 +17,7 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,6 +55,10 @@ class EchoContext
 {
 public:
     std::string journal;
+    // When set, the journal is moved to this file each time it passes a few
+    // pages, so that a long listing is never held whole; Flush() moves the
+    // rest. Write errors stay in the file's error flag for the caller.
+    FILE* sink = nullptr;
     int32_t liveBuilders = 0;
     // Types whose builders ask for their element to be recorded (GetOpaqueOverride).
     std::set<std::string> captureTypes;
@@ -62,6 +67,7 @@ public:
 
     void Line(const char* operation);
     void Line(const char* operation, const std::string& value);
+    void Flush();
 };
 
 // The part of a recording builder that does the work; every generated builder

@@ -1,6 +1,7 @@
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/Literals.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -41,6 +42,16 @@ struct Piece
     std::size_t length = 0;
 };
 
+// The namespace piece of the last name that had one, with its code: nearly
+// every name of a part repeats it, and comparing is much cheaper than hashing.
+struct FirstPieceCache
+{
+    unsigned short text[128];
+    std::size_t length = ~std::size_t(0);
+    unsigned int code = 0;
+};
+thread_local FirstPieceCache t_firstPiece;
+
 // Splits the parser's name into pieces and assigns them: the first and second
 // separated pieces are saved (a later separator overwrites the second), the
 // last piece is finished at the end; a piece whose code is 0 counts as absent.
@@ -52,6 +63,32 @@ void Split(unsigned short const* name, Piece& prefix, Piece& local, Piece& ns)
     const unsigned short* p = name;
     if (p)
     {
+        const unsigned short* separator = p;
+        while (*separator && *separator != 0x000A)
+            ++separator;
+        if (*separator == 0x000A)
+        {
+            // The first piece, its code from the cache when it is the last one's.
+            FirstPieceCache& cache = t_firstPiece;
+            const std::size_t length = static_cast<std::size_t>(separator - p);
+            if (length != cache.length || !std::equal(p, separator, cache.text))
+            {
+                PieceHash piece;
+                for (const unsigned short* q = p; q != separator; ++q)
+                    piece.Add(*q);
+                cache.code = piece.Code();
+                cache.length = length <= 128 ? length : ~std::size_t(0);
+                if (length <= 128)
+                    std::copy(p, separator, cache.text);
+                first.code = piece.Code();
+            }
+            else
+                first.code = cache.code;
+            first.text = p;
+            first.length = length;
+            start = separator + 1;
+            p = start;
+        }
         for (; *p; ++p)
         {
             if (*p == 0x000A)

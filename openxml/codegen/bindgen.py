@@ -29,18 +29,27 @@ group, indented it uses one:
                                    the aliases are further namespaces that
                                    reading takes as the same (strict names)
   enums FILE                       the enumeration file (relative to the table)
-  import FILE                      another family's table: its types may be
-                                   children here
+  import FILE                      another table: its types may be children
+                                   here (written ones also in writers) and
+                                   its enumerations used here
+  scope NAME                       the table's free functions and tables
+                                   (EnumTables, NewEchoBuilder, EchoEntries,
+                                   ...) go into the nested namespace NAME, so
+                                   that two tables can share one C++ namespace
   defaults                         (not indented) every written type of the
                                    family has default bodies in its generator
-  root NAME CT_X [declare P...]    the entry of a part whose document element
+  root NAME CT_X [declare P...] [bare]
+                                   the entry of a part whose document element
                                    NAME is read and written as CT_X: a root
                                    state NAME_State with builder iNAME_Builder
                                    (one getter), and for a written CT_X the
                                    root writer NAME_Writer on iNAME_Generator;
                                    the tree generator of the document element
                                    declares the prefixes P (of 'prefix' lines)
-                                   as a filter's generator does
+                                   as a filter's generator does. The root
+                                   writer always writes the element, unless
+                                   'bare': then an element with nothing to
+                                   write leaves only the XML declaration
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
@@ -209,6 +218,8 @@ class Family:
         self.roots = []       # (where, element name, type name, prefixes declared)
         self.all_defaults = False  # every generator has default bodies
         self.root_declares = {}    # type of a document element -> prefixes its tree generator declares
+        self.bare_roots = set()    # roots whose writer writes nothing for an empty element
+        self.scope = None          # nested namespace of the table's free symbols
 
 
 def identifier_ok(name):
@@ -314,13 +325,22 @@ def read_table(path, seen=None):
                 fail(where, "expected 'enums FILE'")
             read_enums(os.path.join(os.path.dirname(path), words[1]), family)
         elif head == "root":
+            bare = words[-1] == "bare" and len(words) > 3
+            if bare:
+                words = words[:-1]
             if (len(words) < 3 or not identifier_ok(words[1]) or not identifier_ok(words[2]) or
                     (len(words) > 3 and (words[3] != "declare" or len(words) == 4))):
-                fail(where, "expected 'root NAME CT_TYPE [declare PREFIX...]'")
+                fail(where, "expected 'root NAME CT_TYPE [declare PREFIX...] [bare]'")
             if any(r[1] == words[1] for r in family.roots):
                 fail(where, "root %s defined twice" % words[1])
             family.roots.append((where, words[1], words[2]))
             family.root_declares[words[2]] = words[4:]
+            if bare:
+                family.bare_roots.add(words[1])
+        elif head == "scope":
+            if len(words) != 2 or not identifier_ok(words[1]):
+                fail(where, "expected 'scope NAME'")
+            family.scope = words[1]
         elif head == "defaults" and not indented(raw):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
@@ -589,8 +609,17 @@ def resolve_writing(family):
 
 
 def check_enum(family, row):
-    if row.kind == "enum" and row.enum not in family.enums:
+    if row.kind == "enum" and row.enum not in family.enums and not any(row.enum in i.enums for i in family.imports):
         fail(row.where, "unknown enumeration %s" % row.enum)
+
+
+def enum_defaults(family):
+    """The leaf defaults of the family's enumerations and of its imports'."""
+    found = {}
+    for i in family.imports:
+        found.update(i.enum_defaults)
+    found.update(family.enum_defaults)
+    return found
 
 
 # ---------------------------------------------------------------- output
@@ -634,6 +663,20 @@ class Writer:
     def inc(self, family, what):
         return '#include "%s/%s%s.h"' % (family.folder, family.prefix, what)
 
+    def scope_open(self):
+        """Lines opening the nested namespace of the table's free symbols."""
+        return ["namespace %s {" % self.f.scope] if self.f.scope else []
+
+    def scope_close(self):
+        return ["} // namespace %s" % self.f.scope] if self.f.scope else []
+
+    def imported_enum_types(self):
+        """The enumeration headers of the imported tables whose enumerations
+        this table uses."""
+        used = {r.enum for t in self.f.types.values() for r in t.attrs + t.children
+                if r.kind == "enum" and r.enum not in self.f.enums}
+        return [self.inc(i, "Types") for i in self.f.imports if used & set(i.enums)]
+
     def qual(self, family, name):
         return name if family is self.f else "::%s::%s" % (family.namespace, name)
 
@@ -676,10 +719,10 @@ class Writer:
             out.append("    static const wchar_t* const* const Strings;")
             out.append("    static const ::ORX::OfficeOpenXML::EnumTable Table;")
             out.append("};")
-        out += ["",
+        out += [""] + self.scope_open() + [
                 "// Every enumeration of the binding, by name.",
                 "extern const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[];",
-                "extern const unsigned int EnumTableCount;",
+                "extern const unsigned int EnumTableCount;"] + self.scope_close() + [
                 "", self.ns_close, "", "namespace ORX { namespace OfficeOpenXML {"]
         for e in self.f.enum_order:
             q = "::%s::%s" % (self.f.namespace, e)
@@ -702,17 +745,19 @@ class Writer:
             out.append("const wchar_t* const* const %s::Strings = k%s;" % (e, e))
             out.append("const ::ORX::OfficeOpenXML::EnumTable %s::Table = {k%s, %s};"
                        % (e, e, ("kAliases" + e) if aliases else "nullptr"))
-        out += ["", "const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[] = {"]
+        out += [""] + self.scope_open() + ["const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[] = {"]
         out += ['    {"%s", &%s::Table},' % (e, e) for e in self.f.enum_order]
         if not self.f.enum_order:
             out.append("    {nullptr, nullptr},")
-        out += ["};", "const unsigned int EnumTableCount = %d;" % len(self.f.enum_order), "", self.ns_close, ""]
+        out += ["};", "const unsigned int EnumTableCount = %d;" % len(self.f.enum_order)] + self.scope_close()
+        out += ["", self.ns_close, ""]
         return out
 
     def builders_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/ParsingState.h"',
                self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
         out += [self.inc(i, "Forward") for i in self.f.imports]
+        out += self.imported_enum_types()
         out += ["", self.ns_open, ""]
         for name in self.f.type_order:
             t = self.f.types[name]
@@ -862,7 +907,8 @@ class Writer:
     def echo_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/EchoTree.h"', self.inc(self.f, "Forward"),
                "", "#include <string>", "",
-               "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, "",
+               "namespace ORX { namespace OfficeOpenXML { struct BindingType; } }", "", self.ns_open, ""]
+        out += self.scope_open() + [
                "// The recording builder of the type read by a state of this binding",
                "// (CT_X_State::Type), as a Builder of its interface; null for another type.",
                "::ORX::OfficeOpenXML::Builder* NewEchoBuilder(const ::ORX::OfficeOpenXML::BindingType& type,",
@@ -879,8 +925,8 @@ class Writer:
                "// The element read into the node (its type from its recording builder),",
                "// written back through its tree generator as a document element under the",
                "// name; empty for a type without writer.",
-               "std::string EchoWriteDocument(const ::ORX::OfficeOpenXML::EchoTree& node, const char* name);", "",
-               "// The recording builder of each type."]
+               "std::string EchoWriteDocument(const ::ORX::OfficeOpenXML::EchoTree& node, const char* name);"]
+        out += self.scope_close() + ["", "// The recording builder of each type."]
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
                        "::ORX::OfficeOpenXML::EchoTree& n);" % name)
@@ -988,7 +1034,7 @@ class Writer:
                            % (root, root, root))
         if index == 0:
             entries = self.entries()
-            out += ["", "const EchoEntry EchoEntries[] = {"]
+            out += [""] + self.scope_open() + ["const EchoEntry EchoEntries[] = {"]
             out += ['    {0x%08xu, "%s", &%s_State::Type},' % e for e in entries]
             if not entries:
                 out.append("    {0u, nullptr, nullptr},")
@@ -1028,7 +1074,7 @@ class Writer:
                         "            return e.make(context, node);"]
             else:
                 out += ["    (void)type;", "    (void)context;", "    (void)node;"]
-            out += ["    return nullptr;", "}"]
+            out += ["    return nullptr;", "}"] + self.scope_close()
         out += ["", self.ns_close, ""]
         return out
 
@@ -1038,7 +1084,7 @@ class Writer:
         if row.kind == "bool":
             return 1
         if row.kind == "enum":
-            return self.f.enum_defaults.get(row.enum, -1)
+            return enum_defaults(self.f).get(row.enum, -1)
         return -1
 
     def value_type(self, row):
@@ -1064,6 +1110,7 @@ class Writer:
         out = [self.banner, "#pragma once", '#include "foundation/xml/WritingState.h"',
                self.inc(self.f, "Forward"), self.inc(self.f, "Types")]
         out += [self.inc(i, "Forward") for i in self.f.imports]
+        out += self.imported_enum_types()
         out += ["", self.ns_open, ""]
         for name in self.written():
             t = self.f.types[name]
@@ -1275,11 +1322,17 @@ class Writer:
                     "{",
                     "    static const ::ORX::zvstring kName(L\"%s\");" % root,
                     "    i%s_Generator* generator = m_root ? m_root->Get_%s_Generator() : nullptr;" % (type_name, root),
-                    "    %s_Writer writer(generator);" % type_name,
-                    "    // The document always gets its element, an empty one when there is nothing.",
-                    "    writer.StartElement(handler, kName, true);",
-                    "    WriteChild(handler, nullptr, ::ORX::zvstring(), false, writer, kName, true);",
-                    "}"]
+                    "    %s_Writer writer(generator);" % type_name]
+            if root in self.f.bare_roots:
+                out += ["    // An element with nothing to write leaves only the XML declaration.",
+                        "    if (generator)",
+                        "        WriteChild(handler, nullptr, ::ORX::zvstring(), false, writer, kName, true);",
+                        "}"]
+            else:
+                out += ["    // The document always gets its element, an empty one when there is nothing.",
+                        "    writer.StartElement(handler, kName, true);",
+                        "    WriteChild(handler, nullptr, ::ORX::zvstring(), false, writer, kName, true);",
+                        "}"]
         out += ["", self.ns_close, ""]
         return out
 
@@ -1305,9 +1358,11 @@ class Writer:
                "    bool ForceStart() override { return m_source.Captured() != nullptr; }"]
         if declares:
             # As a document element it declares the prefixes its attributes
-            # below use, once each, as a filter's generator does.
-            out += ["    EchoGen%s(const EchoTree& n, bool document) : m_source(n), m_declared(document ? 0 : %d) {}"
-                    % (name, len(declares)),
+            # below use, once each, and is always started, as a filter's
+            # generator does: what is written reads back the same.
+            out[-1] = "    bool ForceStart() override { return m_source.Captured() != nullptr || m_document; }"
+            out += ["    EchoGen%s(const EchoTree& n, bool document)" % name,
+                    "        : m_source(n), m_declared(document ? 0 : %d), m_document(document) {}" % len(declares),
                     "    ::ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override",
                     "    {",
                     "        static const ::ORX::zvstring kDecl[] = {%s};"
@@ -1357,6 +1412,7 @@ class Writer:
         out += ["private:", "    EchoSource m_source;"]
         if declares:
             out.append("    unsigned int m_declared = %d;" % len(declares))
+            out.append("    bool m_document = false;")
         out += ["};", ""]
         return out
 

@@ -42,8 +42,9 @@ XS = "{http://www.w3.org/2001/XMLSchema}"
 FAMILIES = [
     ("dml-main.enums", "dml-main.tab", ["dml-*.xsd", "shared-*.xsd"]),
     ("sml-main.enums", "sml-main.tab", ["sml.xsd", "shared-*.xsd"]),
+    (None, "sml-worksheet.tab", ["sml.xsd", "shared-*.xsd"]),
 ]
-FULL = {"dml-main.tab"}
+FULL = {"dml-main.tab", "sml-worksheet.tab"}
 
 
 def schema_files(folder, patterns):
@@ -169,6 +170,9 @@ class Schema:
                 found.append((child.get("name"), self.local(child.get("type"))))
             elif child.tag == XS + "attributeGroup":
                 found += self.attributes(self.attribute_groups[self.local(child.get("ref"))])
+            elif child.tag in (XS + "simpleContent", XS + "complexContent", XS + "extension"):
+                # The attributes a type adds to its text (the formula of f).
+                found += self.attributes(child)
         return found
 
     def elements(self, node):
@@ -200,9 +204,13 @@ class Schema:
             return "int"
         if type_name in ("string", "token"):
             return "string"
+        if type_name == "double":
+            return "double"
         node = self.simple.get(type_name)
         if node is None:
             return "?"
+        if node.find(XS + "list") is not None:
+            return "string"
         union = node.find(XS + "union")
         if union is not None:
             return "union of " + " ".join(self.local(m) for m in union.get("memberTypes", "").split())
@@ -227,10 +235,17 @@ def compare_types(family, schema, deviations, used):
         else:
             problems.append(message)
 
+    enums = dict(family.enums)
+    for imported in family.imports:
+        enums.update(imported.enums)
     for name in family.type_order:
         t = family.types[name]
         node = schema.complex.get(name)
         where = "%s:%d" % t.where
+        if name in deviations:
+            # A type listed whole (one whose content is not bound yet).
+            used.add(name)
+            continue
         if node is None:
             differ(name, "%s: %s is not a complex type of the schema" % (where, name))
             continue
@@ -242,7 +257,7 @@ def compare_types(family, schema, deviations, used):
         theirs = dict(theirs_attrs)
         for attr, row in ours_attrs:
             if attr in theirs:
-                want = schema.kind(theirs[attr], family.enums)
+                want = schema.kind(theirs[attr], enums)
                 if table_kind(row) != want:
                     differ("%s.%s" % (name, attr), "%s:%d: %s.%s is %s, the schema's %s is %s"
                            % (row.where[0], row.where[1], name, attr, table_kind(row), theirs[attr], want))
@@ -265,9 +280,9 @@ def compare_types(family, schema, deviations, used):
             vals = dict(schema.attributes(leaf)) if leaf is not None else {}
             if row.kind == "text" and leaf is None:
                 # A text leaf: the element's own simple type is its value's.
-                want = schema.kind(theirs[row.local], family.enums)
+                want = schema.kind(theirs[row.local], enums)
             else:
-                want = schema.kind(vals["val"], family.enums) if "val" in vals else "?"
+                want = schema.kind(vals["val"], enums) if "val" in vals else "?"
             if table_kind(row) != want:
                 differ(key, "%s:%d: leaf %s.%s is %s, the schema's %s val is %s"
                        % (row.where[0], row.where[1], name, row.local, table_kind(row), theirs[row.local], want))
@@ -336,9 +351,10 @@ def main(argv):
     else:
         for enums, table, patterns in FAMILIES:
             files = schema_files(folder, patterns)
-            e, p = check_enums(os.path.join(HERE, enums), files, deviations, known)
-            equal += e
-            problems += p
+            if enums:
+                e, p = check_enums(os.path.join(HERE, enums), files, deviations, known)
+                equal += e
+                problems += p
             if table in FULL:
                 try:
                     family = bindgen.read_table(os.path.join(HERE, table))

@@ -1,12 +1,15 @@
-// zelvane xlsx-parts FILE [--part workbook|styles|sst] [--rewrite OUT]: prints the
-// SpreadsheetML parts of an .xlsx package as the recording builders receive
-// them: for each part asked for (default: every kind there is), a heading line
-// "part NAME" ("part none" when the package has no part of that content
-// type), then one journal line per builder call. With --rewrite, the parts
+// zelvane xlsx-parts FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]:
+// prints the SpreadsheetML parts of an .xlsx package as the recording builders
+// receive them: for each part asked for (default: every kind there is; of
+// worksheets every one, in part-name order), a heading line "part NAME"
+// ("part none" when the package has no part of that content type), then one
+// journal line per builder call. With --rewrite, the parts
 // read are written back through the tree generators into a copy of the
 // package (every other member as stored), made beside OUT and renamed into
 // place once complete. Everything is read before anything is printed, so bad
-// input gives one error line naming the part and exit status 2.
+// input gives one error line naming the part and exit status 2; meanwhile the
+// listing goes to a file in the process's private temporary folder, so that
+// the listing of a large part is never held in memory whole.
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
@@ -17,6 +20,7 @@
 #include "foundation/zip/ZipReader.h"
 #include "tools/zelvane/Verb.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -29,20 +33,26 @@ using ORX::zvstring;
 using namespace ORX::OfficeOpenXML;
 using XlsX::SML::SmlPartKind;
 
-const SmlPartKind kKinds[] = {SmlPartKind::Workbook, SmlPartKind::Styles, SmlPartKind::SharedStrings};
+const SmlPartKind kKinds[] = {SmlPartKind::Workbook, SmlPartKind::Styles, SmlPartKind::SharedStrings,
+                              SmlPartKind::Worksheet};
 
-// The name of the first part of the kind's first content type that the
-// package has, or empty.
-zvstring FindPart(const MsXmlArchive& package, SmlPartKind kind)
+// The names of the kind's parts that the package has: of worksheets every one,
+// in part-name order; of the other kinds the first part of the first content
+// type the package has.
+std::vector<zvstring> FindParts(const MsXmlArchive& package, SmlPartKind kind)
 {
-    for (const char* const* t = XlsX::SML::SmlPartContentTypes(kind); *t; ++t)
+    std::vector<zvstring> found;
+    for (const char* const* t = XlsX::SML::SmlPartContentTypes(kind); *t && found.empty(); ++t)
     {
         const zvstring type = ORX::FromUtf8(std::string(*t));
         for (const auto& entry : package.m_contentTypes.overrides)
             if (entry.second == type)
-                return entry.first;
+                found.push_back(entry.first);
     }
-    return zvstring();
+    if (kind != SmlPartKind::Worksheet)
+        found.resize(std::min<std::size_t>(found.size(), 1));
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // The part's name without its leading "/", checked as a path inside the
@@ -56,7 +66,7 @@ zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
 
 int run(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane xlsx-parts FILE [--part workbook|styles|sst] [--rewrite OUT]";
+    const char* usage = "usage: zelvane xlsx-parts FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]";
     std::string path, rewrite;
     std::vector<SmlPartKind> kinds;
     for (std::size_t i = 0; i < args.size(); ++i)
@@ -91,8 +101,31 @@ int run(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
 
+    // The listing, kept in a private temporary file until everything is read.
+    std::string listingPath;
+    FILE* listing = nullptr;
+    try
+    {
+        listingPath = ORX::ToUtf8(ORX::UniqueTemporaryName(ORX::FromUtf8(std::string("xlsx-parts-listing"))));
+        listing = ORX::CreateNewFile(listingPath);
+    }
+    catch (const CsException&)
+    {
+        return zelvane::fail(path + ": cannot make a temporary file for the listing");
+    }
+    struct Listing
+    {
+        FILE* file;
+        std::string path;
+        ~Listing()
+        {
+            std::fclose(file);
+            ::unlink(path.c_str());
+        }
+    } listingHolder{listing, listingPath};
+    auto add = [listing](const std::string& text) { std::fwrite(text.data(), 1, text.size(), listing); };
+
     MsXmlArchive package;
-    std::string listing;
     std::string where = path;
     try
     {
@@ -101,25 +134,27 @@ int run(const std::vector<std::string>& args)
         package.InitReading(source);
         for (SmlPartKind kind : kinds)
         {
-            const zvstring partName = FindPart(package, kind);
-            if (partName.empty())
+            const std::vector<zvstring> partNames = FindParts(package, kind);
+            if (partNames.empty())
+                add("part none\n");
+            for (const zvstring& partName : partNames)
             {
-                listing += "part none\n";
-                continue;
-            }
-            where = path + ": part " + ORX::ToUtf8(partName);
-            const zvstring member = MemberName(package, partName);
-            ORX::minizip::ZipInputStream* stream = package.getReaderStream(member, false);
-            if (!stream)
-                throw CsException(1);
-            EchoContext context;
-            EchoTree root;
-            XlsX::SML::ReadSpreadsheetMLPart(stream, kind, context, root);
-            listing += "part " + ORX::ToUtf8(partName) + "\n" + context.journal;
-            if (!rewrite.empty())
-            {
-                where = rewrite + ": part " + ORX::ToUtf8(partName);
-                XlsX::SML::WriteSpreadsheetMLPart(kind, root, package, package.WorkingFolderPath() + member);
+                where = path + ": part " + ORX::ToUtf8(partName);
+                const zvstring member = MemberName(package, partName);
+                ORX::minizip::ZipInputStream* stream = package.getReaderStream(member, false);
+                if (!stream)
+                    throw CsException(1);
+                add("part " + ORX::ToUtf8(partName) + "\n");
+                EchoContext context;
+                context.sink = listing;
+                EchoTree root;
+                XlsX::SML::ReadSpreadsheetMLPart(stream, kind, context, root);
+                context.Flush();
+                if (!rewrite.empty())
+                {
+                    where = rewrite + ": part " + ORX::ToUtf8(partName);
+                    XlsX::SML::WriteSpreadsheetMLPart(kind, root, package, package.WorkingFolderPath() + member);
+                }
             }
         }
     }
@@ -166,13 +201,21 @@ int run(const std::vector<std::string>& args)
             return zelvane::fail(rewrite + ": cannot write the package");
         }
     }
-    if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() || std::fflush(stdout) != 0 ||
-        std::ferror(stdout))
+    bool copied = std::fflush(listing) == 0 && !std::ferror(listing) && std::fseek(listing, 0, SEEK_SET) == 0;
+    char buffer[1 << 16];
+    while (copied)
+    {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, listing);
+        if (n == 0)
+            break;
+        copied = std::fwrite(buffer, 1, n, stdout) == n;
+    }
+    if (!copied || std::ferror(listing) || std::fflush(stdout) != 0 || std::ferror(stdout))
         return zelvane::fail(path + ": cannot write the listing");
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part workbook|styles|sst] [--rewrite OUT]",
+zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]",
                             "print the SpreadsheetML parts of an .xlsx as read, or write them back into a copy", run});
 
 } // namespace

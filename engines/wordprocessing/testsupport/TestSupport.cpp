@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
@@ -71,26 +72,35 @@ struct Filler
         return p;
     }
 
-    void table(const std::vector<std::vector<std::string>>& rows)
+    void table(const std::vector<std::vector<Cell>>& rows, uint32_t level)
     {
         SC_ParagraphProperties inTable;
         inTable.SetParagraphInTable(true);
-        inTable.SetNestingLevel(1);
+        inTable.SetNestingLevel(level);
         const uint32_t paragraphIndex = story.ParagraphPropertyTable().Attach(inTable);
-        for (const std::vector<std::string>& row : rows)
+        for (const std::vector<Cell>& row : rows)
         {
             SC_TableProperties properties;
             for (size_t c = 0; c < row.size(); ++c)
-                properties.getTableCellPropsReference(static_cast<uint8_t>(c));
+            {
+                ORX::Smart_ptr<SC_TableCellDescriptor> d = properties.getTableCellDescriptorPtr(static_cast<uint8_t>(c));
+                d->SetIsVerticallyMergedCell(row[c].merge != kNotMerged);
+                d->SetIsFirstInSetOfVerticallyMergedCells(row[c].merge == kMergeFirst);
+            }
+            for (size_t c = 0; c <= row.size(); ++c)
+                properties.setCellPosition(static_cast<uint8_t>(c), static_cast<int16_t>(1000 * c));
             const uint32_t tableIndex = story.TablePropertiesTable().Attach(properties);
             SC_TableProperties* shared = story.TablePropertiesTable().Retrieve(tableIndex);
             const uint32_t rowStart = length();
             for (size_t c = 0; c < row.size(); ++c)
             {
-                ORX::Smart_ptr<SC_Paragraph> p = paragraph({Run{row[c]}}, paragraphIndex, tableIndex);
+                const uint32_t cellStart = length();
+                if (!row[c].nested.empty())
+                    table(row[c].nested, level + 1);
+                paragraph({Run{row[c].text}}, paragraphIndex, tableIndex);
                 ORX::Smart_ptr<SC_TableCell> cell(
                     new SC_TableCell(shared->getTableCellDescriptorPtr(static_cast<uint8_t>(c))));
-                cell->SetTextOffsets2(p->Anchor(), p->NumChars());
+                cell->SetTextOffsets2(cellStart, length() - cellStart);
                 story.TableCellList().AddTableCell(cell);
             }
             SC_Paragraph rowParagraph(rowStart, length() - rowStart, paragraphIndex, paragraphIndex, tableIndex,
@@ -127,6 +137,18 @@ DocumentBuilder& DocumentBuilder::Paragraph(const std::vector<Run>& runs)
 
 DocumentBuilder& DocumentBuilder::Table(const std::vector<std::vector<std::string>>& rows)
 {
+    std::vector<std::vector<Cell>> cells;
+    for (const std::vector<std::string>& row : rows)
+    {
+        cells.emplace_back();
+        for (const std::string& text : row)
+            cells.back().push_back(Cell(text));
+    }
+    return TableOf(cells);
+}
+
+DocumentBuilder& DocumentBuilder::TableOf(const std::vector<std::vector<Cell>>& rows)
+{
     Block block;
     block.table = rows;
     m_blocks.push_back(block);
@@ -156,7 +178,7 @@ std::unique_ptr<Scribent_DOM> DocumentBuilder::Build() const
         if (block.sectionEnd)
             filler.endSection();
         else if (!block.table.empty())
-            filler.table(block.table);
+            filler.table(block.table, 1);
         else
             filler.paragraph(block.runs, 0, 0);
     }
@@ -254,6 +276,60 @@ std::string StoryText(const SC_Story& story)
         if (unit == kParagraphMark)
             unit = '\n';
     return ORX::ToUtf8(units.data(), units.size());
+}
+
+std::string DescribeRuns(Scribent_DOM& document, int32_t storyKind)
+{
+    SC_Story& story = document.GetStory(storyKind);
+    const std::string text = StoryText(story);
+    std::string out;
+    for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
+    {
+        SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
+        const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(document, storyKind, run);
+        std::string flags;
+        if (p && p->GetBold() == kPropsOn)
+            flags += "B";
+        if (p && p->GetItalic() == kPropsOn)
+            flags += "I";
+        out += (out.empty() ? "" : "|") + text.substr(run.Anchor(), run.NumChars()) + (flags.empty() ? "" : ":" + flags);
+    }
+    return out;
+}
+
+namespace {
+
+template <class List>
+void snapList(std::ostringstream& out, List& list)
+{
+    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
+        out << static_cast<const void*>(it->get()) << "[" << (*it)->Anchor() << "+" << (*it)->NumChars() << "] ";
+    out << "\n";
+}
+
+} // namespace
+
+std::string Snapshot(Scribent_DOM& document)
+{
+    SC_Story& s = document.MainTextStory();
+    std::ostringstream out;
+    out << StoryText(s) << "\n" << DescribeRuns(document) << "\n";
+    snapList(out, s.RunList());
+    snapList(out, s.ParagraphList());
+    snapList(out, s.TableRowList());
+    snapList(out, s.TableCellList());
+    snapList(out, s.BookmarkList());
+    snapList(out, s.PictureList());
+    snapList(out, s.OpaqueList());
+    snapList(out, document.SectionList());
+    for (SC_RunList::iterator it = s.RunList().begin(); it != s.RunList().end(); ++it)
+        out << static_cast<SC_AttributeRun*>(it->get())->PropertiesIndex() << " ";
+    for (SC_ParagraphList::iterator it = s.ParagraphList().begin(); it != s.ParagraphList().end(); ++it)
+        out << static_cast<SC_Paragraph*>(it->get())->PropertiesIndex() << "/"
+            << static_cast<SC_Paragraph*>(it->get())->TablePropertiesIndex() << " ";
+    for (SC_TableCellList::iterator it = s.TableCellList().begin(); it != s.TableCellList().end(); ++it)
+        out << static_cast<const void*>(static_cast<SC_TableCell*>(it->get())->GetTableCellDesc().get()) << " ";
+    return out.str();
 }
 
 namespace {

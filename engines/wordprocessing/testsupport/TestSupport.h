@@ -35,6 +35,26 @@ struct Run
     uint32_t height = 0;
 };
 
+// A table cell: one paragraph of plain text, its vertical merge and
+// optionally a table nested in it (before that paragraph).
+enum CellMerge : uint32_t
+{
+    kNotMerged = 0,
+    kMergeFirst = 1, // starts a vertical merge
+    kMergeGoesOn = 2 // continues the merge of the cell above
+};
+
+struct Cell
+{
+    Cell(const std::string& t, uint32_t m = kNotMerged, const std::vector<std::vector<Cell>>& n = {})
+        : text(t), merge(m), nested(n)
+    {
+    }
+    std::string text;
+    uint32_t merge;
+    std::vector<std::vector<Cell>> nested;
+};
+
 // Describes a document and builds it. The main text is the paragraphs and
 // tables in the order given, each paragraph ending with U+2029; Section()
 // ends a section after what was given so far. Every paragraph of a table
@@ -50,6 +70,9 @@ public:
     DocumentBuilder& Paragraph(const std::vector<Run>& runs);
     // A table: rows of cells, each cell one paragraph of plain text.
     DocumentBuilder& Table(const std::vector<std::vector<std::string>>& rows);
+    // A table of described cells; cell c of every row lies between the
+    // positions 1000 c and 1000 (c + 1) twips.
+    DocumentBuilder& TableOf(const std::vector<std::vector<Cell>>& rows);
     DocumentBuilder& Section();
     // The document (new style, font and list tables; a picture access
     // around no accessor).
@@ -59,7 +82,7 @@ private:
     struct Block
     {
         std::vector<Run> runs;                          // a paragraph
-        std::vector<std::vector<std::string>> table;    // or a table
+        std::vector<std::vector<Cell>> table;           // or a table
         bool sectionEnd = false;                        // or the end of a section
     };
     std::vector<Block> m_blocks;
@@ -74,6 +97,15 @@ std::string CheckInvariants(ORX::SCEngine::Scribent_DOM& document);
 
 // The story's text in UTF-8 (U+2029 as "\n").
 std::string StoryText(const ORX::SCEngine::SC_Story& story);
+
+// The attribute runs of a story as their texts with "B"/"I" for bold and
+// italic, e.g. "ab|cd:B|ef\n:I".
+std::string DescribeRuns(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0);
+
+// Everything an edit of the main text may change, run objects by identity:
+// text, attribute runs with property indexes, paragraphs with property
+// indexes, rows, cells, sections, bookmarks, pictures and opaque runs.
+std::string Snapshot(ORX::SCEngine::Scribent_DOM& document);
 
 // A momento factory that numbers its snapshots from 1 and writes "take N"
 // and "restore N" to a log shared with other recorders, so that tests see

@@ -20,6 +20,7 @@ public:
     // Appends the command without applying it.
     void AddCommand(const ORX::Smart_ptr<SC_Command>& command);
     size_t Count() const { return m_commands.size(); }
+    const ORX::Smart_ptr<SC_Command>& At(size_t i) const { return m_commands[i]; }
 
     void Apply(Scribent_DOM& document) override;
     void Undo(Scribent_DOM& document) override;

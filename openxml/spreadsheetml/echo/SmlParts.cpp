@@ -5,6 +5,11 @@
 #include "openxml/spreadsheetml/SmlStates.h"
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/echo/SmlEcho.h"
+#include "openxml/spreadsheetml/SmlWsBuilders.h"
+#include "openxml/spreadsheetml/SmlWsGenerators.h"
+#include "openxml/spreadsheetml/SmlWsStates.h"
+#include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "openxml/spreadsheetml/echo/SmlWsEcho.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/package/MsXmlArchive.h"
@@ -46,6 +51,22 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
         state->SetBuilder(static_cast<istyleSheet_Builder*>(EchoNew_styleSheet(context, root)));
         return state.release();
     }
+    case SmlPartKind::Worksheet:
+    {
+        // Children of a worksheet whose content is not bound yet are kept whole.
+        for (const char* type : {"CT_SheetPr", "CT_SheetDimension", "CT_SheetViews", "CT_SheetFormatPr", "CT_Cols",
+                                 "CT_SheetCalcPr", "CT_SheetProtection", "CT_ProtectedRanges", "CT_Scenarios",
+                                 "CT_AutoFilter", "CT_SortState", "CT_DataConsolidate", "CT_CustomSheetViews",
+                                 "CT_MergeCells", "CT_ConditionalFormatting", "CT_DataValidations", "CT_Hyperlinks",
+                                 "CT_PrintOptions", "CT_PageMargins", "CT_PageSetup", "CT_HeaderFooter",
+                                 "CT_PageBreak", "CT_CustomProperties", "CT_CellWatches", "CT_IgnoredErrors",
+                                 "CT_SmartTags", "CT_Drawing", "CT_LegacyDrawing", "CT_SheetBackgroundPicture",
+                                 "CT_OleObjects", "CT_Controls", "CT_WebPublishItems", "CT_TableParts"})
+            context.captureTypes.insert(type);
+        std::unique_ptr<worksheet_State> state(new worksheet_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<iworksheet_Builder*>(EchoNew_worksheet(context, root)));
+        return state.release();
+    }
     }
     throw CsException(1);
 }
@@ -63,11 +84,14 @@ const char* const* SmlPartContentTypes(SmlPartKind kind)
                                           nullptr};
     static const char* const kStrings[] = {
         "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml", nullptr};
+    static const char* const kSheets[] = {
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", nullptr};
     switch (kind)
     {
     case SmlPartKind::Workbook: return kWorkbook;
     case SmlPartKind::Styles: return kStyles;
     case SmlPartKind::SharedStrings: return kStrings;
+    case SmlPartKind::Worksheet: return kSheets;
     }
     return kStrings + 1;
 }
@@ -79,6 +103,7 @@ const char* SmlPartOption(SmlPartKind kind)
     case SmlPartKind::Workbook: return "workbook";
     case SmlPartKind::SharedStrings: return "sst";
     case SmlPartKind::Styles: return "styles";
+    case SmlPartKind::Worksheet: return "sheets";
     }
     return "";
 }
@@ -123,6 +148,11 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
         styleSheet_Writer writer(EchoGenerator_styleSheet(root));
         return WriteEchoDocument(writer);
     }
+    case SmlPartKind::Worksheet:
+    {
+        worksheet_Writer writer(EchoGenerator_worksheet(root));
+        return WriteEchoDocument(writer);
+    }
     }
     throw CsException(1);
 }
@@ -140,6 +170,9 @@ void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive
         return;
     case SmlPartKind::Styles:
         package.WriteXmlFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
+        return;
+    case SmlPartKind::Worksheet:
+        package.WriteXmlFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root));
         return;
     }
     throw CsException(1);

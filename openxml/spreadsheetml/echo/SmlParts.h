@@ -17,19 +17,21 @@ enum class SmlPartKind
     Workbook,
     Styles,
     SharedStrings,
+    Worksheet,
 };
 
 // The content types by which a package's overrides may name the part of a
 // kind, in the order they are tried (for the workbook: an ordinary one, a
 // macro-enabled one, the two kinds of template); the list ends with null.
 const char* const* SmlPartContentTypes(SmlPartKind kind);
-// The kind's name as the host's --part option gives it ("workbook", "styles", "sst").
+// The kind's name as the host's --part option gives it ("workbook", "styles", "sst", "sheets").
 const char* SmlPartOption(SmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per
 // builder call in context.journal, what was read kept under root (the part's
-// document level is root itself). Extensions are captured whole, so that
-// writing back keeps them. Throws CsException 1 for XML that is not
+// document level is root itself). Extensions, and the worksheet elements
+// whose content is not bound yet, are captured whole, so that writing back
+// keeps them. Throws CsException 1 for XML that is not
 // well-formed or a value the converters refuse; takes the source.
 void ReadSpreadsheetMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, SmlPartKind kind,
                            ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root);

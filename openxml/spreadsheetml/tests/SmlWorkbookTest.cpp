@@ -265,6 +265,31 @@ TEST(SmlWorkbook, PasswordHashesFourOrEightDigits)
     }
 }
 
+TEST(SmlWorkbook, ModernPasswordHashesComeBack)
+{
+    // As current writers protect a workbook: algorithm, base64 hash and salt
+    // and spin count, kept as read and written back in table order.
+    const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
+    const std::string in = "<workbook" + Ns() + "><workbookProtection workbookSpinCount='100000' "
+                           "workbookSaltValue='c2FsdA==' workbookHashValue='aGFzaA+/==' lockStructure='1' "
+                           "workbookAlgorithmName='SHA-512'/><fileSharing spinCount='7' saltValue='s' "
+                           "hashValue='h' algorithmName='SHA-1' userName='u'/></workbook>";
+    EXPECT_EQ("GetworkbookBuilder\n" + kOpen + "GetworkbookProtectionBuilder\nInitializeElement\n"
+              "set_lockStructure_Attribute 1\nset_workbookAlgorithmName_Attribute \"SHA-512\"\n"
+              "set_workbookHashValue_Attribute \"aGFzaA+/==\"\nset_workbookSaltValue_Attribute \"c2FsdA==\"\n"
+              "set_workbookSpinCount_Attribute 100000\nFinishAttributes\nFinishChildren\nGetfileSharingBuilder\n"
+              "InitializeElement\nset_userName_Attribute \"u\"\nset_algorithmName_Attribute \"SHA-1\"\n"
+              "set_hashValue_Attribute \"h\"\nset_saltValue_Attribute \"s\"\nset_spinCount_Attribute 7\n"
+              "FinishAttributes\nFinishChildren\nFinishChildren\n",
+              Journal(in));
+    EXPECT_EQ(kDeclaration + "\n<workbook" + ns + " xmlns:r=\"" + kRels + "\">\n<fileSharing userName=\"u\" "
+              "algorithmName=\"SHA-1\" hashValue=\"h\" saltValue=\"s\" spinCount=\"7\"></fileSharing>\n"
+              "<workbookProtection lockStructure=\"1\" workbookAlgorithmName=\"SHA-512\" "
+              "workbookHashValue=\"aGFzaA+/==\" workbookSaltValue=\"c2FsdA==\" workbookSpinCount=\"100000\">"
+              "</workbookProtection></workbook>",
+              RoundTrip(in));
+}
+
 TEST(SmlWorkbook, DefaultBodiesWriteNothing)
 {
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";

@@ -219,6 +219,11 @@ def check_workbook(problems, root, node):
             same(problems, a, getattr(book.workbookProtection, a), ours.attrs.get(a), "bool")
         same(problems, "workbookPassword", book.workbookProtection.workbookPassword,
              ours.attrs.get("workbookPassword"), "text")
+        for a in ("workbookAlgorithmName", "workbookHashValue", "workbookSaltValue", "revisionsAlgorithmName",
+                  "revisionsHashValue", "revisionsSaltValue"):
+            same(problems, a, getattr(book.workbookProtection, a), ours.attrs.get(a), "text")
+        for a in ("workbookSpinCount", "revisionsSpinCount"):
+            same(problems, a, getattr(book.workbookProtection, a), ours.attrs.get(a), "int")
     ours = node.child("calcPr")
     if ours is not None:
         same(problems, "iterate", book.calcPr.iterate, ours.attrs.get("iterate"), "bool")

@@ -1,5 +1,5 @@
-// zelvane xlsx-parts: the workbook, styles and shared-strings parts as the
-// recording builders receive them, written back into a copy of the package that
+// zelvane xlsx-parts: the workbook, styles, shared-strings and worksheet parts
+// as the recording builders receive them, written back into a copy of the package that
 // openpyxl and LibreOffice read as the original, and one error line for bad
 // input.
 #include "foundation/base/tests/TestTools.h"
@@ -20,6 +20,8 @@ const std::string kData = std::string(ZV_SOURCE_DIR) + "/openxml/spreadsheetml/t
 const std::string kRich = kData + "sst-rich.xlsx";
 const std::string kStyles = kData + "styles-rich.xlsx";
 const std::string kBook = kData + "book.xlsx";
+const std::string kSheets = kData + "sheets.xlsx";
+const std::string kSheetsOpenpyxl = kData + "sheets-openpyxl.xlsx";
 
 // The journal compared across a rewrite: without the white space our writers
 // put between elements (it reaches the builders around it as Contents), with
@@ -109,13 +111,15 @@ TEST(XlsxParts, PrintsTheSharedStringsAsRead)
         EXPECT_NE(std::string::npos, r.out.find(std::string(line) + "\n")) << line;
     EXPECT_EQ("", r.err);
 
-    // Without --part: the workbook, the styles part, then the shared strings.
+    // Without --part: the workbook, the styles part, the shared strings, then the worksheets.
     HostResult all = runHost({"xlsx-parts", kRich});
     HostResult book = runHost({"xlsx-parts", kRich, "--part", "workbook"});
     HostResult styles = runHost({"xlsx-parts", kRich, "--part", "styles"});
+    HostResult sheets = runHost({"xlsx-parts", kRich, "--part", "sheets"});
     EXPECT_EQ(0u, book.out.find("part /xl/workbook.xml\nGetworkbookBuilder\n")) << book.out;
     EXPECT_EQ(0u, styles.out.find("part /xl/styles.xml\nGetstyleSheetBuilder\n")) << styles.out;
-    EXPECT_EQ(book.out + styles.out + r.out, all.out);
+    EXPECT_EQ(0u, sheets.out.find("part /xl/worksheets/sheet1.xml\nGetworksheetBuilder\n")) << sheets.out;
+    EXPECT_EQ(book.out + styles.out + r.out + sheets.out, all.out);
 }
 
 TEST(XlsxParts, RewriteKeepsEveryStyle)
@@ -133,7 +137,7 @@ TEST(XlsxParts, RewriteKeepsEveryStyle)
     HostResult back = runHost({"xlsx-parts", out});
     ASSERT_EQ(0, back.status) << back.err;
     EXPECT_EQ(Normalised(r.out), Normalised(back.out));
-    SameOtherMembers(kStyles, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+    SameOtherMembers(kStyles, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_styles.py", kStyles, out});
     if (check.status == 77 && !zvtest::underCi())
@@ -153,7 +157,7 @@ TEST(XlsxParts, RewriteKeepsEveryString)
     EXPECT_EQ(in.out, r.out);
     EXPECT_EQ(Normalised(in.out), Normalised(back.out));
 
-    SameOtherMembers(kRich, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+    SameOtherMembers(kRich, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_strings.py", kRich, out});
     if (check.status == 77 && !zvtest::underCi())
@@ -174,12 +178,52 @@ TEST(XlsxParts, RewriteKeepsTheWorkbook)
     HostResult back = runHost({"xlsx-parts", out});
     ASSERT_EQ(0, back.status) << back.err;
     EXPECT_EQ(Normalised(r.out), Normalised(back.out));
-    SameOtherMembers(kBook, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml");
+    SameOtherMembers(kBook, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml "
+                                 "xl/worksheets/sheet2.xml xl/worksheets/sheet3.xml");
 
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_book.py", kBook, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
     EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
+TEST(XlsxParts, RewriteKeepsTheWorksheets)
+{
+    // A LibreOffice-made package rewritten whole, an openpyxl-made one in its
+    // worksheets: each worksheet part reads back as read, equals the original
+    // in schema order, validates, and openpyxl reads the same cells.
+    struct Case { const std::string& in; std::vector<std::string> options; const char* parts; } cases[] = {
+        {kSheets, {}, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml"},
+        {kSheetsOpenpyxl, {"--part", "sheets"}, "xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.in);
+        const std::string dir = zvtest::makeTempDir("xlsxparts");
+        const std::string out = dir + "/out.xlsx";
+        std::vector<std::string> args = {"xlsx-parts", c.in};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> again = args;
+        again[1] = out;
+        args.push_back("--rewrite");
+        args.push_back(out);
+        HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        HostResult back = runHost(again);
+        ASSERT_EQ(0, back.status) << back.err;
+        EXPECT_EQ(Normalised(r.out), Normalised(back.out));
+        SameOtherMembers(c.in, out, c.parts);
+
+        HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_sheets.py", c.in, out});
+        if (check.status == 77 && !zvtest::underCi())
+            GTEST_SKIP() << check.out;
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+    HostResult r = runHost({"xlsx-parts", kSheets, "--part", "sheets"});
+    for (const char* line : {"set_ht_Attribute 57.600000\n", "set_t_Attribute str\n", "Contents \"B1*2\"\n",
+                             "Set_v_Leaf \"a &   padded text  \"\n", "set_t_Attribute array\nset_aca_Attribute 0\n"
+                             "set_ref_Attribute \"B3:B4\"\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
 }
 
 TEST(XlsxParts, TheWorkbookOfEachKind)
@@ -208,7 +252,7 @@ TEST(XlsxParts, NoPartAndBadInput)
                       "content-types\"/>')]");
     HostResult r = runHost({"xlsx-parts", none});
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("part none\npart none\npart none\n", r.out);
+    EXPECT_EQ("part none\npart none\npart none\npart none\n", r.out);
 
     struct Case { const char* what; std::string members; const char* message; } cases[] = {
         {"truncated XML", "[" + Types("/xl/sharedStrings.xml") + ", ('xl/sharedStrings.xml', '<sst><si><t>cut')]",
@@ -251,6 +295,19 @@ TEST(XlsxParts, NoPartAndBadInput)
          "[" + Types("/xl/workbook.xml", "sheet.main") +
              ", ('xl/workbook.xml', '<workbook><workbookProtection lockStructure=\"yes\"/></workbook>')]",
          "part /xl/workbook.xml: cannot be read (1)"},
+        {"a cell type 'Str'",
+         "[" + Types("/xl/worksheets/sheet1.xml", "worksheet") +
+             ", ('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c t=\"Str\"/></row></sheetData>"
+             "</worksheet>')]",
+         "part /xl/worksheets/sheet1.xml: cannot be read (1)"},
+        {"a phonetic flag 'yes'",
+         "[" + Types("/xl/worksheets/sheet1.xml", "worksheet") +
+             ", ('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row ph=\"yes\"/></sheetData></worksheet>')]",
+         "part /xl/worksheets/sheet1.xml: cannot be read (1)"},
+        {"a truncated worksheet",
+         "[" + Types("/xl/worksheets/sheet1.xml", "worksheet") +
+             ", ('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row><c><v>1')]",
+         "part /xl/worksheets/sheet1.xml: cannot be read (1)"},
         {"a truncated styles part",
          "[" + Types("/xl/styles.xml", "styles") + ", ('xl/styles.xml', '<styleSheet><dxfs><dxf><font')]",
          "part /xl/styles.xml: cannot be read (1)"},

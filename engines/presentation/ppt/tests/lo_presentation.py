@@ -14,7 +14,9 @@ needs the office's own service manager, so its context is taken here):
                           com.sun.star.drawing.GraphicExportFilter; prints
                           "pages N\""""
 import os
+import shutil
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "formats", "storage", "tests"))
@@ -50,9 +52,13 @@ def prop(name, value):
 
 def main():
     import uno
-    mode, path = sys.argv[1:3]
+    mode, source = sys.argv[1:3]
     lines = []
-    with office_context() as ctx:
+    # A private copy: LibreOffice puts a lock file beside what it opens, and
+    # another check may open the same fixture at the same time.
+    with tempfile.TemporaryDirectory(prefix="zvtest-lo-ppt-") as work, office_context() as ctx:
+        path = os.path.join(work, os.path.basename(source))
+        shutil.copyfile(source, path)
         smgr = ctx.ServiceManager
         desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -22,9 +23,11 @@
 #include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_PictureRunInserter.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleter.h"
 #include "engines/wordprocessing/operations/SC_RunOffsetFunctions.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "engines/wordprocessing/operations/SC_UpdateRunsPolicies.h"
+#include "engines/wordprocessing/testsupport/TestPicture.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_CommandPackage.h"
 #include "engines/wordprocessing/undo/SC_CommandStackMonitor.h"
@@ -56,58 +59,12 @@ bool isOn(uint32_t value)
     return value == kPropsOn;
 }
 
-// The attribute runs as "text" with "B"/"I" for bold and italic, e.g.
-// "ab|cd:B|ef\n:I".
-std::string describeRuns(Scribent_DOM& doc)
-{
-    SC_Story& story = doc.MainTextStory();
-    const std::string text = zvwp::StoryText(story);
-    std::string out;
-    for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
-    {
-        SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
-        const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(doc, 0, run);
-        std::string flags;
-        if (p && isOn(p->GetBold()))
-            flags += "B";
-        if (p && isOn(p->GetItalic()))
-            flags += "I";
-        out += (out.empty() ? "" : "|") + text.substr(run.Anchor(), run.NumChars()) + (flags.empty() ? "" : ":" + flags);
-    }
-    return out;
-}
-
-template <class List>
-void snapList(std::ostringstream& out, List& list)
-{
-    for (typename List::iterator it = list.begin(); it != list.end(); ++it)
-        out << static_cast<const void*>(it->get()) << "[" << (*it)->Anchor() << "+" << (*it)->NumChars() << "] ";
-    out << "\n";
-}
-
-std::string snapshot(Scribent_DOM& doc)
-{
-    SC_Story& s = doc.MainTextStory();
-    std::ostringstream out;
-    out << zvwp::StoryText(s) << "\n" << describeRuns(doc) << "\n";
-    snapList(out, s.RunList());
-    snapList(out, s.ParagraphList());
-    snapList(out, s.TableRowList());
-    snapList(out, s.TableCellList());
-    snapList(out, doc.SectionList());
-    for (SC_RunList::iterator it = s.RunList().begin(); it != s.RunList().end(); ++it)
-        out << static_cast<SC_AttributeRun*>(it->get())->PropertiesIndex() << " ";
-    return out.str();
-}
-
 // Typing props: the formatting of the character at offset with bold and
 // italic as given (set only where they differ from it, unless always).
 SC_CharUpdateProps propsAt(Scribent_DOM& doc, uint32_t offset, uint32_t flags, bool always = false)
 {
     Smart_ptr<SC_CharacterProperties> resolved;
-    uint32_t length = 0;
-    bool inserted = false, deleted = false;
-    SC_RunResolver::ResolveChars(doc, 0, offset, resolved, length, inserted, deleted);
+    SC_RunResolver::ResolveChars(doc, 0, SC_CursorRange(offset, offset), resolved);
     SC_CharUpdateProps props(*resolved);
     if (always || isOn(resolved->GetBold()) != ((flags & kBold) != 0))
         props.SetBold(flags & kBold ? kPropsOn : kPropsOff);
@@ -165,15 +122,15 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
         std::unique_ptr<Scribent_DOM> doc = sample();
         if (c.cdFixed)
             static_cast<SC_AttributeRun&>(**doc->MainTextStory().RunList().GetRunIterForIndex(1)).SetExpandable(false);
-        const std::string before = snapshot(*doc);
+        const std::string before = zvwp::Snapshot(*doc);
         type(*doc, c.offset, c.text, propsAt(*doc, c.propsFrom, c.flags));
-        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.name;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
         EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
-        const std::string after = snapshot(*doc);
+        const std::string after = zvwp::Snapshot(*doc);
         doc->Undo();
-        EXPECT_EQ(before, snapshot(*doc)) << c.name;
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.name;
         doc->Redo();
-        EXPECT_EQ(after, snapshot(*doc)) << c.name;
+        EXPECT_EQ(after, zvwp::Snapshot(*doc)) << c.name;
         EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
     }
 
@@ -184,11 +141,11 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
     static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(1)).SetExpandable(false);
     static_cast<SC_AttributeRun&>(**runs.GetRunIterForIndex(2)).SetExpandable(false);
     type(*doc, 4, "X", propsAt(*doc, 3, kBold));
-    EXPECT_EQ("ab|cd:B|X:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd:B|X:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
 
     // No paragraph holds an offset past the text: nothing is added.
-    const std::string before = snapshot(*doc);
+    const std::string before = zvwp::Snapshot(*doc);
     doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
     try
     {
@@ -200,7 +157,7 @@ TEST(SC_CharInsertHelper, TypingAtACaret)
         EXPECT_EQ(21504, e.m_code);
     }
     doc->GetTransactionManager().RollbackTransaction();
-    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
     EXPECT_THROW(SC_TextInserterInParagraph()(*doc, 0, units("x"), 40), CsException);
 }
 
@@ -281,11 +238,11 @@ TEST(RunInserters, SplitsAndCuts)
         italic.SetItalic(kPropsOn);
         doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
         SC_AttrRunInserter()(*doc, 0, SC_CursorRange(c.lower, c.upper), italic);
-        EXPECT_EQ(c.runs, describeRuns(*doc)) << c.lower << "-" << c.upper;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.lower << "-" << c.upper;
         EXPECT_EQ(c.count, doc->MainTextStory().RunList().size());
         EXPECT_EQ("", zvwp::CheckInvariants(*doc));
         doc->GetTransactionManager().RollbackTransaction();
-        EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+        EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     }
 
     std::unique_ptr<Scribent_DOM> doc = sample();
@@ -294,12 +251,12 @@ TEST(RunInserters, SplitsAndCuts)
     Smart_ptr<SC_BaseRun> cd = *runs.GetRunIterForIndex(1);
     SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(2, 2)));
     EXPECT_EQ(runs.end(), runs.GetRunIterForRun(cd.get()));
-    EXPECT_EQ("ab|cd|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
     SC_BaseRunInserter()(*doc, runs, Smart_ptr<SC_BaseRun>(new SC_AttributeRun(10, 1)));
-    EXPECT_EQ("ab|cd|ef\n:I|gh:I|i|j|\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd|ef\n:I|gh:I|i|j|\n", zvwp::DescribeRuns(*doc));
     EXPECT_EQ("", zvwp::CheckInvariants(*doc));
     doc->GetTransactionManager().RollbackTransaction();
-    EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", describeRuns(*doc));
+    EXPECT_EQ("ab|cd:B|ef\n:I|gh:I|ij\n", zvwp::DescribeRuns(*doc));
 }
 
 // Enter at the end of a paragraph whose style names another next style: the
@@ -330,7 +287,7 @@ TEST(SC_ParagraphRunInserter, SplitAfterANewMark)
     } cases[] = {{4, true}, {2, false}};
     for (const Case& c : cases)
     {
-        const std::string before = snapshot(*doc);
+        const std::string before = zvwp::Snapshot(*doc);
         SC_TransactionManager& tm = doc->GetTransactionManager();
         tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(c.caret, 0)));
         CsString mark;
@@ -346,7 +303,7 @@ TEST(SC_ParagraphRunInserter, SplitAfterANewMark)
         EXPECT_EQ(c.nextStyle ? next : heading, p->GetBaseStyleIndex()) << c.caret;
         EXPECT_EQ(heading, SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetBaseStyleIndex());
         doc->Undo();
-        EXPECT_EQ(before, snapshot(*doc)) << c.caret;
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.caret;
     }
     doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
     EXPECT_THROW(SC_ParagraphRunInserter()(*doc, 0, 99), CsException);
@@ -475,7 +432,7 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
     SC_ParagraphProperties cellEnd;
     cellEnd.SetInnerTableCell(true);
     first->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(cellEnd));
-    const std::string before = snapshot(*doc);
+    const std::string before = zvwp::Snapshot(*doc);
 
     SC_TransactionManager& tm = doc->GetTransactionManager();
     tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_AddParagraphContext(2, 0)));
@@ -490,22 +447,11 @@ TEST(SC_ParagraphRunInserter, InnerTableCellEnd)
     EXPECT_FALSE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
     EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *second)->GetInnerTableCell());
     doc->Undo();
-    EXPECT_EQ(before, snapshot(*doc));
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
     EXPECT_TRUE(SC_ParaPropsRetriever::GetProperties(*doc, 0, *first)->GetInnerTableCell());
 }
 
 namespace {
-
-struct Pixels : SC_PictureData
-{
-    void reset() override {}
-    int32_t getBlipType() const override { return 6; }
-    uint32_t getNumBytes() override { return 1; }
-    uint32_t getWidth() override { return 1; }
-    uint32_t getHeight() override { return 1; }
-    const unsigned char* getData() override { return &byte; }
-    unsigned char byte = 7;
-};
 
 } // namespace
 
@@ -515,7 +461,7 @@ TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
 {
     std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a\x01" "b").Build();
     SC_PictureList& pictures = doc->MainTextStory().PictureList();
-    Smart_ptr<SC_PictureData> data(new Pixels());
+    Smart_ptr<SC_PictureData> data(new zvwp::TestPicture());
     SC_TransactionManager& tm = doc->GetTransactionManager();
     tm.OpenTransaction(Smart_ptr<SC_EditContext>());
     SC_PictureRunInserter()(*doc, 0, 1, data);
@@ -536,4 +482,195 @@ TEST(RunOffsetFunctions, DeleteRunKeepsThePictureData)
     EXPECT_EQ(data.get(), key->getData().get());
     doc->Redo();
     EXPECT_EQ(0u, pictures.size());
+}
+
+namespace {
+
+void removeRange(Scribent_DOM& doc, const SC_CursorRange& range)
+{
+    SC_TransactionManager& tm = doc.GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(new SC_RemoveCharRangeContext(range)));
+    ORX::SC_Operations::SC_RangeDeleter()(doc, 0, range);
+    tm.CloseTransaction(true);
+}
+
+void typeOver(Scribent_DOM& doc, const SC_CursorRange& range, const std::string& text)
+{
+    SC_TransactionManager& tm = doc.GetTransactionManager();
+    tm.OpenTransaction(Smart_ptr<SC_EditContext>(
+        new SC_AddCharContext(range.Lower(), range.Length(), static_cast<uint32_t>(text.size()))));
+    SC_CharInsertHelper::insertTextOverRange(doc, 0, range, units(text));
+    tm.CloseTransaction(true);
+}
+
+} // namespace
+
+// Typing over a selection: the text takes the formatting of the range's
+// first character and the old content goes; a first run that cannot grow
+// leaves the text a run of its own with that formatting.
+TEST(SC_CharInsertHelper, TypingOverARange)
+{
+    // abcdef\n 0-6 (ab, cd bold, ef italic), ghij\n 7-11.
+    struct Case
+    {
+        const char* name;
+        uint32_t lower, upper;
+        const char* text;
+        bool fixedFirstRun; // "cd" not expandable
+        const char* runs;
+    } cases[] = {
+        {"first character bold", 2, 5, "XY", false, "ab|XY:B|f\n:I|gh:I|ij\n"},
+        {"across a paragraph mark", 5, 9, "Z", false, "ab|cd:B|eZ:I|ij\n"},
+        {"first run not expandable", 3, 5, "XY", true, "ab|c:B|XY:B|f\n:I|gh:I|ij\n"},
+        {"at a run's start, not expandable", 2, 3, "X", true, "ab|X:B|d:B|ef\n:I|gh:I|ij\n"},
+        {"no text", 1, 3, "", false, "a|d:B|ef\n:I|gh:I|ij\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = sample();
+        if (c.fixedFirstRun)
+            doc->MainTextStory().RunList().GetAttributeRunFromTextOffset(2)->SetExpandable(false);
+        const std::string before = zvwp::Snapshot(*doc);
+        typeOver(*doc, SC_CursorRange(c.upper, c.lower), c.text);
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+        EXPECT_EQ(c.runs, zvwp::DescribeRuns(*doc)) << c.name;
+        EXPECT_EQ(c.lower < 6 && c.upper > 6 ? 1u : 2u, doc->MainTextStory().ParagraphList().size()) << c.name;
+        const std::string after = zvwp::Snapshot(*doc);
+        doc->Undo();
+        EXPECT_EQ(before, zvwp::Snapshot(*doc)) << c.name;
+        doc->Redo();
+        EXPECT_EQ(after, zvwp::Snapshot(*doc)) << c.name;
+        EXPECT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+    }
+    // A range past the text changes nothing.
+    std::unique_ptr<Scribent_DOM> doc = sample();
+    const std::string before = zvwp::Snapshot(*doc);
+    doc->GetTransactionManager().OpenTransaction(Smart_ptr<SC_EditContext>());
+    EXPECT_THROW(SC_CharInsertHelper::insertCharOverRange(*doc, 0, SC_CursorRange(10, 13), 'x'), CsException);
+    doc->GetTransactionManager().RollbackTransaction();
+    EXPECT_EQ(before, zvwp::Snapshot(*doc));
+}
+
+// Random typing, typing over ranges and removals (many across paragraph
+// marks), each its own step, against a reference holding each character's
+// bold/italic and paragraph properties entry: a removal that takes marks
+// leaves one paragraph with the upper one's properties when it ends at the
+// lower one's start and began after the upper one's start, else the lower
+// one's. Every 100 steps the history (its last 15 steps) is undone and
+// redone.
+TEST(SC_CharInsertHelper, RandomEditsAgreeWithReference)
+{
+    struct Reference
+    {
+        std::string text;
+        std::vector<uint32_t> flags, para;
+
+        void insert(uint32_t o, const std::string& s, uint32_t f, uint32_t p)
+        {
+            text.insert(o, s);
+            flags.insert(flags.begin() + o, s.size(), f);
+            para.insert(para.begin() + o, s.size(), p);
+        }
+        void remove(uint32_t o, uint32_t u)
+        {
+            u = std::min<uint32_t>(u, static_cast<uint32_t>(text.size()) - 1);
+            if (o >= u)
+                return;
+            const size_t pStart = o == 0 ? 0 : text.rfind('\n', o - 1) + 1;
+            const size_t lStart = text.rfind('\n', u - 1) == std::string::npos ? 0 : text.rfind('\n', u - 1) + 1;
+            const bool marks = text.find('\n', o) < u;
+            const uint32_t kept = (o > pStart && u == lStart) ? para[o] : para[u];
+            text.erase(o, u - o);
+            flags.erase(flags.begin() + o, flags.begin() + u);
+            para.erase(para.begin() + o, para.begin() + u);
+            if (marks)
+                for (size_t i = pStart; i <= text.find('\n', pStart); ++i)
+                    para[i] = kept;
+        }
+    };
+
+    zvwp::DocumentBuilder builder;
+    for (int i = 0; i < 400; ++i)
+        builder.Paragraph({zvwp::Run{"p" + std::to_string(i % 10), i % 3 == 0 ? kBold : kPlain}});
+    std::unique_ptr<Scribent_DOM> doc = builder.Build();
+    Reference ref;
+    {
+        SC_Story& story = doc->MainTextStory();
+        ref.text = zvwp::StoryText(story);
+        uint32_t i = 0;
+        for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end();
+             ++it, ++i)
+        {
+            SC_ParagraphProperties properties;
+            properties.SetSpaceBefore(i);
+            const uint32_t index = story.ParagraphPropertyTable().Attach(properties);
+            static_cast<SC_Paragraph&>(**it).SetOrigPropertiesIndex(index);
+            ref.flags.insert(ref.flags.end(), (*it)->NumChars(), i % 3 == 0 ? kBold : kPlain);
+            ref.para.insert(ref.para.end(), (*it)->NumChars(), index);
+        }
+    }
+    auto check = [&](const Reference& r) {
+        SC_Story& story = doc->MainTextStory();
+        ASSERT_EQ(r.text, zvwp::StoryText(story));
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc));
+        for (SC_RunList::iterator it = story.RunList().begin(); it != story.RunList().end(); ++it)
+        {
+            SC_AttributeRun& run = static_cast<SC_AttributeRun&>(**it);
+            const SC_CharacterProperties* p = SC_CharPropsRetriever::GetProperties(*doc, 0, run);
+            const uint32_t got = (isOn(p->GetBold()) ? 1u : 0u) | (isOn(p->GetItalic()) ? 2u : 0u);
+            for (uint32_t i = run.Anchor(); i < run.EndPos(); ++i)
+                ASSERT_EQ(r.flags[i], got) << i;
+        }
+        for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+            for (uint32_t i = (*it)->Anchor(); i < (*it)->EndPos(); ++i)
+                ASSERT_EQ(r.para[i], static_cast<SC_Paragraph&>(**it).PropertiesIndex()) << i;
+    };
+    std::vector<Reference> history;
+    std::mt19937 random(148);
+    for (int step = 1; step <= 2000; ++step)
+    {
+        history.push_back(ref);
+        const uint32_t size = static_cast<uint32_t>(ref.text.size());
+        const uint32_t o = random() % size;
+        const uint32_t kind = random() % 20;
+        if (kind < 9)
+        {
+            std::string typed(1 + random() % 40, 'a' + random() % 26);
+            const uint32_t f = random() % 4;
+            type(*doc, o, typed, propsAt(*doc, o, f, true));
+            ref.insert(o, typed, f, ref.para[o]);
+        }
+        else if (kind < 16)
+        {
+            const uint32_t u = std::min(size, o + 1 + static_cast<uint32_t>(random() % 30));
+            removeRange(*doc, SC_CursorRange(o, u));
+            ref.remove(o, u);
+        }
+        else
+        {
+            const uint32_t u = std::min(size, o + 1 + static_cast<uint32_t>(random() % 30));
+            const std::string typed(1 + random() % 10, 'A' + random() % 26);
+            typeOver(*doc, SC_CursorRange(o, u), typed);
+            ref.insert(o, typed, ref.flags[o], ref.para[o]);
+            ref.remove(o + static_cast<uint32_t>(typed.size()), u + static_cast<uint32_t>(typed.size()));
+        }
+        if (step % 100 == 0)
+        {
+            check(ref);
+            int undone = 0;
+            while (doc->CanUndo())
+            {
+                doc->Undo();
+                ++undone;
+            }
+            check(history[history.size() - undone]);
+            while (doc->CanRedo())
+                doc->Redo();
+            check(ref);
+        }
+        else
+            ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << step;
+    }
+    // Removals took paragraphs away along the way.
+    EXPECT_LT(doc->MainTextStory().ParagraphList().size(), 400u);
 }

@@ -1,0 +1,376 @@
+#include "tools/zelvane/DocEditScript.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_StyleNames.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+
+namespace zelvane {
+
+using namespace ORX::SCEngine;
+using namespace ORX::SC_Operations;
+
+namespace {
+
+// One word of a line: a bare word, or a text in double quotes.
+struct Word
+{
+    std::string bare;
+    bool quoted = false;
+    ORX::zvstring text;
+};
+
+// Appends UTF-8 bytes as UTF-16 units.
+void appendUtf8(ORX::zvstring& out, std::string& literal, int number)
+{
+    try
+    {
+        out += ORX::FromUtf8(literal);
+    }
+    catch (const CsException&)
+    {
+        throw EditScriptError(number, "the text is not valid UTF-8");
+    }
+    literal.clear();
+}
+
+std::vector<Word> split(const std::string& line, int number)
+{
+    std::vector<Word> words;
+    size_t i = 0;
+    while (i < line.size())
+    {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r')
+        {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        Word word;
+        if (c != '"')
+        {
+            const size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
+                ++i;
+            word.bare = line.substr(start, i - start);
+            words.push_back(word);
+            continue;
+        }
+        word.quoted = true;
+        std::string literal;
+        for (++i;; ++i)
+        {
+            if (i >= line.size())
+                throw EditScriptError(number, "unterminated text");
+            if (line[i] == '"')
+                break;
+            if (line[i] != '\\')
+            {
+                literal += line[i];
+                continue;
+            }
+            if (++i >= line.size())
+                throw EditScriptError(number, "unterminated text");
+            if (line[i] == '"' || line[i] == '\\')
+                literal += line[i];
+            else if (line[i] == 't')
+                literal += '\t';
+            else if (line[i] == 'u')
+            {
+                const std::string hex = line.substr(i + 1, 4);
+                if (hex.size() != 4 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                    throw EditScriptError(number, "bad escape \\u: four hexadecimal digits expected");
+                appendUtf8(word.text, literal, number);
+                word.text += static_cast<unsigned short>(std::strtoul(hex.c_str(), nullptr, 16));
+                i += 4;
+            }
+            else
+                throw EditScriptError(number, std::string("bad escape \\") + line[i]);
+        }
+        ++i;
+        appendUtf8(word.text, literal, number);
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The units of a text; structure characters come only from their own
+// commands.
+CsString units(const Word& word, int number)
+{
+    CsString text;
+    for (unsigned short u : word.text)
+    {
+        if (u == 0x2029 || u == 0x0001 || u == 0x000D || u == 0x000A || u == 0x0007 || u == 0x000C ||
+            u == 0x000B)
+            throw EditScriptError(number, "the text holds a break or an object mark: use enter for a paragraph break");
+        text.append(u);
+    }
+    return text;
+}
+
+struct Runner
+{
+    Scribent_DOM& doc;
+    Story_t story = 0;
+    int number = 0;
+    std::vector<Word> words;
+
+    [[noreturn]] void bad(const std::string& message) const { throw EditScriptError(number, message); }
+
+    void arity(size_t n, const char* usage) const
+    {
+        if (words.size() != n)
+            bad(std::string("usage: ") + usage);
+    }
+
+    uint32_t position(size_t i) const
+    {
+        const std::string& w = words[i].bare;
+        if (words[i].quoted || w.empty() || w.size() > 10 || w.find_first_not_of("0123456789") != std::string::npos)
+            bad("\"" + w + "\" is not a position");
+        const unsigned long long v = std::strtoull(w.c_str(), nullptr, 10);
+        const uint32_t length = doc.GetStory(story).GetDocText().GetNumChars();
+        if (v > length)
+            bad("position " + w + " is past the end of the story (" + std::to_string(length) + ")");
+        return static_cast<uint32_t>(v);
+    }
+
+    int32_t number32(size_t i, int32_t low, int32_t high) const
+    {
+        const std::string& w = words[i].bare;
+        const size_t digits = w.find_first_not_of("-") == 1 && w[0] == '-' ? 1 : 0;
+        if (words[i].quoted || w.size() <= digits || w.size() > 7 || w.find_first_not_of("0123456789", digits) != std::string::npos)
+            bad("\"" + w + "\" is not a number");
+        const long v = std::strtol(w.c_str(), nullptr, 10);
+        if (v < low || v > high)
+            bad(w + " is out of range " + std::to_string(low) + ".." + std::to_string(high));
+        return static_cast<int32_t>(v);
+    }
+
+    SC_CursorRange range(size_t i) const { return SC_CursorRange(position(i), position(i + 1)); }
+
+    std::vector<SC_CursorRange> pieces(const char* usage) const
+    {
+        if (words.size() < 3 || words.size() % 2 == 0)
+            bad(std::string("usage: ") + usage);
+        std::vector<SC_CursorRange> out;
+        for (size_t i = 1; i < words.size(); i += 2)
+        {
+            out.push_back(range(i));
+            if (out.size() > 1 && out[out.size() - 2].Upper() > out.back().Lower())
+                bad("the pieces overlap or are out of order");
+        }
+        return out;
+    }
+
+    CsString text(size_t i) const
+    {
+        if (!words[i].quoted)
+            bad("a text in double quotes expected");
+        return units(words[i], number);
+    }
+
+    // The formatting typed text takes at a caret: what the cursor shows.
+    SC_CharUpdateProps caretProps(uint32_t p) const
+    {
+        ORX::Smart_ptr<SC_CharacterProperties> shown = SC_ResolveDocDrawState()(doc, story, SC_CursorRange(p, p));
+        return shown ? SC_CharUpdateProps(*shown) : SC_CharUpdateProps();
+    }
+
+    void character(PropsModifier_t value, void (SC_CharUpdateProps::*set)(PropsModifier_t), const char* usage)
+    {
+        arity(4, usage);
+        if (words[3].bare != "on" && words[3].bare != "off")
+            bad(std::string("usage: ") + usage);
+        SC_CharUpdateProps props;
+        (props.*set)(words[3].bare == "on" ? kPropsOn : value);
+        SC_UpdateAttrRunProps()(doc, story, range(1), props);
+    }
+
+    void run()
+    {
+        const std::string& verb = words[0].bare;
+        if (verb == "story")
+        {
+            arity(2, "story main|headers");
+            if (words[1].bare == "main")
+                story = 0;
+            else if (words[1].bare == "headers")
+                story = 1;
+            else
+                bad("usage: story main|headers");
+        }
+        else if (verb == "insert")
+        {
+            // insert POS "TEXT" types at a caret; insert FROM TO "TEXT" types
+            // over the range.
+            if (words.size() != 3 && words.size() != 4)
+                bad("usage: insert POS \"TEXT\" or insert FROM TO \"TEXT\"");
+            const SC_CursorRange r = words.size() == 3 ? SC_CursorRange(position(1), position(1)) : range(1);
+            SC_InsertText()(doc, story, r, caretProps(r.Lower()), text(words.size() - 1));
+        }
+        else if (verb == "type")
+        {
+            arity(3, "type POS \"TEXT\"");
+            uint32_t p = position(1);
+            const CsString all = text(2);
+            for (uint32_t i = 0; i < all.m_ulCount; ++i, ++p)
+            {
+                CsString key;
+                key.append(all.m_pBuffer[i]);
+                SC_InsertText()(doc, story, SC_CursorRange(p, p), caretProps(p), key);
+            }
+        }
+        else if (verb == "enter")
+        {
+            arity(3, "enter FROM TO");
+            const SC_CursorRange r = range(1);
+            SC_AddParagraph()(doc, story, r, caretProps(r.Lower()));
+        }
+        else if (verb == "backspace")
+            SC_Backspace_MultiRange()(doc, story, pieces("backspace FROM TO [FROM TO ...]"));
+        else if (verb == "delete")
+            SC_RemoveCharRange_MultiRange()(doc, story, pieces("delete FROM TO [FROM TO ...]"));
+        else if (verb == "bold")
+            character(kPropsOff, &SC_CharUpdateProps::SetBold, "bold FROM TO on|off");
+        else if (verb == "italic")
+            character(kPropsOff, &SC_CharUpdateProps::SetItalic, "italic FROM TO on|off");
+        else if (verb == "underline")
+            character(kPropsOff, &SC_CharUpdateProps::SetUnderline, "underline FROM TO on|off");
+        else if (verb == "strike")
+            character(kPropsOff, &SC_CharUpdateProps::SetStrikethrough, "strike FROM TO on|off");
+        else if (verb == "size")
+        {
+            arity(4, "size FROM TO HALFPOINTS");
+            SC_CharUpdateProps props;
+            props.SetFontHeight(static_cast<uint32_t>(number32(3, 2, 3276)) * 10);
+            SC_UpdateAttrRunProps()(doc, story, range(1), props);
+        }
+        else if (verb == "font")
+        {
+            arity(4, "font FROM TO \"NAME\"");
+            const CsString name = text(3);
+            if (name.m_ulCount == 0 || name.m_ulCount > 31)
+                bad("a font name has 1 to 31 characters");
+            const SC_CursorRange r = range(1);
+            SC_FontTable* fonts = doc.GetFontTable();
+            if (!fonts)
+                bad("the document has no font table");
+            int32_t index = fonts->FontIndex(name);
+            if (index < 0)
+                index = static_cast<int32_t>(fonts->AddFont(name));
+            SC_CharUpdateProps props;
+            props.SetFontTableIndex(static_cast<uint32_t>(index));
+            SC_UpdateAttrRunProps()(doc, story, r, props);
+        }
+        else if (verb == "color")
+        {
+            arity(4, "color FROM TO RRGGBB");
+            const std::string& hex = words[3].bare;
+            if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                bad("usage: color FROM TO RRGGBB");
+            const unsigned long rgb = std::strtoul(hex.c_str(), nullptr, 16);
+            SC_CharUpdateProps props;
+            props.SetFontColor(SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                        static_cast<uint8_t>(rgb), 0));
+            SC_UpdateAttrRunProps()(doc, story, range(1), props);
+        }
+        else if (verb == "align")
+        {
+            arity(4, "align FROM TO left|center|right");
+            const std::string& a = words[3].bare;
+            if (a != "left" && a != "center" && a != "right")
+                bad("usage: align FROM TO left|center|right");
+            SC_ParaUpdateProps props;
+            props.SetJustification(a == "left" ? 0 : a == "center" ? 1 : 2);
+            SC_UpdateParagraphProps()(doc, story, range(1), props);
+        }
+        else if (verb == "indent")
+        {
+            arity(5, "indent FROM TO LEADING FIRST");
+            SC_ParaUpdateProps props;
+            props.SetLeadingIndent(number32(3, -31680, 31680));
+            props.SetFirstLineLeadingIndent(number32(4, -31680, 31680));
+            SC_UpdateParagraphProps()(doc, story, range(1), props);
+        }
+        else if (verb == "spacing")
+        {
+            arity(5, "spacing FROM TO BEFORE AFTER");
+            SC_ParaUpdateProps props;
+            props.SetSpaceBefore(static_cast<uint32_t>(number32(3, 0, 31680)));
+            props.SetSpaceAfter(static_cast<uint32_t>(number32(4, 0, 31680)));
+            SC_UpdateParagraphProps()(doc, story, range(1), props);
+        }
+        else if (verb == "undo")
+        {
+            arity(1, "undo");
+            if (!doc.CanUndo())
+                bad("nothing to undo");
+            doc.Undo();
+        }
+        else if (verb == "redo")
+        {
+            arity(1, "redo");
+            if (!doc.CanRedo())
+                bad("nothing to redo");
+            doc.Redo();
+        }
+        else
+            bad("unknown command \"" + verb + "\"");
+    }
+};
+
+} // namespace
+
+void runEditScript(Scribent_DOM& document, const std::string& script)
+{
+    Runner runner{document, 0, 0, {}};
+    size_t start = 0;
+    while (start <= script.size())
+    {
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos)
+            end = script.size();
+        ++runner.number;
+        runner.words = split(script.substr(start, end - start), runner.number);
+        start = end + 1;
+        if (runner.words.empty())
+            continue;
+        if (runner.words[0].quoted)
+            runner.bad("a command expected");
+        try
+        {
+            runner.run();
+        }
+        catch (const CsException& e)
+        {
+            runner.bad("the edit failed (error " + std::to_string(e.m_code) + ")");
+        }
+    }
+}
+
+std::unique_ptr<Scribent_DOM> newBlankDocument()
+{
+    SC_StyleNames* names = new SC_StyleNames();
+    names->normalStyleName().append("Normal");
+    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
+    names->tableNormalStyleName().append("Normal Table");
+    names->noListStyleName().append("No List");
+    std::unique_ptr<Scribent_DOM> doc(new Scribent_DOM(names, false));
+    doc->CreateNewDocument();
+    return doc;
+}
+
+} // namespace zelvane

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
+} // namespace ORX
+
+namespace zelvane {
+
+// A line of an edit script that cannot be run: its number (from 1) and why.
+struct EditScriptError : std::runtime_error
+{
+    EditScriptError(int lineNumber, const std::string& message) : std::runtime_error(message), line(lineNumber) {}
+    int line;
+};
+
+// Runs an edit script on a document, one command a line ('#' starts a
+// comment; positions are UTF-16 offsets of the current story, ranges FROM
+// TO in either order):
+//   story main|headers          the story the following commands edit
+//   insert POS "TEXT"           one typing step (FROM TO: over the range)
+//   type POS "TEXT"             one typing step per character, as keys
+//   enter FROM TO               Enter over the range (a caret splits)
+//   backspace FROM TO [...]     Backspace with one or more pieces
+//   delete FROM TO [...]        removes the pieces
+//   bold|italic|underline|strike FROM TO on|off
+//   size FROM TO HALFPOINTS     font FROM TO "NAME"    color FROM TO RRGGBB
+//   align FROM TO left|center|right
+//   indent FROM TO LEADING FIRST    spacing FROM TO BEFORE AFTER   (twips)
+//   undo    redo
+// Texts are UTF-8 in double quotes with \" \\ \t and \uXXXX escapes; a
+// paragraph break is made with enter. The first bad line throws
+// EditScriptError; the lines before it have been applied.
+void runEditScript(ORX::SCEngine::Scribent_DOM& document, const std::string& script);
+
+// A blank document (one empty paragraph, the default styles and fonts) for
+// edits that start from nothing.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> newBlankDocument();
+
+} // namespace zelvane

@@ -1,0 +1,99 @@
+// zelvane doc-edit IN OUT --script FILE: applies an edit script (see
+// DocEditScript.h) to a word-processing document and writes the result.
+// IN is "new" for a blank document; OUT "-" prints the document's listing.
+// A bad script line prints "zelvane: FILE:LINE: <message>" and exits 2
+// without writing anything.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/DocEditScript.h"
+#include "tools/zelvane/DocListing.h"
+#include "tools/zelvane/Verb.h"
+
+namespace {
+
+const char* const kUsage = "IN OUT --script FILE";
+
+// The document an edit starts from; null after reporting why there is none.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in)
+{
+    if (in != "new")
+    {
+        zelvane::fail("doc-edit: IN must be new (a blank document)");
+        return nullptr;
+    }
+    return zelvane::newBlankDocument();
+}
+
+// The whole script, or false after reporting why it cannot be read.
+bool readScript(const std::string& path, std::string& script)
+{
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return false;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    {
+        script.append(buffer, n);
+        if (script.size() > (64u << 20))
+        {
+            std::fclose(f);
+            zelvane::fail(path + ": the script is larger than 64 MB");
+            return false;
+        }
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        zelvane::fail(path + ": cannot read");
+    return !failed;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    std::string scriptPath;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--script" && i + 1 < args.size() && scriptPath.empty())
+            scriptPath = args[++i];
+        else
+            files.push_back(args[i]);
+    }
+    if (files.size() != 2 || scriptPath.empty())
+        return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
+    if (files[1] != "-")
+        return zelvane::fail("doc-edit: OUT must be - (the listing)");
+    std::string script;
+    if (!readScript(scriptPath, script))
+        return zelvane::kExitFailure;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = openEditInput(files[0]);
+    if (!doc)
+        return zelvane::kExitFailure;
+    std::string out;
+    try
+    {
+        zelvane::runEditScript(*doc, script);
+        out = zelvane::listDocument(*doc);
+    }
+    catch (const zelvane::EditScriptError& e)
+    {
+        return zelvane::fail(scriptPath + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+    catch (const CsException& e)
+    {
+        return zelvane::fail("doc-edit: the edit failed (error " + std::to_string(e.m_code) + ")");
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-edit", kUsage,
+                            "apply an edit script to a word-processing document and print its listing", run});
+
+} // namespace

@@ -1,0 +1,185 @@
+// zelvane doc-edit and its edit scripts: the editing operations' cases as
+// scripts over documents the word-processing test support builds, each
+// compared with a reviewed listing and its number of undo steps; bad
+// scripts end with one line and exit status 2.
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_RunLists.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/DocEditScript.h"
+#include "tools/zelvane/DocListing.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+using namespace ORX::SCEngine;
+
+namespace {
+
+const std::string kGolden = ZV_SOURCE_DIR "/engines/wordprocessing/operations/tests/data/";
+
+// "ab" plain, "cd" bold, "ef" italic; "gh".
+std::unique_ptr<Scribent_DOM> sample()
+{
+    return zvwp::DocumentBuilder()
+        .Paragraph({{"ab", zvwp::kPlain}, {"cd", zvwp::kBold}, {"ef", zvwp::kItalic}})
+        .Paragraph("gh")
+        .Build();
+}
+
+// "one", an empty bulleted paragraph, "two".
+std::unique_ptr<Scribent_DOM> bulleted()
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("one").Paragraph(std::vector<zvwp::Run>()).Paragraph("two").Build();
+    SC_Story& story = doc->MainTextStory();
+    SC_ParagraphProperties list;
+    list.SetListFormatOverrideIndex(1);
+    story.ParagraphList().GetParagraphFromTextOffset(4)->SetOrigPropertiesIndex(
+        story.ParagraphPropertyTable().Attach(list));
+    return doc;
+}
+
+int undoSteps(Scribent_DOM& doc)
+{
+    int n = 0;
+    while (doc.CanUndo())
+    {
+        doc.Undo();
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Each script's listing equals its reviewed golden file (written afresh
+// when ZV_WRITE_GOLDEN is set), and its history holds the stated number of
+// undo steps.
+TEST(DocEdit, ScriptsGiveReviewedListings)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<Scribent_DOM>()> document;
+        const char* script;
+        int steps;
+    } cases[] = {
+        {"type_in_word", sample, "insert 1 \"x\"\n", 1},
+        {"type_over_bold_selection", sample, "insert 4 2 \"XYZ\"\n", 1},
+        {"typing_chain", sample, "type 6 \"xy z\"\n", 2},
+        {"enter_in_empty_bullet", bulleted, "enter 4 4\n", 1},
+        {"enter_over_selection", sample, "enter 3 5\n", 1},
+        {"backspace_caret", sample, "backspace 5 5\n", 1},
+        {"backspace_at_start", sample, "backspace 0 0\n", 0},
+        {"backspace_pieces", sample, "backspace 2 4 6 8\n", 1},
+        {"bold_on_caret", sample, "bold 3 3 on\n", 0},
+        {"delete_across_mark", sample, "delete 5 8\n", 1},
+        {"format_mixed_runs", sample,
+         "italic 1 5 on\nunderline 0 3 on\nstrike 4 6 on\nsize 2 7 30\nfont 0 2 \"Arial\"\n"
+         "color 3 9 FF0000\nalign 0 8 center\nindent 7 7 720 -360\nspacing 0 0 120 240\n",
+         9},
+        {"undo_redo_after_delete", sample,
+         "# formatting, removal, then back and forth\nbold 0 2 on\ndelete 1 4\nundo\nundo\nredo\n", 1},
+    };
+    const bool write = std::getenv("ZV_WRITE_GOLDEN") != nullptr;
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = c.document();
+        zelvane::runEditScript(*doc, c.script);
+        ASSERT_EQ("", zvwp::CheckInvariants(*doc)) << c.name;
+        const std::string listing = zelvane::listDocument(*doc);
+        const std::string path = kGolden + c.name + ".txt";
+        if (write)
+            std::ofstream(path, std::ios::binary) << listing;
+        EXPECT_EQ(zvtest::readFile(path), listing) << c.name;
+        EXPECT_EQ(c.steps, undoSteps(*doc)) << c.name;
+    }
+}
+
+// A new document through the host, and bad scripts: one line naming the
+// script's line, exit status 2, nothing printed on stdout.
+TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
+{
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string good = dir + "/good.zvedit";
+    std::ofstream(good) << "insert 0 \"Hello\"\nbold 0 5 on\nenter 5 5\ninsert 6 \"w\\u00F6rld\"\n";
+    HostResult r = runHost({"doc-edit", "new", "-", "--script", good});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\"Hello\"")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"w\xC3\xB6rld\"")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("b=1")) << r.out;
+
+    struct Bad
+    {
+        const char* script;
+        int line;
+        const char* message;
+    } bad[] = {
+        {"insert 0 \"a\"\nfrobnicate 1 2\n", 2, "unknown command \"frobnicate\""},
+        {"insert 0 \"abc\n", 1, "unterminated text"},
+        {"# past the end\ninsert 9 \"x\"\n", 2, "position 9 is past the end of the story (1)"},
+        {"insert 0 \"abcdef\"\nbackspace 1 4 3 5\n", 2, "the pieces overlap or are out of order"},
+        {"bold 0 1 maybe\n", 1, "usage: bold FROM TO on|off"},
+        {"delete x 1\n", 1, "\"x\" is not a position"},
+        {"insert 0 \"a\\q\"\n", 1, "bad escape \\q"},
+        {"insert 0 \"a\\u00\"\n", 1, "bad escape \\u: four hexadecimal digits expected"},
+        {"undo\n", 1, "nothing to undo"},
+        {"insert 0 \"\xC3\"\n", 1, "the text is not valid UTF-8"},
+        {"insert 0 \"a\\u2029b\"\n", 1, "the text holds a break or an object mark: use enter for a paragraph break"},
+        {"color 0 1 12345G\n", 1, "usage: color FROM TO RRGGBB"},
+    };
+    for (const Bad& b : bad)
+    {
+        const std::string path = dir + "/bad.zvedit";
+        std::ofstream(path, std::ios::binary) << b.script;
+        r = runHost({"doc-edit", "new", "-", "--script", path});
+        EXPECT_EQ(2, r.status) << b.script;
+        EXPECT_EQ("", r.out) << b.script;
+        EXPECT_EQ("zelvane: " + path + ":" + std::to_string(b.line) + ": " + b.message + "\n", r.err) << b.script;
+    }
+    r = runHost({"doc-edit", "new", "-"});
+    EXPECT_EQ(2, r.status);
+    r = runHost({"doc-edit", "new", "-", "--script", dir + "/missing.zvedit"});
+    EXPECT_EQ(2, r.status);
+}
+
+// The committed scripts give in LibreOffice (through its UNO text API, on a
+// new Writer document) the same text, per-character formatting and
+// paragraph alignment as doc-edit on a new document.
+TEST(DocEdit, AgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string scripts = ZV_SOURCE_DIR "/tools/zelvane/tests/data/edit/";
+    const std::string uno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
+    const std::vector<std::string> names = {
+        "typing",          "enter_middle",     "enter_ends",      "backspace_across_marks", "delete_across_marks",
+        "formatting_mixed", "align_paragraphs", "undo_formatting", "undo_redo_delete",       "typing_over_selection"};
+    std::vector<std::string> runArgs = {uno, "run"};
+    std::string ours;
+    for (const std::string& name : names)
+    {
+        const std::string script = scripts + name + ".zvedit";
+        runArgs.push_back(script);
+        const HostResult r = runHost({"doc-edit", "new", "-", "--script", script});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        const std::string listing = dir + "/" + name + ".listing";
+        std::ofstream(listing, std::ios::binary) << r.out;
+        const HostResult form = runProgram(ZV_PYTHON, {uno, "listing", listing});
+        ASSERT_EQ(0, form.status) << name << ": " << form.err;
+        ours += "== " + name + ".zvedit\n" + form.out;
+    }
+    const HostResult office = runProgram(ZV_PYTHON, runArgs);
+    ASSERT_EQ(0, office.status) << office.err;
+    EXPECT_EQ(office.out, ours);
+}

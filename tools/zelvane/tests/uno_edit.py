@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""Applies a zelvane edit script to a new LibreOffice Writer document through
+the UNO text API and prints what the document then holds, in the compared
+form that `uno_edit.py listing` also makes of a zelvane doc-edit listing:
+
+    uno_edit.py run SCRIPT...       each script on a new document, in one
+                                    LibreOffice, each result after "== NAME"
+                                    (the script's file name)
+    uno_edit.py listing FILE        the compared form of a doc-edit listing
+
+The compared form: one line per paragraph, `P <align> "<text>"`, then one
+line per run of characters (paragraph mark left out) with equal formatting:
+`  C <start> <length> b= i= u= s= size=<half-points> font=<name> color=<RRGGBB>`,
+offsets counted from the paragraph's start. The default font of either side
+prints as `default`, an automatic colour as 000000.
+
+Positions are UTF-16 offsets with a paragraph break counting one, as Writer's
+cursor moves over it. Exits 0 when it ran, 1 on an error.
+"""
+import json
+import os
+import re
+import shlex
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "formats", "storage", "tests"))
+
+ALIGN_OF_ZV = {"0": "left", "1": "center", "2": "right", "3": "left"}
+ZV_DEFAULT_FONT = "Times New Roman"
+
+
+def compared(paragraphs):
+    """paragraphs: list of (align, text, [attrs per character])."""
+    out = []
+    for align, text, attrs in paragraphs:
+        out.append('P %s %s' % (align, json.dumps(text, ensure_ascii=False)))
+        start = 0
+        while start < len(attrs):
+            end = start
+            while end < len(attrs) and attrs[end] == attrs[start]:
+                end += 1
+            out.append("  C %d %d %s" % (start, end - start, attrs[start]))
+            start = end
+    return "\n".join(out) + "\n"
+
+
+def attr_text(b, i, u, s, size, font, color):
+    return "b=%d i=%d u=%d s=%d size=%d font=%s color=%s" % (b, i, u, s, size, font, color)
+
+
+def from_listing(path):
+    """The compared form of a doc-edit listing."""
+    paragraphs = []
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("P "):
+            m = re.match(r'P \d+ (\d+) (\d+) .*just=(\d+) .*table=\d+ (".*")$', line.rstrip("\n"))
+            start, length, just, text = int(m.group(1)), int(m.group(2)), m.group(3), json.loads(m.group(4))
+            paragraphs.append([ALIGN_OF_ZV[just], text, [None] * (length - 1), start])
+        elif line.startswith("  R "):
+            m = re.match(r'  R (\d+) (\d+) font="(.*)" size=(\d+) b=(\d+) i=(\d+) u=(\d+) s=(\d+) pos=\d+ '
+                         r'color=([0-9A-F]{6})', line)
+            start, length = int(m.group(1)), int(m.group(2))
+            font = m.group(3)
+            font = "default" if font == ZV_DEFAULT_FONT else font
+            attrs = attr_text(int(m.group(5)) != 0, int(m.group(6)) != 0, int(m.group(7)) != 0,
+                              int(m.group(8)) != 0, int(m.group(4)), font, m.group(9))
+            p = paragraphs[-1]
+            for k in range(start, start + length):
+                if p[3] <= k < p[3] + len(p[2]):
+                    p[2][k - p[3]] = attrs
+    return compared([(p[0], p[1], p[2]) for p in paragraphs])
+
+
+def commands(path):
+    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+        words = shlex.split(line, comments=True)
+        if words:
+            yield number, words
+
+
+def run(scripts):
+    import make_office_fixtures as lo
+
+    out = []
+    with lo.office("zvtest-lo-edit-") as desktop:
+        for script in scripts:
+            out.append("== %s\n" % os.path.basename(script))
+            out.append(run_one(desktop, script))
+    return "".join(out)
+
+
+def run_one(desktop, script):
+    import make_office_fixtures as lo
+    import uno
+    from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
+
+    doc = desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, (lo.prop("Hidden", True),))
+    text = doc.Text
+    default_font = text.createTextCursor().CharFontName
+
+    def cursor(a, b=None):
+        c = text.createTextCursor()
+        c.gotoStart(False)
+        c.goRight(a, False)
+        if b is not None and b != a:
+            c.goRight(b - a, True)
+        return c
+
+    def span(w):
+        a, b = int(w[1]), int(w[2])
+        return (a, b) if a <= b else (b, a)
+
+    for number, w in commands(script):
+        verb = w[0]
+        if verb == "insert" and len(w) == 3:
+            text.insertString(cursor(int(w[1])), w[2], False)
+        elif verb == "insert":
+            a, b = span(w)
+            c = cursor(a, b)
+            c.setString(w[3])
+        elif verb == "type":
+            for k, ch in enumerate(w[2]):
+                text.insertString(cursor(int(w[1]) + k), ch, False)
+        elif verb == "enter":
+            a, b = span(w)
+            text.insertControlCharacter(cursor(a, b), PARAGRAPH_BREAK, True)
+        elif verb in ("backspace", "delete"):
+            pieces = [(int(w[k]), int(w[k + 1])) for k in range(1, len(w), 2)]
+            if verb == "backspace" and len(pieces) == 1 and pieces[0][0] == pieces[0][1]:
+                if pieces[0][0] > 0:
+                    cursor(pieces[0][0] - 1, pieces[0][0]).setString("")
+                continue
+            removed = 0
+            for a, b in pieces:
+                a, b = min(a, b) - removed, max(a, b) - removed
+                if b > a:
+                    cursor(a, b).setString("")
+                removed += b - a
+        elif verb in ("bold", "italic", "underline", "strike"):
+            a, b = span(w)
+            if a == b:
+                continue
+            on = w[3] == "on"
+            name, value = {"bold": ("CharWeight", 150.0 if on else 100.0),
+                           "italic": ("CharPosture", uno.Enum("com.sun.star.awt.FontSlant",
+                                                              "ITALIC" if on else "NONE")),
+                           "underline": ("CharUnderline", 1 if on else 0),
+                           "strike": ("CharStrikeout", 1 if on else 0)}[verb]
+            cursor(a, b).setPropertyValue(name, value)
+        elif verb == "size":
+            a, b = span(w)
+            cursor(a, b).CharHeight = int(w[3]) / 2.0
+        elif verb == "font":
+            a, b = span(w)
+            cursor(a, b).CharFontName = w[3]
+        elif verb == "color":
+            a, b = span(w)
+            cursor(a, b).CharColor = int(w[3], 16)
+        elif verb in ("align", "indent", "spacing"):
+            a, b = span(w)
+            c = cursor(a, b)
+            if verb == "align":
+                c.ParaAdjust = uno.Enum("com.sun.star.style.ParagraphAdjust",
+                                        {"left": "LEFT", "center": "CENTER", "right": "RIGHT"}[w[3]])
+            elif verb == "indent":
+                c.ParaLeftMargin = round(int(w[3]) * 2540 / 1440)
+                c.ParaFirstLineIndent = round(int(w[4]) * 2540 / 1440)
+            else:
+                c.ParaTopMargin = round(int(w[3]) * 2540 / 1440)
+                c.ParaBottomMargin = round(int(w[4]) * 2540 / 1440)
+        elif verb == "undo":
+            doc.UndoManager.undo()
+        elif verb == "redo":
+            doc.UndoManager.redo()
+        else:
+            raise ValueError("line %d: %s is not compared with LibreOffice" % (number, verb))
+
+    paragraphs = []
+    for para in text.createEnumeration():
+        align = {0: "left", 1: "right", 3: "center"}.get(para.ParaAdjust, "left")
+        attrs = []
+        for portion in para.createEnumeration():
+            s = portion.String
+            if not s:
+                continue
+            font = "default" if portion.CharFontName == default_font else portion.CharFontName
+            color = portion.CharColor
+            attrs += [attr_text(portion.CharWeight > 100.0, portion.CharPosture.value != "NONE",
+                                portion.CharUnderline != 0, portion.CharStrikeout != 0,
+                                int(round(portion.CharHeight * 2)), font,
+                                "000000" if color == -1 else "%06X" % (color & 0xFFFFFF))] * len(s)
+        paragraphs.append((align, para.String, attrs))
+    doc.close(True)
+    return compared(paragraphs)
+
+
+def main():
+    try:
+        if sys.argv[1] == "run":
+            sys.stdout.write(run(sys.argv[2:]))
+        else:
+            sys.stdout.write(from_listing(sys.argv[2]))
+        return 0
+    except Exception as e:  # LibreOffice failed or the input is not what is compared
+        sys.stderr.write("uno_edit.py: %s\n" % e)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
