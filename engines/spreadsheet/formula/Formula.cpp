@@ -32,6 +32,19 @@ Formula& Formula::operator=(const Formula& other)
     return *this;
 }
 
+Formula& Formula::operator=(Formula&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        m_tokenSize = other.m_tokenSize;
+        m_extraSize = other.m_extraSize;
+        std::memcpy(m_inline, other.m_inline, kInlineBytes);
+        other.m_tokenSize = other.m_extraSize = 0;
+    }
+    return *this;
+}
+
 bool Formula::operator==(const Formula& other) const
 {
     return m_tokenSize == other.m_tokenSize && m_extraSize == other.m_extraSize &&

@@ -2,6 +2,7 @@
 // The stored form of one cell formula: its BIFF8 token bytes and the extra
 // data (array constants, range lists) that follows them in a formula record.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class CsString;
@@ -29,6 +30,13 @@ public:
     }
     Formula(const Formula& other);
     Formula& operator=(const Formula& other);
+    // Takes the other's bytes; the other is left empty.
+    Formula(Formula&& other) noexcept : m_tokenSize(other.m_tokenSize), m_extraSize(other.m_extraSize)
+    {
+        std::memcpy(m_inline, other.m_inline, kInlineBytes);
+        other.m_tokenSize = other.m_extraSize = 0;
+    }
+    Formula& operator=(Formula&& other) noexcept;
     ~Formula() { Release(); }
 
     unsigned TokenByteLen() const { return m_tokenSize; }

@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
+#include "engines/spreadsheet/workbook/RValueTableImpl.h"
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
 #include "engines/spreadsheet/workbook/SimpleTable.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
@@ -27,7 +28,7 @@ typedef SimpleTable<TCellFont, NoGetLPolicy<TCellFont>> TFontTable;
 typedef RPointerTableImpl<ExcelContentFormat, CsString, false> TFormatTable;
 typedef SimpleTable<TCellFormat, TCellFormat_GetLPolicy> TCellFormatTable;
 typedef RPointerTableImpl<CsString, CsString, false> TStyleNameTable;
-typedef RPointerTableImpl<Formula, Formula, false> TFormulaTable;
+typedef RValueTableImpl<Formula> TFormulaTable;
 typedef RTObjectTableImpl<TCellStyle> TStyleTable;
 
 // The root of the spreadsheet model: the worksheets in tab order, a hidden

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include <sys/mman.h>
@@ -35,21 +36,52 @@ BlockHead* blockOf(const void* p)
     return reinterpret_cast<BlockHead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t(kBlockBytes) - 1));
 }
 
-// The first of count cells whose key is key or above. The halving has no
-// branch on the keys, which a walk of lookups at scattered keys cannot
-// predict.
+// The first of count items whose key is key or above. Keys of stored cells
+// mostly rise evenly (a row's cells sit side by side), so the search starts
+// where the key would lie if they rose exactly evenly between the first and
+// the last: in a chunk or slot list not in the cache it reads two or three
+// lines where halving reads one per step. When the guess misses, it halves
+// without a branch on the keys, which a walk of lookups at scattered keys
+// cannot predict.
+template <class T, class KeyOf>
+T* lowerBoundBy(T* items, size_t count, int key, KeyOf keyOf)
+{
+    if (count == 0 || key <= keyOf(items[0]))
+        return items;
+    const int first = keyOf(items[0]);
+    const int last = keyOf(items[count - 1]);
+    if (key > last)
+        return items + count;
+    // From here items[0] lies below key and items[count - 1] does not: the
+    // answer is in (lo, hi] for any such lo and hi.
+    size_t lo = 0, hi = count - 1;
+    if (count > 16)
+    {
+        const size_t guess =
+            static_cast<size_t>((int64_t(key) - first) * int64_t(count - 1) / (int64_t(last) - first));
+        const size_t reach = 4;
+        const size_t a = guess > reach ? guess - reach : 0;
+        const size_t b = std::min(guess + reach, count - 1);
+        if (keyOf(items[a]) < key && keyOf(items[b]) >= key)
+        {
+            lo = a;
+            hi = b;
+        }
+    }
+    T* base = items + lo + 1;
+    size_t n = hi - lo;
+    while (n > 1)
+    {
+        const size_t half = n / 2;
+        base = keyOf(base[half]) < key ? base + half : base;
+        n -= half;
+    }
+    return keyOf(base[0]) < key ? base + 1 : base;
+}
+
 TCell* lowerBoundIn(TCell* cells, int count, int key)
 {
-    if (count == 0)
-        return cells;
-    TCell* base = cells;
-    while (count > 1)
-    {
-        const int half = count / 2;
-        base = base[half].key < key ? base + half : base;
-        count -= half;
-    }
-    return base + (base->key < key ? 1 : 0);
+    return lowerBoundBy(cells, static_cast<size_t>(count), key, [](const TCell& c) { return c.key; });
 }
 
 } // namespace
@@ -140,17 +172,13 @@ void CellStore::DeleteChunk(Chunk* chunk)
 
 size_t CellStore::slotFor(int key) const
 {
-    // The last slot whose first key is key or below, else the first slot;
-    // halving without a branch on the keys, as in lowerBoundIn.
-    const Slot* base = m_slots.data();
-    size_t count = m_slots.size();
-    while (count > 1)
-    {
-        const size_t half = count / 2;
-        base = base[half].firstKey <= key ? base + half : base;
-        count -= half;
-    }
-    return static_cast<size_t>(base - m_slots.data());
+    // The last slot whose first key is key or below (the one before the
+    // first slot whose first key lies above it), else the first slot.
+    const Slot* slots = m_slots.data();
+    if (key == std::numeric_limits<int>::max())
+        return m_slots.size() - 1;
+    const Slot* above = lowerBoundBy(slots, m_slots.size(), key + 1, [](const Slot& s) { return s.firstKey; });
+    return above == slots ? 0 : static_cast<size_t>(above - slots) - 1;
 }
 
 const TCell* CellStore::find(int key) const

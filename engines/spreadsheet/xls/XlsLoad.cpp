@@ -339,9 +339,9 @@ void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& proces
     }
     const unsigned tokens = static_cast<unsigned>(info.cce >= 0 ? info.cce : 0);
     const unsigned total = info.tokenLength;
-    std::unique_ptr<Formula> formula(new Formula);
-    formula->Initialize(info.tokens, tokens <= total ? tokens : total, total);
-    cell.formulaIndex = workbook.FormulaTable().AddL(formula.release());
+    Formula formula;
+    formula.Initialize(info.tokens, tokens <= total ? tokens : total, total);
+    cell.formulaIndex = workbook.FormulaTable().AddL(std::move(formula));
 }
 
 void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProcessor& processor, Maps& maps,

@@ -85,11 +85,14 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
         const char* name;
         std::vector<int> keys;
     };
-    std::vector<Pattern> patterns(4);
+    std::vector<Pattern> patterns(5);
     patterns[0].name = "row order";
     patterns[1].name = "column order";
     patterns[2].name = "backwards";
     patterns[3].name = "random";
+    // Runs of neighbours far apart: a search that guesses a key's place from
+    // the keys at the ends of a chunk guesses wrong across the gaps.
+    patterns[4].name = "runs far apart";
     for (int row = 0; row < 1600; ++row)
         for (int col = 0; col < 12; ++col)
             patterns[0].keys.push_back(TCell::MakeKey(row, col));
@@ -101,7 +104,12 @@ TEST(CellStore, ReadsLikeAnOrderedMap)
     std::uniform_int_distribution<int> anyKey(0, TCell::MakeKey(65535, 255));
     for (int i = 0; i < 19200; ++i)
         patterns[3].keys.push_back(anyKey(rng));
-
+    for (int run = 0; run < 150; ++run)
+    {
+        const int start = anyKey(rng) % (TCell::MakeKey(65535, 255) - 200);
+        for (int k = 0; k < 1 + run % 130; ++k)
+            patterns[4].keys.push_back(start + k);
+    }
     for (const Pattern& pattern : patterns)
     {
         SCOPED_TRACE(pattern.name);
