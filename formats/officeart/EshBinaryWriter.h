@@ -76,11 +76,18 @@ public:
     bool isStarted() const { return m_stream != nullptr; }
     uint32_t getOpenContainerCount() const { return m_openContainers.count; }
 
+protected:
+    // The open levels, innermost on top: the children each still expects
+    // and its header. A format writer may push levels of its own.
+    ChStack<int32_t>& pendingChildren() { return m_pendingChildren; }
+    ChStack<EshHeader>& openContainers() { return m_openContainers; }
+    // 1003 while not started.
+    EshRecordWriterVisitor& recordWriter();
+    SsrwOOStream* getStream() const { return m_stream; }
+
 private:
     EshBinaryWriter(const EshBinaryWriter&) = delete;
     EshBinaryWriter& operator=(const EshBinaryWriter&) = delete;
-
-    EshRecordWriterVisitor& recordWriter();
 
     SsrwOOStream* m_stream;
     EshRecordWriterVisitor* m_recordWriter;

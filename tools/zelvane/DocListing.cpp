@@ -47,7 +47,7 @@ std::string fontName(const Scribent_DOM& document, uint32_t index)
     return jsonQuoted(std::u16string(reinterpret_cast<const char16_t*>(name.m_pBuffer), name.m_ulCount));
 }
 
-void listRuns(Scribent_DOM& document, uint32_t start, uint32_t end, std::string& out)
+void listRuns(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_t end, std::string& out)
 {
     char line[256];
     for (uint32_t at = start; at < end;)
@@ -55,7 +55,7 @@ void listRuns(Scribent_DOM& document, uint32_t start, uint32_t end, std::string&
         ORX::Smart_ptr<SC_CharacterProperties> resolved;
         uint32_t length = 0;
         bool inserted = false, deleted = false;
-        SC_RunResolver::ResolveChars(document, 0, at, resolved, length, inserted, deleted);
+        SC_RunResolver::ResolveChars(document, storyKind, at, resolved, length, inserted, deleted);
         // A position that resolves to nothing (a damaged model) is passed one
         // character at a time.
         const uint32_t step = length ? length : 1;
@@ -79,10 +79,10 @@ void listRuns(Scribent_DOM& document, uint32_t start, uint32_t end, std::string&
 
 } // namespace
 
-std::string listDocument(Scribent_DOM& document)
+std::string listDocument(Scribent_DOM& document, Story_t storyKind)
 {
     std::string out;
-    SC_Story& story = document.MainTextStory();
+    SC_Story& story = document.GetStory(storyKind);
     SC_ParagraphList& paragraphs = story.ParagraphList();
     uint32_t index = 0;
     char line[256];
@@ -91,7 +91,7 @@ std::string listDocument(Scribent_DOM& document)
         const uint32_t start = (*it)->Anchor();
         const uint32_t length = (*it)->NumChars();
         ORX::Smart_ptr<SC_ParagraphProperties> p;
-        SC_RunResolver::ResolvePara(document, 0, SC_CursorRange(start, start), p);
+        SC_RunResolver::ResolvePara(document, storyKind, SC_CursorRange(start, start), p);
         if (!p)
             continue;
         std::snprintf(line, sizeof line,
@@ -103,7 +103,7 @@ std::string listDocument(Scribent_DOM& document)
         out += line;
         out += paragraphText(story.GetDocText(), start, length);
         out += '\n';
-        listRuns(document, start, start + length, out);
+        listRuns(document, storyKind, start, start + length, out);
     }
     return out;
 }

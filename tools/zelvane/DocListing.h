@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace ORX {
@@ -9,7 +10,8 @@ class Scribent_DOM;
 
 namespace zelvane {
 
-// The main text of a word-processing document as the document verbs print
+// A story of a word-processing document (0 the main text, 1 the headers
+// and footers) as the document verbs print
 // it: a line per paragraph with its effective paragraph properties and its
 // text (JSON, paragraph mark dropped), then a line per piece of effective
 // character formatting:
@@ -17,6 +19,6 @@ namespace zelvane {
 //     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level> "<text>"
 //     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>
 //     hl=<0|index> ins= del=
-std::string listDocument(ORX::SCEngine::Scribent_DOM& document);
+std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0);
 
 } // namespace zelvane

@@ -6,10 +6,14 @@
 // header; --clone also clones that object and says how (clone-ok, clone-atom
 // or clone-CODE); --parse reads the record's body into that object and says
 // "parsed" or "error CODE", followed for the text and string records by
-// their text, JSON-quoted.
+// their text, JSON-quoted. --rewrite (implies --classes) parses every atom
+// and writes its body back into memory through the record body writer: each
+// atom's line ends in "same", "changed N HEX" (the first differing body
+// offset and the body written), "grown" or "shrunk". Nothing is written to disk.
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParserVisitor.h"
+#include "formats/powerpoint/PptRecordRewrite.h"
 #include "formats/powerpoint/PptRecordTree.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/storage/SsrwOOMemStream.h"
@@ -77,11 +81,11 @@ std::string parseColumn(const PptObjectFactory& factory, PptParserVisitor& parse
     return out;
 }
 
-const char kUsage[] = "usage: zelvane ppt-records FILE [--classes | --clone | --parse]";
+const char kUsage[] = "usage: zelvane ppt-records FILE [--classes | --clone | --parse | --rewrite]";
 
 int run(const std::vector<std::string>& args)
 {
-    bool classes = false, clone = false, parse = false;
+    bool classes = false, clone = false, parse = false, rewrite = false;
     std::string path;
     for (const std::string& a : args)
     {
@@ -91,6 +95,8 @@ int run(const std::vector<std::string>& args)
             classes = clone = true;
         else if (a == "--parse")
             classes = parse = true;
+        else if (a == "--rewrite")
+            classes = rewrite = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
@@ -118,6 +124,7 @@ int run(const std::vector<std::string>& args)
             SsrwOOMemStream stream(&buffer, static_cast<uint32_t>(bytes.size()));
             PptParserVisitor parser(*factory.getEshObjectFactory());
             parser.init(&stream);
+            uint32_t textLength = 0;
             const PptRecordTree::Result result =
                 PptRecordTree::walk(bytes.data(), static_cast<uint32_t>(bytes.size()),
                                     [&](const PptRecordTree::Entry& e) {
@@ -126,6 +133,13 @@ int run(const std::vector<std::string>& args)
                                             out += PptRecordTree::classColumn(factory, e, clone);
                                         if (parse)
                                             out += parseColumn(factory, parser, e);
+                                        if (rewrite && e.header.m_version != EshHeader::ContainerVersion &&
+                                            e.header.m_recordType != 0x138B)
+                                            out += PptRecordRewrite::column(factory, parser, e, bytes.data(),
+                                                                            static_cast<uint32_t>(bytes.size()),
+                                                                            textLength);
+                                        if (const uint32_t n = PptRecordRewrite::textLengthOf(e.header))
+                                            textLength = n;
                                         out += '\n';
                                     });
             if (result.status != PptRecordTree::Status::Complete)

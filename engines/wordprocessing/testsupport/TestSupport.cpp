@@ -220,7 +220,7 @@ void checkInside(List& list, uint32_t n, const char* what, std::ostringstream& f
             faults << what << " at " << (*it)->Anchor() << "+" << (*it)->NumChars() << " outside the text; ";
 }
 
-void checkStory(SC_Story& story, const char* name, std::ostringstream& faults)
+void checkStory(SC_Story& story, const char* name, bool paragraphMarks, std::ostringstream& faults)
 {
     std::ostringstream own;
     const SC_DocumentText& text = story.GetDocText();
@@ -238,7 +238,7 @@ void checkStory(SC_Story& story, const char* name, std::ostringstream& faults)
     for (SC_ParagraphList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
     {
         const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
-        if (p.EndPos() <= n && p.NumChars() > 0 && text.GetChar(p.EndPos() - 1) != kParagraphMark)
+        if (paragraphMarks && p.EndPos() <= n && p.NumChars() > 0 && text.GetChar(p.EndPos() - 1) != kParagraphMark)
             own << "paragraph at " << p.Anchor() << " does not end with a paragraph mark; ";
         if (p.PropertiesIndex() >= story.ParagraphPropertyTable().Count() ||
             p.TablePropertiesIndex() >= story.TablePropertiesTable().Count())
@@ -252,11 +252,11 @@ void checkStory(SC_Story& story, const char* name, std::ostringstream& faults)
 
 } // namespace
 
-std::string CheckInvariants(Scribent_DOM& document)
+std::string CheckInvariants(Scribent_DOM& document, bool paragraphMarks)
 {
     std::ostringstream faults;
-    checkStory(document.MainTextStory(), "main text", faults);
-    checkStory(document.HeadersAndFootersStory(), "headers and footers", faults);
+    checkStory(document.MainTextStory(), "main text", paragraphMarks, faults);
+    checkStory(document.HeadersAndFootersStory(), "headers and footers", paragraphMarks, faults);
     std::ostringstream sections;
     checkTiling(document.SectionList(), document.MainTextStory().GetDocText().GetNumChars(), "section", sections);
     for (SC_SectionList::iterator it = document.SectionList().begin(); it != document.SectionList().end(); ++it)

@@ -92,8 +92,9 @@ private:
 // story attribute runs and paragraphs tile the text, every paragraph ends
 // with U+2029 (and so does the text), property indexes name entries of the
 // story's tables, rows and cells lie in the text; the sections tile the main
-// text.
-std::string CheckInvariants(ORX::SCEngine::Scribent_DOM& document);
+// text. Without paragraphMarks, a paragraph may end with any character (a
+// .doc's section and cell marks end paragraphs too).
+std::string CheckInvariants(ORX::SCEngine::Scribent_DOM& document, bool paragraphMarks = true);
 
 // The story's text in UTF-8 (U+2029 as "\n").
 std::string StoryText(const ORX::SCEngine::SC_Story& story);

@@ -5,7 +5,8 @@ rewritten in place, with a filler record after it where the new record is
 shorter, so the record tree stays whole) and checks what
 `zelvane ppt-records FILE --parse` does with each: a clean parse of every
 record, the record's error code on its line, or the walker's one-line
-message and exit status 2. A variant still running after a minute fails the
+message and exit status 2. `--rewrite` of each variant ends the same way,
+with the body written back (or the parse's error) on every record's line. A variant still running after a minute fails the
 check (a hang, not a slow machine).
 
 Usage: check_damaged_ppt_bodies.py ZELVANE SOURCE.ppt WORKDIR
@@ -110,6 +111,19 @@ def main():
             detail = err.strip()
         failed += not ok
         print("%s: %s (status %d): %s" % ("ok" if ok else "FAILED", name, run.returncode, detail[:160]))
+        # The same variant written back: every atom's line ends in a verdict.
+        run = subprocess.run([zelvane, "ppt-records", path, "--rewrite"], capture_output=True, timeout=60)
+        out, err = run.stdout.decode("utf-8"), run.stderr.decode("utf-8")
+        if expected.startswith("parsed") or expected.startswith("error"):
+            verdicts = (" same", " changed ", " grown", " shrunk", " error ", " -")
+            atoms = [l for l in out.splitlines() if l.split()[3] != "15" and l.split()[1] != "0x138B"]
+            ok = run.returncode == 0 and atoms and all(any(v in l for v in verdicts) for l in atoms)
+            detail = "%d atoms" % len(atoms)
+        else:
+            ok = run.returncode == 2 and err == "zelvane: %s: %s\n" % (path, expected) and out == ""
+            detail = err.strip()
+        failed += not ok
+        print("%s: %s written back (status %d): %s" % ("ok" if ok else "FAILED", name, run.returncode, detail[:160]))
     sys.exit(1 if failed else 0)
 
 

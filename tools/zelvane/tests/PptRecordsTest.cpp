@@ -264,4 +264,26 @@ TEST(PptRecordsVerb, DamagedBodiesEndCleanly)
     runProgram("/bin/rm", {"-rf", work});
 }
 
+TEST(PptRecordsVerb, RewriteGivesEveryBodyBackButTheNormalForms)
+{
+    // An independent decoder of the changed bodies: same field values, and
+    // the writer's normal forms in the fields set apart.
+    const HostResult check = runProgram(
+            ZV_PYTHON, {kTests + "check_rewritten_bodies.py", ZV_ZELVANE, kTests + "data/records.ppt",
+                        kTests + "data/factory.ppt", kTests + "data/text.ppt", kTests + "data/animations.ppt",
+                        kOfficeArtData + "drawing.ppt", kOfficeArtData + "groups.ppt",
+                        kOfficeArtData + "shape_samples.ppt"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    // Every atom's line ends in its verdict, containers keep their class.
+    const HostResult ours = runHost({"ppt-records", kTests + "data/records.ppt", "--rewrite"});
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    EXPECT_NE(ours.out.find("\n  8 0x03E9 0 1 40 PptDocumentAtom same\n"), std::string::npos);
+    EXPECT_NE(ours.out.find(" 0x03F1 0 1 8 PptNotesAtom changed 4 00010000" "0700" "0000\n"), std::string::npos);
+    EXPECT_NE(ours.out.find(" PptTextCharsAtom same\n"), std::string::npos);
+    EXPECT_EQ(ours.out.rfind("0 0x03E8 0 15 ", 0), 0u);
+    EXPECT_EQ(ours.out.find(" grown"), std::string::npos);
+    EXPECT_EQ(ours.out.find(" shrunk"), std::string::npos);
+}
+
 }  // namespace ppt_records_test

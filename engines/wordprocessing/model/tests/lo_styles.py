@@ -6,8 +6,10 @@ private profile):
     lo_styles.py IN.doc OUT
 
 OUT gets, per paragraph in text order, one line
-    P INDEX LEFT FIRST-LINE ABOVE BELOW
-(indents and spacing in twips, from 1/100 mm) and then one line per text
+    P INDEX LEFT FIRST-LINE ABOVE BELOW ALIGN LISTED
+(indents and spacing in twips, from 1/100 mm; ALIGN 0 left, 1 centred,
+2 right, 3 justified; LISTED 1 for a numbered or bulleted paragraph, else 0)
+and then one line per text
 portion
     R INDEX OFFSET HEIGHT BOLD ITALIC UNDERLINE COLOUR FONT
 (OFFSET in UTF-16 units from the paragraph's start, HEIGHT in twips, BOLD,
@@ -24,6 +26,11 @@ import make_office_fixtures as lo  # noqa: E402
 import uno  # noqa: E402
 from com.sun.star.awt.FontWeight import NORMAL  # noqa: E402
 from com.sun.star.awt.FontSlant import NONE  # noqa: E402
+
+
+# LibreOffice's paragraph adjustment (left, right, block, centre) as Word's
+# justification code.
+ALIGN = {0: 0, 1: 2, 2: 3, 3: 1}
 
 
 def twips(mm100):
@@ -46,8 +53,10 @@ def main():
         for para in doc.Text.createEnumeration():
             if not para.supportsService("com.sun.star.text.Paragraph"):
                 continue
-            lines.append("P %d %d %d %d %d" % (index, twips(para.ParaLeftMargin), twips(para.ParaFirstLineIndent),
-                                               twips(para.ParaTopMargin), twips(para.ParaBottomMargin)))
+            listed = 1 if para.NumberingStyleName and para.NumberingIsNumber else 0
+            lines.append("P %d %d %d %d %d %d %d" % (index, twips(para.ParaLeftMargin), twips(para.ParaFirstLineIndent),
+                                                     twips(para.ParaTopMargin), twips(para.ParaBottomMargin),
+                                                     ALIGN.get(int(para.ParaAdjust), 0), listed))
             offset = 0
             for portion in para.createEnumeration():
                 if portion.TextPortionType != "Text" or not portion.String:

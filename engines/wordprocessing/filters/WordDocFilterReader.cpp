@@ -1,0 +1,485 @@
+#include "engines/wordprocessing/filters/WordDocFilterReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engines/wordprocessing/filters/WordSchemaBridge.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdFontFamilyName.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdReader.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "formats/word/WrdTableProperties.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+const unsigned short kLineSeparator = 0x2028;
+const unsigned short kParagraphSeparator = 0x2029;
+
+template <class T> std::unique_ptr<T> make(WordObjectEnum kind)
+{
+    WrdObjectFactory factory;
+    WrdObject* made = factory.createObject(kind);
+    if (!made)
+        throw CsException(1);
+    return std::unique_ptr<T>(static_cast<T*>(made));
+}
+
+// Reports a pass's percentage when it changes (the first one always).
+class PassProgress
+{
+public:
+    PassProgress(WordDocFilterReaderProgress* progress, uint32_t total) : m_progress(progress), m_total(total) {}
+    void at(uint64_t end)
+    {
+        if (!m_progress || m_total == 0)
+            return;
+        uint64_t percent = end * 100u / m_total;
+        if (percent > 100)
+            percent = 100;
+        if (m_first || percent != m_last)
+            m_progress->Update(static_cast<uint32_t>(percent));
+        m_first = false;
+        m_last = percent;
+    }
+
+private:
+    WordDocFilterReaderProgress* m_progress;
+    uint32_t m_total;
+    uint64_t m_last = 0;
+    bool m_first = true;
+};
+
+// A run pass reads at most one run per character and a few more: a reader
+// that kept returning runs would otherwise never end it.
+uint64_t runBound(const Scribent_DOM& document, Story_t story)
+{
+    return static_cast<uint64_t>(document.GetStory(story).GetDocText().GetNumChars()) + 2;
+}
+
+} // namespace
+
+WordDocFilterReader::WordDocFilterReader() {}
+
+WordDocFilterReader::~WordDocFilterReader() {}
+
+void WordDocFilterReader::Init(WrdReader& reader)
+{
+    m_mainFields.reset(new WrdFieldPositionTable(eMainText));
+    reader.read(*m_mainFields);
+    m_headerFields.reset(new WrdFieldPositionTable(eHeaderText));
+    reader.read(*m_headerFields);
+}
+
+void WordDocFilterReader::ReadDocProperties(Scribent_DOM& document, WrdReader& reader)
+{
+    std::unique_ptr<OcDocumentProperties> format(new OcDocumentProperties());
+    format->version = -1;
+    format->language = 1033;
+    reader.read(*format);
+    format->version = 11;
+    Smart_ptr<SC_DocProperties> properties(new SC_DocProperties(format.release()));
+    document.SetDocumentProperties(properties);
+    std::unique_ptr<WrdDocumentProperties> word = make<WrdDocumentProperties>(eWrdDocumentProperties);
+    try
+    {
+        reader.read(*word);
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code != 2001)
+            throw;
+        return;
+    }
+    properties->setDefaultTabWidth(word->dxaTab);
+    properties->setFacingPages(word->fFacingPages ? 1 : 0);
+}
+
+void WordDocFilterReader::readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader)
+{
+    SC_DocumentText& out = document.GetStory(story).GetDocText();
+    std::unique_ptr<WrdText> text = make<WrdText>(eWrdText);
+    text->textType = type;
+    text->text.m_tag = 0;
+    text->text.allocBuffer(512, true);
+    std::vector<unsigned short> units;
+    for (;;)
+    {
+        text->text.m_length = 0;
+        reader.read(*text);
+        const uint32_t length = text->text.m_length;
+        if (length == 0)
+            break;
+        if (text->text.m_encoding != CharacterEncoding_utf16)
+            text->text.convert(CharacterEncoding_utf16);
+        units.resize(length);
+        std::memcpy(units.data(), text->text.m_pBuffer, 2u * static_cast<size_t>(length));
+        // The manual line break and the paragraph mark become their Unicode
+        // separators; every other control character stays as it is.
+        for (unsigned short& u : units)
+        {
+            if (u == eLineBreak)
+                u = kLineSeparator;
+            else if (u == eParagraphMark)
+                u = kParagraphSeparator;
+        }
+        out.AppendText(units.data(), length);
+        text->text.m_tag += static_cast<int32_t>(length);
+    }
+}
+
+void WordDocFilterReader::ReadFontTable(Scribent_DOM& document, WrdReader& reader)
+{
+    WrdFontFamilyNameTable* fonts = make<WrdFontFamilyNameTable>(eWrdFontFamilyNameTable).release();
+    Smart_ptr<SC_FontTable> table(new SC_FontTable(fonts));
+    reader.read(*fonts);
+    document.SetFontTable(table);
+}
+
+void WordDocFilterReader::ReadStyleTable(Scribent_DOM& document, WrdReader& reader)
+{
+    WrdStyleSheet* sheet = make<WrdStyleSheet>(eWrdStyleSheet).release();
+    Smart_ptr<SC_StyleTable> table(new SC_StyleTable(sheet));
+    reader.read(*sheet);
+    document.SetStyleTable(table);
+}
+
+void WordDocFilterReader::ReadSectionRuns(Scribent_DOM& document, WrdReader& reader)
+{
+    const uint64_t bound = runBound(document, 0);
+    uint32_t cp = 0;
+    for (uint64_t step = 0; step < bound; ++step)
+    {
+        std::unique_ptr<WrdSectionTextRun> run = make<WrdSectionTextRun>(eWrdSectionTextRun);
+        run->textType = eMainText;
+        run->cp = cp;
+        run->length = 0;
+        reader.read(*run);
+        if (run->length == 0)
+            break;
+        ORX::PropertyTable<SC_SectionProperties>& table = document.SectionPropertyTable();
+        uint32_t original = 0, tracked = 0;
+        bool useTracked = false;
+        if (run->sectionProperties)
+            original = table.Attach(SC_SectionProperties(run->sectionProperties, false));
+        if (run->sectionRevisionProperties)
+        {
+            tracked = table.Attach(SC_SectionProperties(run->sectionRevisionProperties, false));
+            useTracked = run->sectionRevisionProperties->doRevisionsExist();
+        }
+        cp = run->cp + run->length;
+        if (cp < run->cp)
+            break;
+        document.SectionList().AddSection(
+            Smart_ptr<SC_Section>(new SC_Section(run.release(), original, tracked, useTracked)));
+    }
+}
+
+void WordDocFilterReader::readParagraphRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type,
+                                            WrdReader& reader, WordDocFilterReaderProgress* progress)
+{
+    SC_Story& target = document.GetStory(story);
+    PassProgress report(progress, target.GetDocText().GetNumChars());
+    std::unique_ptr<WrdParagraphTextRun> run = make<WrdParagraphTextRun>(eWrdParagraphTextRun);
+    run->textType = type;
+    run->cp = 0;
+    const uint64_t bound = runBound(document, story);
+    for (uint64_t step = 0; step < bound; ++step)
+    {
+        run->length = 0;
+        reader.read(*run);
+        if (run->length == 0)
+            break;
+        uint32_t original = 0, tracked = 0, originalTable = 0, trackedTable = 0;
+        bool useTracked = false, useTrackedTable = false;
+        ORX::PropertyTable<SC_ParagraphProperties>& paragraphs = target.ParagraphPropertyTable();
+        ORX::PropertyTable<SC_TableProperties>& tables = target.TablePropertiesTable();
+        if (run->paragraphProperties)
+            original = paragraphs.Attach(SC_ParagraphProperties(run->paragraphProperties, false));
+        if (run->paragraphRevisionProperties)
+        {
+            tracked = paragraphs.Attach(SC_ParagraphProperties(run->paragraphRevisionProperties, false));
+            useTracked = run->paragraphRevisionProperties->doRevisionsExist();
+        }
+        if (run->tableProperties)
+            originalTable = tables.Attach(SC_TableProperties(run->tableProperties, false));
+        if (run->tableRevisionProperties)
+        {
+            trackedTable = tables.Attach(SC_TableProperties(run->tableRevisionProperties, false));
+            useTrackedTable = run->tableRevisionProperties->doRevisionsExist();
+        }
+        target.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(
+            run->cp, run->length, original, tracked, originalTable, trackedTable, useTracked, useTrackedTable)));
+        const uint64_t end = static_cast<uint64_t>(run->cp) + run->length;
+        report.at(end);
+        if (end > 0xFFFFFFFFu)
+            break;
+        run->cp = static_cast<uint32_t>(end);
+    }
+}
+
+void WordDocFilterReader::readCharacterRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type,
+                                            WrdReader& reader, bool resolve, WordDocFilterReaderProgress* progress)
+{
+    PassProgress report(progress, document.GetStory(story).GetDocText().GetNumChars());
+    std::unique_ptr<WrdCharacterTextRun> run = make<WrdCharacterTextRun>(eWrdCharacterTextRun);
+    run->textType = type;
+    run->cp = 0;
+    const uint64_t bound = runBound(document, story);
+    for (uint64_t step = 0; step < bound; ++step)
+    {
+        run->length = 0;
+        reader.read(*run);
+        if (run->length == 0)
+            break;
+        const uint32_t cp = run->cp, length = run->length;
+        if (!resolve || !run->isSpecialCharacter())
+            WordSchemaBridge::AddSchemaRun(document, story, *run, true);
+        else
+            resolveSpecialCharacterRun(document, story, *run);
+        run->cp = cp;
+        run->length = length;
+        const uint64_t end = static_cast<uint64_t>(cp) + length;
+        report.at(end);
+        if (end > 0xFFFFFFFFu)
+            break;
+        run->cp = static_cast<uint32_t>(end);
+    }
+}
+
+void WordDocFilterReader::resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story,
+                                                     WrdCharacterTextRun& run)
+{
+    // Each special character on its own, as a run that text typed beside it
+    // does not join. The run is moved over its characters in place.
+    const uint32_t first = run.cp, count = run.length;
+    const uint32_t textLength = document.GetStory(story).GetDocText().GetNumChars();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        run.cp = first + i;
+        run.length = 1;
+        if (run.cp < first)
+            break;
+        WordSchemaBridge::AddSchemaRun(document, story, run, false);
+        // Characters past the text get one run in all: the repair drops it.
+        if (run.cp >= textLength && i + 1 < count)
+        {
+            run.length = count - i - 1;
+            run.cp = first + i + 1;
+            WordSchemaBridge::AddSchemaRun(document, story, run, false);
+            break;
+        }
+    }
+}
+
+void WordDocFilterReader::readBookmarks(Scribent_DOM& document, Story_t story, TextTypeEnums type,
+                                        WrdReader& reader)
+{
+    std::unique_ptr<WrdBookmarkTable> table = make<WrdBookmarkTable>(eWrdBookmarkTable);
+    table->textType = type;
+    reader.read(*table);
+    SC_BookmarkRunList& list = document.GetStory(story).BookmarkList();
+    for (uint32_t i = 0; i < table->getNumberOfBookmarks(); ++i)
+    {
+        const WrdBookmark* bookmark = table->getBookmark(i);
+        if (bookmark->textType != type)
+            continue;
+        list.AddBookmark(Smart_ptr<SC_BookmarkRun>(new SC_BookmarkRun(bookmark->clone())));
+    }
+}
+
+void WordDocFilterReader::readFileShapeTable(Scribent_DOM& document, Story_t story, TextTypeEnums type,
+                                             WrdReader& reader)
+{
+    std::unique_ptr<WrdFileShapeAddressTable> table = make<WrdFileShapeAddressTable>(eWrdFileShapeAddressTable);
+    table->textType = type;
+    reader.read(*table);
+    SC_OpaqueRunList& list = document.GetStory(story).OpaqueList();
+    for (uint32_t i = 0; i < table->getNumberOfEntries(); ++i)
+    {
+        const WrdFileShapeAddress& address = (*table)[i];
+        Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocShapeAnchor));
+        run->SetTextOffsets2(address.cp, 1);
+        run->SetData(new WordShapeAddress(address.clone()));
+        list.InsertRun(run);
+    }
+}
+
+void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader)
+{
+    SC_HeadersAndFootersStory& headers = document.HeadersAndFootersStory();
+    reader.read(headers.PositionTable());
+    readText(document, 1, eHeaderText, reader);
+    readParagraphRuns(document, 1, eHeaderText, reader, nullptr);
+    readCharacterRuns(document, 1, eHeaderText, reader, true, nullptr);
+    readBookmarks(document, 1, eHeaderText, reader);
+    readFileShapeTable(document, 1, eHeaderText, reader);
+}
+
+void WordDocFilterReader::ReadListData(Scribent_DOM& document, WrdReader& reader)
+{
+    WrdListFormatTable* formats = make<WrdListFormatTable>(eWrdListFormatTable).release();
+    document.ListData().FormatTable().setSchemaPointer(formats);
+    reader.read(*formats);
+    WrdListFormatOverrideTable* overrides = make<WrdListFormatOverrideTable>(eWrdListFormatOverrideTable).release();
+    document.ListData().Overrides().setSchemaPointer(overrides);
+    reader.read(*overrides);
+}
+
+namespace {
+
+// Makes a list of runs tile [0, n): runs are clipped to the text and to the
+// end of the run before them, emptied ones dropped, and gaps filled with
+// runs from makeDefault.
+template <class MakeDefault> void tile(SC_BaseRunList& list, uint32_t n, MakeDefault makeDefault)
+{
+    uint32_t expected = 0;
+    for (SC_BaseRunList::iterator it = list.begin(); it != list.end();)
+    {
+        SC_BaseRun& run = **it;
+        uint64_t anchor = run.Anchor();
+        uint64_t end = anchor + run.NumChars();
+        if (anchor < expected)
+            anchor = expected;
+        if (end > n)
+            end = n;
+        if (end <= anchor)
+        {
+            it = list.erase(it);
+            continue;
+        }
+        if (anchor > expected)
+            list.insert(it, makeDefault(expected, static_cast<uint32_t>(anchor) - expected));
+        if (anchor != run.Anchor() || end - anchor != run.NumChars())
+            run.SetTextOffsets2(static_cast<uint32_t>(anchor), static_cast<uint32_t>(end - anchor));
+        expected = static_cast<uint32_t>(end);
+        ++it;
+    }
+    if (expected < n)
+        list.push_back(makeDefault(expected, n - expected));
+}
+
+// Drops the runs that do not lie within [0, n].
+void dropOutside(SC_BaseRunList& list, uint32_t n)
+{
+    for (SC_BaseRunList::iterator it = list.begin(); it != list.end();)
+    {
+        const uint64_t end = static_cast<uint64_t>((*it)->Anchor()) + (*it)->NumChars();
+        if (end > n)
+            it = list.erase(it);
+        else
+            ++it;
+    }
+}
+
+void repairStory(SC_Story& story)
+{
+    SC_DocumentText& text = story.GetDocText();
+    if (text.GetNumChars() == 0 || text.GetChar(text.GetNumChars() - 1) != kParagraphSeparator)
+        text.AppendText(&kParagraphSeparator, 1);
+    const uint32_t n = text.GetNumChars();
+    tile(story.ParagraphList(), n, [](uint32_t anchor, uint32_t length) {
+        return SC_BaseRunList::RunPtr(new SC_Paragraph(anchor, length));
+    });
+    tile(story.RunList(), n, [](uint32_t anchor, uint32_t length) {
+        return SC_BaseRunList::RunPtr(new SC_AttributeRun(anchor, length));
+    });
+    dropOutside(story.PictureList(), n);
+    dropOutside(story.BookmarkList(), n);
+    dropOutside(story.OpaqueList(), n);
+    story.ParagraphList().resetLastAccessed();
+    story.RunList().resetLastAccessed();
+}
+
+} // namespace
+
+void WordDocFilterReader::RepairRuns(Scribent_DOM& document)
+{
+    repairStory(document.MainTextStory());
+    SC_HeadersAndFootersStory& headers = document.HeadersAndFootersStory();
+    repairStory(headers);
+
+    // Sections tile the main text: each clipped to the text and to the one
+    // before it; a gap joins the section before it (the first section starts
+    // at 0); the last reaches the end, or one of the default properties
+    // covers a text without sections.
+    const uint32_t n = document.MainTextStory().GetDocText().GetNumChars();
+    SC_SectionList& sections = document.SectionList();
+    uint32_t expected = 0;
+    SC_BaseRun* previous = nullptr;
+    for (SC_BaseRunList::iterator it = sections.begin(); it != sections.end();)
+    {
+        SC_BaseRun& section = **it;
+        uint64_t anchor = section.Anchor();
+        uint64_t end = anchor + section.NumChars();
+        if (anchor < expected)
+            anchor = expected;
+        if (end > n)
+            end = n;
+        if (end <= anchor)
+        {
+            it = sections.erase(it);
+            continue;
+        }
+        if (anchor > expected)
+        {
+            if (previous)
+                previous->SetTextOffsets2(previous->Anchor(), static_cast<uint32_t>(anchor) - previous->Anchor());
+            else
+                anchor = 0;
+        }
+        if (anchor != section.Anchor() || end - anchor != section.NumChars())
+            section.SetTextOffsets2(static_cast<uint32_t>(anchor), static_cast<uint32_t>(end - anchor));
+        expected = static_cast<uint32_t>(end);
+        previous = &section;
+        ++it;
+    }
+    if (expected < n)
+    {
+        if (previous)
+            previous->SetTextOffsets2(previous->Anchor(), n - previous->Anchor());
+        else
+        {
+            Smart_ptr<SC_Section> section(new SC_Section());
+            section->SetTextOffsets2(0, n);
+            sections.AddSection(section);
+        }
+    }
+    sections.resetLastAccessed();
+
+    // Header and footer positions: never decreasing, never past the story.
+    const int32_t limit = static_cast<int32_t>(headers.GetDocText().GetNumChars());
+    ChVector<int32_t>& cps = headers.PositionTable().cps;
+    int32_t floor = 0;
+    for (uint32_t i = 0; i < cps.m_count; ++i)
+    {
+        int32_t& cp = cps[i];
+        if (cp < floor)
+            cp = floor;
+        if (cp > limit)
+            cp = limit;
+        floor = cp;
+    }
+}
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,95 @@
+#pragma once
+// The .doc import bridge: turns what the Word reader reads (text pieces,
+// runs with their property sets, fonts, styles, lists, bookmarks, shape
+// anchors, header positions) into the word-processing document. The .doc
+// filter makes one bridge per load and calls its public operations in a
+// fixed order: Init first, text before the run passes, paragraphs before
+// character runs, headers and footers after the main story, lists last,
+// then RepairRuns.
+#include <cstdint>
+#include <memory>
+
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdFileInformationBlock.h"
+
+class WrdCharacterTextRun;
+class WrdFieldPositionTable;
+class WrdReader;
+
+namespace ORX {
+namespace SCEngine {
+
+// Progress of one long pass: a percentage of the pass, 0 to 100.
+class WordDocFilterReaderProgress
+{
+public:
+    virtual ~WordDocFilterReaderProgress() {}
+    virtual void Update(uint32_t percent) = 0;
+};
+
+class WordDocFilterReader
+{
+public:
+    WordDocFilterReader();
+    ~WordDocFilterReader();
+    WordDocFilterReader(const WordDocFilterReader&) = delete;
+    WordDocFilterReader& operator=(const WordDocFilterReader&) = delete;
+
+    // Reads the field position tables of the main text and of the headers.
+    void Init(WrdReader& reader);
+    // The format record (kind and language), the default tab width and
+    // facing pages; an unreadable Word properties record keeps the defaults.
+    void ReadDocProperties(Scribent_DOM& document, WrdReader& reader);
+    void ReadText(Scribent_DOM& document, WrdReader& reader) { readText(document, 0, eMainText, reader); }
+    void ReadFontTable(Scribent_DOM& document, WrdReader& reader);
+    void ReadStyleTable(Scribent_DOM& document, WrdReader& reader);
+    void ReadSectionRuns(Scribent_DOM& document, WrdReader& reader);
+    // Progress may be null.
+    void ReadParagraphRuns(Scribent_DOM& document, WrdReader& reader, WordDocFilterReaderProgress* progress)
+    {
+        readParagraphRuns(document, 0, eMainText, reader, progress);
+    }
+    // With resolve, each special character gets a run of its own that text
+    // typed beside it does not join.
+    void ReadCharacterRuns(Scribent_DOM& document, WrdReader& reader, bool resolve,
+                           WordDocFilterReaderProgress* progress)
+    {
+        readCharacterRuns(document, 0, eMainText, reader, resolve, progress);
+    }
+    void ReadBookmarks(Scribent_DOM& document, WrdReader& reader) { readBookmarks(document, 0, eMainText, reader); }
+    void ReadFileShapeTable(Scribent_DOM& document, WrdReader& reader)
+    {
+        readFileShapeTable(document, 0, eMainText, reader);
+    }
+    // The whole headers-and-footers story with its position table. Field
+    // codes and marks stay as text there.
+    void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);
+    void ReadListData(Scribent_DOM& document, WrdReader& reader);
+
+    // Makes the model keep its invariants whatever the file said: in each
+    // story the paragraph and attribute runs are clipped to the text and tile
+    // it (gaps get runs of the default properties), the text ends with a
+    // paragraph mark, picture, bookmark and opaque runs beyond the text are
+    // dropped; the sections tile the main text; the header and footer
+    // positions never decrease and stay within the headers story.
+    static void RepairRuns(Scribent_DOM& document);
+
+    const WrdFieldPositionTable* MainFieldPositions() const { return m_mainFields.get(); }
+    const WrdFieldPositionTable* HeaderFieldPositions() const { return m_headerFields.get(); }
+
+private:
+    void readText(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
+    void readParagraphRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader,
+                           WordDocFilterReaderProgress* progress);
+    void readCharacterRuns(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader,
+                           bool resolve, WordDocFilterReaderProgress* progress);
+    void readBookmarks(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
+    void readFileShapeTable(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
+    void resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run);
+
+    std::unique_ptr<WrdFieldPositionTable> m_mainFields;
+    std::unique_ptr<WrdFieldPositionTable> m_headerFields;
+};
+
+} // namespace SCEngine
+} // namespace ORX

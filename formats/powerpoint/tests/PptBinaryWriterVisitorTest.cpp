@@ -1,0 +1,384 @@
+// The record body writer: every record class written from its fields and
+// read back, the bodies of the LibreOffice fixtures written back unchanged
+// but for the normal forms the writer gives, and the edge cases of the
+// layouts.
+#include "formats/officeart/EshParserVisitor.h"
+#include "formats/officeart/EshRecord.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptAtom.h"
+#include "formats/powerpoint/PptBinaryWriterVisitor.h"
+#include "formats/powerpoint/PptAnimationInfoAtom.h"
+#include "formats/powerpoint/PptBookmarkAtoms.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptDocRoutingSlip.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptMacCharStyle.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptSlideShowAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptParserVisitor.h"
+#include "formats/powerpoint/PptRecordRewrite.h"
+#include "formats/powerpoint/tests/PptFieldProbe.h"
+#include "formats/powerpoint/tests/PptTestSupport.h"
+#include "formats/storage/SsrwOOMemStream.h"
+
+#include "foundation/base/CsString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ppt_binary_writer_visitor_test {
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+PptObjectFactory& factory()
+{
+    static PptObjectFactory* f = [] {
+        auto* made = new PptObjectFactory();
+        made->init();
+        return made;
+    }();
+    return *f;
+}
+
+// The record of the header's type read from a body.
+std::unique_ptr<EshObject> readBack(const EshHeader& original, const Bytes& body, uint16_t textLength = 0)
+{
+    Bytes bytes(8);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    EshHeader header = original;
+    header.m_offset = 0;
+    header.m_dataLength = static_cast<int32_t>(body.size());
+    void* buffer = bytes.data();
+    SsrwOOMemStream stream(&buffer, static_cast<uint32_t>(bytes.size()));
+    PptParserVisitor parser(*factory().getEshObjectFactory());
+    parser.init(&stream);
+    std::unique_ptr<EshObject> made(factory().createObject(header.m_recordType, header.m_version));
+    EshRecord& record = dynamic_cast<EshRecord&>(*made);
+    record.setHeader(header);
+    if (auto* style = dynamic_cast<PptStyleTextPropertyAtom*>(made.get()))
+        style->m_textLength = textLength;
+    const uint16_t type = header.m_recordType;
+    if (type >= 0xF000 && type <= 0xF122)
+        made->accept(*parser.getEshParser());
+    else
+        made->accept(parser);
+    return made;
+}
+
+} // namespace
+
+// Every atom class of the factory, its fields filled with values of its own:
+// what is written reads back into a record that writes the same bytes again,
+// so the writer and the parser agree on every field's place and width.
+TEST(PptBinaryWriterVisitor, EveryRecordClassReadsBackWhatItWrote)
+{
+    // A paragraph set whose mask names bullet flags without the has-bullet
+    // bit reads back with that bit.
+    const std::set<std::string> normalisedOnRead = {"PptTxPFStyleAtom"};
+    std::set<std::string> seen;
+    for (uint32_t type = 0; type < 0x10000; ++type)
+    {
+        std::unique_ptr<EshObject> made(factory().createObject(static_cast<uint16_t>(type), 0));
+        EshRecord* record = dynamic_cast<EshRecord*>(made.get());
+        if (!record || !record->isAtom())
+            continue;
+        const std::string name = PptObjectFactory::className(*made);
+        if (!seen.insert(name).second)
+            continue;
+        ppttest::fillFields(*made);
+        EshHeader header = record->getHeader();
+        header.m_recordType = static_cast<uint16_t>(type);
+        header.m_dataLength = 0;
+        record->setHeader(header);
+        // Runs that cover the text as the parser counts them: the paragraph
+        // runs give the length, the character runs cover the same.
+        uint16_t textLength = 0;
+        if (auto* style = dynamic_cast<PptStyleTextPropertyAtom*>(made.get()))
+        {
+            uint32_t total = 0;
+            for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
+                total += style->getParaRun(i).m_length;
+            const uint32_t chars = style->getCharRunCount();
+            ASSERT_GE(total, chars) << name;
+            for (uint32_t i = 0; i < chars; ++i)
+                style->getCharRun(i).m_length = i == 0 ? total - (chars - 1) : 1;
+            textLength = style->m_textLength = static_cast<uint16_t>(total - 1);
+        }
+        const Bytes first = PptRecordRewrite::writeBody(*record);
+        std::unique_ptr<EshObject> back = readBack(record->getHeader(), first, textLength);
+        const Bytes second = PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back));
+        if (normalisedOnRead.count(name))
+        {
+            // The parser completes what was written once; from then on the
+            // bytes stay.
+            std::unique_ptr<EshObject> again = readBack(record->getHeader(), second, textLength);
+            EXPECT_EQ(second, PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*again))) << name;
+            EXPECT_NE(first, second) << name << ": no longer normalised on reading";
+        }
+        else
+            EXPECT_EQ(first, second) << name << " 0x" << std::hex << type;
+    }
+    EXPECT_GT(seen.size(), 100u);
+}
+
+namespace {
+
+std::string hex(const Bytes& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes)
+    {
+        out += digits[c >> 4];
+        out += digits[c & 0xF];
+    }
+    return out;
+}
+
+std::string zeros(uint32_t n)
+{
+    return std::string(2 * n, '0');
+}
+
+CsString units(const std::u16string& s)
+{
+    CsString out;
+    for (char16_t c : s)
+        out.append(static_cast<unsigned short>(c));
+    return out;
+}
+
+// The UTF-16 units of an ASCII text, in hex.
+std::string unitsHex(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+    {
+        Bytes b = {static_cast<unsigned char>(c), 0};
+        out += hex(b);
+    }
+    return out;
+}
+
+template <class T>
+std::string bodyOf(T& record, int32_t declared = 0)
+{
+    EshHeader header = record.getHeader();
+    header.m_dataLength = declared;
+    record.setHeader(header);
+    return hex(PptRecordRewrite::writeBody(record));
+}
+
+} // namespace
+
+TEST(PptBinaryWriterVisitor, NormalFormsAndEdgesOfTheLayouts)
+{
+    // Notes flags: 7 for a notes page, 0 for the notes master.
+    PptNotesAtom notes;
+    notes.m_slideId = 0x100;
+    EXPECT_EQ(bodyOf(notes), "00010000" "0700" "0000");
+    notes.m_slideId = 0x80000001u;
+    EXPECT_EQ(bodyOf(notes), "01000080" "0000" "0000");
+
+    // The server zoom is always 1/2, the right-to-left byte 0.
+    PptDocumentAtom document;
+    document.m_slideSize[0] = 5760;
+    document.m_showComments = 1;
+    const std::string doc = bodyOf(document);
+    EXPECT_EQ(doc.substr(0, 8), "80160000");
+    EXPECT_EQ(doc.substr(32, 16), "01000000" "02000000");
+    EXPECT_EQ(doc.substr(doc.size() - 4), "0001");
+
+    // An 8-bit text up to its first zero byte; an empty one writes nothing.
+    PptTextBytesAtom bytes;
+    char* text = new char[6];
+    std::memcpy(text, "ab\0cd", 6);
+    bytes.takeText(text, 5);
+    EXPECT_EQ(bodyOf(bytes), "6162");
+    PptTextCharsAtom chars;
+    EXPECT_EQ(bodyOf(chars), "");
+
+    // Face names: at most 32 units in a 64-byte field.
+    PptFontEntityAtom font;
+    font.m_charSet = 2;
+    font.m_pitchAndFamily = 0x22;
+    font.setFaceName(units(u"Arial"));
+    EXPECT_EQ(bodyOf(font), unitsHex("Arial") + zeros(54) + "02" "0000" "22");
+    const std::string forty(40, 'x');
+    font.setFaceName(units(std::u16string(forty.begin(), forty.end())));
+    EXPECT_EQ(bodyOf(font), unitsHex(forty.substr(0, 32)) + "02" "0000" "22");
+
+    // A named show with its 0 and zero fill; one of 32 units fills the field.
+    PptSSDocInfoAtom show;
+    show.m_namedShow = units(u"Short");
+    show.m_browseBits = 0x20;
+    show.m_loop = true;
+    std::string s = bodyOf(show);
+    EXPECT_EQ(s.substr(8, 8), "e0930400"); // restart 300000 for a kiosk show
+    EXPECT_EQ(s.substr(24, 128), unitsHex("Short") + zeros(54));
+    EXPECT_EQ(s.substr(152), "a000" "0000");
+    const std::string long32(32, 'n');
+    show.m_namedShow = units(std::u16string(long32.begin(), long32.end()));
+    show.m_browseBits = 0;
+    s = bodyOf(show);
+    EXPECT_EQ(s.substr(8, 8), "ffffff7f");
+    EXPECT_EQ(s.substr(24, 128), unitsHex(long32));
+    EXPECT_EQ(s.size(), 2u * 80);
+
+    // Effects turned back into the file's codes.
+    PptAnimationInfoAtom animation;
+    animation.m_effect = 72;
+    animation.m_effectDirection = 20;
+    EXPECT_EQ(bodyOf(animation).substr(42, 4), "0c14");
+    animation.m_effect = 2;
+    animation.m_effectDirection = 31;
+    EXPECT_EQ(bodyOf(animation).substr(42, 4), "0201");
+
+    // A paragraph set loses 0x200 in what is written and in the set.
+    PptTxPFStyleAtom paragraph;
+    paragraph.m_properties.m_mask = 0x200 | PptParaProperty::AlignmentDefined;
+    paragraph.m_properties.m_alignment = 2;
+    EXPECT_EQ(bodyOf(paragraph), "0000" "00080000" "0200");
+    EXPECT_EQ(paragraph.m_properties.m_mask, static_cast<uint32_t>(PptParaProperty::AlignmentDefined));
+
+    // A default character style writes the symbol font before the typeface,
+    // and a bit without a field as a zero word.
+    PptTxCFStyleAtom character;
+    character.m_properties.m_attributeMask = 0x0181;
+    character.m_properties.m_symbolFont = 7;
+    character.m_properties.m_font = 8;
+    EXPECT_EQ(bodyOf(character), "0000" "8101" "0700" "0800" "0000");
+
+    // Routing slip strings: their length as the count, no terminator.
+    PptDocRoutingSlip slip;
+    slip.m_firstText = units(u"Ann");
+    slip.addRecipient(units(u"Bo"), 2, 5);
+    const std::string routing = bodyOf(slip);
+    EXPECT_EQ(routing.substr(16, 8), "01000000"); // one recipient
+    EXPECT_EQ(routing.substr(40, 8), "04000000"); // four strings
+    EXPECT_EQ(routing.substr(48), "0100" "0300" "416e6e" "00" "0200" "0200" "426f" "05" "0300" "0000" "00" "0400"
+                                  "0000" "00" + zeros(9));
+
+    // Zeros up to the declared length; a body longer than declared gets none.
+    PptBookmarkEntityAtom bookmark;
+    bookmark.m_bookmarkId = 3;
+    bookmark.m_name = units(u"B");
+    EXPECT_EQ(bodyOf(bookmark, 12), "03000000" "4200" "0000" + zeros(4));
+    EXPECT_EQ(bodyOf(bookmark, 2), "03000000" "4200" "0000");
+}
+
+TEST(PptBinaryWriterVisitor, MacStylesAreWrittenBigEndianWithTheirLayout)
+{
+    PptBPTMacDefaultCharStyleAtom record;
+    PptMacAtsuStyle& atsu = record.m_style.getAtsuStyleRef();
+    atsu.m_version = 2;
+    atsu.m_styleRuns.push_back(PptAsStyleRunInfo{5, 0});
+    atsu.m_styleRuns.push_back(PptAsStyleRunInfo{7, 1});
+    uint32_t layout[PptBinaryWriterVisitor::AtsuLayoutCount];
+    EXPECT_EQ(PptBinaryWriterVisitor::getPptMacAtsuStyleSize(atsu, layout), 40u);
+    EXPECT_EQ(layout[PptBinaryWriterVisitor::AtsuTextLayout], 0u);
+    EXPECT_EQ(layout[PptBinaryWriterVisitor::AtsuStyleRuns], 20u);
+    EXPECT_EQ(bodyOf(record), "00000008" "28000000" "00000002" "00000028" "00000000" "00000014" "00000000"
+                              "00000002" "00000005" "00000000" "00000007" "00000001");
+
+    // A block with layout controls, line info, runs and a style list reads
+    // back and writes the same bytes again, its offsets pointing at its parts.
+    atsu.m_layoutValue = 12;
+    PptAsAttributeInfo control;
+    control.m_tag = 0x61;
+    control.m_size = 4;
+    atsu.m_layoutControls.push_back(control);
+    atsu.m_lineInfo.push_back(PptAsLineInfoData{12, 3});
+    PptAsStyleListDataInfo info;
+    PptAsAttribute attribute;
+    attribute.m_tag = 0x73697a65;
+    attribute.m_size = 3;
+    unsigned char* data = attribute.setAttributeBufferSize(4);
+    data[0] = 1, data[1] = 2, data[2] = 3, data[3] = 0;
+    info.m_attributes.push_back(attribute);
+    info.m_features.push_back(PptATSFlatDataStyleListFeatureData{1, 2});
+    info.m_variations.push_back(PptATSFlatDataStyleListVariationData{0x77676874, 0x3F800001});
+    atsu.m_styleList.push_back(info);
+    record.m_style.m_hasValue = true;
+    record.m_style.m_value = 9;
+    const Bytes written = PptRecordRewrite::writeBody(record);
+    std::unique_ptr<EshObject> back = readBack(record.getHeader(), written);
+    const PptMacAtsuStyle* read = dynamic_cast<PptBPTMacDefaultCharStyleAtom&>(*back).m_style.getAtsuStyle();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_layoutValue, 12u);
+    ASSERT_EQ(read->m_layoutControls.m_count, 1u);
+    EXPECT_EQ(read->m_layoutControls.at(0).m_tag, 0x61u);
+    ASSERT_EQ(read->m_lineInfo.m_count, 1u);
+    EXPECT_EQ(read->m_lineInfo.at(0).m_value, 3u);
+    ASSERT_EQ(read->m_styleList.m_count, 1u);
+    EXPECT_EQ(read->m_styleList.at(0).m_variations.at(0).m_value, 0x3F800001);
+    EXPECT_EQ(hex(PptRecordRewrite::writeBody(dynamic_cast<EshRecord&>(*back))), hex(written));
+}
+
+// The LibreOffice fixtures: every atom written back gives the bytes it was
+// read from, except the fields the writer puts in a normal form.
+TEST(PptBinaryWriterVisitor, FixtureBodiesComeBackButForTheNormalForms)
+{
+    // Class and first differing body offset of every expected difference.
+    const std::map<std::string, std::set<uint32_t>> normalForms = {
+            {"PptDocumentAtom", {16}},     // server zoom 1/2
+            {"PptSlideAtom", {22}},        // the two bytes after the flags
+            {"PptNotesAtom", {4}},         // notes flags 7
+            {"PptSlidePersistAtom", {4}},  // flags: only bit 1 is kept
+            {"PptFontEntityAtom", {12, 66}}, // bytes after the name, the font type bits
+            {"PptUserEditAtom", {26}},     // the two bytes after the last view
+            {"PptOEPlaceholderAtom", {7}}, // the padding byte
+    };
+    std::vector<std::string> files = ppttest::fixtures();
+    for (const char* name : {"factory.ppt", "text.ppt", "animations.ppt"})
+        files.push_back(ppttest::kData + name);
+    for (const std::string& path : files)
+    {
+        const Bytes stream = ppttest::documentStream(path);
+        void* buffer = const_cast<unsigned char*>(stream.data());
+        SsrwOOMemStream memory(&buffer, static_cast<uint32_t>(stream.size()));
+        PptParserVisitor parser(*factory().getEshObjectFactory());
+        parser.init(&memory);
+        uint32_t textLength = 0, same = 0;
+        for (const PptRecordTree::Entry& e : ppttest::records(stream))
+        {
+            const uint16_t type = e.header.m_recordType;
+            if (e.header.m_version == EshHeader::ContainerVersion || type == 0x138B)
+                continue;
+            const std::string result = PptRecordRewrite::column(
+                    factory(), parser, e, stream.data(), static_cast<uint32_t>(stream.size()), textLength);
+            if (const uint32_t n = PptRecordRewrite::textLengthOf(e.header))
+                textLength = n;
+            if (result == " -") // an OfficeArt type made by no class
+                continue;
+            if (result == " same")
+            {
+                ++same;
+                continue;
+            }
+            const std::string cls = PptRecordTree::classColumn(factory(), e, false).substr(1);
+            uint32_t offset = 0;
+            const bool changed = std::sscanf(result.c_str(), " changed %u", &offset) == 1;
+            const auto expected = normalForms.find(cls);
+            EXPECT_TRUE(changed && expected != normalForms.end() && expected->second.count(offset))
+                    << path << ": " << PptRecordTree::line(e) << " " << cls << result.substr(0, 40);
+        }
+        EXPECT_GT(same, 50u) << path;
+    }
+}
+
+}  // namespace ppt_binary_writer_visitor_test

@@ -1,0 +1,108 @@
+// zelvane doc-open FILE [--password P] [--text]: a .doc loaded into the
+// word-processing engine, as the word processor opens it. Prints the listing
+// of the main story, then "== headers" and the listing of the headers and
+// footers story; with --text each story's text instead, after "== main
+// COUNT" / "== headers COUNT", paragraph marks and line breaks as line ends,
+// cell marks as tabs, picture, note and comment anchors left out (the form
+// of doc-text). The password is never printed and is wiped after use.
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "tools/zelvane/DocListing.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+
+#include <cstdio>
+#include <vector>
+
+using ORX::SCEngine::Scribent_DOM;
+
+namespace {
+
+std::string storyText(const ORX::SCEngine::SC_Story& story)
+{
+    const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
+    std::vector<unsigned short> units;
+    units.reserve(text.GetNumChars());
+    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
+    {
+        unsigned short u = **it;
+        switch (u)
+        {
+        case 0x2029:
+        case 0x2028:
+            u = '\n';
+            break;
+        case 7:
+            u = '\t';
+            break;
+        case 1: case 2: case 5: case 8:
+            continue;
+        default:
+            break;
+        }
+        units.push_back(u);
+    }
+    std::string out = ORX::ToUtf8(units.data(), units.size());
+    if (out.empty() || out.back() != '\n')
+        out += '\n';
+    return out;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    bool text = false;
+    if (!zelvane::readFilesAndPassword(args, 1, "usage: zelvane doc-open FILE [--password P] [--text]", files,
+                                       password, {{"--text", &text}}))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    try
+    {
+        int status = 0;
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, password.units(), status);
+        const std::string refusal = zelvane::passwordRefusal(path, status);
+        if (!refusal.empty())
+        {
+            std::fclose(f);
+            return zelvane::fail(refusal);
+        }
+        if (text)
+        {
+            for (int story = 0; story < 2; ++story)
+            {
+                const ORX::SCEngine::SC_Story& s = document->GetStory(story);
+                out += std::string(story ? "== headers " : "== main ") + std::to_string(s.GetDocText().GetNumChars()) +
+                       "\n";
+                out += storyText(s);
+            }
+        }
+        else
+        {
+            out = zelvane::listDocument(*document, 0);
+            out += "== headers\n";
+            out += zelvane::listDocument(*document, 1);
+        }
+    }
+    catch (const CsException& e)
+    {
+        std::fclose(f);
+        WrdDocumentWalk walk;
+        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-open", "FILE [--password P] [--text]",
+                            "open a .doc in the word-processing engine and list its stories", run});
+
+} // namespace
