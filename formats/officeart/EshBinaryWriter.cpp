@@ -197,6 +197,14 @@ void EshBinaryWriter::writeObject(EshGroup& group)
     sp.setFlag(EshSp::HaveAnchor, true);
     sp.setFlag(EshSp::Child, isChildGroup());
     beginContainer(kShapeContainer, 0, 0);
+    writeGroupRecords(group);
+    writeClientData(group);
+    endContainer();
+}
+
+void EshBinaryWriter::writeGroupRecords(EshGroup& group)
+{
+    EshContentData& data = group.getContentData();
     if (group.getGroupRecord())
         writeAtom(*group.getGroupRecord());
     else
@@ -205,12 +213,10 @@ void EshBinaryWriter::writeObject(EshGroup& group)
         EshSpgr empty;
         writeAtom(empty);
     }
-    writeAtom(sp);
+    writeAtom(data.getSp());
     writeOptIfNotEmpty(data.getPrimary());
     writeOptIfNotEmpty(data.getTertiary());
     writeAnchor(group);
-    writeClientData(group);
-    endContainer();
 }
 
 void EshBinaryWriter::writeObject(EshShape& shape)

@@ -70,6 +70,9 @@ public:
     // A child anchor with the object's bounds when its shape record has the
     // child flag, else the client anchor hook.
     void writeAnchor(EshContentBase& object);
+    // A group's own records inside its open container: its coordinate space,
+    // shape record, property tables and anchor.
+    void writeGroupRecords(EshGroup& group);
 
     // Null while not started.
     EshRecordWriterVisitor* getRecordWriter() const { return m_recordWriter; }

@@ -194,17 +194,7 @@ void PptEshBinaryWriter::writeObject(EshGroup& group)
     sp.setFlag(EshSp::Group, true);
     sp.setFlag(EshSp::Child, isChildGroup());
     EshBinaryWriter::beginContainer(kShapeContainer, 0, 0);
-    if (group.getGroupRecord())
-        writeAtom(*group.getGroupRecord());
-    else
-    {
-        EshSpgr empty;
-        writeAtom(empty);
-    }
-    writeAtom(sp);
-    writeOptIfNotEmpty(data.getPrimary());
-    writeOptIfNotEmpty(data.getTertiary());
-    writeAnchor(group);
+    writeGroupRecords(group);
     if (clientCount(group) != 0)
         beginFalseContainer(group);
 }

@@ -348,7 +348,11 @@ TEST(PptBinaryWriter, ATargetThatTakesNoBytesFailsCleanly)
     // /dev/full takes no bytes: the save ends with an exception.
     FILE* full = std::fopen("/dev/full", "w+b");
     if (!full)
+    {
+        // Every Linux machine has it; only a developer's odd sandbox may not.
+        ASSERT_FALSE(zvtest::underCi()) << "no /dev/full";
         GTEST_SKIP() << "no /dev/full";
+    }
     int32_t code = 0;
     {
         PptBinaryWriter writer;
