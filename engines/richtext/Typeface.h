@@ -7,7 +7,7 @@ namespace ORX {
 namespace RTEngine {
 
 // What a font is chosen by besides size and style: a kind and a family name.
-// The name is a copy of its own, so a font specification stays valid after
+// The name is a copy of its own, so a font description stays valid after
 // the document that named it is reset or reloaded.
 class Typeface
 {

@@ -217,7 +217,7 @@ TEST(ZV_Formats, DefaultsAndFontSpecEquality)
     a.Initialize(first, 240, 0, 0, 0);
     b.Initialize(&second, 240, 0, 0, 0);
     bold.Initialize(&second, 240, 0, 1, 0);
-    // The spec keeps its own copy: the name outlives the string it came from.
+    // The font keeps its own copy of the name: it outlives the string it came from.
     delete first;
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == bold);

@@ -80,7 +80,7 @@ TEST(DocEdit, ScriptsGiveReviewedListings)
         {"enter_over_selection", sample, "enter 3 5\n", 1},
         {"backspace_caret", sample, "backspace 5 5\n", 1},
         {"backspace_at_start", sample, "backspace 0 0\n", 0},
-        {"backspace_pieces", sample, "backspace 2 4 6 8\n", 1},
+        {"backspace_ranges", sample, "backspace 2 4 6 8\n", 1},
         {"bold_on_caret", sample, "bold 3 3 on\n", 0},
         {"delete_across_mark", sample, "delete 5 8\n", 1},
         {"format_mixed_runs", sample,
