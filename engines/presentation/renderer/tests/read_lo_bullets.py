@@ -11,7 +11,9 @@ StartWith of that level of the paragraph's numbering rules (-1 -1 for a
 paragraph without numbering rules), and the paragraph's text as 4-digit hex
 UTF-16 units."""
 import os
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
                                 "tools", "testsupport"))
@@ -36,8 +38,11 @@ def main():
     hidden = PropertyValue()
     hidden.Name, hidden.Value = "Hidden", True
     lines = []
-    with zvtools.office() as desktop:
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    # A private copy: LibreOffice puts a lock file beside what it opens.
+    with tempfile.TemporaryDirectory(prefix="zvtest-lo-ppt-") as work, zvtools.office() as desktop:
+        copy = os.path.join(work, os.path.basename(path))
+        shutil.copyfile(path, copy)
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(copy), "_blank", 0, (hidden,))
         try:
             page = doc.DrawPages.getByIndex(0)
             for i in range(page.Count):
