@@ -38,9 +38,9 @@ private:
     XlFormulaProcessor(const XlFormulaProcessor&) = delete;
     XlFormulaProcessor& operator=(const XlFormulaProcessor&) = delete;
 
-    XlNameTable& m_names;
-    ChVector<OcText>& m_sheetNames;
-    XlLinkTable& m_links;
+    [[maybe_unused]] XlNameTable& m_names;
+    [[maybe_unused]] ChVector<OcText>& m_sheetNames;
+    [[maybe_unused]] XlLinkTable& m_links;
     XlFormulaParser* m_parser;
     XlBaseFormulaTable* m_blocks;
 };

@@ -39,7 +39,7 @@ private:
     void copyFrom(const _StgInfo& info);
 
     _StgInfo m_info;           // its name points at m_wideName
-    _StgInfo* m_pInfo;
+    [[maybe_unused]] _StgInfo* m_pInfo;
     char m_name[kNameLength];  // made on first request; a zero first unit means not yet
     unsigned short m_wcsName[kNameLength];
     wchar_t m_wideName[kNameLength];

@@ -33,7 +33,7 @@ typedef int32_t Story_t;
 // access, the undo history and the document's observers. Large (each story
 // carries its text store's scratch area): made on the heap, never copied.
 // Constructed empty; CreateNewDocument, or a filter after Reset, fills it.
-class Scribent_DOM : public SC_CharacterResolver
+class Scribent_DOM final : public SC_CharacterResolver
 {
 public:
     // Takes ownership of names, which name the built-in styles of the style

@@ -326,7 +326,8 @@ TEST(LoadBlip, TakesOnlyPictureRecordsFromTheDelayStream)
             continue;
         }
         ASSERT_NE(entry.getBlip(), nullptr);
-        EXPECT_EQ(typeid(*entry.getBlip()), *c.loaded);
+        const auto& blip = *entry.getBlip();
+        EXPECT_EQ(typeid(blip), *c.loaded);
         EXPECT_EQ(entry.getBlip()->getOffset(), c.delay);
         EXPECT_EQ(entry.getFoDelay(), 0xFFFFFFFFu);
         if (c.data)

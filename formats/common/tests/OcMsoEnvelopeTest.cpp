@@ -346,7 +346,8 @@ TEST(MailEnvelope, MakeMailRecordByType)
         }
         ASSERT_NE(r, nullptr) << int(c.type);
         EXPECT_EQ(r->m_type, c.type);
-        const std::string name = typeid(*r).name();
+        const auto& record = *r;
+        const std::string name = typeid(record).name();
         EXPECT_NE(name.find(c.cls), std::string::npos) << name;
     }
 }

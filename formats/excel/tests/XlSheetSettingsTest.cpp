@@ -484,7 +484,8 @@ TEST(XlSheetSettings, CopiesOwnTheirBreaksAndRegions)
     EXPECT_EQ(1003, codeOf([&] { source->appendVertPageBreak(nullptr); }));
     XlWorksheetProperties copy;
     copy = *source;
-    copy = copy;
+    const auto& same = copy;
+    copy = same;
     source.reset();
     ASSERT_EQ(3u, copy.horizontalBreaks.m_count);
     ASSERT_EQ(2u, copy.verticalBreaks.m_count);

@@ -13,8 +13,6 @@
 
 namespace {
 
-const pg::Rgba kWhite{1, 1, 1, 1};
-
 // Alpha above 255 (full opacity of a drawing object) is opaque.
 double alphaOf(const CsColour& c)
 {

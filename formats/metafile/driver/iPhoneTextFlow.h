@@ -119,6 +119,6 @@ private:
     int64_t m_bottom = 0;
     uint32_t m_run = 0;
     uint32_t m_runLeft = 0;
-    uint32_t m_paragraph = 0;
-    bool m_firstLine = false;
+    [[maybe_unused]] uint32_t m_paragraph = 0;
+    [[maybe_unused]] bool m_firstLine = false;
 };

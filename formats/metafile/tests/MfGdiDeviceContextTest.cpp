@@ -275,7 +275,8 @@ TEST(MfGdiDeviceContext, AssignmentAndClone)
     a.m_palette.AdviseObjectTableId(4);
     a.m_updateCurrentPosition = true;
 
-    a = a;
+    const auto& sameA = a;
+    a = sameA;
     ASSERT_NE(a.m_font, nullptr);
     EXPECT_TRUE(a.m_font->m_faceName == "System");
 

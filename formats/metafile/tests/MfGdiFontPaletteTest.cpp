@@ -252,7 +252,8 @@ TEST(MfGdiPalette, AssignmentAndSelectInto)
     b = a;
     EXPECT_EQ(b.Size(), 256u);
     EXPECT_EQ(b.TableIndex(), 7);
-    b = b;
+    const auto& sameB = b;
+    b = sameB;
     EXPECT_EQ(b.Size(), 256u);
 
     MfGdiDeviceContext dc;

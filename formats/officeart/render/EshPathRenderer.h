@@ -82,7 +82,7 @@ private:
     MfGdiBrush* m_savedBrush;
     CsColour m_colour;
     CsRect<int32_t> m_geoRect;
-    EshGeometryProperties& m_geometry;
+    [[maybe_unused]] EshGeometryProperties& m_geometry;
     bool m_startCapDone;
     bool m_drawing;    // false while the callout counter hides sub-paths
     double m_lastAngle; // direction of the last segment drawn

@@ -42,7 +42,8 @@ TEST(EshPropValFactory, MakesTheClassEachIdCallsFor)
     {
         std::unique_ptr<EshPropVal> value(EshPropValFactory::createPropVal(c.id));
         ASSERT_NE(value, nullptr);
-        EXPECT_EQ(typeid(*value), c.type) << c.id;
+        const auto& held = *value;
+        EXPECT_EQ(typeid(held), c.type) << c.id;
     }
     std::unique_ptr<EshPropVal> raw(EshPropValFactory::createPropVal(880));
     EXPECT_EQ(static_cast<EshRawPropVal&>(*raw).m_count, 0u);
@@ -127,7 +128,8 @@ TEST(EshPropVal, ClonesAreIndependentCopies)
     EshPathParamTable vertices;
     vertices.m_table.push_back(EshComputedValue(true, 3));
     std::unique_ptr<EshPropVal> vcopy(vertices.clone());
-    EXPECT_EQ(typeid(*vcopy), typeid(EshPathParamTable));
+    const EshPropVal& vheld = *vcopy;
+    EXPECT_EQ(typeid(vheld), typeid(EshPathParamTable));
     EXPECT_EQ(static_cast<EshPathParamTable&>(*vcopy)[0], EshComputedValue(true, 3));
 
     EshAsciiPropVal text;
@@ -140,7 +142,8 @@ TEST(EshPropVal, ClonesAreIndependentCopies)
 
     EshRawPropVal empty;
     std::unique_ptr<EshPropVal> ecopy(empty.clone());
-    EXPECT_EQ(typeid(*ecopy), typeid(EshRawPropVal));
+    const EshPropVal& eheld = *ecopy;
+    EXPECT_EQ(typeid(eheld), typeid(EshRawPropVal));
     EXPECT_EQ(static_cast<EshRawPropVal&>(*ecopy).m_count, 0u);
     EXPECT_EQ(static_cast<EshRawPropVal&>(*ecopy).m_data, nullptr);
 }

@@ -226,7 +226,8 @@ TEST(EshContainer, AssignmentCopiesHeaderAndChildren)
     EXPECT_NE(target.getChildHeader(0), source.getChildHeader(0));
     EXPECT_EQ(*target.getChildHeader(0), *source.getChildHeader(0));
 
-    target = target;
+    const auto& sameTarget = target;
+    target = sameTarget;
     EXPECT_EQ(target.getNumChildren(), 1u);
     target.removeChildren();
     EXPECT_EQ(target.getNumChildren(), 0u);

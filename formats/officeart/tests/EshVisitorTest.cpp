@@ -153,6 +153,7 @@ struct OnlyAtom : EshVisitor
 };
 struct OnlyObject : EshDataModelVisitor
 {
+    using EshDataModelVisitor::visit;
     bool visit(EshObject&) override { return false; }
 };
 struct OnlySp : EshDataModelVisitor

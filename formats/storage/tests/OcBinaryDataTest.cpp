@@ -54,7 +54,8 @@ TEST(OcBinaryData, AssignmentCopiesTheWholeCapacityIntoAnOwnedBuffer)
     ASSERT_NE(to.m_pBuffer, source);
     EXPECT_EQ(std::memcmp(to.m_pBuffer, source, 16), 0);
 
-    to = to; // self-assignment changes nothing
+    const auto& same = to;
+    to = same; // self-assignment changes nothing
     EXPECT_EQ(to.m_length, 10u);
     EXPECT_EQ(std::memcmp(to.m_pBuffer, source, 16), 0);
 }
