@@ -229,15 +229,18 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
     if (end > 0)
         generator.CharactersL(end == text.size() ? text : ORX::zvstring(text.substr(0, end)));
     for (const XmlNode::Child& child : node.Children())
-    {
-        const XmlName& childName = child.first;
-        OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(),
-                            &child.second);
-        // A child without prefix keeps its namespace, none included, against
-        // the default namespace in force where it is written.
-        WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
-                   childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
-    }
+        WriteRecordedChild(handler, name, declareNamespaces, child);
+}
+
+void WritingState::WriteRecordedChild(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                                      bool declareNamespaces, const NamedNode& child)
+{
+    const XmlName& childName = child.first;
+    OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(), &child.second);
+    // A child without prefix keeps its namespace, none included, against
+    // the default namespace in force where it is written.
+    WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
+               childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
 }
 
 void WritingState::DeclarePrefix(ExtendedSyOutputHandler& handler, const ORX::zvstring& prefix,
