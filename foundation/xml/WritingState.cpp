@@ -263,10 +263,13 @@ void WritingState::WriteChild(ExtendedSyOutputHandler& handler, WritingState* pa
 }
 
 void ChoiceBase::WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
-                            const ORX::zvstring& childName, bool childDeclare) const
+                            const ORX::zvstring& childName, bool childDeclare, bool start) const
 {
-    WritingState::WriteChild(handler, m_parent, m_parentName ? *m_parentName : EmptyName(),
-                             m_parentDeclare, child, childName, childDeclare);
+    if (m_parent)
+        child.SetParent(m_parent, m_parentName ? m_parentName : &EmptyName(), m_parentDeclare);
+    if (start)
+        child.StartElement(handler, childName, childDeclare);
+    child.Write(handler, childName, childDeclare);
 }
 
 } } // namespace ORX::OfficeOpenXML

@@ -108,8 +108,11 @@ public:
         m_parentDeclare = parentDeclare;
     }
 
+    // Writes the chosen member under the remembered writer; with start, its
+    // element is written even with nothing inside, where the choice itself
+    // is the content (<fill><patternFill/></fill>).
     void WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
-                    const ORX::zvstring& childName, bool childDeclare) const;
+                    const ORX::zvstring& childName, bool childDeclare, bool start = false) const;
 
 private:
     WritingState* m_parent;

@@ -67,7 +67,8 @@ group, indented it uses one:
                                    namespace declared), 'item' (in a choice
                                    group: an alternative that can be written),
                                    'start' (each element is started, so an
-                                   entry with nothing to write stays in place),
+                                   entry with nothing to write stays in place;
+                                   for an item: the chosen item is started),
                                    'wrap' (CT_Y of an imported family, written
                                    under this family's prefix: its start tag
                                    by a ReplaceNamespace over CT_Y's writer;
@@ -1221,7 +1222,7 @@ class Writer:
                         "{",
                         "    %s_Writer writer(m_generator);" % m.type_name,
                         "    m_generator = nullptr;",
-                        "    WriteChild(handler, writer, name, declare);",
+                        "    WriteChild(handler, writer, name, declare%s);" % (", true" if "start" in m.flags else ""),
                         "}",
                         "void %s::visit(%s& item) { item.Write(m_handler, ::ORX::zvstring(L\"%s\"), %s); }"
                         % (visitor, item, m.local, "true" if "declare" in m.flags else "false")]

@@ -152,7 +152,7 @@ TEST(SmlWorksheet, ReadingAsTheTablesSay)
         {"a worksheet in another namespace; children in document order",
          "<o:worksheet xmlns:o='urn:other'><o:sheetData/><o:dimension ref='A1'/><o:sheetData/></o:worksheet>",
          "GetworksheetBuilder\n" + kOpen + "GetsheetDataBuilder\n" + kOpen + "FinishChildren\n" +
-             "GetdimensionBuilder\nGetOpaqueOverride\nInitializeElement\nFinishAttributes\nFinishChildren\n" +
+             "GetdimensionBuilder\nInitializeElement\nset_ref_Attribute \"A1\"\nFinishAttributes\nFinishChildren\n" +
              "GetsheetDataBuilder\n" + kOpen + "FinishChildren\nFinishChildren\n"},
         {"attributes in table order whatever the order read; a foreign prefix on a plain attribute",
          Cell("<c xmlns:x='urn:x' ph='on' t='s' x:r='B2' s='3' vm='1' cm='2'><v>7</v></c>"),
@@ -233,13 +233,13 @@ TEST(SmlWorksheet, WrittenInSchemaOrder)
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
     const std::string r = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     // f before v whatever the order read, one f of two; v with xml:space only
-    // for white space at an end; captured children of no bound content come
+    // for white space at an end; children read out of order come
     // back in schema order.
     EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r + ">\n<dimension ref=\"A1:B2\"></dimension>\n<sheetData>\n"
               "<row r=\"1\" ht=\"15.000000\">\n<c r=\"A1\" t=\"str\">\n<f t=\"shared\" ref=\"A1:A3\" si=\"0\">"
               "A2&amp;&quot; &quot;</f>\n<v xml:space=\"preserve\">x </v></c>\n<c>\n<f>B1</f>\n<v></v></c>\n<c>\n"
               "<v>a b</v></c>\n<c>\n<is>\n<t xml:space=\"preserve\"> in</t></is></c></row></sheetData>\n"
-              "<pageMargins left=\"0.7\"></pageMargins></worksheet>",
+              "<pageMargins left=\"0.700000\"></pageMargins></worksheet>",
               RoundTrip("<worksheet" + Ns() + "><pageMargins left='0.7'/><sheetData><row ht='15' r='1'>"
                         "<c t='str' r='A1'><v>x </v><f si='0' t='shared' ref='A1:A3'>A2&amp;\" \"</f></c>"
                         "<c><f>B1</f><f>B2</f><v/></c><c><v>a b</v></c><c><is><t> in</t></is></c>"
