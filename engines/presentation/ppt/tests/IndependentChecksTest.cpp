@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -315,6 +316,14 @@ TEST(IndependentChecks, LoadedPagesAgreeWithLibreOffice)
             theirs.out.replace(at, field.size(), stored);
         const auto size = outputLines(theirs.out, "size");
         ASSERT_EQ(1u, size.size());
+        // The fonts the text shows, apart from the page listing.
+        std::set<std::string> theirFonts;
+        for (size_t at; (at = theirs.out.find("font ")) != std::string::npos;)
+        {
+            const size_t end = theirs.out.find('\n', at);
+            theirFonts.insert(theirs.out.substr(at + 5, end - at - 5));
+            theirs.out.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        }
 
         PptOpenListing l;
         FILE* f = std::fopen(file.c_str(), "rb");
@@ -344,6 +353,15 @@ TEST(IndependentChecks, LoadedPagesAgreeWithLibreOffice)
                             ours += "notes " + hexUnits(o.text) + "\n";
         }
         EXPECT_EQ(theirs.out, ours);
+
+        // Every font the text shows is in the font table; the table holds
+        // no other but the bullet font LibreOffice shows as its own symbol
+        // font and never as a character font.
+        std::set<std::string> ourFonts;
+        for (const std::u16string& name : l.fonts)
+            if (name != u"StarSymbol")
+                ourFonts.insert(hexUnits(name));
+        EXPECT_EQ(theirFonts, ourFonts);
     }
 }
 
