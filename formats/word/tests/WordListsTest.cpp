@@ -29,7 +29,6 @@ namespace word_lists_test {
 
 using wordtest::thrown;
 
-namespace {
 
 WrdObjectFactory& factory()
 {
@@ -426,6 +425,5 @@ TEST_F(WordListReading, DamagedEntriesEndWithTheirCode)
     EXPECT_EQ(cases, 8);
 }
 
-} // namespace
 
 }  // namespace word_lists_test

@@ -11,7 +11,6 @@
 
 namespace ch_log_test {
 
-namespace {
 
 // Points g_pFile at a fresh file in a private temporary folder for one test
 // and reads back what was written.
@@ -58,7 +57,6 @@ protected:
 
 const size_t kStamp = 21;
 
-} // namespace
 
 TEST(ChLogStamp, FormatAndCutting)
 {

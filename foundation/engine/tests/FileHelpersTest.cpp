@@ -22,7 +22,6 @@ namespace file_helpers_test {
 namespace fs = std::filesystem;
 using ORX::zvstring;
 
-namespace {
 
 zvstring zv(const std::string& utf8)
 {
@@ -214,6 +213,5 @@ TEST(TemporaryFiles, RemovedAtExit)
     EXPECT_TRUE(fs::is_directory(parent));
 }
 
-} // namespace
 
 }  // namespace file_helpers_test

@@ -14,7 +14,6 @@ namespace mini_zip_wrapper_test {
 
 using namespace minizip_test;
 
-namespace {
 
 class MiniZipTest : public TempFolderTest
 {
@@ -36,7 +35,6 @@ std::string Raised(F f)
     return "";
 }
 
-} // namespace
 
 // Both reading classes: names in order, lookup by exact ASCII name with one
 // leading "/" ignored.

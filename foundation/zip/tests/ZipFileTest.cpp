@@ -7,7 +7,6 @@ namespace zip_file_test {
 
 using namespace minizip_test;
 
-namespace {
 
 class ZipFileTest : public TempFolderTest
 {
@@ -36,7 +35,6 @@ public:
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-} // namespace
 
 TEST_F(ZipFileTest, WritesAnArchiveThatPythonAndUnzipRead)
 {

@@ -18,7 +18,6 @@ namespace zip_rewrite_test {
 using namespace ORX::minizip;
 using namespace ziptest;
 
-namespace {
 
 std::vector<std::string> namesIn(const std::string& archive)
 {
@@ -184,6 +183,5 @@ TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
     EXPECT_EQ(readMember(archive, "media/image1.bin"), readMember(dataPath("sample.zip"), "media/image1.bin"));
 }
 
-} // namespace
 
 }  // namespace zip_rewrite_test

@@ -16,7 +16,6 @@
 
 namespace doc_sprms_test {
 
-namespace {
 
 const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
 
@@ -433,6 +432,5 @@ TEST(DocSprms, RefusalsGiveOneLine)
     }
 }
 
-} // namespace
 
 }  // namespace doc_sprms_test
