@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!f)
         return 0;
-    static const ORX::zvstring password(u"Zelvane-RC4" + 0, u"Zelvane-RC4" + 11);
+    static const char16_t kPassword[] = u"Zelvane-RC4";
+    static const ORX::zvstring password(kPassword, kPassword + 11);
     try {
         int status = 0;
         std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, password, status);

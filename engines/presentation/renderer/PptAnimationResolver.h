@@ -87,8 +87,8 @@ private:
     // The entry at the step index; null past the timeline's end.
     const ANIMATION_SUMMARY* currentEntry() const;
 
-    PptObjectFactory& m_factory;
-    PptCache& m_cache;
+    [[maybe_unused]] PptObjectFactory& m_factory;
+    [[maybe_unused]] PptCache& m_cache;
     PptRendererHooks& m_renderer;
     uint16_t m_paragraphStep;
     uint16_t m_paragraphCounter;

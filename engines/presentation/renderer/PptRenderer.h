@@ -97,7 +97,7 @@ private:
     void resolveColourScheme(const PZ_SlideBase& slide, std::set<uint32_t>& visited);
     void renderOne(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& object);
 
-    EshObjectProvider& m_provider;
+    [[maybe_unused]] EshObjectProvider& m_provider;
     PptObjectFactory& m_factory;
     PZ_Presentation& m_presentation;
     PptCache m_cache;

@@ -74,7 +74,7 @@ private:
 
     const PZ_Presentation& m_presentation;
     PptTxMasterStyleAtom* m_defaultStyle;
-    PptObjectFactory& m_objectFactory;
+    [[maybe_unused]] PptObjectFactory& m_objectFactory;
     std::vector<PptTxMasterStyleAtom*> m_masterStyles;
     uint32_t m_cachedMasterId;
 };

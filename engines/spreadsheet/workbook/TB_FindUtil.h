@@ -52,7 +52,7 @@ public:
 
 private:
     const TB_FindReplaceInfo& m_info;
-    CWorkbook& m_workbook;
+    [[maybe_unused]] CWorkbook& m_workbook;
     TCellRefEx m_start;
 };
 

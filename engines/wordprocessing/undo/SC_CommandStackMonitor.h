@@ -44,7 +44,7 @@ public:
 private:
     uint32_t m_depth;
     std::unique_ptr<SC_CommandStack> m_stack;
-    Scribent_DOM& m_document;
+    [[maybe_unused]] Scribent_DOM& m_document;
     ORX::Smart_ptr<SC_CommandMonitorStackObserver> m_observer;
 };
 

@@ -98,7 +98,7 @@ public:
     void Redo(Scribent_DOM& document) override;
 
 private:
-    Story_t m_story;
+    [[maybe_unused]] Story_t m_story;
     ORX::Smart_ptr<SC_TableCellDescriptor> m_oldDescriptor;
     ORX::Smart_ptr<SC_TableCellDescriptor> m_newDescriptor;
     ORX::Smart_ptr<SC_TableCell> m_cell;

@@ -185,7 +185,8 @@ TEST(BindingTableState, CapturedElementIsRecordedIntoTheBuildersNode)
     ASSERT_TRUE(extLst.captured);
     const XmlNode& node = extLst.node;
     ASSERT_EQ(1u, node.Attributes().size());
-    EXPECT_EQ(ORX::zvstring(u"xy", u"xy" + 2), node.Text());
+    const char16_t xy[] = u"xy";
+    EXPECT_EQ(ORX::zvstring(xy, xy + 2), node.Text());
     ASSERT_EQ(1u, node.Children().size());
     const XmlNode& ext = node.Children()[0].second;
     ASSERT_EQ(1u, ext.Attributes().size());

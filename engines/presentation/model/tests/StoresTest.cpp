@@ -220,7 +220,8 @@ TEST(StoresTest, ExternalObjectsAndSounds)
 
     PZ_Url url(text("shown"), text("https://example.org/"));
     PZ_Url copy(url);
-    copy = copy;
+    const PZ_Url& same = copy;
+    copy = same;
     EXPECT_EQ("https://example.org/", plain(copy.m_second));
 }
 
