@@ -222,6 +222,10 @@ protected:
     void readCell(XlCell& cell);
     // The cell record of the header just read (the stream at its body).
     void readCellBody(XlHeader& header, XlCell& cell);
+    // A BLANK, NUMBER, RK or LABELSST record of the usual length whose body
+    // the stream holds in clear, decoded in place; false (nothing read) for
+    // any other.
+    bool readPlainCell(const XlHeader& header, XlCell& cell);
     void processFormula(XlCell& cell, XlHeader& header);
     void processCompressed(XlCell& cell);
     void readRowInfo(XlRowProperties& row);

@@ -5,13 +5,14 @@
 
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFieldCursor.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
-#include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
 namespace {
@@ -100,8 +101,61 @@ void XlBinaryReader::readCell(XlCell& cell)
     readCellBody(h, cell);
 }
 
+bool XlBinaryReader::readPlainCell(const XlHeader& h, XlCell& cell)
+{
+    uint32_t n;
+    switch (typeOf(h))
+    {
+    case 0x0201:
+        n = 6;
+        break;
+    case 0x0203:
+        n = 14;
+        break;
+    case 0x027E:
+    case 0x00FD:
+        n = 10;
+        break;
+    default:
+        return false;
+    }
+    // The body is held in clear in the stream's window: its fields are
+    // decoded where they lie, as the record's own read would decode them.
+    uint32_t held = 0;
+    const long body = static_cast<long>(m_stream->getPos());
+    const uint8_t* bytes = m_encrypted || h.length < n ? nullptr : m_stream->peekStored(&held);
+    if (!bytes || held < n || m_parser->getNextRecordPosition() != body + static_cast<long>(h.length))
+        return false;
+    XlFieldCursor f(bytes);
+    const uint16_t row = f.u16();
+    const int16_t column = f.s16();
+    const int16_t xf = f.s16();
+    switch (typeOf(h))
+    {
+    case 0x0201:
+        cell.setBlank();
+        break;
+    case 0x0203:
+        cell.setNumber(f.f64());
+        break;
+    case 0x027E:
+        cell.setNumber(XlRk::decode(f.s32()));
+        break;
+    default:
+        cell.setStringIndex(f.s32());
+        break;
+    }
+    cell.row = row;
+    cell.column = column;
+    cell.xf = xf;
+    m_stream->seek(static_cast<int32_t>(body + static_cast<long>(h.length)), STG_START);
+    return true;
+}
+
 void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
 {
+    if (readPlainCell(h, cell))
+        return;
     // The single-cell records are read into records on the stack: they are
     // copied into the cell and done with.
     switch (typeOf(h))

@@ -565,6 +565,37 @@ int ParseInt(const CsString& text, int& readCount)
 // and the power of ten of the first.
 int shortestDigits(double value, char (&digits)[24], int& exponent)
 {
+    // Most values of a sheet have few decimals: the first k for which
+    // round(|value| * 10^k) / 10^k gives the value back (both exact, the
+    // division rounded correctly) is the fewest decimals of any text that
+    // reads back as the value. While |value| * 10^k stays below 2^50 the
+    // value's neighbours lie closer than 10^-k apart, so no other text of
+    // that many decimals reads back as it, and none with the same count of
+    // digits from a different first digit: the text is the shortest.
+    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = std::fabs(value);
+    for (int k = 0; k < 16; ++k)
+    {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < 1125899906842624.0)) // 2^50
+            break;
+        // The nearest whole number (exact: below 2^50 the sum is exact).
+        const uint64_t whole = static_cast<uint64_t>(scaled + 0.5);
+        if (whole == 0 || static_cast<double>(whole) / kPowers[k] != magnitude)
+            continue;
+        char text[24];
+        char* end = text + sizeof text;
+        char* p = end;
+        for (uint64_t n = whole; n > 0; n /= 10)
+            *--p = static_cast<char>('0' + n % 10);
+        const int count = static_cast<int>(end - p);
+        exponent = count - 1 - k;
+        int kept = count;
+        while (kept > 1 && p[kept - 1] == '0')
+            --kept;
+        std::memcpy(digits, p, static_cast<size_t>(kept));
+        return kept;
+    }
     char buffer[40];
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific);

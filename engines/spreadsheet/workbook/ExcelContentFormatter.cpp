@@ -44,6 +44,19 @@ bool spells(const CsString& code, uint32_t i, const char* word)
     return true;
 }
 
+// True for a code of "General" alone, in any ASCII case: the check runs for
+// every value shown, so it compares the seven units at once.
+bool isGeneral(const CsString& code)
+{
+    if (code.m_ulCount != 7 || code.m_pBuffer[0] != 'G')
+        return false;
+    static const char word[] = "general";
+    unsigned differ = 0;
+    for (int k = 1; k < 7; ++k)
+        differ |= static_cast<unsigned>(code.m_pBuffer[k] | 0x20) ^ static_cast<unsigned char>(word[k]);
+    return differ == 0;
+}
+
 // One rendering of one value under one section.
 class Renderer
 {
@@ -575,8 +588,7 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
         out.append(*text);
         return;
     }
-    if (clause->clauseType != ExcelContentFormatClause::EDateTime && clause->code.m_ulCount == 7 &&
-        clause->code.m_pBuffer[0] == 'G' && spells(clause->code, 0, "general"))
+    if (clause->clauseType != ExcelContentFormatClause::EDateTime && isGeneral(clause->code))
     {
         // A clause of "General" alone shows the value plainly, as the
         // renderer would after its scans of the code.
