@@ -707,11 +707,17 @@ TEST(XlBinaryReader, PlainCellRecordsAcrossTheReadWindow)
             static const int kinds[4] = {XlCell::kNumber, XlCell::kNumber, XlCell::kString, XlCell::kBlank};
             EXPECT_EQ(kinds[c % 4], cell.kind) << r << " " << c;
             if (c % 4 == 0)
+            {
                 EXPECT_EQ(value + 0.25, cell.number);
+            }
             else if (c % 4 == 1)
+            {
                 EXPECT_EQ((value * 100 + 7) / 100.0, cell.number);
+            }
             else if (c % 4 == 2)
+            {
                 EXPECT_EQ(static_cast<int32_t>(value), cell.string->index);
+            }
         }
     }
     EXPECT_FALSE(o.reader.hasMoreRows());
