@@ -242,6 +242,11 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
         if (content >= 0 && content < workbook.FormatTable().Count())
             format = workbook.FormatTable().GetL(content);
     }
+    if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
+    {
+        out.putEscaped(*stored);
+        return;
+    }
     formatter(v, format ? format : &general, false, text);
     out.putEscaped(text);
 }
