@@ -48,7 +48,9 @@ std::string render(const std::string& code, const TCellData& value, bool keepSig
     EXPECT_EQ(utf8(content->Text()), utf8(reused)) << code;
     // A text shown as stored is the text formatting gives.
     if (const CsString* stored = formatter.ShownAsStored(value, &format))
+    {
         EXPECT_EQ(utf8(content->Text()), utf8(*stored)) << code;
+    }
     return utf8(content->Text());
 }
 
