@@ -130,7 +130,7 @@ struct Fixture
                   .Paragraph(std::string(19, 'b'))
                   .Paragraph({zvwp::Run{std::string(9, 'c')}, zvwp::Run{std::string(10, 'd'), zvwp::kBold}})
                   .Build()),
-          adapter(*doc), provider(adapter),
+          adapter(*doc), provider(adapter), paginator(adapter),
           context(ZV_RichTextLayoutContext::create(adapter, provider, Smart_ptr<ZV_iTwipsPixelsMapper>(),
                                                    Smart_ptr<ZV_FontFactory>(), paginator,
                                                    ZV_RichTextLayoutContext::kMainTextStory))

@@ -81,8 +81,10 @@ public:
 class PagedPaginator : public ZV_RichTextPaginator
 {
 public:
+    explicit PagedPaginator(const ZV_DomAdapter& adapter) : ZV_RichTextPaginator(adapter) {}
     bool hasLastPage() const override { return pages > 0; }
-    void closeLastPage() override { ++closed; }
+    void CloseLastPage() override { ++closed; }
+    int GetMainTextDrawAreaHeight(const ZV_RichTextLine&) const override { return room; }
     bool Paginate(ZV_RichTextLine&, int& shift) override
     {
         shift = 0;
@@ -92,12 +94,13 @@ public:
     }
     int pages = 0;
     int closed = 0;
+    int room = 0x3FFFFFFF;
 };
 
 struct Layout
 {
     explicit Layout(const zvwp::DocumentBuilder& builder, bool paged = false)
-        : doc(builder.Build()), adapter(*doc),
+        : doc(builder.Build()), adapter(*doc), paginator(adapter),
           context(ZV_RichTextLayoutContext::create(adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
                                                    Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator,
                                                    ZV_RichTextLayoutContext::kMainTextStory))
@@ -386,10 +389,10 @@ TEST(ZV_RichTextPictureRectangle, RefusedThenForced)
         std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
             zvwp::DocumentBuilder().Paragraph({zvwp::Run{"a"}, zvwp::Run{"\x01"}, zvwp::Run{"b"}}).Build();
         PictureAdapter adapter(*doc);
-        PagedPaginator paginator;
+        PagedPaginator paginator(adapter);
         paginator.setOn(true);
         if (roomLimit)
-            paginator.setMainTextDrawAreaHeight(roomLimit);
+            paginator.room = roomLimit;
         Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
             adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
             Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator, ZV_RichTextLayoutContext::kHeaderFooterStory);
@@ -423,7 +426,7 @@ TEST(ZV_RichTextLine, HiddenCharactersTakeNoRoom)
 {
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abXYZcd").Build();
     HidingAdapter adapter(*doc);
-    ZV_RichTextPaginator paginator;
+    ZV_RichTextPaginator paginator(adapter);
     Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
         adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()), Smart_ptr<ZV_FontFactory>(new TestFonts()),
         paginator, ZV_RichTextLayoutContext::kMainTextStory);

@@ -100,7 +100,7 @@ struct Window
 
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
     SC_DomAdapter adapter;
-    ZV_RichTextPaginator paginator;
+    ZV_RichTextPaginator paginator{adapter};
     Smart_ptr<ZV_RichTextLayoutContext> context;
     Smart_ptr<ZV_RichTextDocWorkingSet> set;
     FixedLayouter layouter;
