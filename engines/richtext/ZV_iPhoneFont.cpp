@@ -200,7 +200,7 @@ int ZV_iPhoneFont::Descent() const
 
 int ZV_iPhoneFont::LineHeight() const
 {
-    return m_font ? truncated(m_font->lineHeight()) : 0;
+    return m_font ? truncated(m_font->lineHeight() + 0.5) : 0;
 }
 
 double ZV_iPhoneFont::ascender() const

@@ -1,5 +1,7 @@
-// zelvane doc-edit IN OUT --script FILE: applies an edit script (see
-// DocEditScript.h) to a word-processing document and writes the result.
+// zelvane doc-edit IN OUT --script FILE [--paginate]: applies an edit script
+// (see DocEditScript.h) to a word-processing document and writes the result.
+// With --paginate the document is paginated in print layout after the script,
+// every page, and the page count goes to stderr.
 // IN is "new" for a blank document; OUT "-" prints the document's listing.
 // A bad script line prints "zelvane: FILE:LINE: <message>" and exits 2
 // without writing anything.
@@ -8,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/DocEditScript.h"
@@ -16,7 +21,7 @@
 
 namespace {
 
-const char* const kUsage = "IN OUT --script FILE";
+const char* const kUsage = "IN OUT --script FILE [--paginate]";
 
 // The document an edit starts from; null after reporting why there is none.
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in)
@@ -58,10 +63,13 @@ int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     std::string scriptPath;
+    bool paginate = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--script" && i + 1 < args.size() && scriptPath.empty())
             scriptPath = args[++i];
+        else if (args[i] == "--paginate" && !paginate)
+            paginate = true;
         else
             files.push_back(args[i]);
     }
@@ -79,6 +87,14 @@ int run(const std::vector<std::string>& args)
     try
     {
         zelvane::runEditScript(*doc, script);
+        if (paginate)
+        {
+            using namespace ORX::RTEngine;
+            ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+            ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+            const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false);
+            std::fprintf(stderr, "pages %zu\n", pages.pages.size());
+        }
         out = zelvane::listDocument(*doc);
     }
     catch (const zelvane::EditScriptError& e)

@@ -297,8 +297,6 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
-namespace {
-
 // A listing with the numbers after each of the words replaced by '#'.
 std::string masked(std::string text, const std::vector<std::string>& words)
 {
@@ -365,8 +363,6 @@ void saveUnmodified(const SaveCase& c, const std::string& dir, const std::string
 class DocRoundtripSave : public ::testing::TestWithParam<SaveCase>
 {
 };
-
-} // namespace
 
 // An unmodified open and save of one document: the listings of OUT equal
 // those of IN, the structures walked independently are equal and a second
