@@ -297,6 +297,8 @@ TEST(DocRoundtripVerb, LibreOfficeReadsTheSameTextFromEveryCopy)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+namespace {
+
 // A listing with the numbers after each of the words replaced by '#'.
 std::string masked(std::string text, const std::vector<std::string>& words)
 {
@@ -363,6 +365,8 @@ void saveUnmodified(const SaveCase& c, const std::string& dir, const std::string
 class DocRoundtripSave : public ::testing::TestWithParam<SaveCase>
 {
 };
+
+} // namespace
 
 // An unmodified open and save of one document: the listings of OUT equal
 // those of IN, the structures walked independently are equal and a second
