@@ -175,8 +175,11 @@ int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, 
     int measured = MeasureText(text, i);
     while (measured < width && i < length)
         measured = MeasureText(text, ++i);
+    // Down to no character: the width stays the first character's, so a
+    // width narrower than it leaves a negative remainder.
     while (i > 0 && measured > width)
-        measured = MeasureText(text, --i);
+        if (--i > 0)
+            measured = MeasureText(text, i);
     m_charsMeasured += i;
     m_pixelsMeasured += measured;
     if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)

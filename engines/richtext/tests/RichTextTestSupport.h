@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engines/richtext/ZV_Font.h"
+#include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
 
 namespace zvrt_test {
@@ -59,6 +60,43 @@ public:
     int VerticalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
     float GetScaleFactor() const override { return 1.0f; }
     void SetScaleFactor(float) override {}
+};
+
+// A device that draws nothing.
+class NullDevice : public ORX::RTEngine::ZV_iDevice
+{
+public:
+    typedef ORX::RTEngine::ZV_CharFormat ZV_CharFormat;
+    typedef ORX::RTEngine::ZV_Bullet ZV_Bullet;
+    typedef ORX::RTEngine::ZV_Border ZV_Border;
+    typedef ORX::RTEngine::ZV_Color ZV_Color;
+    typedef ORX::RTEngine::ZV_PictureBase ZV_PictureBase;
+    typedef ORX::RTEngine::ZV_iDeviceBitmap ZV_iDeviceBitmap;
+    typedef ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> ViewPoint;
+    typedef ORX::RTEngine::Rectangle<ORX::RTEngine::kViewSpace> ViewRect;
+
+    int DrawText(const unsigned short*, unsigned, bool, const ZV_CharFormat&, int, int, int, int, int, bool, bool,
+                 bool) override
+    {
+        return 0;
+    }
+    void DrawTab(bool, const ZV_CharFormat&, int, int, int, int, int, bool) override {}
+    void DisplayCursor(int, int, unsigned) override {}
+    void CancelCursor() override {}
+    void SetDrawMode(DRAW_MODE_ENUM) override {}
+    void DrawBullet(const ZV_Bullet&, const ViewPoint&) override {}
+    void DrawBorder(const ViewPoint&, const ViewPoint&, const ZV_Border&, BorderSide) override {}
+    void EraseBox(const ViewRect&) override {}
+    ZV_FontFactory* getFontFactory() override { return nullptr; }
+    void DrawShade(const ViewRect&, const ZV_Color&) override {}
+    void DrawPageSheet(const ViewRect&, const ZV_Color&) override {}
+    void DrawPicture(const ViewRect&) override {}
+    ZV_iDeviceBitmap* makeDeviceBitmap(const ViewRect&, const ViewRect&, ZV_PictureBase&) override { return nullptr; }
+    void DrawDeviceBitmap(ZV_iDeviceBitmap&, const ViewPoint&, bool) override {}
+    void InvalidateResourceCache() override {}
+    ViewRect getClipRect() override { return ViewRect(); }
+    void setClipRect(const ViewRect&) override {}
+    void cancelClipRect() override {}
 };
 
 } // namespace zvrt_test
