@@ -159,7 +159,7 @@ TEST(ZV_iPhoneDevice, SelectionTint)
 // four borders (2 pixels, and 0 twips: one pixel), a caret.
 TEST(ZV_iPhoneDevice, DrawsTheScene)
 {
-    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     std::unique_ptr<pg::Context> context = pg::Context::createBitmap(400, 300);
     ASSERT_TRUE(context);
     Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
@@ -222,7 +222,7 @@ TEST(ZV_iPhoneDevice, DrawsTheScene)
     {
         ASSERT_TRUE(context->savePng(std::string(write) + "/device-scene.png"));
     }
-    ZV_REQUIRE_TOOL("python3-pil");
+    ZV_REQUIRE_TOOL("python3-PIL");
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/imgdiff", expected, ours, "--mad", "2",
                                      "--within", "8", "--share", "0.99"},
                                     dir + "/imgdiff.log"))

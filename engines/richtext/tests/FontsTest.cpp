@@ -29,7 +29,7 @@ namespace {
 
 void pinFonts()
 {
-    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
 }
 
 ZV_FontSpec specOf(const char* family, uint32_t twips, bool bold = false)
@@ -175,7 +175,7 @@ TEST(ZV_iPhoneFont, TextCount)
 // truncated (the line height rounded).
 TEST(ZV_iPhoneFont, MetricsMatchFreeType)
 {
-    ZV_REQUIRE_TOOL("python3-pil");
+    ZV_REQUIRE_TOOL("python3-PIL");
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-fonts");
     ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/richtext/tests/font_metrics.py",
