@@ -182,7 +182,7 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
                                      dir + "/metrics.txt"}));
     std::istringstream rows(zvtest::readFile(dir + "/metrics.txt"));
     Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
-    const std::vector<unsigned short> sample = units("The quick brown fox jumps over the lazy dog");
+    const std::vector<unsigned short> sample = units("minimum illumination in 1234567890 units");
     int count = 0;
     for (std::string row; std::getline(rows, row);)
     {

@@ -7,7 +7,7 @@ measured at 100 x the size and scaled down, so pixel hinting does not count:
     font_metrics.py OUT
 
 One line per face and size: FAMILY|SIZE|ASCENT|DESCENT|LINEHEIGHT|WIDTH
-(lengths in units of the size, to 4 decimals).
+(lengths in pixels at that size, to 4 decimals; the sample has no kerned pair, since FreeType's basic layout does not kern).
 """
 import sys
 
@@ -18,7 +18,7 @@ FACES = [("Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationS
          ("Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
          ("Carlito", "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"),
          ("Caladea", "/usr/share/fonts/truetype/crosextra/Caladea-Regular.ttf")]
-SAMPLE = "The quick brown fox jumps over the lazy dog"
+SAMPLE = "minimum illumination in 1234567890 units"
 
 
 def main():
