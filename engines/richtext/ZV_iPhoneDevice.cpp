@@ -62,6 +62,12 @@ uint8_t ZV_iPhoneDevice::tint(uint8_t channel, int index)
     return static_cast<uint8_t>(std::max(0.0, std::min(255.0, std::trunc(v))));
 }
 
+int ZV_iPhoneDevice::UnderlineThickness(uint32_t twips, bool bold)
+{
+    const uint32_t points = twips / 20;
+    return static_cast<int>(points > 27 ? (points - 11) / 17 + 1 : 1) + (bold ? 1 : 0);
+}
+
 ZV_iPhoneDevice::ZV_iPhoneDevice(pg::Context* context, iPhoneCursor* cursor,
                                  const ORX::Smart_ptr<ZV_iPhoneFontFactory>& fonts)
     : m_context(context), m_cursor(cursor), m_fonts(fonts)
@@ -120,10 +126,7 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
     m_context->drawText(platform, text, length, left, top + font->ascender(), rgba(tinted(look.textColor, selected)));
     if (look.underline == ZV_FontIndependentSpec::kLineSingle)
     {
-        const int points = static_cast<int>(format.fontSpec.size / 20);
-        int thickness = points > 27 ? (points - 11) / 17 + 1 : 1;
-        if (format.fontSpec.style.StrokeWeight() == 1)
-            ++thickness;
+        const int thickness = UnderlineThickness(format.fontSpec.size, format.fontSpec.style.StrokeWeight() == 1);
         const int f = static_cast<int>(top + font->ascender());
         const int y = f + (bottom - f) / 2;
         m_context->setStrokeColor(rgba(look.textColor));

@@ -48,6 +48,9 @@ public:
     // A colour channel seen through the selection colour (15, 87, 255) at
     // alpha 64/255; index 0 red, 1 green, 2 blue.
     static uint8_t tint(uint8_t channel, int index);
+    // The pixels of a single underline of a font of size twips: 1 up to
+    // 27 points, then (points - 11) / 17 + 1; one more when bold.
+    static int UnderlineThickness(uint32_t twips, bool bold);
     // The selection shade over a selected picture.
     static const ZV_Color kSelectionShade;
 
