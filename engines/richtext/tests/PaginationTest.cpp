@@ -106,18 +106,6 @@ public:
     int LineHeight() const override { return 50; }
 };
 
-class TallFonts : public ZV_FontFactory
-{
-public:
-    TallFonts() : m_font(new TallFont()) {}
-    Smart_ptr<ZV_Font> getDefaultFont() override { return m_font; }
-    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&, const unsigned short*, int) override { return m_font; }
-    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&) override { return m_font; }
-
-private:
-    Smart_ptr<ZV_Font> m_font;
-};
-
 class FixedHeights : public ZV_RichTextPaginator::HeaderFooterHeights
 {
 public:
@@ -143,7 +131,8 @@ struct Paged
           const ZV_RichTextPaginator::HeaderFooterHeights* heights = nullptr)
         : doc(builder.Build()), adapter(*doc, sections), paginator(adapter, heights),
           layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
-                 tall ? Smart_ptr<ZV_FontFactory>(new TallFonts()) : Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                 tall ? Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts(new TallFont()))
+                      : Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
                  ZV_RichTextLayoutContext::kMainTextStory)
     {
         paginator.setOn(true);

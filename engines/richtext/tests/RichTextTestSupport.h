@@ -42,7 +42,8 @@ public:
 class TestFonts : public ZV_FontFactory
 {
 public:
-    TestFonts() : m_font(new TestFont()) {}
+    // Every text in one font (the test font unless given).
+    explicit TestFonts(ZV_Font* font = new TestFont()) : m_font(font) {}
     Smart_ptr<ZV_Font> getDefaultFont() override { return m_font; }
     Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&, const unsigned short*, int) override { return m_font; }
     Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&) override { return m_font; }
