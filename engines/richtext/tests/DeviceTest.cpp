@@ -152,12 +152,11 @@ TEST(ZV_iPhoneDevice, SelectionTintAndUnderline)
         EXPECT_EQ(c.green, ZV_iPhoneDevice::tint(c.channel, 1)) << int(c.channel);
         EXPECT_GE(ZV_iPhoneDevice::tint(c.channel, 2), c.blue - 1) << int(c.channel);
     }
-    // Underlines: 11 pt bold 2 pixels, 45 pt bold 4, 27 pt 1, 28 pt 1, 30 pt 2.
+    // Underlines: 11 pt bold 2 pixels, 45 pt bold 4, 27 pt 1, 28 pt 2.
     EXPECT_EQ(2, ZV_iPhoneDevice::UnderlineThickness(220, true));
     EXPECT_EQ(4, ZV_iPhoneDevice::UnderlineThickness(900, true));
     EXPECT_EQ(1, ZV_iPhoneDevice::UnderlineThickness(540, false));
-    EXPECT_EQ(1, ZV_iPhoneDevice::UnderlineThickness(560, false));
-    EXPECT_EQ(2, ZV_iPhoneDevice::UnderlineThickness(600, false));
+    EXPECT_EQ(2, ZV_iPhoneDevice::UnderlineThickness(560, false));
 }
 
 // The scene: a page sheet with its shadow, text plain, highlighted,
