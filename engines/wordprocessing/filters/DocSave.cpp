@@ -16,13 +16,6 @@ namespace WrdFilter {
 
 namespace {
 
-class NoProgress : public iSCRFilter::iSCRFilterProgress
-{
-public:
-    void Update(uint32_t) override {}
-    void Warn(const CsString&) override {}
-};
-
 // The source, read only; null when it cannot be opened.
 FILE* openSource(const std::string& path)
 {
@@ -51,7 +44,7 @@ void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, co
     }
     SCRFilter filter;
     filter.SetOpenPassword(password);
-    NoProgress silent;
+    iSCRFilter::SilentProgress silent;
     SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
     try
