@@ -90,34 +90,54 @@ TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
 }
 
 // Edits of the headers story are saved: LibreOffice reads the edited header
-// and footer, and every other story is the source's.
+// and footer (a PAGE field in the header kept), and every other story is
+// the source's.
 TEST(DocSaveVerb, HeaderEditsAreSaved)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir();
-    const std::string script = dir + "/headers.zvedit";
-    writeFile(script, "story headers\ninsert 0 \"Top \"\ndelete 17 21\n");
-    const std::string in = kWordData + "stories.doc";
-    const std::string out = dir + "/edited.doc";
-    const HostResult r = runHost({"doc-edit", in, out, "--script", script});
-    ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ(without(python({kWordTests + "doc_walk.py", "--text", in}), {"story headers "}),
-              without(python({kWordTests + "doc_walk.py", "--text", out}), {"story headers "}));
-    EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* lo;
+    } cases[] = {
+        {"stories", "story headers\ninsert 0 \"Top \"\ndelete 17 21\n",
+         "header Top Header text\nfooter er text\n"},
+        {"headfield", "story headers\ninsert 0 \"Top \"\ndelete 29 36\n",
+         "header Top Page 1 header (1 page field)\nfooter Fext\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = dir + "/" + c.name + ".zvedit";
+        writeFile(script, c.script);
+        const std::string in = kWordData + c.name + ".doc";
+        const std::string out = dir + "/" + c.name + ".doc";
+        const HostResult r = runHost({"doc-edit", in, out, "--script", script});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(without(python({kWordTests + "doc_walk.py", "--text", in}), {"story headers "}),
+                  without(python({kWordTests + "doc_walk.py", "--text", out}), {"story headers "}));
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
 
-    const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
-    ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
-    const std::string headers = python(
-        {"-c",
-         "import sys, xml.etree.ElementTree as ET\n"
-         "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
-         "for page in ET.parse(sys.argv[1]).iter(S + 'master-page'):\n"
-         "    for kind in ('header', 'footer'):\n"
-         "        for part in page.findall(S + kind):\n"
-         "            text = ' '.join(''.join(part.itertext()).split())\n"
-         "            if text: print(kind, text)\n",
-         fodt});
-    EXPECT_EQ("header Top Header text\nfooter er text\n", headers);
+        const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
+        ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
+        const std::string headers = python(
+            {"-c",
+             "import sys, xml.etree.ElementTree as ET\n"
+             "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
+             "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+             "for page in ET.parse(sys.argv[1]).iter(S + 'master-page'):\n"
+             "    for kind in ('header', 'footer'):\n"
+             "        for part in page.findall(S + kind):\n"
+             "            for space in part.iter(T + 's'): space.text = ' '\n"
+             "            text = ' '.join(''.join(part.itertext()).split())\n"
+             "            fields = len(list(part.iter(T + 'page-number')))\n"
+             "            if fields: text += ' (%d page field)' % fields\n"
+             "            if text: print(kind, text)\n",
+             fodt});
+        EXPECT_EQ(c.lo, headers);
+    }
 }
 
 // The committed edit scripts saved over text.doc: LibreOffice reads the
