@@ -38,6 +38,8 @@ group, indented it uses one:
                                    that two tables can share one C++ namespace
   defaults                         (not indented) every written type of the
                                    family has default bodies in its generator
+  keepempty                        the tree generators write every element
+                                   that was read, an empty one too
   root NAME CT_X [declare P...] [bare]
                                    the entry of a part whose document element
                                    NAME is read and written as CT_X: a root
@@ -217,6 +219,7 @@ class Family:
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
         self.roots = []       # (where, element name, type name, prefixes declared)
         self.all_defaults = False  # every generator has default bodies
+        self.keep_empty = False    # tree generators start every element that was read
         self.root_declares = {}    # type of a document element -> prefixes its tree generator declares
         self.bare_roots = set()    # roots whose writer writes nothing for an empty element
         self.scope = None          # nested namespace of the table's free symbols
@@ -341,6 +344,10 @@ def read_table(path, seen=None):
             if len(words) != 2 or not identifier_ok(words[1]):
                 fail(where, "expected 'scope NAME'")
             family.scope = words[1]
+        elif head == "keepempty" and not indented(raw):
+            if len(words) != 1:
+                fail(where, "unexpected %r" % " ".join(words[1:]))
+            family.keep_empty = True
         elif head == "defaults" and not indented(raw):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
@@ -1372,6 +1379,10 @@ class Writer:
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
                     "    }"]
+        if self.f.keep_empty:
+            # The element was read, so it is written, empty or not: an empty
+            # element the schema requires stays in place.
+            out[5] = "    bool ForceStart() override { return true; }"
         for e in t.writer:
             if e.what == "child":
                 y = e.row.type_name

@@ -219,8 +219,8 @@ TEST(DmlPicture, ReadAndWrittenBack)
         << context.journal;
     CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
     const std::string written = dmltest::Write(writer, "graphic");
-    // What has no item (the fills other than solid, here noFill) and empty
-    // elements are left out; the id keeps its bits.
+    // What has no item (the fills other than solid, here noFill) is left out,
+    // empty elements stay; the id keeps its bits.
     EXPECT_EQ("<a:graphic" + kA + "><a:graphicData uri=\"" + kPictureUri + "\"><pic:pic" + kPic +
                   "><pic:nvPicPr><pic:cNvPr id=\"3000000000\" name=\"Image1\" descr=\"A &amp; B\"></pic:cNvPr>"
                   "<pic:cNvPicPr preferRelativeResize=\"0\"><a:picLocks noChangeAspect=\"1\" "
@@ -228,7 +228,7 @@ TEST(DmlPicture, ReadAndWrittenBack)
                   kR + " r:embed=\"rId2\"></a:blip><a:srcRect l=\"1\"></a:srcRect><a:stretch><a:fillRect b=\"2\">"
                   "</a:fillRect></a:stretch></pic:blipFill><pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\">"
                   "</a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext></a:xfrm><a:prstGeom prst=\"rect\">"
-                  "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
+                  "<a:avLst></a:avLst></a:prstGeom><a:ln></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>",
               written);
     ExpectValid(written);
 }
