@@ -218,10 +218,8 @@ def strip(family, element, type_name):
     for child in list(element):
         name = local(child.tag)
         if name in allowed and family.types[allowed[name]].write:
+            # What was read is written, an element left empty too.
             strip(family, child, allowed[name])
-            # An element left with nothing to write leaves no trace.
-            if len(child) == 0 and not child.attrib:
-                element.remove(child)
         else:
             element.remove(child)
 
