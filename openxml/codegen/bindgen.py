@@ -91,7 +91,8 @@ group, indented it uses one:
   KIND is string, string-by-value, int, uint, uint-bits (read as uint,
   handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
-  above), bool, double, pct (an int that may be
+  above), panose (hex4 read from the first eight digits of a longer
+  text), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
   a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
 
@@ -127,6 +128,8 @@ KINDS = {
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "hex4": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
+    # hex4 whose text may be longer than eight digits: its first eight count
+    "panose": ("unsigned int", "kValueHexLeading", "Hex", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
     # int values whose text may also be a percentage ("75%" is 75000) or a
@@ -1099,6 +1102,7 @@ class Writer:
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
+                "panose": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1304,7 +1308,7 @@ class Writer:
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
                     elif e.row.kind == "hex8":
                         call = "r.Hex(o->%s(), 8)" % self.attr_getter(e.row)
-                    elif e.row.kind == "hex4":
+                    elif e.row.kind in ("hex4", "panose"):
                         call = ("[&] { auto v = o->%s(); return r.Hex(v, v.hasValue() && *v.get() > 0xFFFFu ? 8 : 4); }()"
                                 % self.attr_getter(e.row))
                     else:
@@ -1354,6 +1358,7 @@ class Writer:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
                    "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "panose": "EchoUnsigned",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])

@@ -484,18 +484,41 @@ std::string EchoAs(const char* xml, const BindingType& type, Generator* (*genera
 #define ZV_ECHO(T, name) \
     [](const char* xml) { return EchoAs<T##_Writer>(xml, T##_State::Type, EchoGenerator##T, name); }
 
+// A list style that gives no level.
+struct NoLevels : iCT_TextListStyle_Generator
+{
+    iCT_TextParagraphProperties_Generator* Get_defPPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl1pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl2pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl3pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl4pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl5pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl6pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl7pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl8pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl9pPr_Generator() override { return nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+};
+
 // A list style that has nothing to write but is forced.
-class ForcedListStyle : public iCT_TextListStyle_Generator, Counted
+class ForcedListStyle : public NoLevels, Counted
 {
 public:
     bool ForceStart() override { return true; }
 };
 
-class ForcedParagraph : public iCT_TextParagraph_Generator, Counted
+// A paragraph that gives no run and no end-of-paragraph properties.
+struct NoRuns : iCT_TextParagraph_Generator
+{
+    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
+    EG_TextRun_Choice* Get_EG_TextRun_Choice_Generator() override { return nullptr; }
+    iCT_TextCharacterProperties_Generator* Get_endParaRPr_Generator() override { return nullptr; }
+};
+
+class ForcedParagraph : public NoRuns, Counted
 {
 public:
     bool ForceStart() override { return true; }
-    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
 // Forced paragraphs, then null; records how many generators were alive at
@@ -522,10 +545,8 @@ private:
 };
 
 // A paragraph that is not forced: it has nothing it could write.
-class QuietParagraph : public iCT_TextParagraph_Generator, Counted
+class QuietParagraph : public NoRuns, Counted
 {
-public:
-    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
 class QuietBody : public iCT_TextBody_Generator, Counted
@@ -536,7 +557,7 @@ public:
     iCT_TextParagraph_Generator* Get_p_Generator() override { return m_given++ ? nullptr : new QuietParagraph; }
 
 private:
-    struct iCT_TextListStyle_Generator_Quiet : iCT_TextListStyle_Generator
+    struct iCT_TextListStyle_Generator_Quiet : NoLevels
     {
     };
     int m_given = 0;

@@ -6,9 +6,13 @@
 
 #include "openxml/drawingml/DmlGenerators.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
+#include "openxml/drawingml/tests/PictureGenerators.h"
+
+#include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace wpd_drawing_test {
@@ -100,6 +104,7 @@ struct Graphic : Counted<iCT_GraphicalObject_Generator>
 struct Content
 {
     bool extent, docPr, framePr, emptyFramePr, graphic, declareA;
+    bool picture = false;  // the graphic is the picture of the picture generator set
 };
 
 // A wp:inline, as the document's drawing writes it: each DrawingML child
@@ -132,7 +137,9 @@ public:
         }
         if (m_content.graphic)
         {
-            CT_GraphicalObject_Writer child(new Graphic);
+            CT_GraphicalObject_Writer child(m_content.picture
+                                                ? static_cast<iCT_GraphicalObject_Generator*>(new picgen::Graphic)
+                                                : new Graphic);
             WriteChild(handler, this, name, declare, child, Z("graphic"), true);
         }
     }
@@ -200,6 +207,36 @@ TEST(WpdDrawing, DrawingMLChildrenUnderThePrefixWp)
         }
         EXPECT_EQ(0, g_live) << c.what;
     }
+}
+
+// The picture from the generator set, in an inline drawing our writers
+// wrote, placed in a minimal document with a small PNG: valid by the
+// schemas, and python-docx and LibreOffice see the picture at the extent.
+TEST(WpdDrawing, PictureInADocumentShowsInOtherReaders)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    ZV_REQUIRE_TOOL("soffice");
+    Content content = {true, true, true, false, true, false};
+    content.picture = true;
+    std::string inline_;
+    {
+        Inline writer(content);
+        inline_ = dmltest::Write(writer, "inline");
+    }
+    EXPECT_EQ(0, g_live);
+    EXPECT_EQ(0, picgen::live);
+    const std::string dir = zvtest::makeTempDir("wpdpic");
+    std::ofstream(dir + "/inline.xml") << inline_;
+    const std::string tests = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys; sys.path.insert(0, sys.argv[1]); from make_shapes_fodp import png; "
+                                     "open(sys.argv[2], 'wb').write(png(12, 8))",
+                                     tests + "/data", dir + "/image.png"}));
+    const std::string log = dir + "/check.log";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "/picture_check.py", "wrap", dir + "/inline.xml",
+                                     dir + "/image.png", dir + "/work"},
+                                    log))
+        << zvtest::readFile(log);
 }
 
 }  // namespace wpd_drawing_test
