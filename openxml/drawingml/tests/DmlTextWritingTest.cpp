@@ -48,7 +48,7 @@ struct Counted : I
     T op() override       \
     {                     \
         ++g_calls;        \
-        return T();       \
+        return {};        \
     }
 
 struct Font : Counted<iCT_TextFont_Generator>
@@ -546,12 +546,9 @@ TEST(DmlTextWriting, FragmentsReadAndWrittenBackValidate)
          Echo<CT_TextListStyle_Writer>(kList, CT_TextListStyle_State::Type, EchoGeneratorCT_TextListStyle,
                                        "lstStyle")},
     };
-    std::ofstream(dir + "/check.py") << "import sys, xml.etree.ElementTree as E
-"
-                                        "a, b = [E.canonicalize(from_file=f, strip_text=True) for f in sys.argv[1:]]
-"
-                                        "sys.exit(0 if a == b else 1)
-";
+    std::ofstream(dir + "/check.py") << "import sys, xml.etree.ElementTree as E\n"
+                                        "a, b = [E.canonicalize(from_file=f, strip_text=True) for f in sys.argv[1:]]\n"
+                                        "sys.exit(0 if a == b else 1)\n";
     for (const Case& c : cases)
     {
         const std::string in = dir + "/" + c.name + ".in.xml";

@@ -645,18 +645,18 @@ TEST(DmlWriting, ThreeDAndTextWrittenBack)
         {"a text body whose paragraphs have nothing the binding writes: their elements only",
          "<txBody><bodyPr/><lstStyle/><p><r><t>x</t></r></p></txBody>", ZV_ECHO(CT_TextBody, "txBody"),
          "<a:txBody" + Ns() + "><a:bodyPr></a:bodyPr><a:lstStyle></a:lstStyle><a:p></a:p></a:txBody>"},
-        {"paragraph properties: bullet colour and sizes", "<pPr><buSzPts val='1200'/><buClr><schemeClr val='tx2'/>"
-         "</buClr><buAutoNum type='arabicPlain'/></pPr>",
-         ZV_ECHO(CT_TextParagraphProperties, "pPr"),
-         "<a:pPr" + Ns() + "><a:buClr><a:schemeClr val=\"tx2\"></a:schemeClr></a:buClr><a:buSzPts val=\"1200\">"
-         "</a:buSzPts></a:pPr>"},
-        {"character properties: line, highlight, underline line",
+        // The bullet groups, the underline line and the spacing choice have no
+        // item: their alternatives are read, not written.
+        {"paragraph properties: the bullet groups have no item", "<pPr lvl='1'><buSzPts val='1200'/><buClr>"
+         "<schemeClr val='tx2'/></buClr><buAutoNum type='arabicPlain'/></pPr>",
+         ZV_ECHO(CT_TextParagraphProperties, "pPr"), "<a:pPr" + Ns() + " lvl=\"1\"></a:pPr>"},
+        {"character properties: line and highlight; the underline line has no item",
          "<rPr><uLn w='2'/><highlight><schemeClr val='accent2'/></highlight><ln w='1'/></rPr>",
          ZV_ECHO(CT_TextCharacterProperties, "rPr"),
          "<a:rPr" + Ns() + "><a:ln w=\"1\"></a:ln><a:highlight><a:schemeClr val=\"accent2\"></a:schemeClr>"
-         "</a:highlight><a:uLn w=\"2\"></a:uLn></a:rPr>"},
-        {"spacing: its leaves", "<spcBef><spcPts val='600'/></spcBef>", ZV_ECHO(CT_TextSpacing, "spcBef"),
-         "<a:spcBef" + Ns() + "><a:spcPts val=\"600\"></a:spcPts></a:spcBef>"},
+         "</a:highlight></a:rPr>"},
+        {"spacing: its leaves have no item", "<spcBef><spcPts val='600'/></spcBef>", ZV_ECHO(CT_TextSpacing, "spcBef"),
+         "<a:spcBef" + Ns() + "></a:spcBef>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
