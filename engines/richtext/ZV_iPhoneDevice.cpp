@@ -249,7 +249,28 @@ ZV_iDeviceBitmap* ZV_iPhoneDevice::makeDeviceBitmap(const Rectangle<kViewSpace>&
     // The picture itself is rendered once picture rendering exists; until
     // then the bitmap holds nothing.
     pg::ImageRef image = driver->GetContext()->snapshot();
-    return image ? new ZV_iPhoneBitmap(image) : nullptr;
+    if (!image)
+        return nullptr;
+    // The driver's bitmap may be a pixel larger than asked: the bitmap keeps
+    // the target's size, cut from the top-left.
+    const int w = target.Width();
+    const int h = target.Height();
+    if (image->width() != w || image->height() != h)
+    {
+        std::unique_ptr<pg::Context> exact = pg::Context::createBitmap(w, h);
+        if (!exact)
+            return nullptr;
+        pg::Rect r;
+        r.x = 0;
+        r.y = h - image->height();
+        r.w = image->width();
+        r.h = image->height();
+        exact->drawImage(r, image.get());
+        image = exact->snapshot();
+        if (!image)
+            return nullptr;
+    }
+    return new ZV_iPhoneBitmap(image);
 }
 
 void ZV_iPhoneDevice::DrawDeviceBitmap(ZV_iDeviceBitmap& bitmap, const Point<kViewSpace>& point, bool selected)

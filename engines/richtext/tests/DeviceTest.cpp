@@ -8,6 +8,7 @@
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_PictureBase.h"
 #include "engines/richtext/ZV_Transformation.h"
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,7 +163,8 @@ TEST(ZV_iPhoneDevice, SelectionTintAndUnderline)
 
 // The scene: a page sheet with its shadow, text plain, highlighted,
 // selected and underlined (11 pt bold: 2 pixels), a selected tab, a bullet,
-// four borders (2 pixels, and 0 twips: one pixel), a caret.
+// four borders (2 pixels, and 0 twips: one pixel), a selected device
+// bitmap (the selection shade over it), a caret.
 TEST(ZV_iPhoneDevice, DrawsTheScene)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
@@ -212,6 +215,21 @@ TEST(ZV_iPhoneDevice, DrawsTheScene)
     device.DrawBorder(Point<kViewSpace>(60, 180), Point<kViewSpace>(60, 250), hairline, ZV_iDevice::kBorderLeft);
     device.DrawBorder(Point<kViewSpace>(80, 200), Point<kViewSpace>(300, 200), ZV_Border(40, 0, ZV_Color()),
                       ZV_iDevice::kBorderTop);
+
+    // A device bitmap of the target's size (the picture renders nothing yet),
+    // none for an empty target; bitmaps compare by size.
+    ORX::RTEngine::ZV_PictureBase picture;
+    std::unique_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(Rectangle<kViewSpace>(0, 0, 30, 20),
+                                                                     Rectangle<kViewSpace>(0, 0, 30, 20), picture));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(30, bitmap->getWidthInPixels());
+    EXPECT_EQ(20, bitmap->getHeightInPixels());
+    std::unique_ptr<ZV_iDeviceBitmap> same(device.makeDeviceBitmap(Rectangle<kViewSpace>(50, 50, 80, 70),
+                                                                   Rectangle<kViewSpace>(), picture));
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(*bitmap == *same);
+    EXPECT_FALSE(device.makeDeviceBitmap(Rectangle<kViewSpace>(0, 0, 0, 20), Rectangle<kViewSpace>(), picture));
+    device.DrawDeviceBitmap(*bitmap, Point<kViewSpace>(300, 40), true);
 
     device.DisplayCursor(100, 150, 14);
     EXPECT_EQ("100,150,14", cursor.shown);
