@@ -14,6 +14,8 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "engines/presentation/ppt/tests/PptFileTestSupport.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -88,6 +90,37 @@ int32_t roundTrip(const std::string& source, const std::string& target, uint32_t
     std::fclose(out);
     std::fclose(in);
     return code;
+}
+
+// The bytes of the top-level records of the type in the document stream.
+std::vector<std::string> topLevelRecords(const std::string& path, uint16_t type)
+{
+    std::vector<std::string> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    std::string stream;
+    {
+        SsrwOORootStorage root;
+        root.openInStream(f, STG_READ);
+        std::unique_ptr<SsrwOOStgStream> s(root.openStream("PowerPoint Document"));
+        stream.resize(s->getBytesAvailableToRead());
+        uint32_t n = static_cast<uint32_t>(stream.size());
+        s->read(reinterpret_cast<unsigned char*>(&stream[0]), &n);
+        stream.resize(n);
+        s->close(true);
+        s.reset();
+        root.close(true);
+    }
+    std::fclose(f);
+    ppttest::OpenedPpt opened(path);
+    for (uint32_t i = 0; i < opened.root.getNumChildren(); ++i)
+    {
+        const EshHeader& h = *opened.root.getChildHeader(static_cast<int32_t>(i));
+        if (h.m_recordType == type)
+            out.push_back(stream.substr(h.m_offset, 8 + static_cast<size_t>(h.m_dataLength)));
+    }
+    return out;
 }
 
 } // namespace
@@ -176,6 +209,19 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
     }
     ASSERT_EQ(0, roundTrip(first, second));
     EXPECT_EQ(bytesOf(first), bytesOf(second));
+
+    // Text records and payloads of records the model does not hold come
+    // back byte for byte: the style records read with the text lengths 10
+    // and 10, the payloads of 2,500 and 1,000 bytes copied in chunks.
+    const std::string transcribed = ppttest::kPptData + "transcribed.ppt";
+    ASSERT_EQ(0, roundTrip(transcribed, second));
+    for (uint16_t type : {4041, 4113})
+    {
+        const std::vector<std::string> theirs = topLevelRecords(transcribed, type),
+                                       ours = topLevelRecords(second, type);
+        EXPECT_EQ(type == 4041 ? 1u : 2u, theirs.size());
+        EXPECT_TRUE(theirs == ours) << type;
+    }
 
     // A damaged source: the save fails, the reader's code passes.
     FILE* in = std::fopen((ppttest::kRecordData + "records.ppt").c_str(), "rb");
