@@ -7,7 +7,7 @@
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -44,7 +44,7 @@ int run(const std::vector<std::string>& args)
     {
         std::unique_ptr<ORX::PptFilter::PptRoundTrip> trip(new ORX::PptFilter::PptRoundTrip(in));
         int32_t code = 0;
-        const bool saved = zelvane::saveBeside(args[1], [&](FILE* out) {
+        const bool saved = ORX::saveBeside(args[1], [&](FILE* out) {
             try
             {
                 trip->save(out);
