@@ -1,13 +1,18 @@
 // Fuzz target: a whole .ppt loaded into the presentation model through the
 // presentation reader's one entry: the document, lists and pages, every
-// object visited, every picture and sound fetched.
+// object visited, every picture and sound fetched; then loaded through the
+// .ppt filter, saved into a new file and reconnected to it.
 // Seeds: whole .ppt fixture files (fuzz/seeds/ppt_open), copied from the
 // ppt_reader seeds and the presentation reader's fixtures.
 #include "engines/presentation/ppt/PptOpen.h"
+#include "engines/presentation/ppt/PptRoundTrip.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/FileHelpers.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,13 +21,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!f)
         return 0;
+    bool opened = false;
     try
     {
         ORX::PptFilter::PptOpenListing listing;
         ORX::PptFilter::PptOpenFile(f, listing);
+        opened = true;
     }
     catch (const CsException&)
     {
+    }
+    if (opened)
+    {
+        // The process's private folder holds the saved file.
+        static const std::string saved = ORX::TemporaryFolder() + "/saved.ppt";
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        if (out)
+        {
+            try
+            {
+                std::unique_ptr<ORX::PptFilter::PptRoundTrip> trip(new ORX::PptFilter::PptRoundTrip(f));
+                trip->save(out);
+                std::fflush(out);
+                std::rewind(out);
+                trip->reconnect(out);
+            }
+            catch (const CsException&)
+            {
+            }
+            std::fclose(out);
+            std::remove(saved.c_str());
+        }
     }
     std::fclose(f);
     return 0;

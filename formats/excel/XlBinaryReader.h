@@ -222,6 +222,15 @@ protected:
     void readCell(XlCell& cell);
     // The cell record of the header just read (the stream at its body).
     void readCellBody(XlHeader& header, XlCell& cell);
+    // A BLANK, NUMBER, RK or LABELSST record of the usual length whose body
+    // the stream holds in clear, decoded in place; false (nothing read) for
+    // any other.
+    bool readPlainCell(const XlHeader& header, XlCell& cell);
+    // From the header just read on, such records of rows first..last not yet
+    // delivered, one after another, into the block straight from the bytes
+    // the stream holds; leaves header at the first other record. False when
+    // it took none (nothing read).
+    bool takePlainCells(XlHeader& header, XlRowBlock& block, uint16_t first, uint16_t last);
     void processFormula(XlCell& cell, XlHeader& header);
     void processCompressed(XlCell& cell);
     void readRowInfo(XlRowProperties& row);

@@ -5,13 +5,14 @@
 
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlDocumentProperties.h"
+#include "formats/excel/XlFieldCursor.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
-#include "formats/storage/SsrwOOStream.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
 namespace {
@@ -100,8 +101,131 @@ void XlBinaryReader::readCell(XlCell& cell)
     readCellBody(h, cell);
 }
 
+namespace {
+
+// The fixed body length of a BLANK, NUMBER, RK or LABELSST record, else 0.
+uint32_t plainCellLength(uint16_t type)
+{
+    switch (type)
+    {
+    case 0x0201:
+        return 6;
+    case 0x0203:
+        return 14;
+    case 0x027E:
+    case 0x00FD:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+// The cell of such a record from its body's bytes, as the record's own read
+// decodes them.
+void decodePlainCell(uint16_t type, const uint8_t* bytes, XlCell& cell)
+{
+    XlFieldCursor f(bytes);
+    const uint16_t row = f.u16();
+    const int16_t column = f.s16();
+    const int16_t xf = f.s16();
+    switch (type)
+    {
+    case 0x0201:
+        cell.setBlank();
+        break;
+    case 0x0203:
+        cell.setNumber(f.f64());
+        break;
+    case 0x027E:
+        cell.setNumber(XlRk::decode(f.s32()));
+        break;
+    default:
+        cell.setStringIndex(f.s32());
+        break;
+    }
+    cell.row = row;
+    cell.column = column;
+    cell.xf = xf;
+}
+
+} // namespace
+
+bool XlBinaryReader::readPlainCell(const XlHeader& h, XlCell& cell)
+{
+    const uint32_t n = plainCellLength(typeOf(h));
+    if (n == 0)
+        return false;
+    // The body is held in clear in the stream's window: its fields are
+    // decoded where they lie.
+    uint32_t held = 0;
+    const long body = static_cast<long>(m_stream->getPos());
+    const uint8_t* bytes = m_encrypted || h.length < n ? nullptr : m_stream->peekStored(&held);
+    if (!bytes || held < n || m_parser->getNextRecordPosition() != body + static_cast<long>(h.length))
+        return false;
+    decodePlainCell(typeOf(h), bytes, cell);
+    m_stream->seek(static_cast<int32_t>(body + static_cast<long>(h.length)), STG_START);
+    return true;
+}
+
+bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t first, uint16_t last)
+{
+    // The header just read: a plain record, read whole, with the stream at
+    // its body.
+    long at = m_parser->getHeaderPosition();
+    if (m_encrypted || m_compressed || m_parser->isInsideFrtWrapper() ||
+        m_parser->getNextRecordPosition() != at + 4 + static_cast<long>(h.length) ||
+        static_cast<long>(m_stream->getPos()) != at + 4)
+        return false;
+    uint32_t held = 0;
+    const uint8_t* bytes = m_stream->peekStored(&held);
+    if (!bytes)
+        return false;
+    // bytes + body: the current record's body; its header is the parser's.
+    uint32_t body = 0;
+    bool took = false;
+    while (true)
+    {
+        const uint16_t type = typeOf(h);
+        const uint32_t n = plainCellLength(type);
+        const uint32_t length = h.length;
+        // The body and the next record's header lie in the bytes held.
+        if (n == 0 || length < n || held - body < length || held - body - length < 4)
+            break;
+        const uint8_t* b = bytes + body;
+        const uint16_t row = static_cast<uint16_t>(b[0] | b[1] << 8);
+        if (row < first || row > last || at <= m_cellHighWater)
+            break;
+        std::unique_ptr<XlCell> cell = newCell();
+        decodePlainCell(type, b, *cell);
+        m_cellHighWater = static_cast<int32_t>(at);
+        XlCell* c = cell.release();
+        if (!block.takeCell(c))
+            m_waiting.emplace_back(c);
+        took = true;
+        const uint8_t* next = b + length;
+        const int16_t nextType = static_cast<int16_t>(next[0] | next[1] << 8);
+        const uint32_t nextLength = static_cast<uint32_t>(next[2] | next[3] << 8);
+        at += 4 + static_cast<long>(length);
+        body += length + 4;
+        if (nextType == 0 || nextType == 0x0851 || nextType == 0x0854 || held - body < nextLength)
+        {
+            // A header that needs the full read, or a record not held
+            // whole.
+            seekTo(at);
+            readHeader(h);
+            return true;
+        }
+        m_parser->takeHeader(h, m_globalsVersion, at, nextType, nextLength);
+    }
+    if (took)
+        seekTo(at + 4);
+    return took;
+}
+
 void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
 {
+    if (readPlainCell(h, cell))
+        return;
     // The single-cell records are read into records on the stack: they are
     // copied into the cell and done with.
     switch (typeOf(h))
@@ -559,6 +683,8 @@ void XlBinaryReader::read(XlRowBlock& block)
             FindFirsRowInNextBlock(h);
             continue;
         }
+        if (takePlainCells(h, block, first, last))
+            continue;
         std::unique_ptr<XlCell> cell = makeCell(h);
         XlCell* c = cell.release();
         if (!block.takeCell(c))

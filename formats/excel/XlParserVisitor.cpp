@@ -130,6 +130,20 @@ void XlParserVisitor::getHeader(XlHeader& header, unsigned char version)
     header.version = version;
 }
 
+void XlParserVisitor::takeHeader(XlHeader& header, unsigned char version, long position, int16_t type,
+                                 uint32_t length)
+{
+    m_headerPos = position;
+    m_dataOffset = 4;
+    m_insideFrt = false;
+    m_physicalType = m_currentType = type;
+    m_physicalLength = length;
+    m_nextPos = position + 4 + static_cast<long>(length);
+    header.type = type;
+    header.length = length;
+    header.version = version;
+}
+
 void XlParserVisitor::skipAhead(XlHeader& header, unsigned char version)
 {
     seekNextRecord();

@@ -63,6 +63,11 @@ public:
     void skipRecordsWhile(bool (*skippable)(uint16_t type));
     void seekNextRecord();
     void seekCurrentRecord();
+    // Takes as the current record one whose header at position the caller
+    // read itself from bytes it holds whole, header and body, with the stream
+    // moved to the body: as getHeader would read it. Only for an ordinary
+    // type (not 0, a future-record wrapper or a start of an object).
+    void takeHeader(XlHeader& header, unsigned char version, long position, int16_t type, uint32_t length);
     long getRecordDataOffset() const { return m_dataOffset; }
 
     void beginRead();

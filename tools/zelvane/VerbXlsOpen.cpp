@@ -52,6 +52,12 @@ char* escape(char* to, const unsigned short* units, uint32_t count)
     while (i < count)
     {
         uint32_t c = units[i++];
+        // Printable ASCII, most of any text, goes straight through.
+        if (c - 0x20 < 0x60 && !ended)
+        {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDFFF)
         {
             // Only a high surrogate followed by a low one forms a character.
@@ -137,17 +143,31 @@ public:
         char* at = room(3 * size_t(unitCount(s)));
         m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
     }
-    // A1 form of a zero-based cell.
+    // A1 form of a zero-based cell. A row's cells come one after another,
+    // so the row's digits are kept from its first cell.
     void putAddress(int row, int col)
     {
-        char text[24];
-        char* end = text + sizeof text;
+        if (row != m_row)
+        {
+            char* end = m_rowDigits + sizeof m_rowDigits;
+            char* p = end;
+            for (unsigned r = static_cast<unsigned>(row) + 1; r > 0 && p > m_rowDigits; r /= 10)
+                *--p = static_cast<char>('0' + r % 10);
+            m_rowLength = static_cast<size_t>(end - p);
+            std::memmove(m_rowDigits, p, m_rowLength);
+            m_row = row;
+        }
+        char letters[8];
+        char* end = letters + sizeof letters;
         char* p = end;
-        for (unsigned r = static_cast<unsigned>(row) + 1; r > 0; r /= 10)
-            *--p = static_cast<char>('0' + r % 10);
-        for (int c = col + 1; c > 0 && p > text; c = (c - 1) / 26)
+        for (int c = col + 1; c > 0 && p > letters; c = (c - 1) / 26)
             *--p = static_cast<char>('A' + (c - 1) % 26);
-        put(p, static_cast<size_t>(end - p));
+        const size_t n = static_cast<size_t>(end - p);
+        char* at = room(n + m_rowLength);
+        for (size_t i = 0; i < n; ++i)
+            at[i] = p[i];
+        std::memcpy(at + n, m_rowDigits, m_rowLength);
+        m_size += n + m_rowLength;
     }
     void endLine()
     {
@@ -184,6 +204,9 @@ private:
     size_t m_capacity;
     size_t m_size = 0;
     size_t m_whole = 0; // the end of the last whole line
+    int m_row = -1;     // the row whose digits m_rowDigits holds
+    char m_rowDigits[12];
+    size_t m_rowLength = 0;
 };
 
 void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
@@ -219,24 +242,34 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
         if (content >= 0 && content < workbook.FormatTable().Count())
             format = workbook.FormatTable().GetL(content);
     }
+    if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
+    {
+        out.putEscaped(*stored);
+        return;
+    }
     formatter(v, format ? format : &general, false, text);
     out.putEscaped(text);
 }
 
-const char* typeOf(const TCellData& v)
+void putType(Listing& out, const TCellData& v)
 {
     switch (v.type)
     {
     case TCellData::ENumber:
-        return "number";
+        out.put("number\t", 7);
+        return;
     case TCellData::EString:
-        return "text";
+        out.put("text\t", 5);
+        return;
     case TCellData::EBoolean:
-        return "boolean";
+        out.put("boolean\t", 8);
+        return;
     case TCellData::EError:
-        return "error";
+        out.put("error\t", 6);
+        return;
     default:
-        return "empty";
+        out.put("empty\t", 6);
+        return;
     }
 }
 
@@ -292,8 +325,7 @@ void list(CWorkbook& workbook)
             out.put(name);
             out.putAddress(row, col);
             out.put('\t');
-            out.put(typeOf(cell.value));
-            out.put('\t');
+            putType(out, cell.value);
             putDisplay(out, workbook, cell, formatter, general, display);
             out.put('\t');
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())

@@ -563,6 +563,39 @@ int ParseInt(const CsString& text, int& readCount)
 // The shortest decimal digits that read back as the value (finite, not
 // zero): at most 17 digits without leading or trailing zeros, their count,
 // and the power of ten of the first.
+namespace {
+
+// Most values of a sheet have few decimals: the first k for which
+// round(magnitude * 10^k) / 10^k gives the magnitude back (both exact, the
+// division rounded correctly) is the fewest decimals of any text that reads
+// back as it. While magnitude * 10^k stays below 2^50 the magnitude's
+// neighbours lie closer than 10^-k apart, so no other text of that many
+// decimals reads back as it, and none with the same count of digits from a
+// different first digit: whole / 10^k is the shortest text. False when no k
+// up to 15 gives one (or the magnitude is 0).
+bool shortDecimal(double magnitude, uint64_t& whole, int& decimals)
+{
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    for (int k = 0; k < 16; ++k)
+    {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < 1125899906842624.0)) // 2^50
+            return false;
+        // The nearest whole number (below 2^50 the sum is exact).
+        const uint64_t n = static_cast<uint64_t>(scaled + 0.5);
+        if (n != 0 && static_cast<double>(n) / kPowers[k] == magnitude)
+        {
+            whole = n;
+            decimals = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int shortestDigits(double value, char (&digits)[24], int& exponent)
 {
     char buffer[40];
@@ -596,6 +629,37 @@ int shortestDigits(double value, char (&digits)[24], int& exponent)
 // digits of the value rounded to 15 decimals, as the formatter does.
 void appendPlainDecimal(CsString& text, double value, unsigned short point)
 {
+    uint64_t whole = 0;
+    int decimals = 0;
+    if (shortDecimal(std::fabs(value), whole, decimals))
+    {
+        // At most 15 decimals: the text of whole / 10^decimals as it is.
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        for (; whole > 0; whole /= 10)
+            *--p = static_cast<char>('0' + whole % 10);
+        const int count = static_cast<int>(end - p);
+        unsigned short out[48];
+        int n = 0;
+        if (value < 0)
+            out[n++] = '-';
+        const int wholeDigits = count - decimals;
+        if (wholeDigits <= 0)
+            out[n++] = '0';
+        for (int i = 0; i < wholeDigits; ++i)
+            out[n++] = static_cast<unsigned short>(p[i]);
+        if (decimals > 0)
+        {
+            out[n++] = point;
+            for (int i = wholeDigits; i < 0; ++i)
+                out[n++] = '0';
+            for (int i = std::max(wholeDigits, 0); i < count; ++i)
+                out[n++] = static_cast<unsigned short>(p[i]);
+        }
+        text.append(out, static_cast<uint32_t>(n));
+        return;
+    }
     char d[24];
     int exponent = 0;
     int count = shortestDigits(value, d, exponent);

@@ -1,6 +1,8 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
@@ -42,6 +44,26 @@ bool spells(const CsString& code, uint32_t i, const char* word)
         if (i + k >= code.m_ulCount || lower(code.m_pBuffer[i + k]) != lower(static_cast<unsigned short>(word[k])))
             return false;
     return true;
+}
+
+// True for a code of "General" alone, in any ASCII case: the check runs for
+// every value shown, so it compares the seven units at once.
+bool isGeneral(const CsString& code)
+{
+    if (code.m_ulCount != 7 || code.m_pBuffer[0] != 'G')
+        return false;
+    // Units 1-6 against "eneral", each with its lower-case bit set.
+    static const unsigned short tail[6] = {'e', 'n', 'e', 'r', 'a', 'l'};
+    static const unsigned short lower[6] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    uint64_t units, want, bit;
+    uint32_t lastUnits, lastWant, lastBit;
+    std::memcpy(&units, code.m_pBuffer + 1, 8);
+    std::memcpy(&want, tail, 8);
+    std::memcpy(&bit, lower, 8);
+    std::memcpy(&lastUnits, code.m_pBuffer + 5, 4);
+    std::memcpy(&lastWant, tail + 4, 4);
+    std::memcpy(&lastBit, lower + 4, 4);
+    return (units | bit) == want && (lastUnits | lastBit) == lastWant;
 }
 
 // One rendering of one value under one section.
@@ -515,10 +537,35 @@ FormattedContent* ExcelContentFormatterBase::format(const TCellData& value, cons
     return content.release();
 }
 
+const CsString* ExcelContentFormatterBase::ShownAsStored(const TCellData& value, const ExcelContentFormat* fmt) const
+{
+    if (value.type != TCellData::EString)
+        return nullptr;
+    // Without a text section, under a number or date section, and under a
+    // section of "General" alone, a text shows as it is.
+    if (fmt && fmt->HasTextClause())
+    {
+        const ExcelContentFormatClause* clause = fmt->GetTextClause();
+        if (!clause || clause->clauseType == ExcelContentFormatClause::EEmpty)
+            return nullptr;
+        if (clause->clauseType != ExcelContentFormatClause::ENumber &&
+            clause->clauseType != ExcelContentFormatClause::EDateTime && !isGeneral(clause->code))
+            return nullptr;
+    }
+    static const CsString empty;
+    const CsString* text = m_strings ? m_strings->GetL(value.GetStringIndex()) : nullptr;
+    return text ? text : &empty;
+}
+
 void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign,
                                            CsString& out) const
 {
     out.erase(0);
+    if (const CsString* stored = ShownAsStored(value, fmt))
+    {
+        out.append(*stored);
+        return;
+    }
     const ExcelContentFormatClause* clause = nullptr;
     bool isNumber = false;
     double number = 0;
@@ -538,15 +585,11 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
         return;
     case TCellData::EString:
     {
+        // A text not shown as it is: the format has a text section.
         static const CsString empty;
         text = m_strings ? m_strings->GetL(value.GetStringIndex()) : nullptr;
         if (!text)
             text = &empty;
-        if (!fmt || !fmt->HasTextClause())
-        {
-            out.append(*text);
-            return;
-        }
         clause = fmt->GetTextClause();
         break;
     }
@@ -569,21 +612,11 @@ void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelCo
             return;
         }
     }
-    if (!isNumber && (clause->clauseType == ExcelContentFormatClause::ENumber ||
-                      clause->clauseType == ExcelContentFormatClause::EDateTime))
+    if (clause->clauseType != ExcelContentFormatClause::EDateTime && isGeneral(clause->code))
     {
-        out.append(*text);
-        return;
-    }
-    if (clause->clauseType != ExcelContentFormatClause::EDateTime && clause->code.m_ulCount == 7 &&
-        clause->code.m_pBuffer[0] == 'G' && spells(clause->code, 0, "general"))
-    {
-        // A clause of "General" alone shows the value plainly, as the
+        // A clause of "General" alone shows the number plainly, as the
         // renderer would after its scans of the code.
-        if (isNumber)
-            m_proxy.FormatSimpleNumber(number, out);
-        else
-            out.append(*text);
+        m_proxy.FormatSimpleNumber(number, out);
         return;
     }
     Renderer renderer(m_proxy, m_dateSystem, *clause, fmt->NumNumericClauses(), keepSign);

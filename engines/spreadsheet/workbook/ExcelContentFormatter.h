@@ -47,6 +47,9 @@ public:
     FormattedContent* CreateFormatErrorString() const;
     // The section code holds AM/PM or A/P outside quotes (either case).
     static bool HasAMPMDirective(const CsString& code);
+    // The stored text of a string value that the format shows as it is (it
+    // has no text section), else null: the text formatting would copy.
+    const CsString* ShownAsStored(const TCellData& value, const ExcelContentFormat* format) const;
 
 protected:
     FormattedContent* format(const TCellData& value, const ExcelContentFormat* format, bool keepSign) const;

@@ -634,6 +634,106 @@ TEST(XlBinaryReader, RowBlocks)
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 7, 0}), columns);
 }
 
+// BLANK, NUMBER, RK and LABELSST records, some with bytes past their fields,
+// over more than one read window of the stream (records cross its edge);
+// then a sheet whose LABELSST is too short for its fields.
+TEST(XlBinaryReader, PlainCellRecordsAcrossTheReadWindow)
+{
+    auto cellRecord = [](unsigned r, unsigned c) {
+        Bytes b;
+        put16(b, r);
+        put16(b, c);
+        put16(b, 17 + c);
+        const unsigned value = r * 100 + c;
+        unsigned type = 0;
+        switch (c % 4)
+        {
+        case 0:
+        {
+            type = 0x0203;
+            const double v = value + 0.25;
+            unsigned char d[8];
+            std::memcpy(d, &v, 8);
+            b.insert(b.end(), d, d + 8);
+            break;
+        }
+        case 1:
+            type = 0x027E;
+            put32(b, (value * 100 + 7) << 2 | 3); // value.07 in hundredths
+            break;
+        case 2:
+            type = 0x00FD;
+            put32(b, value);
+            break;
+        default:
+            type = 0x0201;
+            break;
+        }
+        if ((r + c) % 5 == 0)
+            b.insert(b.end(), {0xAB, 0xCD});
+        return record(type, b);
+    };
+    Bytes sheet;
+    for (unsigned r = 0; r < 32; ++r)
+        sheet = join({sheet, row(r)});
+    for (unsigned r = 0; r < 32; ++r)
+        for (unsigned c = 0; c < 12; ++c)
+            sheet = join({sheet, cellRecord(r, c)});
+    sheet = join({sheet, dbCell()});
+    Bytes shortSst;
+    put16(shortSst, 0);
+    put16(shortSst, 0);
+    put16(shortSst, 15);
+    put16(shortSst, 1);
+    Book book;
+    book.sheets = {{"P", sheet}, {"S", join({row(0), number(0, 0, 1), record(0x00FD, shortSst)})}};
+    ASSERT_GT(book.stream().size(), 4096u);
+    Opened o(compoundFile(book.stream()));
+    ASSERT_EQ(0, o.result);
+    XlRowBlock block;
+    o.reader.read(block);
+    ASSERT_EQ(32u, block.getRowCount());
+    for (unsigned r = 0; r < 32; ++r)
+    {
+        const XlCellRow& cells = *block.rows[r];
+        ASSERT_EQ(12u, cells.cells.m_count) << r;
+        for (unsigned c = 0; c < 12; ++c)
+        {
+            const XlCell& cell = *cells.cells[c];
+            const unsigned value = r * 100 + c;
+            EXPECT_EQ(r, cell.row);
+            EXPECT_EQ(static_cast<int>(c), cell.column);
+            EXPECT_EQ(static_cast<int>(17 + c), cell.xf);
+            static const int kinds[4] = {XlCell::kNumber, XlCell::kNumber, XlCell::kString, XlCell::kBlank};
+            EXPECT_EQ(kinds[c % 4], cell.kind) << r << " " << c;
+            if (c % 4 == 0)
+            {
+                EXPECT_EQ(value + 0.25, cell.number);
+            }
+            else if (c % 4 == 1)
+            {
+                EXPECT_EQ((value * 100 + 7) / 100.0, cell.number);
+            }
+            else if (c % 4 == 2)
+            {
+                EXPECT_EQ(static_cast<int32_t>(value), cell.string->index);
+            }
+        }
+    }
+    EXPECT_FALSE(o.reader.hasMoreRows());
+    o.reader.setSheet(1);
+    int code = 0;
+    try
+    {
+        o.reader.read(block);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    EXPECT_EQ(3002, code);
+}
+
 // LibreOffice's layout: 31 ROWs, their cells, then ROWs 32 and 33 and their
 // cells. The first block takes row 32 (within 32 rows of row 1); the second
 // passes over row 32's formula and its STRING and reads row 33.

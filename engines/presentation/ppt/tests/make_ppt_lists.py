@@ -42,6 +42,11 @@ one incremental save (a new copy of the document container, or of the
   handouts.ppt       records.ppt with two empty handout containers saved
                      after it under new persist references: nine top-level
                      records
+  transcribed.ppt    records.ppt with records the model does not hold saved
+                     after it under new persist references: a handout holding
+                     a 10-character UTF-16 text, a 10-byte text and a text
+                     header, the texts followed by a style record; OLE storages
+                     with payloads of 2,500 and 1,000 bytes
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -310,6 +315,17 @@ def handouts(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def transcribed(base):
+    style = struct.pack("<IHI", 11, 0, 0) + struct.pack("<II", 11, 0)
+    handout = build([[15, 0, 4041, [atom(4000, "0123456789".encode("utf-16-le")), atom(4001, style),
+                                     atom(4008, b"abcdefghij"), atom(4001, style),
+                                     atom(3999, struct.pack("<I", 4))]]])
+    storages = [build([[0, 1, 4113, [struct.pack("<I", n) + bytes((i * 13 + n) & 0xFF for i in range(n))][0]]])
+                for n in (2500, 1000)]
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(None, handout)] + [(None, s) for s in storages])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -318,7 +334,7 @@ def main():
              "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
-             "handouts.ppt": handouts(records)}
+             "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)

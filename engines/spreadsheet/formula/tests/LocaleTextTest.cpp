@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -303,6 +305,51 @@ TEST(LocaleText, AppendNumbers)
         {1.0 / 3, "0.333333333333333"},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(c.text, appended(c.value)) << c.value;
+    // A decimal of at most 15 digits reads into a double that no shorter
+    // decimal reads into: it comes back exactly as written, whatever the
+    // spread of its digits between whole part and decimals (near 2^50 and
+    // beyond, and with neighbours of the value that take 16 or 17 digits).
+    uint64_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int digits = 1 + static_cast<int>(next() % 15);
+        const int decimals = static_cast<int>(next() % (digits + 1));
+        uint64_t n = next() % 1000000000000000ULL;
+        uint64_t limit = 1;
+        for (int d = 0; d < digits; ++d)
+            limit *= 10;
+        n %= limit;
+        if (decimals > 0 && n % 10 == 0)
+            n += 1 + next() % 9;
+        std::string text = std::to_string(n);
+        if (decimals > 0)
+        {
+            text.insert(0, static_cast<size_t>(std::max(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+            text.insert(text.size() - static_cast<size_t>(decimals), ".");
+        }
+        if (i % 2)
+            text.insert(0, "-");
+        if (text == "-0")
+            continue;
+        EXPECT_EQ(text, appended(std::strtod(text.c_str(), nullptr)));
+    }
+    const Case more[] = {
+        {1125899906842623.0, "1125899906842623"},
+        {1125899906842624.5, "1125899906842624.5"},
+        {112589990684262.4, "112589990684262.4"},
+        {std::nextafter(1.0, 0.0), "1"},
+        {std::nextafter(0.5, 1.0), "0.5"},
+        {std::nextafter(123.25, 0.0), "123.24999999999999"},
+        {1e-15, "0.000000000000001"},
+        {4.35, "4.35"},
+        {0.07, "0.07"},
+    };
+    for (const Case& c : more)
         EXPECT_EQ(c.text, appended(c.value)) << c.value;
     CsString s;
     s.append("n=");

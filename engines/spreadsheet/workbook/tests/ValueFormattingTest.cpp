@@ -46,6 +46,11 @@ std::string render(const std::string& code, const TCellData& value, bool keepSig
     CsString reused = cs("an earlier text, longer than most");
     formatter(value, &format, keepSign, reused);
     EXPECT_EQ(utf8(content->Text()), utf8(reused)) << code;
+    // A text shown as stored is the text formatting gives.
+    if (const CsString* stored = formatter.ShownAsStored(value, &format))
+    {
+        EXPECT_EQ(utf8(content->Text()), utf8(*stored)) << code;
+    }
     return utf8(content->Text());
 }
 
@@ -175,6 +180,14 @@ TEST(ValueFormatting, OtherValueKinds)
     EXPECT_EQ("apples", render("0;0;0;General", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     EXPECT_EQ("<apples>", render("0;0;0;\"<\"@\">\"", TCellData::String(apples), false, CWorkbook::E1900, &strings));
     EXPECT_EQ("apples", render("m/d/yyyy", TCellData::String(apples), false, CWorkbook::E1900, &strings));
+    {
+        const GridContentFormatter formatter(CWorkbook::E1900, &strings);
+        const ExcelContentFormat general(0, cs("General")), quoted(0, cs("0;0;0;\"<\"@\">\""));
+        EXPECT_NE(nullptr, formatter.ShownAsStored(TCellData::String(apples), &general));
+        EXPECT_NE(nullptr, formatter.ShownAsStored(TCellData::String(apples), nullptr));
+        EXPECT_EQ(nullptr, formatter.ShownAsStored(TCellData::String(apples), &quoted));
+        EXPECT_EQ(nullptr, formatter.ShownAsStored(TCellData::Number(1), &general));
+    }
     try
     {
         render("0;0;0;@", TCellData::String(apples + 5), false, CWorkbook::E1900, &strings);

@@ -1,0 +1,50 @@
+#pragma once
+// The one entry to saving a .ppt: a presentation loaded through the .ppt
+// filter, saved into a new file with the source's other records and
+// streams, and reconnected to that file once it replaced the source, every
+// picture and sound fetched again from it. The host verb, the tests and the
+// fuzz target all go through it.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace ORX {
+namespace PZEngine {
+class PZ_Presentation;
+}
+namespace PptFilter {
+
+class PptRoundTrip
+{
+public:
+    // Loads the file, which stays open (and the caller's) until this object
+    // is gone. Failures throw their CsException.
+    explicit PptRoundTrip(FILE* source);
+    ~PptRoundTrip();
+    PptRoundTrip(const PptRoundTrip&) = delete;
+    PptRoundTrip& operator=(const PptRoundTrip&) = delete;
+
+    // Writes the whole presentation into the target (open "w+b"); failures
+    // throw and leave the target incomplete.
+    void save(FILE* target);
+    // Rebinds the model to the written file, now in place of the source,
+    // and fetches every picture and sound from it.
+    void reconnect(FILE* written);
+
+    uint32_t slides() const;
+    uint32_t pictures() const { return m_pictures; }
+    uint32_t sounds() const { return m_sounds; }
+    PZEngine::PZ_Presentation& presentation() { return *m_presentation; }
+
+private:
+    struct Saved;
+
+    FILE* m_source;
+    std::unique_ptr<PZEngine::PZ_Presentation> m_presentation;
+    std::unique_ptr<Saved> m_saved;
+    uint32_t m_pictures;
+    uint32_t m_sounds;
+};
+
+} // namespace PptFilter
+} // namespace ORX

@@ -1,0 +1,245 @@
+// The .ppt filter: the password forms, the load and its flag, the save with
+// the source's other records transcribed after the slides, the failures of a
+// save and the reconnection to the saved file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/ppt/PptRoundTrip.h"
+#include "engines/presentation/ppt/tests/PptFileTestSupport.h"
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/ProgressDivisor.h"
+
+namespace ppt_filter_test {
+
+using namespace ORX;
+using namespace ORX::PZEngine;
+using namespace ORX::PptFilter;
+typedef ORX::PptFilter::PptFilter Filter;
+
+namespace {
+
+class Progress : public iPZMFilter::iPZMFilterProgress, public ProgressUpdater
+{
+public:
+    void Update(unsigned int) override {}
+    ProgressUpdater& getProgressUpdate() override { return *this; }
+    void Warn(const CsString&) override {}
+    void updateProgress(double fraction) override { steps.push_back(fraction); }
+    std::vector<double> steps;
+};
+
+std::string tempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "zv-pptfilter-" + std::to_string(getpid()) + "-" + name;
+}
+
+template <class F>
+int32_t codeOf(F f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+std::vector<unsigned char> bytesOf(const std::string& path)
+{
+    std::vector<unsigned char> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    unsigned char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return out;
+}
+
+// Saves the file through the round trip into the target; 0 or the code.
+int32_t roundTrip(const std::string& source, const std::string& target, uint32_t* pictures = nullptr)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return -1;
+    FILE* out = std::fopen(target.c_str(), "w+b");
+    const int32_t code = codeOf([&] {
+        PptRoundTrip trip(in);
+        trip.save(out);
+        std::fflush(out);
+        std::rewind(out);
+        trip.reconnect(out);
+        if (pictures)
+            *pictures = trip.pictures();
+    });
+    std::fclose(out);
+    std::fclose(in);
+    return code;
+}
+
+// The bytes of the top-level records of the type in the document stream.
+std::vector<std::string> topLevelRecords(const std::string& path, uint16_t type)
+{
+    std::vector<std::string> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    std::string stream;
+    {
+        SsrwOORootStorage root;
+        root.openInStream(f, STG_READ);
+        std::unique_ptr<SsrwOOStgStream> s(root.openStream("PowerPoint Document"));
+        stream.resize(s->getBytesAvailableToRead());
+        uint32_t n = static_cast<uint32_t>(stream.size());
+        s->read(reinterpret_cast<unsigned char*>(&stream[0]), &n);
+        stream.resize(n);
+        s->close(true);
+        s.reset();
+        root.close(true);
+    }
+    std::fclose(f);
+    ppttest::OpenedPpt opened(path);
+    for (uint32_t i = 0; i < opened.root.getNumChildren(); ++i)
+    {
+        const EshHeader& h = *opened.root.getChildHeader(static_cast<int32_t>(i));
+        if (h.m_recordType == type)
+            out.push_back(stream.substr(h.m_offset, 8 + static_cast<size_t>(h.m_dataLength)));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PptFilter, PasswordForms)
+{
+    struct Row
+    {
+        std::u16string password;
+        std::vector<unsigned char> bytes; // the first ones; the rest 0
+    };
+    const Row rows[] = {
+        {u"abc", {'a', 'b', 'c'}},
+        {u"\u4E00x", {0x4E, 'x'}},
+        {u"", {}},
+        {u"ABCDEFGHIJKLMNOPQRST",
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'}},
+    };
+    for (const Row& row : rows)
+    {
+        std::unique_ptr<Filter> filter(Filter::NewPptL());
+        filter->SetOpenPassword(zvstring(row.password.begin(), row.password.end()));
+        EXPECT_EQ(row.password.size(), filter->GetOpenPassword().size());
+        unsigned char expected[16] = {};
+        if (!row.bytes.empty())
+            std::memcpy(expected, row.bytes.data(), row.bytes.size());
+        EXPECT_EQ(0, std::memcmp(expected, filter->GetPasswordBytes(), 16)) << row.bytes.size();
+    }
+    std::unique_ptr<Filter> filter(Filter::NewPptL());
+    FILE* file = reinterpret_cast<FILE*>(&filter);
+    FILE* kept = file;
+    bool readOnly = true, restricted = true;
+    filter->CheckRestrictions(&file, readOnly, restricted);
+    EXPECT_FALSE(readOnly);
+    EXPECT_FALSE(restricted);
+    EXPECT_EQ(kept, file);
+    EXPECT_TRUE(filter->ModifyAllowed(nullptr, zvstring()));
+}
+
+// The flag is false for a good file and for one that fails; the pictures
+// of a load outlive the filter; a save needs a target.
+TEST(PptFilter, LoadFlagPicturesAndNullTarget)
+{
+    for (const std::string& path : {ppttest::kRecordData + "records.ppt", ppttest::kRecordData + "reader/encrypted.ppt"})
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        PZ_Presentation presentation;
+        bool flag = true;
+        Progress progress;
+        int32_t code = 0;
+        {
+            std::unique_ptr<Filter> filter(Filter::NewPptL());
+            code = codeOf([&] { filter->LoadFile(f, presentation, progress, flag); });
+        }
+        EXPECT_FALSE(flag) << path;
+        if (code == 0)
+        {
+            EXPECT_EQ(6u, presentation.GetImageList().GetImage(1)->getImage()->getType());
+            std::unique_ptr<Filter> filter(Filter::NewPptL());
+            EXPECT_EQ(23556, codeOf([&] { filter->SaveFile(nullptr, f, presentation, progress); }));
+        }
+        else
+            EXPECT_EQ(8006, code);
+        presentation.GetImageList().DeleteImagesFromFile();
+        presentation.FontTable().clear();
+        std::fclose(f);
+    }
+}
+
+// A handout saved after the pages in the source comes after the slides; the
+// saved file is saved again to the same bytes; a source that cannot be read
+// fails the save.
+TEST(PptFilter, SaveTranscribesAndRepeats)
+{
+    const std::string first = tempPath("first.ppt"), second = tempPath("second.ppt");
+    uint32_t pictures = 0;
+    ASSERT_EQ(0, roundTrip(ppttest::kPptData + "handouts.ppt", first, &pictures));
+    EXPECT_EQ(1u, pictures);
+    {
+        ppttest::OpenedPpt opened(first);
+        std::vector<uint16_t> types;
+        for (uint32_t i = 0; i < opened.root.getNumChildren(); ++i)
+            types.push_back(opened.root.getChildType(i));
+        EXPECT_EQ(types, (std::vector<uint16_t>{1000, 1016, 1008, 1008, 1006, 1008, 1006, 4041, 4041}));
+    }
+    ASSERT_EQ(0, roundTrip(first, second));
+    EXPECT_EQ(bytesOf(first), bytesOf(second));
+
+    // Text records and payloads of records the model does not hold come
+    // back byte for byte: the style records read with the text lengths 10
+    // and 10, the payloads of 2,500 and 1,000 bytes copied in chunks.
+    const std::string transcribed = ppttest::kPptData + "transcribed.ppt";
+    ASSERT_EQ(0, roundTrip(transcribed, second));
+    for (uint16_t type : {4041, 4113})
+    {
+        const std::vector<std::string> theirs = topLevelRecords(transcribed, type),
+                                       ours = topLevelRecords(second, type);
+        EXPECT_EQ(type == 4041 ? 1u : 2u, theirs.size());
+        EXPECT_TRUE(theirs == ours) << type;
+    }
+
+    // A damaged source: the save fails, the reader's code passes.
+    FILE* in = std::fopen((ppttest::kRecordData + "records.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    {
+        PptRoundTrip trip(in);
+        FILE* other = std::fopen((ppttest::kRecordData + "reader/other_token.ppt").c_str(), "rb");
+        ASSERT_NE(nullptr, other);
+        FILE* out = std::fopen(second.c_str(), "w+b");
+        std::unique_ptr<Filter> filter(Filter::NewPptL());
+        Progress progress;
+        EXPECT_EQ(8003, codeOf([&] { filter->SaveFile(out, other, trip.presentation(), progress); }));
+        std::fclose(out);
+        std::fclose(other);
+    }
+    std::fclose(in);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+} // namespace ppt_filter_test

@@ -1,0 +1,85 @@
+// zelvane ppt-roundtrip IN OUT: loads the .ppt IN through the .ppt filter
+// and saves it as OUT: the document, pages, pictures and sounds from the
+// model, every other record of IN transcribed and its other streams copied.
+// OUT is written beside itself and renamed into place only when complete
+// (OUT may be IN); the model is then reconnected to OUT and every picture
+// and sound fetched again from it. Prints "slides N pictures P sounds S".
+// Bad input: one line on stderr naming the code, exit 2.
+#include "engines/presentation/ppt/PptRoundTrip.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "usage: zelvane ppt-roundtrip IN OUT";
+
+std::string reason(int32_t code)
+{
+    switch (code)
+    {
+    case 8006: return "encrypted presentation (8006)";
+    case 8003: return "not a PowerPoint file (8003)";
+    case 23554: return "missing required record (23554)";
+    case 4001: return "not a PowerPoint document (4001)";
+    default: return "cannot save the presentation (" + std::to_string(code) + ")";
+    }
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' || args[1][0] == '-')
+        return zelvane::fail(kUsage);
+    FILE* in = zelvane::openInput(args[0]);
+    if (!in)
+        return zelvane::kExitFailure;
+    std::string error, counts;
+    FILE* written = nullptr;
+    try
+    {
+        std::unique_ptr<ORX::PptFilter::PptRoundTrip> trip(new ORX::PptFilter::PptRoundTrip(in));
+        int32_t code = 0;
+        const bool saved = ORX::saveBeside(args[1], [&](FILE* out) {
+            try
+            {
+                trip->save(out);
+                return true;
+            }
+            catch (const CsException& e)
+            {
+                code = e.m_code;
+                return false;
+            }
+        });
+        if (!saved)
+            throw CsException(code != 0 ? code : 1);
+        written = std::fopen(args[1].c_str(), "rb");
+        if (!written)
+            throw CsException(1);
+        trip->reconnect(written);
+        counts = "slides " + std::to_string(trip->slides()) + " pictures " + std::to_string(trip->pictures()) +
+                 " sounds " + std::to_string(trip->sounds()) + "\n";
+    }
+    catch (const CsException& e)
+    {
+        error = args[0] + ": " + reason(e.m_code);
+    }
+    if (written)
+        std::fclose(written);
+    std::fclose(in);
+    if (!error.empty())
+        return zelvane::fail(error);
+    std::fwrite(counts.data(), 1, counts.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the counts");
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"ppt-roundtrip", "IN OUT", "load a .ppt and save it through the presentation model", run});
+
+} // namespace

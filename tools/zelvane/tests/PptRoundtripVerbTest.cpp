@@ -1,0 +1,154 @@
+// zelvane ppt-roundtrip: the saved file read back as its source (ppt-open),
+// one user edit, the source's other streams byte for byte (olefile), a second
+// round trip to the same bytes, a save over the input, bad input; and what
+// LibreOffice reads and draws of the saved file against the source.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "foundation/base/tests/TestTools.h"
+
+namespace ppt_roundtrip_verb_test {
+
+namespace {
+
+const std::string kRecords = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
+const std::string kVariants = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/";
+const std::string kScripts = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/";
+const std::string kPptTests = ZV_SOURCE_DIR "/formats/powerpoint/tests/";
+
+std::string bytesOf(const std::string& path)
+{
+    std::string out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        out.append(buffer, n);
+    std::fclose(f);
+    return out;
+}
+
+// The olefile listing by stream name.
+std::map<std::string, std::string> streams(const std::string& path)
+{
+    std::map<std::string, std::string> out;
+    const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/storage/tests/olefile_list.py", path});
+    EXPECT_EQ(0, r.status) << r.err;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        out[line.substr(line.rfind('\t') + 1)] = line;
+    return out;
+}
+
+} // namespace
+
+TEST(PptRoundtripVerb, SavedFilesReadBackAsTheirSources)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvpptrt");
+    struct Row
+    {
+        std::string path;
+        std::string counts;
+    };
+    const Row rows[] = {
+        {kRecords + "text.ppt", "slides 12 pictures 0 sounds 0\n"},
+        {kRecords + "records.ppt", "slides 2 pictures 1 sounds 0\n"},
+        {kRecords + "factory.ppt", "slides 2 pictures 0 sounds 0\n"},
+        {kRecords + "media.ppt", "slides 2 pictures 4 sounds 0\n"},
+        {kRecords + "big.ppt", "slides 100 pictures 0 sounds 0\n"},
+        {kVariants + "handouts.ppt", "slides 2 pictures 1 sounds 0\n"},
+        {kVariants + "payloads.ppt", "slides 12 pictures 0 sounds 2\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        const std::string first = dir + "/first.ppt", second = dir + "/second.ppt";
+        const HostResult saved = runHost({"ppt-roundtrip", row.path, first});
+        ASSERT_EQ(0, saved.status) << saved.err;
+        EXPECT_EQ(row.counts, saved.out);
+        EXPECT_EQ(runHost({"ppt-open", row.path}).out, runHost({"ppt-open", first}).out);
+
+        // One user edit without a previous one.
+        const HostResult dirWalk = runProgram(ZV_PYTHON, {kPptTests + "walk_ppt_dir.py", first});
+        ASSERT_EQ(0, dirWalk.status) << dirWalk.err;
+        size_t edits = 0;
+        std::istringstream lines(dirWalk.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("edit ", 0) == 0)
+            {
+                ++edits;
+                EXPECT_NE(std::string::npos, line.find(" previous 0 ")) << line;
+            }
+        EXPECT_EQ(1u, edits);
+
+        // Every other stream of the source as it was.
+        std::map<std::string, std::string> theirs = streams(row.path), ours = streams(first);
+        for (const char* rewritten : {"PowerPoint Document", "Current User", "Pictures"})
+            theirs.erase(rewritten), ours.erase(rewritten);
+        EXPECT_EQ(theirs, ours);
+
+        // Saved again: the same bytes.
+        ASSERT_EQ(0, runHost({"ppt-roundtrip", first, second}).status);
+        EXPECT_TRUE(bytesOf(first) == bytesOf(second));
+    }
+
+    // Over its own input; bad input and usage.
+    const std::string same = dir + "/same.ppt";
+    std::filesystem::copy_file(kRecords + "records.ppt", same);
+    const HostResult over = runHost({"ppt-roundtrip", same, same});
+    EXPECT_EQ(0, over.status) << over.err;
+    EXPECT_EQ(runHost({"ppt-open", kRecords + "records.ppt"}).out, runHost({"ppt-open", same}).out);
+    const HostResult encrypted = runHost({"ppt-roundtrip", kRecords + "reader/encrypted.ppt", dir + "/x.ppt"});
+    EXPECT_EQ(2, encrypted.status);
+    EXPECT_NE(std::string::npos, encrypted.err.find("encrypted presentation (8006)")) << encrypted.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/x.ppt"));
+    EXPECT_EQ(2, runHost({"ppt-roundtrip", same}).status);
+}
+
+// LibreOffice reads the same slides, texts and notes from the saved file and
+// draws its slides as it draws the source's.
+TEST(PptRoundtripVerb, LibreOfficeReadsAndDrawsTheSavedFileAsTheSource)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvpptlo");
+    for (const std::string& path : {kRecords + "records.ppt", kRecords + "media.ppt", kRecords + "text.ppt"})
+    {
+        SCOPED_TRACE(path);
+        const std::string saved = dir + "/saved.ppt";
+        ASSERT_EQ(0, runHost({"ppt-roundtrip", path, saved}).status);
+        const HostResult theirs = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "list", path});
+        const HostResult ours = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "list", saved});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        EXPECT_EQ(theirs.out, ours.out);
+
+        const std::string before = dir + "/before", after = dir + "/after";
+        std::filesystem::remove_all(before);
+        std::filesystem::remove_all(after);
+        std::filesystem::create_directories(before);
+        std::filesystem::create_directories(after);
+        const HostResult a = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "png", path, before, "320"});
+        const HostResult b = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "png", saved, after, "320"});
+        ASSERT_EQ(0, a.status) << a.err;
+        ASSERT_EQ(a.out, b.out);
+        for (const auto& entry : std::filesystem::directory_iterator(before))
+        {
+            const std::string name = entry.path().filename().string();
+            const HostResult cmp = runProgram(ZV_SOURCE_DIR "/tools/imgdiff", {before + "/" + name, after + "/" + name,
+                                                                              "--mad", "2", "--within", "16",
+                                                                              "--share", "0.99"});
+            EXPECT_EQ(0, cmp.status) << name << ": " << cmp.out << cmp.err;
+        }
+    }
+}
+
+} // namespace ppt_roundtrip_verb_test
