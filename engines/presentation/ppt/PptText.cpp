@@ -11,7 +11,9 @@
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "foundation/base/CsException.h"
@@ -90,8 +92,73 @@ void appendText(std::string& out, const PlainRichTextSink& text)
     }
 }
 
-void listShape(PZ_Object& object, const std::string& path, const PZ_Slide& slide, uint32_t number,
-               const PZ_Presentation& presentation, std::string& out)
+std::string colourOf(const PptColor& colour)
+{
+    if (colour.m_index >= 0 && colour.m_index < PptColor::SchemeCount)
+        return "scheme " + std::to_string(colour.m_index);
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", colour.m_colour.red & 0xFF, colour.m_colour.green & 0xFF,
+                  colour.m_colour.blue & 0xFF);
+    return rgb;
+}
+
+void listRuns(const ZV_PPT_RichText& text, std::string& out)
+{
+    for (uint32_t i = 0; i < text.GetParaRunCount(); ++i)
+    {
+        const PptParaRun& run = *text.GetParaRunByInd(i);
+        const PptParaProperty& p = run.m_properties;
+        out += "\tp " + std::to_string(run.m_length) + " " + std::to_string(run.m_level);
+        const auto value = [&](uint32_t bits, const char* name, int v) {
+            if (p.m_mask & bits)
+                out += std::string(" ") + name + "=" + std::to_string(v);
+        };
+        value(PptParaProperty::HasBullet | PptParaProperty::BulletHasFont | PptParaProperty::BulletHasColour |
+                  PptParaProperty::BulletHasSize,
+              "bullet", p.m_bulletFlags);
+        value(PptParaProperty::BulletCharDefined, "bulletchar", p.m_bulletChar);
+        value(PptParaProperty::BulletFontDefined, "bulletfont", p.m_bulletFont);
+        value(PptParaProperty::BulletSizeDefined, "bulletsize", p.m_bulletSize);
+        if (p.m_mask & PptParaProperty::BulletColourDefined)
+            out += " bulletcolour=" + colourOf(p.m_bulletColour);
+        value(PptParaProperty::LeftMarginDefined, "margin", p.m_leftMargin);
+        value(PptParaProperty::IndentDefined, "indent", p.m_indent);
+        value(PptParaProperty::AlignmentDefined, "align", p.m_alignment);
+        value(PptParaProperty::LineSpacingDefined, "spacing", p.m_lineSpacing);
+        value(PptParaProperty::SpaceBeforeDefined, "before", p.m_spaceBefore);
+        value(PptParaProperty::SpaceAfterDefined, "after", p.m_spaceAfter);
+        value(PptParaProperty::DefaultTabDefined, "tab", p.m_defaultTab);
+        value(PptParaProperty::FontAlignmentDefined, "fontalign", p.m_fontAlignment);
+        value(PptParaProperty::CharWrapDefined | PptParaProperty::WordWrapDefined | PptParaProperty::OverflowDefined,
+              "wrap", p.getWrapFlags());
+        value(PptParaProperty::TabStopsDefined, "tabs", static_cast<int>(p.getTabCount()));
+        value(PptParaProperty::TextDirectionDefined, "direction", p.m_textDirection);
+        out += "\n";
+    }
+    for (uint32_t i = 0; i < text.GetCharRunCount(); ++i)
+    {
+        const PptCharRun& run = *text.GetCharRunByInd(i);
+        const PptCharProperty& c = run.m_properties;
+        out += "\tc " + std::to_string(run.m_length);
+        const char* names[] = {"bold", "italic", "underline"};
+        const uint16_t bits[] = {PptCharProperty::Bold, PptCharProperty::Italic, PptCharProperty::Underline};
+        for (int b = 0; b < 3; ++b)
+            if (c.m_styleMask & bits[b])
+                out += std::string(" ") + names[b] + "=" + ((c.m_style & bits[b]) ? "1" : "0");
+        if (c.m_attributeMask & PptCharProperty::SizeDefined)
+            out += " size=" + std::to_string(c.m_size);
+        if (c.m_attributeMask & PptCharProperty::FontDefined)
+            out += " font=" + std::to_string(c.m_font);
+        if (c.m_attributeMask & PptCharProperty::ColourDefined)
+            out += " colour=" + colourOf(c.m_colour);
+        if (c.m_attributeMask & PptCharProperty::PositionDefined)
+            out += " position=" + std::to_string(c.m_position);
+        out += "\n";
+    }
+}
+
+void listShape(PZ_Object& object, const std::string& path, PZ_Slide& slide, uint32_t number,
+               PZ_Presentation& presentation, const PptTextOptions& options, std::string& out)
 {
     if (const StyledTextable* text = StyledTextable::queryForCapability(static_cast<const PZ_Object&>(object)))
     {
@@ -106,12 +173,17 @@ void listShape(PZ_Object& object, const std::string& path, const PZ_Slide& slide
                std::to_string(static_cast<int>(text->GetTextType(slide, presentation))) + "\t";
         appendText(out, rich);
         out += "\n";
+        if (options.runs)
+        {
+            std::unique_ptr<ZV_PPT_RichText> editable(ZV_PPT_RichText::GetRichText(presentation, slide, object));
+            listRuns(*editable, out);
+        }
     }
     // Members of groups and tables; their first child is the group's own
     // shape record.
     if (dynamic_cast<ContainingObject*>(&object))
         for (uint32_t i = 1; i < object.NumChildren(); ++i)
-            listShape(*object.GetChild(i), path + "/" + std::to_string(i), slide, number, presentation, out);
+            listShape(*object.GetChild(i), path + "/" + std::to_string(i), slide, number, presentation, options, out);
 }
 
 std::string defined(bool present, int value)
@@ -165,15 +237,8 @@ void listStyles(const PZ_Presentation& presentation, std::string& out)
                 line += " colour ";
                 if (!(chars.m_attributeMask & PptCharProperty::ColourDefined))
                     line += "-";
-                else if (chars.m_colour.m_index >= 0 && chars.m_colour.m_index < PptColor::SchemeCount)
-                    line += "scheme " + std::to_string(chars.m_colour.m_index);
                 else
-                {
-                    char rgb[8];
-                    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", chars.m_colour.m_colour.red & 0xFF,
-                                  chars.m_colour.m_colour.green & 0xFF, chars.m_colour.m_colour.blue & 0xFF);
-                    line += rgb;
-                }
+                    line += colourOf(chars.m_colour);
                 line += " align " + defined(para.m_mask & PptParaProperty::AlignmentDefined, para.m_alignment);
                 line += " spacing " + defined(para.m_mask & PptParaProperty::LineSpacingDefined, para.m_lineSpacing) +
                         " " + defined(para.m_mask & PptParaProperty::SpaceBeforeDefined, para.m_spaceBefore) + " " +
@@ -202,7 +267,7 @@ void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out)
     {
         Smart_ptr<PZ_Slide> slide = presentation->Slide(s);
         for (uint32_t i = 0; i < slide->NumChildren(); ++i)
-            listShape(*slide->GetChild(i), std::to_string(i), *slide, s + 1, *presentation, out);
+            listShape(*slide->GetChild(i), std::to_string(i), *slide, s + 1, *presentation, options, out);
     }
     if (options.styles)
         listStyles(*presentation, out);

@@ -15,6 +15,8 @@ struct PptTextOptions
 {
     // Also list the masters' default text styles.
     bool styles = false;
+    // After each shape's line, the runs of its editable rich text.
+    bool runs = false;
 };
 
 // Appends the listing in UTF-8, one line per shape:
@@ -29,7 +31,14 @@ struct PptTextOptions
 //   style MASTER TYPE LEVEL size S bold B italic I underline U font "NAME"
 //   colour C align A spacing LINE BEFORE AFTER
 // of the defaults the text style resolver gives (C: "scheme N", "#RRGGBB"
-// or "-"; "-" for anything not defined). Failures throw their CsException.
+// or "-"; "-" for anything not defined). With runs, each shape's line is
+// followed by its rich text's paragraph runs, "<TAB>p LENGTH LEVEL" and the
+// values the run defines as NAME=VALUE (bullet, bulletchar, bulletfont,
+// bulletsize, bulletcolour, margin, indent, align, spacing, before, after,
+// tab, fontalign, wrap, tabs, direction), then its character runs,
+// "<TAB>c LENGTH" and bold, italic, underline, size, font (index), colour
+// (scheme N or #RRGGBB) and position where defined. Failures throw their
+// CsException.
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
 
 } // namespace PptFilter
