@@ -1,8 +1,9 @@
 // Fuzz target: a whole .ppt loaded into the presentation model through the
 // presentation reader's one entry: the document, lists and pages, every
 // object visited, every picture and sound fetched; then through the text
-// listing's entry every slide shape's text read (rich, plain and the
-// emptiness probe) and the masters' text styles resolved.
+// listing's entry every slide shape's text read (rich, plain, the emptiness
+// probe and the editor's rich text with its runs fitted) and the masters'
+// text styles resolved.
 // Seeds: whole .ppt fixture files (fuzz/seeds/ppt_open), copied from the
 // ppt_reader seeds and the presentation reader's fixtures.
 #include "engines/presentation/ppt/PptOpen.h"
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         ORX::PptFilter::PptTextOptions options;
         options.styles = true;
+        options.runs = true;
         std::string texts;
         ORX::PptFilter::PptTextFile(f, options, texts);
     }
