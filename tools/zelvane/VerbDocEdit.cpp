@@ -1,32 +1,57 @@
-// zelvane doc-edit IN OUT --script FILE: applies an edit script (see
-// DocEditScript.h) to a word-processing document and writes the result.
-// IN is "new" for a blank document; OUT "-" prints the document's listing.
-// A bad script line prints "zelvane: FILE:LINE: <message>" and exits 2
-// without writing anything.
+// zelvane doc-edit IN OUT --script FILE [--password P]: applies an edit
+// script (see DocEditScript.h) to a word-processing document and writes the
+// result. IN is "new" for a blank document or a .doc (opened with the
+// password when given); OUT "-" prints the document's listing. A bad script
+// line prints "zelvane: FILE:LINE: <message>" and exits 2 without writing
+// anything; so does an IN that cannot be opened ("zelvane: IN: <why>").
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/DocEditScript.h"
 #include "tools/zelvane/DocListing.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 namespace {
 
-const char* const kUsage = "IN OUT --script FILE";
+const char* const kUsage = "IN OUT --script FILE [--password P]";
 
-// The document an edit starts from; null after reporting why there is none.
-std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in)
+// The document an edit starts from: a blank one for "new", else the .doc at
+// in; null after reporting why there is none.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in,
+                                                           const zelvane::VerbPassword& password)
 {
-    if (in != "new")
-    {
-        zelvane::fail("doc-edit: IN must be new (a blank document)");
+    if (in == "new")
+        return zelvane::newBlankDocument();
+    FILE* f = zelvane::openInput(in);
+    if (!f)
         return nullptr;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    try
+    {
+        int status = 0;
+        doc = ORX::WrdFilter::DocLoad(f, password.units(), status);
+        const std::string refusal = zelvane::passwordRefusal(in, status);
+        if (!refusal.empty())
+        {
+            doc.reset();
+            zelvane::fail(refusal);
+        }
     }
-    return zelvane::newBlankDocument();
+    catch (const CsException& e)
+    {
+        doc.reset();
+        WrdDocumentWalk walk;
+        zelvane::fail(in + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    return doc;
 }
 
 // The whole script, or false after reporting why it cannot be read.
@@ -58,8 +83,14 @@ int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     std::string scriptPath;
+    zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
+        const zelvane::VerbPassword::Take take = password.take(args, i);
+        if (take == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
+        if (take == zelvane::VerbPassword::kTaken)
+            continue;
         if (args[i] == "--script" && i + 1 < args.size() && scriptPath.empty())
             scriptPath = args[++i];
         else
@@ -67,12 +98,14 @@ int run(const std::vector<std::string>& args)
     }
     if (files.size() != 2 || scriptPath.empty())
         return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     if (files[1] != "-")
         return zelvane::fail("doc-edit: OUT must be - (the listing)");
     std::string script;
     if (!readScript(scriptPath, script))
         return zelvane::kExitFailure;
-    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = openEditInput(files[0]);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = openEditInput(files[0], password);
     if (!doc)
         return zelvane::kExitFailure;
     std::string out;

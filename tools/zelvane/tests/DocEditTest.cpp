@@ -153,6 +153,60 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
     EXPECT_EQ(2, r.status);
 }
 
+// A .doc as the input: the script's listing equals its reviewed one; a
+// protected .doc opens with its password only; damaged files and files of
+// other kinds end with one line and exit status 2.
+TEST(DocEdit, EditsADoc)
+{
+    const std::string words = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    const std::string edits = ZV_SOURCE_DIR "/tools/zelvane/tests/data/edit/";
+    const std::string script = edits + "stories_doc.zvedit";
+    HostResult r = runHost({"doc-edit", words + "stories.doc", "-", "--script", script});
+    ASSERT_EQ(0, r.status) << r.err;
+    if (std::getenv("ZV_WRITE_GOLDEN"))
+        std::ofstream(edits + "stories_doc.txt", std::ios::binary) << r.out;
+    EXPECT_EQ(zvtest::readFile(edits + "stories_doc.txt"), r.out);
+
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string cut = dir + "/cut.doc";
+    std::ofstream(cut, std::ios::binary) << zvtest::readFile(words + "text.doc").substr(0, 3000);
+    const std::string rc4 = words + "lo-rc4.doc";
+    const std::string password = "\xC3\xA4\xE2\x82\xAC-Zelvane";
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{rc4, "--password", password}, 0, ""},
+        {{rc4}, 2, "zelvane: " + rc4 + ": password needed\n"},
+        {{rc4, "--password", "x"}, 2, "zelvane: " + rc4 + ": wrong password\n"},
+        {{cut}, 2, "zelvane: " + cut + ": damaged compound file (error 4)\n"},
+        {{script}, 2, "zelvane: " + script + ": not a Word 97-2003 document\n"},
+        {{dir + "/missing.doc"}, 2, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"doc-edit", c.args[0], "-", "--script", edits + "typing.zvedit"};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        r = runHost(args);
+        EXPECT_EQ(c.status, r.status) << c.args[0] << r.err;
+        if (c.status == 0)
+        {
+            EXPECT_NE(std::string::npos, r.out.find("Hello, world againZelvane compound-file fixture")) << r.out;
+        }
+        else
+        {
+            EXPECT_EQ("", r.out) << c.args[0];
+        }
+        if (!c.err.empty())
+        {
+            EXPECT_EQ(c.err, r.err);
+        }
+    }
+}
+
 // The committed scripts give in LibreOffice (through its UNO text API, on a
 // new Writer document) the same text, per-character formatting and
 // paragraph alignment as doc-edit on a new document.
