@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -19,6 +20,8 @@ const std::string kRecords = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
 const std::string kVariants = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/";
 const std::string kOutline = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/outline.ppt";
 const std::string kScript = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/read_lo_texts.py";
+const std::string kDecoder = ZV_SOURCE_DIR "/engines/presentation/text/tests/decode_style_runs.py";
+const std::string kRuns = ZV_SOURCE_DIR "/engines/presentation/text/tests/data/runs.ppt";
 
 // Our listing in the script's form: "SLIDE<TAB>TEXT" for each shape with a
 // text, the link ids left out and each link's end one less (the range
@@ -76,7 +79,48 @@ std::string asLibreOfficeStyles(const std::string& listing)
     return out;
 }
 
+// Our --runs listing in the decoder's form: "shape SLIDE" before the runs
+// of each shape that has any, each run line without its tab and with the
+// property names only.
+std::string asDecodedRuns(const std::string& listing)
+{
+    std::istringstream in(listing);
+    std::string line, out, slide;
+    bool opened = false;
+    const std::regex value("=(scheme [0-9]+|[^ ]+)");
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (line[0] != '\t')
+        {
+            slide = line.substr(0, line.find('\t'));
+            opened = false;
+            continue;
+        }
+        if (!opened)
+            out += "shape " + slide + "\n";
+        opened = true;
+        out += std::regex_replace(line.substr(1), value, "") + "\n";
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(PptTextVerb, RunsAgreeWithTheStyleRecordsOfTheFile)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const std::string& path : {kRecords + "text.ppt", kRecords + "records.ppt", kRecords + "factory.ppt",
+                                    kRecords + "media.ppt", kRecords + "big.ppt", kOutline, kRuns})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--runs"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const HostResult theirs = runProgram(ZV_PYTHON, {kDecoder, "runs", path});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(theirs.out, asDecodedRuns(ours.out)) << path;
+    }
+}
 
 TEST(PptTextVerb, ShapeTextsAgreeWithLibreOffice)
 {
@@ -90,6 +134,30 @@ TEST(PptTextVerb, ShapeTextsAgreeWithLibreOffice)
         const HostResult theirs = runProgram(ZV_PYTHON, {kScript, "texts", path});
         ASSERT_EQ(0, theirs.status) << theirs.err;
         EXPECT_EQ(theirs.out, asLibreOfficeLists(ours.out)) << path;
+    }
+}
+
+TEST(PptTextVerb, RunPropertiesAgreeWithLibreOfficesPortions)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    // runs.ppt marks bold, italic, a size and colours on its runs; the
+    // others mostly colours and fonts.
+    for (const std::string& path : {kRuns, kRecords + "records.ppt", kOutline})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--runs"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const std::string listing = zvtest::makeTempDir("zvruns") + "/runs.txt";
+        {
+            std::ofstream out(listing);
+            out << ours.out;
+        }
+        const HostResult theirs = runProgram("/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" + kScript +
+                                                                   "' runs '" + path + "' < '" + listing + "'"});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << path << ":\n" << theirs.out;
+        EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
+        EXPECT_EQ(std::string::npos, theirs.out.find("checked 0\n")) << path;
     }
 }
 

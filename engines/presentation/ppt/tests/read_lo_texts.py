@@ -11,6 +11,15 @@
                and END counted in UTF-16 units from the text's start (END
                one past the field's representation). A table's cells
                come row by row.
+  runs FILE    reads `zelvane ppt-text FILE --runs` from stdin and checks
+               each character run that marks bold, italic, size or an RGB
+               colour present against LibreOffice's text portions over the
+               same characters of the same shape (shapes with a text, in
+               order): CharWeight bold or not, CharPosture italic or not,
+               CharHeight in points, CharColor (not for a URL field, which
+               LibreOffice shows in its link colour). Prints "checked N" (N
+               run and portion pairs) and one "mismatch ..." line per
+               disagreement.
   styles FILE  "title SIZE BOLD ITALIC FONT ALIGN" for the first slide's
                master page's title style, then "outlineN ..." for its
                outline styles 1 to 5: the font size in points, bold and
@@ -74,6 +83,98 @@ def shape_text(shape):
     return text + "".join(links)
 
 
+def portions(shape):
+    """(start, end, weight, posture, height, colour) of each text portion of
+    the shape, positions in UTF-16 units with a paragraph break as one."""
+    from com.sun.star.awt.FontSlant import ITALIC
+    out, position, first = [], 0, True
+    paragraphs = shape.Text.createEnumeration()
+    while paragraphs.hasMoreElements():
+        paragraph = paragraphs.nextElement()
+        if not first:
+            position += 1
+        first = False
+        if not hasattr(paragraph, "createEnumeration"):
+            continue
+        parts = paragraph.createEnumeration()
+        while parts.hasMoreElements():
+            part = parts.nextElement()
+            length = units(part.getString()) if part.TextPortionType == "Text" else 1
+            link = part.TextPortionType == "TextField" and any(
+                n.endswith("TextField.URL") for n in part.TextField.getSupportedServiceNames())
+            if link:
+                length = units(part.TextField.Representation or part.getString())
+            # LibreOffice shows a URL field in its own link colour.
+            out.append((position, position + length, part.CharWeight, part.CharPosture == ITALIC,
+                        part.CharHeight, None if link else part.CharColor))
+            position += length
+    return out
+
+
+def text_shapes(shapes, out):
+    for i in range(shapes.Count):
+        shape = shapes.getByIndex(i)
+        if shape.ShapeType == "com.sun.star.drawing.GroupShape":
+            text_shapes(shape, out)
+        elif shape.ShapeType == "com.sun.star.drawing.TableShape":
+            table = shape.Model
+            for row in range(table.Rows.Count):
+                for column in range(table.Columns.Count):
+                    cell = table.getCellByPosition(column, row)
+                    if shape_text(cell):
+                        out.append(cell)
+        elif shape_text(shape):
+            out.append(shape)
+
+
+def check_runs(doc, listing):
+    """Our runs per shape with a text, in order, against the portions."""
+    from com.sun.star.awt.FontWeight import BOLD
+    ours = []
+    for line in listing.splitlines():
+        if not line:
+            continue
+        if not line.startswith("\t"):
+            fields = line.split("\t")
+            ours.append((int(fields[0]), fields[3] != "", []))
+        elif line.startswith("\tc "):
+            words = line[3:].split(" ")
+            props = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+            colour = line.split("colour=")[1].split(" ")[0] if "colour=#" in line else None
+            ours[-1][2].append((int(words[0]), props, colour))
+    ours = [o for o in ours if o[1]]
+    shapes = []
+    for s in range(doc.DrawPages.Count):
+        found = []
+        text_shapes(doc.DrawPages.getByIndex(s), found)
+        shapes += [(s + 1, shape) for shape in found]
+    lines, checked = [], 0
+    for (slide, _, runs), (their_slide, shape) in zip(ours, shapes):
+        parts = portions(shape)
+        start = 0
+        for length, props, colour in runs:
+            end = start + length
+            for p in parts:
+                if p[1] <= start or p[0] >= end or p[1] - p[0] == 0:
+                    continue
+                wants = []
+                if "bold" in props:
+                    wants.append(("bold", props["bold"] == "1", p[2] >= BOLD))
+                if "italic" in props:
+                    wants.append(("italic", props["italic"] == "1", p[3]))
+                if "size" in props:
+                    wants.append(("size", float(props["size"]), round(p[4], 1)))
+                if colour is not None and p[5] is not None:
+                    wants.append(("colour", int(colour[1:], 16), p[5]))
+                for name, mine, theirs in wants:
+                    checked += 1
+                    if mine != theirs:
+                        lines.append("mismatch slide %d %s %d-%d ours %s theirs %s" % (
+                            slide, name, start, end, mine, theirs))
+            start = end
+    return ["checked %d" % checked] + lines
+
+
 def walk(shapes, lines, slide):
     for i in range(shapes.Count):
         shape = shapes.getByIndex(i)
@@ -118,6 +219,8 @@ def main():
             if mode == "texts":
                 for s in range(doc.DrawPages.Count):
                     walk(doc.DrawPages.getByIndex(s), lines, s + 1)
+            elif mode == "runs":
+                lines += check_runs(doc, sys.stdin.read())
             elif mode == "styles":
                 master = doc.DrawPages.getByIndex(0).MasterPage
                 family = doc.StyleFamilies.getByName(master.Name)
