@@ -35,85 +35,13 @@ namespace {
 
 const TTextMode kEditor = static_cast<TTextMode>(0);
 
-// One child of a text box: "H4" header of type 4, "T:abc" characters,
-// "B:abc" bytes, "S" style, "I3" special info with three runs, "N5" slide
-// number at 5, "L7" hyperlink container holding an action for id 7, "L-" one
-// without an action, "R2-4" range record, "O1" outline reference 1, "X"
-// ruler.
-EshObject* makeRecord(const std::string& d)
-{
-    const std::string rest = d.substr(1);
-    EshObject* record = nullptr;
-    switch (d[0])
-    {
-    case 'H':
-    {
-        PptTextHeaderAtom* h = new PptTextHeaderAtom;
-        h->m_textType = std::stoi(rest);
-        record = h;
-        break;
-    }
-    case 'T':
-    {
-        PptTextCharsAtom* t = new PptTextCharsAtom;
-        t->m_text = wide(d.substr(2));
-        record = t;
-        break;
-    }
-    case 'B':
-    {
-        PptTextBytesAtom* b = new PptTextBytesAtom;
-        const std::string s = d.substr(2);
-        char* copy = new char[s.size() + 1];
-        std::copy(s.c_str(), s.c_str() + s.size() + 1, copy);
-        b->takeText(copy, static_cast<uint32_t>(s.size()));
-        record = b;
-        break;
-    }
-    case 'S':
-        record = new PptStyleTextPropertyAtom;
-        break;
-    case 'I':
-    {
-        PptTextSpecInfoAtom* info = new PptTextSpecInfoAtom;
-        for (int i = 0; i < std::stoi(rest); ++i)
-            info->m_runs.push_back(PptSpecialInfo());
-        record = info;
-        break;
-    }
-    case 'N':
-    {
-        PptSlideNumberMCAtom* n = new PptSlideNumberMCAtom;
-        n->m_position = std::stoi(rest);
-        record = n;
-        break;
-    }
-    case 'R':
-    {
-        PptTxInteracInfoAtom* r = new PptTxInteracInfoAtom;
-        r->m_begin = std::stoi(rest);
-        r->m_end = std::stoi(rest.substr(rest.find('-') + 1));
-        record = r;
-        break;
-    }
-    case 'O':
-    {
-        PptOutlineTextRefAtom* o = new PptOutlineTextRefAtom;
-        o->m_index = std::stoi(rest);
-        record = o;
-        break;
-    }
-    default:
-        record = new PptTextRulerAtom;
-        break;
-    }
-    return record;
-}
-
+// One child of a text box in the records' notation (makeTextRecord), or
+// "L7" a hyperlink container object holding an action for id 7, "L-" one
+// without an action.
 GenericObject* child(const std::string& d)
 {
     if (d[0] != 'L')
-        return new GenericObject(*makeRecord(d));
+        return new GenericObject(*makeTextRecord(d));
     GenericObject* link = new GenericObject(*new PptObjectContainer(0x0FF2));
     if (d != "L-")
     {
@@ -124,43 +52,21 @@ GenericObject* child(const std::string& d)
     return link;
 }
 
-// The text box's children in the same notation ("S" with its character run
-// count).
+// The text box's children in the same notation.
 std::string describe(const PZ_Object& box)
 {
     std::string out;
     for (uint32_t i = 0; i < box.NumChildren(); ++i)
     {
         const PZ_Object& o = *box.GetChild(i);
-        const EshObject* r = o.getEshObject();
         std::string d;
-        if (auto h = dynamic_cast<const PptTextHeaderAtom*>(r))
-            d = "H" + std::to_string(h->m_textType);
-        else if (auto t = dynamic_cast<const PptTextCharsAtom*>(r))
-            d = "T:" + narrow(t->m_text);
-        else if (auto b = dynamic_cast<const PptTextBytesAtom*>(r))
-            d = std::string("B:") + (b->getText() ? b->getText() : "");
-        else if (auto s = dynamic_cast<const PptStyleTextPropertyAtom*>(r))
-            d = "S" + std::to_string(s->getCharRunCount());
-        else if (auto info = dynamic_cast<const PptTextSpecInfoAtom*>(r))
-        {
-            d = "I";
-            for (uint32_t k = 0; k < info->m_runs.m_count; ++k)
-                d += (k ? "," : "") + std::to_string(info->m_runs.m_vector[k].m_length);
-        }
-        else if (auto n = dynamic_cast<const PptSlideNumberMCAtom*>(r))
-            d = "N" + std::to_string(n->m_position);
-        else if (o.GetShapeType() == 0x0FF2)
+        if (o.GetShapeType() == 0x0FF2)
             d = o.NumChildren() ? "L" + std::to_string(static_cast<const PptInteractiveInfoAtom*>(
                                                            o.GetChild(0)->getEshObject())
                                                            ->m_hyperlinkIdRef)
                                 : "L-";
-        else if (auto range = dynamic_cast<const PptTxInteracInfoAtom*>(r))
-            d = "R" + std::to_string(range->m_begin) + "-" + std::to_string(range->m_end);
-        else if (auto o2 = dynamic_cast<const PptOutlineTextRefAtom*>(r))
-            d = "O" + std::to_string(o2->m_index);
         else
-            d = "X";
+            d = describeTextRecord(o.getEshObject());
         out += (out.empty() ? "" : " ") + d;
     }
     return out;
@@ -222,7 +128,7 @@ PptTextOnSlide* outline(const std::vector<std::string>& records)
     PptTextOnSlide* list = new PptTextOnSlide;
     list->push_back(new PptSlidePersistAtom);
     for (const std::string& d : records)
-        list->push_back(makeRecord(d));
+        list->push_back(makeTextRecord(d));
     return list;
 }
 
