@@ -148,6 +148,12 @@ void BindingTableState::StartElement(const XmlName& name, const AttributeList& a
             leaf->Initialize(name, attributes);
             return;
         }
+        if (m_type.unknown)
+            if (XmlNode* node = m_type.unknown(m_builder, name))
+            {
+                changeToOpaqueState(*node, nullptr)->Initialize(name, attributes);
+                return;
+            }
     }
     changeToSkipState(name, attributes);
 }

@@ -44,6 +44,9 @@ struct BindingValue
 typedef Builder* (*BindingCall)(Builder* builder, unsigned int slot, const BindingValue& value);
 // NewL of a state class, taking no builder yet.
 typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingState* parent);
+// Offers a child that the type does not know to the builder: the node it
+// gives records the element, null has it skipped.
+typedef XmlNode* (*BindingUnknownCall)(Builder* builder, const XmlName& name);
 
 // One attribute of a type, in the order of the type's setters. With a prefix
 // code, an attribute matches only under that prefix (r:id), or, where
@@ -90,6 +93,7 @@ struct BindingType
     uint16_t attributeCount;
     const BindingChild* children;
     uint16_t childCount;
+    BindingUnknownCall unknown;  // null: unknown children are skipped
 };
 
 // The state of one element of a generated type. It owns its builder.
@@ -103,8 +107,9 @@ public:
     // InitializeElement, the setters of the attributes present in the type's
     // order, FinishAttributes; nothing without a builder.
     void Initialize(const XmlName& name, const AttributeList& attributes) override;
-    // Dispatches a child by its local-name code; every other child, and every
-    // child of a state without builder, is skipped with its subtree.
+    // Dispatches a child by its local-name code; every other child is offered
+    // to the builder where the type has the hook, else skipped with its
+    // subtree, as is every child of a state without builder.
     void StartElement(const XmlName& name, const AttributeList& attributes) override;
     // FinishChildren, then the state deletes itself and its builder.
     void EndElement(const XmlName& name) override;
@@ -192,8 +197,9 @@ private:
     }
 
 // Their definitions in the generated <Family>States_<n>.cpp, over the type's
-// attribute rows A (NA of them), child rows C (NC) and slot function Call<T>.
-#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC)                                                            \
+// attribute rows A (NA of them), child rows C (NC), slot function Call<T> and
+// unknown-child hook U (null for none).
+#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC, U)                                                          \
     namespace {                                                                                             \
     ::ORX::OfficeOpenXML::BindingTableState* New##T(::ORX::OfficeOpenXML::ParsingHandler* h,               \
                                                     ::ORX::OfficeOpenXML::ParsingState* p)                 \
@@ -201,7 +207,7 @@ private:
         return T##_State::NewL(h, p);                                                                       \
     }                                                                                                       \
     }                                                                                                       \
-    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC};             \
+    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC, U};           \
     T##_State::T##_State(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p)   \
         : BindingTableState(h, p, Type) {}                                                                  \
     T##_State* T##_State::NewL(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p) \

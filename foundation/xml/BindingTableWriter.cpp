@@ -171,6 +171,17 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
+        if (c.kind == kWriteNodes)
+        {
+            for (const NamedNode* node = first.node; node;)
+            {
+                WriteRecordedChild(handler, name, declareNamespaces, *node);
+                BindingSlot next;
+                m_type->call(m_generator, c.slot, next);
+                node = next.node;
+            }
+            continue;
+        }
         if (c.kind == kWriteCharData)
         {
             // Present text, the empty text too, starts the element.

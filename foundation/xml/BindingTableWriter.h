@@ -31,6 +31,7 @@ public:
     ORX::zvstring text;
     GeneratorBase* generator = nullptr;
     BindingChoice* choice = nullptr;
+    const NamedNode* node = nullptr;
 
     bool Value(const ORX::ObjectOrNothing<ORX::zvstring>& v);
     bool Value(const ORX::ObjectOrNothing<int>& v);
@@ -57,6 +58,11 @@ public:
     {
         choice = c;
         return c != nullptr;
+    }
+    bool Node(const NamedNode* n)
+    {
+        node = n;
+        return n != nullptr;
     }
 };
 
@@ -107,6 +113,7 @@ enum BindingWriterChildKind : uint8_t
     kWriteLeaf,     // a value leaf: the slot's text as its "val"
     kWriteTextLeaf, // a text element: the slot's text, space-preserving
     kWriteCharData, // the element's own text, after its attributes
+    kWriteNodes,    // recorded elements, asked for until none is given
 };
 
 struct BindingWriterChild

@@ -2,6 +2,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/Literals.h"
 #include "foundation/xml/WritingState.h"
 
 #include <cstdio>
@@ -34,6 +35,97 @@ const EchoValue* EchoSource::Leaf(unsigned int cursor, unsigned int slot)
 {
     const EchoTree* c = Next(cursor, {slot});
     return c && !c->values.empty() ? &c->values[0] : nullptr;
+}
+
+const NamedNode* EchoSource::Unknown(int after, unsigned int firstChildSlot)
+{
+    if (m_places.size() != m_node.children.size())
+    {
+        m_places.clear();
+        int place = -1;
+        for (const auto& child : m_node.children)
+        {
+            if (child->slot != kEchoUnknownSlot)
+                place = static_cast<int>(child->slot) - static_cast<int>(firstChildSlot);
+            m_places.push_back(place);
+        }
+    }
+    // Cursors of unknown children stay clear of the reading slots (< 0xFFFF).
+    std::size_t& at = m_cursors[0x10000u + static_cast<unsigned int>(after + 1)];
+    while (at < m_node.children.size())
+    {
+        const std::size_t i = at++;
+        const EchoTree& child = *m_node.children[i];
+        if (child.slot == kEchoUnknownSlot && child.unknown && m_places[i] == after)
+            return child.unknown.get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+void AddPrefix(std::vector<std::pair<unsigned int, unsigned int>>& out, const XmlName& name)
+{
+    if (!name.GetPrefix())
+        return;
+    for (const auto& p : out)
+        if (p.first == name.GetPrefix())
+            return;
+    out.emplace_back(name.GetPrefix(), name.GetNamespace());
+}
+
+void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, const XmlNode::Child& element)
+{
+    // Walked with an explicit stack: recorded elements may nest as deep as
+    // the parser lets them.
+    std::vector<const XmlNode::Child*> pending(1, &element);
+    while (!pending.empty())
+    {
+        const XmlNode::Child* e = pending.back();
+        pending.pop_back();
+        AddPrefix(out, e->first);
+        for (const Attribute& a : e->second.Attributes())
+            AddPrefix(out, a.first);
+        for (const XmlNode::Child& c : e->second.Children())
+            pending.push_back(&c);
+    }
+}
+
+} // namespace
+
+ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
+{
+    if (!m_collected)
+    {
+        m_collected = true;
+        std::vector<std::pair<unsigned int, unsigned int>> prefixes;
+        for (const auto& child : m_node.children)
+            if (child->unknown)
+                CollectPrefixes(prefixes, *child->unknown);
+        static const ORX::zvstring kXml(L"xml");
+        for (const auto& p : prefixes)
+        {
+            try
+            {
+                ORX::zvstring prefix(Literals::CrcToString(p.first));
+                ORX::zvstring uri(Literals::CrcToString(p.second));
+                if (prefix == kXml || uri.empty())
+                    continue;
+                m_declarations.push_back(prefix);
+                m_declarations.push_back(uri);
+            }
+            catch (const CsException&)
+            {
+                // A name whose text is known nowhere is declared where it is written, if at all.
+            }
+        }
+    }
+    if (m_declared >= m_declarations.size())
+        return ORX::ObjectOrNothing<NamespaceDecl>();
+    const ORX::zvstring& prefix = m_declarations[m_declared];
+    const ORX::zvstring& uri = m_declarations[m_declared + 1];
+    m_declared += 2;
+    return NamespaceDecl(prefix.c_str(), uri.c_str());
 }
 
 namespace {

@@ -5,10 +5,13 @@
 // back.
 #include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/WritingState.h"
 
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -28,10 +31,23 @@ public:
     const EchoTree* Next(unsigned int cursor, std::initializer_list<unsigned int> slots);
     // The value of the next leaf read by the leaf setter of a reading slot.
     const EchoValue* Leaf(unsigned int cursor, unsigned int slot);
+    // The next unknown child recorded after the known child of child row
+    // after (-1: before every known child); a child's place is the last known
+    // child read before it, whose reading slot less firstChildSlot is its row.
+    const NamedNode* Unknown(int after, unsigned int firstChildSlot);
+    // The next declaration of a prefix used in the unknown children recorded
+    // here (element and attribute names at every depth, each prefix once,
+    // "xml" never), for a document element that declares them all, so that
+    // prefixes named in attribute values (mc:Choice Requires) stay in scope.
+    ORX::ObjectOrNothing<NamespaceDecl> NextUnknownDeclaration();
 
 private:
     const EchoTree& m_node;
     std::map<unsigned int, std::size_t> m_cursors;
+    std::vector<int> m_places;  // per child: the row of the unknown ones, made on first use
+    std::vector<ORX::zvstring> m_declarations;  // prefix, namespace, ...; made on first use
+    std::size_t m_declared = 0;
+    bool m_collected = false;
 };
 
 class WritingState;

@@ -1,6 +1,8 @@
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/Literals.h"
+#include "foundation/base/CsException.h"
 #include "foundation/xml/XmlPartReader.h"
 
 namespace ORX { namespace OfficeOpenXML {
@@ -15,6 +17,30 @@ std::string Narrow(const ORX::zvstring& text)
     std::string s;
     for (unsigned short u : text)
         s += u < 0x80 ? static_cast<char>(u) : '?';
+    return s;
+}
+
+// prefix:local as the journal shows a name; a code whose text is known
+// nowhere shows as "?".
+std::string NameString(const XmlName& name)
+{
+    std::string s;
+    for (unsigned int code : {name.GetPrefix(), name.GetLocalName()})
+    {
+        if (!code)
+            continue;
+        if (!s.empty())
+            s += ':';
+        try
+        {
+            for (const wchar_t* w = Literals::CrcToString(code); *w; ++w)
+                s += *w > 0 && *w < 0x80 ? static_cast<char>(*w) : '?';
+        }
+        catch (const CsException&)
+        {
+            s += '?';
+        }
+    }
     return s;
 }
 
@@ -148,6 +174,17 @@ void EchoLink::Enum(unsigned int slot, int value, const wchar_t* const* texts)
 {
     ORX::zvstring text = EnumTextFromValue(texts, value);
     Record(slot, kValueEnum, value, 0.0, text, Narrow(text));
+}
+
+XmlNode* EchoLink::Unknown(const XmlName& name)
+{
+    m_context.Line("GetUnknownChildNode", NameString(name));
+    std::unique_ptr<EchoTree> child(new EchoTree);
+    child->slot = kEchoUnknownSlot;
+    child->unknown.reset(new XmlNode::Child(name, XmlNode()));
+    XmlNode* node = &child->unknown->second;
+    m_node.children.push_back(std::move(child));
+    return node;
 }
 
 Builder* EchoLink::Child(unsigned int slot, Factory factory)

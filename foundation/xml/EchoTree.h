@@ -48,7 +48,12 @@ struct EchoTree
     ORX::zvstring contents;       // every piece given to Contents, joined
     bool captured = false;        // the element was recorded into node
     XmlNode node;
+    // A child the type does not know, recorded whole with its name through
+    // the builder's unknown-child hook (slot kEchoUnknownSlot).
+    std::unique_ptr<XmlNode::Child> unknown;
 };
+
+const uint16_t kEchoUnknownSlot = 0xFFFF;
 
 // What the builders of one parse share.
 class EchoContext
@@ -92,6 +97,10 @@ public:
     void Bool(unsigned int slot, bool value);
     void Double(unsigned int slot, double value);
     void Enum(unsigned int slot, int value, const wchar_t* const* texts);
+
+    // Journals the offer of an unknown child and records it into a new
+    // child node.
+    XmlNode* Unknown(const XmlName& name);
 
     // Journals the getter; null when the context refuses it, else the new
     // child node made by the factory's builder.

@@ -229,15 +229,18 @@ void WritingState::WriteRecorded(ExtendedSyOutputHandler& handler, const XmlNode
     if (end > 0)
         generator.CharactersL(end == text.size() ? text : ORX::zvstring(text.substr(0, end)));
     for (const XmlNode::Child& child : node.Children())
-    {
-        const XmlName& childName = child.first;
-        OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(),
-                            &child.second);
-        // A child without prefix keeps its namespace, none included, against
-        // the default namespace in force where it is written.
-        WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
-                   childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
-    }
+        WriteRecordedChild(handler, name, declareNamespaces, child);
+}
+
+void WritingState::WriteRecordedChild(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                                      bool declareNamespaces, const NamedNode& child)
+{
+    const XmlName& childName = child.first;
+    OpaqueWriter writer(childName.GetPrefix() != 0, childName.GetPrefix(), childName.GetNamespace(), &child.second);
+    // A child without prefix keeps its namespace, none included, against
+    // the default namespace in force where it is written.
+    WriteChild(handler, this, name, declareNamespaces, writer, NameText(childName.GetLocalName()),
+               childName.GetNamespace() != 0 || childName.GetPrefix() == 0);
 }
 
 void WritingState::DeclarePrefix(ExtendedSyOutputHandler& handler, const ORX::zvstring& prefix,
@@ -260,10 +263,13 @@ void WritingState::WriteChild(ExtendedSyOutputHandler& handler, WritingState* pa
 }
 
 void ChoiceBase::WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
-                            const ORX::zvstring& childName, bool childDeclare) const
+                            const ORX::zvstring& childName, bool childDeclare, bool start) const
 {
-    WritingState::WriteChild(handler, m_parent, m_parentName ? *m_parentName : EmptyName(),
-                             m_parentDeclare, child, childName, childDeclare);
+    if (m_parent)
+        child.SetParent(m_parent, m_parentName ? m_parentName : &EmptyName(), m_parentDeclare);
+    if (start)
+        child.StartElement(handler, childName, childDeclare);
+    child.Write(handler, childName, childDeclare);
 }
 
 } } // namespace ORX::OfficeOpenXML

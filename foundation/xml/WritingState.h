@@ -8,7 +8,10 @@
 namespace ORX { namespace OfficeOpenXML {
 
 class ExtendedSyOutputHandler;
+class XmlName;
 class XmlNode;
+// An element kept whole, with its name (XmlNode::Child).
+typedef std::pair<XmlName, XmlNode> NamedNode;
 
 // An extra namespace declaration: zero-terminated prefix and URI.
 typedef std::pair<const unsigned short*, const unsigned short*> NamespaceDecl;
@@ -50,6 +53,11 @@ public:
     static void WriteChild(ExtendedSyOutputHandler& handler, WritingState* parent,
                            const ORX::zvstring& parentName, bool parentDeclare, WritingState& child,
                            const ORX::zvstring& childName, bool childDeclare);
+
+    // Writes a recorded element under its own name as a child of this
+    // writer's element (named name), declaring its prefix where needed.
+    void WriteRecordedChild(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces,
+                            const NamedNode& child);
 
     // Starts the parent writer (and its missing ancestors) when it has not
     // started yet, for content written without a start tag of its own.
@@ -100,8 +108,11 @@ public:
         m_parentDeclare = parentDeclare;
     }
 
+    // Writes the chosen member under the remembered writer; with start, its
+    // element is written even with nothing inside, where the choice itself
+    // is the content (<fill><patternFill/></fill>).
     void WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
-                    const ORX::zvstring& childName, bool childDeclare) const;
+                    const ORX::zvstring& childName, bool childDeclare, bool start = false) const;
 
 private:
     WritingState* m_parent;

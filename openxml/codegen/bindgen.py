@@ -67,7 +67,8 @@ group, indented it uses one:
                                    namespace declared), 'item' (in a choice
                                    group: an alternative that can be written),
                                    'start' (each element is started, so an
-                                   entry with nothing to write stays in place),
+                                   entry with nothing to write stays in place;
+                                   for an item: the chosen item is started),
                                    'wrap' (CT_Y of an imported family, written
                                    under this family's prefix: its start tag
                                    by a ReplaceNamespace over CT_Y's writer;
@@ -82,6 +83,13 @@ group, indented it uses one:
                                    until it gives nothing
     write                          the type has a writer and a generator
     defaults                       its generator has default bodies
+    unknown                        children the type does not know are
+                                   offered to the builder
+                                   (GetUnknownChildNode: a node records one)
+                                   and asked of the generator before the
+                                   first child row and after each
+                                   (Get_unknown_Node(row), until null); a
+                                   type of plain child and leaf rows only
     nullbuilder                    a builder iCT_X_Builder_Default that
                                    takes every value and gives no child
     norow NAME                     a child its writer never asks for
@@ -142,6 +150,11 @@ try typedef typeid typename union unsigned using virtual void volatile wchar_t w
 Values Strings Table""".split())
 
 
+# The writer slots of the unknown elements of a type: this base, plus one
+# before the first child row and one after each.
+UNKNOWN_SLOTS = 0x8000
+
+
 class TableError(Exception):
     pass
 
@@ -193,6 +206,7 @@ class ComplexType:
         self.write = False
         self.defaults = False
         self.nullbuilder = False
+        self.unknown = False
         self.text = None      # the name of the text content's simple type
         self.norows = []
 
@@ -406,7 +420,7 @@ def read_table(path, seen=None):
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
                 rows.append(row)
-            elif head in ("write", "defaults", "nullbuilder") and isinstance(block, ComplexType):
+            elif head in ("write", "defaults", "nullbuilder", "unknown") and isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
                 setattr(block, head, True)
@@ -585,6 +599,8 @@ def resolve_writing(family):
                     kids.append(("child", row))
 
         walk(t.rows)
+        if t.unknown and (t.text or norows or any(r.what == "group" for r in t.rows)):
+            fail(t.where, "'unknown' needs a type of plain child and leaf rows: %s" % name)
         if t.text:
             kids.insert(0, ("text", Row(t.where, "text", t.text, "text")))
         for what, row in kids:
@@ -768,6 +784,10 @@ class Writer:
                                % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
                 else:
                     out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
+            if t.unknown:
+                out.append("    // A child this type does not know: a node to record it into, or null to skip it.")
+                out.append("    virtual ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName&)"
+                           " { return nullptr; }")
             out.append("};")
             if t.nullbuilder:
                 out.append("// Takes every value and gives no child builder.")
@@ -861,13 +881,17 @@ class Writer:
                 out.append("} return nullptr; }")
             else:
                 out.append("Builder* Call%s(Builder*, unsigned int, const BindingValue&) { return nullptr; }" % name)
+            if t.unknown:
+                out.append("XmlNode* Unknown%s(Builder* b, const XmlName& n) "
+                           "{ return static_cast<i%s_Builder*>(b)->GetUnknownChildNode(n); }" % (name, name))
             out.append("")
         out += ["} // namespace", ""]
         for name in names:
             t = self.f.types[name]
-            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d)"
+            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d, %s)"
                        % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
-                          ("kC" + name) if t.children else "nullptr", len(t.children)))
+                          ("kC" + name) if t.children else "nullptr", len(t.children),
+                          ("Unknown" + name) if t.unknown else "nullptr"))
         for _, root, type_name in self.f.roots if first else []:
             out += ["",
                     "namespace {",
@@ -979,6 +1003,8 @@ class Writer:
                 else:
                     out.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
                                % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
+            if t.unknown:
+                out.append("    XmlNode* GetUnknownChildNode(const XmlName& n) override { return m_echo.Unknown(n); }")
             out.append("};")
             out.append("")
         for name in names:
@@ -1132,6 +1158,10 @@ class Writer:
                     head = "virtual %s %s()" % (vt, self.attr_getter(e.row))
                     body = "{ return %s(); }" % vt
                 out.append("    %s %s" % (head, body if t.defaults or self.f.all_defaults else "= 0;"))
+            if t.unknown:
+                out.append("    // Elements to write before the first child row (after -1) and after row")
+                out.append("    // after, asked until null; the generator keeps them alive meanwhile.")
+                out.append("    virtual const ::ORX::OfficeOpenXML::NamedNode* Get_unknown_Node(int) { return nullptr; }")
             out.append("};")
         for _, root, type_name in self.written_roots():
             out += ["// The document level of a part: a plain interface, owned by its root writer.",
@@ -1192,7 +1222,7 @@ class Writer:
                         "{",
                         "    %s_Writer writer(m_generator);" % m.type_name,
                         "    m_generator = nullptr;",
-                        "    WriteChild(handler, writer, name, declare);",
+                        "    WriteChild(handler, writer, name, declare%s);" % (", true" if "start" in m.flags else ""),
                         "}",
                         "void %s::visit(%s& item) { item.Write(m_handler, ::ORX::zvstring(L\"%s\"), %s); }"
                         % (visitor, item, m.local, "true" if "declare" in m.flags else "false")]
@@ -1263,7 +1293,12 @@ class Writer:
                 out.append("};")
             if kids:
                 out.append("const BindingWriterChild kWC%s[] = {" % name)
-                for e in kids:
+                nodes = "    {%d, kWriteNodes, nullptr, false, false, nullptr, nullptr},"
+                if t.unknown:
+                    out.append(nodes % UNKNOWN_SLOTS)
+                for k, e in enumerate(kids):
+                    if t.unknown and k:
+                        out.append(nodes % (UNKNOWN_SLOTS + k))
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
                         step = ("Wrapped" + e.row.type_name if "wrap" in e.row.flags
@@ -1280,10 +1315,16 @@ class Writer:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
                         out.append("    {%d, %s, nullptr, false, false, nullptr, &%s::Accept},"
                                    % (e.slot, kind, choice_names(e.row.name)[1]))
+                if t.unknown:
+                    out.append(nodes % (UNKNOWN_SLOTS + len(kids)))
                 out.append("};")
             if t.writer:
                 out.append("bool WCall%s(GeneratorBase* g, unsigned int slot, BindingSlot& r)" % name)
-                out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {" % (name, name))
+                out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g);" % (name, name))
+                if t.unknown:
+                    out.append("    if (slot >= %du) return r.Node(o->Get_unknown_Node(static_cast<int>(slot) - %d));"
+                               % (UNKNOWN_SLOTS, UNKNOWN_SLOTS + 1))
+                out.append("    switch (slot) {")
                 for e in t.writer:
                     if e.what == "child":
                         call = "r.Child(o->Get_%s_Generator())" % e.row.local
@@ -1312,6 +1353,8 @@ class Writer:
             t = self.f.types[name]
             na = len([e for e in t.writer if e.what == "attr"])
             nc = len(t.writer) - na
+            if t.unknown:
+                nc = 2 * nc + 1
             out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
                        % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
         for _, root, type_name in self.written_roots() if first else []:
@@ -1368,10 +1411,13 @@ class Writer:
                     "        static const ::ORX::zvstring kDecl[] = {%s};"
                     % ", ".join('L"%s", L"%s"' % (p, self.f.prefixes[p]) for p in declares),
                     "        if (m_declared >= %d)" % len(declares),
-                    "            return {};",
+                    "            return %s;" % ("m_source.NextUnknownDeclaration()" if t.unknown else "{}"),
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
                     "    }"]
+        if t.unknown:
+            out.append("    const NamedNode* Get_unknown_Node(int after) override { return m_source.Unknown(after, %d); }"
+                       % len(t.attrs))
         for e in t.writer:
             if e.what == "child":
                 y = e.row.type_name

@@ -202,7 +202,7 @@ class Schema:
             return "hex"
         if type_name in INTEGERS:
             return "int"
-        if type_name in ("string", "token"):
+        if type_name in ("string", "token", "base64Binary"):
             return "string"
         if type_name == "double":
             return "double"
@@ -222,7 +222,7 @@ class Schema:
 
 def table_kind(row):
     kind = "enum " + row.enum if row.kind == "enum" else row.kind
-    return {"uint": "int", "string-by-value": "string", "text": "string"}.get(kind, kind)
+    return {"uint": "int", "string-by-value": "string", "text": "string", "hex4": "hex", "hex8": "hex"}.get(kind, kind)
 
 
 def compare_types(family, schema, deviations, used):

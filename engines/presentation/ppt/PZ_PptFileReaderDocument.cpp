@@ -38,6 +38,7 @@ namespace {
 
 enum : uint16_t
 {
+    kDocument = 1000,
     kDocumentAtom = 1001,
     kSlide = 1006,
     kSlideAtom = 1007,
@@ -120,8 +121,11 @@ void PZ_PptFileReader::Read(PZ_Presentation& presentation, ProgressUpdater& prog
     std::unique_ptr<PptContainer> document = readContainer<PptDocument>(reader, root);
     readDocument(*document);
 
-    reader.seek(root, 0);
-    std::unique_ptr<PZ_Object> tree(readSlideShapes(root.getChildHeader(0), nullptr));
+    // The document's object tree from the container read above, which an
+    // incremental save puts after the pages it names.
+    const uint32_t at = root.getChildIndex(0, kDocument, -1);
+    reader.seek(root, at);
+    std::unique_ptr<PZ_Object> tree(readSlideShapes(root.getChildHeader(static_cast<int32_t>(at)), nullptr));
     PZ_Object* former = presentation.GetDocument();
     presentation.SetDocument(tree.release());
     if (former && former->refCount() == 0)

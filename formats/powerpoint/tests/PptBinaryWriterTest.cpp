@@ -30,6 +30,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptUserEditAtom.h"
 #include "formats/powerpoint/tests/PptTestSupport.h"
+#include "formats/common/OcSummary.h"
 #include "formats/storage/OcBinaryData.h"
 #include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOORootStorage.h"
@@ -44,6 +45,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -186,6 +188,16 @@ TEST(PptBinaryWriter, RecordsOfALibreOfficeFileReadBackWithTheirDirectory)
         PptBinaryWriter writer;
         writer.start(out);
         copyRecords(source, writer);
+        // Every other stream of the source comes along as it is.
+        FILE* from = std::fopen(source.c_str(), "rb");
+        ASSERT_NE(from, nullptr);
+        PptObjectFactory sourceFactory;
+        sourceFactory.init();
+        PptBinaryReader sourceReader(sourceFactory);
+        sourceReader.start(from, nullptr);
+        writer.copyUninteresting(sourceReader);
+        sourceReader.finish();
+        std::fclose(from);
         writer.finish();
     }
     std::fclose(out);
@@ -257,6 +269,40 @@ TEST(PptBinaryWriter, RecordsOfALibreOfficeFileReadBackWithTheirDirectory)
     const std::vector<std::string> currentUser = lines(target, "current-user ");
     ASSERT_EQ(currentUser.size(), 1u);
     EXPECT_NE(currentUser[0].find(" name \"USER\""), std::string::npos) << currentUser[0];
+
+    // The olefile record walker lists the source's tree but for its user
+    // edit and directory, which are written anew.
+    const auto walked = [](const std::string& path) {
+        std::vector<std::string> out;
+        std::istringstream in(runPythonScript("formats/powerpoint/tests/walk_ppt_records.py", path).out);
+        for (std::string line; std::getline(in, line);)
+            if (line.empty() || line[0] == ' ' ||
+                (line.find(" 0x0FF5 ") == std::string::npos && line.find(" 0x1772 ") == std::string::npos))
+                out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> walkedTarget = walked(target);
+    EXPECT_GT(walkedTarget.size(), 300u);
+    EXPECT_EQ(walkedTarget, walked(source));
+
+    // The olefile listing: the source's other streams byte for byte, no
+    // "Pictures" and the rewritten streams of the writer's own.
+    const auto listing = [](const std::string& path) {
+        std::map<std::string, std::string> out;
+        std::istringstream in(runPythonScript("formats/storage/tests/olefile_list.py", path).out);
+        for (std::string line; std::getline(in, line);)
+            out[line.substr(line.rfind('\t') + 1)] = line;
+        return out;
+    };
+    std::map<std::string, std::string> copied = listing(target), others = listing(source);
+    for (const char* rewritten : {"PowerPoint Document", "Current User", "Pictures"})
+    {
+        EXPECT_EQ(copied.count(rewritten), std::string(rewritten) != "Pictures") << rewritten;
+        copied.erase(rewritten);
+        others.erase(rewritten);
+    }
+    EXPECT_EQ(copied.size(), 4u);
+    EXPECT_EQ(copied, others);
 
     // LibreOffice converts it and finds the source's slides.
     if (!zvtest::haveTool("soffice") || !zvtest::haveTool("python3-uno"))
@@ -341,6 +387,82 @@ TEST(PptBinaryWriter, OrderPayloadsAndDirectory)
     EXPECT_EQ(edit[4], 3u);                   // the document container's id
     EXPECT_EQ(edit[5], 3u);                   // the seed: the highest id
     std::remove(target.c_str());
+}
+
+// The summary may come before the first root or after the records; a record
+// after a summary written past the first root is out of order. The summary
+// streams of a source are copied as they are, and nothing else with them.
+TEST(PptBinaryWriter, SummaryOrderAndCopiedSummaryStreams)
+{
+    enum Step { Root, Record, Summary, Copy };
+    const struct
+    {
+        std::vector<Step> steps;
+        int32_t code;
+    } rows[] = {
+        {{Summary, Root, Record}, 0},
+        {{Root, Record, Summary}, 0},
+        {{Root, Summary, Record}, 4012},
+        {{Root, Record, Summary, Record}, 4012},
+        {{Root, Record, Copy}, 0},
+    };
+    const std::string source = ppttest::kData + "records.ppt";
+    for (const auto& row : rows)
+    {
+        const std::string target = tempPath("summary.ppt");
+        FILE* out = std::fopen(target.c_str(), "w+b");
+        ASSERT_NE(out, nullptr);
+        int32_t code = 0;
+        {
+            PptBinaryWriter writer;
+            code = codeOf([&] {
+                writer.start(out);
+                EshRoot root;
+                root.setNumChildren(2);
+                PptNotesAtom notes[2];
+                size_t written = 0;
+                OcSummary summary;
+                for (Step step : row.steps)
+                    if (step == Root)
+                        writer.write(root);
+                    else if (step == Record)
+                        writer.write(notes[written++]);
+                    else if (step == Summary)
+                        writer.write(summary);
+                    else
+                    {
+                        FILE* from = std::fopen(source.c_str(), "rb");
+                        ASSERT_NE(from, nullptr);
+                        SsrwOORootStorage original;
+                        original.openInStream(from, STG_READ);
+                        writer.copySummaryStreams(original);
+                        original.close(true);
+                        std::fclose(from);
+                    }
+                writer.finish();
+            });
+        }
+        std::fclose(out);
+        EXPECT_EQ(code, row.code) << row.steps.size() << " steps, first " << row.steps[0];
+        if (row.code == 0 && row.steps.back() == Copy)
+        {
+            const auto listing = [](const std::string& path) {
+                std::set<std::string> out;
+                std::istringstream in(runPythonScript("formats/storage/tests/olefile_list.py", path).out);
+                for (std::string line; std::getline(in, line);)
+                    if (line.find("SummaryInformation") != std::string::npos)
+                        out.insert(line);
+                    else
+                        out.insert(line.substr(line.rfind('\t') + 1));
+                return out;
+            };
+            std::set<std::string> expected = listing(source);
+            for (const char* other : {"\\x01CompObj", "\\x01Ole", "Pictures"})
+                expected.erase(other);
+            EXPECT_EQ(listing(target), expected);
+        }
+        std::remove(target.c_str());
+    }
 }
 
 TEST(PptBinaryWriter, ATargetThatTakesNoBytesFailsCleanly)

@@ -54,14 +54,7 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
     case SmlPartKind::Worksheet:
     {
         // Children of a worksheet whose content is not bound yet are kept whole.
-        for (const char* type : {"CT_SheetPr", "CT_SheetDimension", "CT_SheetViews", "CT_SheetFormatPr", "CT_Cols",
-                                 "CT_SheetCalcPr", "CT_SheetProtection", "CT_ProtectedRanges", "CT_Scenarios",
-                                 "CT_AutoFilter", "CT_SortState", "CT_DataConsolidate", "CT_CustomSheetViews",
-                                 "CT_MergeCells", "CT_ConditionalFormatting", "CT_DataValidations", "CT_Hyperlinks",
-                                 "CT_PrintOptions", "CT_PageMargins", "CT_PageSetup", "CT_HeaderFooter",
-                                 "CT_PageBreak", "CT_CustomProperties", "CT_CellWatches", "CT_IgnoredErrors",
-                                 "CT_SmartTags", "CT_Drawing", "CT_LegacyDrawing", "CT_SheetBackgroundPicture",
-                                 "CT_OleObjects", "CT_Controls", "CT_WebPublishItems", "CT_TableParts"})
+        for (const char* type : {"CT_AutoFilter", "CT_SortState", "CT_ConditionalFormatting", "CT_DataValidations"})
             context.captureTypes.insert(type);
         std::unique_ptr<worksheet_State> state(new worksheet_State(nullptr, nullptr));
         state->SetBuilder(static_cast<iworksheet_Builder*>(EchoNew_worksheet(context, root)));

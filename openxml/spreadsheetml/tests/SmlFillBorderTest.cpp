@@ -143,14 +143,17 @@ TEST(SmlFills, ReadingTakesEveryAlternativeInDocumentOrder)
 TEST(SmlFills, WritingKeepsGradientsAndEveryEntry)
 {
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
+    // The chosen alternative stays even when it holds nothing (an empty
+    // patternFill is a fill of its own to readers).
     EXPECT_EQ(kDeclaration + "\n<fills" + ns + " count=\"3\">\n<fill>\n<gradientFill type=\"path\" left=\"0.500000\">"
               "\n<stop position=\"0.000000\">\n<color theme=\"1\"></color></stop>\n<stop position=\"1.000000\">"
               "\n<color rgb=\"FF4472C4\"></color></stop></gradientFill></fill>\n<fill></fill>\n<fill>"
-              "\n<patternFill patternType=\"darkGrid\">\n<fgColor indexed=\"10\"></fgColor></patternFill></fill></fills>",
+              "\n<patternFill patternType=\"darkGrid\">\n<fgColor indexed=\"10\"></fgColor></patternFill></fill>"
+              "\n<fill>\n<patternFill></patternFill></fill></fills>",
               WrittenBack("<fills" + Ns() + " count='3'><fill><gradientFill left='0.5' type='path'>"
                           "<stop position='0'><color theme='1'/></stop><stop position='1'><color rgb='FF4472C4'/>"
                           "</stop></gradientFill></fill><fill/><fill><patternFill patternType='darkGrid'>"
-                          "<fgColor indexed='10'/></patternFill></fill></fills>",
+                          "<fgColor indexed='10'/></patternFill></fill><fill><patternFill/></fill></fills>",
                           CT_Fills_State::Type, "fills", WriteFills));
     // A fill whose generator gives no alternative still holds its place.
     CT_Fills_Writer w(new Fills);
@@ -161,10 +164,11 @@ TEST(SmlBorders, SidesInFixedOrderAndEveryEntryKept)
 {
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
     // Read in any order and namespace; written flags first, then the sides
-    // left, right, top, bottom, diagonal, vertical, horizontal. A side with
-    // nothing to write is left out.
+    // left, right, top, bottom, diagonal, vertical, horizontal. A side read
+    // with nothing in it comes back empty, as current writers write the
+    // sides of their default border.
     EXPECT_EQ(kDeclaration + "\n<border" + ns + " diagonalUp=\"1\" outline=\"0\">\n<left style=\"thin\"></left>"
-              "\n<right style=\"mediumDashDotDot\"></right>\n<bottom>\n<color auto=\"1\"></color></bottom>"
+              "\n<right style=\"mediumDashDotDot\"></right>\n<top></top>\n<bottom>\n<color auto=\"1\"></color></bottom>"
               "\n<diagonal style=\"hair\"></diagonal>\n<horizontal style=\"double\"></horizontal></border>",
               WrittenBack("<border" + Ns() + " outline='false' diagonalUp='true'><horizontal style='double'/>"
                           "<diagonal style='hair'/><top/><bottom><color auto='1'/></bottom>"

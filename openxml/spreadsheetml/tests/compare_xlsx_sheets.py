@@ -7,10 +7,12 @@ Every worksheet part of IN (by its content type) must be in OUT and equal to
 it once the children of worksheet are put in schema order, the white space
 between elements is dropped and attribute values are compared as what they
 mean (a boolean "true" equals "1", a number "12.8" equals "12.800000");
-the texts of v, t and f must be equal exactly. Every worksheet part of OUT
+the texts of v, t and f must be equal exactly; an element with nothing in it
+counts as absent. Every worksheet part of OUT
 must validate against the copied sml.xsd once xml:space, which the schema
 does not give v and t, is removed. openpyxl must read the same cells (values
-and formulas) and row heights from both. Prints the first difference and
+and formulas), row heights, sheet properties, views, panes, selections,
+columns and merged ranges from both. Prints the first difference and
 exits 1; a missing tool skips (exit 77) unless CI=true.
 """
 import os
@@ -55,7 +57,10 @@ def value(text):
 def shape(element):
     """A comparable form of an element: tag, attributes by meaning, text,
     children."""
-    children = list(element)
+    # An element with nothing in it (<pageSetUpPr/>) says nothing and is not
+    # written again; value and text elements and the cell table are kept.
+    children = [c for c in element if c.attrib or len(c) or (c.text or "").strip() or
+                c.tag in TEXTS or c.tag == MAIN + "sheetData"]
     if element.tag == MAIN + "worksheet":
         children.sort(key=lambda c: ORDER.index(c.tag[len(MAIN):]) if c.tag.startswith(MAIN) and
                       c.tag[len(MAIN):] in ORDER else len(ORDER))
@@ -84,8 +89,26 @@ def openpyxl_sheets(path):
     import openpyxl
     book = openpyxl.load_workbook(path)
     return [(s.title, [[c.value for c in row] for row in s.iter_rows()],
-             sorted((r, d.height, d.hidden) for r, d in s.row_dimensions.items()))
+             sorted((r, d.height, d.hidden) for r, d in s.row_dimensions.items()),
+             layout(s))
             for s in book.worksheets]
+
+
+def layout(sheet):
+    """What openpyxl reads of the sheet's properties, views, columns and
+    merged ranges."""
+    view = sheet.sheet_view
+    props = sheet.sheet_properties
+    pane = view.pane
+    return (sheet.freeze_panes, props.codeName, props.tabColor.rgb if props.tabColor else None,
+            props.outlinePr.summaryBelow if props.outlinePr else None,
+            props.pageSetUpPr.fitToPage if props.pageSetUpPr else None,
+            view.view, view.zoomScale, view.showGridLines, view.tabSelected,
+            (pane.xSplit, pane.ySplit, pane.topLeftCell, pane.activePane, pane.state) if pane else None,
+            [(x.pane, x.activeCell, str(x.sqref)) for x in view.selection],
+            sorted((k, d.width, d.hidden, d.outline_level, d.min, d.max) for k, d in sheet.column_dimensions.items()),
+            sorted(str(r) for r in sheet.merged_cells.ranges),
+            sheet.sheet_format.defaultRowHeight, sheet.sheet_format.outlineLevelCol)
 
 
 def main(argv):

@@ -24,6 +24,7 @@ const std::string kStyles = kData + "styles-rich.xlsx";
 const std::string kBook = kData + "book.xlsx";
 const std::string kSheets = kData + "sheets.xlsx";
 const std::string kSheetsOpenpyxl = kData + "sheets-openpyxl.xlsx";
+const std::string kLayoutOpenpyxl = kData + "layout-openpyxl.xlsx";
 
 // The journal compared across a rewrite: without the white space our writers
 // put between elements (it reaches the builders around it as Contents), with
@@ -191,12 +192,14 @@ TEST(XlsxParts, RewriteKeepsTheWorkbook)
 
 TEST(XlsxParts, RewriteKeepsTheWorksheets)
 {
-    // A LibreOffice-made package rewritten whole, an openpyxl-made one in its
-    // worksheets: each worksheet part reads back as read, equals the original
-    // in schema order, validates, and openpyxl reads the same cells.
-    struct Case { const std::string& in; std::vector<std::string> options; const char* parts; } cases[] = {
-        {kSheets, {}, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml"},
-        {kSheetsOpenpyxl, {"--part", "sheets"}, "xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
+    // A LibreOffice-made and two openpyxl-made packages rewritten whole (the
+    // empty pattern fills of openpyxl's styles included): each worksheet part
+    // reads back as read, equals the original in schema order, validates, and
+    // openpyxl reads the same cells, views, panes, columns and merged ranges.
+    struct Case { const std::string& in; const char* parts; } cases[] = {
+        {kSheets, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml"},
+        {kSheetsOpenpyxl, "xl/workbook.xml xl/styles.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
+        {kLayoutOpenpyxl, "xl/workbook.xml xl/styles.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
     };
     for (const Case& c : cases)
     {
@@ -204,7 +207,6 @@ TEST(XlsxParts, RewriteKeepsTheWorksheets)
         const std::string dir = zvtest::makeTempDir("xlsxparts");
         const std::string out = dir + "/out.xlsx";
         std::vector<std::string> args = {"xlsx-parts", c.in};
-        args.insert(args.end(), c.options.begin(), c.options.end());
         std::vector<std::string> again = args;
         again[1] = out;
         args.push_back("--rewrite");

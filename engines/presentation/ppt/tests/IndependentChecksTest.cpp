@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -21,6 +24,7 @@
 #include "formats/officeart/EshSp.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/ppt/AnimEshObjectIterators.h"
+#include "engines/presentation/ppt/PZ_PptFileWriter.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
 #include "engines/presentation/ppt/PptOpen.h"
 #include "engines/presentation/ppt/SlideExtractor.h"
@@ -30,6 +34,7 @@
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/ProgressDivisor.h"
 
 namespace independent_checks_test {
 
@@ -315,6 +320,14 @@ TEST(IndependentChecks, LoadedPagesAgreeWithLibreOffice)
             theirs.out.replace(at, field.size(), stored);
         const auto size = outputLines(theirs.out, "size");
         ASSERT_EQ(1u, size.size());
+        // The fonts the text shows, apart from the page listing.
+        std::set<std::string> theirFonts;
+        for (size_t at; (at = theirs.out.find("font ")) != std::string::npos;)
+        {
+            const size_t end = theirs.out.find('\n', at);
+            theirFonts.insert(theirs.out.substr(at + 5, end - at - 5));
+            theirs.out.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        }
 
         PptOpenListing l;
         FILE* f = std::fopen(file.c_str(), "rb");
@@ -344,7 +357,86 @@ TEST(IndependentChecks, LoadedPagesAgreeWithLibreOffice)
                             ours += "notes " + hexUnits(o.text) + "\n";
         }
         EXPECT_EQ(theirs.out, ours);
+
+        // Every font the text shows is in the font table; the table holds
+        // no other but the bullet font LibreOffice shows as its own symbol
+        // font and never as a character font.
+        std::set<std::string> ourFonts;
+        for (const std::u16string& name : l.fonts)
+            if (name != u"StarSymbol")
+                ourFonts.insert(hexUnits(name));
+        EXPECT_EQ(theirFonts, ourFonts);
     }
+}
+
+namespace {
+
+class Quiet : public ProgressUpdater
+{
+public:
+    void updateProgress(double) override {}
+};
+
+// Loads the file and writes its model alone into the target.
+void writeModel(const std::string& source, const std::string& target)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    {
+        PZ_Presentation presentation;
+        Smart_ptr<PZ_PptFileReader> reader(new PZ_PptFileReader(in));
+        Quiet quiet;
+        reader->Read(presentation, quiet);
+        FILE* out = std::fopen(target.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        {
+            PZ_PptFileWriter writer(out, nullptr);
+            writer.Write(&presentation, quiet);
+            writer.Finish();
+        }
+        std::fclose(out);
+        presentation.FontTable().clear();
+    }
+    std::fclose(in);
+}
+
+} // namespace
+
+// What LibreOffice reads from a file written from the model is what it
+// reads from the source; it draws every slide of it.
+TEST(IndependentChecks, WrittenFromTheModelAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = ::testing::TempDir() + "zv-pptmodel-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    for (const std::string& file : {ppttest::kRecordData + "text.ppt", ppttest::kRecordData + "records.ppt",
+                                    ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "media.ppt",
+                                    ppttest::kRecordData + "big.ppt"})
+    {
+        SCOPED_TRACE(file);
+        const std::string target = dir + "/written.ppt";
+        writeModel(file, target);
+        const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + file);
+        const PythonOutput ours = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + target);
+        ASSERT_EQ(0, ours.status) << ours.out;
+        EXPECT_EQ(theirs.out, ours.out);
+        const std::string pngs = dir + "/png";
+        std::filesystem::remove_all(pngs);
+        std::filesystem::create_directories(pngs);
+        const PythonOutput drawn =
+            runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + target + " " + pngs + " 64");
+        ASSERT_EQ(0, drawn.status) << drawn.out;
+        size_t slides = 0;
+        for (size_t at = 0; (at = theirs.out.find("slide ", at)) != std::string::npos; ++at)
+            slides += at == 0 || theirs.out[at - 1] == '\n';
+        EXPECT_EQ("pages " + std::to_string(slides) + "\n", drawn.out.substr(drawn.out.rfind("pages ")));
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(pngs))
+            files += entry.path().extension() == ".png" && std::filesystem::file_size(entry.path()) > 0;
+        EXPECT_EQ(slides, files);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace independent_checks_test

@@ -8,7 +8,10 @@ needs the office's own service manager, so its context is taken here):
                           "slide N", one "text HEX" per shape with text in
                           drawing order and one "notes HEX" per text of its
                           notes page (HEX: the UTF-16 units as 4-digit hex,
-                          line breaks as LF)
+                          line breaks as LF); last, one "font HEX" per
+                          font name the text of any slide, notes page or
+                          master shows (Western, Asian and complex
+                          script), sorted
   png FILE OUTDIR WIDTH   each slide exported on its own as OUTDIR/N.png
                           (from 1) WIDTH pixels wide through
                           com.sun.star.drawing.GraphicExportFilter; prints
@@ -43,6 +46,23 @@ def texts(page):
     return out
 
 
+def fonts(page, names):
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        if not hasattr(shape, "Text"):
+            continue
+        try:
+            paragraphs = shape.Text.createEnumeration()
+        except Exception:
+            continue
+        while paragraphs.hasMoreElements():
+            portions = paragraphs.nextElement().createEnumeration()
+            while portions.hasMoreElements():
+                portion = portions.nextElement()
+                for name in ("CharFontName", "CharFontNameAsian", "CharFontNameComplex"):
+                    names.add(portion.getPropertyValue(name))
+
+
 def prop(name, value):
     from com.sun.star.beans import PropertyValue
     p = PropertyValue()
@@ -74,6 +94,13 @@ def main():
                     lines += ["text " + hexed(t) for t in texts(page)]
                     lines += ["notes " + hexed(t) for t in texts(page.NotesPage)
                               if page.NotesPage.Count]
+                names = set()
+                for n in range(pages.Count):
+                    fonts(pages.getByIndex(n), names)
+                    fonts(pages.getByIndex(n).NotesPage, names)
+                for n in range(doc.MasterPages.Count):
+                    fonts(doc.MasterPages.getByIndex(n), names)
+                lines += ["font " + hexed(name) for name in sorted(names) if name]
             elif mode == "png":
                 outdir, width = sys.argv[3], int(sys.argv[4])
                 first = pages.getByIndex(0)

@@ -39,6 +39,9 @@ one incremental save (a new copy of the document container, or of the
                      a third, location string
   master1006.ppt     text.ppt whose main master is stored as a slide
                      container
+  handouts.ppt       records.ppt with two empty handout containers saved
+                     after it under new persist references: nine top-level
+                     records
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -301,6 +304,12 @@ def master1006(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def handouts(base):
+    empty = build([[15, 0, 4041, []]])
+    cu, doc, _ = append_save(base[CURRENT_USER], base[DOCUMENT], [(None, empty), (None, empty)])
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -308,7 +317,8 @@ def main():
              "blip_past_end.ppt": blip_past_end(records), "drawings.ppt": drawings(text),
              "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
-             "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text)}
+             "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
+             "handouts.ppt": handouts(records)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)

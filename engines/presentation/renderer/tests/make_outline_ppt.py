@@ -3,7 +3,10 @@
 with LibreOffice (the project's runner, tools/testsupport/zvtools.py), in a
 profile that keeps the page preview out of the summary information:
 
-    /usr/bin/python3 engines/presentation/renderer/tests/make_outline_ppt.py
+    /usr/bin/python3 engines/presentation/renderer/tests/make_outline_ppt.py [NAME ...]
+
+NAME (default outline) names tests/data/NAME.fodp; bullets is the other
+fixture made this way.
 
 outline.fodp: four slides with title and outline placeholders (outline
 levels 1 to 5, one title alone, one body alone) on a master whose title and
@@ -17,4 +20,5 @@ import zvtools  # noqa: E402
 
 DATA = os.path.join(HERE, "data")
 
-zvtools.convert(os.path.join(DATA, "outline.fodp"), "ppt", DATA, registry=zvtools.NO_THUMBNAIL)
+for name in sys.argv[1:] or ["outline"]:
+    zvtools.convert(os.path.join(DATA, name + ".fodp"), "ppt", DATA, registry=zvtools.NO_THUMBNAIL)

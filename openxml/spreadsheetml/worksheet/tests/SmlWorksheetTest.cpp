@@ -10,6 +10,9 @@
 #include "openxml/spreadsheetml/tests/SmlTestSupport.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/xml/Literals.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +152,7 @@ TEST(SmlWorksheet, ReadingAsTheTablesSay)
         {"a worksheet in another namespace; children in document order",
          "<o:worksheet xmlns:o='urn:other'><o:sheetData/><o:dimension ref='A1'/><o:sheetData/></o:worksheet>",
          "GetworksheetBuilder\n" + kOpen + "GetsheetDataBuilder\n" + kOpen + "FinishChildren\n" +
-             "GetdimensionBuilder\nGetOpaqueOverride\nInitializeElement\nFinishAttributes\nFinishChildren\n" +
+             "GetdimensionBuilder\nInitializeElement\nset_ref_Attribute \"A1\"\nFinishAttributes\nFinishChildren\n" +
              "GetsheetDataBuilder\n" + kOpen + "FinishChildren\nFinishChildren\n"},
         {"attributes in table order whatever the order read; a foreign prefix on a plain attribute",
          Cell("<c xmlns:x='urn:x' ph='on' t='s' x:r='B2' s='3' vm='1' cm='2'><v>7</v></c>"),
@@ -230,13 +233,13 @@ TEST(SmlWorksheet, WrittenInSchemaOrder)
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
     const std::string r = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     // f before v whatever the order read, one f of two; v with xml:space only
-    // for white space at an end; captured children of no bound content come
+    // for white space at an end; children read out of order come
     // back in schema order.
     EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r + ">\n<dimension ref=\"A1:B2\"></dimension>\n<sheetData>\n"
               "<row r=\"1\" ht=\"15.000000\">\n<c r=\"A1\" t=\"str\">\n<f t=\"shared\" ref=\"A1:A3\" si=\"0\">"
               "A2&amp;&quot; &quot;</f>\n<v xml:space=\"preserve\">x </v></c>\n<c>\n<f>B1</f>\n<v></v></c>\n<c>\n"
               "<v>a b</v></c>\n<c>\n<is>\n<t xml:space=\"preserve\"> in</t></is></c></row></sheetData>\n"
-              "<pageMargins left=\"0.7\"></pageMargins></worksheet>",
+              "<pageMargins left=\"0.700000\"></pageMargins></worksheet>",
               RoundTrip("<worksheet" + Ns() + "><pageMargins left='0.7'/><sheetData><row ht='15' r='1'>"
                         "<c t='str' r='A1'><v>x </v><f si='0' t='shared' ref='A1:A3'>A2&amp;\" \"</f></c>"
                         "<c><f>B1</f><f>B2</f><v/></c><c><v>a b</v></c><c><is><t> in</t></is></c>"
@@ -255,11 +258,15 @@ TEST(SmlWorksheet, WrittenInSchemaOrder)
         EXPECT_EQ(4, asked);
     }
     {
-        // A row with nothing writes no row, and nothing at all leaves only
-        // the declaration; so does a null root generator.
+        // A row with nothing writes no row, but the cell table that the
+        // schema requires stays; a null root generator leaves only the
+        // declaration.
         int asked = 0;
         worksheet_Writer empty(new Root(new Sheet({}, asked)));
-        EXPECT_EQ(kDeclaration, WriteEchoDocument(empty));
+        EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r +
+                      " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">\n"
+                      "<sheetData></sheetData></worksheet>",
+                  WriteEchoDocument(empty));
         worksheet_Writer none(new Root(nullptr));
         EXPECT_EQ(kDeclaration, WriteEchoDocument(none));
         worksheet_Writer noRoot(nullptr);
@@ -267,7 +274,97 @@ TEST(SmlWorksheet, WrittenInSchemaOrder)
         // What reading keeps starts its document element, so that an empty
         // worksheet comes back as one.
         EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r + "></worksheet>", RoundTrip("<worksheet/>"));
+        EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + r + ">\n<sheetData></sheetData></worksheet>",
+                  RoundTrip("<worksheet><sheetData/></worksheet>"));
     }
+}
+
+namespace {
+
+// Gives, at one place, the recorded elements of its list, one per question.
+class Unknowns : public iCT_Worksheet_Generator
+{
+public:
+    Unknowns(int place, std::vector<NamedNode> nodes, std::vector<int>& asked)
+        : m_place(place), m_nodes(std::move(nodes)), m_asked(asked) {}
+    const NamedNode* Get_unknown_Node(int after) override
+    {
+        m_asked.push_back(after);
+        return after == m_place && m_next < m_nodes.size() ? &m_nodes[m_next++] : nullptr;
+    }
+
+private:
+    int m_place;
+    std::vector<NamedNode> m_nodes;
+    std::size_t m_next = 0;
+    std::vector<int>& m_asked;
+};
+
+NamedNode Element(const char* prefix, const char* local, const char* ns)
+{
+    auto code = [](const char* text) {
+        const std::vector<unsigned short> units(text, text + std::char_traits<char>::length(text));
+        return units.empty() ? 0u : NameCode(units.data(), units.size());
+    };
+    for (const char* text : {prefix, local, ns})
+    {
+        const std::vector<unsigned short> units(text, text + std::char_traits<char>::length(text));
+        if (!units.empty())
+            Literals::Record(code(text), units.data(), units.size());
+    }
+    return NamedNode(XmlName(code(prefix), code(local), code(ns)), XmlNode());
+}
+
+} // namespace
+
+TEST(SmlWorksheet, UnknownChildrenKeptInTheirPlace)
+{
+    const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+    // An OLE-object block of current writers after sheetData, a later element
+    // before everything and one after the last child; the prefix that Requires
+    // names is used only inside the block.
+    const std::string xml =
+        "<worksheet" + Ns() + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+        "<future a='1'/><sheetData/><mc:AlternateContent xmlns:mc='" + mc + "'><mc:Choice Requires='x14'>"
+        "<oleObjects><mc:AlternateContent><mc:Choice Requires='x14'><oleObject progId='Pkg' shapeId='1025' "
+        "r:id='rId3'><x14:objectPr xmlns:x14='" + x14 + "' defaultSize='0'/></oleObject></mc:Choice>"
+        "</mc:AlternateContent></oleObjects></mc:Choice><mc:Fallback><oleObjects><oleObject progId='Pkg' "
+        "shapeId='1025' r:id='rId3'/></oleObjects></mc:Fallback></mc:AlternateContent><dimension ref='A1'/>"
+        "<extLst><ext uri='u'/></extLst><later/></worksheet>";
+    const std::string journal = Journal(xml);
+    EXPECT_NE(std::string::npos, journal.find("GetworksheetBuilder\n" + kOpen + "GetUnknownChildNode future\n"
+                                              "GetsheetDataBuilder\n" + kOpen + "FinishChildren\n"
+                                              "GetUnknownChildNode mc:AlternateContent\nGetdimensionBuilder\n"))
+        << journal;
+    EXPECT_NE(std::string::npos, journal.find("GetUnknownChildNode later\nFinishChildren\n")) << journal;
+
+    // Written after the sibling read before them, in schema order, with every
+    // prefix they use declared on the root; the result reads back the same.
+    const std::string written = RoundTrip(xml);
+    const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
+    EXPECT_EQ(0u, written.find(kDeclaration + "\n<worksheet" + ns +
+                               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                               "xmlns:mc=\"" + mc + "\" xmlns:x14=\"" + x14 + "\">\n<future a=\"1\"></future>\n"
+                               "<dimension ref=\"A1\"></dimension>\n<sheetData></sheetData>\n"
+                               "<mc:AlternateContent>\n<mc:Choice Requires=\"x14\">"))
+        << written;
+    EXPECT_NE(std::string::npos, written.find("<extLst>\n<ext uri=\"u\"></ext></extLst>\n<later></later></worksheet>"))
+        << written;
+    EXPECT_EQ(written, RoundTrip(written));
+
+    // A generator is asked before the first child and after each of the 38,
+    // until it answers null at each place.
+    std::vector<int> asked;
+    std::vector<NamedNode> nodes = {Element("", "a", ""), Element("v", "b", "urn:v")};
+    worksheet_Writer w(new Root(new Unknowns(1, std::move(nodes), asked)));
+    EXPECT_EQ(kDeclaration + "\n<worksheet" + ns + ">\n<a xmlns=\"\"></a>\n"
+                  "<v:b xmlns:v=\"urn:v\"></v:b></worksheet>",
+              WriteEchoDocument(w));
+    std::vector<int> expected;
+    for (int place = -1; place < 38; ++place)
+        expected.insert(expected.end(), place == 1 ? 3 : 1, place);
+    EXPECT_EQ(expected, asked);
 }
 
 }  // namespace sml_worksheet_test
