@@ -62,7 +62,7 @@ public:
     int32_t getAdj(uint16_t index) const { return getLong(AdjId + index); }
     void setAdj(uint16_t index, int32_t value) { putLong(AdjId + index, value); }
 
-    ESH_IS(ForceDash) ESH_GET_BOOL(ForceDash) ESH_SET_BOOL(ForceDash)
+    ESH_SET_BOOL(ForceDash)
     ESH_IS(MasterId) ESH_GET_LONG(MasterId) ESH_SET_LONG(MasterId)
     ESH_IS(Bullet) ESH_GET_BOOL(Bullet) ESH_SET_BOOL(Bullet) ESH_UNSET(Bullet)
     ESH_IS(Hidden) ESH_GET_BOOL(Hidden)

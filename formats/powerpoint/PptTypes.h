@@ -15,31 +15,13 @@ enum PptTextType : int32_t
     PptTextType_quarterBody = 8
 };
 
-// Placeholder kinds; the master title and body, the slide placeholders new
-// slides get and the four master header and footer kinds are named here,
-// any other value is a kind too.
+// Placeholder kinds; only the four master header and footer kinds are named
+// here, any other value is a kind too.
 enum PptPlaceholder : int32_t
 {
     PptPlaceholder_none = 0,
-    PptPlaceholder_masterTitle = 1,
-    PptPlaceholder_masterBody = 2,
     PptPlaceholder_masterDate = 7,
     PptPlaceholder_masterSlideNumber = 8,
     PptPlaceholder_masterFooter = 9,
-    PptPlaceholder_masterHeader = 10,
-    PptPlaceholder_title = 13,
-    PptPlaceholder_body = 14,
-    PptPlaceholder_centerTitle = 15,
-    PptPlaceholder_subtitle = 16
-};
-
-// Slide layouts (a slide record's geometry); the ones new slides get
-// placeholders for are named here, any other value is a layout too.
-enum PptSlideLayoutType : int32_t
-{
-    PptSlideLayout_titleSlide = 0,
-    PptSlideLayout_titleBody = 1,
-    PptSlideLayout_titleOnly = 7,
-    PptSlideLayout_twoColumns = 8,
-    PptSlideLayout_blank = 16
+    PptPlaceholder_masterHeader = 10
 };

@@ -16,6 +16,17 @@ class PptTextOnSlide;
 template <class T>
 class CsRect;
 
+// Slide layouts (a slide record's geometry); the ones new slides get
+// placeholders for are named, any other value is a layout too.
+enum PptSlideLayoutType : int32_t
+{
+    PptSlideLayout_titleSlide = 0,
+    PptSlideLayout_titleBody = 1,
+    PptSlideLayout_titleOnly = 7,
+    PptSlideLayout_twoColumns = 8,
+    PptSlideLayout_blank = 16
+};
+
 namespace ORX {
 namespace PZEngine {
 

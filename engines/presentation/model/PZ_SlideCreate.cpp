@@ -40,6 +40,14 @@ enum : uint16_t
     ClientDataType = 0xF011,
 };
 
+// The placeholder kinds new slides use.
+const PptPlaceholder MasterTitle = static_cast<PptPlaceholder>(1);
+const PptPlaceholder MasterBody = static_cast<PptPlaceholder>(2);
+const PptPlaceholder Title = static_cast<PptPlaceholder>(13);
+const PptPlaceholder Body = static_cast<PptPlaceholder>(14);
+const PptPlaceholder CenterTitle = static_cast<PptPlaceholder>(15);
+const PptPlaceholder Subtitle = static_cast<PptPlaceholder>(16);
+
 const uint32_t ShapeIdsPerDrawing = 1024;
 // The largest shape id a drawing may hand out.
 const uint64_t MaxShapeId = 0xFFFFF;
@@ -61,26 +69,26 @@ struct PlaceholderRow
 // layout without placeholders. Two columns divide at the slide's middle.
 std::vector<PlaceholderRow> placeholdersOf(PptSlideLayoutType layout, int32_t w)
 {
-    const PlaceholderRow title = {PptPlaceholder_masterTitle, PptPlaceholder_title, PptTextType_title,
+    const PlaceholderRow title = {MasterTitle, Title, PptTextType_title,
                                   CsRect<int32_t>(288, 173, w - 288, 893), false};
     const int32_t middle = w / 2;
     switch (layout)
     {
     case PptSlideLayout_titleSlide:
-        return {{PptPlaceholder_masterTitle, PptPlaceholder_centerTitle, PptTextType_centerTitle,
+        return {{MasterTitle, CenterTitle, PptTextType_centerTitle,
                  CsRect<int32_t>(432, 1342, w - 432, 2268), false},
-                {PptPlaceholder_masterBody, PptPlaceholder_subtitle, PptTextType_centerBody,
+                {MasterBody, Subtitle, PptTextType_centerBody,
                  CsRect<int32_t>(864, 2448, w - 864, 3552), false}};
     case PptSlideLayout_titleBody:
-        return {title, {PptPlaceholder_masterBody, PptPlaceholder_body, PptTextType_body,
+        return {title, {MasterBody, Body, PptTextType_body,
                         CsRect<int32_t>(288, 1008, w - 288, 3859), true}};
     case PptSlideLayout_titleOnly:
         return {title};
     case PptSlideLayout_twoColumns:
         return {title,
-                {PptPlaceholder_masterBody, PptPlaceholder_body, PptTextType_halfBody,
+                {MasterBody, Body, PptTextType_halfBody,
                  CsRect<int32_t>(288, 1008, middle - 48, 3859), true},
-                {PptPlaceholder_masterBody, PptPlaceholder_body, PptTextType_halfBody,
+                {MasterBody, Body, PptTextType_halfBody,
                  CsRect<int32_t>(middle + 48, 1008, w - 288, 3859), true}};
     default:
         return {};
@@ -273,10 +281,10 @@ Smart_ptr<PZ_Slide> PZ_Slide::createSlide(PZ_Presentation& presentation, PptSlid
     slide->SetSlideId(id);
     slide->SetPersistRef(ref);
 
-    const uint32_t titleId = findPlaceholderShapeId(*master, PptPlaceholder_masterTitle);
-    const uint32_t bodyId = findPlaceholderShapeId(*master, PptPlaceholder_masterBody);
+    const uint32_t titleId = findPlaceholderShapeId(*master, MasterTitle);
+    const uint32_t bodyId = findPlaceholderShapeId(*master, MasterBody);
     for (const PlaceholderRow& row : placeholdersOf(layout, presentation.SlideWidth()))
-        appendTextShapeOnSlide(row.master == PptPlaceholder_masterTitle ? titleId : bodyId, row.rect, row.forceDash,
+        appendTextShapeOnSlide(row.master == MasterTitle ? titleId : bodyId, row.rect, row.forceDash,
                                row.kind, row.textType, *slide);
 
     const uint32_t count = slide->NumChildren();

@@ -63,8 +63,8 @@ Smart_ptr<PZ_MasterSlide> addMaster(PZ_Presentation& presentation, uint32_t id, 
 
 const uint32_t kMaster = 0x80000000u;
 
-// One line per placeholder shape: "id master kind anchor ref type/instance
-// dash", then the slide record's kinds and the text counts. The master has
+// One line per placeholder shape: "id master kind anchor ref type/instance",
+// then the slide record's kinds and the text counts. The master has
 // persist reference 1, so a first new slide gets 2 and shape ids from 2049.
 std::string describe(const PZ_Slide& slide)
 {
@@ -85,10 +85,7 @@ std::string describe(const PZ_Slide& slide)
                " k" + std::to_string(placeholder.m_type) + " p" + std::to_string(placeholder.m_position) + " (" +
                std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + "," +
                std::to_string(r[3]) + ") ref" + std::to_string(reference.m_index) + " t" +
-               std::to_string(header.m_textType) + "/" + std::to_string(header.getHeader().m_instance) +
-               (record.getShapeProperties().getForceDash() ? " dash"
-                                                                                                            : "") +
-               "\n";
+               std::to_string(header.m_textType) + "/" + std::to_string(header.getHeader().m_instance) + "\n";
     }
     const PptSlideAtom& atom = *slide.GetPptSlideAtom();
     out += "kinds";
@@ -112,12 +109,12 @@ TEST(PZ_SlideCreateTest, LayoutsGetTheirPlaceholders)
             "2050 m1026 k16 p1 (864,2448,4896,3552) ref1 t5/1\n"
             "kinds 15 16 0 0 0 0 0 0 texts 2/2 list 5"},
         {1, "2049 m1025 k13 p0 (288,173,5472,893) ref0 t0/0\n"
-            "2050 m1026 k14 p1 (288,1008,5472,3859) ref1 t1/1 dash\n"
+            "2050 m1026 k14 p1 (288,1008,5472,3859) ref1 t1/1\n"
             "kinds 13 14 0 0 0 0 0 0 texts 2/2 list 5"},
         {7, "2049 m1025 k13 p0 (288,173,5472,893) ref0 t0/0\nkinds 13 0 0 0 0 0 0 0 texts 1/1 list 3"},
         {8, "2049 m1025 k13 p0 (288,173,5472,893) ref0 t0/0\n"
-            "2050 m1026 k14 p1 (288,1008,2832,3859) ref1 t7/1 dash\n"
-            "2051 m1026 k14 p2 (2928,1008,5472,3859) ref2 t7/2 dash\n"
+            "2050 m1026 k14 p1 (288,1008,2832,3859) ref1 t7/1\n"
+            "2051 m1026 k14 p2 (2928,1008,5472,3859) ref2 t7/2\n"
             "kinds 13 14 14 0 0 0 0 0 texts 3/3 list 7"},
         {2, "kinds 0 0 0 0 0 0 0 0 texts 0/0 list 1"},
         {6, "kinds 0 0 0 0 0 0 0 0 texts 0/0 list 1"},

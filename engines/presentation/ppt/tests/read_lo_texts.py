@@ -20,6 +20,12 @@
                LibreOffice shows in its link colour). Prints "checked N" (N
                run and portion pairs) and one "mismatch ..." line per
                disagreement.
+  shapes FILE FIRST
+               "pages N", then per slide from FIRST on (counted from 1) one
+               line "SLIDE KIND X Y WIDTH HEIGHT TEXT" per shape: KIND the
+               last part of its shape type (TitleTextShape, OutlinerShape,
+               SubtitleShape ...), position and size in 1/100 mm, TEXT as
+               in texts
   styles FILE  "title SIZE BOLD ITALIC FONT ALIGN" for the first slide's
                master page's title style, then "outlineN ..." for its
                outline styles 1 to 5: the font size in points, bold and
@@ -219,6 +225,16 @@ def main():
             if mode == "texts":
                 for s in range(doc.DrawPages.Count):
                     walk(doc.DrawPages.getByIndex(s), lines, s + 1)
+            elif mode == "shapes":
+                pages = doc.DrawPages
+                lines.append("pages %d" % pages.Count)
+                for n in range(int(sys.argv[3]) - 1, pages.Count):
+                    page = pages.getByIndex(n)
+                    for i in range(page.Count):
+                        shape = page.getByIndex(i)
+                        lines.append("%d %s %d %d %d %d %s" % (
+                            n + 1, shape.ShapeType.split(".")[-1], shape.Position.X, shape.Position.Y,
+                            shape.Size.Width, shape.Size.Height, shape_text(shape) or ""))
             elif mode == "runs":
                 lines += check_runs(doc, sys.stdin.read())
             elif mode == "styles":
