@@ -20,6 +20,7 @@
 #include "engines/presentation/ppt/PZ_PptFileWriter.h"
 #include "engines/presentation/ppt/tests/PptFileTestSupport.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "formats/officeart/EshBlip.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -31,7 +32,7 @@ using ORX::Smart_ptr;
 
 namespace {
 
-class NoProgress : public ProgressUpdater
+class NoProgress : public ORX::ProgressUpdater
 {
 public:
     void updateProgress(double) override {}
@@ -126,7 +127,7 @@ TEST(NewSlidesOnReadFilesTest, LayoutsFilledAndReadBackOnTextPpt)
     std::fclose(file);
 }
 
-TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOlefile)
+TEST(NewSlidesOnReadFilesTest, SavedSlidesAndBitmapsReadBackInLibreOfficeAndOlefile)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
@@ -135,6 +136,7 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOle
     FILE* file = std::fopen((ppttest::kRecordData + "text.ppt").c_str(), "rb");
     ASSERT_NE(nullptr, file);
     std::string pictures;
+    int w = 0;
     {
         PZ_Presentation presentation;
         {
@@ -143,6 +145,7 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOle
             reader->Read(presentation, progress);
         }
         const int32_t masterId = static_cast<int32_t>(presentation.MasterSlide(0)->GetSlideId());
+        w = presentation.SlideWidth();
         for (int layout : {0, 1, 7, 8})
         {
             Smart_ptr<PZ_Slide> slide =
@@ -160,12 +163,12 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOle
             }
             presentation.InsertSlide(slide, presentation.SlideCount());
         }
-        // A JPEG, a PNG and an EMF header with bounds 100 x 50, as bytes.
+        // A JPEG and a PNG, as bytes. (The writer stores a metafile only
+        // from a source record, which a picture made in memory has not.)
         const std::vector<std::vector<unsigned char>> bytes = {
             {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 0xFF, 0xD9},
-            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 5, 6, 7},
-            {1, 0, 0, 0, 88, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0, 110, 0, 0, 0, 70, 0, 0, 0}};
-        const EshBlipTypeEnums types[] = {EshBlipType_jpeg, EshBlipType_png, EshBlipType_emf};
+            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 5, 6, 7}};
+        const EshBlipTypeEnums types[] = {EshBlipType_jpeg, EshBlipType_png};
         for (size_t i = 0; i < bytes.size(); ++i)
         {
             unsigned char* data = new unsigned char[bytes[i].size()];
@@ -210,14 +213,14 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOle
         int left, top, right, bottom;
         const char* text;
     } expected[] = {
-        {13, "TitleTextShape", 432, 1342, 5328, 2268, "Title 0."},
-        {13, "SubtitleShape", 864, 2448, 4896, 3552, "Body 0."},
-        {14, "TitleTextShape", 288, 173, 5472, 893, "Title 1."},
-        {14, "OutlinerShape", 288, 1008, 5472, 3859, "Body 0."},
-        {15, "TitleTextShape", 288, 173, 5472, 893, "Title 7."},
-        {16, "TitleTextShape", 288, 173, 5472, 893, "Title 8."},
-        {16, "OutlinerShape", 288, 1008, 2832, 3859, "Body 0."},
-        {16, "OutlinerShape", 2928, 1008, 5472, 3859, "Body 1."},
+        {13, "TitleTextShape", 432, 1342, w - 432, 2268, "Title 0."},
+        {13, "SubtitleShape", 864, 2448, w - 864, 3552, "Body 0."},
+        {14, "TitleTextShape", 288, 173, w - 288, 893, "Title 1."},
+        {14, "OutlinerShape", 288, 1008, w - 288, 3859, "Body 0."},
+        {15, "TitleTextShape", 288, 173, w - 288, 893, "Title 7."},
+        {16, "TitleTextShape", 288, 173, w - 288, 893, "Title 8."},
+        {16, "OutlinerShape", 288, 1008, w / 2 - 48, 3859, "Body 0."},
+        {16, "OutlinerShape", w / 2 + 48, 1008, w - 288, 3859, "Body 1."},
     };
     const PythonOutput lo = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "shapes " + saved + " 13");
     ASSERT_EQ(0, lo.status) << lo.out;
@@ -242,7 +245,7 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndPicturesReadBackInLibreOfficeAndOle
         EXPECT_EQ(std::string(" ") + e.text, text) << line;
     }
 
-    // The pictures stream holds the three pictures' bytes as they were.
+    // The pictures stream holds the pictures' bytes as they were.
     const PythonOutput walked = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + saved);
     ASSERT_EQ(0, walked.status) << walked.out;
     EXPECT_NE(std::string::npos, walked.out.find(pictures)) << walked.out << "\nwanted\n" << pictures;
