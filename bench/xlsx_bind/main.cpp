@@ -2,7 +2,7 @@
 // formulas, ten to a row) made in memory, through the worksheet binding into
 // builders that keep nothing, and the same bytes with Expat alone (16-bit
 // build, namespace processing, handlers that do nothing). Prints
-// "metric<TAB>value" lines: the best of three times of each, the cells per
+// "metric<TAB>value" lines: the best of three processor times of each, the cells per
 // second of both and their ratio, and the peak resident memory the binding's
 // parse adds above the input.
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
@@ -14,7 +14,7 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -118,15 +118,24 @@ public:
     iCT_Worksheet_Builder* GetworksheetBuilder() override { return new Sheet; }
 };
 
-double Seconds(std::chrono::steady_clock::time_point since)
+// Processor time of the process, so that other work on a busy machine does
+// not count against either parse.
+double Now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(double since)
+{
+    return Now() - since;
 }
 
 double Binding(const std::string& xml)
 {
     g_cells = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     worksheet_State* state = new worksheet_State(nullptr, nullptr);
     state->SetBuilder(new Document);
     ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()), state);
@@ -139,7 +148,7 @@ void XMLCALL Text(void*, const XML_Char*, int) {}
 
 double Expat(const std::string& xml)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now();
     XML_Parser parser = XML_ParserCreateNS(nullptr, '\n');
     XML_SetReturnNSTriplet(parser, 1);
     XML_SetElementHandler(parser, Start, End);

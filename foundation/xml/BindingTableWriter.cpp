@@ -193,6 +193,21 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             continue;
         }
         const ORX::zvstring childName = Ascii(c.name);
+        if (c.kind == kWritePlainTextLeaf || c.kind == kWritePlainTextLeaves)
+        {
+            BindingSlot value = first;
+            for (unsigned int n = 0; present && n < kMaxTextLeaves; ++n)
+            {
+                LeafWriter leaf(*this, value.text, true, true);
+                WriteChild(handler, this, name, declareNamespaces, leaf, childName, c.declare);
+                if (c.kind == kWritePlainTextLeaf || n + 1 == kMaxTextLeaves)
+                    break;
+                value = BindingSlot();
+                if (!m_type->call(m_generator, c.slot, value))
+                    break;
+            }
+            continue;
+        }
         if (c.kind == kWriteLeaf || c.kind == kWriteTextLeaf)
         {
             if (present)

@@ -114,7 +114,13 @@ enum BindingWriterChildKind : uint8_t
     kWriteTextLeaf, // a text element: the slot's text, space-preserving
     kWriteCharData, // the element's own text, after its attributes
     kWriteNodes,    // recorded elements, asked for until none is given
+    kWritePlainTextLeaf,   // a text element written as it is, never with xml:space
+    kWritePlainTextLeaves, // the same, asked again after each answer, at most kMaxTextLeaves times
 };
+
+// The most elements a repeated text leaf writes (three formulas of a
+// conditional-format rule), so that a generator that always answers ends.
+const unsigned int kMaxTextLeaves = 3;
 
 struct BindingWriterChild
 {

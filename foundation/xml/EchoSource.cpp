@@ -130,6 +130,33 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
 
 namespace {
 
+// Writes a recorded element: always started, the node in place of content.
+class RecordedWriter : public WritingState
+{
+public:
+    RecordedWriter(const XmlName& name, const XmlNode* node)
+        : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_node(node) {}
+    void DoWrite(ExtendedSyOutputHandler&, const ORX::zvstring&, bool) override {}
+    bool ForceStart() override { return true; }
+    const XmlNode* GetOpaqueOverride() override { return m_node; }
+
+private:
+    const XmlNode* m_node;
+};
+
+} // namespace
+
+void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node)
+{
+    RecordedWriter writer(node.name, &node.node);
+    // An unprefixed member stays in its parent's default namespace; a
+    // prefixed one has its prefix declared where it is not yet known.
+    choice.WriteChild(handler, writer, ORX::zvstring(Literals::CrcToString(node.name.GetLocalName())),
+                      node.name.GetPrefix() != 0);
+}
+
+namespace {
+
 // The document's top: writes the one element with no parent and the flag true.
 class DocumentTop : public WritingState
 {

@@ -51,6 +51,24 @@ private:
 };
 
 class WritingState;
+class ExtendedSyOutputHandler;
+
+// Writes a captured element as the chosen member of a choice group, under
+// the parent that the choice remembers.
+void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node);
+
+// The choice item of a group whose members have no writers (Base, with its
+// Visitor), answered by a tree generator for a member captured whole.
+template <class Base, class Visitor>
+class EchoRecordedChoice final : public Base
+{
+public:
+    explicit EchoRecordedChoice(const EchoTree& node) : m_node(node) {}
+    void accept(Visitor& v) override { WriteRecordedChoice(*this, v.Handler(), m_node); }
+
+private:
+    const EchoTree& m_node;
+};
 
 // A whole document (declaration and one element) whose element the writer
 // writes under the name, with its namespaces declared, as the writers of a

@@ -53,7 +53,14 @@ void WriteEmptyLeaf(ExtendedSyOutputHandler& handler, WritingState& leaf, const 
 
 void LeafWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces)
 {
-    if (m_text)
+    if (m_text && m_plain)
+    {
+        // Started also for an empty text: the element itself is the answer.
+        StartElement(handler, name, declareNamespaces);
+        if (!m_value.empty())
+            handler.Generator().CharactersL(m_value);
+    }
+    else if (m_text)
         WriteSpacePreserving(handler, *this, name, declareNamespaces, m_value);
     else
         WriteValAttribute(handler, *this, name, declareNamespaces, m_value, false);

@@ -62,12 +62,14 @@ private:
 // A value leaf (text false) or a text element (text true) in the prefix and
 // namespace of another writer. The generated families (DrawingML,
 // SpreadsheetML) leave their attributes unqualified, so "val" is bare even
-// under a prefixed element (<a:spcPts val="600">).
+// under a prefixed element (<a:spcPts val="600">). A plain text element is
+// written as it is, never with xml:space (formulas).
 class LeafWriter : public WritingState
 {
 public:
-    LeafWriter(const WritingState& like, const ORX::zvstring& value, bool text)
-        : WritingState(like.HasPrefix(), like.GetPrefixCode(), like.GetNamespaceCode()), m_value(value), m_text(text)
+    LeafWriter(const WritingState& like, const ORX::zvstring& value, bool text, bool plain = false)
+        : WritingState(like.HasPrefix(), like.GetPrefixCode(), like.GetNamespaceCode()), m_value(value), m_text(text),
+          m_plain(plain)
     {
     }
     void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces) override;
@@ -75,6 +77,7 @@ public:
 private:
     const ORX::zvstring& m_value;
     bool m_text;
+    bool m_plain;
 };
 
 } } // namespace ORX::OfficeOpenXML

@@ -74,13 +74,22 @@ group, indented it uses one:
                                    by a ReplaceNamespace over CT_Y's writer;
                                    without it, such a child is written with
                                    its own family's prefix)
-    leaf NAME KIND                 a child element whose value is its 'val'
+    leaf NAME KIND [plain] [repeat]
+                                   a child element whose value is its 'val'
                                    attribute (KIND 'text': its text); a bool
                                    leaf without 'val' gives true, an enum leaf
-                                   its type's 'leaf-default' text, others nothing
-    group NAME [choice|choices]    the rows of a group, at this place; for
+                                   its type's 'leaf-default' text, others
+                                   nothing. A 'plain' text leaf is written as
+                                   it is, never with xml:space; 'repeat' asks
+                                   its getter again after each answer (at
+                                   most three elements)
+    group NAME [choice|choices [recorded]]
+                                   the rows of a group, at this place; for
                                    writing, a choice group asked once or
-                                   until it gives nothing
+                                   until it gives nothing; 'recorded': the
+                                   tree generator answers a member that a
+                                   recording builder captured whole (for
+                                   groups whose members have no writers)
     write                          the type has a writer and a generator
     defaults                       its generator has default bodies
     unknown                        children the type does not know are
@@ -410,13 +419,17 @@ def read_table(path, seen=None):
                 if len(words) < 3:
                     fail(where, "expected 'leaf NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
-                if rest:
+                if any(w not in ("plain", "repeat") for w in rest) or (rest and kind != "text") or \
+                        ("repeat" in rest and "plain" not in rest):
                     fail(where, "unexpected %r" % " ".join(rest))
                 check_qname(where, words[1])
-                rows.append(Row(where, "leaf", words[1], kind, enum))
+                row = Row(where, "leaf", words[1], kind, enum)
+                row.flags = set(rest)
+                rows.append(row)
             elif head == "group":
-                if len(words) not in (2, 3) or (len(words) == 3 and words[2] not in ("choice", "choices")):
-                    fail(where, "expected 'group NAME [choice|choices]'")
+                if len(words) not in (2, 3, 4) or (len(words) > 2 and words[2] not in ("choice", "choices")) or \
+                        (len(words) == 4 and words[3] != "recorded"):
+                    fail(where, "expected 'group NAME [choice|choices [recorded]]'")
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
                 rows.append(row)
@@ -1310,6 +1323,8 @@ class Writer:
                         out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
                     elif e.what == "leaf":
                         kind = "kWriteTextLeaf" if e.row.kind == "text" else "kWriteLeaf"
+                        if "plain" in e.row.flags:
+                            kind = "kWritePlainTextLeaves" if "repeat" in e.row.flags else "kWritePlainTextLeaf"
                         out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
                     else:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
@@ -1432,6 +1447,20 @@ class Writer:
                 base, _ = choice_names(e.row.name)
                 items = self.f.choices[e.row.name]
                 slots = [reading[("child", m.local)] for m in items]
+                if "recorded" in e.row.flags:
+                    members = [m for m in self.f.groups[e.row.name][1] if m.what in ("child", "leaf")]
+                    out.append("    %s* Get_%s_Generator() override" % (base, base))
+                    out.append("    {")
+                    out.append("        for (;;)")
+                    out.append("        {")
+                    out.append("            const EchoTree* c = m_source.Next(%d, {%s});"
+                               % (e.slot, ", ".join(str(reading[("child", m.local)]) for m in members)))
+                    out.append("            if (!c || c->captured)")
+                    out.append("                return c ? new EchoRecordedChoice<%s, %s>(*c) : nullptr;"
+                               % (base, choice_names(e.row.name)[1]))
+                    out.append("        }")
+                    out.append("    }")
+                    continue
                 if not items:
                     # A group without items: nothing of it can be written.
                     out.append("    %s* Get_%s_Generator() override { return nullptr; }" % (base, base))

@@ -202,7 +202,7 @@ class Schema:
             return "hex"
         if type_name in INTEGERS:
             return "int"
-        if type_name in ("string", "token", "base64Binary"):
+        if type_name in ("string", "token", "base64Binary", "dateTime"):
             return "string"
         if type_name == "double":
             return "double"

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engines/presentation/model/PZ_SlideBase.h"
+#include "engines/presentation/objects/Comment.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "formats/officeart/EshRoot.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
 #include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptContainer.h"
@@ -43,6 +45,68 @@ private:
 };
 
 } // namespace
+
+EshIterator<EshObject>* PptSlideRootEshObjectIterator::getChildrenIterator() const
+{
+    return new PptSlideChildrenEshObjectIterator(m_slide);
+}
+
+EshObject* PptSlideRootEshObjectIterator::getObject() const
+{
+    return m_slide ? m_slide->GetDrawingRoot() : nullptr;
+}
+
+PptSlideChildrenEshObjectIterator::PptSlideChildrenEshObjectIterator(PZ_SlideBase* slide)
+    : m_slide(slide), m_index(0), m_comments(false)
+{
+    if (!m_slide || m_slide->NumChildren() == 0)
+        m_comments = true;
+    else
+        while (!stops())
+            step();
+}
+
+void PptSlideChildrenEshObjectIterator::step()
+{
+    ++m_index;
+    if (m_index >= m_slide->NumChildren() && !m_comments)
+    {
+        m_index = 0;
+        m_comments = true;
+    }
+}
+
+bool PptSlideChildrenEshObjectIterator::stops() const
+{
+    if (isAtEnd())
+        return true;
+    const bool comment = Comment::queryForType(*m_slide->GetChild(m_index)) != nullptr;
+    return comment == m_comments;
+}
+
+bool PptSlideChildrenEshObjectIterator::isAtEnd() const
+{
+    return !m_slide || (m_comments && m_index >= m_slide->NumChildren());
+}
+
+void PptSlideChildrenEshObjectIterator::advance()
+{
+    if (isAtEnd())
+        return;
+    do
+        step();
+    while (!stops());
+}
+
+EshObject* PptSlideChildrenEshObjectIterator::getObject() const
+{
+    return isAtEnd() ? nullptr : m_slide->GetChild(m_index)->getEshObject();
+}
+
+EshIterator<EshObject>* PptSlideChildrenEshObjectIterator::getChildrenIterator() const
+{
+    return new PptShapeChildrenEshObjectIterator(isAtEnd() ? nullptr : m_slide->GetChild(m_index), 0);
+}
 
 EshIterator<EshObject>* PptShapeEshObjectIterator::getChildrenIterator() const
 {

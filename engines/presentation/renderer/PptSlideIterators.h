@@ -15,6 +15,43 @@ class PZ_SlideBase;
 
 namespace Renderer {
 
+// Stands on a slide's drawing root, then at its end; its children are the
+// slide's objects.
+class PptSlideRootEshObjectIterator : public EshIterator<EshObject>
+{
+public:
+    explicit PptSlideRootEshObjectIterator(PZ_SlideBase* slide) : m_slide(slide) {}
+
+    EshIterator<EshObject>* getChildrenIterator() const override;
+    EshObject* getObject() const override;
+    void advance() override { m_slide = nullptr; }
+    bool isAtEnd() const override { return m_slide == nullptr; }
+
+private:
+    PZ_SlideBase* m_slide;
+};
+
+// A slide's objects in two passes: every object that is not a comment in
+// the slide's order, then the comments, so that their markers lie on top.
+class PptSlideChildrenEshObjectIterator : public EshIterator<EshObject>
+{
+public:
+    explicit PptSlideChildrenEshObjectIterator(PZ_SlideBase* slide);
+
+    EshIterator<EshObject>* getChildrenIterator() const override;
+    EshObject* getObject() const override;
+    void advance() override;
+    bool isAtEnd() const override;
+
+private:
+    void step();
+    bool stops() const;
+
+    PZ_SlideBase* m_slide;
+    uint32_t m_index;
+    bool m_comments;
+};
+
 // Stands on one object's record, then at its end; its children are the
 // object's child objects.
 class PptShapeEshObjectIterator : public EshIterator<EshObject>

@@ -53,8 +53,10 @@ ParsingState* RootState(SmlPartKind kind, EchoContext& context, EchoTree& root)
     }
     case SmlPartKind::Worksheet:
     {
-        // Children of a worksheet whose content is not bound yet are kept whole.
-        for (const char* type : {"CT_AutoFilter", "CT_SortState", "CT_ConditionalFormatting", "CT_DataValidations"})
+        // The filter kinds of an AutoFilter column have no writers: kept
+        // whole, they are written back as the column's choice.
+        for (const char* type : {"CT_Filters", "CT_Top10", "CT_CustomFilters", "CT_DynamicFilter", "CT_ColorFilter",
+                                 "CT_IconFilter"})
             context.captureTypes.insert(type);
         std::unique_ptr<worksheet_State> state(new worksheet_State(nullptr, nullptr));
         state->SetBuilder(static_cast<iworksheet_Builder*>(EchoNew_worksheet(context, root)));

@@ -12,10 +12,13 @@ needs the office's own service manager, so its context is taken here):
                           font name the text of any slide, notes page or
                           master shows (Western, Asian and complex
                           script), sorted
-  png FILE OUTDIR WIDTH   each slide exported on its own as OUTDIR/N.png
+  png FILE OUTDIR WIDTH [--no-text]
+                          each slide exported on its own as OUTDIR/N.png
                           (from 1) WIDTH pixels wide through
                           com.sun.star.drawing.GraphicExportFilter; prints
-                          "pages N\""""
+                          "pages N"; with --no-text every text of the slide,
+                          of its groups and of its master page is removed
+                          before the page is exported"""
 import os
 import shutil
 import sys
@@ -44,6 +47,24 @@ def texts(page):
             if text:
                 out.append(text)
     return out
+
+
+def remove_texts(shapes):
+    """Empties the text of every shape, groups and table cells included."""
+    for i in range(shapes.Count):
+        shape = shapes.getByIndex(i)
+        if shape.supportsService("com.sun.star.drawing.GroupShape"):
+            remove_texts(shape)
+        elif shape.supportsService("com.sun.star.drawing.TableShape"):
+            table = shape.Model
+            for r in range(table.Rows.Count):
+                for c in range(table.Columns.Count):
+                    table.getCellByPosition(c, r).String = ""
+        elif hasattr(shape, "String"):
+            try:
+                shape.String = ""
+            except Exception:
+                pass
 
 
 def fonts(page, names):
@@ -103,9 +124,13 @@ def main():
                 lines += ["font " + hexed(name) for name in sorted(names) if name]
             elif mode == "png":
                 outdir, width = sys.argv[3], int(sys.argv[4])
+                no_text = "--no-text" in sys.argv[5:]
                 first = pages.getByIndex(0)
                 height = int(width * first.Height / first.Width)
                 for n in range(pages.Count):
+                    if no_text:
+                        remove_texts(pages.getByIndex(n))
+                        remove_texts(pages.getByIndex(n).MasterPage)
                     exporter = smgr.createInstanceWithContext("com.sun.star.drawing.GraphicExportFilter", ctx)
                     exporter.setSourceDocument(pages.getByIndex(n))
                     target = os.path.join(os.path.abspath(outdir), "%d.png" % (n + 1))

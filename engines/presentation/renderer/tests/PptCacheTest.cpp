@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/Comment.h"
 #include "engines/presentation/renderer/PptCache.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
@@ -125,6 +127,37 @@ TEST(TypedChildren, ModelIteratorsAndTheOwningIterator)
     owning.advance();
     EXPECT_TRUE(owning.isAtEnd());
     PptOwningEshIterator<PptHeadersFootersAtom> unadvanced(new PptHeadersFootersAtom);
+}
+
+// A slide's objects: every object that is not a comment, then the comments.
+TEST(TypedChildren, SlideObjectsComeBeforeTheirComments)
+{
+    struct Row
+    {
+        const char* objects; // 'C' a comment, any other letter a shape
+        const char* walked;
+    } rows[] = {{"", ""}, {"CC", "CC"}, {"ACBD", "ABDC"}, {"ACBC", "ABCC"}, {"AB", "AB"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.objects);
+        ORX::Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
+        std::vector<EshObject*> records;
+        for (const char* c = row.objects; *c; ++c)
+        {
+            PZ_Object* object = *c == 'C' ? static_cast<PZ_Object*>(new Comment(*new PptCommentContainer))
+                                          : renderertest::object(new PptAtom(0x0FBA, 0));
+            slide->AppendChild(*object);
+            records.push_back(object->getEshObject());
+        }
+        std::string walked;
+        PptSlideRootEshObjectIterator root(slide.get());
+        std::unique_ptr<EshIterator<EshObject>> children(root.getChildrenIterator());
+        for (; !children->isAtEnd(); children->advance())
+            for (size_t i = 0; i < records.size(); ++i)
+                if (records[i] == children->getObject())
+                    walked += row.objects[i];
+        EXPECT_EQ(row.walked, walked);
+    }
 }
 
 TEST(PptCache, TextPositionsAndTextIndex)

@@ -97,6 +97,20 @@ public:
         ++m_created;
         return m_factory.createObject(type, version);
     }
+    // The shape renderer's operations do nothing here.
+    bool getRenderMasterObjects() const override { return true; }
+    void resetCurrentPlaceholder() override {}
+    void setCurrentPlaceholder(const PptOEPlaceholderAtom&) override {}
+    bool isPlaceholderRendered(const PptOEPlaceholderAtom&) override { return false; }
+    void cachePlaceholderShape(const EshShape&) override {}
+    void mergeMasterPlaceholder(EshShape&) override {}
+    void cacheTextRulerAtom(PptTextRulerAtom*) override {}
+    void cacheBulletStyleAtom(PptTxBulletStyleAtom*) override {}
+    ORX::PZEngine::Renderer::PptAnimationResolver& getAnimationResolver() override
+    {
+        throw std::logic_error("no animation resolver in this fake");
+    }
+    void renderRecord(EshObject&, ORX::PZEngine::Renderer::PptEshRenderVisitor&) override {}
 
     bool m_masterMode = false;
     int m_tagSearches = 0;

@@ -5,8 +5,8 @@ profile that keeps the page preview out of the summary information:
 
     /usr/bin/python3 engines/presentation/renderer/tests/make_outline_ppt.py [NAME ...]
 
-NAME (default outline) names tests/data/NAME.fodp; bullets is the other
-fixture made this way.
+NAME (default outline) names tests/data/NAME.fodp; bullets and shapes are
+the other fixtures made this way.
 
 outline.fodp: four slides with title and outline placeholders (outline
 levels 1 to 5, one title alone, one body alone) on a master whose title and

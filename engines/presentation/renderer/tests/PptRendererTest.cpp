@@ -1,0 +1,198 @@
+// The slide renderer: master chains and documents that end drawing early,
+// the slide number, and LibreOffice-made slides drawn whole without text
+// against LibreOffice's pictures of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/renderer/PZ_PptObjectProvider.h"
+#include "engines/presentation/renderer/PptRenderer.h"
+#include "engines/presentation/renderer/tests/RendererTestSupport.h"
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgContext.h"
+
+namespace ppt_renderer_test {
+
+using namespace ORX::PZEngine;
+using namespace ORX::PZEngine::Renderer;
+using ORX::Smart_ptr;
+
+namespace {
+
+// A device of the slide's proportions, as the drawing verbs set it up.
+struct Device
+{
+    Device(const PZ_Presentation& presentation, int width)
+        : frame(0, 0, presentation.SlideWidth() > 0 ? presentation.SlideWidth() : 5760,
+                presentation.SlideHeight() > 0 ? presentation.SlideHeight() : 4320),
+          height(static_cast<int>(std::lround(double(width) * frame[3] / frame[2]))),
+          driver(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(width - 1, height - 1)))
+    {
+        dc.Init(*driver);
+        dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, height));
+        driver->SetViewBox(dc, frame[0], frame[1], frame[2], frame[3]);
+    }
+    ~Device() { driver->Done(dc); }
+
+    CsRect<int32_t> frame;
+    int height;
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> driver;
+    MfGdiDeviceContext dc;
+};
+
+class NoPictures : public EshObjectProvider
+{
+public:
+    MfGdiRasterBitmap* retrieveBitmapFromBlip(MfGdiIDeviceDriver&, uint32_t, MfGdiRasterBitmap::Orientation,
+                                              EshBlipTypeEnums&) override
+    {
+        return nullptr;
+    }
+};
+
+// A presentation built here: a document (with a document atom unless told
+// otherwise), masters and slides naming masters by id.
+struct Built
+{
+    explicit Built(bool documentAtom = true)
+    {
+        factory.init();
+        PZ_Object* document = renderertest::object(new PptContainer(0x03E8));
+        presentation.SetDocument(document);
+        if (documentAtom)
+        {
+            PptDocumentAtom* atom = new PptDocumentAtom;
+            atom->m_slideSize = CsPoint<int32_t>(5760, 4320);
+            atom->m_firstSlideNumber = 3;
+            renderertest::add(*document, atom);
+        }
+        presentation.setSlideSize(5760, 4320);
+    }
+    void master(uint32_t id, int32_t masterOf)
+    {
+        Smart_ptr<PZ_MasterSlide> m(PZ_MasterSlide::NewL());
+        m->SetSlideId(id);
+        m->SetSlideAtom(atom(masterOf));
+        presentation.appendMasterSlide(m);
+    }
+    PZ_Slide& slide(int32_t masterId, uint32_t ref)
+    {
+        Smart_ptr<PZ_Slide> s(PZ_Slide::NewL());
+        s->SetSlideAtom(atom(masterId));
+        s->SetPersistRef(ref);
+        presentation.appendSlide(s);
+        return *s;
+    }
+    static PptSlideAtom* atom(int32_t masterId)
+    {
+        PptSlideAtom* a = new PptSlideAtom;
+        a->m_masterId = masterId;
+        a->m_followMasterObjects = true;
+        a->m_followMasterBackground = true;
+        a->m_followMasterScheme = true;
+        return a;
+    }
+
+    PptObjectFactory factory;
+    PZ_Presentation presentation;
+    NoPictures pictures;
+};
+
+} // namespace
+
+TEST(PptRenderer, MasterChainsEndAndTheSlideNumberCounts)
+{
+    Built b;
+    b.master(5, 5);                 // names itself
+    b.master(6, 7), b.master(7, 6); // name each other
+    PZ_Slide& onSelf = b.slide(5, 11);
+    PZ_Slide& onPair = b.slide(6, 12);
+    PZ_Slide& onMissing = b.slide(99, 13);
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    Device device(b.presentation, 64);
+    const std::pair<PZ_Slide*, int32_t> rows[] = {{&onSelf, 3}, {&onPair, 4}, {&onMissing, 5}};
+    for (const auto& row : rows)
+    {
+        renderer.renderSlide(*device.driver, device.dc, *row.first, nullptr);
+        // 0-based position plus the document's first slide number.
+        EXPECT_EQ(row.second, renderer.getSlideNumber());
+        EXPECT_TRUE(renderer.getRenderMasterObjects());
+        EXPECT_FALSE(renderer.isMasterMode());
+    }
+    renderer.renderSlidePart(*device.driver, device.dc, onPair, nullptr, 0, true);
+    std::unique_ptr<PZ_Object> loose(renderertest::object(new PptContainer(0xF004)));
+    renderer.renderObject(*device.driver, device.dc, *loose, onSelf, false);
+    renderer.resolveColourScheme(onPair);
+    renderer.reset();
+    EXPECT_EQ(-1, renderer.getSlideNumber());
+}
+
+TEST(PptRenderer, ADocumentWithoutDocumentAtomIsRefused)
+{
+    Built b(false);
+    PZ_Slide& slide = b.slide(0, 1);
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    Device device(b.presentation, 64);
+    try
+    {
+        renderer.renderSlide(*device.driver, device.dc, slide, nullptr);
+        FAIL() << "drawn without a document atom";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(1004, e.m_code);
+    }
+}
+
+// Whole slides of factory.ppt and shapes.ppt (their masters, backgrounds and
+// shapes) drawn without text against LibreOffice's pictures of the same
+// slides with every text removed, within imgdiff's default bounds. Not yet
+// drawn here: the master's date, number and footer placeholders (the
+// footer band of shapes.ppt is left out) and, as in the shape renderer's
+// check, the rotated members of shapes.ppt's group that LibreOffice
+// misplaces.
+TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string work = zvtest::makeTempDir("zvtest-ppt-render");
+    for (const std::string& file : {renderertest::kRecordData + "factory.ppt", renderertest::kRendererData + "shapes.ppt"})
+    {
+        SCOPED_TRACE(file);
+        const std::string stem = file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+        const std::string theirs = work + "/" + stem;
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", theirs}));
+        const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py",
+                                                      "png " + file + " " + theirs + " 960 --no-text");
+        ASSERT_EQ(0, exported.status) << exported.out;
+        renderertest::LoadedPpt ppt(file);
+        PZ_Presentation& presentation = ppt.presentation();
+        PZ_PptObjectProvider pictures(presentation);
+        PptRenderer renderer(pictures, ppt.factory(), presentation);
+        for (uint32_t n = 0; n < presentation.SlideCount(); ++n)
+        {
+            Device device(presentation, 960);
+            renderer.getEshRenderer().setFrame(device.frame);
+            renderer.renderSlide(*device.driver, device.dc, *presentation.Slide(n), nullptr);
+            const std::string ours = work + "/" + stem + "-ours-" + std::to_string(n + 1) + ".png";
+            ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
+            const std::string mask = stem == "shapes" ? " --mask 50,220,400,520 --mask 0,630,960,700" : "";
+            const PythonOutput diff =
+                runPythonScript("tools/imgdiff", theirs + "/" + std::to_string(n + 1) + ".png " + ours + mask);
+            EXPECT_EQ(0, diff.status) << "slide " << n + 1 << ": " << diff.out;
+            std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
+        }
+    }
+}
+
+} // namespace ppt_renderer_test
