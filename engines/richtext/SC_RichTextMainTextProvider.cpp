@@ -87,6 +87,7 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
     page.pageLayout = ZV_PageLayout(static_cast<uint32_t>(p->getTopPositionOfHeader()),
                                     static_cast<uint32_t>(p->getBottomPositionOfFooter()), ZV_PageLayout::kAlignTop);
     properties.pageProperties = page;
+    properties.sectionBreak = p->getBreak();
 }
 
 } // namespace RTEngine

@@ -24,6 +24,14 @@ public:
     // Stacks the segments from y down, in order; returns the y below the last.
     static int ajustHeight(const std::vector<ZV_RichTextLayoutSegment::Ptr>& segments, int y);
     static void setOnScreenRelativeY(ZV_RichTextLayoutSegment& segment, int y) { segment.setY(y); }
+    // The line under (x, y) in layout space, or the nearest one (vertical
+    // distance first, then horizontal); null for no lines.
+    static ZV_RichTextLayoutSegment* findLineByAbsPoint(const std::vector<ZV_RichTextLayoutSegment::Ptr>& segments,
+                                                        int x, int y);
+    // The leaf of that line under x: its last leaf right of the line, its
+    // first left of every leaf.
+    static ZV_RichTextLayoutSegment* findLeafByAbsPoint(const std::vector<ZV_RichTextLayoutSegment::Ptr>& segments,
+                                                        int x, int y);
 };
 
 } // namespace RTEngine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engines/richtext/ZV_LayoutUtilsTree.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_TableProps.h"
@@ -220,6 +221,65 @@ void ZV_RichTextDocWorkingSet::LayoutScreen()
             break;
     }
     ZV_LayoutUtils::ajustHeight(m_children, firstY);
+}
+
+ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextDocWorkingSet::LayoutPageMainText(const ZV_RichTextPage& page,
+                                                                             bool initialise)
+{
+    if (!m_paginator)
+        return ORX::Smart_ptr<ZV_RichTextPage>();
+    ZV_RichTextPaginator& paginator = *m_paginator;
+    const int begin = findLayoutStartingPos(page.firstCharPos());
+    ORX::Smart_ptr<ZV_RichTextPage> start = paginator.FindPageByDocPos(static_cast<unsigned>(std::max(begin, 0)));
+    int index = start ? start->pageIndex() : page.pageIndex();
+    if (index > page.pageIndex())
+        index = page.pageIndex();
+    const std::vector<ORX::Smart_ptr<ZV_RichTextPage>> pages = paginator.pages();
+    int y = 0;
+    bool saved = false;
+    for (bool first = true; index <= page.pageIndex() && index < static_cast<int>(pages.size()); ++index)
+    {
+        const ZV_RichTextPage& current = *pages[static_cast<size_t>(index)];
+        const Rectangle<kPageSpace> main = current.pageProperties().GetMainTextDrawAreaRectangle();
+        setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
+                      static_cast<unsigned>(std::max(0, current.contentHeight())));
+        if (first)
+        {
+            first = false;
+            y = current.layoutTop();
+            if (index < page.pageIndex())
+            {
+                const std::pair<int, int> offset = findTableOffset(begin);
+                if (isInTable(begin) && offset.first >= 0)
+                    y = offset.first;
+                else if (current.lastParagraphTop() >= 0)
+                    y = current.lastParagraphTop();
+            }
+            paginator.save_pages();
+            saved = true;
+            paginator.restore_pages(index, current.contentHeight());
+            if (initialise)
+                y += Init(begin, y);
+        }
+        const int end = current.layoutTop() + current.contentHeight();
+        while (y < end)
+        {
+            const int growth = ScrollDown();
+            if (growth <= 0)
+                break;
+            y += growth;
+        }
+    }
+    // The real page list again (the pass above ran against a copy).
+    if (saved)
+        paginator.restore_pages();
+    return paginator.getPage(page.pageIndex() + 1);
+}
+
+void ZV_RichTextDocWorkingSet::visit_all(ZV_iRichTextLayoutSegmentVisitor& visitor)
+{
+    for (const Ptr& child : m_children)
+        child->visit(visitor);
 }
 
 int ZV_RichTextDocWorkingSet::start_pos() const

@@ -8,6 +8,7 @@
 namespace ORX {
 namespace RTEngine {
 
+class ZV_RichTextPage;
 class ZV_RichTextPaginator;
 class ZV_iRichTextProvider;
 
@@ -56,6 +57,12 @@ public:
     void LayoutScreen(int position, unsigned widthInPixels, unsigned heightInPixels);
     // The window laid out again where it is, after an edit inside it.
     void LayoutScreen();
+    // The main text of one page in page layout, laid out against the
+    // pagination state that page had (from the page where its first
+    // paragraph or table began). The page after the last page handled.
+    ORX::Smart_ptr<ZV_RichTextPage> LayoutPageMainText(const ZV_RichTextPage& page, bool initialise);
+    // Every child visits, in order.
+    void visit_all(ZV_iRichTextLayoutSegmentVisitor& visitor);
 
     int start_pos() const;
     int end_pos() const;
@@ -74,6 +81,7 @@ public:
     // (y, index); y −1 when the position has no offset.
     std::pair<int, int> findTableOffset(int position) const;
     void refreshTableOffset(int position, int y);
+    void clearTableOffsets() { m_tableOffsets.clear(); }
 
 private:
     void updateMaxTableWidth();

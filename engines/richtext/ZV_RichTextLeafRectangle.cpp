@@ -128,6 +128,24 @@ bool ZV_RichTextLeafRectangle::GetCharPosition(unsigned& index, unsigned x) cons
     return true;
 }
 
+unsigned ZV_RichTextLeafRectangle::TrailingSpaceWidth() const
+{
+    if (!ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLeafRectangle*>(this)).lineRectangle || hidden() ||
+        m_length <= 0)
+        return 0;
+    const std::vector<unsigned short> text = textAt(m_context->provider(), GetAbsBegCharPos(), m_length);
+    int kept = static_cast<int>(text.size());
+    while (kept > 0 && text[static_cast<size_t>(kept - 1)] == 0x20)
+        --kept;
+    if (kept == static_cast<int>(text.size()))
+        return 0;
+    ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), static_cast<int>(text.size()));
+    if (!font)
+        return 0;
+    const int without = std::max(0, m_context->HorizontalPixelsToTwips(font->MeasureText(text.data(), kept), true));
+    return m_width > static_cast<unsigned>(without) ? m_width - static_cast<unsigned>(without) : 0;
+}
+
 bool ZV_RichTextLeafRectangle::GetScreenPosition(unsigned index, unsigned& x) const
 {
     if (index > static_cast<unsigned>(std::max(m_length, 0)))

@@ -39,6 +39,9 @@ public:
     // the width.
     bool GetCharPosition(unsigned& index, unsigned x) const;
     bool GetScreenPosition(unsigned index, unsigned& x) const;
+    // The width of the spaces that end the leaf (they may hang past the end
+    // of a line); 0 for a leaf that is not text.
+    unsigned TrailingSpaceWidth() const;
     // How many leading characters share the script of the first letter
     // (digits, marks and punctuation go with the letters before them).
     static int countSameLanguageChars(const unsigned short* text, int count);

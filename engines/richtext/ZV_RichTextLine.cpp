@@ -122,6 +122,7 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
         count = afterBreak;
 
     uint32_t total = 0;
+    bool afterPartial = false;
     int position = static_cast<int>(first);
     while (total < count)
     {
@@ -153,8 +154,19 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
         }
         const uint32_t contribution = std::min(take, fit);
         total += contribution;
+        // A word that fits with the spaces after it not fitting: the spaces
+        // hang past the end of the line, as word processors let them, and
+        // the word stays on this line.
+        if (contribution > 0 && contribution < take && piece[contribution] == 0x20 && !afterPartial)
+        {
+            while (total < count && text[total] == 0x20)
+                ++total;
+            break;
+        }
         if (contribution == 0 || total == count)
             break;
+        // What follows a run that fitted only partly is measured on its own.
+        afterPartial = contribution < take;
         if (font)
             pixels -= font->MeasureText(piece, static_cast<int>(contribution));
         position += static_cast<int>(contribution);
@@ -204,7 +216,7 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
             placed = static_cast<int>(l->Layout(static_cast<unsigned>(maximum), room, true));
         if (placed == 0 || placed > remaining)
             break;
-        if (m_width + l->width() > width && !forced)
+        if (m_width + l->width() - l->TrailingSpaceWidth() > width && !forced)
             break;
         const unsigned short c = m_context->provider().GetCharAtPos(first + offset);
         if (!(placed == 1 && IsFormattingMark(c)))

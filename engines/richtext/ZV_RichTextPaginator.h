@@ -1,43 +1,133 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engines/richtext/ZV_Color.h"
+#include "engines/richtext/ZV_Geometry.h"
+#include "engines/richtext/ZV_PageProperties.h"
+#include "foundation/engine/Smart_ptr.h"
 
 namespace ORX {
 namespace RTEngine {
 
+class ZV_DomAdapter;
+class ZV_RichTextLayoutSegment;
 class ZV_RichTextLine;
+class ZV_RichTextPage;
+class ZV_Transformation;
 
-// Lays the main text out on pages. On in page layout, off in continuous
-// layout. What the line layout asks of it: whether there is a last page,
-// closing it, and placing a line (a shift down when the line moves to the
-// next page). Until pages are made, a paginator has no page and never pushes.
+// Cuts the continuous layout of the main text into pages. Each line the
+// paragraphs lay out while the print-layout flag is on is placed on the
+// current page or pushed down to the next one. Space 1 (layout) maps to
+// space 2 (pages stacked without gaps) page by page, and space 2 to the view
+// with 8-pixel gaps between pages. With the flag off there are no pages and
+// every conversion is the identity.
 class ZV_RichTextPaginator
 {
 public:
-    ZV_RichTextPaginator() : m_on(false), m_mainTextHeight(0x3FFFFFFF) {}
-    virtual ~ZV_RichTextPaginator() {}
+    typedef ORX::Smart_ptr<ZV_RichTextPage> PagePtr;
 
-    bool isOn() const { return m_on; }
-    void setOn(bool on) { m_on = on; }
+    // The header and footer text heights of a section's page of a type (the
+    // document view's, once it has header and footer views).
+    class HeaderFooterHeights
+    {
+    public:
+        virtual int GetHeaderHeight(unsigned section, int pageType) const = 0;
+        virtual int GetFooterHeight(unsigned section, int pageType) const = 0;
 
-    virtual bool hasLastPage() const { return false; }
-    virtual void closeLastPage() {}
-    // Places the line; true when it was pushed to a new page (shift set).
-    virtual bool Paginate(ZV_RichTextLine& line, int& shift)
+    protected:
+        ~HeaderFooterHeights() {}
+    };
+
+    // The colours pages are drawn with.
+    struct ZV_PageGraphics
     {
-        (void)line;
-        shift = 0;
-        return false;
-    }
-    // The height of the main-text area a line is laid out in.
-    virtual int GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const
-    {
-        (void)line;
-        return m_mainTextHeight;
-    }
-    void setMainTextDrawAreaHeight(int height) { m_mainTextHeight = height; }
+        ZV_Color pageColor{255, 255, 255, 255};
+        ZV_Color pageShadowColor{128, 128, 128, 255};
+        ZV_Color deskColor{192, 192, 192, 255};
+        ZV_Color fourthColor{208, 208, 208, 255};
+        float pageViewFactor = 0.5f;
+        int32_t borderWidth = 1;
+        int32_t borderStyle = 1;
+        ZV_Color borderColor{208, 208, 208, 255};
+    };
+
+    // The gap between two pages in the view, pixels.
+    static const int kPageGap = 8;
+    // A line or row is pushed to a later page at most this often.
+    static const int kMaxPushes = 2;
+
+    ZV_RichTextPaginator(const ZV_DomAdapter& adapter, const HeaderFooterHeights* view = nullptr);
+    virtual ~ZV_RichTextPaginator();
+    ZV_RichTextPaginator(const ZV_RichTextPaginator&) = delete;
+    ZV_RichTextPaginator& operator=(const ZV_RichTextPaginator&) = delete;
+
+    bool isOn() const { return m_printLayout != 0; }
+    void setOn(bool on) { m_printLayout = on ? 1 : 0; }
+    void setHeaderFooterHeights(const HeaderFooterHeights* view) { m_view = view; }
+    void setUseDefaultProperties(bool use) { m_useDefault = use ? 1 : 0; }
+    const ZV_PageProperties& defaultPageProperties() const { return m_defaultProperties; }
+
+    int page_count() const { return static_cast<int>(m_pages.size()); }
+    int countGaps(int n) const { return n < page_count() ? n : page_count(); }
+    PagePtr getPage(int index) const;
+    PagePtr getLastPage() const;
+    virtual bool hasLastPage() const { return isOn() && !m_pages.empty(); }
+    PagePtr FindPageByDocPos(unsigned position) const;
+    PagePtr FindPage(const Point<kLayoutSpace>& p, bool inclusive) const;
+    int FindPageOfAbsPoint(int low, int high, const Point<kLayoutSpace>& p, int y, bool inclusive) const;
+    PagePtr FindPage(const Point<kPaginatedSpace>& p) const;
+    PagePtr FindPage(const Point<kViewSpace>& p, const ZV_Transformation& t) const;
+    ZV_PageProperties getPageProperties(int position) const;
+
+    // Places the line; true when it was pushed (shift set: move it down by
+    // shift and call again).
+    virtual bool Paginate(ZV_RichTextLine& line, int& shift);
+    PagePtr CreateNewPage(const ZV_RichTextLayoutSegment& line);
+    virtual int GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const;
+    bool IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const;
+    bool UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment);
+    bool WillBeFirstInPage(const ZV_RichTextLayoutSegment& line, int height) const;
+    void start_paragraph(int position);
+    virtual void CloseLastPage();
+    void save_pages();
+    void restore_pages(int count, int contentHeight);
+    void restore_pages();
+    void reset();
+
+    Point<kPaginatedSpace> convertToPaginated(const Point<kLayoutSpace>& p) const;
+    Rectangle<kPaginatedSpace> convertToPaginated(const Rectangle<kLayoutSpace>& r) const;
+    Point<kLayoutSpace> convertToAbs(const Point<kPaginatedSpace>& p) const;
+    Rectangle<kPaginatedSpace> PageSequenceBoundingBoxNoGaps(int n) const;
+    int getGapsBetweenPages(const Point<kPaginatedSpace>& p) const;
+    Point<kViewSpace> convertToView(const Point<kPaginatedSpace>& p, const ZV_Transformation& t) const;
+    Point<kPaginatedSpace> convertToPaginated(const Point<kViewSpace>& p, const ZV_Transformation& t) const;
+
+    const std::vector<PagePtr>& pages() const { return m_pages; }
+    // Told of every line as it is placed on its page (for listings).
+    typedef std::function<void(const ZV_RichTextLine& line, const ZV_RichTextPage& page)> LineSink;
+    void setLineSink(const LineSink& sink) { m_lineSink = sink; }
 
 private:
-    bool m_on;
-    int m_mainTextHeight;
+    // Header and footer room made on a page of its section and type.
+    void fitHeaderAndFooter(ZV_RichTextPage& page) const;
+    PagePtr makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop, int layoutTop) const;
+    int viewToPaginatedY(int y, int gaps, const ZV_Transformation& t) const;
+
+    std::vector<PagePtr> m_pages;
+    std::vector<PagePtr> m_savedPages;
+    const ZV_DomAdapter& m_adapter;
+    uint8_t m_printLayout;
+    const HeaderFooterHeights* m_view;
+    ZV_PageProperties m_defaultProperties;
+    uint8_t m_useDefault;
+    // The line being pushed and how often it was; a line is pushed at most
+    // kMaxPushes times.
+    const ZV_RichTextLayoutSegment* m_pushedLine;
+    int m_pushedPos;
+    int m_pushes;
+    LineSink m_lineSink;
 };
 
 } // namespace RTEngine

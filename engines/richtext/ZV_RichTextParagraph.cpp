@@ -55,7 +55,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
     const bool first = m_children.empty();
     // Page break before: a new page, unless this is the very start (no page yet).
     if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
-        paginator.closeLastPage();
+        paginator.CloseLastPage();
     int shift = 0;
     const bool pushed = paginator.Paginate(line, shift);
     if (shift)

@@ -248,6 +248,12 @@ double Font::descender() const
     return f->units_per_EM ? double(f->descender) * m_size / f->units_per_EM : 0;
 }
 
+double Font::lineHeight() const
+{
+    const FT_Face f = m_impl->face;
+    return f->units_per_EM ? double(f->height) * m_size / f->units_per_EM : 0;
+}
+
 std::string Font::faceName() const
 {
     const char* n = FT_Get_Postscript_Name(m_impl->face);

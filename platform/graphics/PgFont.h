@@ -27,6 +27,8 @@ public:
     double ascender() const;
     // Below the baseline, negative.
     double descender() const;
+    // From one baseline to the next: ascender, descender and the face's gap.
+    double lineHeight() const;
     // The PostScript name of the face in use.
     std::string faceName() const;
 

@@ -1,14 +1,19 @@
-// zelvane doc-edit IN OUT --script FILE [--password P]: applies an edit
-// script (see DocEditScript.h) to a word-processing document and writes the
-// result. IN is "new" for a blank document or a .doc (opened with the
-// password when given); OUT "-" prints the document's listing. A bad script
-// line prints "zelvane: FILE:LINE: <message>" and exits 2 without writing
-// anything; so does an IN that cannot be opened ("zelvane: IN: <why>").
+// zelvane doc-edit IN OUT --script FILE [--password P] [--paginate]: applies
+// an edit script (see DocEditScript.h) to a word-processing document and
+// writes the result. IN is "new" for a blank document or a .doc (opened with
+// the password when given); OUT "-" prints the document's listing. A bad
+// script line prints "zelvane: FILE:LINE: <message>" and exits 2 without
+// writing anything; so does an IN that cannot be opened ("zelvane: IN:
+// <why>"). With --paginate the document is paginated in print layout after
+// the script, every page, and the page count goes to stderr.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdDocumentWalk.h"
@@ -20,7 +25,7 @@
 
 namespace {
 
-const char* const kUsage = "IN OUT --script FILE [--password P]";
+const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate]";
 
 // The document an edit starts from: a blank one for "new", else the .doc at
 // in; null after reporting why there is none.
@@ -83,6 +88,7 @@ int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     std::string scriptPath;
+    bool paginate = false;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -93,6 +99,8 @@ int run(const std::vector<std::string>& args)
             continue;
         if (args[i] == "--script" && i + 1 < args.size() && scriptPath.empty())
             scriptPath = args[++i];
+        else if (args[i] == "--paginate" && !paginate)
+            paginate = true;
         else
             files.push_back(args[i]);
     }
@@ -112,6 +120,14 @@ int run(const std::vector<std::string>& args)
     try
     {
         zelvane::runEditScript(*doc, script);
+        if (paginate)
+        {
+            using namespace ORX::RTEngine;
+            ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+            ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+            const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false);
+            std::fprintf(stderr, "pages %zu\n", pages.pages.size());
+        }
         out = zelvane::listDocument(*doc);
     }
     catch (const zelvane::EditScriptError& e)

@@ -1,4 +1,5 @@
 // The layout context's caches over a provider that counts what it is asked.
+#include "engines/richtext/tests/RichTextTestSupport.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_LRU_Cache.h"
@@ -102,7 +103,7 @@ private:
     ZV_iRichTextProvider& m_inner;
 };
 
-class CountingDevice : public ZV_iDevice
+class CountingDevice : public zvrt_test::NullDevice
 {
 public:
     struct Bitmap : ZV_iDeviceBitmap
@@ -110,6 +111,7 @@ public:
         Bitmap(int w, int h) : width(w), height(h) {}
         int getWidthInPixels() const override { return width; }
         int getHeightInPixels() const override { return height; }
+        ZV_Color getPixel(int, int) const override { return ZV_Color(); }
         int width, height;
     };
     ZV_iDeviceBitmap* makeDeviceBitmap(const Rectangle<kViewSpace>& target, const Rectangle<kViewSpace>&,
@@ -130,7 +132,7 @@ struct Fixture
                   .Paragraph(std::string(19, 'b'))
                   .Paragraph({zvwp::Run{std::string(9, 'c')}, zvwp::Run{std::string(10, 'd'), zvwp::kBold}})
                   .Build()),
-          adapter(*doc), provider(adapter),
+          adapter(*doc), provider(adapter), paginator(adapter),
           context(ZV_RichTextLayoutContext::create(adapter, provider, Smart_ptr<ZV_iTwipsPixelsMapper>(),
                                                    Smart_ptr<ZV_FontFactory>(), paginator,
                                                    ZV_RichTextLayoutContext::kMainTextStory))

@@ -1,6 +1,7 @@
 // Paragraph and line layout with a font where every character is 10 pixels
 // wide (ascent 8, descent 2) at 20 twips a pixel: a character is 200 twips
 // wide and a line 200 twips high.
+#include "engines/richtext/tests/RichTextTestSupport.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
@@ -31,58 +32,17 @@ using ORX::Smart_ptr;
 
 namespace {
 
-class TestFont : public ZV_Font
-{
-public:
-    void Initialize(const ZV_FontSpec&, const Smart_ptr<ZV_iTwipsPixelsMapper>&) override {}
-    void Initialize(const Smart_ptr<ZV_iTwipsPixelsMapper>&) override {}
-    bool isInitialized() const override { return true; }
-    int TextCount(const unsigned short*, int length, int width, int& remaining) const override
-    {
-        const int n = std::max(0, std::min(length, width / 10));
-        remaining = width - 10 * n;
-        return n;
-    }
-    int TextCount(const unsigned short*, int length) const override { return length; }
-    int MeasureText(const unsigned short*, int length) const override { return 10 * length; }
-    int Height() const override { return 10; }
-    int Ascent() const override { return 8; }
-    int Descent() const override { return 2; }
-    int BaselineOffset() const override { return 0; }
-    int Leading() const override { return 0; }
-    int LineHeight() const override { return 10; }
-    bool isCodePageSupported(int) const override { return true; }
-};
-
-class TestFonts : public ZV_FontFactory
-{
-public:
-    TestFonts() : m_font(new TestFont()) {}
-    Smart_ptr<ZV_Font> getDefaultFont() override { return m_font; }
-    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&, const unsigned short*, int) override { return m_font; }
-    Smart_ptr<ZV_Font> getFont(const ZV_FontSpec&) override { return m_font; }
-
-private:
-    Smart_ptr<ZV_Font> m_font;
-};
-
-class Mapper : public ZV_iTwipsPixelsMapper
-{
-public:
-    int HorizontalTwipsToPixels(int twips, bool) const override { return twips / 20; }
-    int VerticalTwipsToPixels(int twips, bool) const override { return twips / 20; }
-    int HorizontalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
-    int VerticalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
-    float GetScaleFactor() const override { return 1.0f; }
-    void SetScaleFactor(float) override {}
-};
+using zvrt_test::Mapper;
+using zvrt_test::TestFonts;
 
 // A paginator with pages that never pushes: counts the pages it closes.
 class PagedPaginator : public ZV_RichTextPaginator
 {
 public:
+    explicit PagedPaginator(const ZV_DomAdapter& adapter) : ZV_RichTextPaginator(adapter) {}
     bool hasLastPage() const override { return pages > 0; }
-    void closeLastPage() override { ++closed; }
+    void CloseLastPage() override { ++closed; }
+    int GetMainTextDrawAreaHeight(const ZV_RichTextLine&) const override { return room; }
     bool Paginate(ZV_RichTextLine&, int& shift) override
     {
         shift = 0;
@@ -92,12 +52,13 @@ public:
     }
     int pages = 0;
     int closed = 0;
+    int room = 0x3FFFFFFF;
 };
 
 struct Layout
 {
     explicit Layout(const zvwp::DocumentBuilder& builder, bool paged = false)
-        : doc(builder.Build()), adapter(*doc),
+        : doc(builder.Build()), adapter(*doc), paginator(adapter),
           context(ZV_RichTextLayoutContext::create(adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
                                                    Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator,
                                                    ZV_RichTextLayoutContext::kMainTextStory))
@@ -386,10 +347,10 @@ TEST(ZV_RichTextPictureRectangle, RefusedThenForced)
         std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
             zvwp::DocumentBuilder().Paragraph({zvwp::Run{"a"}, zvwp::Run{"\x01"}, zvwp::Run{"b"}}).Build();
         PictureAdapter adapter(*doc);
-        PagedPaginator paginator;
+        PagedPaginator paginator(adapter);
         paginator.setOn(true);
         if (roomLimit)
-            paginator.setMainTextDrawAreaHeight(roomLimit);
+            paginator.room = roomLimit;
         Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
             adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
             Smart_ptr<ZV_FontFactory>(new TestFonts()), paginator, ZV_RichTextLayoutContext::kHeaderFooterStory);
@@ -423,7 +384,7 @@ TEST(ZV_RichTextLine, HiddenCharactersTakeNoRoom)
 {
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abXYZcd").Build();
     HidingAdapter adapter(*doc);
-    ZV_RichTextPaginator paginator;
+    ZV_RichTextPaginator paginator(adapter);
     Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
         adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()), Smart_ptr<ZV_FontFactory>(new TestFonts()),
         paginator, ZV_RichTextLayoutContext::kMainTextStory);

@@ -1,4 +1,5 @@
 // Layout segments, the working set's window and page properties.
+#include "engines/richtext/tests/RichTextTestSupport.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_LayoutUtilsTree.h"
 #include "engines/richtext/ZV_PageProperties.h"
@@ -42,17 +43,7 @@ public:
     bool isLeaf() const override { return true; }
 };
 
-// 20 twips to a pixel.
-class Mapper : public ZV_iTwipsPixelsMapper
-{
-public:
-    int HorizontalTwipsToPixels(int twips, bool) const override { return twips / 20; }
-    int VerticalTwipsToPixels(int twips, bool) const override { return twips / 20; }
-    int HorizontalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
-    int VerticalPixelsToTwips(int pixels, bool) const override { return pixels * 20; }
-    float GetScaleFactor() const override { return 1.0f; }
-    void SetScaleFactor(float) override {}
-};
+using zvrt_test::Mapper;
 
 // Lays a paragraph out 100 twips high (0 for an empty one when zeroEmpty) and
 // a table 1000 twips high over all its paragraphs.
@@ -100,7 +91,7 @@ struct Window
 
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
     SC_DomAdapter adapter;
-    ZV_RichTextPaginator paginator;
+    ZV_RichTextPaginator paginator{adapter};
     Smart_ptr<ZV_RichTextLayoutContext> context;
     Smart_ptr<ZV_RichTextDocWorkingSet> set;
     FixedLayouter layouter;

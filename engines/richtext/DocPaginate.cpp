@@ -1,0 +1,185 @@
+#include "engines/richtext/DocPaginate.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+DocPaginateLine describeLine(const ZV_RichTextLayoutSegment& line, ZV_iRichTextProvider& provider)
+{
+    DocPaginateLine out;
+    out.first = line.GetAbsBegCharPos();
+    out.length = line.length();
+    out.top = line.TopLeftAbsY();
+    std::vector<unsigned short> units;
+    units.reserve(static_cast<size_t>(std::max(0, out.length)));
+    for (int i = 0; i < out.length; ++i)
+    {
+        const unsigned short u = provider.GetCharAtPos(out.first + i);
+        // Paragraph marks and line breaks as line ends.
+        units.push_back(u == 0x2029 || u == 0x2028 ? '\n' : u);
+    }
+    out.text = ORX::ToUtf8(units.data(), units.size());
+    return out;
+}
+
+// Lines of a laid-out top-level segment, in order, at any depth.
+void collectLines(const ZV_RichTextLayoutSegment& segment, ZV_iRichTextProvider& provider,
+                  std::vector<DocPaginateLine>& out)
+{
+    for (const ZV_RichTextLayoutSegment::Ptr& child : segment.children())
+    {
+        if (ZV_RichTextLayoutSegmentTypeCast(child.get()).line)
+            out.push_back(describeLine(*child, provider));
+        else
+            collectLines(*child, provider, out);
+    }
+}
+
+void continuousLayout(ZV_RichTextLayout& layout, SC_DomAdapter& adapter, std::vector<DocPaginateLine>& out)
+{
+    ZV_RichTextDocWorkingSet& set = layout.workingSet();
+    const int length = adapter.GetDocumentLength();
+    int p = 0;
+    int y = 0;
+    ZV_SectionProperties section;
+    adapter.GetSectionProperties(0, section);
+    const Rectangle<kPageSpace> main = section.pageProperties.GetMainTextDrawAreaRectangle();
+    set.setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())), static_cast<unsigned>(std::max(0, main.Height())));
+    while (p < length)
+    {
+        ZV_RichTextLayoutSegment::Ptr segment = set.LayoutParaOrTable(p, y);
+        if (!segment || segment->length() <= 0)
+        {
+            // A table without table layout: its paragraphs at the full width.
+            const int begin = adapter.GetParagraphStartPos(p);
+            ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(begin, &set, 0, y));
+            paragraph->Layout(set.layoutWidth(), false);
+            segment = paragraph;
+        }
+        collectLines(*segment, adapter, out);
+        y = segment->y() + static_cast<int>(segment->height());
+        p = std::max(p + 1, segment->GetAbsBegCharPos() + segment->length());
+        segment->reset();
+    }
+}
+
+void escapeInto(const std::string& text, std::string& out)
+{
+    for (unsigned char c : text)
+    {
+        switch (c)
+        {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F)
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof(hex), "\\x%02X", c);
+                out += hex;
+            }
+            else
+                out += static_cast<char>(c);
+        }
+    }
+}
+
+} // namespace
+
+int DocPaginateResult::lineCount() const
+{
+    int n = 0;
+    for (const DocPaginatePage& page : pages)
+        n += static_cast<int>(page.lines.size());
+    return n;
+}
+
+DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous)
+{
+    DocPaginateResult result;
+    SC_DomAdapter adapter(document);
+    ZV_RichTextPaginator paginator(adapter);
+    ZV_RichTextLayout layout(adapter, adapter, paginator, mapper, fonts, ZV_RichTextLayoutContext::kMainTextStory);
+    if (continuous)
+    {
+        result.pages.emplace_back();
+        DocPaginatePage& page = result.pages.back();
+        page.first = 0;
+        page.type = 2;
+        page.section = 0;
+        continuousLayout(layout, adapter, page.lines);
+        return result;
+    }
+    paginator.setOn(true);
+    std::vector<std::pair<const ZV_RichTextPage*, DocPaginateLine>> placed;
+    paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
+        placed.emplace_back(&page, describeLine(line, adapter));
+    });
+    layout.PaginateFast();
+    paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    size_t next = 0;
+    for (const ZV_RichTextPaginator::PagePtr& page : paginator.pages())
+    {
+        result.pages.emplace_back();
+        DocPaginatePage& out = result.pages.back();
+        out.first = page->firstCharPos();
+        CsString number;
+        page->GetPageNumberString(number);
+        out.number = ORX::ToUtf8(number.m_pBuffer, number.m_ulCount);
+        out.type = page->headerFooterPageType();
+        out.section = page->section();
+        for (; next < placed.size() && placed[next].first == page.get(); ++next)
+            out.lines.push_back(placed[next].second);
+    }
+    return result;
+}
+
+std::string DocPaginateListing(const DocPaginateResult& result, bool continuous)
+{
+    std::string out;
+    int index = 1;
+    for (const DocPaginatePage& page : result.pages)
+    {
+        if (!continuous)
+            out += "page " + std::to_string(index++) + " first=" + std::to_string(page.first) +
+                   " number=" + page.number + " type=" + std::to_string(page.type) +
+                   " section=" + std::to_string(page.section) + "\n";
+        for (const DocPaginateLine& line : page.lines)
+        {
+            out += "  " + std::to_string(line.first) + " " + std::to_string(line.length) + " \"";
+            escapeInto(line.text, out);
+            out += "\"\n";
+        }
+    }
+    return out;
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,155 @@
+#include "engines/richtext/ZV_RichTextPage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engines/richtext/ZV_NumberConverter.h"
+#include "engines/richtext/ZV_RichTextLayoutSegment.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace RTEngine {
+
+ZV_RichTextPage::ZV_RichTextPage(ZV_RichTextPaginator* paginator, int firstCharPos, int paginatedTop, int layoutTop,
+                                 unsigned section)
+    : m_paginator(paginator), m_layoutTop(layoutTop), m_paginatedTop(paginatedTop), m_contentHeight(0), m_closed(0),
+      m_pageIndex(paginator ? paginator->page_count() : 0), m_section(section), m_firstCharPos(firstCharPos),
+      m_pageType(0), m_lastParagraphTop(-1), m_lastParagraphPos(-1), m_pageNumber(0)
+{
+    m_pageType = (m_pageIndex & 1) ? 1 : 0;
+    if (!getPrevPage())
+        m_pageType = 2;
+}
+
+ZV_RichTextPage::ZV_RichTextPage(const ZV_RichTextPage& other)
+    : ORX::RefCount(), m_paginator(other.m_paginator), m_properties(other.m_properties),
+      m_layoutTop(other.m_layoutTop), m_paginatedTop(other.m_paginatedTop), m_contentHeight(other.m_contentHeight),
+      m_closed(other.m_closed), m_pageIndex(other.m_pageIndex), m_section(other.m_section),
+      m_firstCharPos(other.m_firstCharPos), m_pageType(other.m_pageType), m_lastParagraphTop(other.m_lastParagraphTop),
+      m_lastParagraphPos(other.m_lastParagraphPos), m_pageNumber(other.m_pageNumber)
+{
+}
+
+ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextPage::getNextPage() const
+{
+    return m_paginator ? m_paginator->getPage(m_pageIndex + 1) : ORX::Smart_ptr<ZV_RichTextPage>();
+}
+
+ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextPage::getPrevPage() const
+{
+    return m_paginator && m_pageIndex > 0 ? m_paginator->getPage(m_pageIndex - 1) : ORX::Smart_ptr<ZV_RichTextPage>();
+}
+
+Rectangle<kLayoutSpace> ZV_RichTextPage::GetMainTextDrawAreaRectangle() const
+{
+    return Rectangle<kLayoutSpace>(m_properties.GetMainTextDrawAreaRectangle()).shift(0, m_layoutTop);
+}
+
+int ZV_RichTextPage::GetMainTextDrawAreaHeight() const
+{
+    return m_properties.GetMainTextDrawAreaRectangle().Height();
+}
+
+Rectangle<kPaginatedSpace> ZV_RichTextPage::GetPaginatedRectangle() const
+{
+    return Rectangle<kPaginatedSpace>(m_properties.GetPageRectangle()).shift(0, m_paginatedTop);
+}
+
+Rectangle<kPaginatedSpace> ZV_RichTextPage::GetTextRectangle() const
+{
+    Rectangle<kPaginatedSpace> r = GetPaginatedRectangle();
+    return Rectangle<kPaginatedSpace>(r.left, r.top, r.right, m_paginatedTop + m_contentHeight);
+}
+
+void ZV_RichTextPage::AppendSegment(const ZV_RichTextLayoutSegment& segment)
+{
+    const int h = segment.BottomRightAbsY() - m_layoutTop;
+    const int mainHeight = GetMainTextDrawAreaHeight();
+    if (h > m_contentHeight || h > mainHeight)
+        m_contentHeight = std::min(h, mainHeight);
+}
+
+void ZV_RichTextPage::PadPage()
+{
+    m_contentHeight = GetMainTextDrawAreaHeight();
+}
+
+void ZV_RichTextPage::SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int,
+                                   bool atSegment)
+{
+    const int t = previous.m_layoutTop + previous.m_contentHeight;
+    if (t >= m_layoutTop)
+        return;
+    m_layoutTop = t;
+    if (atSegment)
+    {
+        m_firstCharPos = segment.GetAbsBegCharPos();
+        m_contentHeight = static_cast<int>(segment.height());
+    }
+    else
+    {
+        m_firstCharPos = segment.GetAbsBegCharPos() + segment.length();
+        m_contentHeight = 0;
+    }
+}
+
+void ZV_RichTextPage::SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop)
+{
+    const int e = (atTop ? segment.TopLeftAbsY() : segment.BottomRightAbsY()) - m_layoutTop;
+    if (e <= GetMainTextDrawAreaHeight() && e < m_contentHeight)
+        m_contentHeight = e;
+}
+
+Point<kPaginatedSpace> ZV_RichTextPage::convertAbsToPaginated(const Point<kLayoutSpace>& p) const
+{
+    const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
+    return Point<kPaginatedSpace>(p.x + main.left, p.y - m_layoutTop + m_paginatedTop + main.top);
+}
+
+Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const
+{
+    const Rectangle<kPageSpace> main = m_properties.GetMainTextDrawAreaRectangle();
+    const int dx = std::max(0, std::min(p.x - GetPaginatedRectangle().left - main.left, main.Width()));
+    const int dy = std::max(0, std::min(p.y - m_paginatedTop - main.top, main.Height()));
+    return Point<kLayoutSpace>(dx, dy + m_layoutTop);
+}
+
+void ZV_RichTextPage::SetPageNumber()
+{
+    ORX::Smart_ptr<ZV_RichTextPage> previous = getPrevPage();
+    m_pageNumber = previous ? previous->m_pageNumber + 1 : 1;
+    if ((!previous || previous->m_section != m_section) && m_properties.restartNumbering)
+        m_pageNumber = m_properties.startingPageNumber;
+}
+
+void ZV_RichTextPage::GetPageNumberString(CsString& out) const
+{
+    ConvertNumberToString(m_pageNumber, out);
+}
+
+void ZV_RichTextPage::ConvertNumberToString(uint32_t number, CsString& out) const
+{
+    switch (m_properties.numberFormat)
+    {
+    case ZV_PageProperties::kUpperRoman:
+    case ZV_PageProperties::kLowerRoman:
+        ORX::RTUtils::ZV_NumberConverter::ToRoman(number, out, m_properties.numberFormat == ZV_PageProperties::kUpperRoman);
+        break;
+    case ZV_PageProperties::kUpperLetter:
+    case ZV_PageProperties::kLowerLetter:
+        ORX::RTUtils::ZV_NumberConverter::ToLetter(number, out,
+                                                   m_properties.numberFormat == ZV_PageProperties::kUpperLetter);
+        break;
+    default:
+    {
+        out.clear();
+        const std::string digits = std::to_string(number);
+        out.append(digits.c_str());
+        break;
+    }
+    }
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+
+#include "engines/richtext/ZV_Geometry.h"
+#include "engines/richtext/ZV_PageProperties.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class CsString;
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_RichTextLayoutSegment;
+class ZV_RichTextPaginator;
+
+// One page of the paginated main text: a band of the continuous layout
+// column (from its layout top, as high as its content) placed at its
+// paginated top, with the page properties of its section.
+class ZV_RichTextPage : public ORX::RefCount
+{
+public:
+    ZV_RichTextPage(ZV_RichTextPaginator* paginator, int firstCharPos, int paginatedTop, int layoutTop,
+                    unsigned section);
+    // Every member but the reference count.
+    ZV_RichTextPage(const ZV_RichTextPage& other);
+    ZV_RichTextPage& operator=(const ZV_RichTextPage&) = delete;
+
+    ORX::Smart_ptr<ZV_RichTextPage> getNextPage() const;
+    ORX::Smart_ptr<ZV_RichTextPage> getPrevPage() const;
+
+    // The main-text rectangle of the page properties, moved down by the
+    // layout top (layout space).
+    Rectangle<kLayoutSpace> GetMainTextDrawAreaRectangle() const;
+    int GetMainTextDrawAreaHeight() const;
+    // The page in paginated space.
+    Rectangle<kPaginatedSpace> GetPaginatedRectangle() const;
+    // The page with its bottom at paginated top + content height.
+    Rectangle<kPaginatedSpace> GetTextRectangle() const;
+
+    // The content grows to cover the segment, never past the main-text height.
+    void AppendSegment(const ZV_RichTextLayoutSegment& segment);
+    void PadPage();
+    void SetPageBegin(const ZV_RichTextLayoutSegment& segment, const ZV_RichTextPage& previous, int, bool atSegment);
+    void SetPageEnd(const ZV_RichTextLayoutSegment& segment, bool atTop);
+
+    Point<kPaginatedSpace> convertAbsToPaginated(const Point<kLayoutSpace>& p) const;
+    Point<kLayoutSpace> convertPaginatedToAbs(const Point<kPaginatedSpace>& p) const;
+
+    // The previous page's number + 1 (1 for the first page), or the section's
+    // starting number where numbering restarts.
+    void SetPageNumber();
+    void GetPageNumberString(CsString& out) const;
+    void ConvertNumberToString(uint32_t number, CsString& out) const;
+
+    ZV_PageProperties& pageProperties() { return m_properties; }
+    const ZV_PageProperties& pageProperties() const { return m_properties; }
+    int layoutTop() const { return m_layoutTop; }
+    void setLayoutTop(int top) { m_layoutTop = top; }
+    int paginatedTop() const { return m_paginatedTop; }
+    int contentHeight() const { return m_contentHeight; }
+    void setContentHeight(int height) { m_contentHeight = height; }
+    bool closed() const { return m_closed != 0; }
+    void setClosed(bool closed) { m_closed = closed ? 1 : 0; }
+    int pageIndex() const { return m_pageIndex; }
+    unsigned section() const { return m_section; }
+    int firstCharPos() const { return m_firstCharPos; }
+    void setFirstCharPos(int pos) { m_firstCharPos = pos; }
+    int headerFooterPageType() const { return m_pageType; }
+    void setHeaderFooterPageType(int type) { m_pageType = type; }
+    int lastParagraphTop() const { return m_lastParagraphTop; }
+    int lastParagraphPos() const { return m_lastParagraphPos; }
+    void startParagraph(int position, int top)
+    {
+        m_lastParagraphPos = position;
+        m_lastParagraphTop = top;
+    }
+    uint32_t pageNumber() const { return m_pageNumber; }
+
+private:
+    ZV_RichTextPaginator* m_paginator;
+    ZV_PageProperties m_properties;
+    int m_layoutTop;
+    int m_paginatedTop;
+    int m_contentHeight;
+    uint8_t m_closed;
+    int m_pageIndex;
+    unsigned m_section;
+    int m_firstCharPos;
+    int m_pageType;
+    int m_lastParagraphTop;
+    int m_lastParagraphPos;
+    uint32_t m_pageNumber;
+};
+
+} // namespace RTEngine
+} // namespace ORX

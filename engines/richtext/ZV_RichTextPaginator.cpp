@@ -1,0 +1,414 @@
+#include "engines/richtext/ZV_RichTextPaginator.h"
+
+#include <algorithm>
+
+#include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_SpCharUtil.h"
+#include "engines/richtext/ZV_Transformation.h"
+
+namespace ORX {
+namespace RTEngine {
+
+ZV_RichTextPaginator::ZV_RichTextPaginator(const ZV_DomAdapter& adapter, const HeaderFooterHeights* view)
+    : m_adapter(adapter), m_printLayout(0), m_view(view), m_useDefault(0), m_pushedLine(nullptr), m_pushedPos(-1), m_pushes(0)
+{
+    m_defaultProperties.InitializePageSetup(1440, 1440, 1800, 1800, ZV_PageProperties::kPortrait);
+}
+
+ZV_RichTextPaginator::~ZV_RichTextPaginator() {}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::getPage(int index) const
+{
+    if (!isOn() || index < 0 || index >= page_count())
+        return PagePtr();
+    return m_pages[static_cast<size_t>(index)];
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::getLastPage() const
+{
+    if (!isOn() || m_pages.empty())
+        return PagePtr();
+    return m_pages.back();
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPageByDocPos(unsigned position) const
+{
+    const int length = m_adapter.GetDocumentLength();
+    if (length <= 0 || position >= static_cast<unsigned>(length))
+        return PagePtr();
+    for (size_t i = m_pages.size(); i-- > 0;)
+        if (m_pages[i]->firstCharPos() <= static_cast<int>(position))
+            return m_pages[i];
+    return PagePtr();
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPage(const Point<kLayoutSpace>& p, bool inclusive) const
+{
+    if (m_pages.empty())
+        return PagePtr();
+    const ZV_RichTextPage& last = *m_pages.back();
+    const int64_t y = p.y;
+    const int64_t mainEnd = int64_t(last.layoutTop()) + last.GetMainTextDrawAreaHeight();
+    if ((last.closed() && y > int64_t(last.layoutTop()) + last.contentHeight()) || y > mainEnd)
+        return PagePtr();
+    if (!inclusive && y == mainEnd)
+        return PagePtr();
+    return m_pages[static_cast<size_t>(FindPageOfAbsPoint(0, page_count() - 1, p, p.y, inclusive))];
+}
+
+// The pages' bands follow each other without gaps, so the page is the first
+// whose band ends after y (at y too when inclusive: a y on a boundary then
+// belongs to the page above). A y above the first page gives the first page.
+int ZV_RichTextPaginator::FindPageOfAbsPoint(int low, int high, const Point<kLayoutSpace>&, int y,
+                                             bool inclusive) const
+{
+    while (low < high)
+    {
+        const int mid = low + (high - low) / 2;
+        const ZV_RichTextPage& page = *m_pages[static_cast<size_t>(mid)];
+        const int64_t end = int64_t(page.layoutTop()) + page.contentHeight();
+        const bool withinOrAbove = inclusive ? y <= end : y < end;
+        if (withinOrAbove)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPage(const Point<kPaginatedSpace>& p) const
+{
+    for (const PagePtr& page : m_pages)
+        if (p.isInside(page->GetPaginatedRectangle()))
+            return page;
+    return PagePtr();
+}
+
+int ZV_RichTextPaginator::viewToPaginatedY(int y, int gaps, const ZV_Transformation& t) const
+{
+    return t.toTwipsY(y - kPageGap * gaps);
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPage(const Point<kViewSpace>& p,
+                                                            const ZV_Transformation& t) const
+{
+    if (m_pages.empty())
+        return PagePtr();
+    for (size_t i = 0; i < m_pages.size(); ++i)
+    {
+        const int y = viewToPaginatedY(p.y, static_cast<int>(i) + 1, t);
+        const int top = m_pages[i]->paginatedTop();
+        if (y >= top)
+            continue;
+        if (top - y < 8 || i == 0)
+            return m_pages[i];
+        return m_pages[i - 1];
+    }
+    return m_pages.back();
+}
+
+ZV_PageProperties ZV_RichTextPaginator::getPageProperties(int position) const
+{
+    if (m_useDefault)
+        return m_defaultProperties;
+    ZV_SectionProperties section;
+    m_adapter.GetSectionProperties(position, section);
+    return section.pageProperties;
+}
+
+void ZV_RichTextPaginator::fitHeaderAndFooter(ZV_RichTextPage& page) const
+{
+    ZV_PageProperties& props = page.pageProperties();
+    const int header = m_view ? std::max(0, m_view->GetHeaderHeight(page.section(), page.headerFooterPageType())) : 0;
+    const int footer = m_view ? std::max(0, m_view->GetFooterHeight(page.section(), page.headerFooterPageType())) : 0;
+    ZV_PageLayout& layout = props.pageLayout;
+    const int64_t headerNeed = int64_t(header) + layout.headerDistance;
+    const int64_t footerNeed = int64_t(footer) + layout.footerDistance;
+    if (headerNeed > props.topMargin)
+        props.topMargin = static_cast<uint32_t>(std::min<int64_t>(headerNeed, 0x7FFFFFFF));
+    if (footerNeed > props.bottomMargin)
+        props.bottomMargin = static_cast<uint32_t>(std::min<int64_t>(footerNeed, 0x7FFFFFFF));
+    props.AdjustMarginsForMainText();
+    const int64_t headerRoom = std::max<int64_t>(0, int64_t(props.topMargin) - layout.headerDistance);
+    const int64_t footerRoom = std::max<int64_t>(0, int64_t(props.bottomMargin) - layout.footerDistance);
+    layout.headerHeight = static_cast<uint32_t>(std::min<int64_t>(header, headerRoom));
+    layout.footerHeight = static_cast<uint32_t>(std::min<int64_t>(footer, footerRoom));
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::makePage(const ZV_RichTextLayoutSegment& line, int paginatedTop,
+                                                            int layoutTop) const
+{
+    const int first = line.GetAbsBegCharPos();
+    const unsigned section = static_cast<unsigned>(std::max(0, m_adapter.GetSectionNumber(first)));
+    PagePtr page(new ZV_RichTextPage(const_cast<ZV_RichTextPaginator*>(this), first, paginatedTop, layoutTop, section));
+    // A page that begins a new section takes the type of a first page.
+    PagePtr previous = page->getPrevPage();
+    if (previous && previous->section() != section)
+        page->setHeaderFooterPageType(2);
+    page->pageProperties() = getPageProperties(first);
+    return page;
+}
+
+ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::CreateNewPage(const ZV_RichTextLayoutSegment& line)
+{
+    int layoutTop = 0;
+    int paginatedTop = 0;
+    if (!m_pages.empty())
+    {
+        const ZV_RichTextPage& last = *m_pages.back();
+        layoutTop = last.layoutTop() + last.contentHeight();
+        paginatedTop = last.paginatedTop() + last.GetPaginatedRectangle().Height();
+    }
+    PagePtr page = makePage(line, paginatedTop, layoutTop);
+    page->SetPageNumber();
+    fitHeaderAndFooter(*page);
+    return page;
+}
+
+int ZV_RichTextPaginator::GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const
+{
+    if (!m_pages.empty() && !m_pages.back()->closed())
+    {
+        PagePtr page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), line.BottomRightAbsY()), true);
+        return (page ? page : m_pages.back())->GetMainTextDrawAreaHeight();
+    }
+    PagePtr page = makePage(line, 0, 0);
+    fitHeaderAndFooter(*page);
+    return page->GetMainTextDrawAreaHeight();
+}
+
+bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
+{
+    shift = 0;
+    const int top = line.TopLeftAbsY();
+    const int bottom = line.BottomRightAbsY();
+    const int first = line.GetAbsBegCharPos();
+    if (m_pushedLine != &line || m_pushedPos != first)
+    {
+        m_pushedLine = &line;
+        m_pushedPos = first;
+        m_pushes = 0;
+    }
+    const bool mayPush = m_pushes < kMaxPushes;
+    PagePtr page;
+    bool onNewPage = false;
+    if (m_pages.empty() || m_pages.back()->closed())
+    {
+        page = CreateNewPage(line);
+        onNewPage = true;
+    }
+    else
+    {
+        page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), bottom), true);
+        if (page)
+        {
+            if (top < page->layoutTop() && mayPush)
+            {
+                shift = page->layoutTop() - top;
+                if (PagePtr previous = page->getPrevPage())
+                    previous->PadPage();
+                else if (page->pageIndex() > 0)
+                    m_pages[static_cast<size_t>(page->pageIndex() - 1)]->PadPage();
+                ++m_pushes;
+                return true;
+            }
+        }
+        else
+        {
+            ZV_RichTextPage& last = *m_pages.back();
+            const int limit = last.layoutTop() + last.GetMainTextDrawAreaHeight();
+            if (top >= limit)
+            {
+                page = CreateNewPage(line);
+                onNewPage = true;
+            }
+            else if (mayPush)
+            {
+                shift = limit - top;
+                last.PadPage();
+                ++m_pushes;
+                return true;
+            }
+            else
+                page = m_pages.back();
+        }
+    }
+    if (!onNewPage && line.IsFirstLineInParagraph() && !line.IsInTable())
+        page->startParagraph(first, page->layoutTop() + page->contentHeight());
+    page->AppendSegment(line);
+    const int length = line.length();
+    if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C &&
+        m_adapter.GetSectionNumber(first + length - 1) == m_adapter.GetSectionNumber(first + length))
+        page->setClosed(true);
+    if (onNewPage)
+        m_pages.push_back(page);
+    if (m_lineSink)
+        m_lineSink(line, *page);
+    return false;
+}
+
+bool ZV_RichTextPaginator::IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const
+{
+    if (m_pages.empty() || m_pages.back()->closed())
+        return true;
+    const ZV_RichTextPage& last = *m_pages.back();
+    return last.GetMainTextDrawAreaHeight() < segment.BottomRightAbsY() - last.layoutTop();
+}
+
+bool ZV_RichTextPaginator::UpdatePageForSegHt(const ZV_RichTextLayoutSegment& segment)
+{
+    if (m_pages.empty())
+        return false;
+    ZV_RichTextPage& last = *m_pages.back();
+    if (segment.BottomRightAbsY() >= last.layoutTop() + last.GetMainTextDrawAreaHeight())
+        return false;
+    last.AppendSegment(segment);
+    return true;
+}
+
+bool ZV_RichTextPaginator::WillBeFirstInPage(const ZV_RichTextLayoutSegment& line, int height) const
+{
+    const int top = line.TopLeftAbsY();
+    PagePtr page = FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), top), false);
+    if (page && (top < page->layoutTop() || top >= page->layoutTop() + height))
+        return false;
+    return true;
+}
+
+void ZV_RichTextPaginator::start_paragraph(int position)
+{
+    if (m_pages.empty())
+        return;
+    ZV_RichTextPage& last = *m_pages.back();
+    last.startParagraph(position, last.layoutTop() + last.contentHeight());
+}
+
+void ZV_RichTextPaginator::CloseLastPage()
+{
+    if (!m_pages.empty())
+        m_pages.back()->setClosed(true);
+}
+
+void ZV_RichTextPaginator::save_pages()
+{
+    m_savedPages = m_pages;
+}
+
+void ZV_RichTextPaginator::restore_pages(int count, int contentHeight)
+{
+    const size_t n = static_cast<size_t>(std::max(0, std::min(count, static_cast<int>(m_savedPages.size()))));
+    m_pages.assign(m_savedPages.begin(), m_savedPages.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n < m_savedPages.size())
+    {
+        PagePtr copy(new ZV_RichTextPage(*m_savedPages[n]));
+        if (contentHeight >= 0)
+        {
+            copy->setContentHeight(contentHeight);
+            copy->setClosed(false);
+        }
+        m_pages.push_back(copy);
+    }
+    m_pushedLine = nullptr;
+}
+
+void ZV_RichTextPaginator::restore_pages()
+{
+    m_pages = m_savedPages;
+    m_pushedLine = nullptr;
+}
+
+void ZV_RichTextPaginator::reset()
+{
+    m_pages.clear();
+    m_pushedLine = nullptr;
+    m_pushes = 0;
+}
+
+Point<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Point<kLayoutSpace>& p) const
+{
+    if (!isOn())
+        return Point<kPaginatedSpace>(p.x, p.y);
+    PagePtr page = FindPage(p, true);
+    return page ? page->convertAbsToPaginated(p) : Point<kPaginatedSpace>();
+}
+
+Rectangle<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Rectangle<kLayoutSpace>& r) const
+{
+    if (!isOn())
+        return Rectangle<kPaginatedSpace>(r);
+    PagePtr top = FindPage(r.TopLeft(), false);
+    PagePtr bottom = FindPage(r.BottomRight(), true);
+    if (!top)
+        top = bottom;
+    if (!bottom)
+        bottom = top;
+    if (!top)
+        return Rectangle<kPaginatedSpace>();
+    return Rectangle<kPaginatedSpace>(top->convertAbsToPaginated(r.TopLeft()),
+                                      bottom->convertAbsToPaginated(r.BottomRight()));
+}
+
+Point<kLayoutSpace> ZV_RichTextPaginator::convertToAbs(const Point<kPaginatedSpace>& p) const
+{
+    if (!isOn())
+        return Point<kLayoutSpace>(p.x, p.y);
+    PagePtr page = FindPage(p);
+    return page ? page->convertPaginatedToAbs(p) : Point<kLayoutSpace>();
+}
+
+Rectangle<kPaginatedSpace> ZV_RichTextPaginator::PageSequenceBoundingBoxNoGaps(int n) const
+{
+    const int count = std::max(0, std::min(n, page_count()));
+    int width = 0;
+    int64_t height = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectangle<kPaginatedSpace> r = m_pages[static_cast<size_t>(i)]->GetPaginatedRectangle();
+        width = std::max(width, r.Width());
+        height += r.Height();
+    }
+    return Rectangle<kPaginatedSpace>(0, 0, width, static_cast<int>(std::min<int64_t>(height, 0x7FFFFFFF)));
+}
+
+int ZV_RichTextPaginator::getGapsBetweenPages(const Point<kPaginatedSpace>& p) const
+{
+    PagePtr page = FindPage(p);
+    return page ? page->pageIndex() : 0;
+}
+
+Point<kViewSpace> ZV_RichTextPaginator::convertToView(const Point<kPaginatedSpace>& p,
+                                                      const ZV_Transformation& t) const
+{
+    if (!isOn() || m_pages.empty() || !t.mapper())
+        return t.convertTwipsToScreen(p);
+    // A point outside every page goes with the nearest page.
+    PagePtr page = FindPage(p);
+    if (!page)
+        page = p.y < m_pages.front()->paginatedTop() ? m_pages.front() : m_pages.back();
+    const ZV_iTwipsPixelsMapper& mapper = *t.mapper();
+    const int top = page->paginatedTop();
+    const int y = mapper.VerticalTwipsToPixels(t.twipsOffsetY + top, false) + t.screenOffsetY +
+                  kPageGap * (page->pageIndex() + 1) + mapper.VerticalTwipsToPixels(p.y - top, false);
+    return Point<kViewSpace>(0, y);
+}
+
+Point<kPaginatedSpace> ZV_RichTextPaginator::convertToPaginated(const Point<kViewSpace>& p,
+                                                               const ZV_Transformation& t) const
+{
+    const int x = t.toTwipsX(p.x);
+    if (!isOn())
+        return Point<kPaginatedSpace>(x, t.toTwipsY(p.y));
+    for (size_t i = 0; i < m_pages.size(); ++i)
+    {
+        const Point<kPaginatedSpace> candidate(x, viewToPaginatedY(p.y, static_cast<int>(i) + 1, t));
+        if (candidate.isInside(m_pages[i]->GetPaginatedRectangle()))
+            return candidate;
+    }
+    return Point<kPaginatedSpace>(x, viewToPaginatedY(p.y, page_count(), t));
+}
+
+} // namespace RTEngine
+} // namespace ORX

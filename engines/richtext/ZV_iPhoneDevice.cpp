@@ -1,0 +1,307 @@
+#include "engines/richtext/ZV_iPhoneDevice.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engines/richtext/ZV_BorderSet.h"
+#include "engines/richtext/ZV_Bullet.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_iPhoneBitmap.h"
+#include "engines/richtext/ZV_iPhoneFont.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iTwipsPixelsMapper.h"
+#include "engines/richtext/iPhoneCursor.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgFont.h"
+#include "platform/graphics/PgImage.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+pg::Rgba rgba(const ZV_Color& c)
+{
+    pg::Rgba out;
+    out.r = c.red / 255.0;
+    out.g = c.green / 255.0;
+    out.b = c.blue / 255.0;
+    out.a = c.alpha / 255.0;
+    return out;
+}
+
+ZV_Color tinted(const ZV_Color& c, bool selected)
+{
+    if (!selected)
+        return c;
+    return ZV_Color(ZV_iPhoneDevice::tint(c.red, 0), ZV_iPhoneDevice::tint(c.green, 1),
+                    ZV_iPhoneDevice::tint(c.blue, 2), c.alpha);
+}
+
+pg::Rect rectOf(const Rectangle<kViewSpace>& r)
+{
+    pg::Rect out;
+    out.x = r.left;
+    out.y = r.top;
+    out.w = r.Width();
+    out.h = r.Height();
+    return out;
+}
+
+} // namespace
+
+const ZV_Color ZV_iPhoneDevice::kSelectionShade(15, 87, 255, 64);
+
+uint8_t ZV_iPhoneDevice::tint(uint8_t channel, int index)
+{
+    static const double k[3] = {15.0 * 64.0 / (255.0 * 255.0), 87.0 * 64.0 / (255.0 * 255.0), 64.0 / 255.0};
+    const double v = (k[index] + channel / 255.0 * 191.0 / 255.0) * 255.0;
+    return static_cast<uint8_t>(std::max(0.0, std::min(255.0, std::trunc(v))));
+}
+
+int ZV_iPhoneDevice::UnderlineThickness(uint32_t twips, bool bold)
+{
+    const uint32_t points = twips / 20;
+    return static_cast<int>(points > 27 ? (points - 11) / 17 + 1 : 1) + (bold ? 1 : 0);
+}
+
+ZV_iPhoneDevice::ZV_iPhoneDevice(pg::Context* context, iPhoneCursor* cursor,
+                                 const ORX::Smart_ptr<ZV_iPhoneFontFactory>& fonts)
+    : m_context(context), m_cursor(cursor), m_fonts(fonts)
+{
+}
+
+ZV_iPhoneDevice::~ZV_iPhoneDevice() {}
+
+void ZV_iPhoneDevice::begin()
+{
+    m_context->save();
+    m_context->translateCTM(0, m_context->height());
+    m_context->scaleCTM(1, -1);
+}
+
+void ZV_iPhoneDevice::end()
+{
+    m_context->restore();
+}
+
+void ZV_iPhoneDevice::fill(const Rectangle<kViewSpace>& rect, const ZV_Color& color, bool selected)
+{
+    if (!m_context)
+        return;
+    begin();
+    m_context->setFillColor(rgba(tinted(color, selected)));
+    m_context->fillRect(rectOf(rect));
+    end();
+}
+
+int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool, const ZV_CharFormat& format, int left,
+                              int right, int baseline, int bottom, int, bool, bool selected, bool)
+{
+    if (!m_context || !m_fonts || !text || length == 0)
+        return 0;
+    ORX::Smart_ptr<ZV_iPhoneFont> font = m_fonts->getiPhoneFont(format.fontSpec);
+    if (!font || !font->platformFont())
+        return 0;
+    const pg::Font& platform = *font->platformFont();
+    const int top = baseline - font->Ascent();
+    const double width = platform.measure(text, length);
+    const ZV_FontIndependentSpec& look = format.appearance;
+    pg::pushContext(m_context);
+    begin();
+    if (selected || look.highlighted == 1)
+    {
+        m_context->setFillColor(rgba(tinted(look.highlighted == 1 ? look.highlightColor : ZV_Color(255, 255, 255),
+                                            selected)));
+        pg::Rect box;
+        box.x = left;
+        box.y = top;
+        box.w = width;
+        box.h = font->LineHeight();
+        m_context->fillRect(box);
+    }
+    m_context->drawText(platform, text, length, left, top + font->ascender(), rgba(tinted(look.textColor, selected)));
+    if (look.underline == ZV_FontIndependentSpec::kLineSingle)
+    {
+        const int thickness = UnderlineThickness(format.fontSpec.size, format.fontSpec.style.StrokeWeight() == 1);
+        const int f = static_cast<int>(top + font->ascender());
+        const int y = f + (bottom - f) / 2;
+        m_context->setStrokeColor(rgba(look.textColor));
+        m_context->setLineWidth(thickness);
+        m_context->setLineCap(pg::LineCap::Square);
+        m_context->setShouldAntialias(false);
+        m_context->beginPath();
+        m_context->moveTo(left, y);
+        m_context->lineTo(right, y);
+        m_context->strokePath();
+    }
+    end();
+    pg::popContext();
+    return static_cast<int>(width);
+}
+
+void ZV_iPhoneDevice::DrawTab(bool rightToLeft, const ZV_CharFormat& format, int left, int width, int baseline,
+                              int bottom, int height, bool selected)
+{
+    static const unsigned short spaces[4] = {0x20, 0x20, 0x20, 0x20};
+    DrawText(spaces, 4, rightToLeft, format, left, left + width, baseline, bottom, height, false, selected, false);
+}
+
+void ZV_iPhoneDevice::DisplayCursor(int x, int y, unsigned height)
+{
+    if (m_cursor)
+        m_cursor->Show(x, y, height);
+}
+
+void ZV_iPhoneDevice::CancelCursor()
+{
+    if (m_cursor)
+        m_cursor->Hide();
+}
+
+void ZV_iPhoneDevice::DrawBullet(const ZV_Bullet& bullet, const Point<kViewSpace>& point)
+{
+    if (!m_context || !m_fonts || bullet.text.m_ulCount == 0)
+        return;
+    ORX::Smart_ptr<ZV_iPhoneFont> font = m_fonts->getiPhoneFont(bullet.fontSpec);
+    if (!font || !font->platformFont())
+        return;
+    pg::pushContext(m_context);
+    begin();
+    const double top = point.y - font->Ascent();
+    m_context->drawText(*font->platformFont(), bullet.text.m_pBuffer, bullet.text.m_ulCount, point.x,
+                        top + font->ascender(), rgba(bullet.color));
+    end();
+    pg::popContext();
+}
+
+void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kViewSpace>& to, const ZV_Border& border,
+                                 BorderSide)
+{
+    if (!m_context || border.style == 0)
+        return;
+    int width = m_fonts && m_fonts->mapper() ? m_fonts->mapper()->HorizontalTwipsToPixels(border.width, false) : 0;
+    begin();
+    // One device pixel when the width converts to nothing.
+    m_context->setLineWidth(width > 0 ? width : 1);
+    m_context->setLineCap(pg::LineCap::Square);
+    m_context->setStrokeColor(rgba(border.color));
+    m_context->setShouldAntialias(false);
+    m_context->beginPath();
+    m_context->moveTo(from.x, from.y);
+    m_context->lineTo(to.x, to.y);
+    m_context->strokePath();
+    end();
+}
+
+void ZV_iPhoneDevice::EraseBox(const Rectangle<kViewSpace>& rect)
+{
+    DrawShade(rect, ZV_Color(255, 255, 255, 255));
+}
+
+ZV_FontFactory* ZV_iPhoneDevice::getFontFactory()
+{
+    return m_fonts.get();
+}
+
+void ZV_iPhoneDevice::DrawShade(const Rectangle<kViewSpace>& rect, const ZV_Color& color)
+{
+    fill(rect, color, false);
+}
+
+void ZV_iPhoneDevice::DrawPageSheet(const Rectangle<kViewSpace>& rect, const ZV_Color& color)
+{
+    if (!m_context)
+        return;
+    // The shadow: grey at offset (5, 5), blurred over 7 pixels (layers of a
+    // faint grey, each a pixel wider).
+    begin();
+    for (int k = 7; k >= 0; --k)
+    {
+        pg::Rgba grey;
+        grey.r = grey.g = grey.b = 0.5;
+        grey.a = 0.14;
+        m_context->setFillColor(grey);
+        pg::Rect r = rectOf(rect.shift(5, 5));
+        r.x -= k / 2.0;
+        r.y -= k / 2.0;
+        r.w += k;
+        r.h += k;
+        m_context->fillRect(r);
+    }
+    m_context->setFillColor(rgba(color));
+    m_context->fillRect(rectOf(rect));
+    end();
+}
+
+ZV_iDeviceBitmap* ZV_iPhoneDevice::makeDeviceBitmap(const Rectangle<kViewSpace>& target,
+                                                    const Rectangle<kViewSpace>&, ZV_PictureBase&)
+{
+    if (target.Width() <= 0 || target.Height() <= 0)
+        return nullptr;
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
+        MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(target.Width(), target.Height())));
+    if (!driver || !driver->GetContext())
+        return nullptr;
+    // The picture itself is rendered once picture rendering exists; until
+    // then the bitmap holds nothing.
+    pg::ImageRef image = driver->GetContext()->snapshot();
+    if (!image)
+        return nullptr;
+    // The driver's bitmap may be a pixel larger than asked: the bitmap keeps
+    // the target's size, cut from the top-left.
+    const int w = target.Width();
+    const int h = target.Height();
+    if (image->width() != w || image->height() != h)
+    {
+        std::unique_ptr<pg::Context> exact = pg::Context::createBitmap(w, h);
+        if (!exact)
+            return nullptr;
+        pg::Rect r;
+        r.x = 0;
+        r.y = h - image->height();
+        r.w = image->width();
+        r.h = image->height();
+        exact->drawImage(r, image.get());
+        image = exact->snapshot();
+        if (!image)
+            return nullptr;
+    }
+    return new ZV_iPhoneBitmap(image);
+}
+
+void ZV_iPhoneDevice::DrawDeviceBitmap(ZV_iDeviceBitmap& bitmap, const Point<kViewSpace>& point, bool selected)
+{
+    const ZV_iPhoneBitmap* own = dynamic_cast<const ZV_iPhoneBitmap*>(&bitmap);
+    if (!m_context || !own)
+        return;
+    const Rectangle<kViewSpace> r(point, bitmap.getWidthInPixels(), bitmap.getHeightInPixels());
+    begin();
+    // Upright with y pointing down: the image's first row at the top.
+    m_context->save();
+    m_context->translateCTM(0, r.top + r.bottom);
+    m_context->scaleCTM(1, -1);
+    m_context->drawImage(rectOf(r), own->image());
+    m_context->restore();
+    end();
+    if (selected)
+        fill(r, kSelectionShade, false);
+}
+
+Rectangle<kViewSpace> ZV_iPhoneDevice::getClipRect()
+{
+    if (!m_context || !m_context->cairo())
+        return Rectangle<kViewSpace>();
+    begin();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(m_context->cairo(), &x1, &y1, &x2, &y2);
+    end();
+    return Rectangle<kViewSpace>(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                                 static_cast<int>(y2));
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,224 @@
+#include "engines/richtext/ZV_iPhoneFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_iTwipsPixelsMapper.h"
+#include "foundation/engine/Utf8.h"
+#include "platform/graphics/PgFont.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix)
+{
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Lower case without spaces or hyphens: "Liberation Serif" and
+// "LiberationSerif-Bold" then share a prefix.
+std::string squeezed(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '-')
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
+int truncated(double v)
+{
+    if (!(v == v) || v <= 0)
+        return 0;
+    return v >= 1e9 ? 1000000000 : static_cast<int>(v);
+}
+
+} // namespace
+
+ZV_iPhoneFont::ZV_iPhoneFont() : m_charsMeasured(0), m_pixelsMeasured(0) {}
+
+ZV_iPhoneFont::~ZV_iPhoneFont() {}
+
+std::string ZV_iPhoneFont::PostScriptName(const std::string& family, bool bold, bool italic)
+{
+    enum Class
+    {
+        kPlain,
+        kMT,
+        kOblique
+    };
+    std::string name;
+    Class cls = kPlain;
+    if (startsWith(family, "Arial"))
+    {
+        name = "Arial";
+        cls = kMT;
+    }
+    else if (startsWith(family, "Courier"))
+    {
+        name = "CourierNewPS";
+        cls = kMT;
+    }
+    else if (startsWith(family, "Georgia"))
+        name = "Georgia";
+    else if (startsWith(family, "Times New Roman"))
+    {
+        name = "TimesNewRomanPS";
+        cls = kMT;
+    }
+    else if (startsWith(family, "Trebuchet"))
+        name = bold && italic ? "Trebuchet" : "TrebuchetMS";
+    else if (startsWith(family, "Verdana"))
+        name = "Verdana";
+    else
+    {
+        name = "Helvetica";
+        cls = kOblique;
+    }
+    if (bold)
+        name += "-Bold";
+    if (italic)
+    {
+        if (!bold)
+            name += "-";
+        name += cls == kOblique ? "Oblique" : "Italic";
+    }
+    if (cls == kMT)
+        name += "MT";
+    return name;
+}
+
+void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int pixels)
+{
+    release();
+    m_font.reset();
+    const double size = std::max(1, pixels);
+    const std::string name = PostScriptName(family, bold, italic);
+    // A family the name table does not know is asked for by its own name
+    // first (Calibri lays out with its metric-compatible face, not with
+    // Helvetica's); Helvetica's face only when no face of it is found.
+    if (startsWith(name, "Helvetica") && !family.empty() && family != "Helvetica")
+    {
+        std::string own = family;
+        if (bold || italic)
+            own += std::string("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+        std::shared_ptr<const pg::Font> candidate = pg::Font::byName(own, size);
+        const std::string wanted = squeezed(family);
+        if (candidate && (squeezed(candidate->faceName()).compare(0, wanted.size(), wanted) == 0 ||
+                          startsWith(family, "Calibri") || startsWith(family, "Cambria")))
+        {
+            m_font = candidate;
+            return;
+        }
+    }
+    m_font = pg::Font::byName(name, size);
+}
+
+void ZV_iPhoneFont::Initialize(const ZV_FontSpec& spec, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+{
+    const std::string family = spec.typeface.HasName()
+                                   ? ORX::ToUtf8(spec.typeface.Name().m_pBuffer, spec.typeface.Name().m_ulCount)
+                                   : std::string();
+    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min<uint32_t>(spec.size, 0x7FFFFF)),
+                                                             false)
+                              : static_cast<int>(spec.size / 20);
+    load(family, spec.style.StrokeWeight() == 1, spec.style.Posture() == 1, pixels);
+}
+
+void ZV_iPhoneFont::Initialize(unsigned size, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+{
+    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min(size, 0x7FFFFFu)), false)
+                              : static_cast<int>(size / 20);
+    load("Helvetica", false, false, pixels);
+}
+
+void ZV_iPhoneFont::Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+{
+    const int twips = mapper ? mapper->VerticalPixelsToTwips(kSmallSystemFontSize, false) : kSmallSystemFontSize * 20;
+    Initialize(static_cast<unsigned>(std::max(twips, 1)), mapper);
+}
+
+int ZV_iPhoneFont::MeasureText(const unsigned short* text, int length) const
+{
+    if (!m_font || !text || length <= 0)
+        return 0;
+    return truncated(m_font->measure(text, static_cast<size_t>(length)));
+}
+
+int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, int& remaining) const
+{
+    if (!m_font || !text || length <= 0)
+    {
+        remaining = width;
+        return 0;
+    }
+    if (m_charsMeasured == 0)
+    {
+        static const unsigned short t = 't', w = 'w', e = 'e';
+        const double average = 0.22 * m_font->measure(&t, 1) + 0.05 * m_font->measure(&w, 1) +
+                               0.73 * m_font->measure(&e, 1);
+        m_charsMeasured = 1;
+        m_pixelsMeasured = truncated(average);
+    }
+    int i = length;
+    // Without measured pixels (a font of no width) the whole text is guessed.
+    if (m_pixelsMeasured > 0)
+    {
+        const double guess =
+            static_cast<double>(m_charsMeasured) / static_cast<double>(m_pixelsMeasured) * static_cast<double>(width);
+        i = guess <= 0 ? 0 : guess >= length ? length : static_cast<int>(guess);
+    }
+    int measured = MeasureText(text, i);
+    while (measured < width && i < length)
+        measured = MeasureText(text, ++i);
+    // Down to no character: the width stays the first character's, so a
+    // width narrower than it leaves a negative remainder.
+    while (i > 0 && measured > width)
+        if (--i > 0)
+            measured = MeasureText(text, i);
+    m_charsMeasured += i;
+    m_pixelsMeasured += measured;
+    if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)
+    {
+        m_charsMeasured = std::max(1, (m_charsMeasured & 0x7FFFFFFF) / 2);
+        m_pixelsMeasured = (m_pixelsMeasured & 0x7FFFFFFF) / 2;
+    }
+    remaining = width - measured;
+    return i;
+}
+
+int ZV_iPhoneFont::Ascent() const
+{
+    return m_font ? truncated(m_font->ascender()) : 0;
+}
+
+int ZV_iPhoneFont::Descent() const
+{
+    return m_font ? truncated(std::fabs(m_font->descender())) : 0;
+}
+
+int ZV_iPhoneFont::LineHeight() const
+{
+    return m_font ? truncated(m_font->lineHeight() + 0.5) : 0;
+}
+
+double ZV_iPhoneFont::ascender() const
+{
+    return m_font ? m_font->ascender() : 0;
+}
+
+void ZV_iPhoneFont::release()
+{
+    if (!m_font)
+        return;
+    m_font.reset();
+    m_charsMeasured = 0;
+    m_pixelsMeasured = 0;
+}
+
+} // namespace RTEngine
+} // namespace ORX

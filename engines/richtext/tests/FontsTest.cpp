@@ -1,0 +1,235 @@
+// The platform fonts of the layout and the twips/pixels mapper: PostScript
+// names of Word families, the font cache and the zoom, TextCount's limits,
+// metrics against FreeType's (python3-pil) and the face's hhea table, and
+// the mapper's rounding at several scales.
+#include "engines/richtext/FontStyle.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_iPhoneFont.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "platform/graphics/PgFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fonts_test {
+
+using namespace ORX::RTEngine;
+using ORX::Smart_ptr;
+
+namespace {
+
+void pinFonts()
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+}
+
+ZV_FontSpec specOf(const char* family, uint32_t twips, bool bold = false)
+{
+    ZV_FontSpec spec;
+    CsString name;
+    if (family)
+        name.append(family);
+    spec.Initialize(family ? &name : nullptr, twips, 0, bold ? 1 : 0, 0);
+    return spec;
+}
+
+std::vector<unsigned short> units(const std::string& text)
+{
+    std::vector<unsigned short> out;
+    for (unsigned char c : text)
+        out.push_back(c);
+    return out;
+}
+
+// Nearest, halves away from zero, of n / d (d > 0).
+long long roundedQuotient(long long n, long long d)
+{
+    const long long q = (2 * (n < 0 ? -n : n) + d) / (2 * d);
+    return n < 0 ? -q : q;
+}
+
+} // namespace
+
+TEST(ZV_iPhoneFont, PostScriptNames)
+{
+    struct Case
+    {
+        const char* family;
+        bool bold;
+        bool italic;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Arial", false, false, "ArialMT"},
+        {"Arial", true, true, "Arial-BoldItalicMT"},
+        {"Arial Narrow", false, false, "ArialMT"},
+        {"Courier New", false, true, "CourierNewPS-ItalicMT"},
+        {"Times New Roman", true, false, "TimesNewRomanPS-BoldMT"},
+        {"Georgia", false, true, "Georgia-Italic"},
+        {"Trebuchet MS", true, true, "Trebuchet-BoldItalic"},
+        {"Trebuchet MS", true, false, "TrebuchetMS-Bold"},
+        {"Verdana", false, false, "Verdana"},
+        {"Calibri", true, true, "Helvetica-BoldOblique"},
+        {"", false, false, "Helvetica"},
+        {"arial", false, false, "Helvetica"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name, ZV_iPhoneFont::PostScriptName(c.family, c.bold, c.italic)) << c.family;
+
+    FontStyle style;
+    style.SetStrokeWeight(0);
+    style.SetStrokeWeight(1);
+    EXPECT_EQ(0, style.StrokeWeight());
+}
+
+// A family the name table does not know lays out with its own face (or its
+// metric-compatible one), not with Helvetica's; an unknown family falls to
+// Helvetica's.
+TEST(ZV_iPhoneFont, FacesOfWordFamilies)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    struct Case
+    {
+        const char* family;
+        bool bold;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Calibri", false, "Carlito"},
+        {"Cambria", true, "Caladea-Bold"},
+        {"Liberation Serif", false, "LiberationSerif"},
+        {"Times New Roman", false, "LiberationSerif"},
+        {"No Such Family", false, "LiberationSans"},
+        {nullptr, false, "LiberationSans"},
+    };
+    for (const Case& c : cases)
+    {
+        ZV_iPhoneFont font;
+        font.Initialize(specOf(c.family, 240, c.bold), mapper);
+        ASSERT_TRUE(font.platformFont()) << (c.family ? c.family : "(none)");
+        EXPECT_EQ(c.face, font.platformFont()->faceName()) << (c.family ? c.family : "(none)");
+    }
+}
+
+TEST(ZV_iPhoneFontFactory, CacheAndZoom)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    ZV_iPhoneFontFactory factory(mapper);
+    Smart_ptr<ZV_iPhoneFont> first = factory.getiPhoneFont(specOf("Arial", 240));
+    EXPECT_EQ(first.get(), factory.getiPhoneFont(specOf("Arial", 240)).get());
+    EXPECT_NE(first.get(), factory.getiPhoneFont(specOf("Arial", 240, true)).get());
+    mapper->SetScaleFactor(2.0f);
+    Smart_ptr<ZV_iPhoneFont> zoomed = factory.getiPhoneFont(specOf("Arial", 240));
+    EXPECT_NE(first.get(), zoomed.get());
+    EXPECT_NEAR(2 * first->Ascent(), zoomed->Ascent(), 1);
+    // 20 other descriptions push the first out.
+    for (uint32_t size = 100; size < 120; ++size)
+        factory.getiPhoneFont(specOf("Arial", size * 20));
+    EXPECT_NE(zoomed.get(), factory.getiPhoneFont(specOf("Arial", 240)).get());
+
+    // Every metric 0 until initialised.
+    ZV_iPhoneFont blank;
+    const std::vector<unsigned short> text = units("abc");
+    EXPECT_EQ(0, blank.Ascent() + blank.Descent() + blank.LineHeight() + blank.MeasureText(text.data(), 3));
+}
+
+TEST(ZV_iPhoneFont, TextCount)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    ZV_iPhoneFont font;
+    font.Initialize(specOf("Liberation Sans", 240), mapper);
+    const std::vector<unsigned short> text = units("Wide words and narrow ones, iiii and WWWW");
+    const int n = static_cast<int>(text.size());
+    const int full = font.MeasureText(text.data(), n);
+    for (int width : {full, full - 1, full / 2, 37, 13})
+    {
+        int remaining = 0;
+        const int fit = font.TextCount(text.data(), n, width, remaining);
+        EXPECT_LE(font.MeasureText(text.data(), fit), width) << width;
+        if (fit < n)
+        {
+            EXPECT_GT(font.MeasureText(text.data(), fit + 1), width) << width;
+        }
+        EXPECT_EQ(width - font.MeasureText(text.data(), fit), remaining) << width;
+    }
+    int remaining = 0;
+    EXPECT_EQ(0, font.TextCount(text.data(), n, 3, remaining));
+    EXPECT_LT(remaining, 0);
+    EXPECT_EQ(0, font.TextCount(text.data(), n));
+}
+
+// Ascent, descent and line height of the pinned faces, and the width of a
+// sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
+// truncated (the line height rounded).
+TEST(ZV_iPhoneFont, MetricsMatchFreeType)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zvtest-fonts");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/richtext/tests/font_metrics.py",
+                                     dir + "/metrics.txt"}));
+    std::istringstream rows(zvtest::readFile(dir + "/metrics.txt"));
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    const std::vector<unsigned short> sample = units("minimum illumination in 1234567890 units");
+    int count = 0;
+    for (std::string row; std::getline(rows, row);)
+    {
+        std::vector<std::string> f;
+        std::stringstream fields(row);
+        for (std::string v; std::getline(fields, v, '|');)
+            f.push_back(v);
+        ASSERT_EQ(6u, f.size()) << row;
+        ZV_iPhoneFont font;
+        font.Initialize(specOf(f[0].c_str(), static_cast<uint32_t>(std::stoi(f[1]) * 20)), mapper);
+        EXPECT_NEAR(static_cast<int>(std::stod(f[2])), font.Ascent(), 1) << row;
+        EXPECT_NEAR(static_cast<int>(std::stod(f[3])), font.Descent(), 1) << row;
+        EXPECT_NEAR(static_cast<int>(std::stod(f[4]) + 0.5), font.LineHeight(), 1) << row;
+        EXPECT_NEAR(static_cast<int>(std::stod(f[5])), font.MeasureText(sample.data(), static_cast<int>(sample.size())),
+                    1)
+            << row;
+        ++count;
+    }
+    EXPECT_EQ(12, count);
+}
+
+// At scales 1, 0.5, 1.5 and 2 (as fractions): flag false rounds to the
+// nearest, halves away from zero; flag true truncates toward zero.
+TEST(ZV_iPhoneTwipsPixelsMapper, Rounding)
+{
+    struct Scale
+    {
+        float value;
+        long long num;
+        long long den;
+    };
+    for (const Scale& s : {Scale{1.0f, 1, 1}, Scale{0.5f, 1, 2}, Scale{1.5f, 3, 2}, Scale{2.0f, 2, 1}})
+    {
+        ZV_iPhoneTwipsPixelsMapper m(s.value);
+        for (int p = -100; p <= 100; ++p)
+        {
+            // p × 20 ÷ scale twips.
+            EXPECT_EQ(roundedQuotient(p * 20 * s.den, s.num), m.HorizontalPixelsToTwips(p, false)) << s.value << " " << p;
+            EXPECT_EQ(p * 20 * s.den / s.num, m.VerticalPixelsToTwips(p, true)) << s.value << " " << p;
+            // Twips around each pixel, halves included.
+            for (int t : {p * 20 - 10, p * 20 - 7, p * 20, p * 20 + 5, p * 20 + 10, p * 20 + 13})
+            {
+                EXPECT_EQ(roundedQuotient(t * s.num, 20 * s.den), m.VerticalTwipsToPixels(t, false)) << s.value << " " << t;
+                EXPECT_EQ(t * s.num / (20 * s.den), m.HorizontalTwipsToPixels(t, true)) << s.value << " " << t;
+            }
+        }
+    }
+}
+
+} // namespace fonts_test

@@ -1,0 +1,381 @@
+// Pagination of helper-built documents with the test font (lines 200 twips
+// high, 15 characters to a line of 3000 twips) on pages whose main text is
+// 3000 twips wide and, unless a case says otherwise, 1000 twips high: five
+// lines to a page.
+#include "engines/richtext/tests/RichTextTestSupport.h"
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_Transformation.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pagination_test {
+
+using namespace ORX::RTEngine;
+using ORX::Smart_ptr;
+
+namespace {
+
+struct SectionSpec
+{
+    int length; // 0: to the end of the text
+    ZV_PageProperties page;
+    int32_t sectionBreak;
+};
+
+ZV_PageProperties pageOf(int mainHeight, bool restart = false, uint32_t start = 1,
+                         ZV_PageProperties::NumberFormatEnums format = ZV_PageProperties::kDecimal)
+{
+    ZV_PageProperties page(4000, static_cast<uint32_t>(mainHeight + 1000));
+    page.InitializePageSetup(500, 500, 500, 500, ZV_PageProperties::kPortrait);
+    page.InitializePageNumberingSetup(start, restart, format);
+    return page;
+}
+
+// The sections the test gives, in place of the document's.
+class PagedAdapter : public SC_DomAdapter
+{
+public:
+    PagedAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSpec>& sections)
+        : SC_DomAdapter(doc), m_sections(sections)
+    {
+    }
+    int GetSectionLength(int pos) const override
+    {
+        int begin = 0;
+        const int index = find(pos, begin);
+        const int length = m_sections[static_cast<size_t>(index)].length;
+        return length ? length : GetDocumentLength() - begin;
+    }
+    void GetSectionProperties(int pos, ZV_SectionProperties& properties) const override
+    {
+        int begin = 0;
+        fill(m_sections[static_cast<size_t>(find(pos, begin))], properties);
+    }
+    void GetSectionPropertiesFromNum(unsigned number, ZV_SectionProperties& properties) const override
+    {
+        if (number >= 1 && number <= m_sections.size())
+            fill(m_sections[number - 1], properties);
+    }
+    int GetSectionNumber(int pos) const override
+    {
+        int begin = 0;
+        return find(pos, begin);
+    }
+
+private:
+    int find(int pos, int& begin) const
+    {
+        begin = 0;
+        for (size_t i = 0; i + 1 < m_sections.size(); ++i)
+        {
+            if (pos < begin + m_sections[i].length)
+                return static_cast<int>(i);
+            begin += m_sections[i].length;
+        }
+        return static_cast<int>(m_sections.size()) - 1;
+    }
+    static void fill(const SectionSpec& spec, ZV_SectionProperties& properties)
+    {
+        properties.pageProperties = spec.page;
+        properties.sectionBreak = spec.sectionBreak;
+    }
+    std::vector<SectionSpec> m_sections;
+};
+
+// Lines 1000 twips high.
+class TallFont : public zvrt_test::TestFont
+{
+public:
+    int Ascent() const override { return 40; }
+    int Descent() const override { return 10; }
+    int Height() const override { return 50; }
+    int LineHeight() const override { return 50; }
+};
+
+class FixedHeights : public ZV_RichTextPaginator::HeaderFooterHeights
+{
+public:
+    explicit FixedHeights(int height) : m_height(height) {}
+    int GetHeaderHeight(unsigned, int) const override { return m_height; }
+    int GetFooterHeight(unsigned, int) const override { return m_height; }
+
+private:
+    int m_height;
+};
+
+struct PlacedLine
+{
+    int page;
+    int first;
+    int length;
+    int top;
+};
+
+struct Paged
+{
+    Paged(const zvwp::DocumentBuilder& builder, const std::vector<SectionSpec>& sections, bool tall = false,
+          const ZV_RichTextPaginator::HeaderFooterHeights* heights = nullptr)
+        : doc(builder.Build()), adapter(*doc, sections), paginator(adapter, heights),
+          layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
+                 tall ? Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts(new TallFont()))
+                      : Smart_ptr<ZV_FontFactory>(new zvrt_test::TestFonts()),
+                 ZV_RichTextLayoutContext::kMainTextStory)
+    {
+        paginator.setOn(true);
+        paginator.setLineSink([this](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
+            lines.push_back(PlacedLine{page.pageIndex(), line.GetAbsBegCharPos(), line.length(), line.TopLeftAbsY()});
+        });
+        layout.PaginateFast();
+        paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    }
+
+    // Each page as "first:number:type:section".
+    std::string pages() const
+    {
+        std::string out;
+        for (const ZV_RichTextPaginator::PagePtr& page : paginator.pages())
+        {
+            CsString number;
+            page->GetPageNumberString(number);
+            out += (out.empty() ? "" : "|") + std::to_string(page->firstCharPos()) + ":" +
+                   ORX::ToUtf8(number.m_pBuffer, number.m_ulCount) + ":" +
+                   std::to_string(page->headerFooterPageType()) + ":" + std::to_string(page->section());
+        }
+        return out;
+    }
+
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    PagedAdapter adapter;
+    ZV_RichTextPaginator paginator;
+    ZV_RichTextLayout layout;
+    std::vector<PlacedLine> lines;
+};
+
+zvwp::DocumentBuilder paragraphs(int count)
+{
+    zvwp::DocumentBuilder builder;
+    for (int i = 0; i < count; ++i)
+        builder.Paragraph("p" + std::to_string(i % 10));
+    return builder;
+}
+
+} // namespace
+
+TEST(ZV_RichTextPaginator, PagesOfHelperDocuments)
+{
+    const ZV_PageProperties plain = pageOf(1000);
+    struct Case
+    {
+        const char* name;
+        zvwp::DocumentBuilder builder;
+        std::vector<SectionSpec> sections;
+        bool tall;
+        const char* pages;
+    };
+    const Case cases[] = {
+        // The fifth line ends exactly at the end of the main text and stays;
+        // types go 2, 1, 0.
+        {"exact fit", paragraphs(12), {{0, plain, 2}}, false, "0:1:2:0|15:2:1:0|30:3:0:0"},
+        // A first line of 1000 twips on a main text of 600: one page each,
+        // never pushed.
+        {"taller than the page", paragraphs(2), {{0, pageOf(600), 2}}, true, "0:1:2:0|3:2:1:0"},
+        {"page break in a section", zvwp::DocumentBuilder().Paragraph("ab\x0C" "cd").Paragraph("e"), {{0, plain, 2}},
+         false, "0:1:2:0|3:2:1:0"},
+        // The break ends section 0; a continuous section 1 goes on on the
+        // same page, a new-page section begins a page (of type 2).
+        {"page break ending a continuous section", zvwp::DocumentBuilder().Paragraph("ab\x0C").Paragraph("x"),
+         {{3, plain, 2}, {0, plain, 0}}, false, "0:1:2:0"},
+        {"page break ending a new-page section", zvwp::DocumentBuilder().Paragraph("ab\x0C").Paragraph("x"),
+         {{3, plain, 2}, {0, plain, 2}}, false, "0:1:2:0|4:2:2:1"},
+        // Restart at 5 in letters, then decimal going on, then Roman from 4.
+        {"numbering",
+         paragraphs(9),
+         {{6 * 3, plain, 2},
+          {3, pageOf(1000, true, 5, ZV_PageProperties::kUpperLetter), 2},
+          {3, pageOf(1000, false, 1, ZV_PageProperties::kOther), 2},
+          {0, pageOf(1000, true, 4, ZV_PageProperties::kUpperRoman), 2}},
+         false, "0:1:2:0|15:2:1:0|18:E:2:1|21:6:2:2|24:IV:2:3"},
+    };
+    for (const Case& c : cases)
+    {
+        Paged paged(c.builder, c.sections, c.tall);
+        EXPECT_EQ(c.pages, paged.pages()) << c.name;
+        // Every line is placed once, in order, and none is lost.
+        int next = 0;
+        for (const PlacedLine& line : paged.lines)
+        {
+            EXPECT_EQ(next, line.first) << c.name;
+            next = line.first + line.length;
+        }
+        EXPECT_EQ(paged.adapter.GetDocumentLength(), next) << c.name;
+    }
+}
+
+// The tall first line keeps its place at the top of its page.
+TEST(ZV_RichTextPaginator, TallFirstLineIsNotPushed)
+{
+    Paged paged(paragraphs(2), {{0, pageOf(600), 2}}, true);
+    ASSERT_EQ(2u, paged.lines.size());
+    EXPECT_EQ(0, paged.lines[0].top);
+    EXPECT_EQ(600, paged.paginator.getPage(0)->contentHeight());
+    EXPECT_EQ(600, paged.paginator.getPage(1)->layoutTop());
+}
+
+// A long paragraph crossing pages: on a main text of 1100 the sixth line
+// (1000 to 1200) straddles the end of the page; the page is padded and the
+// line pushed to the next page's top.
+TEST(ZV_RichTextPaginator, StraddlingLinesArePushed)
+{
+    Paged paged(zvwp::DocumentBuilder().Paragraph(std::string(6 * 15, 'a')), {{0, pageOf(1100), 2}});
+    ASSERT_EQ(7u, paged.lines.size());
+    ASSERT_EQ(2, paged.paginator.page_count());
+    EXPECT_EQ(1100, paged.paginator.getPage(0)->contentHeight());
+    EXPECT_EQ(1100, paged.paginator.getPage(1)->layoutTop());
+    EXPECT_EQ(1, paged.lines[5].page);
+    EXPECT_EQ(1100, paged.lines[5].top);
+    EXPECT_EQ(75, paged.paginator.getPage(1)->firstCharPos());
+}
+
+TEST(ZV_RichTextPaginator, FlagOffGivesNoPagesAndIdentity)
+{
+    Paged paged(paragraphs(12), {{0, pageOf(1000), 2}});
+    ASSERT_EQ(3, paged.paginator.page_count());
+    paged.paginator.setOn(false);
+    EXPECT_FALSE(paged.paginator.getPage(0));
+    EXPECT_FALSE(paged.paginator.getLastPage());
+    EXPECT_TRUE(Point<kPaginatedSpace>(7, 1100) == paged.paginator.convertToPaginated(Point<kLayoutSpace>(7, 1100)));
+    EXPECT_TRUE(Point<kLayoutSpace>(7, 1100) == paged.paginator.convertToAbs(Point<kPaginatedSpace>(7, 1100)));
+    ZV_Transformation t(paged.layout.context()->mapper());
+    t.screenOffsetY = 3;
+    EXPECT_TRUE(Point<kViewSpace>(1, 58) == paged.paginator.convertToView(Point<kPaginatedSpace>(20, 1100), t));
+    EXPECT_TRUE(Point<kPaginatedSpace>(20, 1100) == paged.paginator.convertToPaginated(Point<kViewSpace>(1, 58), t));
+}
+
+// Pages of 2000 twips (main text 1000 at 500 from the top and the left).
+TEST(ZV_RichTextPaginator, SpaceConversions)
+{
+    Paged paged(paragraphs(12), {{0, pageOf(1000), 2}});
+    ZV_RichTextPaginator& p = paged.paginator;
+    struct Case
+    {
+        Point<kLayoutSpace> layout;
+        Point<kPaginatedSpace> paginated;
+    };
+    const Case cases[] = {
+        {{100, 1100}, {600, 2600}},
+        {{0, 0}, {500, 500}},
+        // On the boundary: the page above.
+        {{0, 1000}, {500, 1500}},
+        {{3000, 2400}, {3500, 4900}},
+    };
+    for (const Case& c : cases)
+    {
+        const Point<kPaginatedSpace> paginated = p.convertToPaginated(c.layout);
+        EXPECT_TRUE(c.paginated == paginated) << c.layout.y << " -> " << paginated.x << "," << paginated.y;
+        const Point<kLayoutSpace> back = p.convertToAbs(paginated);
+        EXPECT_TRUE(c.layout == back) << c.layout.y << " <- " << back.x << "," << back.y;
+    }
+    EXPECT_TRUE(Point<kPaginatedSpace>() == p.convertToPaginated(Point<kLayoutSpace>(0, 99999)));
+    // Exclusive for the top-left corner, inclusive for the bottom-right.
+    const Rectangle<kPaginatedSpace> r = p.convertToPaginated(Rectangle<kLayoutSpace>(0, 1000, 10, 2000));
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(500, 2500, 510, 3500) == r);
+    EXPECT_TRUE(Rectangle<kPaginatedSpace>(0, 0, 4000, 4000) == p.PageSequenceBoundingBoxNoGaps(2));
+    EXPECT_EQ(1, p.getGapsBetweenPages(Point<kPaginatedSpace>(0, 2600)));
+
+    // View: 8-pixel gaps above each page.
+    ZV_Transformation t(paged.layout.context()->mapper());
+    EXPECT_TRUE(Point<kViewSpace>(0, 146) == p.convertToView(Point<kPaginatedSpace>(600, 2600), t));
+    EXPECT_TRUE(Point<kPaginatedSpace>(0, 2600) == p.convertToPaginated(Point<kViewSpace>(0, 146), t));
+    EXPECT_EQ(1, p.FindPage(Point<kViewSpace>(0, 146), t)->pageIndex());
+    // In the gap above page 3 (view y 100 + 8 + 100 + 8 = 216 .. 224).
+    EXPECT_EQ(1, p.FindPage(Point<kViewSpace>(0, 218), t)->pageIndex());
+    EXPECT_EQ(0, p.FindPage(Point<kViewSpace>(0, 0), t)->pageIndex());
+    EXPECT_EQ(2, p.FindPage(Point<kViewSpace>(0, 99999), t)->pageIndex());
+    // Outside every page: the nearest page.
+    EXPECT_TRUE(Point<kViewSpace>(0, 3) == p.convertToView(Point<kPaginatedSpace>(0, -100), t));
+    EXPECT_TRUE(Point<kViewSpace>(0, 334) == p.convertToView(Point<kPaginatedSpace>(0, 6200), t));
+}
+
+// What a page's main text lays out again for drawing is what pagination put
+// on it, also for a paragraph that began on an earlier page.
+TEST(ZV_RichTextPaginator, PageMainTextMatchesPagination)
+{
+    zvwp::DocumentBuilder builder = paragraphs(3);
+    builder.Paragraph(std::string(100, 'a')).Paragraph("ab\x0C" "cd");
+    for (int i = 0; i < 6; ++i)
+        builder.Paragraph(std::string(20, 'b'));
+    Paged paged(builder, {{0, pageOf(1100), 2}});
+    ASSERT_GE(paged.paginator.page_count(), 4);
+    for (const ZV_RichTextPaginator::PagePtr& page : paged.paginator.pages())
+    {
+        std::vector<std::pair<int, int>> expected;
+        for (const PlacedLine& line : paged.lines)
+            if (line.page == page->pageIndex())
+                expected.push_back(std::make_pair(line.first, line.top));
+        paged.layout.LayoutPageMainText(*page, true);
+        std::vector<std::pair<int, int>> got;
+        for (const ZV_RichTextLayoutSegment::Ptr& paragraph : paged.layout.workingSet().children())
+            for (const ZV_RichTextLayoutSegment::Ptr& line : paragraph->children())
+            {
+                const int top = line->TopLeftAbsY();
+                if (top >= page->layoutTop() && top < page->layoutTop() + page->contentHeight())
+                    got.push_back(std::make_pair(line->GetAbsBegCharPos(), top));
+            }
+        EXPECT_EQ(expected, got) << "page " << page->pageIndex();
+        EXPECT_EQ(static_cast<size_t>(paged.paginator.page_count()), paged.paginator.pages().size());
+    }
+}
+
+// Damaged page set-ups and many breaks end with a bounded number of pages.
+TEST(ZV_RichTextPaginator, MalformedPageSetups)
+{
+    ZV_PageProperties zero(0, 0);
+    ZV_PageProperties negative(static_cast<uint32_t>(-5000), static_cast<uint32_t>(-3000));
+    ZV_PageProperties wideMargins(4000, 3000);
+    wideMargins.InitializePageSetup(2999, 2999, 3999, 3999, ZV_PageProperties::kPortrait);
+    const FixedHeights hugeHeader(100000);
+    struct Case
+    {
+        const char* name;
+        ZV_PageProperties page;
+        const ZV_RichTextPaginator::HeaderFooterHeights* heights;
+        int breaks;
+        int maxPages;
+    };
+    const Case cases[] = {
+        {"size 0", zero, nullptr, 0, 40},
+        {"negative size", negative, nullptr, 0, 40},
+        {"margins larger than the page", wideMargins, nullptr, 0, 40},
+        {"header taller than the page", pageOf(1000), &hugeHeader, 0, 40},
+        {"5,000 page breaks", pageOf(1000), nullptr, 5000, 5005},
+    };
+    for (const Case& c : cases)
+    {
+        zvwp::DocumentBuilder builder = paragraphs(20);
+        if (c.breaks)
+            builder.Paragraph(std::string(static_cast<size_t>(c.breaks), '\x0C'));
+        Paged paged(builder, {{0, c.page, 2}}, false, c.heights);
+        EXPECT_GE(paged.paginator.page_count(), 1) << c.name;
+        EXPECT_LE(paged.paginator.page_count(), c.maxPages) << c.name;
+        int next = 0;
+        for (const PlacedLine& line : paged.lines)
+            next = line.first + line.length;
+        EXPECT_EQ(paged.adapter.GetDocumentLength(), next) << c.name;
+    }
+}
+
+} // namespace pagination_test

@@ -1,0 +1,74 @@
+// Fuzz target: a .doc loaded through the one load entry, its main text
+// paginated with the platform fonts (print layout, then continuous layout at
+// half scale), every page and line walked. A line outside the text, lines
+// that do not follow each other, or a page without lines is a finding.
+// Seeds: fixtures of formats/word/tests/data.
+#include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace ORX::RTEngine;
+
+namespace {
+
+void check(const DocPaginateResult& result, int length)
+{
+    int next = 0;
+    for (const DocPaginatePage& page : result.pages)
+    {
+        if (page.lines.empty())
+        {
+            std::fprintf(stderr, "a page without lines\n");
+            std::abort();
+        }
+        for (const DocPaginateLine& line : page.lines)
+        {
+            if (line.first != next || line.length <= 0 || line.first + line.length > length)
+            {
+                std::fprintf(stderr, "line %d+%d after %d of %d\n", line.first, line.length, next, length);
+                std::abort();
+            }
+            next = line.first + line.length;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool fonts = setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    (void)fonts;
+    if (size > (1u << 20))
+        return 0;
+    FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!f)
+        return 0;
+    try
+    {
+        int status = 0;
+        std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, ORX::zvstring(), status);
+        if (document)
+        {
+            const int length = static_cast<int>(document->MainTextStory().GetDocText().GetNumChars());
+            ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+            ORX::Smart_ptr<ZV_FontFactory> factory(new ZV_iPhoneFontFactory(mapper));
+            check(DocPaginate(*document, mapper, factory, false), length);
+            mapper->SetScaleFactor(0.5f);
+            check(DocPaginate(*document, mapper, factory, true), length);
+        }
+    }
+    catch (const CsException&)
+    {
+    }
+    std::fclose(f);
+    return 0;
+}

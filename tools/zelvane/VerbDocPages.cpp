@@ -1,0 +1,92 @@
+// zelvane doc-pages FILE [--continuous] [--scale S] [--password P]: the main
+// text of a .doc laid out as the word processor lays it out, with the
+// platform fonts at S × 20 twips a pixel (default 1). Print layout lists each
+// page ("page N first=P number=T type=Y section=S") and its lines
+// ('  FIRST LENGTH "TEXT"'); --continuous lists the lines of the one column.
+#include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace ORX::RTEngine;
+
+namespace {
+
+const char* const kUsage = "usage: zelvane doc-pages FILE [--continuous] [--scale S] [--password P]";
+
+// A scale from 0.05 to 20; false for anything else.
+bool parseScale(const std::string& text, float& scale)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end || !std::isfinite(v) || v < 0.05 || v > 20)
+        return false;
+    scale = static_cast<float>(v);
+    return true;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::vector<std::string> rest;
+    float scale = 1.0f;
+    bool scaleGiven = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--scale")
+        {
+            if (scaleGiven || i + 1 >= args.size() || !parseScale(args[i + 1], scale))
+                return zelvane::fail(kUsage);
+            scaleGiven = true;
+            ++i;
+        }
+        else
+            rest.push_back(args[i]);
+    }
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    bool continuous = false;
+    if (!zelvane::readFilesAndPassword(rest, 1, kUsage, files, password, {{"--continuous", &continuous}}))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    try
+    {
+        int status = 0;
+        std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, password.units(), status);
+        std::fclose(f);
+        f = nullptr;
+        const std::string refusal = zelvane::passwordRefusal(path, status);
+        if (!refusal.empty())
+            return zelvane::fail(refusal);
+        ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(scale));
+        ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+        out = DocPaginateListing(DocPaginate(*document, mapper, fonts, continuous), continuous);
+    }
+    catch (const CsException& e)
+    {
+        if (f)
+            std::fclose(f);
+        WrdDocumentWalk walk;
+        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-pages", "FILE [--continuous] [--scale S] [--password P]",
+                            "lay out the main text of a .doc on pages and list pages and lines", run});
+
+} // namespace
