@@ -6,9 +6,9 @@
 // plain fixtures of formats/word/tests/data.
 #include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdSaveOver.h"
 #include "formats/word/WrdText.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/DocRoundtrip.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const unsigned short password[] = {'Z', 'e', 'l', 'v', 'a', 'n', 'e', '-', 'R', 'C', '4', 0};
     bool copied = false;
     try {
-        copied = zelvane::copyWordDocument(in, password, out) == 0;
+        WrdSaveOverParts copyAll;
+        copied = WrdSaveOver(in, password, out, copyAll) == 0;
     } catch (const CsException&) {
     }
     if (copied && std::fflush(out) == 0) {

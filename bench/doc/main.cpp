@@ -6,7 +6,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdText.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/DocRoundtrip.h"
+#include "formats/word/WrdSaveOver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -76,7 +76,8 @@ int main(int argc, char** argv)
             if (!out)
                 throw CsException(1);
             const auto t = std::chrono::steady_clock::now();
-            const int result = zelvane::copyWordDocument(in, nullptr, out);
+            WrdSaveOverParts copyAll;
+            const int result = WrdSaveOver(in, nullptr, out, copyAll);
             const double s = seconds(t);
             std::fclose(out);
             if (result != 0)

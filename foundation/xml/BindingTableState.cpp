@@ -1,10 +1,13 @@
 #include "foundation/xml/BindingTableState.h"
+
 #include "foundation/xml/DescriptorConverter.h"
 #include "foundation/xml/ValueLeaf.h"
 #include "foundation/xml/XmlNode.h"
 
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
+
+#include <algorithm>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -98,6 +101,16 @@ BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* 
     case kValueDouble: v.real = DescriptorConverter<double>::convertFromDescriptor(text); break;
     case kValuePercent: v.number = PercentDescriptorConverter::convertFromDescriptor(text); break;
     case kValueCoordinate: v.number = CoordinateDescriptorConverter::convertFromDescriptor(text); break;
+    case kValueHexLeading:
+        // A font's panose number is ten bytes; the value holds the first four
+        // (family kind, serif style, weight, proportion).
+        if (text.size() > 8 && std::all_of(text.begin(), text.end(), [](ORX::zvstring::value_type c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            }))
+            v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text.substr(0, 8));
+        else
+            v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text);
+        break;
     case kValueEnum:
         if (!values)
             throw CsException(1);

@@ -27,6 +27,7 @@ enum BindingValueKind : uint8_t
     kValueEnum,      // the type's enumeration table
     kValuePercent,   // PercentDescriptorConverter: an int, or "12.5%" as 12500
     kValueCoordinate,  // CoordinateDescriptorConverter: an int, or a measure as EMU
+    kValueHexLeading,  // as kValueHex; a longer run of hexadecimal digits gives its first eight
 };
 
 // A converted value as the call function of a type receives it: the text for

@@ -48,6 +48,8 @@ std::string NameString(const XmlName& name)
 
 void EchoContext::Line(const char* operation)
 {
+    if (!journaling)
+        return;
     journal += operation;
     journal += '\n';
     if (sink && journal.size() >= kSinkChunk)
@@ -56,6 +58,8 @@ void EchoContext::Line(const char* operation)
 
 void EchoContext::Line(const char* operation, const std::string& value)
 {
+    if (!journaling)
+        return;
     journal += operation;
     journal += ' ';
     journal += value;
@@ -87,7 +91,7 @@ EchoLink::~EchoLink()
 
 XmlNode* EchoLink::Opaque()
 {
-    if (!m_context.captureTypes.count(m_names[0]))
+    if (m_context.captureTypes.empty() || !m_context.captureTypes.count(m_names[0]))
         return nullptr;
     m_context.Line("GetOpaqueOverride");
     m_node.captured = true;
@@ -103,6 +107,8 @@ void EchoLink::Initialize(const XmlName& name)
 void EchoLink::Contents(const ORX::zvstring& text)
 {
     m_node.contents += text;
+    if (!m_context.journaling)
+        return;
     std::string quoted;
     AppendQuoted(quoted, text);
     m_context.Line("Contents", quoted);
@@ -127,53 +133,59 @@ void EchoLink::Record(unsigned int slot, uint8_t kind, int64_t number, double re
         m_node.values.push_back(value);
 }
 
+std::string EchoLink::Shown(const ORX::zvstring& text) const
+{
+    return m_context.journaling ? Narrow(text) : std::string();
+}
+
 void EchoLink::Text(unsigned int slot, const ORX::zvstring& value)
 {
     std::string quoted;
-    AppendQuoted(quoted, value);
+    if (m_context.journaling)
+        AppendQuoted(quoted, value);
     Record(slot, kValueText, 0, 0.0, value, quoted);
 }
 
 void EchoLink::Int(unsigned int slot, int value)
 {
     ORX::zvstring text = DescriptorConverter<int>::convertToDescriptor(value);
-    Record(slot, kValueInt, value, 0.0, text, Narrow(text));
+    Record(slot, kValueInt, value, 0.0, text, Shown(text));
 }
 
 void EchoLink::Unsigned(unsigned int slot, unsigned int value)
 {
     ORX::zvstring text = DescriptorConverter<unsigned int>::convertToDescriptor(value);
-    Record(slot, kValueUnsigned, value, 0.0, text, Narrow(text));
+    Record(slot, kValueUnsigned, value, 0.0, text, Shown(text));
 }
 
 void EchoLink::Hex(unsigned int slot, unsigned int value)
 {
     ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptor(value);
-    Record(slot, kValueHex, value, 0.0, text, Narrow(text));
+    Record(slot, kValueHex, value, 0.0, text, Shown(text));
 }
 
 void EchoLink::Hex8(unsigned int slot, unsigned int value)
 {
     ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 8);
-    Record(slot, kValueHex, value, 0.0, text, Narrow(text));
+    Record(slot, kValueHex, value, 0.0, text, Shown(text));
 }
 
 void EchoLink::Bool(unsigned int slot, bool value)
 {
     ORX::zvstring text = DescriptorConverter<bool>::convertToDescriptor(value);
-    Record(slot, kValueBool, value ? 1 : 0, 0.0, text, Narrow(text));
+    Record(slot, kValueBool, value ? 1 : 0, 0.0, text, Shown(text));
 }
 
 void EchoLink::Double(unsigned int slot, double value)
 {
     ORX::zvstring text = DescriptorConverter<double>::convertToDescriptor(value);
-    Record(slot, kValueDouble, 0, value, text, Narrow(text));
+    Record(slot, kValueDouble, 0, value, text, Shown(text));
 }
 
 void EchoLink::Enum(unsigned int slot, int value, const wchar_t* const* texts)
 {
     ORX::zvstring text = EnumTextFromValue(texts, value);
-    Record(slot, kValueEnum, value, 0.0, text, Narrow(text));
+    Record(slot, kValueEnum, value, 0.0, text, Shown(text));
 }
 
 XmlNode* EchoLink::Unknown(const XmlName& name)
@@ -191,7 +203,7 @@ Builder* EchoLink::Child(unsigned int slot, Factory factory)
 {
     const char* operation = m_names[1 + slot];
     m_context.Line(operation);
-    if (m_context.refusedGetters.count(operation))
+    if (!m_context.refusedGetters.empty() && m_context.refusedGetters.count(operation))
         return nullptr;
     std::unique_ptr<EchoTree> child(new EchoTree);
     child->slot = static_cast<uint16_t>(slot);

@@ -60,6 +60,9 @@ class EchoContext
 {
 public:
     std::string journal;
+    // False keeps only the tree: writing back needs no listing, and a listing
+    // of a large part costs more than reading it.
+    bool journaling = true;
     // When set, the journal is moved to this file each time it passes a few
     // pages, so that a long listing is never held whole; Flush() moves the
     // rest. Write errors stay in the file's error flag for the caller.
@@ -114,6 +117,8 @@ private:
     EchoLink& operator=(const EchoLink&) = delete;
     void Record(unsigned int slot, uint8_t kind, int64_t number, double real, const ORX::zvstring& text,
                 const std::string& shown);
+    // A value's text as the journal shows it; empty when not journaling.
+    std::string Shown(const ORX::zvstring& text) const;
 
     EchoContext& m_context;
     EchoTree& m_node;

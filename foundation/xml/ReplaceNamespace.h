@@ -20,9 +20,10 @@ public:
     {
         m_writer.DoWrite(handler, name, declareNamespaces);
     }
+    // Only the forced start is the wrapped generator's: the element is always
+    // written from its values, so a recorded node or extra declarations it
+    // offers are not used (the writing state's defaults answer).
     bool ForceStart() override { return m_writer.ForceStart(); }
-    const XmlNode* GetOpaqueOverride() override { return m_writer.GetOpaqueOverride(); }
-    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override { return m_writer.getNamespaceDecl(); }
 
     void StartElement(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces) override
     {

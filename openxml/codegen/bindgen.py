@@ -38,6 +38,8 @@ group, indented it uses one:
                                    that two tables can share one C++ namespace
   defaults                         (not indented) every written type of the
                                    family has default bodies in its generator
+  keepempty                        the tree generators write every element
+                                   that was read, an empty one too
   root NAME CT_X [declare P...] [bare]
                                    the entry of a part whose document element
                                    NAME is read and written as CT_X: a root
@@ -106,7 +108,8 @@ group, indented it uses one:
   KIND is string, string-by-value, int, uint, uint-bits (read as uint,
   handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
-  above), bool, double, pct (an int that may be
+  above), panose (hex4 read from the first eight digits of a longer
+  text), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
   a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
 
@@ -142,6 +145,8 @@ KINDS = {
     "hex": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
     "hex8": ("unsigned int", "kValueHex", "Hex8", "static_cast<unsigned int>(v.number)"),
     "hex4": ("unsigned int", "kValueHex", "Hex", "static_cast<unsigned int>(v.number)"),
+    # hex4 whose text may be longer than eight digits: its first eight count
+    "panose": ("unsigned int", "kValueHexLeading", "Hex", "static_cast<unsigned int>(v.number)"),
     "bool": ("bool", "kValueBool", "Bool", "v.number != 0"),
     "double": ("double", "kValueDouble", "Double", "v.real"),
     # int values whose text may also be a percentage ("75%" is 75000) or a
@@ -240,6 +245,7 @@ class Family:
         self.choices = {}     # group used as a choice by a written type -> its items (rows)
         self.roots = []       # (where, element name, type name, prefixes declared)
         self.all_defaults = False  # every generator has default bodies
+        self.keep_empty = False    # tree generators start every element that was read
         self.root_declares = {}    # type of a document element -> prefixes its tree generator declares
         self.bare_roots = set()    # roots whose writer writes nothing for an empty element
         self.scope = None          # nested namespace of the table's free symbols
@@ -364,6 +370,10 @@ def read_table(path, seen=None):
             if len(words) != 2 or not identifier_ok(words[1]):
                 fail(where, "expected 'scope NAME'")
             family.scope = words[1]
+        elif head == "keepempty" and not indented(raw):
+            if len(words) != 1:
+                fail(where, "unexpected %r" % " ".join(words[1:]))
+            family.keep_empty = True
         elif head == "defaults" and not indented(raw):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
@@ -1131,6 +1141,7 @@ class Writer:
             return "%s::Values" % row.enum
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
+                "panose": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1353,7 +1364,7 @@ class Writer:
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
                     elif e.row.kind == "hex8":
                         call = "r.Hex(o->%s(), 8)" % self.attr_getter(e.row)
-                    elif e.row.kind == "hex4":
+                    elif e.row.kind in ("hex4", "panose"):
                         call = ("[&] { auto v = o->%s(); return r.Hex(v, v.hasValue() && *v.get() > 0xFFFFu ? 8 : 4); }()"
                                 % self.attr_getter(e.row))
                     else:
@@ -1405,6 +1416,7 @@ class Writer:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
                    "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "panose": "EchoUnsigned",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])
@@ -1430,6 +1442,10 @@ class Writer:
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
                     "    }"]
+        if self.f.keep_empty:
+            # The element was read, so it is written, empty or not: an empty
+            # element the schema requires stays in place.
+            out[5] = "    bool ForceStart() override { return true; }"
         if t.unknown:
             out.append("    const NamedNode* Get_unknown_Node(int after) override { return m_source.Unknown(after, %d); }"
                        % len(t.attrs))

@@ -222,7 +222,7 @@ class Schema:
 
 def table_kind(row):
     kind = "enum " + row.enum if row.kind == "enum" else row.kind
-    return {"uint": "int", "string-by-value": "string", "text": "string", "hex4": "hex", "hex8": "hex"}.get(kind, kind)
+    return {"uint": "int", "string-by-value": "string", "text": "string", "hex4": "hex", "hex8": "hex", "panose": "hex"}.get(kind, kind)
 
 
 def compare_types(family, schema, deviations, used):

@@ -4,7 +4,7 @@
 // failure leaves any existing OUT as it was.
 #include "formats/storage/CompoundFileCopy.h"
 #include "formats/storage/StructuredStorage.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -29,7 +29,7 @@ int run(const std::vector<std::string>& args)
     }
 
     int readRc = SSTG_OK;
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* file) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* file) {
         _RootStorage* out = nullptr;
         if (createStructuredStorageInStream(file, STG_WRITE, &out) != SSTG_OK)
             return false;

@@ -3,7 +3,7 @@
 // complete, so a failure leaves any existing OUT as it was.
 #include "formats/storage/StructuredStorage.h"
 #include "tools/zelvane/CfbPath.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -77,7 +77,7 @@ int run(const std::vector<std::string>& args)
     else
     {
         int streamRc = SSTG_OK;
-        if (!zelvane::saveBeside(dest, [&](FILE* out) { return copyStream(stream, out, streamRc); }))
+        if (!ORX::saveBeside(dest, [&](FILE* out) { return copyStream(stream, out, streamRc); }))
             error = streamRc != SSTG_OK ? path + ": " + ssrwErrorText(streamRc) : dest + ": cannot write";
     }
     closeStructuredStorage(&root);

@@ -16,7 +16,7 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/zvstring.h"
 #include "tools/zelvane/BinaryDecrypt.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
@@ -74,7 +74,7 @@ int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, c
     if (result < 0 || (result == 0 && f == original))
         return zelvane::fail(path + ": unsupported encryption");
 
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         unsigned char buffer[65536];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
@@ -119,7 +119,7 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
         return zelvane::fail(path + ": " + ssrwErrorText(rc));
     Replacer replacer(r);
     int readRc = SSTG_OK;
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* file) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* file) {
         _RootStorage* out = nullptr;
         if (createStructuredStorageInStream(file, STG_WRITE, &out) != SSTG_OK)
             return false;

@@ -225,8 +225,11 @@ std::string Summary(const EchoTree& root)
                 if (name == "extLst")
                     continue;
                 out += prefix + name;
+                // The typeface (and a supplemental font's script): panose,
+                // pitch family and character set are not shown.
                 for (const EchoValue& v : font->values)
-                    out += " " + Narrow(v.text);
+                    if (name == "font" || v.slot == 0)
+                        out += " " + Narrow(v.text);
                 out += "\n";
             }
         }

@@ -1,11 +1,12 @@
 // zelvane doc-edit IN OUT --script FILE [--password P] [--paginate]: applies
 // an edit script (see DocEditScript.h) to a word-processing document and
 // writes the result. IN is "new" for a blank document or a .doc (opened with
-// the password when given); OUT "-" prints the document's listing. A bad
-// script line prints "zelvane: FILE:LINE: <message>" and exits 2 without
-// writing anything; so does an IN that cannot be opened ("zelvane: IN:
-// <why>"). With --paginate the document is paginated in print layout after
-// the script, every page, and the page count goes to stderr.
+// the password when given); OUT "-" prints the document's listing, any other
+// OUT is saved as a .doc as doc-save saves. A bad script line prints
+// "zelvane: FILE:LINE: <message>" and exits 2 without writing anything; so
+// does an IN that cannot be opened ("zelvane: IN: <why>"). With --paginate
+// the document is paginated in print layout after the script, every page,
+// and the page count goes to stderr.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,11 +15,10 @@
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
-#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
-#include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/DocEditScript.h"
+#include "tools/zelvane/DocInput.h"
 #include "tools/zelvane/DocListing.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -26,38 +26,6 @@
 namespace {
 
 const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate]";
-
-// The document an edit starts from: a blank one for "new", else the .doc at
-// in; null after reporting why there is none.
-std::unique_ptr<ORX::SCEngine::Scribent_DOM> openEditInput(const std::string& in,
-                                                           const zelvane::VerbPassword& password)
-{
-    if (in == "new")
-        return zelvane::newBlankDocument();
-    FILE* f = zelvane::openInput(in);
-    if (!f)
-        return nullptr;
-    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
-    try
-    {
-        int status = 0;
-        doc = ORX::WrdFilter::DocLoad(f, password.units(), status);
-        const std::string refusal = zelvane::passwordRefusal(in, status);
-        if (!refusal.empty())
-        {
-            doc.reset();
-            zelvane::fail(refusal);
-        }
-    }
-    catch (const CsException& e)
-    {
-        doc.reset();
-        WrdDocumentWalk walk;
-        zelvane::fail(in + ": " + describeWordError(e.m_code, walk));
-    }
-    std::fclose(f);
-    return doc;
-}
 
 // The whole script, or false after reporting why it cannot be read.
 bool readScript(const std::string& path, std::string& script)
@@ -108,12 +76,10 @@ int run(const std::vector<std::string>& args)
         return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
-    if (files[1] != "-")
-        return zelvane::fail("doc-edit: OUT must be - (the listing)");
     std::string script;
     if (!readScript(scriptPath, script))
         return zelvane::kExitFailure;
-    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = openEditInput(files[0], password);
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zelvane::openWordInput(files[0], password);
     if (!doc)
         return zelvane::kExitFailure;
     std::string out;
@@ -128,7 +94,8 @@ int run(const std::vector<std::string>& args)
             const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false);
             std::fprintf(stderr, "pages %zu\n", pages.pages.size());
         }
-        out = zelvane::listDocument(*doc);
+        if (files[1] == "-")
+            out = zelvane::listDocument(*doc);
     }
     catch (const zelvane::EditScriptError& e)
     {
@@ -138,6 +105,8 @@ int run(const std::vector<std::string>& args)
     {
         return zelvane::fail("doc-edit: the edit failed (error " + std::to_string(e.m_code) + ")");
     }
+    if (files[1] != "-")
+        return zelvane::saveWordOutput(*doc, files[0], files[1], password);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

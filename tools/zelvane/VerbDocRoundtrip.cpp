@@ -5,9 +5,9 @@
 // complete; on any failure it is left as it was. The password is never
 // printed and is wiped after use.
 #include "formats/word/WrdDocumentWalk.h"
+#include "formats/word/WrdSaveOver.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/DocRoundtrip.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
@@ -34,9 +34,10 @@ int run(const std::vector<std::string>& args)
     int code = 0;
     bool outOfMemory = false;
     bool wasProtected = false;
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try {
-            result = zelvane::copyWordDocument(f, password.unitsOrNull(), out, &wasProtected);
+            WrdSaveOverParts copyAll;
+            result = WrdSaveOver(f, password.unitsOrNull(), out, copyAll, &wasProtected);
             return result == 0;
         } catch (const CsException& e) {
             // A failed write of the copy shows in its stream's error flag.

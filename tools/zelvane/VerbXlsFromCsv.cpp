@@ -5,7 +5,7 @@
 // is written beside itself and renamed into place only when complete.
 #include "formats/excel/XlCsvSheet.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -59,7 +59,7 @@ int run(const std::vector<std::string>& args)
     if (status != XlCsvSheet::kOk)
         return zelvane::fail(path + ": " + limitText(status));
 
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
             sheet->writeWorkbook(out);

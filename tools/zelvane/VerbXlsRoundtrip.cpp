@@ -10,7 +10,7 @@
 // never printed and is wiped after use.
 #include "formats/excel/XlWorkbookRoundtrip.h"
 #include "foundation/base/CsException.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -63,7 +63,7 @@ int run(const std::vector<std::string>& args)
     int code = 0;
     bool outOfMemory = false;
     XlRoundtripResult what;
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
             result = XlRoundtripWorkbook(f, password.unitsOrNull(), out, &what);

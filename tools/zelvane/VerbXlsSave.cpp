@@ -9,7 +9,7 @@
 #include "engines/spreadsheet/xls/XlsSave.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -37,7 +37,7 @@ int run(const std::vector<std::string>& args)
     ORX::XlsFilter::XlsSaveResult result;
     int code = 0;
     bool outOfMemory = false;
-    const bool saved = zelvane::saveBeside(dest, [&](FILE* out) {
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
             ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result);

@@ -12,17 +12,6 @@ using ORX::Scribent_Symbian::iSCRFilter;
 namespace ORX {
 namespace WrdFilter {
 
-namespace {
-
-class NoProgress : public iSCRFilter::iSCRFilterProgress
-{
-public:
-    void Update(uint32_t) override {}
-    void Warn(const CsString&) override {}
-};
-
-} // namespace
-
 std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password, int& status,
                                       iSCRFilter::iSCRFilterProgress* progress)
 {
@@ -40,7 +29,7 @@ std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password,
     names->noListStyleName().append("No List");
     std::unique_ptr<Scribent_DOM> document(new Scribent_DOM(names, false));
     document->Reset();
-    NoProgress silent;
+    iSCRFilter::SilentProgress silent;
     SCEngine::SC_TransactionManager& transactions = document->GetTransactionManager();
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
     try

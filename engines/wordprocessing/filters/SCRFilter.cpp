@@ -3,16 +3,26 @@
 #include <memory>
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/filters/WordDocFilterWriter.h"
+#include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdDocumentProperties.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
+#include "formats/word/WrdSaveOver.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdXmlElement.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
 using ORX::SCEngine::Scribent_DOM;
 using ORX::SCEngine::WordDocFilterReader;
 using ORX::SCEngine::WordDocFilterReaderProgress;
+using ORX::SCEngine::WordDocFilterWriter;
 
 namespace ORX {
 namespace WrdFilter {
@@ -35,6 +45,197 @@ std::unique_ptr<WrdDocumentProperties> readDocumentProperties(WrdBinaryReader& r
     reader.read(*properties);
     return properties;
 }
+
+// The headers story is written when its position table lists a section:
+// without one the file has no header text.
+bool hasHeaderStory(Scribent_DOM& document)
+{
+    return document.HeadersAndFootersStory().PositionTable().cps.m_count != 0;
+}
+
+// True when the source's main text equals the document's (paragraph marks
+// and line breaks as the document keeps them): the source's tables of
+// main-text positions then still hold.
+bool mainTextUnchanged(Scribent_DOM& document, WrdBinaryReader& source)
+{
+    const SCEngine::SC_DocumentText& text = document.MainTextStory().GetDocText();
+    const uint32_t n = text.GetNumChars();
+    if (source.getFib().getNumberOfCharInText(eMainText) != static_cast<int32_t>(n))
+        return false;
+    WrdText piece(eMainText, 0, 0);
+    piece.text.m_tag = 0;
+    piece.text.allocBuffer(8192, true);
+    uint32_t cp = 0;
+    while (cp < n)
+    {
+        piece.text.m_length = 0;
+        source.read(piece);
+        const uint32_t length = piece.text.m_length;
+        if (length == 0 || length > n - cp)
+            return false;
+        if (piece.text.m_encoding != CharacterEncoding_utf16)
+            piece.text.convert(CharacterEncoding_utf16);
+        const unsigned short* units = reinterpret_cast<const unsigned short*>(piece.text.m_pBuffer);
+        for (uint32_t i = 0; i < length; ++i)
+        {
+            unsigned short u = units[i];
+            if (u == eLineBreak)
+                u = 0x2028;
+            else if (u == eParagraphMark)
+                u = 0x2029;
+            if (text.GetChar(cp + i) != u)
+                return false;
+        }
+        cp += length;
+        piece.text.m_tag = static_cast<int32_t>(cp);
+    }
+    return true;
+}
+
+// Refuses with 1 a source whose tables of main-text positions (fields,
+// notes, comments, custom XML ranges) the document does not keep, once the
+// main text has changed: they would mark the wrong characters.
+void checkSourceFits(Scribent_DOM& document, FILE* source, const unsigned short* password)
+{
+    WrdBinaryReader reader;
+    if (startReader(reader, source, password) != 0)
+        throw CsException(1);
+    if (mainTextUnchanged(document, reader))
+    {
+        reader.finish();
+        return;
+    }
+    WrdObjectFactory factory;
+    bool positions = false;
+    {
+        WrdFieldPositionTable fields(eMainText);
+        reader.read(fields);
+        positions = fields.getNumberOfFieldPositions() != 0;
+    }
+    for (NoteTypeEnums type : {eFootnote, eEndnote})
+    {
+        if (positions)
+            break;
+        std::unique_ptr<WrdNoteTable> notes(makeWrdObject<WrdNoteTable>(&factory, eWrdNoteTable));
+        notes->noteType = type;
+        reader.read(*notes);
+        positions = notes->getNumberOfNotes() != 0;
+    }
+    if (!positions)
+    {
+        std::unique_ptr<WrdAnnotationTable> annotations(
+            makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
+        reader.read(*annotations);
+        positions = annotations->getNumberOfAnnotations() != 0;
+    }
+    if (!positions)
+    {
+        std::unique_ptr<WrdXmlElementTable> elements(
+            makeWrdObject<WrdXmlElementTable>(&factory, eWrdXmlElementTable));
+        reader.read(*elements);
+        positions = elements->elements.m_count != 0;
+    }
+    reader.finish();
+    if (positions)
+        throw CsException(1);
+}
+
+// What the document models, written from it over the source; the rest
+// comes from the source.
+class DocumentParts : public WrdSaveOverParts
+{
+public:
+    DocumentParts(Scribent_DOM& document, Scribent_Symbian::iSCRFilter::iSCRFilterProgress& progress)
+        : m_document(document), m_progress(progress), m_headers(hasHeaderStory(document))
+    {
+    }
+
+    void format(WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteDocProperties(m_document, writer);
+    }
+    uint32_t text(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        const int own = ownStory(story);
+        if (own < 0)
+            return WrdSaveOverParts::text(story, source, writer);
+        if (own == 1 && !m_headers)
+            return 0;
+        WordDocFilterWriter::WriteText(m_document, writer, own);
+        return m_document.GetStory(own).GetDocText().GetNumChars();
+    }
+    void styles(WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteStyleTable(m_document, writer);
+    }
+    void sections(WrdBinaryReader&, WrdBinaryWriter& writer, uint32_t) override
+    {
+        WordDocFilterWriter::WriteSectionRuns(m_document, writer);
+    }
+    void headerPositions(WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        if (m_headers)
+            WordDocFilterWriter::WriteHeadersAndFootersTable(m_document, writer);
+    }
+    void characterRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length) override
+    {
+        const int own = ownStory(story);
+        if (own < 0)
+            WrdSaveOverParts::characterRuns(story, source, writer, length);
+        else if (length != 0)
+            WordDocFilterWriter::WriteCharacterRuns(m_document, writer, own);
+    }
+    void paragraphRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length) override
+    {
+        const int own = ownStory(story);
+        if (own < 0)
+            WrdSaveOverParts::paragraphRuns(story, source, writer, length);
+        else if (length != 0)
+            WordDocFilterWriter::WriteParagraphRuns(m_document, writer, own);
+    }
+    void fields(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        if (story != eHeaderText)
+        {
+            // The main text's table is the source's: checked to still fit.
+            WrdSaveOverParts::fields(story, source, writer);
+            return;
+        }
+        if (!m_headers)
+            return;
+        WrdFieldPositionTable kept(eHeaderText);
+        source.read(kept);
+        WordDocFilterWriter::WriteHeaderFieldTable(m_document, writer, &kept);
+    }
+    void shapeAnchors(int story, WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        const int own = ownStory(story);
+        if (own == 0 || (own == 1 && m_headers))
+            WordDocFilterWriter::WriteShapeAddressTable(m_document, writer, own);
+    }
+    void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteBookmarks(m_document, writer, &source);
+    }
+    void lists(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteListData(m_document, writer, &source);
+    }
+    void fonts(WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteFontTable(m_document, writer);
+    }
+    void progress(uint32_t percent) override { m_progress.Update(percent); }
+
+private:
+    // The document's story of a Word text type, or -1 for a story copied
+    // from the source.
+    static int ownStory(int story) { return story == eMainText ? 0 : story == eHeaderText ? 1 : -1; }
+
+    Scribent_DOM& m_document;
+    Scribent_Symbian::iSCRFilter::iSCRFilterProgress& m_progress;
+    bool m_headers;
+};
 
 } // namespace
 
@@ -97,14 +298,56 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     progress.Update(100);
 }
 
-void SCRFilter::WriteFile(FILE*, FILE*, Scribent_DOM&, iSCRFilterProgress&)
+void SCRFilter::WriteFile(FILE* output, FILE* source, Scribent_DOM& document, iSCRFilterProgress& progress)
 {
-    throw CsException(1);
+    if (!output || !source)
+        throw CsException(1004);
+    checkSourceFits(document, source, OpenPasswordUnits());
+    std::fseek(source, 0, SEEK_SET);
+    DocumentParts parts(document, progress);
+    if (WrdSaveOver(source, OpenPasswordUnits(), output, parts) != 0)
+        throw CsException(1);
+    progress.Update(100);
 }
 
-void SCRFilter::WriteFile(FILE*, Scribent_DOM&, iSCRFilterProgress&)
+void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgress& progress)
 {
-    throw CsException(1);
+    if (!output)
+        throw CsException(1004);
+    WrdBinaryWriter writer;
+    writer.start(output);
+    WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
+    const bool headers = hasHeaderStory(document);
+    if (headers)
+        WordDocFilterWriter::RemoveSpecialCharRuns(document, 1);
+    WordDocFilterWriter::WriteDocProperties(document, writer);
+    progress.Update(12);
+    WordDocFilterWriter::WriteText(document, writer, 0);
+    if (headers)
+        WordDocFilterWriter::WriteText(document, writer, 1);
+    progress.Update(25);
+    // The engine keeps no pictures of its own yet: none to write.
+    progress.Update(31);
+    WordDocFilterWriter::WriteStyleTable(document, writer);
+    progress.Update(37);
+    WordDocFilterWriter::WriteSectionRuns(document, writer);
+    if (headers)
+        WordDocFilterWriter::WriteHeadersAndFootersTable(document, writer);
+    progress.Update(50);
+    WordDocFilterWriter::WriteCharacterRuns(document, writer, 0);
+    if (headers)
+        WordDocFilterWriter::WriteCharacterRuns(document, writer, 1);
+    progress.Update(62);
+    WordDocFilterWriter::WriteParagraphRuns(document, writer, 0);
+    if (headers)
+        WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
+    progress.Update(75);
+    progress.Update(87);
+    WordDocFilterWriter::WriteListData(document, writer, nullptr);
+    progress.Update(95);
+    WordDocFilterWriter::WriteFontTable(document, writer);
+    progress.Update(100);
+    writer.finish();
 }
 
 int SCRFilter::CheckRestrictions(FILE** file, bool& writeReservation, bool& readOnlyRecommended)

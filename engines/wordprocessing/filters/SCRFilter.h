@@ -17,9 +17,17 @@ public:
     // Throws CsException(1) when the file does not open with the password,
     // and whatever the reader throws on a damaged file.
     void LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress) override;
-    // Saving comes with the export bridge: both throw CsException(1) for now.
+    // Saving over the source the document was loaded from: what the document
+    // models comes from it, the rest from the source (opened with the
+    // password). Throws CsException(1) when the main text changed and the
+    // source holds fields, notes, comments or custom XML ranges of the main
+    // text, which the document does not follow yet; the writer's and the
+    // reader's codes pass through. The caller rolls the document back.
     void WriteFile(FILE* output, FILE* source, SCEngine::Scribent_DOM& document,
                    iSCRFilterProgress& progress) override;
+    // Saving from the document alone: the main story (and the headers story
+    // when it lists a section) without special characters other than
+    // pictures. Changes the document through commands of the open transaction.
     void WriteFile(FILE* output, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress) override;
     // The result of opening the file with the password (0, -1 password
     // needed, -2 wrong password); with 0, the write-reservation and

@@ -294,8 +294,10 @@ void WordDocFilterReader::resolveSpecialCharacterRun(Scribent_DOM& document, Sto
 void WordDocFilterReader::readBookmarks(Scribent_DOM& document, Story_t story, TextTypeEnums type,
                                         WrdReader& reader)
 {
+    // The bookmark table holds the bookmarks of every story, each marked
+    // with its own (a table of another text type is the annotations').
     std::unique_ptr<WrdBookmarkTable> table = make<WrdBookmarkTable>(eWrdBookmarkTable);
-    table->textType = type;
+    table->textType = eMainText;
     reader.read(*table);
     SC_BookmarkRunList& list = document.GetStory(story).BookmarkList();
     for (uint32_t i = 0; i < table->getNumberOfBookmarks(); ++i)

@@ -31,6 +31,13 @@ public:
         virtual void Update(uint32_t percent) = 0;
         virtual void Warn(const CsString& message) = 0;
     };
+    // Progress that nobody watches.
+    class SilentProgress : public iSCRFilterProgress
+    {
+    public:
+        void Update(uint32_t) override {}
+        void Warn(const CsString&) override {}
+    };
 
     iSCRFilter();
     virtual ~iSCRFilter();

@@ -2,13 +2,16 @@
 """Writes the flat OpenDocument sources of the Word fixtures and converts
 them to .doc with LibreOffice (through the project's one runner):
 
-    make_word_fixtures.py [OUTDIR]     (default: the data folder beside this script)
+    make_word_fixtures.py [OUTDIR [NAME...]]   (default: the data folder beside
+                                               this script, every fixture)
 
 text.fodt: several pages of paragraphs with mixed character and paragraph
 formatting, ASCII and "é€ Ω" text, enough runs for several formatted disk
 pages of each kind.
 stories.fodt: footnote, endnote, header, footer, comment, text box and two
 sections (a second page style starts the second one).
+headfield.fodt: a header holding a PAGE field and a footer, around one
+paragraph of main text.
 
 The .doc files are made by `soffice --headless --convert-to doc`.
 
@@ -102,15 +105,41 @@ def stories_fodt():
     return HEAD + styles + body
 
 
+def headfield_fodt():
+    styles = """<office:styles/>
+<office:automatic-styles>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:header-style/><style:footer-style/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="pm1">
+  <style:header><text:p>Page <text:page-number text:select-page="current">1</text:page-number> header</text:p></style:header>
+  <style:footer><text:p>Footer text</text:p></style:footer>
+ </style:master-page>
+</office:master-styles>
+"""
+    body = """<office:body><office:text>
+<text:p>Main text under a numbered header.</text:p>
+</office:text></office:body></office:document>
+"""
+    return HEAD + styles + body
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
+    names = sys.argv[2:]
     os.makedirs(out, exist_ok=True)
-    for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt())):
+    for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
+                          ("headfield.fodt", headfield_fodt())):
+        if names and name[:-5] not in names:
+            continue
         path = os.path.join(out, name)
         with open(path, "w", encoding="utf-8") as f:
             f.write(content)
         made = zvtools.convert(path, "doc", out)
         print(made)
+    if names:
+        return
     subprocess.run([sys.executable, os.path.join(HERE, "lo_password.py"), "save",
                     os.path.join(ROOT, "formats", "storage", "tests", "data", "tiny.fodt"),
                     os.path.join(out, "lo-rc4.doc"), "\u00e4\u20ac-Zelvane"], check=True)

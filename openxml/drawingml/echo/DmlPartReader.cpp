@@ -163,6 +163,8 @@ public:
         {
             std::string line = m_context.echo.journal.substr(lineStart);
             line.pop_back();
+            if (!m_context.echo.journaling)
+                m_context.echo.journal.resize(lineStart);
             m_context.kept->push_back({line, NameText(name.GetLocalName()), std::unique_ptr<EchoTree>(tree)});
         }
         else
@@ -222,6 +224,7 @@ void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* err
     ScanContext context;
     std::vector<KeptEntry> kept;
     context.kept = &kept;
+    context.echo.journaling = false;
     Scan(source, context, errorLine);
     static const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
     for (const KeptEntry& e : kept)
@@ -233,11 +236,13 @@ void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* err
             continue;
         // One element per line group: the line breaks the output puts before
         // each start tag are dropped.
-        std::string joined;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '<') && !(text[i] == '\n' && i == 0))
-                joined += text[i];
-        written += e.path + "\n" + joined + "\n";
+        written += e.path;
+        written += '\n';
+        std::size_t from = 0;
+        for (std::size_t at; (at = text.find("\n<", from)) != std::string::npos; from = at + 1)
+            written.append(text, from, at - from);
+        written.append(text, from, std::string::npos);
+        written += '\n';
     }
 }
 

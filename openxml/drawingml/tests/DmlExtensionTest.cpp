@@ -1,5 +1,6 @@
 // Extension lists and the empty element: reading with the recording
 // builders, and writing back what was read.
+#include "openxml/drawingml/DmlGenerators.h"
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/drawingml/DmlWriters.h"
 #include "openxml/drawingml/echo/DmlEcho.h"
@@ -63,11 +64,18 @@ TEST(DmlExtensions, ReadingSkipsContentAndCapturesWhenAsked)
 
 TEST(DmlExtensions, ListWithoutExtensionsWritesNothing)
 {
+    struct NoExtensions : iCT_OfficeArtExtensionList_Generator
+    {
+        iCT_OfficeArtExtension_Generator* Get_ext_Generator() override { return nullptr; }
+    };
+    CT_OfficeArtExtensionList_Writer writer(new NoExtensions);
+    EXPECT_EQ("", Write(writer, "extLst"));
+    // An empty list that was read is written back as it was.
     EchoContext context;
     EchoTree tree;
     Read(std::string("<a:extLst xmlns:a='") + kMain + "'/>", CT_OfficeArtExtensionList_State::Type, context, tree);
-    CT_OfficeArtExtensionList_Writer writer(EchoGeneratorCT_OfficeArtExtensionList(*tree.children.at(0)));
-    EXPECT_EQ("", Write(writer, "extLst"));
+    CT_OfficeArtExtensionList_Writer echo(EchoGeneratorCT_OfficeArtExtensionList(*tree.children.at(0)));
+    EXPECT_EQ(std::string("<a:extLst xmlns:a=\"") + kMain + "\"></a:extLst>", Write(echo, "extLst"));
 }
 
 TEST(DmlExtensions, CapturedExtensionsRoundTrip)

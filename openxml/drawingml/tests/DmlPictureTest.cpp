@@ -9,6 +9,7 @@
 #include "openxml/drawingml/PicGenerators.h"
 #include "openxml/drawingml/PicWriters.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
+#include "openxml/drawingml/tests/PictureGenerators.h"
 
 #include "foundation/base/tests/TestTools.h"
 
@@ -24,139 +25,7 @@ using namespace DML::DrawMain;
 
 namespace {
 
-const char* const kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-
-ORX::zvstring Z(const char* ascii)
-{
-    return ORX::zvstring(ascii, ascii + std::char_traits<char>::length(ascii));
-}
-
-int g_live = 0;  // generators and items of the tests alive
-
-template <class I>
-struct Counted : I
-{
-    Counted() { ++g_live; }
-    ~Counted() override { --g_live; }
-};
-
-struct Locks : Counted<iCT_PictureLocking_Generator>
-{
-    typedef ORX::ObjectOrNothing<bool> Flag;
-    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
-    Flag Get_noGrp_Attribute() override { return Flag(); }
-    Flag Get_noSelect_Attribute() override { return Flag(); }
-    Flag Get_noRot_Attribute() override { return Flag(); }
-    Flag Get_noChangeAspect_Attribute() override { return true; }
-    Flag Get_noMove_Attribute() override { return Flag(); }
-    Flag Get_noResize_Attribute() override { return Flag(); }
-    Flag Get_noEditPoints_Attribute() override { return Flag(); }
-    Flag Get_noAdjustHandles_Attribute() override { return Flag(); }
-    Flag Get_noChangeArrowheads_Attribute() override { return Flag(); }
-    Flag Get_noChangeShapeType_Attribute() override { return Flag(); }
-    Flag Get_noCrop_Attribute() override { return Flag(); }
-};
-
-// How the picture's cNvPicPr is given: with its locks, empty, or empty and
-// forced to start.
-enum class PicPr { kLocks, kNothing, kForced };
-PicPr g_picPr = PicPr::kLocks;
-
-struct PictureProperties : Counted<iCT_NonVisualPictureProperties_Generator>
-{
-    iCT_PictureLocking_Generator* Get_picLocks_Generator() override
-    {
-        return g_picPr == PicPr::kLocks ? new Locks : nullptr;
-    }
-    bool ForceStart() override { return g_picPr == PicPr::kForced; }
-};
-
-struct Drawing : Counted<iCT_NonVisualDrawingProps_Generator>
-{
-    ORX::ObjectOrNothing<unsigned int> Get_id_Attribute() override { return 0u; }
-    ORX::ObjectOrNothing<ORX::zvstring> Get_name_Attribute() override { return Z("Picture 1"); }
-};
-
-struct NonVisual : Counted<DML::Picture::iCT_PictureNonVisual_Generator>
-{
-    iCT_NonVisualDrawingProps_Generator* Get_cNvPr_Generator() override { return new Drawing; }
-    iCT_NonVisualPictureProperties_Generator* Get_cNvPicPr_Generator() override { return new PictureProperties; }
-};
-
-struct Blip : Counted<iCT_Blip_Generator>
-{
-    ORX::ObjectOrNothing<ORX::zvstring> Get_r_embed_Attribute() override { return Z("rId5"); }
-};
-
-struct FillRect : Counted<iCT_RelativeRect_Generator>
-{
-    bool ForceStart() override { return true; }
-};
-
-struct Stretch : Counted<iCT_StretchInfoProperties_Generator>
-{
-    iCT_RelativeRect_Generator* Get_fillRect_Generator() override { return new FillRect; }
-};
-
-struct BlipFill : Counted<iCT_BlipFillProperties_Generator>
-{
-    iCT_Blip_Generator* Get_blip_Generator() override { return new Blip; }
-    EG_FillModeProperties_Choice* Get_EG_FillModeProperties_Choice_Generator() override
-    {
-        return new EG_FillModeProperties_Choice_stretch(new Stretch);
-    }
-};
-
-struct Offset : Counted<iCT_Point2D_Generator>
-{
-    ORX::ObjectOrNothing<int> Get_x_Attribute() override { return 0; }
-    ORX::ObjectOrNothing<int> Get_y_Attribute() override { return 0; }
-};
-
-struct Extent : Counted<iCT_PositiveSize2D_Generator>
-{
-    ORX::ObjectOrNothing<int> Get_cx_Attribute() override { return 1080000; }
-    ORX::ObjectOrNothing<int> Get_cy_Attribute() override { return 720000; }
-};
-
-struct Transform : Counted<iCT_Transform2D_Generator>
-{
-    iCT_Point2D_Generator* Get_off_Generator() override { return new Offset; }
-    iCT_PositiveSize2D_Generator* Get_ext_Generator() override { return new Extent; }
-};
-
-struct Geometry : Counted<iCT_PresetGeometry2D_Generator>
-{
-    ORX::ObjectOrNothing<ST_ShapeType::Values> Get_prst_Attribute() override { return ST_ShapeType::rect; }
-};
-
-struct Shape : Counted<iCT_ShapeProperties_Generator>
-{
-    iCT_Transform2D_Generator* Get_xfrm_Generator() override { return new Transform; }
-    EG_Geometry_Choice* Get_EG_Geometry_Choice_Generator() override
-    {
-        return new EG_Geometry_Choice_prstGeom(new Geometry);
-    }
-};
-
-struct Picture : Counted<DML::Picture::iCT_Picture_Generator>
-{
-    DML::Picture::iCT_PictureNonVisual_Generator* Get_nvPicPr_Generator() override { return new NonVisual; }
-    iCT_BlipFillProperties_Generator* Get_blipFill_Generator() override { return new BlipFill; }
-    iCT_ShapeProperties_Generator* Get_spPr_Generator() override { return new Shape; }
-};
-
-struct Data : Counted<iCT_GraphicalObjectData_Generator>
-{
-    bool picture = true;
-    DML::Picture::iCT_Picture_Generator* Get_pic_Generator() override { return picture ? new Picture : nullptr; }
-    ORX::ObjectOrNothing<ORX::zvstring> Get_uri_Attribute() override { return Z(kPictureUri); }
-};
-
-struct Graphic : Counted<iCT_GraphicalObject_Generator>
-{
-    iCT_GraphicalObjectData_Generator* Get_graphicData_Generator() override { return new Data; }
-};
+using picgen::kPictureUri;
 
 void ExpectValid(const std::string& xml, bool valid = true)
 {
@@ -182,16 +51,18 @@ TEST(DmlPicture, WrittenFromWhatADocumentPictureHas)
 {
     std::string written;
     {
-        CT_GraphicalObject_Writer writer(new Graphic);
+        CT_GraphicalObject_Writer writer(new picgen::Graphic);
         written = dmltest::Write(writer, "graphic");
     }
-    EXPECT_EQ(0, g_live);
+    EXPECT_EQ(0, picgen::live);
+    // The solid fill's scheme colour has no transform after it.
     EXPECT_EQ("<a:graphic" + kA + "><a:graphicData uri=\"" + kPictureUri + "\"><pic:pic" + kPic +
                   "><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture 1\"></pic:cNvPr><pic:cNvPicPr><a:picLocks "
                   "noChangeAspect=\"1\"></a:picLocks></pic:cNvPicPr></pic:nvPicPr><pic:blipFill><a:blip" +
                   kR + " r:embed=\"rId5\"></a:blip><a:stretch><a:fillRect></a:fillRect></a:stretch></pic:blipFill>"
                   "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"></a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext>"
-                  "</a:xfrm><a:prstGeom prst=\"rect\"></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
+                  "</a:xfrm><a:prstGeom prst=\"rect\"></a:prstGeom><a:ln w=\"9525\"><a:solidFill><a:schemeClr "
+                  "val=\"accent1\"></a:schemeClr></a:solidFill></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>",
               written);
     ExpectValid(written);
 }
@@ -219,8 +90,8 @@ TEST(DmlPicture, ReadAndWrittenBack)
         << context.journal;
     CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
     const std::string written = dmltest::Write(writer, "graphic");
-    // What has no item (the fills other than solid, here noFill) and empty
-    // elements are left out; the id keeps its bits.
+    // What has no item (the fills other than solid, here noFill) is left out,
+    // empty elements stay; the id keeps its bits.
     EXPECT_EQ("<a:graphic" + kA + "><a:graphicData uri=\"" + kPictureUri + "\"><pic:pic" + kPic +
                   "><pic:nvPicPr><pic:cNvPr id=\"3000000000\" name=\"Image1\" descr=\"A &amp; B\"></pic:cNvPr>"
                   "<pic:cNvPicPr preferRelativeResize=\"0\"><a:picLocks noChangeAspect=\"1\" "
@@ -228,7 +99,7 @@ TEST(DmlPicture, ReadAndWrittenBack)
                   kR + " r:embed=\"rId2\"></a:blip><a:srcRect l=\"1\"></a:srcRect><a:stretch><a:fillRect b=\"2\">"
                   "</a:fillRect></a:stretch></pic:blipFill><pic:spPr bwMode=\"auto\"><a:xfrm><a:off x=\"0\" y=\"0\">"
                   "</a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext></a:xfrm><a:prstGeom prst=\"rect\">"
-                  "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>",
+                  "<a:avLst></a:avLst></a:prstGeom><a:ln></a:ln></pic:spPr></pic:pic></a:graphicData></a:graphic>",
               written);
     ExpectValid(written);
 }
@@ -236,20 +107,20 @@ TEST(DmlPicture, ReadAndWrittenBack)
 TEST(DmlPicture, EmptyPicturePropertiesOnlyWhenForced)
 {
     // The schema requires cNvPicPr: a generator with nothing to give forces it.
-    struct Case { PicPr given; const char* expected; bool valid; } cases[] = {
-        {PicPr::kNothing, "</pic:cNvPr></pic:nvPicPr>", false},
-        {PicPr::kForced, "</pic:cNvPr><pic:cNvPicPr></pic:cNvPicPr></pic:nvPicPr>", true},
+    struct Case { picgen::Settings::PicPr given; const char* expected; bool valid; } cases[] = {
+        {picgen::Settings::kNothing, "</pic:cNvPr></pic:nvPicPr>", false},
+        {picgen::Settings::kForced, "</pic:cNvPr><pic:cNvPicPr></pic:cNvPicPr></pic:nvPicPr>", true},
     };
     for (const Case& c : cases)
     {
-        g_picPr = c.given;
+        picgen::settings.picPr = c.given;
         std::string written;
         {
-            CT_GraphicalObject_Writer writer(new Graphic);
+            CT_GraphicalObject_Writer writer(new picgen::Graphic);
             written = dmltest::Write(writer, "graphic");
         }
-        g_picPr = PicPr::kLocks;
-        EXPECT_EQ(0, g_live);
+        picgen::settings.picPr = picgen::Settings::kLocks;
+        EXPECT_EQ(0, picgen::live);
         EXPECT_NE(std::string::npos, written.find(c.expected)) << written;
         ExpectValid(written, c.valid);
     }
@@ -296,6 +167,62 @@ TEST(DmlPicture, DefaultGeneratorsWriteNothing)
     };
     for (const std::string& w : written)
         EXPECT_EQ("", w);
+}
+
+namespace {
+
+// A transform whose getters would hand out a new child on every call, and
+// that gives flipV as it is told.
+struct Flipping : picgen::Counted<iCT_Transform2D_Generator>
+{
+    bool children = true;
+    ORX::ObjectOrNothing<bool> flipV;
+    int asked = 0;
+    iCT_Point2D_Generator* Get_off_Generator() override
+    {
+        ++asked;
+        return children ? new picgen::Offset : nullptr;
+    }
+    iCT_PositiveSize2D_Generator* Get_ext_Generator() override
+    {
+        ++asked;
+        return children ? new picgen::Extent : nullptr;
+    }
+    ORX::ObjectOrNothing<bool> Get_flipV_Attribute() override { return flipV; }
+};
+
+} // namespace
+
+TEST(DmlPicture, TransformsWriteWhatTheyAreGiven)
+{
+    struct Case
+    {
+        bool children;
+        ORX::ObjectOrNothing<bool> flipV;
+        std::string expected;
+    } cases[] = {
+        // Each getter asked once: one off and one ext, no rotation or flip.
+        {true, ORX::ObjectOrNothing<bool>(),
+         "<a:xfrm" + kA + "><a:off x=\"0\" y=\"0\"></a:off><a:ext cx=\"1080000\" cy=\"720000\"></a:ext></a:xfrm>"},
+        {false, false, "<a:xfrm" + kA + " flipV=\"0\"></a:xfrm>"},
+        {false, true, "<a:xfrm" + kA + " flipV=\"1\"></a:xfrm>"},
+    };
+    for (const Case& c : cases)
+    {
+        Flipping* g = new Flipping;
+        g->children = c.children;
+        g->flipV = c.flipV;
+        int asked = 0;
+        std::string written;
+        {
+            CT_Transform2D_Writer writer(g);
+            written = dmltest::Write(writer, "xfrm");
+            asked = g->asked;
+        }
+        EXPECT_EQ(c.expected, written);
+        EXPECT_EQ(2, asked);
+        EXPECT_EQ(0, picgen::live);
+    }
 }
 
 }  // namespace dml_picture_test

@@ -1,5 +1,6 @@
 // Reading colours, points, sizes, transforms and shape geometry with the
 // recording builders: the builder calls each fragment gives, in order.
+#include "openxml/drawingml/DmlBuilders.h"
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
 
@@ -444,7 +445,8 @@ TEST(DmlReading, Text)
          CT_TextSpacing_State::Type,
          "InitializeElement\nFinishAttributes\nSet_spcPct_Leaf 90000\nSet_spcPts_Leaf 600\nFinishChildren\n", 0, {}},
         {"a field's text is a leaf", "<fld id='x'><rPr/><t>1</t></fld>", CT_TextField_State::Type,
-         "InitializeElement\nFinishAttributes\nSet_t_Leaf \"1\"\nFinishChildren\n", 0, {}},
+         "InitializeElement\nset_id_Attribute \"x\"\nFinishAttributes\nGetrPrBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nSet_t_Leaf \"1\"\nFinishChildren\n", 0, {}},
         {"character properties: line, highlight, underline line", "<rPr><uLn/><highlight/><ln/></rPr>",
          CT_TextCharacterProperties_State::Type,
          "InitializeElement\nFinishAttributes\nGetuLnBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
@@ -678,6 +680,254 @@ TEST(DmlReading, DrawingObjectProperties)
         {"a bad black-and-white mode ends the part", "<grpSpPr bwMode='grey'/>", CT_GroupShapeProperties_State::Type,
          "InitializeElement\n", 1, {}},
     });
+}
+
+TEST(DmlReading, TextBodyProperties)
+{
+    RunCases({
+        {"attributes in table order whatever the markup order; insets as measures",
+         "<bodyPr wrap='none' anchor='ctr' lIns='0.1in' vert='vert270' rot='60000' compatLnSpc='1' numCol='2'/>",
+         CT_TextBodyProperties_State::Type,
+         "InitializeElement\nset_rot_Attribute 60000\nset_vert_Attribute vert270\nset_wrap_Attribute none\n"
+         "set_lIns_Attribute 91440\nset_numCol_Attribute 2\nset_anchor_Attribute ctr\nset_compatLnSpc_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\n", 0, {}},
+        {"autofit modes all delivered in document order; markers skip their children, text reaches Contents",
+         "<bodyPr><normAutofit lnSpcReduction='20000' fontScale='62500'><x/></normAutofit>"
+         "<noAutofit a='1'><y><z/></y>t</noAutofit><spAutoFit/><unknown><scene3d/></unknown></bodyPr>",
+         CT_TextBodyProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetnormAutofitBuilder\nInitializeElement\n"
+         "set_fontScale_Attribute 62500\nset_lnSpcReduction_Attribute 20000\nFinishAttributes\nFinishChildren\n"
+         "GetnoAutofitBuilder\nInitializeElement\nFinishAttributes\nContents \"t\"\nFinishChildren\n"
+         "GetspAutoFitBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"names matched by their local name: a prefixed rot, a scene of another namespace",
+         "<bodyPr xmlns:q='urn:q' q:rot='5'><q:scene3d/><flatTx z='1'/><sp3d/><extLst/></bodyPr>",
+         CT_TextBodyProperties_State::Type,
+         "InitializeElement\nset_rot_Attribute 5\nFinishAttributes\nGetscene3dBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetflatTxBuilder\nInitializeElement\nset_z_Attribute 1\nFinishAttributes\n"
+         "FinishChildren\nGetsp3dBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetextLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"no builder: nothing reported, the subtree skipped, the text body goes on",
+         "<txBody><bodyPr rot='1'><scene3d/></bodyPr><p/></txBody>", CT_TextBody_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbodyPrBuilder\nGetpBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {"GetbodyPrBuilder"}},
+        {"a wrapping kind of another case ends the part", "<bodyPr rot='1' wrap='Square'/>",
+         CT_TextBodyProperties_State::Type, "InitializeElement\nset_rot_Attribute 1\n", 1, {}},
+        {"a vertical kind that is no value ends the part", "<bodyPr vert='vertical'/>",
+         CT_TextBodyProperties_State::Type, "InitializeElement\n", 1, {}},
+        {"an empty anchor ends the part", "<bodyPr anchor=''/>", CT_TextBodyProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, CharacterPropertiesAndFonts)
+{
+    RunCases({
+        {"attributes in table order whatever the markup order",
+         "<rPr cap='small' u='sng' b='1' sz='1800' strike='noStrike' lang='en-US'/>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nset_lang_Attribute \"en-US\"\nset_sz_Attribute 1800\nset_b_Attribute 1\n"
+         "set_u_Attribute sng\nset_strike_Attribute noStrike\nset_cap_Attribute small\nFinishAttributes\n"
+         "FinishChildren\n", 0, {}},
+        {"the last underline kind; numbers without a range check; the smart tag id unsigned",
+         "<rPr u='wavyDbl' sz='-5' kern='1200' spc='-100' baseline='30000' smtId='4294967295' bmk='b1' "
+         "kumimoji='0' altLang='ja-JP' noProof='1' dirty='0' err='1' smtClean='0' normalizeH='1' i='0'/>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nset_kumimoji_Attribute 0\nset_altLang_Attribute \"ja-JP\"\nset_sz_Attribute -5\n"
+         "set_i_Attribute 0\nset_u_Attribute wavyDbl\nset_kern_Attribute 1200\nset_spc_Attribute -100\n"
+         "set_normalizeH_Attribute 1\nset_baseline_Attribute 30000\nset_noProof_Attribute 1\n"
+         "set_dirty_Attribute 0\nset_err_Attribute 1\nset_smtClean_Attribute 0\n"
+         "set_smtId_Attribute 4294967295\nset_bmk_Attribute \"b1\"\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"the choice not enforced: both fills; fonts to their own getters; rtl and unknown children skipped",
+         "<rPr><solidFill/><noFill/><rtl val='1'/><latin typeface='Arial' pitchFamily='34' charset='0'/>"
+         "<ea typeface='MS Gothic'/><cs typeface='Mangal'/><sym typeface='Symbol'/><effectLst/><highlight/>"
+         "<uLnTx/><uLn/><uFillTx/><uFill><solidFill/></uFill><hlinkMouseOver/><hlinkClick/><ln/><extLst/></rPr>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetsolidFillBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetnoFillBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetlatinBuilder\nInitializeElement\nset_typeface_Attribute \"Arial\"\nset_pitchFamily_Attribute 34\n"
+         "set_charset_Attribute 0\nFinishAttributes\nFinishChildren\nGeteaBuilder\nInitializeElement\n"
+         "set_typeface_Attribute \"MS Gothic\"\nFinishAttributes\nFinishChildren\nGetcsBuilder\n"
+         "InitializeElement\nset_typeface_Attribute \"Mangal\"\nFinishAttributes\nFinishChildren\n"
+         "GetsymBuilder\nInitializeElement\nset_typeface_Attribute \"Symbol\"\nFinishAttributes\n"
+         "FinishChildren\nGeteffectLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GethighlightBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetuLnTxBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGetuLnBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetuFillTxBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetuFillBuilder\nInitializeElement\nFinishAttributes\nGetsolidFillBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\nGethlinkMouseOverBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGethlinkClickBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetlnBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetextLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"underline markers ignore attributes and skip children",
+         "<rPr><uLnTx a='1'><x><y/></x></uLnTx><uFillTx b='2'><solidFill/></uFillTx></rPr>",
+         CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nFinishAttributes\nGetuLnTxBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetuFillTxBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"panose of 4, 8 and 20 digits (the first eight count), and not hexadecimal",
+         "<rPr><latin panose='020b'/><ea panose='020B0604'/><cs panose='020B0604020202020204'/>"
+         "<sym panose='Z'/></rPr>",
+         CT_TextCharacterProperties_State::Type, "InitializeElement\nFinishAttributes\nGetlatinBuilder\nInitializeElement\nset_panose_Attribute 020B\n"
+         "FinishAttributes\nFinishChildren\nGeteaBuilder\nInitializeElement\nset_panose_Attribute 020B0604\n"
+         "FinishAttributes\nFinishChildren\nGetcsBuilder\nInitializeElement\nset_panose_Attribute 020B0604\n"
+         "FinishAttributes\nFinishChildren\nGetsymBuilder\nInitializeElement\nset_panose_Attribute 0000\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"the name of double underline is dbl", "<rPr u='double'/>", CT_TextCharacterProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"an underline kind of another case", "<rPr sz='1' u='Sng'/>", CT_TextCharacterProperties_State::Type,
+         "InitializeElement\nset_sz_Attribute 1\n", 1, {}},
+        {"a bold that is no boolean", "<rPr b='yes'/>", CT_TextCharacterProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"no builder: nothing reported", "<r><rPr sz='1'><latin typeface='A'/></rPr><t>x</t></r>",
+         CT_RegularTextRun_State::Type,
+         "InitializeElement\nFinishAttributes\nGetrPrBuilder\nSet_t_Leaf \"x\"\nFinishChildren\n", 0,
+         {"GetrPrBuilder"}},
+    });
+}
+
+TEST(DmlReading, ParagraphsSpacingTabsAndBullets)
+{
+    RunCases({
+        {"runs, breaks and fields in document order; properties after the runs still delivered",
+         "<p><r><t>a</t></r><br><rPr sz='1'/></br><r/><fld id='{1}' type='slidenum'><t>1</t><t>2</t></fld>"
+         "<pPr lvl='1'/><endParaRPr lang='x'/></p>",
+         CT_TextParagraph_State::Type, "InitializeElement\nFinishAttributes\nGetrBuilder\nInitializeElement\nFinishAttributes\n"
+         "Set_t_Leaf \"a\"\nFinishChildren\nGetbrBuilder\nInitializeElement\nFinishAttributes\nGetrPrBuilder\n"
+         "InitializeElement\nset_sz_Attribute 1\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "GetrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetfldBuilder\nInitializeElement\n"
+         "set_id_Attribute \"{1}\"\nset_type_Attribute \"slidenum\"\nFinishAttributes\nSet_t_Leaf \"1\"\n"
+         "Set_t_Leaf \"2\"\nFinishChildren\nGetpPrBuilder\nInitializeElement\nset_lvl_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetendParaRPrBuilder\nInitializeElement\n"
+         "set_lang_Attribute \"x\"\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"paragraph attributes in table order; alignment and font alignment by value",
+         "<pPr fontAlgn='base' algn='ctr' hangingPunct='1' marL='457200' indent='-342900' lvl='2' defTabSz='1in' "
+         "rtl='0' marR='0' eaLnBrk='1' latinLnBrk='0'/>",
+         CT_TextParagraphProperties_State::Type, "InitializeElement\nset_marL_Attribute 457200\nset_marR_Attribute 0\nset_lvl_Attribute 2\n"
+         "set_indent_Attribute -342900\nset_algn_Attribute ctr\nset_defTabSz_Attribute 914400\n"
+         "set_rtl_Attribute 0\nset_eaLnBrk_Attribute 1\nset_fontAlgn_Attribute base\n"
+         "set_latinLnBrk_Attribute 0\nset_hangingPunct_Attribute 1\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"bullets: markers, leaves with and without val, font, character, number, picture; spacing leaves both",
+         "<pPr><lnSpc><spcPct val='90000'/><spcPts val='1200'/></lnSpc><spcBef><spcPts/></spcBef>"
+         "<spcAft><spcPct val='50%'/></spcAft><buClrTx x='1'><y/></buClrTx><buClr><schemeClr val='tx1'/></buClr>"
+         "<buSzTx/><buSzPct val='75000'/><buSzPct/><buSzPts val='1200'/><buFontTx/><buFont typeface='Wingdings'/>"
+         "<buNone><z/></buNone><buAutoNum type='arabicPeriod' startAt='3'/><buChar char='&#8226;'/>"
+         "<buChar char='-&gt;'/><buChar/><buBlip/><tabLst/><defRPr sz='1'/><extLst/></pPr>",
+         CT_TextParagraphProperties_State::Type, "InitializeElement\nFinishAttributes\nGetlnSpcBuilder\nInitializeElement\nFinishAttributes\n"
+         "Set_spcPct_Leaf 90000\nSet_spcPts_Leaf 1200\nFinishChildren\nGetspcBefBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGetspcAftBuilder\nInitializeElement\nFinishAttributes\n"
+         "Set_spcPct_Leaf 50000\nFinishChildren\nGetbuClrTxBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetbuClrBuilder\nInitializeElement\nFinishAttributes\nGetschemeClrBuilder\n"
+         "InitializeElement\nset_val_Attribute tx1\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "GetbuSzTxBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nSet_buSzPct_Leaf 75000\n"
+         "Set_buSzPts_Leaf 1200\nGetbuFontTxBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetbuFontBuilder\nInitializeElement\nset_typeface_Attribute \"Wingdings\"\nFinishAttributes\n"
+         "FinishChildren\nGetbuNoneBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "GetbuAutoNumBuilder\nInitializeElement\nset_type_Attribute arabicPeriod\nset_startAt_Attribute 3\n"
+         "FinishAttributes\nFinishChildren\nGetbuCharBuilder\nInitializeElement\n"
+         "set_char_Attribute \"\\u2022\"\nFinishAttributes\nFinishChildren\nGetbuCharBuilder\n"
+         "InitializeElement\nset_char_Attribute \"->\"\nFinishAttributes\nFinishChildren\nGetbuCharBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nGetbuBlipBuilder\nInitializeElement\n"
+         "FinishAttributes\nFinishChildren\nGettabLstBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetdefRPrBuilder\nInitializeElement\nset_sz_Attribute 1\nFinishAttributes\n"
+         "FinishChildren\nGetextLstBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"tab stops: a child skipped, position and alignment still delivered",
+         "<tabLst><tab algn='dec' pos='914400'><x/></tab><tab pos='1in'/></tabLst>", CT_TextTabStopList_State::Type,
+         "InitializeElement\nFinishAttributes\nGettabBuilder\nInitializeElement\nset_pos_Attribute 914400\n"
+         "set_algn_Attribute dec\nFinishAttributes\nFinishChildren\nGettabBuilder\nInitializeElement\n"
+         "set_pos_Attribute 914400\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"a field's split text joined once, an empty one delivered empty",
+         "<fld id='x' type='datetime1'><rPr/><pPr/><t>1<!-- c -->2</t><t/></fld>", CT_TextField_State::Type, "InitializeElement\nset_id_Attribute \"x\"\nset_type_Attribute \"datetime1\"\nFinishAttributes\n"
+         "GetrPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetpPrBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nSet_t_Leaf \"12\"\nSet_t_Leaf \"\"\n"
+         "FinishChildren\n", 0,
+         {}},
+        {"alignment by its long name ends the part", "<pPr lvl='1' algn='center'/>",
+         CT_TextParagraphProperties_State::Type, "InitializeElement\nset_lvl_Attribute 1\n", 1, {}},
+        {"a font alignment that is no value", "<pPr fontAlgn='middle'/>", CT_TextParagraphProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"a tab alignment by its long name", "<tab pos='1' algn='left'/>", CT_TextTabStop_State::Type,
+         "InitializeElement\nset_pos_Attribute 1\n", 1, {}},
+        {"a right-to-left flag that is no boolean", "<pPr rtl='2'/>", CT_TextParagraphProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+    });
+}
+
+TEST(DmlReading, ListStyles)
+{
+    RunCases({
+        {"levels to their own getters in document order, a repeat asked again, a tenth level skipped",
+         "<lstStyle><lvl2pPr marL='1'/><defPPr/><lvl1pPr/><lvl1pPr algn='r'/><lvl10pPr algn='l'/><lvl9pPr/>"
+         "<extLst/></lstStyle>",
+         CT_TextListStyle_State::Type, "InitializeElement\nFinishAttributes\nGetlvl2pPrBuilder\nInitializeElement\nset_marL_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetdefPPrBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetlvl1pPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+         "Getlvl1pPrBuilder\nInitializeElement\nset_algn_Attribute r\nFinishAttributes\nFinishChildren\n"
+         "Getlvl9pPrBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nGetextLstBuilder\n"
+         "InitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+        {"no builder: every level skipped, nothing reported",
+         "<txBody><bodyPr/><lstStyle><lvl1pPr algn='bad'/></lstStyle></txBody>", CT_TextBody_State::Type,
+         "InitializeElement\nFinishAttributes\nGetbodyPrBuilder\nInitializeElement\nFinishAttributes\n"
+         "FinishChildren\nGetlstStyleBuilder\nFinishChildren\n", 0, {"GetlstStyleBuilder"}},
+    });
+}
+
+TEST(DmlReading, TransformsTilesHandlesAndLineStyles)
+{
+    RunCases({
+        {"a quarter turn and a flip, then the children in document order",
+         "<xfrm flipH='1' rot='5400000'><ext cx='1' cy='2'/><off x='3' y='4'/></xfrm>", CT_Transform2D_State::Type,
+         "InitializeElement\nset_rot_Attribute 5400000\nset_flipH_Attribute 1\nFinishAttributes\nGetextBuilder\n"
+         "InitializeElement\nset_cx_Attribute 1\nset_cy_Attribute 2\nFinishAttributes\nFinishChildren\n"
+         "GetoffBuilder\nInitializeElement\nset_x_Attribute 3\nset_y_Attribute 4\nFinishAttributes\nFinishChildren\n"
+         "FinishChildren\n", 0, {}},
+        {"a tile flipped both ways at the bottom right; its children skipped",
+         "<tile algn='br' flip='xy'><x/></tile>", CT_TileInfoProperties_State::Type,
+         "InitializeElement\nset_flip_Attribute xy\nset_algn_Attribute br\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"a tile aligned by a long name", "<tile algn='center'/>", CT_TileInfoProperties_State::Type,
+         "InitializeElement\n", 1, {}},
+        {"a handle's limits stay text, a guide name and a number alike",
+         "<ahXY minX='adj1' maxX='100000'><pos x='0' y='0'/></ahXY>", CT_XYAdjustHandle_State::Type, "InitializeElement\nset_minX_Attribute \"adj1\"\nset_maxX_Attribute \"100000\"\nFinishAttributes\n"
+         "GetposBuilder\nInitializeElement\nset_x_Attribute \"0\"\nset_y_Attribute \"0\"\nFinishAttributes\n"
+         "FinishChildren\nFinishChildren\n", 0, {}},
+        {"a vector's children skipped", "<norm dz='1'><x><y/></x></norm>", CT_Vector3D_State::Type,
+         "InitializeElement\nset_dz_Attribute 1\nFinishAttributes\nFinishChildren\n", 0, {}},
+        {"a themeable line style: the choice not enforced",
+         "<left><lnRef idx='1'/><ln w='2'/></left>", CT_ThemeableLineStyle_State::Type, "InitializeElement\nFinishAttributes\nGetlnRefBuilder\nInitializeElement\nset_idx_Attribute 1\n"
+         "FinishAttributes\nFinishChildren\nGetlnBuilder\nInitializeElement\nset_w_Attribute 2\n"
+         "FinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
+    });
+}
+
+TEST(DmlReading, ThemeRoot)
+{
+    const std::string ns = std::string(" xmlns:a='") + dmltest::MainNs() + "'";
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        const char* journal;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {"the theme element", "<a:theme" + ns + " name='T'/>",
+         "GetthemeBuilder\nInitializeElement\nset_name_Attribute \"T\"\nFinishAttributes\nFinishChildren\n", {}},
+        {"another document element delivers nothing",
+         "<a:styleSheet" + ns + " name='T'><a:themeElements/></a:styleSheet>", "", {}},
+        {"a theme builder that is null skips the subtree",
+         "<a:theme" + ns + "><a:themeElements><a:clrScheme name='x'/></a:themeElements></a:theme>",
+         "GetthemeBuilder\n", {"GetthemeBuilder"}},
+    };
+    for (const Case& c : cases)
+    {
+        EchoContext context;
+        context.refusedGetters.insert(c.refused.begin(), c.refused.end());
+        EchoTree root;
+        theme_State* state = new theme_State(nullptr, nullptr);
+        state->SetBuilder(static_cast<itheme_Builder*>(EchoNew_theme(context, root)));
+        ReadXmlPart(new XmlMemorySource(c.xml.data(), c.xml.size()), state);
+        EXPECT_EQ(c.journal, context.journal) << c.what;
+        EXPECT_EQ(0, context.liveBuilders) << c.what;
+    }
 }
 
 }  // namespace dml_reading_test

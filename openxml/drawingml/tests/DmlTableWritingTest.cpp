@@ -280,18 +280,19 @@ TEST(DmlTableWriting, TableReadIsWrittenBackAndValidates)
     CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
     const std::string written = dmltest::Write(writer, "graphic");
     // Written in the writers' order (txBody before tcPr); what has no item or
-    // no row (the style identifier, runs, other graphic data) and empty
-    // elements are left out.
+    // no row (the style identifier, the bullet colour, runs, other graphic
+    // data) is left out, empty elements stay.
     EXPECT_EQ("<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr firstRow=\"1\" "
               "bandRow=\"1\"></a:tblPr><a:tblGrid><a:gridCol w=\"3048000\"></a:gridCol><a:gridCol w=\"914400\">"
               "<a:extLst><a:ext uri=\"u\"></a:ext></a:extLst></a:gridCol></a:tblGrid><a:tr h=\"370840\"><a:tc "
               "gridSpan=\"2\"><a:txBody><a:bodyPr><a:prstTxWarp prst=\"textNoShape\"></a:prstTxWarp></a:bodyPr>"
-              "<a:p><a:pPr><a:buClr><a:schemeClr val=\"tx1\"></a:schemeClr></a:buClr></a:pPr></a:p></a:txBody>"
+              "<a:lstStyle></a:lstStyle><a:p><a:pPr></a:pPr></a:p></a:txBody>"
               "<a:tcPr marL=\"91440\" vert=\"vert270\" anchor=\"ctr\"><a:lnL w=\"12700\"><a:solidFill>"
               "<a:schemeClr val=\"accent1\"></a:schemeClr></a:solidFill></a:lnL><a:cell3D prstMaterial=\"clear\">"
               "<a:bevel w=\"1\"></a:bevel></a:cell3D></a:tcPr></a:tc><a:tc rowSpan=\"1\" hMerge=\"1\" "
-              "vMerge=\"0\"></a:tc></a:tr><a:tr h=\"0\"></a:tr></a:tbl></a:graphicData></a:graphic>",
+              "vMerge=\"0\"><a:txBody><a:bodyPr></a:bodyPr><a:p></a:p></a:txBody></a:tc></a:tr><a:tr h=\"0\"></a:tr>"
+              "</a:tbl></a:graphicData></a:graphic>",
               written);
 
     ZV_REQUIRE_TOOL("xmllint");

@@ -181,23 +181,23 @@ TEST(DmlWriting, WhatWasReadIsWrittenBack)
          "<xfrm flipH='1' rot='600'><ext cx='3' cy='-4'/><off x='1in' y='2'/></xfrm>", EchoTransform,
          "<a:xfrm" + Ns() + " rot=\"600\" flipH=\"1\"><a:off x=\"914400\" y=\"2\"></a:off>"
          "<a:ext cx=\"3\" cy=\"-4\"></a:ext></a:xfrm>"},
-        {"a point that gives y only; an empty size leaves no trace", "<xfrm><off y='0'/><ext/></xfrm>",
+        {"a point that gives y only; an empty size read is written back empty", "<xfrm><off y='0'/><ext/></xfrm>",
          EchoTransform,
-         "<a:xfrm" + Ns() + "><a:off y=\"0\"></a:off></a:xfrm>"},
+         "<a:xfrm" + Ns() + "><a:off y=\"0\"></a:off><a:ext></a:ext></a:xfrm>"},
         {"preset geometry: prst, then the guides in order, each with what it has",
          "<prstGeom prst='roundRect'><avLst><gd name='adj' fmla='val 25000'/><gd fmla='val 1'/></avLst></prstGeom>",
          EchoGeometry,
          "<a:prstGeom" + Ns() + " prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 25000\"></a:gd>"
          "<a:gd fmla=\"val 1\"></a:gd></a:avLst></a:prstGeom>"},
-        {"an empty guide list leaves no trace", "<prstGeom prst='rect'><avLst/></prstGeom>",
+        {"an empty guide list stays", "<prstGeom prst='rect'><avLst/></prstGeom>",
          EchoGeometry,
-         "<a:prstGeom" + Ns() + " prst=\"rect\"></a:prstGeom>"},
+         "<a:prstGeom" + Ns() + " prst=\"rect\"><a:avLst></a:avLst></a:prstGeom>"},
         {"a colour element around its scheme colour; transforms have no item to write",
          "<dk1><schemeClr val='accent1'><lumMod val='75000'/></schemeClr></dk1>", EchoColor, "<a:dk1" + Ns() + "><a:schemeClr val=\"accent1\"></a:schemeClr></a:dk1>"},
-        {"an sRGB colour has no item: nothing is written", "<dk1><srgbClr val='000000'/></dk1>",
-         EchoColor, ""},
-        {"a scheme colour with nothing to write: not even its parent", "<dk1><schemeClr/></dk1>",
-         EchoColor, ""},
+        {"an sRGB colour has no item: only its parent is written", "<dk1><srgbClr val='000000'/></dk1>",
+         EchoColor, "<a:dk1" + Ns() + "></a:dk1>"},
+        {"an empty scheme colour is written back empty", "<dk1><schemeClr/></dk1>",
+         EchoColor, "<a:dk1" + Ns() + "><a:schemeClr></a:schemeClr></a:dk1>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
@@ -385,8 +385,8 @@ TEST(DmlWriting, FillsAndLinesWrittenBack)
          "</a:schemeClr></a:solidFill><a:headEnd type=\"triangle\"></a:headEnd><a:tailEnd len=\"sm\"></a:tailEnd>"
          "</a:ln>"},
         {"a line with its width only", "<ln w='635'/>", EchoLine, "<a:ln" + Ns() + " w=\"635\"></a:ln>"},
-        {"line ends that give nothing do not start the line", "<ln><headEnd/><tailEnd/><noFill/></ln>", EchoLine,
-         ""},
+        {"empty line ends are written back; noFill has no item", "<ln><headEnd/><tailEnd/><noFill/></ln>", EchoLine,
+         "<a:ln" + Ns() + "><a:headEnd></a:headEnd><a:tailEnd></a:tailEnd></a:ln>"},
         {"picture fill: attributes, picture, source rectangle, one stretch; no tile item",
          "<blipFill rotWithShape='0'><blip xmlns:r='urn:r' r:embed='rId7'><grayscl/></blip><srcRect t='0' b='25%'/>"
          "<tile/><stretch><fillRect r='0'/></stretch></blipFill>",
@@ -394,12 +394,13 @@ TEST(DmlWriting, FillsAndLinesWrittenBack)
          "<a:blipFill" + Ns() + " rotWithShape=\"0\"><a:blip" + r + " r:embed=\"rId7\"></a:blip>"
          "<a:srcRect t=\"0\" b=\"25000\"></a:srcRect><a:stretch><a:fillRect r=\"0\"></a:fillRect></a:stretch>"
          "</a:blipFill>"},
-        {"a picture fill with nothing to write", "<blipFill><blip/><stretch/></blipFill>", EchoBlipFill, ""},
+        {"a picture fill of empty elements", "<blipFill><blip/><stretch/></blipFill>", EchoBlipFill,
+         "<a:blipFill" + Ns() + "><a:blip></a:blip><a:stretch></a:stretch></a:blipFill>"},
         {"a relative rectangle writes a present 0", "<srcRect b='0'/>", EchoRect,
          "<a:srcRect" + Ns() + " b=\"0\"></a:srcRect>"},
-        {"a solid fill of a colour without item writes nothing", "<solidFill><srgbClr val='0'/></solidFill>",
-         EchoSolid, ""},
-        {"a stretch without rectangle writes nothing", "<stretch/>", EchoStretch, ""},
+        {"a solid fill of a colour without item is written empty", "<solidFill><srgbClr val='0'/></solidFill>",
+         EchoSolid, "<a:solidFill" + Ns() + "></a:solidFill>"},
+        {"a stretch without rectangle", "<stretch/>", EchoStretch, "<a:stretch" + Ns() + "></a:stretch>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;
@@ -483,18 +484,41 @@ std::string EchoAs(const char* xml, const BindingType& type, Generator* (*genera
 #define ZV_ECHO(T, name) \
     [](const char* xml) { return EchoAs<T##_Writer>(xml, T##_State::Type, EchoGenerator##T, name); }
 
+// A list style that gives no level.
+struct NoLevels : iCT_TextListStyle_Generator
+{
+    iCT_TextParagraphProperties_Generator* Get_defPPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl1pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl2pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl3pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl4pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl5pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl6pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl7pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl8pPr_Generator() override { return nullptr; }
+    iCT_TextParagraphProperties_Generator* Get_lvl9pPr_Generator() override { return nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+};
+
 // A list style that has nothing to write but is forced.
-class ForcedListStyle : public iCT_TextListStyle_Generator, Counted
+class ForcedListStyle : public NoLevels, Counted
 {
 public:
     bool ForceStart() override { return true; }
 };
 
-class ForcedParagraph : public iCT_TextParagraph_Generator, Counted
+// A paragraph that gives no run and no end-of-paragraph properties.
+struct NoRuns : iCT_TextParagraph_Generator
+{
+    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
+    EG_TextRun_Choice* Get_EG_TextRun_Choice_Generator() override { return nullptr; }
+    iCT_TextCharacterProperties_Generator* Get_endParaRPr_Generator() override { return nullptr; }
+};
+
+class ForcedParagraph : public NoRuns, Counted
 {
 public:
     bool ForceStart() override { return true; }
-    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
 // Forced paragraphs, then null; records how many generators were alive at
@@ -521,10 +545,8 @@ private:
 };
 
 // A paragraph that is not forced: it has nothing it could write.
-class QuietParagraph : public iCT_TextParagraph_Generator, Counted
+class QuietParagraph : public NoRuns, Counted
 {
-public:
-    iCT_TextParagraphProperties_Generator* Get_pPr_Generator() override { return nullptr; }
 };
 
 class QuietBody : public iCT_TextBody_Generator, Counted
@@ -535,7 +557,7 @@ public:
     iCT_TextParagraph_Generator* Get_p_Generator() override { return m_given++ ? nullptr : new QuietParagraph; }
 
 private:
-    struct iCT_TextListStyle_Generator_Quiet : iCT_TextListStyle_Generator
+    struct iCT_TextListStyle_Generator_Quiet : NoLevels
     {
     };
     int m_given = 0;
@@ -582,8 +604,8 @@ TEST(DmlWriting, ThreeDAndTextWrittenBack)
         {"a light rig around its rotation only, without attributes", "<lightRig><rot lat='1' rev='0'/></lightRig>",
          ZV_ECHO(CT_LightRig, "lightRig"),
          "<a:lightRig" + Ns() + "><a:rot lat=\"1\" rev=\"0\"></a:rot></a:lightRig>"},
-        {"a light rig whose rotation writes nothing leaves no trace", "<lightRig><rot/></lightRig>",
-         ZV_ECHO(CT_LightRig, "lightRig"), ""},
+        {"a light rig around an empty rotation", "<lightRig><rot/></lightRig>",
+         ZV_ECHO(CT_LightRig, "lightRig"), "<a:lightRig" + Ns() + "><a:rot></a:rot></a:lightRig>"},
         {"backdrop around its one normal", "<backdrop><norm dx='1' dy='2' dz='3'/></backdrop>",
          ZV_ECHO(CT_Backdrop, "backdrop"),
          "<a:backdrop" + Ns() + "><a:norm dx=\"1\" dy=\"2\" dz=\"3\"></a:norm></a:backdrop>"},
@@ -591,8 +613,9 @@ TEST(DmlWriting, ThreeDAndTextWrittenBack)
          ZV_ECHO(CT_Backdrop, "backdrop"),
          "<a:backdrop" + Ns() + "><a:anchor z=\"0\"></a:anchor><a:norm dx=\"2\"></a:norm><a:up dy=\"1\"></a:up>"
          "</a:backdrop>"},
-        {"cell 3-D with an empty bevel: the material only", "<cell3D prstMaterial='matte'><bevel/></cell3D>",
-         ZV_ECHO(CT_Cell3D, "cell3D"), "<a:cell3D" + Ns() + " prstMaterial=\"matte\"></a:cell3D>"},
+        {"cell 3-D with an empty bevel (a bevel of the defaults) keeps it",
+         "<cell3D prstMaterial='matte'><bevel/></cell3D>", ZV_ECHO(CT_Cell3D, "cell3D"),
+         "<a:cell3D" + Ns() + " prstMaterial=\"matte\"><a:bevel></a:bevel></a:cell3D>"},
         {"cell 3-D: material, then bevel, then light rig",
          "<cell3D prstMaterial='clear'><lightRig rig='flat' dir='b'/><bevel h='2' w='1' prst='divot'/></cell3D>",
          ZV_ECHO(CT_Cell3D, "cell3D"),
@@ -605,8 +628,9 @@ TEST(DmlWriting, ThreeDAndTextWrittenBack)
          "<a:sp3d" + Ns() + " z=\"1\" prstMaterial=\"metal\"><a:bevelT w=\"1\"></a:bevelT><a:bevelB w=\"2\"></a:bevelB>"
          "<a:extrusionClr><a:schemeClr val=\"bg2\"></a:schemeClr></a:extrusionClr><a:contourClr>"
          "<a:schemeClr val=\"tx1\"></a:schemeClr></a:contourClr></a:sp3d>"},
-        {"a scene with nothing to write leaves no trace", "<scene3d><camera/><backdrop><anchor/></backdrop></scene3d>",
-         ZV_ECHO(CT_Scene3D, "scene3d"), ""},
+        {"a scene of empty elements", "<scene3d><camera/><backdrop><anchor/></backdrop></scene3d>",
+         ZV_ECHO(CT_Scene3D, "scene3d"),
+         "<a:scene3d" + Ns() + "><a:camera></a:camera><a:backdrop><a:anchor></a:anchor></a:backdrop></a:scene3d>"},
         {"text warp: prst before its guides",
          "<prstTxWarp prst='textArchUp'><avLst><gd name='adj' fmla='val 1'/></avLst></prstTxWarp>",
          ZV_ECHO(CT_PresetTextShape, "prstTxWarp"),
@@ -618,20 +642,21 @@ TEST(DmlWriting, ThreeDAndTextWrittenBack)
          ZV_ECHO(CT_TextBodyProperties, "bodyPr"),
          "<a:bodyPr" + Ns() + "><a:prstTxWarp prst=\"textNoShape\"></a:prstTxWarp><a:scene3d>"
          "<a:camera prst=\"perspectiveLeft\"></a:camera></a:scene3d></a:bodyPr>"},
-        {"a text body whose paragraphs have nothing the binding writes leaves no trace",
-         "<txBody><bodyPr/><lstStyle/><p><r><t>x</t></r></p></txBody>", ZV_ECHO(CT_TextBody, "txBody"), ""},
-        {"paragraph properties: bullet colour and sizes", "<pPr><buSzPts val='1200'/><buClr><schemeClr val='tx2'/>"
-         "</buClr><buAutoNum type='arabicPlain'/></pPr>",
-         ZV_ECHO(CT_TextParagraphProperties, "pPr"),
-         "<a:pPr" + Ns() + "><a:buClr><a:schemeClr val=\"tx2\"></a:schemeClr></a:buClr><a:buSzPts val=\"1200\">"
-         "</a:buSzPts></a:pPr>"},
-        {"character properties: line, highlight, underline line",
+        {"a text body whose paragraphs have nothing the binding writes: their elements only",
+         "<txBody><bodyPr/><lstStyle/><p><r><t>x</t></r></p></txBody>", ZV_ECHO(CT_TextBody, "txBody"),
+         "<a:txBody" + Ns() + "><a:bodyPr></a:bodyPr><a:lstStyle></a:lstStyle><a:p></a:p></a:txBody>"},
+        // The bullet groups, the underline line and the spacing choice have no
+        // item: their alternatives are read, not written.
+        {"paragraph properties: the bullet groups have no item", "<pPr lvl='1'><buSzPts val='1200'/><buClr>"
+         "<schemeClr val='tx2'/></buClr><buAutoNum type='arabicPlain'/></pPr>",
+         ZV_ECHO(CT_TextParagraphProperties, "pPr"), "<a:pPr" + Ns() + " lvl=\"1\"></a:pPr>"},
+        {"character properties: line and highlight; the underline line has no item",
          "<rPr><uLn w='2'/><highlight><schemeClr val='accent2'/></highlight><ln w='1'/></rPr>",
          ZV_ECHO(CT_TextCharacterProperties, "rPr"),
          "<a:rPr" + Ns() + "><a:ln w=\"1\"></a:ln><a:highlight><a:schemeClr val=\"accent2\"></a:schemeClr>"
-         "</a:highlight><a:uLn w=\"2\"></a:uLn></a:rPr>"},
-        {"spacing: its leaves", "<spcBef><spcPts val='600'/></spcBef>", ZV_ECHO(CT_TextSpacing, "spcBef"),
-         "<a:spcBef" + Ns() + "><a:spcPts val=\"600\"></a:spcPts></a:spcBef>"},
+         "</a:highlight></a:rPr>"},
+        {"spacing: its leaves have no item", "<spcBef><spcPts val='600'/></spcBef>", ZV_ECHO(CT_TextSpacing, "spcBef"),
+         "<a:spcBef" + Ns() + "></a:spcBef>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.echo(c.xml)) << c.what;

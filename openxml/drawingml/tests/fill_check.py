@@ -91,6 +91,11 @@ def shown(family, row, text):
     if kind == "uint-bits":
         value = leading_int(text, 0, 2 ** 32 - 1)
         return str(value - 2 ** 32 if value >= 2 ** 31 else value)
+    if kind == "panose":
+        # Ten bytes in the schema: the first eight digits of an all-hex text.
+        if len(text) > 8 and re.fullmatch(r"[0-9a-fA-F]+", text):
+            text = text[:8]
+        kind = "hex"
     if kind == "hex":
         m = re.match(r"(0[xX])?([0-9a-fA-F]+)", text)
         value = int(m.group(2), 16) if m and int(m.group(2), 16) < 2 ** 32 else 0
@@ -218,10 +223,8 @@ def strip(family, element, type_name):
     for child in list(element):
         name = local(child.tag)
         if name in allowed and family.types[allowed[name]].write:
+            # What was read is written, an element left empty too.
             strip(family, child, allowed[name])
-            # An element left with nothing to write leaves no trace.
-            if len(child) == 0 and not child.attrib:
-                element.remove(child)
         else:
             element.remove(child)
 

@@ -3,12 +3,17 @@
 against an ElementTree reading of the same part.
 
 usage: text_check.py PACKAGE MEMBER DUMP.txt
+       text_check.py --whole PACKAGE MEMBER DUMP.txt
 
 For every txBody of the part, in document order: the texts of its a:t
 elements equal the dump's Set_t_Leaf lines of that entry, in order, and the
 type and startAt of its a:buAutoNum elements equal the dump's setters after
-each GetbuAutoNumBuilder. Prints one line per difference; exit status 0 when
-there is none, 1 else.
+each GetbuAutoNumBuilder. With --whole, every builder call of the entry
+(body properties, paragraphs, runs, character properties, fonts, bullets,
+spacing and tab stops) equals the calls that the binding's table
+(dml-main.tab) gives for the same element in its order of attributes and
+children, values converted as the table says. Prints one line per
+difference; exit status 0 when there is none, 1 else.
 """
 import os
 import sys
@@ -16,6 +21,7 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fill_check  # noqa: E402
 from fill_check import local, quoted  # noqa: E402
 
 A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
@@ -66,12 +72,42 @@ def dumped(path):
     return bodies
 
 
+def whole_expected(package, member):
+    family = fill_check.load()
+    with zipfile.ZipFile(package) as z:
+        root = ET.fromstring(z.read(member))
+    bodies = []
+    for body in root.iter():
+        if local(body.tag) == "txBody":
+            lines = []
+            fill_check.journal(family, body, "CT_TextBody", lines)
+            bodies.append(lines)
+    return bodies
+
+
+def whole_dumped(path):
+    bodies = []
+    keep = False
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if line.startswith("# "):
+                keep = line.split("/")[-1] == "txBody"
+                if keep:
+                    bodies.append([])
+            elif keep and line and not line.startswith("Contents "):
+                bodies[-1].append(line)
+    return bodies
+
+
 def main(argv):
+    whole = len(argv) == 5 and argv[1] == "--whole"
+    if whole:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
-    want = expected(argv[1], argv[2])
-    got = dumped(argv[3])
+    want = (whole_expected if whole else expected)(argv[1], argv[2])
+    got = (whole_dumped if whole else dumped)(argv[3])
     problems = []
     if not want or not any(want):
         problems.append("no text in any txBody of %s" % argv[2])

@@ -15,6 +15,8 @@ result is checked by xmllint against openxml/codegen/xsd/dml-main.xsd:
   fillStyleLst  the one fragment stands in place of the first fill style
   spDef         the one fragment is the shape properties (spPr) of a
                 default shape definition
+  text          the two fragments are the body properties (bodyPr) and the
+                list style (lstStyle) of a default shape definition
   effectStyle   the fragments, in order, follow the effects of the first
                 effect style (in place of its 3-D scene and shape)
 
@@ -62,6 +64,17 @@ def place(theme, where, fragments):
         sp.append(fragments[0])
         ET.SubElement(sp, q("bodyPr"))
         ET.SubElement(sp, q("lstStyle"))
+        children = list(theme)
+        theme.insert(children.index(elements) + 1, defaults)
+        return
+    if where == "text":
+        if len(fragments) != 2:
+            raise SystemExit("xsd_check: text takes a bodyPr and a lstStyle fragment")
+        elements = theme.find(q("themeElements"))
+        defaults = ET.Element(q("objectDefaults"))
+        sp = ET.SubElement(defaults, q("spDef"))
+        ET.SubElement(sp, q("spPr"))
+        sp.extend(fragments)
         children = list(theme)
         theme.insert(children.index(elements) + 1, defaults)
         return

@@ -163,6 +163,35 @@ TEST(DmlDump, SlideTextAgainstElementTree)
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
+// Every value of the text bodies of two slides LibreOffice wrote (body and
+// character properties, fonts, underlines, a hyperlink; alignment, indents,
+// spacing, tab stops, bullets, fields and breaks) as the dump shows it and as
+// an ElementTree walk in the binding's order gives it; and the values of the
+// same runs and paragraphs as LibreOffice reports them.
+TEST(DmlDump, TextPropertiesAndParagraphsAgainstElementTreeAndLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    struct Case
+    {
+        const char* file;
+        const char* values;
+    } cases[] = {{"data/text-props.pptx", "runs"}, {"data/paragraphs.pptx", "paragraphs"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string package = Source(c.file);
+        const HostResult dump = runHost({"dml-dump", package, "ppt/slides/slide1.xml"});
+        ASSERT_EQ(0, dump.status) << dump.err;
+        const std::string dir = zvtest::makeTempDir("dmldump");
+        std::ofstream(dir + "/dump.txt") << dump.out;
+        const HostResult check = runProgram(
+            ZV_PYTHON, {Source("text_check.py"), "--whole", package, "ppt/slides/slide1.xml", dir + "/dump.txt"});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+        const HostResult office = runProgram(ZV_PYTHON, {Source("lo_text_check.py"), c.values, package});
+        EXPECT_EQ(0, office.status) << office.out << office.err;
+    }
+}
+
 TEST(DmlDump, BadThreeDAndText)
 {
     const std::string dir = zvtest::makeTempDir("dmldump");
@@ -183,6 +212,20 @@ TEST(DmlDump, BadThreeDAndText)
          "direction.xml: malformed XML at line 2"},
         {"scheme.xml", head + "<p:txBody><a:p><a:pPr><a:buAutoNum type='Arabic'/></a:pPr></a:p></p:txBody></p:sld>",
          "scheme.xml: malformed XML at line 2"},
+        {"underline.xml", head + "<p:txBody><a:p><a:r><a:rPr u='Sng'/></a:r></a:p></p:txBody></p:sld>",
+         "underline.xml: malformed XML at line 2"},
+        {"vertical.xml", head + "<p:txBody><a:bodyPr vert='vertical'/></p:txBody></p:sld>",
+         "vertical.xml: malformed XML at line 2"},
+        {"bold.xml", head + "<p:txBody><a:p><a:endParaRPr b='yes'/></a:p></p:txBody></p:sld>",
+         "bold.xml: malformed XML at line 2"},
+        {"anchor.xml", head + "<p:txBody><a:bodyPr anchor=''/></p:txBody></p:sld>", "anchor.xml: malformed XML at line 2"},
+        {"align.xml", head + "<p:txBody><a:p><a:pPr algn='center'/></a:p></p:txBody></p:sld>",
+         "align.xml: malformed XML at line 2"},
+        {"fontalign.xml", head + "<p:txBody><a:p><a:pPr fontAlgn='middle'/></a:p></p:txBody></p:sld>",
+         "fontalign.xml: malformed XML at line 2"},
+        {"tab.xml", head + "<p:txBody><a:p><a:pPr><a:tabLst><a:tab algn='left'/></a:tabLst></a:pPr></a:p></p:txBody></p:sld>",
+         "tab.xml: malformed XML at line 2"},
+        {"rtl.xml", head + "<p:txBody><a:p><a:pPr rtl='2'/></a:p></p:txBody></p:sld>", "rtl.xml: malformed XML at line 2"},
         {"long.xml", longText, nullptr},
     };
     for (const Case& c : cases)

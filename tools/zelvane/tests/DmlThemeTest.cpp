@@ -147,4 +147,21 @@ TEST(DmlEcho, TableWrittenBackValidates)
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
+// The picture of a document LibreOffice wrote, written back and put in
+// place of the original: valid by the schemas, and python-docx and
+// LibreOffice still see the same picture at the same size.
+TEST(DmlEcho, DocumentPictureWrittenBackShowsTheSamePicture)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string package = Source("data/picture.docx");
+    const HostResult r = runHost({"dml-echo", package, "word/document.xml"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string dir = zvtest::makeTempDir("dmlpic");
+    std::ofstream(dir + "/echo.txt") << r.out;
+    const HostResult check =
+        runProgram(ZV_PYTHON, {Source("picture_check.py"), "replace", dir + "/echo.txt", package, dir});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
 }  // namespace dml_theme_test

@@ -6,6 +6,12 @@ form that `uno_edit.py listing` also makes of a zelvane doc-edit listing:
     uno_edit.py run SCRIPT...       each script on a new document, in one
                                     LibreOffice, each result after "== NAME"
                                     (the script's file name)
+    uno_edit.py run --on DOC SCRIPT...  each script on DOC as LibreOffice opens it
+    uno_edit.py read DOC...         what LibreOffice reads from each DOC, in the
+                                    same form, after "== NAME"; then the text of
+                                    each page style's header and footer
+                                    (`header STYLE "TEXT"`, `footer STYLE "TEXT"`)
+                                    and the number of text fields (`fields N`)
     uno_edit.py listing FILE        the compared form of a doc-edit listing
 
 The compared form: one line per paragraph, `P <align> "<text>"`, then one
@@ -79,23 +85,56 @@ def commands(path):
             yield number, words
 
 
-def run(scripts):
+def run(scripts, on=None):
     import make_office_fixtures as lo
 
     out = []
     with lo.office("zvtest-lo-edit-") as desktop:
         for script in scripts:
             out.append("== %s\n" % os.path.basename(script))
-            out.append(run_one(desktop, script))
+            out.append(run_one(desktop, script, on))
     return "".join(out)
 
 
-def run_one(desktop, script):
+def load(desktop, path):
     import make_office_fixtures as lo
+    import uno
+
+    url = "private:factory/swriter" if path is None else uno.systemPathToFileUrl(os.path.abspath(path))
+    return desktop.loadComponentFromURL(url, "_blank", 0, (lo.prop("Hidden", True),))
+
+
+def read(paths):
+    import make_office_fixtures as lo
+
+    out = []
+    with lo.office("zvtest-lo-read-") as desktop:
+        for path in paths:
+            doc = load(desktop, path)
+            out.append("== %s\n" % os.path.basename(path))
+            out.append(contents(doc, doc.Text.createTextCursor().CharFontName))
+            styles = doc.StyleFamilies.getByName("PageStyles")
+            for name in sorted(styles.ElementNames):
+                style = styles.getByName(name)
+                if style.HeaderIsOn:
+                    out.append("header %s %s\n" % (name, json.dumps(style.HeaderText.String, ensure_ascii=False)))
+                if style.FooterIsOn:
+                    out.append("footer %s %s\n" % (name, json.dumps(style.FooterText.String, ensure_ascii=False)))
+            fields = doc.TextFields.createEnumeration()
+            count = 0
+            while fields.hasMoreElements():
+                fields.nextElement()
+                count += 1
+            out.append("fields %d\n" % count)
+            doc.close(True)
+    return "".join(out)
+
+
+def run_one(desktop, script, on=None):
     import uno
     from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
 
-    doc = desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, (lo.prop("Hidden", True),))
+    doc = load(desktop, on)
     text = doc.Text
     default_font = text.createTextCursor().CharFontName
 
@@ -176,8 +215,15 @@ def run_one(desktop, script):
         else:
             raise ValueError("line %d: %s is not compared with LibreOffice" % (number, verb))
 
+    result = contents(doc, default_font)
+    doc.close(True)
+    return result
+
+
+def contents(doc, default_font):
+    """The compared form of the document's main text."""
     paragraphs = []
-    for para in text.createEnumeration():
+    for para in doc.Text.createEnumeration():
         align = {0: "left", 1: "right", 3: "center"}.get(para.ParaAdjust, "left")
         attrs = []
         for portion in para.createEnumeration():
@@ -191,14 +237,17 @@ def run_one(desktop, script):
                                 int(round(portion.CharHeight * 2)), font,
                                 "000000" if color == -1 else "%06X" % (color & 0xFFFFFF))] * len(s)
         paragraphs.append((align, para.String, attrs))
-    doc.close(True)
     return compared(paragraphs)
 
 
 def main():
     try:
-        if sys.argv[1] == "run":
+        if sys.argv[1] == "run" and sys.argv[2] == "--on":
+            sys.stdout.write(run(sys.argv[4:], sys.argv[3]))
+        elif sys.argv[1] == "run":
             sys.stdout.write(run(sys.argv[2:]))
+        elif sys.argv[1] == "read":
+            sys.stdout.write(read(sys.argv[2:]))
         else:
             sys.stdout.write(from_listing(sys.argv[2]))
         return 0

@@ -1,4 +1,4 @@
-#include "tools/zelvane/SaveBeside.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zelvane {
+namespace ORX {
 
 bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
 {
@@ -50,4 +50,4 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     return ok;
 }
 
-} // namespace zelvane
+} // namespace ORX

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace zelvane {
+namespace ORX {
 
 // Creates a new file in the folder of `dest`, lets `write` fill it (the FILE*
 // is open for reading and writing), checks the result of `write`, fflush,
@@ -15,4 +15,4 @@ namespace zelvane {
 // the umask.
 bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write);
 
-} // namespace zelvane
+} // namespace ORX

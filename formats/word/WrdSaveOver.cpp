@@ -1,4 +1,4 @@
-#include "tools/zelvane/DocRoundtrip.h"
+#include "formats/word/WrdSaveOver.h"
 
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/common/OcMsoEnvelope.h"
@@ -15,6 +15,7 @@
 #include "formats/word/WrdDocumentProperties.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdFileInformationBlock.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -36,8 +37,6 @@
 #include <string>
 #include <vector>
 
-namespace zelvane {
-
 namespace {
 
 const uint32_t kTextPiece = 4096; // characters read and written at a time
@@ -50,56 +49,10 @@ template <class T> std::unique_ptr<T> made(const WrdObjectFactory& factory, Word
     return std::unique_ptr<T>(static_cast<T*>(object));
 }
 
-// The text of every story, piece by piece, as UTF-16. Returns the number of
-// characters written per story: the runs are kept inside them.
-void copyText(WrdBinaryReader& reader, WrdBinaryWriter& writer, uint32_t written[8])
+// A run kept inside the text written for its story (length characters);
+// false when nothing of it is left.
+bool keepInside(WrdTextRun& run, uint32_t length)
 {
-    const WrdFileInformationBlock& fib = reader.getFib();
-    WrdText in(eMainText, 0, 0);
-    in.text.allocBuffer(2 * kTextPiece, true);
-    std::vector<unsigned short> units(kTextPiece);
-    std::u16string widened;
-    for (int story = 0; story < 8; ++story) {
-        written[story] = 0;
-        const TextTypeEnums type = static_cast<TextTypeEnums>(story);
-        const int32_t count = fib.getNumberOfCharInText(type);
-        if (count <= 0)
-            continue;
-        in.textType = type;
-        uint32_t cp = 0;
-        while (cp < static_cast<uint32_t>(count)) {
-            in.text.m_tag = static_cast<int32_t>(cp);
-            in.text.m_length = 0;
-            reader.read(in);
-            const uint32_t n = in.text.m_length;
-            if (n == 0)
-                break;
-            if (units.size() < n)
-                units.resize(n);
-            if (in.text.m_encoding == CharacterEncoding_utf16) {
-                std::memcpy(units.data(), in.text.m_pBuffer, 2u * n);
-            } else {
-                widened.clear();
-                appendWindows1252(widened, in.text.m_pBuffer, n);
-                for (uint32_t i = 0; i < n; ++i)
-                    units[i] = static_cast<unsigned short>(widened[i]);
-            }
-            WrdText out(type, cp, n);
-            out.text.setBuffer(units.data(), n, CharacterEncoding_utf16);
-            out.text.m_tag = static_cast<int32_t>(cp);
-            out.text.m_length = n;
-            writer.write(out);
-            cp += n;
-        }
-        written[story] = cp;
-    }
-}
-
-// A run kept inside the text written for its story; false when nothing of
-// it is left.
-bool keepInside(WrdTextRun& run, const uint32_t written[8])
-{
-    const uint32_t length = written[run.textType & 7];
     if (run.cp >= length)
         return false;
     if (run.length > length - run.cp)
@@ -181,7 +134,155 @@ void copyLateRecords(WrdBinaryReader& reader, WrdBinaryWriter& writer, const Wrd
 
 } // namespace
 
-int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* wasProtected)
+void WrdSaveOverParts::format(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    // The version the engine's import sets, and the document's language.
+    OcDocumentProperties properties;
+    properties.version = eWord2003;
+    properties.language = source.getFib().lid;
+    writer.write(properties);
+}
+
+uint32_t WrdSaveOverParts::text(int story, WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    const TextTypeEnums type = static_cast<TextTypeEnums>(story & 7);
+    const int32_t count = source.getFib().getNumberOfCharInText(type);
+    if (count <= 0)
+        return 0;
+    WrdText in(type, 0, 0);
+    in.text.allocBuffer(2 * kTextPiece, true);
+    std::vector<unsigned short> units(kTextPiece);
+    std::u16string widened;
+    uint32_t cp = 0;
+    while (cp < static_cast<uint32_t>(count)) {
+        in.text.m_tag = static_cast<int32_t>(cp);
+        in.text.m_length = 0;
+        source.read(in);
+        const uint32_t n = in.text.m_length;
+        if (n == 0)
+            break;
+        if (units.size() < n)
+            units.resize(n);
+        if (in.text.m_encoding == CharacterEncoding_utf16) {
+            std::memcpy(units.data(), in.text.m_pBuffer, 2u * n);
+        } else {
+            widened.clear();
+            appendWindows1252(widened, in.text.m_pBuffer, n);
+            for (uint32_t i = 0; i < n; ++i)
+                units[i] = static_cast<unsigned short>(widened[i]);
+        }
+        WrdText out(type, cp, n);
+        out.text.setBuffer(units.data(), n, CharacterEncoding_utf16);
+        out.text.m_tag = static_cast<int32_t>(cp);
+        out.text.m_length = n;
+        writer.write(out);
+        cp += n;
+    }
+    return cp;
+}
+
+void WrdSaveOverParts::styles(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(*source.getObjectFactory(), eWrdStyleSheet);
+    source.read(*sheet);
+    writer.write(*sheet);
+}
+
+void WrdSaveOverParts::sections(WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length)
+{
+    std::unique_ptr<WrdSectionTextRun> section =
+        made<WrdSectionTextRun>(*source.getObjectFactory(), eWrdSectionTextRun);
+    section->cp = 0;
+    for (uint32_t step = 0; step <= length; ++step) {
+        source.read(*section);
+        if (section->length == 0)
+            break;
+        const uint32_t next = section->cp + section->length;
+        if (next <= section->cp)
+            break;
+        writer.write(*section);
+        section->cp = next;
+    }
+}
+
+void WrdSaveOverParts::headerPositions(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdCPTableHeaders headers;
+    source.read(headers);
+    if (headers.cps.m_count != 0)
+        writer.write(headers);
+}
+
+void WrdSaveOverParts::characterRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length)
+{
+    std::unique_ptr<WrdCharacterTextRun> character =
+        made<WrdCharacterTextRun>(*source.getObjectFactory(), eWrdCharacterTextRun);
+    character->textType = static_cast<TextTypeEnums>(story & 7);
+    character->cp = 0;
+    for (uint32_t step = 0; step < length; ++step) {
+        source.read(*character);
+        if (character->length == 0)
+            break;
+        const uint32_t next = character->cp + character->length;
+        if (!keepInside(*character, length))
+            break;
+        writer.write(*character);
+        character->cp = next;
+    }
+}
+
+void WrdSaveOverParts::paragraphRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length)
+{
+    std::unique_ptr<WrdParagraphTextRun> paragraph =
+        made<WrdParagraphTextRun>(*source.getObjectFactory(), eWrdParagraphTextRun);
+    paragraph->textType = static_cast<TextTypeEnums>(story & 7);
+    paragraph->cp = 0;
+    for (uint32_t step = 0; step < length; ++step) {
+        source.read(*paragraph);
+        if (paragraph->length == 0)
+            break;
+        const uint32_t next = paragraph->cp + paragraph->length;
+        if (!keepInside(*paragraph, length))
+            break;
+        writer.write(*paragraph);
+        paragraph->cp = next;
+    }
+}
+
+void WrdSaveOverParts::fields(int story, WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdFieldPositionTable fields(static_cast<TextTypeEnums>(story & 7));
+    source.read(fields);
+    writer.write(fields);
+}
+
+void WrdSaveOverParts::shapeAnchors(int story, WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdFileShapeAddressTable table;
+    table.textType = static_cast<TextTypeEnums>(story & 7);
+    source.read(table);
+    writer.write(table);
+}
+
+void WrdSaveOverParts::bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdBookmarkTable bookmarks(eMainText);
+    source.read(bookmarks);
+    writer.write(bookmarks);
+}
+
+void WrdSaveOverParts::lists(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    copyLists(source, writer, *source.getObjectFactory());
+    copyNamed(source, writer, eListNames);
+}
+
+void WrdSaveOverParts::fonts(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    copyFonts(source, writer, *source.getObjectFactory());
+}
+
+int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOverParts& parts, bool* wasProtected)
 {
     // The optimized reader notes the list overrides that the style sheet and
     // the paragraphs use; every story's paragraphs are read before the lists.
@@ -199,26 +300,26 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
     WrdOptimizedBinaryWriter writer;
     writer.start(in, out, password);
     writer.update(fib.fWriteReservation != 0);
+    parts.progress(3);
 
-    // The version the engine's import sets, and the document's language.
-    OcDocumentProperties properties;
-    properties.version = eWord2003;
-    properties.language = fib.lid;
-    writer.write(properties);
+    parts.format(reader, writer);
+    parts.progress(7);
 
     uint32_t written[8];
-    copyText(reader, writer, written);
+    for (int story = 0; story < 8; ++story) {
+        written[story] = parts.text(story, reader, writer);
+        static const uint32_t kAfterText[8] = {10, 14, 14, 14, 17, 21, 21, 21};
+        parts.progress(kAfterText[story]);
+    }
     // One reading of every run finds the characters of pictures; the run
     // writer points them at the copies.
     reader.renewCharacterRuns();
     // Form-field data and the pictures of the other stories come over
     // from IN with their data blocks.
     WrdCopyPictures(reader, writer, true);
-    {
-        std::unique_ptr<WrdStyleSheet> sheet = made<WrdStyleSheet>(factory, eWrdStyleSheet);
-        reader.read(*sheet);
-        writer.write(*sheet);
-    }
+    parts.progress(23);
+    parts.styles(reader, writer);
+    parts.progress(24);
 
     for (NoteTypeEnums type : {eFootnote, eEndnote}) {
         std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(factory, eWrdNoteTable);
@@ -232,6 +333,7 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
         reader.read(stories);
         writer.write(stories);
     }
+    parts.progress(28);
 
     {
         WrdStringTypedTable owners(eAnnotationOwners, new WrdStringTable());
@@ -239,88 +341,58 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
         if (owners.table->getNumberOfStrings())
             writer.write(owners);
     }
+    parts.progress(31);
     std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
     reader.read(*annotations);
     writer.write(*annotations);
+    parts.progress(35);
 
     // Sections belong to the main text.
-    if (written[eMainText] != 0) {
-        std::unique_ptr<WrdSectionTextRun> section = made<WrdSectionTextRun>(factory, eWrdSectionTextRun);
-        section->cp = 0;
-        for (uint32_t step = 0; step <= written[eMainText]; ++step) {
-            reader.read(*section);
-            if (section->length == 0)
-                break;
-            const uint32_t next = section->cp + section->length;
-            if (next <= section->cp)
-                break;
-            writer.write(*section);
-            section->cp = next;
-        }
-    }
+    if (written[eMainText] != 0)
+        parts.sections(reader, writer, written[eMainText]);
+    parts.progress(38);
+    parts.headerPositions(reader, writer);
+    parts.progress(42);
 
-    WrdCPTableHeaders headers;
-    reader.read(headers);
-    if (headers.cps.m_count != 0)
-        writer.write(headers);
-
-    std::unique_ptr<WrdCharacterTextRun> character = made<WrdCharacterTextRun>(factory, eWrdCharacterTextRun);
-    for (int story = 0; story < 8; ++story) {
-        character->textType = static_cast<TextTypeEnums>(story);
-        character->cp = 0;
-        for (uint32_t step = 0; step < written[story]; ++step) {
-            reader.read(*character);
-            if (character->length == 0)
-                break;
-            const uint32_t next = character->cp + character->length;
-            if (!keepInside(*character, written))
-                break;
-            writer.write(*character);
-            character->cp = next;
-        }
-    }
-
-    std::unique_ptr<WrdParagraphTextRun> paragraph = made<WrdParagraphTextRun>(factory, eWrdParagraphTextRun);
-    for (int story = 0; story < 8; ++story) {
-        paragraph->textType = static_cast<TextTypeEnums>(story);
-        paragraph->cp = 0;
-        for (uint32_t step = 0; step < written[story]; ++step) {
-            reader.read(*paragraph);
-            if (paragraph->length == 0)
-                break;
-            const uint32_t next = paragraph->cp + paragraph->length;
-            if (!keepInside(*paragraph, written))
-                break;
-            writer.write(*paragraph);
-            paragraph->cp = next;
-        }
-    }
+    for (int story = 0; story < 8; ++story)
+        parts.characterRuns(story, reader, writer, written[story]);
+    parts.progress(56);
+    for (int story = 0; story < 8; ++story)
+        parts.paragraphRuns(story, reader, writer, written[story]);
+    parts.progress(70);
 
     copyNamed(reader, writer, eRevisionAuthors);
     // The field tables, in the writer's story order.
     for (TextTypeEnums type : {eMainText, eFootnoteText, eHeaderText, eAnnotationText, eEndnoteText, eTextBoxText,
-                               eHeaderTextBoxText}) {
-        WrdFieldPositionTable fields(type);
-        reader.read(fields);
-        writer.write(fields);
-    }
-    WrdCopyShapeAnchors(reader, writer);
-    for (TextTypeEnums type : {eMainText, eAnnotationText}) {
-        WrdBookmarkTable bookmarks(type);
+                               eHeaderTextBoxText})
+        parts.fields(type, reader, writer);
+    parts.progress(73);
+    parts.shapeAnchors(eMainText, reader, writer);
+    parts.shapeAnchors(eHeaderText, reader, writer);
+    parts.progress(77);
+    parts.bookmarks(reader, writer);
+    parts.progress(79);
+    {
+        WrdBookmarkTable bookmarks(eAnnotationText);
         reader.read(bookmarks);
         writer.write(bookmarks);
     }
+    parts.progress(81);
     copyWorkBooks(reader, writer, factory);
     copyNamed(reader, writer, eFileNames);
-    copyLists(reader, writer, factory);
-    copyNamed(reader, writer, eListNames);
-    copyFonts(reader, writer, factory);
+    parts.progress(83);
+    parts.lists(reader, writer);
+    parts.progress(85);
+    parts.fonts(reader, writer);
+    parts.progress(87);
     copyDocumentProperties(reader, writer, factory);
+    parts.progress(89);
     {
         WrdAssociatedStrings strings;
         reader.read(strings);
         writer.write(strings);
     }
+    parts.progress(91);
     copyNamed(reader, writer, eProtectionUsers);
     copyLateRecords(reader, writer, factory);
     std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
@@ -329,11 +401,11 @@ int copyWordDocument(FILE* in, const unsigned short* password, FILE* out, bool* 
     std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
     reader.read(*schemas);
     writer.write(*schemas);
+    parts.progress(95);
 
     writer.copyUninteresting(reader);
+    parts.progress(98);
     writer.finish();
     reader.finish();
     return 0;
 }
-
-} // namespace zelvane

@@ -1,0 +1,355 @@
+#include "engines/wordprocessing/filters/WordDocFilterWriter.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdReader.h"
+#include "formats/word/WrdStringWithDataTable.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "formats/word/WrdWriter.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+const unsigned short kLineSeparator = 0x2028;
+const unsigned short kParagraphSeparator = 0x2029;
+const uint32_t kTextChunk = 4096;
+
+WrdCharacterProperties* wordSet(SC_CharacterProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+WrdParagraphProperties* wordSet(SC_ParagraphProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+WrdTableProperties* wordSet(SC_TableProperties* properties)
+{
+    return properties ? properties->getVeltrixObject() : nullptr;
+}
+
+void writeAttrRun(Scribent_DOM& document, WrdWriter& writer, Story_t story, const SC_AttributeRun& run)
+{
+    WrdCharacterTextRun out(WordDocFilterWriter::TextTypeOf(story), run.Anchor(),
+                            wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run)),
+                            wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run)), false);
+    out.length = run.NumChars();
+    writer.write(out);
+}
+
+// The field type a code names by its first word; unknown when none matches.
+FieldTypeEnums fieldTypeOfCode(const std::vector<unsigned short>& code)
+{
+    static const struct
+    {
+        const char* word;
+        int32_t type;
+    } kTypes[] = {{"REF", 3},       {"TOC", 13},      {"TITLE", 15},   {"AUTHOR", 17}, {"NUMPAGES", 26},
+                  {"FILENAME", 29}, {"DATE", 31},     {"TIME", 32},    {"PAGE", 33},   {"PAGEREF", 37},
+                  {"HYPERLINK", 88}};
+    size_t i = 0;
+    while (i < code.size() && code[i] == ' ')
+        ++i;
+    std::string word;
+    for (; i < code.size() && code[i] != ' ' && word.size() < 16; ++i)
+        word += code[i] < 0x80 ? static_cast<char>(code[i] >= 'a' && code[i] <= 'z' ? code[i] - 32 : code[i]) : '?';
+    for (const auto& t : kTypes)
+        if (word == t.word)
+            return static_cast<FieldTypeEnums>(t.type);
+    return eFieldUnknown;
+}
+
+} // namespace
+
+void WordDocFilterWriter::WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+{
+    const SC_DocumentText& text = document.GetStory(story).GetDocText();
+    const uint32_t n = text.GetNumChars();
+    std::vector<unsigned short> units;
+    uint32_t offset = 0;
+    while (offset < n)
+    {
+        const unsigned short* chunk = nullptr;
+        uint32_t length = text.GetTextPtr(offset, chunk);
+        if (length == 0 || !chunk)
+            throw CsException(1);
+        if (length > kTextChunk)
+            length = kTextChunk;
+        units.assign(chunk, chunk + length);
+        for (unsigned short& u : units)
+        {
+            if (u == kLineSeparator)
+                u = eLineBreak;
+            else if (u == kParagraphSeparator)
+                u = eParagraphMark;
+        }
+        WrdText out(TextTypeOf(story), offset, length);
+        out.text.setBuffer(units.data(), length, CharacterEncoding_utf16);
+        out.text.m_tag = static_cast<int32_t>(offset);
+        out.text.m_length = length;
+        writer.write(out);
+        offset += length;
+    }
+}
+
+void WordDocFilterWriter::WriteCharacterRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+{
+    uint32_t previousEnd = 0;
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        if (run.Anchor() > previousEnd)
+            writeAttrRun(document, writer, story, SC_AttributeRun(previousEnd, run.Anchor() - previousEnd));
+        writeAttrRun(document, writer, story, run);
+        previousEnd = run.Anchor() + run.NumChars();
+    }
+}
+
+void WordDocFilterWriter::WriteParagraphRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+{
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).ParagraphList())
+    {
+        const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(*base);
+        WrdParagraphTextRun out(TextTypeOf(story), paragraph.Anchor(),
+                                wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, paragraph)),
+                                wordSet(SC_ParaPropsRetriever::GetTrackedRef(document, story, paragraph)),
+                                wordSet(SC_TablePropsRetriever::GetOrigRef(document, story, paragraph)),
+                                wordSet(SC_TablePropsRetriever::GetTrackedRef(document, story, paragraph)), false);
+        out.length = paragraph.NumChars();
+        writer.write(out);
+    }
+}
+
+void WordDocFilterWriter::WriteSectionRuns(Scribent_DOM& document, WrdWriter& writer)
+{
+    for (const SC_BaseRunList::RunPtr& base : document.SectionList())
+    {
+        WrdSectionTextRun* run = static_cast<const SC_Section&>(*base).getVeltrixObject();
+        if (run)
+            writer.write(*run);
+    }
+}
+
+void WordDocFilterWriter::WriteStyleTable(Scribent_DOM& document, WrdWriter& writer)
+{
+    SC_StyleTable* styles = document.GetStyleTable();
+    if (styles && styles->getVeltrixObject())
+        writer.write(*styles->getVeltrixObject());
+}
+
+void WordDocFilterWriter::WriteFontTable(Scribent_DOM& document, WrdWriter& writer)
+{
+    SC_FontTable* fonts = document.GetFontTable();
+    if (fonts && fonts->getVeltrixObject())
+        writer.write(*fonts->getVeltrixObject());
+}
+
+void WordDocFilterWriter::WriteListData(Scribent_DOM& document, WrdWriter& writer, WrdReader* source)
+{
+    WrdListFormatTable* formats = document.ListData().FormatTable().getVeltrixObject();
+    WrdListFormatOverrideTable* overrides = document.ListData().Overrides().getVeltrixObject();
+    if (formats && formats->count() != 0)
+        writer.write(*formats);
+    if (overrides && overrides->count() != 0)
+        writer.write(*overrides);
+    if (!source)
+        return;
+    WrdStringWithDataTypedTable names(eListNames, new WrdStringWithDataTable());
+    source->read(names);
+    if (names.table->numberOfStrings == 0)
+        return;
+    const uint32_t lists = formats ? formats->count() : 0;
+    if (names.table->numberOfStrings < lists)
+        names.table->appendEmptyStrings(lists - names.table->numberOfStrings);
+    writer.write(names);
+}
+
+void WordDocFilterWriter::WriteDocProperties(Scribent_DOM& document, WrdWriter& writer)
+{
+    Smart_ptr<SC_DocProperties> properties = document.GetDocumentProperties();
+    if (properties && properties->getSchemaProps())
+    {
+        writer.write(*properties->getSchemaProps());
+        return;
+    }
+    OcDocumentProperties defaults;
+    defaults.version = eWord2003;
+    defaults.language = 1033;
+    writer.write(defaults);
+}
+
+void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source)
+{
+    WrdBookmarkTable table(eMainText);
+    for (Story_t story = 0; story < 2; ++story)
+    {
+        for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).BookmarkList())
+        {
+            const WrdBookmark* bookmark = static_cast<const SC_BookmarkRun&>(*base).getVeltrixObject();
+            if (bookmark)
+                table.insert(bookmark->clone());
+        }
+    }
+    if (source)
+    {
+        WrdBookmarkTable kept(eMainText);
+        source->read(kept);
+        for (uint32_t i = 0; i < kept.getNumberOfBookmarks(); ++i)
+        {
+            const WrdBookmark* bookmark = kept.getBookmark(i);
+            if (bookmark->textType != eMainText && bookmark->textType != eHeaderText)
+                table.insert(bookmark->clone());
+        }
+    }
+    writer.write(table);
+}
+
+void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story)
+{
+    WrdFileShapeAddressTable table;
+    table.textType = TextTypeOf(story);
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+            continue;
+        const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
+        if (!address)
+            continue;
+        WrdFileShapeAddress* copy = address->clone();
+        copy->cp = run.Anchor();
+        table.append(copy);
+    }
+    writer.write(table);
+}
+
+void WordDocFilterWriter::WriteHeadersAndFootersTable(Scribent_DOM& document, WrdWriter& writer)
+{
+    WrdCPTableHeaders& positions = document.HeadersAndFootersStory().PositionTable();
+    if (positions.cps.m_count != 0)
+        writer.write(positions);
+}
+
+void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWriter& writer,
+                                                const WrdFieldPositionTable* source)
+{
+    const SC_DocumentText& text = document.GetStory(1).GetDocText();
+    const uint32_t n = text.GetNumChars();
+    struct Mark
+    {
+        uint32_t cp;
+        unsigned short kind;
+    };
+    std::vector<Mark> marks;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short u = text.GetChar(i);
+        if (u == 0x13 || u == 0x14 || u == 0x15)
+            marks.push_back({i, u});
+    }
+    bool same = source && source->getNumberOfFieldPositions() == marks.size();
+    for (uint32_t i = 0; same && i < marks.size(); ++i)
+        same = source->getFieldPosition(i)->descriptor &&
+               source->getFieldPosition(i)->descriptor->characterType == marks[i].kind;
+
+    WrdFieldPositionTable table(eHeaderText);
+    // Open fields: the index of their begin mark and whether a separator
+    // came; an unmatched separator or end is left out.
+    struct Open
+    {
+        FieldTypeEnums type;
+        bool separated;
+    };
+    std::vector<Open> open;
+    for (size_t i = 0; i < marks.size(); ++i)
+    {
+        std::unique_ptr<WrdFieldDescriptor> descriptor;
+        if (same)
+        {
+            descriptor.reset(source->getFieldPosition(static_cast<uint32_t>(i))->descriptor->clone());
+        }
+        else
+        {
+            descriptor.reset(new WrdFieldDescriptor());
+            descriptor->characterType = marks[i].kind;
+            if (marks[i].kind == 0x13)
+            {
+                std::vector<unsigned short> code;
+                for (uint32_t c = marks[i].cp + 1; c < n && code.size() < 64; ++c)
+                {
+                    const unsigned short u = text.GetChar(c);
+                    if (u == 0x13 || u == 0x14 || u == 0x15)
+                        break;
+                    code.push_back(u);
+                }
+                descriptor->setFieldType(fieldTypeOfCode(code));
+                open.push_back({descriptor->getFieldType(), false});
+            }
+            else if (open.empty())
+            {
+                continue;
+            }
+            else if (marks[i].kind == 0x14)
+            {
+                descriptor->setFieldType(open.back().type);
+                open.back().separated = true;
+            }
+            else
+            {
+                descriptor->setHasSeparator(open.back().separated ? 1 : 0);
+                descriptor->setNested(open.size() > 1 ? 1 : 0);
+                open.pop_back();
+            }
+        }
+        WrdFieldPosition* position = new WrdFieldPosition(descriptor.release());
+        position->cp = static_cast<int32_t>(marks[i].cp);
+        table.append(position);
+    }
+    writer.write(table);
+}
+
+void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story)
+{
+    SC_Story& target = document.GetStory(story);
+    // Collected first: each deletion changes the run list. From the end, so
+    // the offsets still to come stay valid.
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (const SC_BaseRunList::RunPtr& base : target.RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        const SC_CharacterProperties* properties = SC_CharPropsRetriever::GetOrig(document, story, run);
+        if (!properties || properties->GetSpecialChar() == 0 || run.NumChars() == 0)
+            continue;
+        if (target.PictureList().GetRunIterAtTextOffset(run.Anchor()) != target.PictureList().end())
+            continue;
+        ranges.emplace_back(run.Anchor(), run.NumChars());
+    }
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+        SC_TextDeleter()(document, story, SC_CursorRange(it->first, it->first + it->second));
+}
+
+} // namespace SCEngine
+} // namespace ORX

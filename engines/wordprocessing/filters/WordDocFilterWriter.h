@@ -1,0 +1,65 @@
+#pragma once
+// The .doc export bridge: hands what the word-processing document models
+// (text, runs, sections, styles, fonts, lists, bookmarks, shape anchors, the
+// header and footer positions) to the Word writer. The .doc filter makes one
+// bridge per save and calls its operations in the writer's order; what the
+// document does not model is copied from the source by the save-over writer.
+#include <cstdint>
+
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdFileInformationBlock.h"
+
+class WrdBookmarkTable;
+class WrdFieldPositionTable;
+class WrdReader;
+class WrdWriter;
+
+namespace ORX {
+namespace SCEngine {
+
+class WordDocFilterWriter
+{
+public:
+    // The Word text type of a story: the main text or the headers.
+    static TextTypeEnums TextTypeOf(Story_t story) { return story == 0 ? eMainText : eHeaderText; }
+
+    // The story's text, chunk by chunk from the store, with U+2028 as the
+    // line break (11) and U+2029 as the paragraph mark (13).
+    static void WriteText(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    // One Word run per attribute run with its original and tracked
+    // properties; a gap between runs gets a run of default properties.
+    static void WriteCharacterRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    // One Word run per paragraph with its paragraph and table properties.
+    static void WriteParagraphRuns(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    static void WriteSectionRuns(Scribent_DOM& document, WrdWriter& writer);
+    static void WriteStyleTable(Scribent_DOM& document, WrdWriter& writer);
+    static void WriteFontTable(Scribent_DOM& document, WrdWriter& writer);
+    // The list format and override tables; with a source reader, its list
+    // names too, padded with empty names to the number of list formats when
+    // it has any.
+    static void WriteListData(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    // The format record (kind and language).
+    static void WriteDocProperties(Scribent_DOM& document, WrdWriter& writer);
+    // The bookmarks of the main and header stories from their runs; with a
+    // source reader, the source's bookmarks of the other stories too.
+    static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    // The floating-shape anchors of the story, at their runs' offsets.
+    static void WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story);
+    // The header and footer positions of the headers story.
+    static void WriteHeadersAndFootersTable(Scribent_DOM& document, WrdWriter& writer);
+    // The field table of the headers story: the field characters found in its
+    // text, at their current offsets. The descriptors are the source's when
+    // the kinds of the marks are still those of the source table, in order;
+    // otherwise they are made from the text (the field type from the code's
+    // first word).
+    static void WriteHeaderFieldTable(Scribent_DOM& document, WrdWriter& writer, const WrdFieldPositionTable* source);
+
+    // Full road: deletes the text of every special-character run that
+    // carries no picture (field marks, note references, shape anchors), which
+    // that road writes no table for. Runs as commands of the open
+    // transaction.
+    static void RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story);
+};
+
+} // namespace SCEngine
+} // namespace ORX

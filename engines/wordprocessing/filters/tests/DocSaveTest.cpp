@@ -1,0 +1,213 @@
+// The .doc save of the word-processing engine: both roads with their
+// progress values, what the writer receives (line breaks, gaps between
+// runs, special characters on the road from the document alone), the
+// rollback of the save's edits, and sources that cannot be read again or no
+// longer fit the edited text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdText.h"
+#include "formats/word/WrdTextRun.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace doc_save_test {
+
+using namespace ORX::SCEngine;
+using ORX::WrdFilter::DocLoad;
+using ORX::WrdFilter::DocSave;
+
+namespace {
+
+const std::string kWordData = ZV_SOURCE_DIR "/formats/word/tests/data/";
+
+class Recorder : public ORX::Scribent_Symbian::iSCRFilter::iSCRFilterProgress
+{
+public:
+    void Update(uint32_t percent) override { values.push_back(percent); }
+    void Warn(const CsString&) override {}
+    std::vector<uint32_t> values;
+};
+
+// The bytes written into a temporary file by save.
+template <class Save> std::string saved(Save save)
+{
+    FILE* out = std::tmpfile();
+    if (!out)
+        return std::string();
+    save(out);
+    std::string bytes;
+    std::rewind(out);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(out);
+    return bytes;
+}
+
+std::unique_ptr<Scribent_DOM> loadBytes(const std::string& bytes)
+{
+    FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document = DocLoad(f, ORX::zvstring(), status);
+    std::fclose(f);
+    return document;
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string copyOf(const std::string& fixture, const std::string& dir)
+{
+    const std::string path = dir + "/" + fixture;
+    writeFile(path, zvtest::readFile(kWordData + fixture));
+    return path;
+}
+
+} // namespace
+
+// The road from the document alone: the Part's progress values, character
+// 11 for a manual line break and 13 for a paragraph mark, a gap between
+// attribute runs written as a run of default properties.
+TEST(DocSave, FromTheDocumentAlone)
+{
+    std::unique_ptr<Scribent_DOM> document =
+        zvwp::DocumentBuilder()
+            .Paragraph({{"ab", zvwp::kBold}, {"c\xE2\x80\xA8" "d", zvwp::kPlain}, {"ef", zvwp::kBold}})
+            .Build();
+    SC_RunList& runs = document->MainTextStory().RunList();
+    runs.erase(++runs.begin());
+    Recorder progress;
+    const std::string bytes = saved([&](FILE* out) { DocSave(*document, out, "", ORX::zvstring(), &progress); });
+    EXPECT_EQ((std::vector<uint32_t>{12, 25, 31, 37, 50, 62, 75, 87, 95, 100}), progress.values);
+
+    FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    WrdBinaryReader reader;
+    ASSERT_EQ(0, reader.start(f, static_cast<const unsigned short*>(nullptr)));
+    WrdText text(eMainText, 0, 0);
+    text.text.allocBuffer(64, true);
+    text.text.m_tag = 0;
+    reader.read(text);
+    if (text.text.m_encoding != CharacterEncoding_utf16)
+        text.text.convert(CharacterEncoding_utf16);
+    const unsigned short* units = reinterpret_cast<const unsigned short*>(text.text.m_pBuffer);
+    EXPECT_EQ(std::u16string(u"abc\x000B" u"def\x000D"), std::u16string(units, units + text.text.m_length));
+    // Runs: "ab" bold, the gap "c\vd" plain, "ef" bold, then the mark.
+    WrdCharacterTextRun run(eMainText, 0, new WrdCharacterProperties(), new WrdCharacterProperties(), true);
+    std::vector<std::string> seen;
+    for (int guard = 0; guard < 10; ++guard)
+    {
+        run.length = 0;
+        reader.read(run);
+        if (run.length == 0)
+            break;
+        seen.push_back(std::to_string(run.cp) + "+" + std::to_string(run.length) +
+                       (run.characterProperties && run.characterProperties->getBold() == WrdCharacterProperties::eOn ? "B" : ""));
+        run.cp += run.length;
+    }
+    reader.finish();
+    std::fclose(f);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ("0+2B", seen[0]);
+    EXPECT_EQ("2+3", seen[1]);
+    // "ef" and the paragraph mark share their properties.
+    EXPECT_EQ("5+", seen[2].substr(0, 2));
+    EXPECT_EQ('B', seen[2].back());
+}
+
+// Saving a loaded .doc: over its source (notes and comment kept) or from the
+// document alone (their anchors left out); either way the document after
+// the save equals the one before, undo history included.
+TEST(DocSave, BothRoadsRollTheirEditsBack)
+{
+    const std::string dir = zvtest::makeTempDir();
+    const std::string source = copyOf("stories.doc", dir);
+    std::unique_ptr<Scribent_DOM> document = DocLoad(source);
+    const std::string before = zvwp::Snapshot(*document);
+    const bool couldUndo = document->CanUndo();
+
+    Recorder over;
+    const std::string kept = saved([&](FILE* out) { DocSave(*document, out, source, ORX::zvstring(), &over); });
+    EXPECT_EQ(before, zvwp::Snapshot(*document));
+    ASSERT_FALSE(over.values.empty());
+    EXPECT_EQ(3u, over.values.front());
+    EXPECT_EQ(100u, over.values.back());
+    for (size_t i = 1; i < over.values.size(); ++i)
+        EXPECT_LE(over.values[i - 1], over.values[i]);
+    EXPECT_EQ(zvwp::StoryText(document->GetStory(0)), zvwp::StoryText(loadBytes(kept)->GetStory(0)));
+
+    const std::string alone = saved([&](FILE* out) { DocSave(*document, out, "", ORX::zvstring()); });
+    EXPECT_EQ(before, zvwp::Snapshot(*document));
+    EXPECT_EQ(couldUndo, document->CanUndo());
+    std::string text = zvwp::StoryText(loadBytes(alone)->GetStory(0));
+    EXPECT_EQ(0u, text.find("Main text with a footnote and an endnote.\nA comment here ends.\nA text box follows."))
+        << text;
+}
+
+// A source that went away or was damaged after the load, and one whose
+// notes no longer fit the edited main text: the save throws, writes no
+// complete file and leaves the document as it was.
+TEST(DocSave, RefusesSourcesThatNoLongerServe)
+{
+    const std::string dir = zvtest::makeTempDir();
+    const std::string source = copyOf("stories.doc", dir);
+    std::unique_ptr<Scribent_DOM> document = DocLoad(source);
+    const std::string before = zvwp::Snapshot(*document);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"removed", [&] { std::remove(source.c_str()); }},
+        {"cut", [&] { writeFile(source, zvtest::readFile(kWordData + "stories.doc").substr(0, 5000)); }},
+        {"text edited",
+         [&] {
+             writeFile(source, zvtest::readFile(kWordData + "stories.doc"));
+             SC_TransactionManager& transactions = document->GetTransactionManager();
+             transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
+             SC_TextDeleter()(*document, 0, SC_CursorRange(0, 5));
+             transactions.CloseTransaction(true);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        c.change();
+        const std::string edited = zvwp::Snapshot(*document);
+        bool threw = false;
+        saved([&](FILE* out) {
+            try
+            {
+                DocSave(*document, out, source, ORX::zvstring());
+            }
+            catch (const CsException&)
+            {
+                threw = true;
+            }
+        });
+        EXPECT_TRUE(threw) << c.name;
+        EXPECT_EQ(edited, zvwp::Snapshot(*document)) << c.name;
+    }
+    EXPECT_NE(before, zvwp::Snapshot(*document));
+}
+
+} // namespace doc_save_test

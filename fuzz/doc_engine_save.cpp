@@ -1,0 +1,92 @@
+// Fuzz target: a .doc loaded into the word-processing engine and saved over
+// itself through the one save entry (with a fixed password, so protected
+// seeds are decrypted, loaded and saved in the clear). After the save the
+// document must keep its invariants (the save's edits are rolled back), and
+// a save that succeeded must load again: either failing is a finding.
+// Seeds: the plain and protected fixtures of formats/word/tests/data.
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsException.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The input as a file of its own: the save opens its source by name.
+std::string sourcePath()
+{
+    static std::string path;
+    if (path.empty()) {
+        char name[] = "/tmp/zv-fuzz-doc-save-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0)
+            std::abort();
+        ::close(fd);
+        path = name;
+        std::atexit([] { ::unlink(path.c_str()); });
+    }
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 22))
+        return 0;
+    const std::string path = sourcePath();
+    FILE* in = std::fopen(path.c_str(), "w+b");
+    if (!in)
+        return 0;
+    if (std::fwrite(data, 1, size, in) != size || std::fflush(in) != 0) {
+        std::fclose(in);
+        return 0;
+    }
+    std::rewind(in);
+    static const std::u16string fixed = u"Zelvane-RC4";
+    static const ORX::zvstring password(fixed.begin(), fixed.end());
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> document;
+    try {
+        int status = 0;
+        document = ORX::WrdFilter::DocLoad(in, password, status);
+    } catch (const CsException&) {
+    }
+    std::fclose(in);
+    if (!document)
+        return 0;
+    FILE* out = std::tmpfile();
+    if (!out)
+        return 0;
+    bool saved = false;
+    try {
+        ORX::WrdFilter::DocSave(*document, out, path, password);
+        saved = true;
+    } catch (const CsException&) {
+    }
+    const std::string faults = zvwp::CheckInvariants(*document, false);
+    if (!faults.empty()) {
+        std::fprintf(stderr, "after the save: %s\n", faults.c_str());
+        std::abort();
+    }
+    if (saved && std::fflush(out) == 0) {
+        std::rewind(out);
+        try {
+            int status = 0;
+            if (!ORX::WrdFilter::DocLoad(out, ORX::zvstring(), status))
+                __builtin_trap();
+        } catch (const CsException& e) {
+            std::fprintf(stderr, "the saved file does not load: %d\n", e.m_code);
+            std::abort();
+        }
+    }
+    std::fclose(out);
+    return 0;
+}

@@ -1,0 +1,242 @@
+// The DrawingML elements of an inline drawing written under the prefix wp:
+// their attributes and children are the DrawingML writers' own, only the
+// start tag takes wp, and the prefix a is declared on it while no ancestor
+// has declared it.
+#include "openxml/wordprocessingml/WpdDrawMainWriters.h"
+
+#include "openxml/drawingml/DmlGenerators.h"
+#include "openxml/drawingml/tests/DmlTestSupport.h"
+#include "openxml/drawingml/tests/PictureGenerators.h"
+
+#include "foundation/base/tests/TestTools.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace wpd_drawing_test {
+
+using namespace ORX::OfficeOpenXML;
+using namespace DML::DrawMain;
+using ZavO::WPD::WPD_WritingState;
+
+namespace {
+
+typedef ORX::ObjectOrNothing<ORX::zvstring> Text;
+typedef ORX::ObjectOrNothing<bool> Flag;
+
+ORX::zvstring Z(const char* ascii)
+{
+    return ORX::zvstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+int g_live = 0;  // generators of the tests alive
+
+template <class I>
+struct Counted : I
+{
+    Counted() { ++g_live; }
+    ~Counted() override { --g_live; }
+};
+
+const unsigned short kX[] = {'x', 0};
+const unsigned short kXns[] = {'u', 'r', 'n', ':', 'x', 0};
+
+struct Extent : Counted<iCT_PositiveSize2D_Generator>
+{
+    ORX::ObjectOrNothing<int> Get_cx_Attribute() override { return 914400; }
+    ORX::ObjectOrNothing<int> Get_cy_Attribute() override { return 457200; }
+    // Offered declarations are not used by the wrapper.
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
+    {
+        return offered++ ? ORX::ObjectOrNothing<NamespaceDecl>() : NamespaceDecl(kX, kXns);
+    }
+    int offered = 0;
+};
+
+struct Link : Counted<iCT_Hyperlink_Generator>
+{
+    iCT_EmbeddedWAVAudioFile_Generator* Get_snd_Generator() override { return nullptr; }
+    iCT_OfficeArtExtensionList_Generator* Get_extLst_Generator() override { return nullptr; }
+    Text Get_r_id_Attribute() override { return Z("rId7"); }
+    Text Get_invalidUrl_Attribute() override { return Text(); }
+    Text Get_action_Attribute() override { return Text(); }
+    Text Get_tgtFrame_Attribute() override { return Text(); }
+    Text Get_tooltip_Attribute() override { return Z("Open"); }
+    Flag Get_history_Attribute() override { return Flag(); }
+    Flag Get_highlightClick_Attribute() override { return Flag(); }
+    Flag Get_endSnd_Attribute() override { return Flag(); }
+};
+
+struct DocPr : Counted<iCT_NonVisualDrawingProps_Generator>
+{
+    ORX::ObjectOrNothing<unsigned int> Get_id_Attribute() override { return 1u; }
+    Text Get_name_Attribute() override { return Z("Picture 1"); }
+    iCT_Hyperlink_Generator* Get_hlinkClick_Generator() override { return new Link; }
+};
+
+struct FrameLocks : Counted<iCT_GraphicalObjectFrameLocking_Generator>
+{
+    Flag Get_noChangeAspect_Attribute() override { return true; }
+};
+
+struct FramePr : Counted<iCT_NonVisualGraphicFrameProperties_Generator>
+{
+    iCT_GraphicalObjectFrameLocking_Generator* Get_graphicFrameLocks_Generator() override { return new FrameLocks; }
+};
+
+struct EmptyFramePr : Counted<iCT_NonVisualGraphicFrameProperties_Generator>
+{
+};
+
+struct Data : Counted<iCT_GraphicalObjectData_Generator>
+{
+    Text Get_uri_Attribute() override { return Z("urn:data"); }
+};
+
+struct Graphic : Counted<iCT_GraphicalObject_Generator>
+{
+    iCT_GraphicalObjectData_Generator* Get_graphicData_Generator() override { return new Data; }
+};
+
+// What the inline drawing of a test holds.
+struct Content
+{
+    bool extent, docPr, framePr, emptyFramePr, graphic, declareA;
+    bool picture = false;  // the graphic is the picture of the picture generator set
+};
+
+// A wp:inline, as the document's drawing writes it: each DrawingML child
+// through its wrapper (a:graphic with its own prefix), each declaring its
+// prefix when the output lacks it; optionally declaring a itself.
+class Inline : public WPD_WritingState
+{
+public:
+    explicit Inline(const Content& content) : m_content(content) {}
+
+    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        if (m_content.extent)
+        {
+            ZavO::WPD::WPD_Extent_Writer child(new Extent);
+            WriteChild(handler, this, name, declare, child, Z("extent"), true);
+        }
+        if (m_content.docPr)
+        {
+            ZavO::WPD::WPD_DocPr_Writer child(new DocPr);
+            WriteChild(handler, this, name, declare, child, Z("docPr"), true);
+        }
+        if (m_content.framePr || m_content.emptyFramePr)
+        {
+            ZavO::WPD::WPD_GraphicFramePr_Writer child(m_content.framePr
+                                                           ? static_cast<iCT_NonVisualGraphicFrameProperties_Generator*>(
+                                                                 new FramePr)
+                                                           : new EmptyFramePr);
+            WriteChild(handler, this, name, declare, child, Z("cNvGraphicFramePr"), true);
+        }
+        if (m_content.graphic)
+        {
+            CT_GraphicalObject_Writer child(m_content.picture
+                                                ? static_cast<iCT_GraphicalObject_Generator*>(new picgen::Graphic)
+                                                : new Graphic);
+            WriteChild(handler, this, name, declare, child, Z("graphic"), true);
+        }
+    }
+
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
+    {
+        static const unsigned short a[] = {'a', 0};
+        static const unsigned short ns[] = {'h', 't', 't', 'p', ':', '/', '/', 's', 'c', 'h', 'e', 'm', 'a', 's', '.',
+                                            'o', 'p', 'e', 'n', 'x', 'm', 'l', 'f', 'o', 'r', 'm', 'a', 't', 's', '.',
+                                            'o', 'r', 'g', '/', 'd', 'r', 'a', 'w', 'i', 'n', 'g', 'm', 'l', '/', '2',
+                                            '0', '0', '6', '/', 'm', 'a', 'i', 'n', 0};
+        if (!m_content.declareA || m_declared)
+            return ORX::ObjectOrNothing<NamespaceDecl>();
+        m_declared = true;
+        return NamespaceDecl(a, ns);
+    }
+
+private:
+    Content m_content;
+    bool m_declared = false;
+};
+
+const std::string kWp = " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"";
+const std::string kA = " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+const std::string kR = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+} // namespace
+
+TEST(WpdDrawing, DrawingMLChildrenUnderThePrefixWp)
+{
+    const std::string extent = "<wp:extent%A cx=\"914400\" cy=\"457200\"></wp:extent>";
+    const std::string docPr = "<wp:docPr%A id=\"1\" name=\"Picture 1\"><a:hlinkClick" + kR +
+                              " r:id=\"rId7\" tooltip=\"Open\"></a:hlinkClick></wp:docPr>";
+    const std::string framePr =
+        "<wp:cNvGraphicFramePr%A><a:graphicFrameLocks noChangeAspect=\"1\"></a:graphicFrameLocks>"
+        "</wp:cNvGraphicFramePr>";
+    struct Case
+    {
+        const char* what;
+        Content content;
+        std::string expected;  // %A: where a is declared when no ancestor did
+    } cases[] = {
+        // Each wrapped element declares a for its own children; the
+        // declaration is not recorded, so the next sibling repeats it.
+        {"a unknown", {true, true, true, false, false, false},
+         "<wp:inline" + kWp + ">" + extent + docPr + framePr + "</wp:inline>"},
+        {"a declared by the inline", {true, true, true, false, false, true},
+         "<wp:inline" + kWp + kA + ">" + extent + docPr + framePr + "</wp:inline>"},
+        // A wrapped element with nothing to write is left out; the inline
+        // starts when a:graphic first writes.
+        {"empty frame properties, then a graphic", {false, false, false, true, true, false},
+         "<wp:inline" + kWp + "><a:graphic" + kA + "><a:graphicData uri=\"urn:data\"></a:graphicData></a:graphic>"
+         "</wp:inline>"},
+        {"nothing", {false, false, false, true, false, false}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string expected = c.expected;
+        const std::string declaration = c.content.declareA ? "" : kA;
+        for (std::size_t at; (at = expected.find("%A")) != std::string::npos;)
+            expected.replace(at, 2, declaration);
+        {
+            Inline writer(c.content);
+            EXPECT_EQ(expected, dmltest::Write(writer, "inline")) << c.what;
+        }
+        EXPECT_EQ(0, g_live) << c.what;
+    }
+}
+
+// The picture from the generator set, in an inline drawing our writers
+// wrote, placed in a minimal document with a small PNG: valid by the
+// schemas, and python-docx and LibreOffice see the picture at the extent.
+TEST(WpdDrawing, PictureInADocumentShowsInOtherReaders)
+{
+    ZV_REQUIRE_TOOL("xmllint");
+    ZV_REQUIRE_TOOL("soffice");
+    Content content = {true, true, true, false, true, false};
+    content.picture = true;
+    std::string inline_;
+    {
+        Inline writer(content);
+        inline_ = dmltest::Write(writer, "inline");
+    }
+    EXPECT_EQ(0, g_live);
+    EXPECT_EQ(0, picgen::live);
+    const std::string dir = zvtest::makeTempDir("wpdpic");
+    std::ofstream(dir + "/inline.xml") << inline_;
+    const std::string tests = std::string(ZV_SOURCE_DIR) + "/openxml/drawingml/tests";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys; sys.path.insert(0, sys.argv[1]); from make_shapes_fodp import png; "
+                                     "open(sys.argv[2], 'wb').write(png(12, 8))",
+                                     tests + "/data", dir + "/image.png"}));
+    const std::string log = dir + "/check.log";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, tests + "/picture_check.py", "wrap", dir + "/inline.xml",
+                                     dir + "/image.png", dir + "/work"},
+                                    log))
+        << zvtest::readFile(log);
+}
+
+}  // namespace wpd_drawing_test

@@ -1,0 +1,122 @@
+#include "tools/zelvane/DocInput.h"
+
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/SCRFilter.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdDocumentWalk.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
+#include "tools/zelvane/DocEditScript.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+
+#include <cstdio>
+#include <new>
+
+namespace zelvane {
+
+namespace {
+
+// The source's result of opening without a password: -1 when it is
+// encrypted.
+bool isProtected(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    ORX::WrdFilter::SCRFilter probe;
+    bool writeReservation = false, readOnly = false;
+    int result = 0;
+    try
+    {
+        result = probe.CheckRestrictions(&f, writeReservation, readOnly);
+    }
+    catch (const CsException&)
+    {
+    }
+    std::fclose(f);
+    return result == -1;
+}
+
+} // namespace
+
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& path, const VerbPassword& password)
+{
+    if (path == "new")
+        return newBlankDocument();
+    FILE* f = openInput(path);
+    if (!f)
+        return nullptr;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    try
+    {
+        int status = 0;
+        doc = ORX::WrdFilter::DocLoad(f, password.units(), status);
+        const std::string refusal = passwordRefusal(path, status);
+        if (!refusal.empty())
+        {
+            doc.reset();
+            fail(refusal);
+        }
+    }
+    catch (const CsException& e)
+    {
+        doc.reset();
+        WrdDocumentWalk walk;
+        fail(path + ": " + describeWordError(e.m_code, walk));
+    }
+    std::fclose(f);
+    return doc;
+}
+
+int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
+                   const VerbPassword& password)
+{
+    const std::string source = in == "new" ? std::string() : in;
+    if (!source.empty())
+    {
+        // The save reads the source again: one that went away fails here.
+        FILE* f = openInput(source);
+        if (!f)
+            return kExitFailure;
+        std::fclose(f);
+    }
+    int code = 0;
+    bool outOfMemory = false;
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
+        try
+        {
+            ORX::WrdFilter::DocSave(document, out, source, password.units());
+            return true;
+        }
+        catch (const CsException& e)
+        {
+            // A failed write shows in the stream's error flag.
+            code = std::ferror(out) ? -1 : e.m_code ? e.m_code : -3;
+        }
+        catch (const std::bad_alloc&)
+        {
+            outOfMemory = true;
+        }
+        return false;
+    });
+    if (outOfMemory)
+        return fail(in + ": too large");
+    if (code == 1 && !source.empty())
+        return fail(dest + ": not saved: the fields, notes, comments or custom XML of " + source +
+                    " no longer match the edited text");
+    if (code > 0)
+    {
+        WrdDocumentWalk walk;
+        walk.stage = "document";
+        return fail((source.empty() ? dest : source) + ": " + describeWordError(code, walk));
+    }
+    if (!saved || code != 0)
+        return fail(dest + ": cannot write");
+    if (!source.empty() && isProtected(source))
+        std::fprintf(stderr, "zelvane: saved without password protection\n");
+    return 0;
+}
+
+} // namespace zelvane

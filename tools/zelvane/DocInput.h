@@ -1,0 +1,29 @@
+#pragma once
+// The word-processing documents that doc-edit and doc-save start from and
+// the .doc files they write.
+#include <memory>
+#include <string>
+
+namespace ORX {
+namespace SCEngine {
+class Scribent_DOM;
+}
+} // namespace ORX
+
+namespace zelvane {
+
+class VerbPassword;
+
+// A blank document for "new", else the .doc at path opened with the
+// password; null after reporting why there is none.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& path, const VerbPassword& password);
+
+// Saves the document as the .doc dest, written beside it and renamed into
+// place when complete: over the source `in` when the document was loaded from
+// it (in is not "new"), else from the document alone. A protected source is
+// saved in the clear, with a note on stderr. Returns the exit status, after
+// reporting a failure in one line (dest is then left as it was).
+int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
+                   const VerbPassword& password);
+
+} // namespace zelvane

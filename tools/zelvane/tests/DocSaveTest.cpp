@@ -1,0 +1,240 @@
+// zelvane doc-save and doc-edit with a .doc OUT: the word-processing
+// engine's .doc save. Round trips of the committed fixtures checked with
+// doc-open, the format walkers and doc-info; edits of the headers story
+// read back by LibreOffice; edit scripts saved over text.doc equal the same
+// scripts applied by LibreOffice; a new document saved from the document
+// alone read by LibreOffice, antiword and catdoc; failures leave OUT as it
+// was.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace doc_save_test {
+
+namespace {
+
+const std::string kWordTests = ZV_SOURCE_DIR "/formats/word/tests/";
+const std::string kWordData = kWordTests + "data/";
+const std::string kEdits = ZV_SOURCE_DIR "/tools/zelvane/tests/data/edit/";
+const std::string kUno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string python(const std::vector<std::string>& args)
+{
+    const HostResult r = runProgram(ZV_PYTHON, args);
+    EXPECT_EQ(0, r.status) << args[0] << ": " << r.err;
+    return r.out;
+}
+
+// The lines of text that do not start with any of the prefixes.
+std::string without(const std::string& text, const std::vector<std::string>& prefixes)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+    {
+        bool drop = false;
+        for (const std::string& p : prefixes)
+            drop = drop || line.compare(0, p.size(), p) == 0;
+        if (!drop)
+            out += line + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+// Saved over itself, each fixture lists, reads and walks as before: the
+// engine's listing, every story's text, the position tables and string
+// tables, the tables' rows, the saved versions and envelope. OUT may be IN.
+TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    for (const char* name : {"text", "stories", "tables", "marks", "pictures", "docinfo"})
+    {
+        SCOPED_TRACE(name);
+        const std::string in = kWordData + name + ".doc";
+        const std::string out = dir + "/" + name + ".doc";
+        const HostResult saved = runHost({"doc-save", in, out});
+        ASSERT_EQ(0, saved.status) << saved.err;
+        EXPECT_EQ("", saved.err);
+        EXPECT_EQ(runHost({"doc-open", in}).out, runHost({"doc-open", out}).out);
+        EXPECT_EQ(python({kWordTests + "doc_walk.py", "--text", in}),
+                  python({kWordTests + "doc_walk.py", "--text", out}));
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_compare.py", in, out}));
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
+        if (std::string(name) == "tables")
+        {
+            EXPECT_EQ("ok\n", python({kWordTests + "tables_walk.py", in, out}));
+        }
+        if (std::string(name) == "docinfo")
+        {
+            EXPECT_EQ(runHost({"doc-info", in}).out, runHost({"doc-info", out}).out);
+        }
+    }
+    const std::string same = dir + "/same.doc";
+    writeFile(same, zvtest::readFile(kWordData + "stories.doc"));
+    ASSERT_EQ(0, runHost({"doc-save", same, same}).status);
+    EXPECT_EQ(runHost({"doc-open", kWordData + "stories.doc"}).out, runHost({"doc-open", same}).out);
+}
+
+// Edits of the headers story are saved: LibreOffice reads the edited header
+// and footer (a PAGE field in the header kept), and every other story is
+// the source's.
+TEST(DocSaveVerb, HeaderEditsAreSaved)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir();
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* lo;
+    } cases[] = {
+        {"stories", "story headers\ninsert 0 \"Top \"\ndelete 17 21\n",
+         "header Top Header text\nfooter er text\n"},
+        {"headfield", "story headers\ninsert 0 \"Top \"\ndelete 29 36\n",
+         "header Top Page 1 header (1 page field)\nfooter Fext\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string script = dir + "/" + c.name + ".zvedit";
+        writeFile(script, c.script);
+        const std::string in = kWordData + c.name + ".doc";
+        const std::string out = dir + "/" + c.name + ".doc";
+        const HostResult r = runHost({"doc-edit", in, out, "--script", script});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ(without(python({kWordTests + "doc_walk.py", "--text", in}), {"story headers "}),
+                  without(python({kWordTests + "doc_walk.py", "--text", out}), {"story headers "}));
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
+
+        const std::string fodt = zvtest::convertWithLibreOffice(out, "fodt", dir + "/lo");
+        ASSERT_FALSE(fodt.empty()) << "see " << dir << "/lo/soffice.log";
+        const std::string headers = python(
+            {"-c",
+             "import sys, xml.etree.ElementTree as ET\n"
+             "S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'\n"
+             "T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+             "for page in ET.parse(sys.argv[1]).iter(S + 'master-page'):\n"
+             "    for kind in ('header', 'footer'):\n"
+             "        for part in page.findall(S + kind):\n"
+             "            for space in part.iter(T + 's'): space.text = ' '\n"
+             "            text = ' '.join(''.join(part.itertext()).split())\n"
+             "            fields = len(list(part.iter(T + 'page-number')))\n"
+             "            if fields: text += ' (%d page field)' % fields\n"
+             "            if text: print(kind, text)\n",
+             fodt});
+        EXPECT_EQ(c.lo, headers);
+    }
+}
+
+// The committed edit scripts saved over text.doc: LibreOffice reads the
+// saved file as it reads text.doc with the same script applied through UNO.
+TEST(DocSaveVerb, EditsSavedAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string in = kWordData + "text.doc";
+    std::vector<std::string> read = {kUno, "read"};
+    std::vector<std::string> run = {kUno, "run", "--on", in};
+    for (const char* name : {"typing", "enter_middle", "formatting_mixed", "backspace_across_marks"})
+    {
+        const std::string out = dir + "/" + name + ".zvedit";
+        const HostResult r = runHost({"doc-edit", in, out, "--script", kEdits + name + ".zvedit"});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        read.push_back(out);
+        run.push_back(kEdits + name + ".zvedit");
+    }
+    // The saved files are named after their scripts, so both outputs carry
+    // the same "== NAME" lines.
+    EXPECT_EQ(python(run), without(python(read), {"header ", "footer ", "fields "}));
+}
+
+// A new document is saved from the document alone: LibreOffice reads the
+// script's text and formatting, antiword and catdoc the text.
+TEST(DocSaveVerb, NewDocumentIsReadByOtherTools)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("antiword");
+    ZV_REQUIRE_TOOL("catdoc");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string script = kEdits + "formatting_mixed.zvedit";
+    const std::string out = dir + "/formatting_mixed.zvedit";
+    ASSERT_EQ(0, runHost({"doc-edit", "new", out, "--script", script}).status);
+    const HostResult listing = runHost({"doc-edit", "new", "-", "--script", script});
+    writeFile(dir + "/listing", listing.out);
+    EXPECT_EQ("== formatting_mixed.zvedit\n" + python({kUno, "listing", dir + "/listing"}),
+              without(python({kUno, "read", out}), {"fields "}));
+    // Both print the one paragraph with blank lines around it of their own.
+    for (const char* tool : {"/usr/bin/antiword", "/usr/bin/catdoc"})
+    {
+        const HostResult text = runProgram(tool, {out});
+        EXPECT_EQ(0, text.status) << tool;
+        const size_t first = text.out.find_first_not_of('\n');
+        const size_t last = text.out.find_last_not_of('\n');
+        ASSERT_NE(std::string::npos, first) << tool;
+        EXPECT_EQ("plain bold italic", text.out.substr(first, last + 1 - first)) << tool;
+    }
+}
+
+// Failures end with one line and exit 2, OUT left as it was: a damaged or
+// missing IN, a protected IN without its password, a main text edited over
+// notes the engine does not follow yet. A protected IN opened with its
+// password is saved in the clear, with a note.
+TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
+{
+    const std::string dir = zvtest::makeTempDir();
+    const std::string out = dir + "/out.doc";
+    const std::string cut = dir + "/cut.doc";
+    writeFile(cut, zvtest::readFile(kWordData + "text.doc").substr(0, 3000));
+    const std::string rc4 = kWordData + "lo-rc4.doc";
+    const std::string edit = dir + "/main.zvedit";
+    writeFile(edit, "insert 0 \"x\"\n");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"doc-save", cut, out}, "zelvane: " + cut + ": damaged compound file (error 4)\n"},
+        {{"doc-save", dir + "/missing.doc", out}, ""},
+        {{"doc-save", rc4, out}, "zelvane: " + rc4 + ": password needed\n"},
+        {{"doc-edit", kWordData + "stories.doc", out, "--script", edit},
+         "zelvane: " + out + ": not saved: the fields, notes, comments or custom XML of " + kWordData +
+             "stories.doc no longer match the edited text\n"},
+        {{"doc-save", "new"}, "zelvane: usage: zelvane doc-save IN OUT [--password P]\n"},
+    };
+    for (const Case& c : cases)
+    {
+        writeFile(out, "previous");
+        const HostResult r = runHost(c.args);
+        EXPECT_EQ(2, r.status) << c.args[1];
+        if (!c.err.empty())
+        {
+            EXPECT_EQ(c.err, r.err);
+        }
+        EXPECT_EQ("previous", zvtest::readFile(out)) << c.args[1];
+    }
+
+    const HostResult r = runHost({"doc-save", rc4, out, "--password", "\xC3\xA4\xE2\x82\xAC-Zelvane"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("zelvane: saved without password protection\n", r.err);
+    const HostResult opened = runHost({"doc-open", out, "--text"});
+    ASSERT_EQ(0, opened.status) << opened.err;
+    EXPECT_EQ(0u, opened.out.find("== main 141\nZelvane compound-file fixture\n"));
+}
+
+} // namespace doc_save_test
