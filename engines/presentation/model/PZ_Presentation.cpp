@@ -228,6 +228,13 @@ const PptColorSchemeAtom* PZ_Presentation::GetColorScheme(const PZ_Slide& slide)
     return page->GetColorScheme(page->GetColorSchemeCount() - 1);
 }
 
+const PptColorSchemeAtom& PZ_Presentation::GetColorSchemeOrEmpty(const PZ_Slide& slide) const
+{
+    static const PptColorSchemeAtom empty;
+    const PptColorSchemeAtom* scheme = GetColorScheme(slide);
+    return scheme ? *scheme : empty;
+}
+
 void PZ_Presentation::GetColorSchemeList(const PZ_Slide& slide, std::vector<const PptColorSchemeAtom*>& out) const
 {
     const PZ_Slide* page = schemePage(slide);

@@ -106,6 +106,9 @@ public:
     // record; null when there is none (or the masters follow each other in
     // a cycle).
     const PptColorSchemeAtom* GetColorScheme(const PZ_Slide& slide) const;
+    // The same, or an empty scheme (all black) when none applies: what text
+    // formatting is given for a slide without schemes.
+    const PptColorSchemeAtom& GetColorSchemeOrEmpty(const PZ_Slide& slide) const;
     // Appends the schemes that apply, each page's records last to first.
     void GetColorSchemeList(const PZ_Slide& slide, std::vector<const PptColorSchemeAtom*>& out) const;
     // The eight colours of the first scheme record that applies; empty when

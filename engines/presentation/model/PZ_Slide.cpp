@@ -118,14 +118,6 @@ void removeAt(PptTextOnSlide& list, uint32_t i)
     delete record;
 }
 
-// The colour scheme that applies to the slide; an empty one when none does.
-const PptColorSchemeAtom& schemeOf(const PZ_Presentation& presentation, const PZ_Slide& slide)
-{
-    static const PptColorSchemeAtom empty;
-    const PptColorSchemeAtom* scheme = presentation.GetColorScheme(slide);
-    return scheme ? *scheme : empty;
-}
-
 } // namespace
 
 PZ_Slide::PZ_Slide() : m_outlineTextCount(0), m_outlineTexts(nullptr), m_outlineTextsChanged(true) {}
@@ -287,7 +279,7 @@ void PZ_Slide::appendOutline(uint32_t index, PZ_RichTextBase& text, const PZ_Pre
     if (!m_outlineTexts)
         return;
     const PptTextOnSlide& list = *m_outlineTexts;
-    const PptColorSchemeAtom& scheme = schemeOf(presentation, *this);
+    const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(*this);
     const uint32_t start = text.DocumentLength();
     uint32_t position = start;
     std::vector<int> slideNumbers;
@@ -413,7 +405,7 @@ void PZ_Slide::setOutline(int index, const PZ_RichText& text, const PZ_Presentat
     if (at.text == NoPosition)
         throw CsException(1005);
 
-    const PptColorSchemeAtom& scheme = schemeOf(presentation, *this);
+    const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(*this);
     PptTextCharsAtom* chars = dynamic_cast<PptTextCharsAtom*>(list.m_vector[at.text]);
     PptTextBytesAtom* bytes = dynamic_cast<PptTextBytesAtom*>(list.m_vector[at.text]);
     if (!chars && !bytes)

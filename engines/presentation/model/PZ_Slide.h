@@ -7,10 +7,25 @@
 #include "formats/powerpoint/PptTypes.h"
 #include "foundation/engine/ObjectOrNothing.h"
 
+class EshHeader;
 class PptContainer;
 class PptSlideAtom;
 class PptSlidePersistAtom;
 class PptTextOnSlide;
+
+template <class T>
+class CsRect;
+
+// Slide layouts (a slide record's geometry); the ones new slides get
+// placeholders for are named, any other value is a layout too.
+enum PptSlideLayoutType : int32_t
+{
+    PptSlideLayout_titleSlide = 0,
+    PptSlideLayout_titleBody = 1,
+    PptSlideLayout_titleOnly = 7,
+    PptSlideLayout_twoColumns = 8,
+    PptSlideLayout_blank = 16
+};
 
 namespace ORX {
 namespace PZEngine {
@@ -48,6 +63,27 @@ public:
 
     // A new, empty slide for the caller's Smart_ptr.
     static PZ_Slide* NewL();
+
+    // A complete new slide of the layout on the master, not yet in the
+    // presentation: its records, drawing, background, programmable tag and
+    // outline list, and for layouts 0, 1, 7 and 8 one placeholder text shape
+    // per placeholder, linked to the master's title or body placeholder and
+    // to an empty outline text of its own. The slide takes the next slide id
+    // and persist reference. CsException 1005 for a master id that names no
+    // master, 1004 when the reference leaves no shape ids below the drawing
+    // limit; nothing is made then.
+    static Smart_ptr<PZ_Slide> createSlide(PZ_Presentation& presentation, PptSlideLayoutType layout,
+                                           int32_t masterId);
+    // The shape id of the master's first shape whose client data holds a
+    // placeholder record of the kind; 0 when none does.
+    static uint32_t findPlaceholderShapeId(const PZ_Slide& master, PptPlaceholder kind);
+    // Appends a rectangle text box placeholder of the kind at rect (left,
+    // top, right, bottom) to the slide, its text in a new outline text of
+    // the type whose number is the shape's position.
+    static void appendTextShapeOnSlide(uint32_t masterShapeId, const CsRect<int32_t>& rect, bool forceDash,
+                                       PptPlaceholder kind, PptTextType textType, PZ_Slide& slide);
+    // A header carrying only the record type.
+    static EshHeader getTypedHeader(uint16_t type);
 
     // Stores the slide record; a notes page takes the notes id it names.
     void SetSlideAtom(PptAtom* atom) override;

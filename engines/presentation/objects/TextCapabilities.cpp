@@ -2,11 +2,7 @@
 
 #include "engines/presentation/objects/AppearanceCapabilities.h"
 #include "engines/presentation/objects/CapabilityQueries.h"
-#include "engines/presentation/objects/PptRecordCatcher.h"
 #include "formats/officeart/EshShape.h"
-#include "formats/powerpoint/PptEshClientRecords.h"
-#include "formats/powerpoint/PptTextAtoms.h"
-#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
 namespace ORX {
@@ -55,31 +51,6 @@ bool StyledTextable::IsOutlineText() const
     return GetOutlineTextIndex().hasValue();
 }
 
-void DefaultStyledTextable::GetText(CsString&, const PZ_Slide&, const PZ_Presentation&, TTextMode) const
-{
-    throw CsException(1009);
-}
-
-void DefaultStyledTextable::SetText(const CsString&, PZ_Slide&, const PZ_Presentation&)
-{
-    throw CsException(1009);
-}
-
-PptTextType DefaultStyledTextable::GetTextType(const PZ_Slide&, const PZ_Presentation&) const
-{
-    throw CsException(1009);
-}
-
-void DefaultStyledTextable::GetText(PZ_RichTextBase&, const PZ_Slide&, const PZ_Presentation&, TTextMode) const
-{
-    throw CsException(1009);
-}
-
-void DefaultStyledTextable::SetText(const PZ_RichText&, PZ_Slide&, const PZ_Presentation&)
-{
-    throw CsException(1009);
-}
-
 #define PZ_TEXT_VALUE(Name, Type)                                                                                     \
     ObjectOrNothing<Type> DefaultStyledTextable::Get##Name() const                                                    \
     {                                                                                                                 \
@@ -96,25 +67,6 @@ PZ_TEXT_VALUE(FitShapeToText, bool)
 PZ_TEXT_VALUE(TextRotate90, EshTextRotateEnums)
 PZ_TEXT_VALUE(Bullet, bool)
 #undef PZ_TEXT_VALUE
-
-ObjectOrNothing<uint32_t> DefaultStyledTextable::GetOutlineTextIndex() const
-{
-    const uint32_t count = NumChildren();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const PZ_Object* box = GetChild(i);
-        if (box->GetShapeType() != PptEshClientTextBox::RecordType)
-            continue;
-        const uint32_t records = box->NumChildren();
-        for (uint32_t j = 0; j < records; ++j)
-        {
-            if (const PptOutlineTextRefAtom* reference = recordOf<PptOutlineTextRefAtom>(*box->GetChild(j)))
-                return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(reference->m_index));
-        }
-        break;
-    }
-    return ObjectOrNothing<uint32_t>();
-}
 
 } // namespace PZEngine
 } // namespace ORX

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engines/presentation/objects/PZ_Object.h"
 #include "formats/powerpoint/PptTypes.h"
@@ -20,6 +21,7 @@ class PZ_Slide;
 class PZ_Presentation;
 class PZ_RichText;
 class PZ_RichTextBase;
+struct UrlInfoT;
 // How text is read for a purpose (the presentation engine's text modes);
 // the capabilities pass it through unchanged.
 enum TTextMode : int32_t;
@@ -69,20 +71,33 @@ public:
     virtual ObjectOrNothing<uint32_t> GetOutlineTextIndex() const = 0;
 };
 
-// The styled text of a shape with a client text box. The five optional
-// values live in the shape's property table (text anchor, wrap, text
-// rotation, fit-shape-to-text, bullet flag): empty when absent, deleted by an
-// empty value. The text bodies, which need the slide's text model, answer
-// CsException 1009 (not available) for now.
+// The styled text of a shape. The text lives in the PowerPoint records of
+// the shape's client text box (its first child of type 0xF00D), or, when the
+// box holds an outline reference, in that outline text of the slide; a
+// WordArt shape's text is its text-path string. The n-th hyperlink
+// container (0xFF2) of a box goes with its n-th range record (0xFDF). The
+// five optional values live in the shape's property table (text anchor,
+// wrap, text rotation, fit-shape-to-text, bullet flag): empty when absent,
+// deleted by an empty value.
 class DefaultStyledTextable : public StyledTextable
 {
 public:
+    // The characters and bytes records of the box itself (8-bit text read
+    // in code page 1252); outline references are not followed.
     void GetText(CsString& out, const PZ_Slide& slide, const PZ_Presentation& presentation,
                  TTextMode mode) const override;
+    // Does nothing: the plain form cannot carry formatting.
     void SetText(const CsString& text, PZ_Slide& slide, const PZ_Presentation& presentation) override;
+    // Whether the rich reading yields no characters and no fields.
+    bool IsTextEmpty(const PZ_Slide& slide, const PZ_Presentation& presentation, TTextMode mode) const override;
+    // The box's header type, or the outline text's type for a reference;
+    // -1 without either.
     PptTextType GetTextType(const PZ_Slide& slide, const PZ_Presentation& presentation) const override;
     void GetText(PZ_RichTextBase& out, const PZ_Slide& slide, const PZ_Presentation& presentation,
                  TTextMode mode) const override;
+    // Replaces the text: the outline text for a reference (the box stays),
+    // else the box's records (made with a header of type 4 when missing);
+    // the header never changes.
     void SetText(const PZ_RichText& text, PZ_Slide& slide, const PZ_Presentation& presentation) override;
     ObjectOrNothing<EshTextAnchorEnums> GetTextAnchor() const override;
     void SetTextAnchor(const ObjectOrNothing<EshTextAnchorEnums>& value) override;
@@ -97,6 +112,19 @@ public:
     ObjectOrNothing<uint32_t> GetOutlineTextIndex() const override;
 
     virtual EshShape* getShape() = 0;
+
+    // The hyperlinks of a text box: per pair of the n-th 0xFF2 container
+    // (with its first 0xFF3 action) and the n-th 0xFDF range, the link id,
+    // its range and the URL text the presentation holds for it (empty when
+    // the table lacks the id).
+    static void GatherUrlInfo(const PZ_Object& box, const PZ_Presentation& presentation,
+                              std::vector<UrlInfoT>& out);
+    // Deletes the box's slide-number records and appends one per position.
+    static void SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions);
+    // Gives each hyperlink pair the range of its link in the list (searched
+    // from the pair's own position on); a pair whose link is gone, or that
+    // lacks its action or range, is deleted. Nothing is added.
+    static void SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links);
 };
 
 } // namespace PZEngine

@@ -42,66 +42,16 @@ const TTextMode kEditor = static_cast<TTextMode>(0);
 // container, "X" a ruler (left alone).
 EshObject* record(const std::string& d)
 {
-    const std::string rest = d.substr(1);
-    switch (d[0])
+    if (d[0] != 'L')
+        return makeTextRecord(d);
+    PptObjectContainer* link = new PptObjectContainer(0x0FF2);
+    if (d != "L-")
     {
-    case 'H':
-    {
-        PptTextHeaderAtom* h = new PptTextHeaderAtom;
-        h->m_textType = std::stoi(rest);
-        return h;
+        PptInteractiveInfoAtom* action = new PptInteractiveInfoAtom;
+        action->m_hyperlinkIdRef = static_cast<uint32_t>(std::stoi(d.substr(1)));
+        link->addChild(action);
     }
-    case 'T':
-    {
-        PptTextCharsAtom* t = new PptTextCharsAtom;
-        t->m_text = wide(d.substr(2));
-        return t;
-    }
-    case 'B':
-    {
-        PptTextBytesAtom* b = new PptTextBytesAtom;
-        const std::string s = d.substr(2);
-        char* copy = new char[s.size() + 1];
-        std::copy(s.c_str(), s.c_str() + s.size() + 1, copy);
-        b->takeText(copy, static_cast<uint32_t>(s.size()));
-        return b;
-    }
-    case 'S':
-        return new PptStyleTextPropertyAtom;
-    case 'I':
-    {
-        PptTextSpecInfoAtom* info = new PptTextSpecInfoAtom;
-        for (int i = 0; i < std::stoi(rest); ++i)
-            info->m_runs.push_back(PptSpecialInfo());
-        return info;
-    }
-    case 'N':
-    {
-        PptSlideNumberMCAtom* n = new PptSlideNumberMCAtom;
-        n->m_position = std::stoi(rest);
-        return n;
-    }
-    case 'L':
-    {
-        PptObjectContainer* link = new PptObjectContainer(0x0FF2);
-        if (rest != "-")
-        {
-            PptInteractiveInfoAtom* action = new PptInteractiveInfoAtom;
-            action->m_hyperlinkIdRef = static_cast<uint32_t>(std::stoi(rest));
-            link->addChild(action);
-        }
-        return link;
-    }
-    case 'R':
-    {
-        PptTxInteracInfoAtom* r = new PptTxInteracInfoAtom;
-        r->m_begin = std::stoi(rest);
-        r->m_end = std::stoi(rest.substr(rest.find('-') + 1));
-        return r;
-    }
-    default:
-        return new PptTextRulerAtom;
-    }
+    return link;
 }
 
 // A persist record (text count given) followed by the described records.
@@ -124,32 +74,12 @@ std::string describe(const PptTextOnSlide& list)
     {
         const EshObject* r = list.m_vector[i];
         std::string d;
-        if (auto h = dynamic_cast<const PptTextHeaderAtom*>(r))
-            d = "H" + std::to_string(h->m_textType);
-        else if (auto t = dynamic_cast<const PptTextCharsAtom*>(r))
-            d = "T:" + narrow(t->m_text);
-        else if (auto b = dynamic_cast<const PptTextBytesAtom*>(r))
-            d = std::string("B:") + (b->getText() ? b->getText() : "");
-        else if (auto s = dynamic_cast<const PptStyleTextPropertyAtom*>(r))
-            d = "S" + std::to_string(s->getCharRunCount());
-        else if (auto info = dynamic_cast<const PptTextSpecInfoAtom*>(r))
-        {
-            d = "I";
-            for (uint32_t k = 0; k < info->m_runs.m_count; ++k)
-                d += (k ? "," : "") + std::to_string(info->m_runs.m_vector[k].m_length);
-        }
-        else if (auto n = dynamic_cast<const PptSlideNumberMCAtom*>(r))
-            d = "N" + std::to_string(n->m_position);
-        else if (auto link = dynamic_cast<const PptObjectContainer*>(r))
+        if (auto link = dynamic_cast<const PptObjectContainer*>(r))
             d = link->getNumChildren() ? "L" + std::to_string(static_cast<const PptInteractiveInfoAtom*>(
                                                                   link->getChild(0))->m_hyperlinkIdRef)
                                        : "L-";
-        else if (auto range = dynamic_cast<const PptTxInteracInfoAtom*>(r))
-            d = "R" + std::to_string(range->m_begin) + "-" + std::to_string(range->m_end);
-        else if (auto p = dynamic_cast<const PptSlidePersistAtom*>(r))
-            d = "P" + std::to_string(p->m_textCount);
         else
-            d = "X";
+            d = describeTextRecord(r);
         out += (out.empty() ? "" : " ") + d;
     }
     return out;

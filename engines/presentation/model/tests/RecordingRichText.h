@@ -1,6 +1,7 @@
 #pragma once
-// A rich text for the outline tests: it keeps the text it is given and
-// writes down every call in a log, one entry per call.
+// A rich text for the outline and text-box tests: it keeps the text it is
+// given and writes down every call in a log, one entry per call; and the
+// tests' notation of text records.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 #include "engines/presentation/text/PZ_RichText.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
+#include "formats/powerpoint/PptTextSpecInfoAtom.h"
 #include "foundation/base/CsString.h"
 
 namespace outlinetest {
@@ -26,6 +30,101 @@ inline CsString wide(const std::string& s)
     CsString out;
     out.append(s.c_str());
     return out;
+}
+
+// A text record written as the tests describe them: "H0" header of type 0,
+// "T:abc" characters, "B:abc" bytes, "S" style, "I3" special info with three
+// runs, "N5" slide number at 5, "R2-4" hyperlink range, "O1" outline
+// reference 1, anything else a ruler (left alone). Hyperlink containers
+// ("L7", "L-") are each test's own.
+inline EshObject* makeTextRecord(const std::string& d)
+{
+    const std::string rest = d.substr(1);
+    switch (d[0])
+    {
+    case 'H':
+    {
+        PptTextHeaderAtom* h = new PptTextHeaderAtom;
+        h->m_textType = std::stoi(rest);
+        return h;
+    }
+    case 'T':
+    {
+        PptTextCharsAtom* t = new PptTextCharsAtom;
+        t->m_text = wide(d.substr(2));
+        return t;
+    }
+    case 'B':
+    {
+        PptTextBytesAtom* b = new PptTextBytesAtom;
+        const std::string s = d.substr(2);
+        char* copy = new char[s.size() + 1];
+        std::copy(s.c_str(), s.c_str() + s.size() + 1, copy);
+        b->takeText(copy, static_cast<uint32_t>(s.size()));
+        return b;
+    }
+    case 'S':
+        return new PptStyleTextPropertyAtom;
+    case 'I':
+    {
+        PptTextSpecInfoAtom* info = new PptTextSpecInfoAtom;
+        for (int i = 0; i < std::stoi(rest); ++i)
+            info->m_runs.push_back(PptSpecialInfo());
+        return info;
+    }
+    case 'N':
+    {
+        PptSlideNumberMCAtom* n = new PptSlideNumberMCAtom;
+        n->m_position = std::stoi(rest);
+        return n;
+    }
+    case 'R':
+    {
+        PptTxInteracInfoAtom* r = new PptTxInteracInfoAtom;
+        r->m_begin = std::stoi(rest);
+        r->m_end = std::stoi(rest.substr(rest.find('-') + 1));
+        return r;
+    }
+    case 'O':
+    {
+        PptOutlineTextRefAtom* o = new PptOutlineTextRefAtom;
+        o->m_index = std::stoi(rest);
+        return o;
+    }
+    default:
+        return new PptTextRulerAtom;
+    }
+}
+
+// A record in the same notation ("S" with its character run count, "I" with
+// its run lengths, "P" and its text count for a persist record); "X" for any
+// other record.
+inline std::string describeTextRecord(const EshObject* r)
+{
+    if (auto h = dynamic_cast<const PptTextHeaderAtom*>(r))
+        return "H" + std::to_string(h->m_textType);
+    if (auto t = dynamic_cast<const PptTextCharsAtom*>(r))
+        return "T:" + narrow(t->m_text);
+    if (auto b = dynamic_cast<const PptTextBytesAtom*>(r))
+        return std::string("B:") + (b->getText() ? b->getText() : "");
+    if (auto s = dynamic_cast<const PptStyleTextPropertyAtom*>(r))
+        return "S" + std::to_string(s->getCharRunCount());
+    if (auto info = dynamic_cast<const PptTextSpecInfoAtom*>(r))
+    {
+        std::string d = "I";
+        for (uint32_t k = 0; k < info->m_runs.m_count; ++k)
+            d += (k ? "," : "") + std::to_string(info->m_runs.m_vector[k].m_length);
+        return d;
+    }
+    if (auto n = dynamic_cast<const PptSlideNumberMCAtom*>(r))
+        return "N" + std::to_string(n->m_position);
+    if (auto range = dynamic_cast<const PptTxInteracInfoAtom*>(r))
+        return "R" + std::to_string(range->m_begin) + "-" + std::to_string(range->m_end);
+    if (auto o = dynamic_cast<const PptOutlineTextRefAtom*>(r))
+        return "O" + std::to_string(o->m_index);
+    if (auto p = dynamic_cast<const PptSlidePersistAtom*>(r))
+        return "P" + std::to_string(p->m_textCount);
+    return "X";
 }
 
 class RecordingRichText : public ORX::PZEngine::PZ_RichText

@@ -14,7 +14,6 @@
 #include "formats/officeart/EshColor.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptTextAtoms.h"
-#include "foundation/base/tests/ExceptionCode.h"
 
 namespace appearance_capabilities_test {
 
@@ -184,15 +183,6 @@ TEST(AppearanceCapabilitiesTest, OutlineIndexComesFromTheTextBox)
     ASSERT_TRUE(shape.GetOutlineTextIndex().hasValue());
     EXPECT_EQ(2u, *shape.GetOutlineTextIndex().get());
     EXPECT_TRUE(shape.IsOutlineText());
-
-    // The text bodies need the slide's text model and are not available.
-    alignas(16) char slide[64] = {};
-    alignas(16) char presentation[64] = {};
-    CsString out;
-    EXPECT_EQ(1009, codeOf([&] {
-        shape.GetText(out, *reinterpret_cast<const PZ_Slide*>(slide),
-                      *reinterpret_cast<const PZ_Presentation*>(presentation), static_cast<TTextMode>(0));
-    }));
 }
 
 }  // namespace appearance_capabilities_test

@@ -1,0 +1,434 @@
+// The text bodies of DefaultStyledTextable: reading a shape's text records
+// into a rich text, writing a rich text back into them, and the
+// slide-number and hyperlink records that go with the text.
+#include <memory>
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/objects/PptRecordCatcher.h"
+#include "engines/presentation/objects/RichTextSizeCalculator.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "engines/presentation/text/AnsiText.h"
+#include "engines/presentation/text/PZ_RichText.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
+#include "formats/powerpoint/PptTextSpecInfoAtom.h"
+#include "foundation/base/CsString.h"
+
+namespace ORX {
+namespace PZEngine {
+namespace {
+
+const uint32_t InteractiveInfoType = 0x0FF2;
+const uint32_t NoIndex = 0xFFFFFFFFu;
+const int32_t OtherTextType = 4;
+
+// The shape's text box: its first child of type 0xF00D, or null.
+const PZ_Object* textBoxOf(const PZ_Object& shape)
+{
+    const uint32_t count = shape.NumChildren();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PZ_Object* child = shape.GetChild(i);
+        if (child->GetShapeType() == PptEshClientTextBox::RecordType)
+            return child;
+    }
+    return nullptr;
+}
+
+PZ_Object* textBoxOf(PZ_Object& shape)
+{
+    return const_cast<PZ_Object*>(textBoxOf(static_cast<const PZ_Object&>(shape)));
+}
+
+// A style record of the text (0xFA1); the master form (0xFA2), which only
+// carries indent levels, is not one.
+PptStyleTextPropertyAtom* styleOf(const PZ_Object& child)
+{
+    PptStyleTextPropertyAtom* style = recordOf<PptStyleTextPropertyAtom>(child);
+    return style && style->getType() == PptStyleTextPropertyAtom::RecordType ? style : nullptr;
+}
+
+// A record of the box with the index of the child that holds it.
+template <class T>
+struct Found
+{
+    uint32_t index = NoIndex;
+    T* record = nullptr;
+
+    void take(uint32_t i, T* r)
+    {
+        if (r)
+        {
+            index = i;
+            record = r;
+        }
+    }
+};
+
+// The last child of each class that writing a text cares about.
+struct BoxRecords
+{
+    Found<PptTextCharsAtom> chars;
+    Found<PptTextBytesAtom> bytes;
+    Found<PptStyleTextPropertyAtom> style;
+    Found<PptOutlineTextRefAtom> reference;
+    Found<PptTextSpecInfoAtom> special;
+    Found<PptTextRulerAtom> ruler;
+};
+
+BoxRecords collect(const PZ_Object& box)
+{
+    BoxRecords found;
+    const uint32_t count = box.NumChildren();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PZ_Object& child = *box.GetChild(i);
+        found.chars.take(i, recordOf<PptTextCharsAtom>(child));
+        found.bytes.take(i, recordOf<PptTextBytesAtom>(child));
+        found.style.take(i, styleOf(child));
+        found.reference.take(i, recordOf<PptOutlineTextRefAtom>(child));
+        found.special.take(i, recordOf<PptTextSpecInfoAtom>(child));
+        found.ruler.take(i, recordOf<PptTextRulerAtom>(child));
+    }
+    return found;
+}
+
+// Wraps a new record and inserts it; the record is deleted when that fails.
+void insertRecord(PZ_Object& box, EshObject* record, uint32_t index)
+{
+    std::unique_ptr<EshObject> held(record);
+    std::unique_ptr<PZ_Object> object(new GenericObject(*held));
+    held.release();
+    box.InsertChild(*object, index);
+    object.release();
+}
+
+void appendRecord(PZ_Object& box, EshObject* record)
+{
+    insertRecord(box, record, box.NumChildren());
+}
+
+} // namespace
+
+ObjectOrNothing<uint32_t> DefaultStyledTextable::GetOutlineTextIndex() const
+{
+    if (const PZ_Object* box = textBoxOf(*this))
+    {
+        const uint32_t records = box->NumChildren();
+        for (uint32_t j = 0; j < records; ++j)
+        {
+            if (const PptOutlineTextRefAtom* reference = recordOf<PptOutlineTextRefAtom>(*box->GetChild(j)))
+                return ObjectOrNothing<uint32_t>(static_cast<uint32_t>(reference->m_index));
+        }
+    }
+    return ObjectOrNothing<uint32_t>();
+}
+
+PptTextType DefaultStyledTextable::GetTextType(const PZ_Slide& slide, const PZ_Presentation&) const
+{
+    const PZ_Object* box = textBoxOf(*this);
+    if (!box)
+        return static_cast<PptTextType>(-1);
+    int32_t type = -1;
+    const PptOutlineTextRefAtom* reference = nullptr;
+    const uint32_t count = box->NumChildren();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PZ_Object& child = *box->GetChild(i);
+        if (const PptOutlineTextRefAtom* r = recordOf<PptOutlineTextRefAtom>(child))
+            reference = r;
+        if (const PptTextHeaderAtom* header = recordOf<PptTextHeaderAtom>(child))
+        {
+            type = header->m_textType;
+            break;
+        }
+    }
+    if (reference)
+        return slide.getOutlineTextType(static_cast<uint32_t>(reference->m_index));
+    return static_cast<PptTextType>(type);
+}
+
+void DefaultStyledTextable::GetText(CsString& out, const PZ_Slide&, const PZ_Presentation&, TTextMode) const
+{
+    out.clear();
+    const EshShape* shape = const_cast<DefaultStyledTextable*>(this)->getShape();
+    if (shape && shape->isWordArt())
+    {
+        if (const CsString* path = shape->getTextPath().getString())
+            out.append(*path);
+        return;
+    }
+    const PZ_Object* box = textBoxOf(*this);
+    if (!box)
+        return;
+    const uint32_t count = box->NumChildren();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PZ_Object& child = *box->GetChild(i);
+        if (const PptTextCharsAtom* chars = recordOf<PptTextCharsAtom>(child))
+            out.append(chars->m_text);
+        else if (const PptTextBytesAtom* bytes = recordOf<PptTextBytesAtom>(child))
+            AppendAnsiText(out, bytes->getText(), bytes->getTextSize());
+    }
+}
+
+void DefaultStyledTextable::SetText(const CsString&, PZ_Slide&, const PZ_Presentation&) {}
+
+void DefaultStyledTextable::GetText(PZ_RichTextBase& out, const PZ_Slide& slide, const PZ_Presentation& presentation,
+                                    TTextMode mode) const
+{
+    out.Reset();
+    const EshShape* shape = const_cast<DefaultStyledTextable*>(this)->getShape();
+    if (shape && shape->isWordArt())
+    {
+        if (const CsString* path = shape->getTextPath().getString())
+            out.Insert(static_cast<int>(out.DocumentLength()), *path);
+        return;
+    }
+    const PZ_Object* box = textBoxOf(*this);
+    if (!box)
+        return;
+
+    const PptStyleTextPropertyAtom* style = nullptr;
+    const PptOutlineTextRefAtom* reference = nullptr;
+    std::vector<int> slideNumbers;
+    const uint32_t count = box->NumChildren();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PZ_Object& child = *box->GetChild(i);
+        if (const PptTextCharsAtom* chars = recordOf<PptTextCharsAtom>(child))
+            out.Insert(static_cast<int>(out.DocumentLength()), chars->m_text);
+        else if (const PptTextBytesAtom* bytes = recordOf<PptTextBytesAtom>(child))
+            out.Insert(static_cast<int>(out.DocumentLength()), bytes->getText() ? bytes->getText() : "");
+        else if (const PptStyleTextPropertyAtom* s = styleOf(child))
+            style = s;
+        else if (const PptOutlineTextRefAtom* r = recordOf<PptOutlineTextRefAtom>(child))
+            reference = r;
+        else if (const PptSlideNumberMCAtom* number = recordOf<PptSlideNumberMCAtom>(child))
+            slideNumbers.push_back(number->m_position);
+    }
+
+    if (reference)
+    {
+        out.Reset();
+        slide.appendOutline(static_cast<uint32_t>(reference->m_index), out, presentation, mode);
+        return;
+    }
+    if (!style)
+        return;
+    const PptColorSchemeAtom& scheme = presentation.GetColorSchemeOrEmpty(slide);
+    out.ApplyParaFormat(0, *style, scheme, mode);
+    out.ApplyCharFormat(0, *style, presentation.FontTable(), scheme, mode);
+    std::vector<UrlInfoT> links;
+    GatherUrlInfo(*box, presentation, links);
+    out.InsertUrlFields(links, 0);
+    out.InsertSlideNumberFields(slideNumbers,
+                                static_cast<int>(presentation.FindSlideNumberByRefId(slide.GetPersistRef())), 0);
+}
+
+bool DefaultStyledTextable::IsTextEmpty(const PZ_Slide& slide, const PZ_Presentation& presentation,
+                                        TTextMode mode) const
+{
+    RichTextSizeCalculator probe;
+    GetText(probe, slide, presentation, mode);
+    return probe.IsRichTextEmpty();
+}
+
+void DefaultStyledTextable::SetText(const PZ_RichText& text, PZ_Slide& slide, const PZ_Presentation& presentation)
+{
+    EshShape* shape = getShape();
+    if (shape && shape->isWordArt())
+    {
+        std::unique_ptr<CsString> path(new CsString);
+        text.ConvertToString(*path);
+        shape->getTextPath().takeString(path.release());
+        return;
+    }
+
+    PZ_Object* box = textBoxOf(*this);
+    if (!box)
+    {
+        std::unique_ptr<PptEshClientTextBox> record(new PptEshClientTextBox);
+        std::unique_ptr<PZ_Object> made(new GenericObject(*record));
+        record.release();
+        PptTextHeaderAtom* header = new PptTextHeaderAtom;
+        header->m_textType = OtherTextType;
+        appendRecord(*made, header);
+        AppendChild(*made);
+        box = made.release();
+    }
+
+    BoxRecords at = collect(*box);
+    if (at.reference.record)
+    {
+        slide.setOutline(at.reference.record->m_index, text, presentation);
+        return;
+    }
+
+    if (text.IsRichTextEmpty())
+    {
+        if (at.chars.record)
+        {
+            box->DeleteChild(at.chars.index);
+            if (at.bytes.record && at.bytes.index > at.chars.index)
+                --at.bytes.index;
+            if (at.style.record && at.style.index > at.chars.index)
+                --at.style.index;
+        }
+        if (at.bytes.record)
+        {
+            box->DeleteChild(at.bytes.index);
+            if (at.style.record && at.style.index > at.bytes.index)
+                --at.style.index;
+        }
+        if (at.style.record)
+            box->DeleteChild(at.style.index);
+        SetSlideNumberAtoms(*box, std::vector<int>());
+        SetUrlAtoms(*box, std::vector<UrlInfoT>());
+        return;
+    }
+
+    if (at.special.record && at.special.record->m_runs.m_count == 1)
+        at.special.record->m_runs[0].m_length = text.LdDocumentLength() + 1;
+
+    uint32_t charsAt = at.bytes.record ? at.bytes.index : box->NumChildren();
+    if (at.bytes.record)
+    {
+        box->DeleteChild(at.bytes.index);
+        if (at.chars.record && at.chars.index > at.bytes.index)
+            --at.chars.index;
+        if (at.style.record && at.style.index > at.bytes.index)
+            --at.style.index;
+    }
+    PptTextCharsAtom* chars = at.chars.record;
+    if (chars)
+        charsAt = at.chars.index;
+    else
+    {
+        chars = new PptTextCharsAtom;
+        insertRecord(*box, chars, charsAt);
+        if (at.style.record && at.style.index >= charsAt)
+            ++at.style.index;
+    }
+
+    std::unique_ptr<PZ_RichText> copy(text.Clone());
+    std::vector<int> slideNumbers;
+    std::vector<UrlInfoT> links;
+    copy->GetFields(slideNumbers, links);
+    std::unique_ptr<PptStyleTextPropertyAtom> style(copy->MergeTextChanges(
+        *chars, presentation.FontTable(), presentation.GetColorSchemeOrEmpty(slide), at.ruler.record != nullptr));
+
+    if (!style)
+    {
+        if (at.style.record)
+            box->DeleteChild(at.style.index);
+    }
+    else if (!at.style.record)
+    {
+        appendRecord(*box, style.release());
+        box->ReorderChild(charsAt, box->NumChildren() - 2);
+    }
+    else
+    {
+        box->DeleteChild(at.style.index);
+        insertRecord(*box, style.release(), at.style.index);
+        if (at.style.index < charsAt)
+            box->ReorderChild(charsAt, at.style.index);
+    }
+
+    box->DeleteChild(PptTextSpecInfoAtom::RecordType, 1);
+    if (text.RawDocumentLength() == 0)
+        box->DeleteChild(PptTextCharsAtom::RecordType, 1);
+    SetSlideNumberAtoms(*box, slideNumbers);
+    SetUrlAtoms(*box, links);
+}
+
+void DefaultStyledTextable::GatherUrlInfo(const PZ_Object& box, const PZ_Presentation& presentation,
+                                          std::vector<UrlInfoT>& out)
+{
+    for (uint32_t n = 1;; ++n)
+    {
+        const PZ_Object* container = box.GetChild(InteractiveInfoType, n);
+        if (!container)
+            break;
+        const PZ_Object* actionObject = container->GetChild(PptInteractiveInfoAtom::RecordType, 1);
+        const PZ_Object* rangeObject = box.GetChild(PptTxInteracInfoAtom::RecordType, n);
+        const PptInteractiveInfoAtom* action =
+            actionObject ? recordOf<PptInteractiveInfoAtom>(*actionObject) : nullptr;
+        const PptTxInteracInfoAtom* range = rangeObject ? recordOf<PptTxInteracInfoAtom>(*rangeObject) : nullptr;
+        if (!action || !range)
+            continue;
+        UrlInfoT link;
+        link.m_id = static_cast<int32_t>(action->m_hyperlinkIdRef);
+        link.m_begin = range->m_begin;
+        link.m_end = range->m_end;
+        const PZ_Presentation::UrlMap::const_iterator url = presentation.UrlTable().find(link.m_id);
+        if (url != presentation.UrlTable().end())
+            link.m_text = url->second.m_second;
+        out.push_back(link);
+    }
+}
+
+void DefaultStyledTextable::SetSlideNumberAtoms(PZ_Object& box, const std::vector<int>& positions)
+{
+    for (uint32_t i = 0; i < box.NumChildren();)
+    {
+        if (box.GetChild(i)->GetShapeType() == PptSlideNumberMCAtom::RecordType)
+            box.DeleteChild(i);
+        else
+            ++i;
+    }
+    for (int position : positions)
+    {
+        PptSlideNumberMCAtom* number = new PptSlideNumberMCAtom;
+        number->m_position = position;
+        appendRecord(box, number);
+    }
+}
+
+void DefaultStyledTextable::SetUrlAtoms(PZ_Object& box, const std::vector<UrlInfoT>& links)
+{
+    for (uint32_t n = 1;;)
+    {
+        PZ_Object* container = box.GetChild(InteractiveInfoType, n);
+        if (!container)
+            break;
+        const PZ_Object* actionObject = container->GetChild(PptInteractiveInfoAtom::RecordType, 1);
+        PZ_Object* rangeObject = box.GetChild(PptTxInteracInfoAtom::RecordType, n);
+        const PptInteractiveInfoAtom* action =
+            actionObject ? recordOf<PptInteractiveInfoAtom>(*actionObject) : nullptr;
+        PptTxInteracInfoAtom* range = rangeObject ? recordOf<PptTxInteracInfoAtom>(*rangeObject) : nullptr;
+        bool kept = false;
+        if (action && range)
+        {
+            const int32_t id = static_cast<int32_t>(action->m_hyperlinkIdRef);
+            for (size_t k = n - 1; k < links.size(); ++k)
+            {
+                if (links[k].m_id == id)
+                {
+                    range->m_begin = links[k].m_begin;
+                    range->m_end = links[k].m_end;
+                    kept = true;
+                    break;
+                }
+            }
+        }
+        if (kept)
+        {
+            ++n;
+            continue;
+        }
+        // The next pair moves up into place n.
+        box.DeleteChild(InteractiveInfoType, n);
+        box.DeleteChild(PptTxInteracInfoAtom::RecordType, n);
+    }
+}
+
+} // namespace PZEngine
+} // namespace ORX

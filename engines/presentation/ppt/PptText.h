@@ -1,0 +1,45 @@
+#pragma once
+// The one entry to reading every shape's text of a .ppt: loads it into the
+// presentation model and reads each slide shape that holds styled text
+// (groups and tables descended) through its text capability: the rich
+// reading (outline texts followed, fields and hyperlinks), the plain reading
+// and the emptiness probe. The host verb, the tests and the fuzz target all
+// go through it.
+#include <cstdio>
+#include <string>
+
+namespace ORX {
+namespace PptFilter {
+
+struct PptTextOptions
+{
+    // Also list the masters' default text styles.
+    bool styles = false;
+    // After each shape's line, the runs of its editable rich text.
+    bool runs = false;
+};
+
+// Appends the listing in UTF-8, one line per shape:
+//   SLIDE<TAB>SHAPE-PATH<TAB>TYPE<TAB>TEXT
+// SLIDE counts from 1; SHAPE-PATH is the child index on the slide, then
+// within each group or table, joined by '/'; TYPE is the text type (-1
+// none). In TEXT a paragraph break is \r, a vertical tab \v, a tab \t, a
+// backslash \\, a slide-number field {#} (in place of its character) and an
+// unpaired surrogate \uXXXX; each hyperlink follows as
+// " {link ID BEGIN-END URL}". With styles, per master (from 0), text type
+// 0 to 8 and level 0 to 4 a line
+//   style MASTER TYPE LEVEL size S bold B italic I underline U font "NAME"
+//   colour C align A spacing LINE BEFORE AFTER
+// of the defaults the text style resolver gives (C: "scheme N", "#RRGGBB"
+// or "-"; "-" for anything not defined). With runs, each shape's line is
+// followed by its rich text's paragraph runs, "<TAB>p LENGTH LEVEL" and the
+// values the run defines as NAME=VALUE (bullet, bulletchar, bulletfont,
+// bulletsize, bulletcolour, margin, indent, align, spacing, before, after,
+// tab, fontalign, wrap, tabs, direction), then its character runs,
+// "<TAB>c LENGTH" and bold, italic, underline, size, font (index), colour
+// (scheme N or #RRGGBB) and position where defined. Failures throw their
+// CsException.
+void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
+
+} // namespace PptFilter
+} // namespace ORX

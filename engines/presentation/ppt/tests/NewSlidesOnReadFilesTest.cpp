@@ -1,0 +1,254 @@
+// New slides by layout made in a presentation read from a file: linked to
+// the file's master placeholders, filled through the slide's outline texts,
+// inserted and read back through the shapes' text capability.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+#include <string>
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_PptImageInternal.h"
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PZ_PptFileWriter.h"
+#include "engines/presentation/ppt/tests/PptFileTestSupport.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "formats/officeart/EshBlip.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/ProgressDivisor.h"
+
+namespace new_slides_on_read_files_test {
+
+using namespace ORX::PZEngine;
+using ORX::Smart_ptr;
+
+namespace {
+
+class NoProgress : public ORX::ProgressUpdater
+{
+public:
+    void updateProgress(double) override {}
+};
+
+CsString wide(const std::string& s)
+{
+    CsString out;
+    out.append(s.c_str());
+    return out;
+}
+
+std::string narrow(const ZV_PPT_RichText& t)
+{
+    std::string out;
+    for (uint16_t u : t.GetText())
+        out += u < 0x80 ? static_cast<char>(u) : '?';
+    return out;
+}
+
+} // namespace
+
+TEST(NewSlidesOnReadFilesTest, LayoutsFilledAndReadBackOnTextPpt)
+{
+    FILE* file = std::fopen((ppttest::kRecordData + "text.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    Smart_ptr<ORX::PptFilter::PZ_PptFileReader> reader(new ORX::PptFilter::PZ_PptFileReader(file));
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation);
+    NoProgress progress;
+    reader->Read(*presentation, progress);
+    ASSERT_GT(presentation->MasterSlideCount(), 0u);
+    const Smart_ptr<PZ_MasterSlide> master = presentation->MasterSlide(0);
+    const uint32_t masterId = master->GetSlideId();
+    const uint32_t titleId = PZ_Slide::findPlaceholderShapeId(*master, static_cast<PptPlaceholder>(1));
+    const uint32_t bodyId = PZ_Slide::findPlaceholderShapeId(*master, static_cast<PptPlaceholder>(2));
+    EXPECT_NE(0u, titleId);
+    EXPECT_NE(0u, bodyId);
+
+    const uint32_t before = presentation->SlideCount();
+    const int layouts[] = {0, 1, 7, 8};
+    for (int layout : layouts)
+    {
+        Smart_ptr<PZ_Slide> slide = PZ_Slide::createSlide(*presentation, static_cast<PptSlideLayoutType>(layout),
+                                                          static_cast<int32_t>(masterId));
+        ZV_PPT_RichText title;
+        title.ConvertFromString(wide("Title " + std::to_string(layout) + "."));
+        title.CreateDefaultParaAndCharRuns();
+        slide->SetOutlineTitle(title, *presentation);
+        for (uint32_t b = 0; b < slide->GetOutlineBodies().size(); ++b)
+        {
+            ZV_PPT_RichText body;
+            body.ConvertFromString(wide("Body " + std::to_string(b) + "."));
+            body.CreateDefaultParaAndCharRuns();
+            slide->SetOutlineBody(static_cast<int>(b), body, *presentation);
+        }
+        presentation->InsertSlide(slide, presentation->SlideCount());
+    }
+    ASSERT_EQ(before + 4, presentation->SlideCount());
+
+    struct Row
+    {
+        std::string texts; // per shape: text type and text
+    } rows[] = {
+        {"6:Title 0. 5:Body 0. "},
+        {"0:Title 1. 1:Body 0. "},
+        {"0:Title 7. "},
+        {"0:Title 8. 7:Body 0. 7:Body 1. "},
+    };
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        Smart_ptr<PZ_Slide> slide = presentation->Slide(before + i);
+        std::string texts;
+        for (uint32_t c = 0; c < slide->NumChildren(); ++c)
+        {
+            PZ_Object& shape = *slide->GetChild(c);
+            const Textbox& box = dynamic_cast<const Textbox&>(shape);
+            EXPECT_EQ(c == 0 ? titleId : bodyId, static_cast<uint32_t>(box.GetMasterID().hasValue()
+                                                                           ? *box.GetMasterID().get()
+                                                                           : 0u));
+            std::unique_ptr<ZV_PPT_RichText> text(ZV_PPT_RichText::GetRichText(*presentation, *slide, shape));
+            // The terminator convention drops the last unit of the file's
+            // text from the plain form, so the texts end with a period.
+            texts += std::to_string(static_cast<int>(text->GetTextType())) + ":" + narrow(*text) + " ";
+            EXPECT_NE(nullptr, text->GetDefCharRun().get());
+        }
+        EXPECT_EQ(rows[i].texts, texts) << "new slide " << i;
+        EXPECT_EQ(presentation->Slide(before + i - (i ? 1 : 0))->GetSlideId() + (i ? 1 : 0), slide->GetSlideId());
+    }
+    reader->bindPresentation(nullptr);
+    presentation.reset();
+    reader.release();
+    std::fclose(file);
+}
+
+TEST(NewSlidesOnReadFilesTest, SavedSlidesAndBitmapsReadBackInLibreOfficeAndOlefile)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string saved = zvtest::makeTempDir("zvnewslides") + "/new.ppt";
+    FILE* file = std::fopen((ppttest::kRecordData + "text.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::string pictures;
+    int w = 0;
+    {
+        PZ_Presentation presentation;
+        {
+            Smart_ptr<ORX::PptFilter::PZ_PptFileReader> reader(new ORX::PptFilter::PZ_PptFileReader(file));
+            NoProgress progress;
+            reader->Read(presentation, progress);
+        }
+        const int32_t masterId = static_cast<int32_t>(presentation.MasterSlide(0)->GetSlideId());
+        w = presentation.SlideWidth();
+        for (int layout : {0, 1, 7, 8})
+        {
+            Smart_ptr<PZ_Slide> slide =
+                PZ_Slide::createSlide(presentation, static_cast<PptSlideLayoutType>(layout), masterId);
+            ZV_PPT_RichText title;
+            title.ConvertFromString(wide("Title " + std::to_string(layout) + "."));
+            title.CreateDefaultParaAndCharRuns();
+            slide->SetOutlineTitle(title, presentation);
+            for (uint32_t b = 0; b < slide->GetOutlineBodies().size(); ++b)
+            {
+                ZV_PPT_RichText body;
+                body.ConvertFromString(wide("Body " + std::to_string(b) + "."));
+                body.CreateDefaultParaAndCharRuns();
+                slide->SetOutlineBody(static_cast<int>(b), body, presentation);
+            }
+            presentation.InsertSlide(slide, presentation.SlideCount());
+        }
+        // A JPEG and a PNG, as bytes. (The writer stores a metafile only
+        // from a source record, which a picture made in memory has not.)
+        const std::vector<std::vector<unsigned char>> bytes = {
+            {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 0xFF, 0xD9},
+            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 5, 6, 7}};
+        const EshBlipTypeEnums types[] = {EshBlipType_jpeg, EshBlipType_png};
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            unsigned char* data = new unsigned char[bytes[i].size()];
+            std::copy(bytes[i].begin(), bytes[i].end(), data);
+            ORX::PZ_Utils::Buf buffer(data, static_cast<uint32_t>(bytes[i].size()));
+            const uint32_t id = presentation.GetImageList().GetNextID();
+            presentation.GetImageList().SetImage(Smart_ptr<PZ_ImageBase>(new PZ_PptImageInternal(buffer, types[i])),
+                                                 id);
+            pictures += "picture " + std::to_string(id) + " ";
+            char type[8];
+            std::snprintf(type, sizeof type, "0x%04X", 0xF018 + static_cast<unsigned>(types[i]));
+            pictures += std::string(type) + " ";
+            for (unsigned char c : bytes[i])
+            {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", c);
+                pictures += hex;
+            }
+            pictures += "\n";
+        }
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        {
+            ORX::PptFilter::PZ_PptFileWriter writer(out, file);
+            NoProgress progress;
+            writer.Write(&presentation, progress);
+            writer.Finish();
+        }
+        std::fclose(out);
+        presentation.GetImageList().DeleteImagesFromFile();
+        presentation.GetSoundList().DeleteSoundsFromFile();
+        presentation.FontTable().clear();
+    }
+    std::fclose(file);
+
+    // Master units (576 per inch) in 1/100 mm, within one unit.
+    const auto mm = [](int v) { return static_cast<int>(v * 2540.0 / 576.0 + 0.5); };
+    struct Shape
+    {
+        int slide;
+        const char* kind;
+        int left, top, right, bottom;
+        const char* text;
+    } expected[] = {
+        {13, "TitleTextShape", 432, 1342, w - 432, 2268, "Title 0."},
+        {13, "SubtitleShape", 864, 2448, w - 864, 3552, "Body 0."},
+        {14, "TitleTextShape", 288, 173, w - 288, 893, "Title 1."},
+        {14, "OutlinerShape", 288, 1008, w - 288, 3859, "Body 0."},
+        {15, "TitleTextShape", 288, 173, w - 288, 893, "Title 7."},
+        {16, "TitleTextShape", 288, 173, w - 288, 893, "Title 8."},
+        {16, "OutlinerShape", 288, 1008, w / 2 - 48, 3859, "Body 0."},
+        {16, "OutlinerShape", w / 2 + 48, 1008, w - 288, 3859, "Body 1."},
+    };
+    const PythonOutput lo = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "shapes " + saved + " 13");
+    ASSERT_EQ(0, lo.status) << lo.out;
+    std::istringstream in(lo.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ("pages 16", line);
+    for (const Shape& e : expected)
+    {
+        ASSERT_TRUE(static_cast<bool>(std::getline(in, line))) << lo.out;
+        std::istringstream w(line);
+        int slide = 0, x = 0, y = 0, width = 0, height = 0;
+        std::string kind, text;
+        w >> slide >> kind >> x >> y >> width >> height;
+        std::getline(w, text);
+        EXPECT_EQ(e.slide, slide) << line;
+        EXPECT_EQ(e.kind, kind) << line;
+        EXPECT_NEAR(mm(e.left), x, 5) << line;
+        EXPECT_NEAR(mm(e.top), y, 5) << line;
+        EXPECT_NEAR(mm(e.right - e.left), width, 5) << line;
+        EXPECT_NEAR(mm(e.bottom - e.top), height, 5) << line;
+        EXPECT_EQ(std::string(" ") + e.text, text) << line;
+    }
+
+    // The pictures stream holds the pictures' bytes as they were.
+    const PythonOutput walked = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + saved);
+    ASSERT_EQ(0, walked.status) << walked.out;
+    EXPECT_NE(std::string::npos, walked.out.find(pictures)) << walked.out << "\nwanted\n" << pictures;
+}
+
+} // namespace new_slides_on_read_files_test

@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""What LibreOffice reads as the text of each slide shape of a presentation
+(python3-uno, through the project's runner tools/testsupport/zvtools.py):
+
+  texts FILE   one line "SLIDE<TAB>TEXT" per shape with a non-empty text,
+               slides counted from 1, shapes in z-order with groups
+               descended; TEXT as `zelvane ppt-text` writes it: paragraphs
+               joined by \\r, a line break inside a paragraph as \\v, a tab
+               as \\t, a backslash as \\\\, a slide-number field as {#}; each
+               URL field follows the text as " {link BEGIN-END URL}", BEGIN
+               and END counted in UTF-16 units from the text's start (END
+               one past the field's representation). A table's cells
+               come row by row.
+  runs FILE    reads `zelvane ppt-text FILE --runs` from stdin and checks
+               each character run that marks bold, italic, size or an RGB
+               colour present against LibreOffice's text portions over the
+               same characters of the same shape (shapes with a text, in
+               order): CharWeight bold or not, CharPosture italic or not,
+               CharHeight in points, CharColor (not for a URL field, which
+               LibreOffice shows in its link colour). Prints "checked N" (N
+               run and portion pairs) and one "mismatch ..." line per
+               disagreement.
+  shapes FILE FIRST
+               "pages N", then per slide from FIRST on (counted from 1) one
+               line "SLIDE KIND X Y WIDTH HEIGHT TEXT" per shape: KIND the
+               last part of its shape type (TitleTextShape, OutlinerShape,
+               SubtitleShape ...), position and size in 1/100 mm, TEXT as
+               in texts
+  styles FILE  "title SIZE BOLD ITALIC FONT ALIGN" for the first slide's
+               master page's title style, then "outlineN ..." for its
+               outline styles 1 to 5: the font size in points, bold and
+               italic as 0 or 1, the font name, and the alignment as the
+               .ppt value (0 left, 1 centre, 2 right, 3 justify)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+
+def units(text):
+    return sum(2 if ord(c) > 0xFFFF else 1 for c in text)
+
+
+def escaped(text):
+    return (text.replace("\\", "\\\\").replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\\v")
+            .replace("\t", "\\t").replace("\x0b", "\\v"))
+
+
+def shape_text(shape):
+    """The listing form of the shape's text, or None when it holds none."""
+    try:
+        paragraphs = shape.Text.createEnumeration()
+    except Exception:
+        return None
+    out, links, position = [], [], 0
+    first = True
+    while paragraphs.hasMoreElements():
+        paragraph = paragraphs.nextElement()
+        if not first:
+            out.append("\\r")
+            position += 1
+        first = False
+        if not hasattr(paragraph, "createEnumeration"):
+            continue
+        portions = paragraph.createEnumeration()
+        while portions.hasMoreElements():
+            portion = portions.nextElement()
+            kind = portion.TextPortionType
+            text = portion.getString()
+            if kind == "TextField":
+                field = portion.TextField
+                names = field.getSupportedServiceNames()
+                if any(n.endswith("TextField.PageNumber") or n.endswith("TextField.PageNumberField") or
+                       n.endswith("TextField.PageNumber") for n in names):
+                    out.append("{#}")
+                    position += 1
+                    continue
+                if any(n.endswith("TextField.URL") for n in names):
+                    shown = field.Representation or text
+                    links.append(" {link %d-%d %s}" % (position, position + units(shown), escaped(field.URL)))
+                    out.append(escaped(shown))
+                    position += units(shown)
+                    continue
+            out.append(escaped(text))
+            position += units(text)
+    text = "".join(out)
+    return text + "".join(links)
+
+
+def portions(shape):
+    """(start, end, weight, posture, height, colour) of each text portion of
+    the shape, positions in UTF-16 units with a paragraph break as one."""
+    from com.sun.star.awt.FontSlant import ITALIC
+    out, position, first = [], 0, True
+    paragraphs = shape.Text.createEnumeration()
+    while paragraphs.hasMoreElements():
+        paragraph = paragraphs.nextElement()
+        if not first:
+            position += 1
+        first = False
+        if not hasattr(paragraph, "createEnumeration"):
+            continue
+        parts = paragraph.createEnumeration()
+        while parts.hasMoreElements():
+            part = parts.nextElement()
+            length = units(part.getString()) if part.TextPortionType == "Text" else 1
+            link = part.TextPortionType == "TextField" and any(
+                n.endswith("TextField.URL") for n in part.TextField.getSupportedServiceNames())
+            if link:
+                length = units(part.TextField.Representation or part.getString())
+            # LibreOffice shows a URL field in its own link colour.
+            out.append((position, position + length, part.CharWeight, part.CharPosture == ITALIC,
+                        part.CharHeight, None if link else part.CharColor))
+            position += length
+    return out
+
+
+def text_shapes(shapes, out):
+    for i in range(shapes.Count):
+        shape = shapes.getByIndex(i)
+        if shape.ShapeType == "com.sun.star.drawing.GroupShape":
+            text_shapes(shape, out)
+        elif shape.ShapeType == "com.sun.star.drawing.TableShape":
+            table = shape.Model
+            for row in range(table.Rows.Count):
+                for column in range(table.Columns.Count):
+                    cell = table.getCellByPosition(column, row)
+                    if shape_text(cell):
+                        out.append(cell)
+        elif shape_text(shape):
+            out.append(shape)
+
+
+def check_runs(doc, listing):
+    """Our runs per shape with a text, in order, against the portions."""
+    from com.sun.star.awt.FontWeight import BOLD
+    ours = []
+    for line in listing.splitlines():
+        if not line:
+            continue
+        if not line.startswith("\t"):
+            fields = line.split("\t")
+            ours.append((int(fields[0]), fields[3] != "", []))
+        elif line.startswith("\tc "):
+            words = line[3:].split(" ")
+            props = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+            colour = line.split("colour=")[1].split(" ")[0] if "colour=#" in line else None
+            ours[-1][2].append((int(words[0]), props, colour))
+    ours = [o for o in ours if o[1]]
+    shapes = []
+    for s in range(doc.DrawPages.Count):
+        found = []
+        text_shapes(doc.DrawPages.getByIndex(s), found)
+        shapes += [(s + 1, shape) for shape in found]
+    lines, checked = [], 0
+    for (slide, _, runs), (their_slide, shape) in zip(ours, shapes):
+        parts = portions(shape)
+        start = 0
+        for length, props, colour in runs:
+            end = start + length
+            for p in parts:
+                if p[1] <= start or p[0] >= end or p[1] - p[0] == 0:
+                    continue
+                wants = []
+                if "bold" in props:
+                    wants.append(("bold", props["bold"] == "1", p[2] >= BOLD))
+                if "italic" in props:
+                    wants.append(("italic", props["italic"] == "1", p[3]))
+                if "size" in props:
+                    wants.append(("size", float(props["size"]), round(p[4], 1)))
+                if colour is not None and p[5] is not None:
+                    wants.append(("colour", int(colour[1:], 16), p[5]))
+                for name, mine, theirs in wants:
+                    checked += 1
+                    if mine != theirs:
+                        lines.append("mismatch slide %d %s %d-%d ours %s theirs %s" % (
+                            slide, name, start, end, mine, theirs))
+            start = end
+    return ["checked %d" % checked] + lines
+
+
+def walk(shapes, lines, slide):
+    for i in range(shapes.Count):
+        shape = shapes.getByIndex(i)
+        if shape.ShapeType == "com.sun.star.drawing.GroupShape":
+            walk(shape, lines, slide)
+            continue
+        if shape.ShapeType == "com.sun.star.drawing.TableShape":
+            table = shape.Model
+            for row in range(table.Rows.Count):
+                for column in range(table.Columns.Count):
+                    text = shape_text(table.getCellByPosition(column, row))
+                    if text:
+                        lines.append("%d\t%s" % (slide, text))
+            continue
+        text = shape_text(shape)
+        if text:
+            lines.append("%d\t%s" % (slide, text))
+
+
+def style_line(name, style):
+    from com.sun.star.awt.FontWeight import BOLD
+    from com.sun.star.awt.FontSlant import ITALIC
+    adjust = style.ParaAdjust
+    value = adjust if isinstance(adjust, int) else adjust.value
+    if not isinstance(value, int):
+        value = {"LEFT": 0, "RIGHT": 1, "BLOCK": 2, "CENTER": 3}.get(value, 0)
+    ppt = {0: 0, 1: 2, 2: 3, 3: 1}.get(value, 0)
+    return "%s %g %d %d %s %d" % (name, style.CharHeight, style.CharWeight >= BOLD, style.CharPosture == ITALIC,
+                                  style.CharFontName, ppt)
+
+
+def main():
+    import uno
+    from com.sun.star.beans import PropertyValue
+    mode, path = sys.argv[1:3]
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    lines = []
+    with zvtools.office() as desktop:
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+        try:
+            if mode == "texts":
+                for s in range(doc.DrawPages.Count):
+                    walk(doc.DrawPages.getByIndex(s), lines, s + 1)
+            elif mode == "shapes":
+                pages = doc.DrawPages
+                lines.append("pages %d" % pages.Count)
+                for n in range(int(sys.argv[3]) - 1, pages.Count):
+                    page = pages.getByIndex(n)
+                    for i in range(page.Count):
+                        shape = page.getByIndex(i)
+                        lines.append("%d %s %d %d %d %d %s" % (
+                            n + 1, shape.ShapeType.split(".")[-1], shape.Position.X, shape.Position.Y,
+                            shape.Size.Width, shape.Size.Height, shape_text(shape) or ""))
+            elif mode == "runs":
+                lines += check_runs(doc, sys.stdin.read())
+            elif mode == "styles":
+                master = doc.DrawPages.getByIndex(0).MasterPage
+                family = doc.StyleFamilies.getByName(master.Name)
+                lines.append(style_line("title", family.getByName("title")))
+                for level in range(1, 6):
+                    lines.append(style_line("outline%d" % level, family.getByName("outline%d" % level)))
+        finally:
+            doc.close(True)
+    print("\n".join(lines))
+
+
+main()

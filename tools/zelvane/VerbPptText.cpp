@@ -1,0 +1,60 @@
+// zelvane ppt-text FILE [--styles] [--runs]: the text of every slide shape
+// that holds styled text, one line per shape (slide, shape path, text type,
+// text with its fields and hyperlinks), with --runs each followed by the
+// runs of its editable rich text, and with --styles the masters' default
+// text styles; the format is PptText.h's. Bad input: one line on stderr naming
+// the code, exit 2.
+#include "engines/presentation/ppt/PptText.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "usage: zelvane ppt-text FILE [--styles] [--runs]";
+
+int run(const std::vector<std::string>& args)
+{
+    ORX::PptFilter::PptTextOptions options;
+    std::string path;
+    for (const std::string& a : args)
+    {
+        if (a == "--styles")
+            options.styles = true;
+        else if (a == "--runs")
+            options.runs = true;
+        else if (path.empty() && !a.empty() && a[0] != '-')
+            path = a;
+        else
+            return zelvane::fail(kUsage);
+    }
+    if (path.empty())
+        return zelvane::fail(kUsage);
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    std::string out;
+    std::string error;
+    try
+    {
+        ORX::PptFilter::PptTextFile(f, options, out);
+    }
+    catch (const CsException& e)
+    {
+        error = path + ": cannot read the presentation's texts (" + std::to_string(e.m_code) + ")";
+    }
+    std::fclose(f);
+    if (!error.empty())
+        return zelvane::fail(error);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"ppt-text", "FILE [--styles] [--runs]", "list the text of every slide shape of a .ppt", run});
+
+} // namespace

@@ -1,0 +1,191 @@
+// zelvane ppt-text: every slide shape's text against what LibreOffice reads
+// from the same file (engines/presentation/ppt/tests/read_lo_texts.py), the
+// masters' default text styles against LibreOffice's title and outline
+// styles, and the exit status of files that cannot be read.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "foundation/base/tests/TestTools.h"
+
+namespace ppt_text_verb_test {
+
+namespace {
+
+const std::string kRecords = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
+const std::string kVariants = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/";
+const std::string kOutline = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/outline.ppt";
+const std::string kScript = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/read_lo_texts.py";
+const std::string kDecoder = ZV_SOURCE_DIR "/engines/presentation/text/tests/decode_style_runs.py";
+const std::string kRuns = ZV_SOURCE_DIR "/engines/presentation/text/tests/data/runs.ppt";
+
+// Our listing in the script's form: "SLIDE<TAB>TEXT" for each shape with a
+// text, the link ids left out and each link's end one less (the range
+// LibreOffice shows ends one before the range record's end).
+std::string asLibreOfficeLists(const std::string& listing)
+{
+    std::istringstream in(listing);
+    std::string line, out;
+    const std::regex link("\\{link [0-9-]+ ([0-9-]+)-([0-9-]+) ");
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string slide, path, type, text;
+        std::getline(fields, slide, '\t');
+        std::getline(fields, path, '\t');
+        std::getline(fields, type, '\t');
+        std::getline(fields, text);
+        if (text.empty() || line.rfind("style ", 0) == 0)
+            continue;
+        std::string normal;
+        std::smatch m;
+        std::string rest = text;
+        while (std::regex_search(rest, m, link))
+        {
+            normal += m.prefix().str() + "{link " + m[1].str() + "-" + std::to_string(std::stoi(m[2].str()) - 1) + " ";
+            rest = m.suffix().str();
+        }
+        out += slide + "\t" + normal + rest + "\n";
+    }
+    return out;
+}
+
+// "title SIZE BOLD ITALIC FONT ALIGN" and "outlineN ..." from our style
+// lines of master 0: title level 0, body levels 0 to 4.
+std::string asLibreOfficeStyles(const std::string& listing)
+{
+    std::istringstream in(listing);
+    std::string line, out;
+    while (std::getline(in, line))
+    {
+        std::istringstream w(line);
+        std::string word, master, type, level, size, bold, italic, font, align, skip;
+        w >> word >> master >> type >> level;
+        if (word != "style" || master != "0" || (type != "0" && type != "1") || (type == "0" && level != "0"))
+            continue;
+        w >> skip >> size >> skip >> bold >> skip >> italic >> skip >> skip >> skip >> font;
+        while (w >> word && word != "align")
+        {
+        }
+        w >> align;
+        const std::string name = type == "0" ? "title" : "outline" + std::to_string(std::stoi(level) + 1);
+        out += name + " " + size + " " + bold + " " + italic + " " + font.substr(1, font.size() - 2) + " " + align +
+               "\n";
+    }
+    return out;
+}
+
+// Our --runs listing in the decoder's form: "shape SLIDE" before the runs
+// of each shape that has any, each run line without its tab and with the
+// property names only.
+std::string asDecodedRuns(const std::string& listing)
+{
+    std::istringstream in(listing);
+    std::string line, out, slide;
+    bool opened = false;
+    const std::regex value("=(scheme [0-9]+|[^ ]+)");
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (line[0] != '\t')
+        {
+            slide = line.substr(0, line.find('\t'));
+            opened = false;
+            continue;
+        }
+        if (!opened)
+            out += "shape " + slide + "\n";
+        opened = true;
+        out += std::regex_replace(line.substr(1), value, "") + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PptTextVerb, RunsAgreeWithTheStyleRecordsOfTheFile)
+{
+    ZV_REQUIRE_TOOL("python3-olefile");
+    for (const std::string& path : {kRecords + "text.ppt", kRecords + "records.ppt", kRecords + "factory.ppt",
+                                    kRecords + "media.ppt", kRecords + "big.ppt", kOutline, kRuns})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--runs"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const HostResult theirs = runProgram(ZV_PYTHON, {kDecoder, "runs", path});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(theirs.out, asDecodedRuns(ours.out)) << path;
+    }
+}
+
+TEST(PptTextVerb, ShapeTextsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    for (const std::string& path : {kRecords + "text.ppt", kRecords + "big.ppt", kRecords + "records.ppt",
+                                    kRecords + "factory.ppt", kOutline})
+    {
+        const HostResult ours = runHost({"ppt-text", path});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const HostResult theirs = runProgram(ZV_PYTHON, {kScript, "texts", path});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(theirs.out, asLibreOfficeLists(ours.out)) << path;
+    }
+}
+
+TEST(PptTextVerb, RunPropertiesAgreeWithLibreOfficesPortions)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    // runs.ppt marks bold, italic, a size and colours on its runs; the
+    // others mostly colours and fonts.
+    for (const std::string& path : {kRuns, kRecords + "records.ppt", kOutline})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--runs"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const std::string listing = zvtest::makeTempDir("zvruns") + "/runs.txt";
+        {
+            std::ofstream out(listing);
+            out << ours.out;
+        }
+        const HostResult theirs = runProgram("/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" + kScript +
+                                                                   "' runs '" + path + "' < '" + listing + "'"});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << path << ":\n" << theirs.out;
+        EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
+        EXPECT_EQ(std::string::npos, theirs.out.find("checked 0\n")) << path;
+    }
+}
+
+TEST(PptTextVerb, MasterStylesAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    for (const std::string& path : {kOutline, kRecords + "text.ppt"})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--styles"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const HostResult theirs = runProgram(ZV_PYTHON, {kScript, "styles", path});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(theirs.out, asLibreOfficeStyles(ours.out)) << path;
+    }
+}
+
+TEST(PptTextVerb, FilesThatCannotBeReadEndWithOneLine)
+{
+    for (const std::string& path : {kVariants + "no_fonts.ppt", kRecords + "reader/encrypted.ppt"})
+    {
+        const HostResult r = runHost({"ppt-text", path});
+        EXPECT_EQ(2, r.status) << path;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(2, runHost({"ppt-text"}).status);
+    EXPECT_EQ(2, runHost({"ppt-text", kOutline, "--runs-of-nothing"}).status);
+}
+
+}  // namespace ppt_text_verb_test
