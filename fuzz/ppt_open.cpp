@@ -1,31 +1,21 @@
 // Fuzz target: a whole .ppt loaded into the presentation model through the
 // presentation reader's one entry: the document, lists and pages, every
-<<<<<<< HEAD
-// object visited, every picture and sound fetched; then loaded through the
-// .ppt filter, saved into a new file and reconnected to it.
+// object visited, every picture and sound fetched; then through the text
+// listing's entry every slide shape's text read (rich, plain, the emptiness
+// probe and the editor's rich text with its runs fitted) and the masters'
+// text styles resolved; then loaded through the .ppt filter, saved into a new
+// file and reconnected to it.
 // Seeds: whole .ppt fixture files (fuzz/seeds/ppt_open), copied from the
 // ppt_reader seeds and the presentation reader's fixtures.
 #include "engines/presentation/ppt/PptOpen.h"
 #include "engines/presentation/ppt/PptRoundTrip.h"
-=======
-// object visited, every picture and sound fetched; then through the text
-// listing's entry every slide shape's text read (rich, plain, the emptiness
-// probe and the editor's rich text with its runs fitted) and the masters'
-// text styles resolved.
-// Seeds: whole .ppt fixture files (fuzz/seeds/ppt_open), copied from the
-// ppt_reader seeds and the presentation reader's fixtures.
-#include "engines/presentation/ppt/PptOpen.h"
 #include "engines/presentation/ppt/PptText.h"
->>>>>>> 25b12d1302413b892fa5fb96213a76e18007ead5
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 
 #include <cstdint>
 #include <cstdio>
-<<<<<<< HEAD
 #include <memory>
-=======
->>>>>>> 25b12d1302413b892fa5fb96213a76e18007ead5
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,9 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const CsException&)
     {
     }
-<<<<<<< HEAD
+    std::rewind(f);
+    try
+    {
+        ORX::PptFilter::PptTextOptions options;
+        options.styles = true;
+        options.runs = true;
+        std::string texts;
+        ORX::PptFilter::PptTextFile(f, options, texts);
+    }
+    catch (const CsException&)
+    {
+    }
     if (opened)
     {
+        std::rewind(f);
         // The process's private folder holds the saved file.
         static const std::string saved = ORX::TemporaryFolder() + "/saved.ppt";
         FILE* out = std::fopen(saved.c_str(), "w+b");
@@ -67,19 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fclose(out);
             std::remove(saved.c_str());
         }
-=======
-    std::rewind(f);
-    try
-    {
-        ORX::PptFilter::PptTextOptions options;
-        options.styles = true;
-        options.runs = true;
-        std::string texts;
-        ORX::PptFilter::PptTextFile(f, options, texts);
-    }
-    catch (const CsException&)
-    {
->>>>>>> 25b12d1302413b892fa5fb96213a76e18007ead5
     }
     std::fclose(f);
     return 0;

@@ -9,6 +9,7 @@
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 #include "openxml/spreadsheetml/echo/SmlWsEcho.h"
 #include "openxml/spreadsheetml/tests/SmlTestSupport.h"
+#include "openxml/spreadsheetml/worksheet/tests/SmlWsTestSupport.h"
 
 #include "foundation/base/CsException.h"
 
@@ -20,42 +21,14 @@ namespace sml_sheet_layout_test {
 
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
+using smltest::Journal;
+using smltest::kRels;
 using smltest::Ns;
+using smltest::RoundTrip;
 
 namespace {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
-const char* const kRels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-// The fragment's document element read as the worksheet type; the journal,
-// also when reading stops with an exception (then rethrown).
-std::string Journal(const std::string& xml, const BindingType& type, std::string* partial = nullptr)
-{
-    EchoContext context;
-    EchoTree tree;
-    try
-    {
-        ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()),
-                    new EchoRootState(context, tree, type, Worksheet::NewEchoBuilder));
-    }
-    catch (...)
-    {
-        if (partial)
-            *partial = context.journal;
-        throw;
-    }
-    EXPECT_EQ(0, context.liveBuilders);
-    return context.journal;
-}
-
-// A whole worksheet part read through the recording builders and written back.
-std::string RoundTrip(const std::string& xml)
-{
-    EchoContext context;
-    EchoTree root;
-    ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::Worksheet, context, root);
-    return WriteSpreadsheetMLPart(SmlPartKind::Worksheet, root);
-}
 
 std::string Sheet(const std::string& children)
 {

@@ -10,6 +10,7 @@
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 #include "openxml/spreadsheetml/echo/SmlWsEcho.h"
 #include "openxml/spreadsheetml/tests/SmlTestSupport.h"
+#include "openxml/spreadsheetml/worksheet/tests/SmlWsTestSupport.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
@@ -24,38 +25,14 @@ namespace sml_sheet_rules_test {
 
 using namespace ORX::OfficeOpenXML;
 using namespace XlsX::SML;
+using smltest::Journal;
+using smltest::kRels;
 using smltest::Ns;
+using smltest::RoundTrip;
 
 namespace {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
-
-std::string Journal(const std::string& xml, const BindingType& type, std::string* partial = nullptr)
-{
-    EchoContext context;
-    EchoTree tree;
-    try
-    {
-        ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()),
-                    new EchoRootState(context, tree, type, Worksheet::NewEchoBuilder));
-    }
-    catch (...)
-    {
-        if (partial)
-            *partial = context.journal;
-        throw;
-    }
-    EXPECT_EQ(0, context.liveBuilders);
-    return context.journal;
-}
-
-std::string RoundTrip(const std::string& xml)
-{
-    EchoContext context;
-    EchoTree root;
-    ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::Worksheet, context, root);
-    return WriteSpreadsheetMLPart(SmlPartKind::Worksheet, root);
-}
 
 // Answers its formulas one by one, then nothing; counts the questions.
 class Rule : public iCT_CfRule_Generator
