@@ -12,7 +12,7 @@ class ZV_Font : public ORX::RefCount
 {
 public:
     virtual ~ZV_Font() {}
-    virtual void Initialize(const ZV_FontSpec& spec, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) = 0;
+    virtual void Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) = 0;
     virtual void Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) = 0;
     virtual bool isInitialized() const = 0;
     // How many leading characters fit in width; remaining gets what is left.
@@ -35,8 +35,8 @@ class ZV_FontFactory : public ORX::RefCount
 public:
     virtual ~ZV_FontFactory() {}
     virtual ORX::Smart_ptr<ZV_Font> getDefaultFont() = 0;
-    virtual ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& spec, const unsigned short* text, int length) = 0;
-    virtual ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& spec) = 0;
+    virtual ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& font, const unsigned short* text, int length) = 0;
+    virtual ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& font) = 0;
 };
 
 } // namespace RTEngine

@@ -118,15 +118,15 @@ void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int 
     m_font = pg::Font::byName(name, size);
 }
 
-void ZV_iPhoneFont::Initialize(const ZV_FontSpec& spec, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
+void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
 {
-    const std::string family = spec.typeface.HasName()
-                                   ? ORX::ToUtf8(spec.typeface.Name().m_pBuffer, spec.typeface.Name().m_ulCount)
+    const std::string family = font.typeface.HasName()
+                                   ? ORX::ToUtf8(font.typeface.Name().m_pBuffer, font.typeface.Name().m_ulCount)
                                    : std::string();
-    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min<uint32_t>(spec.size, 0x7FFFFF)),
+    const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min<uint32_t>(font.size, 0x7FFFFF)),
                                                              false)
-                              : static_cast<int>(spec.size / 20);
-    load(family, spec.style.StrokeWeight() == 1, spec.style.Posture() == 1, pixels);
+                              : static_cast<int>(font.size / 20);
+    load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, pixels);
 }
 
 void ZV_iPhoneFont::Initialize(unsigned size, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)

@@ -19,7 +19,7 @@ public:
     ZV_iPhoneFont();
     ~ZV_iPhoneFont() override;
 
-    void Initialize(const ZV_FontSpec& spec, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) override;
+    void Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) override;
     // The default font at the small system font size.
     void Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper) override;
     // The default font at size twips.

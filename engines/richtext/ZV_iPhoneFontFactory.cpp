@@ -13,7 +13,7 @@ ZV_iPhoneFontFactory::ZV_iPhoneFontFactory(const ORX::Smart_ptr<ZV_iTwipsPixelsM
 
 ZV_iPhoneFontFactory::~ZV_iPhoneFontFactory() {}
 
-ORX::Smart_ptr<ZV_iPhoneFont> ZV_iPhoneFontFactory::getiPhoneFont(const ZV_FontSpec& spec)
+ORX::Smart_ptr<ZV_iPhoneFont> ZV_iPhoneFontFactory::getiPhoneFont(const ZV_FontSpec& font)
 {
     const float scale = m_mapper ? m_mapper->GetScaleFactor() : 1.0f;
     if (scale != m_scale)
@@ -22,23 +22,23 @@ ORX::Smart_ptr<ZV_iPhoneFont> ZV_iPhoneFontFactory::getiPhoneFont(const ZV_FontS
         m_scale = scale;
     }
     bool isNew = false;
-    std::shared_ptr<ORX::Smart_ptr<ZV_iPhoneFont>> entry = m_cache.fetch(spec, isNew);
+    std::shared_ptr<ORX::Smart_ptr<ZV_iPhoneFont>> entry = m_cache.fetch(font, isNew);
     if (isNew || !*entry)
     {
         *entry = ORX::Smart_ptr<ZV_iPhoneFont>(new ZV_iPhoneFont());
-        (*entry)->Initialize(spec, m_mapper);
+        (*entry)->Initialize(font, m_mapper);
     }
     return *entry;
 }
 
-ORX::Smart_ptr<ZV_Font> ZV_iPhoneFontFactory::getFont(const ZV_FontSpec& spec, const unsigned short*, int)
+ORX::Smart_ptr<ZV_Font> ZV_iPhoneFontFactory::getFont(const ZV_FontSpec& font, const unsigned short*, int)
 {
-    return getiPhoneFont(spec);
+    return getiPhoneFont(font);
 }
 
-ORX::Smart_ptr<ZV_Font> ZV_iPhoneFontFactory::getFont(const ZV_FontSpec& spec)
+ORX::Smart_ptr<ZV_Font> ZV_iPhoneFontFactory::getFont(const ZV_FontSpec& font)
 {
-    return getiPhoneFont(spec);
+    return getiPhoneFont(font);
 }
 
 ORX::Smart_ptr<ZV_Font> ZV_iPhoneFontFactory::getDefaultFont()

@@ -16,9 +16,9 @@ public:
     explicit ZV_iPhoneFontFactory(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper);
     ~ZV_iPhoneFontFactory() override;
 
-    ORX::Smart_ptr<ZV_iPhoneFont> getiPhoneFont(const ZV_FontSpec& spec);
-    ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& spec, const unsigned short*, int) override;
-    ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& spec) override;
+    ORX::Smart_ptr<ZV_iPhoneFont> getiPhoneFont(const ZV_FontSpec& font);
+    ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& font, const unsigned short*, int) override;
+    ORX::Smart_ptr<ZV_Font> getFont(const ZV_FontSpec& font) override;
     // A new font, not cached, at the small system font size.
     ORX::Smart_ptr<ZV_Font> getDefaultFont() override;
     ORX::Smart_ptr<ZV_Font> getDefaultFont(unsigned size);
