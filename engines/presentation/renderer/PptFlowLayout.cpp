@@ -1,0 +1,609 @@
+#include "engines/presentation/renderer/PptFlowLayout.h"
+
+#include <cstdlib>
+
+#include "engines/presentation/renderer/PptAnimationResolver.h"
+#include "engines/presentation/renderer/PptListCounter.h"
+#include "formats/metafile/MfGdiIDeviceDriver.h"
+#include "formats/officeart/EshColorScheme.h"
+#include "formats/powerpoint/PptBulletStyle.h"
+#include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "foundation/base/ChCharSet.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace PZEngine {
+namespace Renderer {
+
+CsColour pptSchemeColour(const EshColorScheme& scheme, uint16_t index)
+{
+    const EshHostColorScheme* host = scheme.getHostScheme();
+    const CsColour* colour = host ? host->getSchemeColor(index) : nullptr;
+    return colour ? *colour : CsColour(0x000000u);
+}
+
+PptFlowLayout::PptFlowLayout()
+    : m_fonts(10), m_bulletStyles(10), m_levels(10), m_bulletChars(10), m_bulletHasFont(10), m_bulletFonts(10),
+      m_bulletHasColour(10), m_bulletColours(10), m_symbolFonts(10), m_textLength(0)
+{
+}
+
+PptFlowLayout::~PptFlowLayout()
+{
+    reset();
+}
+
+void PptFlowLayout::reset()
+{
+    TlFlowLayout::reset();
+    for (uint32_t i = 0; i < m_bulletStyles.m_count; ++i)
+        delete m_bulletStyles[i];
+    m_bulletStyles.resize(0);
+    m_levels.resize(0);
+    m_bulletChars.resize(0);
+    m_bulletHasFont.resize(0);
+    m_bulletFonts.resize(0);
+    m_bulletHasColour.resize(0);
+    m_bulletColours.resize(0);
+    m_symbolFonts.resize(0);
+    m_textLength = 0;
+}
+
+void PptFlowLayout::appendFont(const PptFontEntityAtom* font)
+{
+    if (!font)
+        throw CsException(1004);
+    m_fonts.push_back(font);
+}
+
+void PptFlowLayout::clearFontTable()
+{
+    m_fonts.resize(0);
+}
+
+void PptFlowLayout::takeFont(MfGdiCharacterRun::CHARACTER_FORMAT& format, uint32_t fontIndex) const
+{
+    if (fontIndex >= m_fonts.m_count)
+        return;
+    const PptFontEntityAtom& font = *m_fonts[fontIndex];
+    format.m_charSet = font.m_charSet;
+    format.m_pitchAndFamily = static_cast<uint8_t>(font.m_pitchAndFamily & 0xF3u);
+    format.m_faceName = font.getFaceName();
+}
+
+MfGdiCharacterRun* PptFlowLayout::map(const PptCharProperty& property, uint32_t count,
+                                      const EshColorScheme& scheme) const
+{
+    if (!m_driver)
+        throw CsException(1004);
+    const uint16_t none = 0xFFFFu;
+    uint32_t font;
+    if ((property.m_attributeMask & PptCharProperty::AnsiFontDefined) && property.m_ansiFont != none)
+        font = property.m_ansiFont;
+    else if ((property.m_attributeMask & PptCharProperty::EastAsianFontDefined) && property.m_eastAsianFont != none)
+        font = property.m_eastAsianFont;
+    else
+        font = property.m_font == none ? 0u : property.m_font;
+    if (font >= m_fonts.m_count)
+        font = 0;
+
+    MfGdiCharacterRun::CHARACTER_FORMAT format;
+    // Without a font table the face stays empty and the device takes its
+    // default family.
+    format.m_charSet = 0;
+    format.m_pitchAndFamily = 0;
+    takeFont(format, font);
+    format.m_size = static_cast<uint32_t>(property.m_size) * 8u;
+    const uint16_t style = property.m_style;
+    format.m_weight = (style & PptCharProperty::Bold) ? 700 : 400;
+    uint16_t flags = 0;
+    if (style & PptCharProperty::Bold)
+        flags |= MfGdiCharacterRun::STYLE_BOLD;
+    if (style & PptCharProperty::Italic)
+        flags |= MfGdiCharacterRun::STYLE_ITALIC;
+    if (style & PptCharProperty::Underline)
+        flags |= MfGdiCharacterRun::STYLE_UNDERLINE;
+    if (style & PptCharProperty::Extended)
+        flags |= MfGdiCharacterRun::STYLE_STRIKE;
+    if (style & (PptCharProperty::Shadowed | PptCharProperty::Embossed))
+        flags |= MfGdiCharacterRun::STYLE_SHADOW;
+    if (property.m_position < 0)
+        flags |= MfGdiCharacterRun::STYLE_SUBSCRIPT;
+    else if (property.m_position > 0)
+        flags |= MfGdiCharacterRun::STYLE_SUPERSCRIPT;
+    format.m_styleFlags = flags;
+    if (property.m_attributeMask & PptCharProperty::ColourDefined)
+        format.m_textColour = property.m_colour.m_index == PptColor::Explicit
+                                  ? property.m_colour.m_colour
+                                  : pptSchemeColour(scheme, static_cast<uint16_t>(property.m_colour.m_index));
+    else
+        format.m_textColour = pptSchemeColour(scheme, 1);
+    format.m_backgroundColour = pptSchemeColour(scheme, 0);
+    format.m_secondColour = pptSchemeColour(scheme, 5);
+    format.m_reserved1 = 0;
+    format.m_reserved2 = 0;
+    return m_driver->CreateCharacterRun(count, format);
+}
+
+MfGdiParagraphRun* PptFlowLayout::map(const PptParaProperty& property, uint32_t count) const
+{
+    if (!m_driver)
+        throw CsException(1004);
+    MfGdiParagraphRun::PARAGRAPH_FORMAT format;
+    format.m_flags = 0;
+    format.m_bulletFlags = static_cast<uint16_t>(property.m_bulletFlags & 1u);
+    format.m_rightIndent = (property.m_mask & PptParaProperty::MemoryValueDefined) ? property.m_memoryValue : 0;
+    format.m_leftIndent = property.m_leftMargin;
+    format.m_firstLineOffset = static_cast<int32_t>(property.m_indent) - property.m_leftMargin;
+    switch (property.m_alignment)
+    {
+    case 0:
+        format.m_alignment = MfGdiParagraphRun::ALIGN_LEFT;
+        break;
+    case 2:
+        format.m_alignment = MfGdiParagraphRun::ALIGN_RIGHT;
+        break;
+    case 3:
+        format.m_alignment = MfGdiParagraphRun::ALIGN_JUSTIFY;
+        break;
+    default:
+        format.m_alignment = MfGdiParagraphRun::ALIGN_CENTRE;
+        break;
+    }
+    for (uint32_t i = 0; i < property.getTabCount(); ++i)
+    {
+        const PptTab* tab = property.getTab(static_cast<int16_t>(i));
+        if (!tab)
+            break;
+        const uint8_t kind = tab->m_type == 1   ? MfGdiTabStop::TAB_CENTRE
+                             : tab->m_type == 2 ? MfGdiTabStop::TAB_RIGHT
+                                                : MfGdiTabStop::TAB_LEFT;
+        format.m_tabStops.push_back(MfGdiTabStop(kind, static_cast<int16_t>(tab->m_position)));
+    }
+    format.m_spaceBefore = std::abs(static_cast<int32_t>(property.m_spaceBefore));
+    format.m_spaceAfter = std::abs(static_cast<int32_t>(property.m_spaceAfter));
+    if (property.m_mask & PptParaProperty::LineSpacingDefined)
+    {
+        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_VALUE;
+        format.m_lineSpacingValue = std::abs(static_cast<int32_t>(property.m_lineSpacing));
+    }
+    else
+        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_SINGLE;
+    format.m_reserved4 = 0;
+    format.m_defaultTabWidth = property.m_defaultTab;
+    format.m_flagByte = property.m_textDirection != 0 ? 1 : 0;
+    return m_driver->CreateParagraphRun(count, format);
+}
+
+void PptFlowLayout::appendRun(const PptParaProperty& property, const PptBulletStyle& bulletStyle, uint16_t level,
+                              uint32_t count)
+{
+    MfGdiParagraphRun* run = map(property, count);
+    TlFlowLayout::appendRun(run);
+    PptBulletStyle* style = new PptBulletStyle;
+    style->merge(bulletStyle);
+    m_bulletStyles.push_back(style);
+    m_levels.push_back(level);
+    m_bulletChars.push_back(property.m_bulletChar);
+    m_bulletHasFont.push_back((property.m_bulletFlags & 2u) != 0);
+    m_bulletFonts.push_back(property.m_bulletFont);
+    m_bulletHasColour.push_back((property.m_bulletFlags & 4u) != 0);
+    m_bulletColours.push_back(property.m_bulletColour);
+}
+
+void PptFlowLayout::appendRun(const PptCharProperty& property, uint32_t count, const EshColorScheme& scheme)
+{
+    MfGdiCharacterRun* run = map(property, count, scheme);
+    TlFlowLayout::appendRun(run);
+    m_symbolFonts.push_back(static_cast<int16_t>(property.m_symbolFont));
+}
+
+void PptFlowLayout::setDefault(const PptParaProperty& property)
+{
+    takeDefaults(map(property, m_textLength));
+}
+
+void PptFlowLayout::setDefault(const PptCharProperty& property, const EshColorScheme& scheme)
+{
+    takeDefaults(map(property, m_textLength, scheme));
+}
+
+const MfGdiParagraphRun::PARAGRAPH_FORMAT& PptFlowLayout::getParagraphFormat(uint32_t index) const
+{
+    return m_paraRuns.at(index)->GetParagraphFormat();
+}
+
+void PptFlowLayout::setParagraphFormat(uint32_t index, const MfGdiParagraphRun::PARAGRAPH_FORMAT& format)
+{
+    m_paraRuns.at(index)->SetParagraphFormat(format);
+}
+
+bool PptFlowLayout::listsParallel() const
+{
+    const uint32_t n = m_paraRuns.m_count;
+    return m_bulletStyles.m_count == n && m_levels.m_count == n && m_bulletChars.m_count == n &&
+           m_bulletHasFont.m_count == n && m_bulletFonts.m_count == n && m_bulletHasColour.m_count == n &&
+           m_bulletColours.m_count == n && m_symbolFonts.m_count == m_charRuns.m_count;
+}
+
+void PptFlowLayout::removeCharRun(uint32_t index)
+{
+    TlFlowLayout::removeCharRun(index);
+    if (index < m_symbolFonts.m_count)
+        m_symbolFonts.erase(index);
+}
+
+void PptFlowLayout::removeParaRun(uint32_t index)
+{
+    TlFlowLayout::removeParaRun(index);
+    if (index < m_bulletStyles.m_count)
+    {
+        delete m_bulletStyles[index];
+        m_bulletStyles.erase(index);
+    }
+    if (index < m_levels.m_count)
+        m_levels.erase(index);
+    if (index < m_bulletChars.m_count)
+        m_bulletChars.erase(index);
+    if (index < m_bulletHasFont.m_count)
+        m_bulletHasFont.erase(index);
+    if (index < m_bulletFonts.m_count)
+        m_bulletFonts.erase(index);
+    if (index < m_bulletHasColour.m_count)
+        m_bulletHasColour.erase(index);
+    if (index < m_bulletColours.m_count)
+        m_bulletColours.erase(index);
+}
+
+void PptFlowLayout::fitToText(uint32_t length)
+{
+    // A text nobody appended character runs for gets its default as a run,
+    // so that the passes can split it.
+    if (m_charRuns.m_count == 0 && m_defaultCharRun)
+    {
+        MfGdiCharacterRun* run = m_defaultCharRun->clone();
+        run->m_count = length;
+        m_charRuns.push_back(run);
+        m_symbolFonts.push_back(-1);
+    }
+    fitRunsTo(length);
+}
+
+bool PptFlowLayout::isFlowBreak(unsigned short c) const
+{
+    return c == 0x000D || c == 0x000A;
+}
+
+uint32_t PptFlowLayout::findBreak(const CsString& text, uint32_t from, uint32_t to) const
+{
+    if (to > text.m_ulCount)
+        to = text.m_ulCount;
+    for (uint32_t i = from; i < to; ++i)
+        if (isFlowBreak(text.m_pBuffer[i]))
+            return i;
+    return CsStringNotFound;
+}
+
+namespace {
+
+// The run holding the position; the last run for a position at the end.
+template <class Runs>
+bool runAt(const Runs& runs, uint32_t position, uint32_t& index)
+{
+    if (runs.m_count == 0)
+        return false;
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < runs.m_count; ++i)
+    {
+        sum += runs[i]->m_count;
+        if (position < sum)
+        {
+            index = i;
+            return true;
+        }
+    }
+    index = runs.m_count - 1;
+    return true;
+}
+
+} // namespace
+
+void PptFlowLayout::adjustRunLengths(uint32_t position, int32_t delta)
+{
+    const int64_t length = static_cast<int64_t>(m_textLength) + delta;
+    m_textLength = length < 0 ? 0u : static_cast<uint32_t>(length);
+    uint32_t index = 0;
+    if (runAt(m_paraRuns, position, index))
+    {
+        MfGdiParagraphRun* run = m_paraRuns[index];
+        const int64_t count = static_cast<int64_t>(run->m_count) + delta;
+        run->m_count = count < 0 ? 0u : static_cast<uint32_t>(count);
+        if (run->m_count == 0)
+            removeParaRun(index);
+    }
+    if (runAt(m_charRuns, position, index))
+    {
+        MfGdiCharacterRun* run = m_charRuns[index];
+        const int64_t count = static_cast<int64_t>(run->m_count) + delta;
+        run->m_count = count < 0 ? 0u : static_cast<uint32_t>(count);
+        if (run->m_count == 0)
+            removeCharRun(index);
+    }
+}
+
+uint32_t PptFlowLayout::splitCharRuns(uint32_t position, uint32_t count)
+{
+    uint32_t index = 0, offset = 0;
+    charRunIndex(position, index, offset);
+    MfGdiCharacterRun* run = m_charRuns.at(index);
+    const int16_t symbol = m_symbolFonts.at(index);
+    const uint32_t old = run->m_count;
+    if (offset > old)
+        offset = old;
+    if (count > old - offset)
+        count = old - offset;
+    const uint32_t tail = old - count - offset;
+    m_charRuns.erase(index);
+    m_symbolFonts.erase(index);
+    uint32_t at = index;
+    if (offset != 0)
+    {
+        MfGdiCharacterRun* head = run->clone();
+        head->m_count = offset;
+        m_charRuns.insert(at, head);
+        m_symbolFonts.insert(at, symbol);
+        ++at;
+    }
+    run->m_count = count;
+    m_charRuns.insert(at, run);
+    m_symbolFonts.insert(at, symbol);
+    if (tail != 0)
+    {
+        MfGdiCharacterRun* rest = run->clone();
+        rest->m_count = tail;
+        m_charRuns.insert(at + 1, rest);
+        m_symbolFonts.insert(at + 1, symbol);
+    }
+    return at;
+}
+
+void PptFlowLayout::insertParaLists(uint32_t at, uint32_t from)
+{
+    PptBulletStyle* style = new PptBulletStyle;
+    style->merge(*m_bulletStyles.at(from));
+    m_bulletStyles.insert(at, style);
+    const uint16_t level = m_levels.at(from);
+    m_levels.insert(at, level);
+    const uint16_t character = m_bulletChars.at(from);
+    m_bulletChars.insert(at, character);
+    const bool hasFont = m_bulletHasFont.at(from);
+    m_bulletHasFont.insert(at, hasFont);
+    const uint16_t font = m_bulletFonts.at(from);
+    m_bulletFonts.insert(at, font);
+    const bool hasColour = m_bulletHasColour.at(from);
+    m_bulletHasColour.insert(at, hasColour);
+    const PptColor colour = m_bulletColours.at(from);
+    m_bulletColours.insert(at, colour);
+}
+
+void PptFlowLayout::splitOffFirstParagraph(const CsString& text)
+{
+    fitToText(text.m_ulCount);
+    if (m_paraRuns.m_count == 0)
+        return;
+    MfGdiParagraphRun* first = m_paraRuns[0];
+    const uint32_t count = first->m_count;
+    const uint32_t found = findBreak(text, 0, count);
+    if (found == CsStringNotFound || found + 1 >= count)
+        return;
+    MfGdiParagraphRun* head = first->clone();
+    head->m_count = found + 1;
+    first->m_count = count - head->m_count;
+    m_paraRuns.insert(0, head);
+    insertParaLists(0, 0);
+
+    const uint32_t position = found + 1;
+    uint32_t index = 0, offset = 0;
+    charRunIndex(position, index, offset);
+    if (offset != 0 && index < m_charRuns.m_count)
+        splitCharRuns(position, m_charRuns[index]->m_count - offset);
+}
+
+namespace {
+
+uint16_t drawnBullet(uint16_t stored)
+{
+    switch (stored)
+    {
+    case 0x6E:
+        return 0x25A0;
+    case 0x6F:
+        return 0x25A1;
+    case 0x71:
+        return 0x274F;
+    case 0x75:
+        return 0x25C6;
+    case 0x76:
+        return 0x271C;
+    case 0xD8:
+        return 0x27A2;
+    case 0xFC:
+        return 0x2713;
+    case 0xC2A7:
+        return 0x25AA;
+    default:
+        return stored > 0x2000 ? stored : 0x2022;
+    }
+}
+
+} // namespace
+
+CsColour PptFlowLayout::bulletColour(uint32_t paraIndex, const EshColorScheme& scheme) const
+{
+    for (uint32_t j = paraIndex + 1; j-- > 0;)
+    {
+        const PptColor& colour = m_bulletColours.at(j);
+        if (colour.m_index == PptColor::Undefined)
+            continue;
+        if (colour.m_index == PptColor::Explicit)
+            return colour.m_colour;
+        return pptSchemeColour(scheme, static_cast<uint16_t>(colour.m_index));
+    }
+    return pptSchemeColour(scheme, 1);
+}
+
+void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme, uint32_t offset)
+{
+    fitToText(offset + text.m_ulCount);
+    PptListCounter counter;
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
+    {
+        MfGdiParagraphRun* run = m_paraRuns[i];
+        const MfGdiParagraphRun::PARAGRAPH_FORMAT& format = run->GetParagraphFormat();
+        const PptBulletStyle& style = *m_bulletStyles.at(i);
+        if (sum < offset)
+        {
+            sum += run->m_count;
+            continue;
+        }
+        if (!(format.m_bulletFlags & 1u))
+        {
+            counter.reset();
+            sum += run->m_count;
+            continue;
+        }
+        uint32_t s = sum - offset;
+        uint32_t end = s + run->m_count;
+        while (s < end)
+        {
+            const uint32_t found = findBreak(text, s, end);
+            uint32_t paraEnd = found == CsStringNotFound ? end : found;
+            if (!isFlowBreak(text.m_pBuffer[s]) && s + 1 != end)
+            {
+                CsString bullet;
+                // Levels above 4 from a file number as level 4.
+                const uint16_t level = m_levels.at(i) > 4 ? 4 : m_levels.at(i);
+                if ((style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1u))
+                {
+                    style.getListBulletString(counter.nextCount(level), bullet);
+                    // Numbers take the text's own font.
+                    m_bulletHasFont.at(i) = false;
+                }
+                else
+                {
+                    counter.reset();
+                    if (style.isGraphical())
+                    {
+                        uint16_t character = 0;
+                        style.getGraphicalBulletString(character);
+                        if (character)
+                            bullet.append(character);
+                    }
+                }
+                if (bullet.m_ulCount == 0)
+                    bullet.append(drawnBullet(m_bulletChars.at(i)));
+                bullet.append(static_cast<unsigned short>(' '));
+                const uint32_t inserted = bullet.m_ulCount;
+                insert(text, s, bullet);
+                adjustRunLengths(offset + s, static_cast<int32_t>(inserted));
+                end += inserted;
+                paraEnd += inserted;
+                const uint32_t index = splitCharRuns(offset + s, inserted);
+                MfGdiCharacterRun* bulletRun = m_charRuns.at(index);
+                MfGdiCharacterRun::CHARACTER_FORMAT characterFormat = bulletRun->m_format;
+                characterFormat.m_styleFlags =
+                    static_cast<uint16_t>(characterFormat.m_styleFlags & ~MfGdiCharacterRun::STYLE_UNDERLINE);
+                if (m_bulletHasFont.at(i))
+                    takeFont(characterFormat, m_bulletFonts.at(i));
+                if (m_bulletHasColour.at(i))
+                    characterFormat.m_textColour = bulletColour(i, scheme);
+                bulletRun->SetCharacterFormat(characterFormat);
+            }
+            s = paraEnd + 1;
+        }
+        sum += run->m_count;
+    }
+}
+
+void PptFlowLayout::resolveMSUserDefinedUnicodeCharacters(CsString& text, uint32_t offset)
+{
+    fitToText(offset + text.m_ulCount);
+    const uint32_t length = text.m_ulCount;
+    auto isPrivate = [&text](uint32_t i) { return text.m_pBuffer[i] >= 0xF000 && text.m_pBuffer[i] <= 0xF0FF; };
+    uint32_t i = 0;
+    while (i < length && m_charRuns.m_count != 0)
+    {
+        if (!isPrivate(i))
+        {
+            ++i;
+            continue;
+        }
+        uint32_t j = i;
+        while (j < length && isPrivate(j))
+            ++j;
+        // Cut along the runs: each piece keeps its own run's symbol font.
+        for (uint32_t p = i; p < j;)
+        {
+            uint32_t index = 0, within = 0;
+            charRunIndex(offset + p, index, within);
+            const uint32_t left = m_charRuns[index]->m_count - within;
+            if (left == 0)
+                break;
+            const uint32_t piece = left < j - p ? left : j - p;
+            const uint32_t at = splitCharRuns(offset + p, piece);
+            const int16_t symbol = m_symbolFonts.at(at);
+            if (symbol != -1)
+            {
+                MfGdiCharacterRun* run = m_charRuns[at];
+                MfGdiCharacterRun::CHARACTER_FORMAT format = run->m_format;
+                takeFont(format, static_cast<uint16_t>(symbol));
+                run->SetCharacterFormat(format);
+            }
+            p += piece;
+        }
+        i = j;
+    }
+    ChModifyMSUserDefinedChars(text.m_pBuffer, text.m_ulCount);
+}
+
+void PptFlowLayout::resolveParaAnimation(CsString& text, PptAnimationResolver& resolver, uint32_t offset)
+{
+    if (text.m_ulCount == 0)
+        return;
+    fitToText(offset + text.m_ulCount);
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < m_paraRuns.m_count; ++i)
+    {
+        const uint32_t count = m_paraRuns[i]->m_count;
+        if (sum >= offset)
+        {
+            uint32_t s = sum - offset;
+            const uint32_t end = s + count;
+            while (s < end)
+            {
+                const uint32_t found = findBreak(text, s, end);
+                const uint32_t paraEnd = found == CsStringNotFound ? end : found;
+                if (paraEnd > s && !resolver.isParagraphRendered(m_levels.at(i)))
+                    erase(text, s, paraEnd);
+                s = paraEnd + 1;
+            }
+        }
+        sum += count;
+    }
+}
+
+void PptFlowLayout::erase(CsString& text, uint32_t from, uint32_t to)
+{
+    if (to > text.m_ulCount)
+        to = text.m_ulCount;
+    for (uint32_t i = from; i < to; ++i)
+        if (!isFlowBreak(text.m_pBuffer[i]))
+            text.m_pBuffer[i] = ' ';
+}
+
+} // namespace Renderer
+} // namespace PZEngine
+} // namespace ORX
