@@ -121,7 +121,12 @@ CsSize<float> iPhoneFont::MeasureText(const unsigned short* text, uint32_t count
     const pg::FontRef& f = getUIFont();
     if (!f || !text || count == 0)
         return CsSize<float>(0, 0);
-    const float w = static_cast<float>(f->measure(text, count));
+    // Paragraph and line breaks end a measured piece of a text flow; they
+    // take no width (the fonts have no glyph for them) but keep the height.
+    uint32_t n = count;
+    while (n > 0 && (text[n - 1] == 0x0D || text[n - 1] == 0x0A || text[n - 1] == 0x0B || text[n - 1] == 0))
+        --n;
+    const float w = n ? static_cast<float>(f->measure(text, n)) : 0.0f;
     return CsSize<float>(w, static_cast<float>(f->ascender() - f->descender()));
 }
 

@@ -454,7 +454,11 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         c.setFillColor(mix(white, 15, 87, 255));
         c.fillRect({origin.x, origin.y, size[0], size[1]});
     }
-    c.drawText(pf, reinterpret_cast<const uint16_t*>(text), n, origin.x, origin.y + pf.ascender(),
+    // The break that ends a paragraph or line is not drawn.
+    uint32_t drawn = n;
+    while (drawn > 0 && endsSegment(text[drawn - 1]))
+        --drawn;
+    c.drawText(pf, reinterpret_cast<const uint16_t*>(text), drawn, origin.x, origin.y + pf.ascender(),
                selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
     if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && size[0] > 10)
     {

@@ -6,6 +6,7 @@
 // against a committed picture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,7 +123,7 @@ struct Layout
 
     PptFontEntityAtom fonts[3];
     Scheme scheme;
-    rec::RecordingDriver driver;
+    RecordingDriver driver;
     MfGdiDeviceContext dc;
     PptFlowLayout layout;
 };
@@ -130,7 +131,7 @@ struct Layout
 PptBulletStyle numbered(int32_t scheme)
 {
     PptBulletStyle s;
-    s.m_mask = PptBulletStyle::NumberedDefined;
+    s.m_mask = PptBulletStyle::NumberedDefined | PptBulletStyle::SchemeDefined;
     s.m_numberedFlag = 1;
     s.m_scheme = scheme;
     s.m_startNumber = 1;
@@ -264,7 +265,7 @@ TEST(PptFlowLayout, CharacterPropertiesMapToDeviceFormats)
 
     // An empty font table: an empty face, character set and pitch 0.
     PptFlowLayout empty;
-    rec::RecordingDriver driver;
+    RecordingDriver driver;
     empty.setGraphicsDeviceDriver(driver);
     PptCharProperty c;
     c.m_font = 5;
@@ -560,7 +561,7 @@ TEST(PptFlowLayout, MalformedRunsAreFittedToTheText)
 {
     for (bool emptyTable : {false, true})
     {
-        rec::RecordingDriver driver;
+        RecordingDriver driver;
         MfGdiDeviceContext dc;
         PptFlowLayout layout;
         PptFontEntityAtom font;
@@ -648,8 +649,11 @@ TEST(PptFlowLayout, ABulletedTextDrawsAsItsReferencePicture)
     uint32_t used = 0;
     layout.endFlow(used, false);
     EXPECT_GT(used, 0u);
+    // ZV_FLOW_PICTURE=path keeps the picture drawn here (to renew the
+    // committed one after a deliberate change of the text flow).
+    const char* keep = std::getenv("ZV_FLOW_PICTURE");
     const std::string work = zvtest::makeTempDir("zvtest-ppt-flow");
-    const std::string ours = work + "/bullets-flow.png";
+    const std::string ours = keep && *keep ? std::string(keep) : work + "/bullets-flow.png";
     ASSERT_TRUE(pg::savePng(*driver->GetContext(), ours));
     driver->Done(dc);
     const PythonOutput diff =
