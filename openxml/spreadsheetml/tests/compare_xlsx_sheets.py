@@ -12,7 +12,9 @@ counts as absent. Every worksheet part of OUT
 must validate against the copied sml.xsd once xml:space, which the schema
 does not give v and t, is removed. openpyxl must read the same cells (values
 and formulas), row heights, sheet properties, views, panes, selections,
-columns and merged ranges from both. Prints the first difference and
+columns, merged ranges, conditional formats, data validations, AutoFilter
+and sort state, print settings, headers and footers, breaks, hyperlinks,
+protection, tables and pictures from both. Prints the first difference and
 exits 1; a missing tool skips (exit 77) unless CI=true.
 """
 import os
@@ -90,8 +92,41 @@ def openpyxl_sheets(path):
     book = openpyxl.load_workbook(path)
     return [(s.title, [[c.value for c in row] for row in s.iter_rows()],
              sorted((r, d.height, d.hidden) for r, d in s.row_dimensions.items()),
-             layout(s))
+             layout(s), rules(s), printing(s), objects(s))
             for s in book.worksheets]
+
+
+def tree(item):
+    """What openpyxl read of one setting, as the XML it would write of it."""
+    if item is None:
+        return None
+    return ET.tostring(item.to_tree())
+
+
+def rules(sheet):
+    """Conditional formats, data validations, the AutoFilter and its sort state."""
+    formats = sorted((str(cf.sqref), r.type, r.operator, list(r.formula), r.dxfId, r.priority, tree(r))
+                     for cf in sheet.conditional_formatting for r in cf.rules)
+    return (formats, [tree(v) for v in sheet.data_validations.dataValidation], tree(sheet.auto_filter))
+
+
+def printing(sheet):
+    """Page setup, margins, print options, header and footer texts, breaks."""
+    hf = sheet.HeaderFooter
+    texts = [(part, region, getattr(getattr(getattr(hf, part), region), "text"))
+             for part in ("oddHeader", "oddFooter", "evenHeader", "evenFooter", "firstHeader", "firstFooter")
+             for region in ("left", "center", "right")]
+    return (tree(sheet.page_setup), tree(sheet.page_margins), tree(sheet.print_options),
+            hf.differentOddEven, hf.differentFirst, texts, tree(sheet.row_breaks), tree(sheet.col_breaks))
+
+
+def objects(sheet):
+    """Hyperlinks (target, location, tooltip), protection, tables and pictures."""
+    links = [(c.coordinate, c.hyperlink.target, c.hyperlink.location, c.hyperlink.tooltip)
+             for row in sheet.iter_rows() for c in row if c.hyperlink]
+    tables = sorted((t.displayName, t.ref) for t in sheet.tables.values())
+    return (links, tree(sheet.protection), sheet.protection.password, tables,
+            [(i.anchor._from.col, i.anchor._from.row) for i in sheet._images])
 
 
 def layout(sheet):

@@ -25,19 +25,29 @@ const std::string kBook = kData + "book.xlsx";
 const std::string kSheets = kData + "sheets.xlsx";
 const std::string kSheetsOpenpyxl = kData + "sheets-openpyxl.xlsx";
 const std::string kLayoutOpenpyxl = kData + "layout-openpyxl.xlsx";
+const std::string kWorksheetLo = kData + "worksheet-lo.xlsx";
 
 // The journal compared across a rewrite: without the white space our writers
-// put between elements (it reaches the builders around it as Contents), with
-// the entries of each font and run's properties in one order, since the
-// writers write them in a fixed order whatever the order read, and without
-// elements that hold nothing (an empty border side), which are not written.
+// put between elements (it reaches the builders around it as Contents), text
+// pieces joined, with the entries of each font and run's properties in one
+// order, since the writers write them in a fixed order whatever the order
+// read, and without elements that hold nothing (an empty border side), which
+// are not written.
 std::string Normalised(const std::string& journal)
 {
     std::istringstream in(journal);
     std::vector<std::string> lines;
     std::string line;
+    // Text that the reader delivers in pieces (around an entity such as
+    // &apos;) is one text.
+    const std::string contents = "Contents \"";
     while (std::getline(in, line))
-        if (line != "Contents \"\\n\"")
+        if (line == "Contents \"\\n\"")
+            continue;
+        else if (line.compare(0, contents.size(), contents) == 0 && !lines.empty() &&
+                 lines.back().compare(0, contents.size(), contents) == 0)
+            lines.back() = lines.back().substr(0, lines.back().size() - 1) + line.substr(contents.size());
+        else
             lines.push_back(line);
     // One element from lines[i], a getter line, to its FinishChildren; entries
     // of an rPr are sorted.
@@ -199,7 +209,11 @@ TEST(XlsxParts, RewriteKeepsTheWorksheets)
     struct Case { const std::string& in; const char* parts; } cases[] = {
         {kSheets, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml"},
         {kSheetsOpenpyxl, "xl/workbook.xml xl/styles.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
-        {kLayoutOpenpyxl, "xl/workbook.xml xl/styles.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml"},
+        {kLayoutOpenpyxl, "xl/workbook.xml xl/styles.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml "
+                          "xl/worksheets/sheet3.xml xl/worksheets/sheet4.xml"},
+        {kWorksheetLo, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml "
+                       "xl/worksheets/sheet2.xml xl/worksheets/sheet3.xml xl/worksheets/sheet4.xml "
+                       "xl/worksheets/sheet6.xml"},
     };
     for (const Case& c : cases)
     {
@@ -228,6 +242,38 @@ TEST(XlsxParts, RewriteKeepsTheWorksheets)
                              "Set_v_Leaf \"a &   padded text  \"\n", "set_t_Attribute array\nset_aca_Attribute 0\n"
                              "set_ref_Attribute \"B3:B4\"\n"})
         EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+    // What LibreOffice wrote of a pivot selection, a "between" rule, a header
+    // with codes and a validation arrives in the journal.
+    r = runHost({"xlsx-parts", kWorksheetLo, "--part", "sheets"});
+    for (const char* line : {"GetpivotAreaBuilder\nInitializeElement\nset_field_Attribute -2\n",
+                             "GetxBuilder\nInitializeElement\nset_v_Attribute 1\n",
+                             "Set_formula_Leaf \"2\"\nSet_formula_Leaf \"8\"\n",
+                             "Set_oddHeader_Leaf \"&L&\\\"Arial,Bold\\\"&12Odd left&C&A&RPage &P of &N\"\n",
+                             "Set_formula1_Leaf \"MOD(J2,2)=0\"\n"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+}
+
+TEST(XlsxParts, RewriteShowsTheSameInLibreOffice)
+{
+    // The two packages with every kind of worksheet setting, rewritten whole,
+    // then read by LibreOffice: the same panes, splits, zoom and tab colours
+    // in its view, and the same columns, breaks, merged ranges, links,
+    // comments, pictures, protection, page styles, conditional formats,
+    // validations, filters and pivot tables in the flat files it saves.
+    const std::string dir = zvtest::makeTempDir("xlsxparts");
+    std::vector<std::string> pairs = {kData + "../compare_lo_sheets.py"};
+    for (const std::string* in : {&kWorksheetLo, &kLayoutOpenpyxl})
+    {
+        const std::string out = dir + "/" + std::to_string(pairs.size()) + ".xlsx";
+        HostResult r = runHost({"xlsx-parts", *in, "--rewrite", out});
+        ASSERT_EQ(0, r.status) << r.err;
+        pairs.push_back(*in);
+        pairs.push_back(out);
+    }
+    HostResult check = runProgram(ZV_PYTHON, pairs);
+    if (check.status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << check.out;
+    EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST(XlsxParts, TheWorkbookOfEachKind)
