@@ -30,25 +30,28 @@ inline void Read(const std::string& xml, const ORX::OfficeOpenXML::BindingType& 
 }
 
 // A document whose root element is written by the given writer, with its
-// namespace declared.
+// namespace declared (or, with declare false, as a child that declares
+// nothing).
 class Top : public ORX::OfficeOpenXML::WritingState
 {
 public:
-    Top(ORX::OfficeOpenXML::WritingState& root, const char* name)
-        : WritingState(false, 0, 0), m_root(root), m_name(name, name + std::char_traits<char>::length(name)) {}
+    Top(ORX::OfficeOpenXML::WritingState& root, const char* name, bool declare)
+        : WritingState(false, 0, 0), m_root(root), m_name(name, name + std::char_traits<char>::length(name)),
+          m_declare(declare) {}
     void DoWrite(ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring&, bool) override
     {
-        WriteChild(handler, nullptr, ORX::zvstring(), false, m_root, m_name, true);
+        WriteChild(handler, nullptr, ORX::zvstring(), false, m_root, m_name, m_declare);
     }
 
 private:
     ORX::OfficeOpenXML::WritingState& m_root;
     ORX::zvstring m_name;
+    bool m_declare;
 };
 
 // The output of writing the element, after the XML declaration, without the
 // line break the output handler puts before each start tag.
-inline std::string Write(ORX::OfficeOpenXML::WritingState& root, const char* name)
+inline std::string Write(ORX::OfficeOpenXML::WritingState& root, const char* name, bool declare = true)
 {
     char* data = nullptr;
     std::size_t size = 0;
@@ -56,7 +59,7 @@ inline std::string Write(ORX::OfficeOpenXML::WritingState& root, const char* nam
     try
     {
         ORX::OfficeOpenXML::ExtendedSyOutputHandler handler(*f);
-        Top top(root, name);
+        Top top(root, name, declare);
         top.Write(handler);
     }
     catch (...)
