@@ -103,7 +103,9 @@ ZV_RichTextPaginator::PagePtr ZV_RichTextPaginator::FindPage(const Point<kViewSp
         const int top = m_pages[i]->paginatedTop();
         if (y >= top)
             continue;
-        if (top - y < 8 || i == 0)
+        // A point in the gap above a page (8 pixels) belongs to that page.
+        const int gap = t.mapper() ? t.mapper()->VerticalPixelsToTwips(kPageGap, false) : kPageGap;
+        if (top - y < gap || i == 0)
             return m_pages[i];
         return m_pages[i - 1];
     }

@@ -301,8 +301,10 @@ TEST(ZV_RichTextPaginator, SpaceConversions)
     EXPECT_TRUE(Point<kViewSpace>(0, 146) == p.convertToView(Point<kPaginatedSpace>(600, 2600), t));
     EXPECT_TRUE(Point<kPaginatedSpace>(0, 2600) == p.convertToPaginated(Point<kViewSpace>(0, 146), t));
     EXPECT_EQ(1, p.FindPage(Point<kViewSpace>(0, 146), t)->pageIndex());
-    // In the gap above page 3 (view y 100 + 8 + 100 + 8 = 216 .. 224).
-    EXPECT_EQ(1, p.FindPage(Point<kViewSpace>(0, 218), t)->pageIndex());
+    // In the gap above page 3 (view y 100 + 8 + 100 + 8 = 216 .. 224): the
+    // page below, so that a page showing less than the gap is passed over.
+    EXPECT_EQ(2, p.FindPage(Point<kViewSpace>(0, 218), t)->pageIndex());
+    EXPECT_EQ(1, p.FindPage(Point<kViewSpace>(0, 215), t)->pageIndex());
     EXPECT_EQ(0, p.FindPage(Point<kViewSpace>(0, 0), t)->pageIndex());
     EXPECT_EQ(2, p.FindPage(Point<kViewSpace>(0, 99999), t)->pageIndex());
     // Outside every page: the nearest page.

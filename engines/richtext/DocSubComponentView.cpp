@@ -1,0 +1,115 @@
+#include "engines/richtext/DocSubComponentView.h"
+
+#include <algorithm>
+
+#include "engines/richtext/DocumentView.h"
+#include "engines/richtext/ZV_BorderSet.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_iDevice.h"
+
+namespace ORX {
+namespace RTEngine {
+
+DocSubComponentView::DocSubComponentView(DocumentView& owner, ZV_DomAdapter& adapter,
+                                         ZV_iRichTextProvider& provider, ZV_RichTextPaginator& paginator,
+                                         const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                                         const ORX::Smart_ptr<ZV_FontFactory>& fonts,
+                                         ZV_RichTextLayout::TextStoryEnum story)
+    : m_transformation(mapper), m_layout(new ZV_RichTextLayout(adapter, provider, paginator, mapper, fonts, story)),
+      m_provider(provider), m_tableOffset(0), m_verticalOffset(0), m_owner(owner), m_adapter(adapter)
+{
+}
+
+DocSubComponentView::~DocSubComponentView()
+{
+    delete m_layout;
+}
+
+const Rectangle<kViewSpace>& DocSubComponentView::view_rect() const
+{
+    return m_owner.view_rect();
+}
+
+int DocSubComponentView::getTableScrollLimitLeft()
+{
+    const int pixels = m_layout->context()->HorizontalTwipsToPixels(m_layout->getMaxTableWidthToLeft(), false);
+    return std::max(0, pixels + 10 - ViewWidth());
+}
+
+int DocSubComponentView::getTableScrollLimitRight()
+{
+    const int pixels = m_layout->context()->HorizontalTwipsToPixels(m_layout->getMaxTableWidthToRight(), false);
+    return std::max(0, pixels + 10 - ViewWidth());
+}
+
+bool DocSubComponentView::IsPointInAvailView(const Point<kViewSpace>& p, const Rectangle<kViewSpace>& avail)
+{
+    return avail.top <= p.y && p.y <= avail.bottom;
+}
+
+Rectangle<kViewSpace> DocSubComponentView::GetBorderedRectInAvailView(const Rectangle<kViewSpace>& r,
+                                                                      const Rectangle<kViewSpace>& avail)
+{
+    Rectangle<kViewSpace> out = r;
+    if (out.top < avail.top)
+        out.top = avail.top;
+    if (out.bottom > avail.bottom)
+        out.bottom = avail.bottom;
+    if (out.bottom < out.top)
+        out.bottom = out.top;
+    return out;
+}
+
+Rectangle<kViewSpace> DocSubComponentView::segmentViewRect(const ZV_RichTextLayoutSegment& segment,
+                                                           bool inTable) const
+{
+    Rectangle<kViewSpace> r = convertToView(segment.AbsBoundingBox().shift(0, m_verticalOffset));
+    if (inTable)
+        r = r.shift(m_tableOffset, 0);
+    return r;
+}
+
+void DocSubComponentView::Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable)
+{
+    std::shared_ptr<ZV_ParagraphFormat> format = leaf.context()->GetParagraphFormat(leaf.GetAbsBegCharPos());
+    if (!format || !format->bullet)
+        return;
+    const Point<kLayoutSpace> base = leaf.AbsBaseLinePoint();
+    Point<kViewSpace> p = convertToView(Point<kLayoutSpace>(base.x + leaf.getBulletOffset(), base.y + m_verticalOffset));
+    if (inTable)
+        p.x += m_tableOffset;
+    device.DrawBullet(*format->bullet, p);
+}
+
+void DocSubComponentView::DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment,
+                                      const ZV_Color& color, const Rectangle<kViewSpace>& avail, bool inTable)
+{
+    device.DrawShade(GetBorderedRectInAvailView(segmentViewRect(segment, inTable), avail), color);
+}
+
+void DocSubComponentView::DrawBorders(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment,
+                                      const ZV_iBorderSet& borders, const Rectangle<kViewSpace>& avail, bool inTable)
+{
+    const Rectangle<kViewSpace> r = segmentViewRect(segment, inTable);
+    const Point<kViewSpace> topLeft(r.left, r.top);
+    const Point<kViewSpace> topRight(r.right, r.top);
+    const Point<kViewSpace> bottomRight(r.right, r.bottom);
+    const Point<kViewSpace> bottomLeft(r.left, r.bottom);
+    auto drawn = [](const ZV_Border& b) { return b.style != 0 && b.style != 253; };
+    const ZV_Border top = borders.GetBorder_Top();
+    if (drawn(top) && IsPointInAvailView(topLeft, avail))
+        device.DrawBorder(topLeft, topRight, top, ZV_iDevice::kBorderTop);
+    const ZV_Border right = borders.GetBorder_Right();
+    if (drawn(right))
+        device.DrawBorder(topRight, bottomRight, right, ZV_iDevice::kBorderRight);
+    const ZV_Border bottom = borders.GetBorder_Bottom();
+    if (drawn(bottom) && IsPointInAvailView(bottomRight, avail))
+        device.DrawBorder(bottomRight, bottomLeft, bottom, ZV_iDevice::kBorderBottom);
+    const ZV_Border left = borders.GetBorder_Left();
+    if (drawn(left))
+        device.DrawBorder(bottomLeft, topLeft, left, ZV_iDevice::kBorderLeft);
+}
+
+} // namespace RTEngine
+} // namespace ORX

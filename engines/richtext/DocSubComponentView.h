@@ -1,0 +1,99 @@
+#pragma once
+#include "engines/richtext/ZV_Geometry.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_Transformation.h"
+#include "foundation/engine/Smart_ptr.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class DocumentView;
+class ZV_DomAdapter;
+class ZV_FontFactory;
+class ZV_iBorderSet;
+class ZV_iDevice;
+class ZV_iRichTextProvider;
+class ZV_iTwipsPixelsMapper;
+class ZV_RichTextBulletRectangle;
+class ZV_RichTextLayoutSegment;
+class ZV_RichTextLineRectangle;
+class ZV_RichTextPictureRectangle;
+class ZV_RichTextTabRectangle;
+struct ZV_Color;
+
+// What the main-text view and the header and footer views share: the
+// transformation (its screen offsets are the view's scroll position), the
+// layout of one story, the conversion of layout rectangles into view
+// rectangles and the drawing of bullets, shading and borders.
+class DocSubComponentView : public ORX::RefCount
+{
+public:
+    DocSubComponentView(DocumentView& owner, ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider,
+                        ZV_RichTextPaginator& paginator, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                        const ORX::Smart_ptr<ZV_FontFactory>& fonts, ZV_RichTextLayout::TextStoryEnum story);
+    virtual ~DocSubComponentView();
+    DocSubComponentView(const DocSubComponentView&) = delete;
+    DocSubComponentView& operator=(const DocSubComponentView&) = delete;
+
+    virtual void LayoutPageHeaderFooter() = 0;
+    virtual void DrawNormal(ZV_iDevice& device) = 0;
+    virtual bool DrawPage(ZV_iDevice& device, unsigned index) = 0;
+    virtual Point<kViewSpace> convertToView(const Point<kLayoutSpace>& p) const = 0;
+    virtual Rectangle<kViewSpace> convertToView(const Rectangle<kLayoutSpace>& r) const = 0;
+    // The flag says the leaf lies in a table (the table offset applies).
+    virtual void Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool inTable) = 0;
+    virtual void Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, bool inTable) = 0;
+    virtual int FormattedDocumentHeight() const = 0;
+    virtual bool IsEditMode() const = 0;
+    virtual void Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool inTable) = 0;
+    virtual bool isSelected(int) const { return false; }
+
+    const Rectangle<kViewSpace>& view_rect() const;
+    ZV_DomAdapter& dom() const { return m_adapter; }
+    int ViewWidth() const { return view_rect().Width(); }
+    int ViewHeight() const { return view_rect().Height(); }
+
+    int getTableHorizontalOffset() const { return m_tableOffset; }
+    void SetHScroll(int offset) { m_tableOffset = offset; }
+    int getTableScrollLimitLeft();
+    int getTableScrollLimitRight();
+
+    // Only y is looked at, edges included.
+    static bool IsPointInAvailView(const Point<kViewSpace>& p, const Rectangle<kViewSpace>& avail);
+    // r with its top raised to avail's and its bottom lowered to avail's.
+    static Rectangle<kViewSpace> GetBorderedRectInAvailView(const Rectangle<kViewSpace>& r,
+                                                            const Rectangle<kViewSpace>& avail);
+
+    // The segment's view rectangle: its layout box moved down by the
+    // vertical drawing offset, converted, and moved right by the table
+    // offset when inTable.
+    Rectangle<kViewSpace> segmentViewRect(const ZV_RichTextLayoutSegment& segment, bool inTable) const;
+    void Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable);
+    void DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_Color& color,
+                     const Rectangle<kViewSpace>& avail, bool inTable);
+    void DrawBorders(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_iBorderSet& borders,
+                     const Rectangle<kViewSpace>& avail, bool inTable);
+
+    ZV_Transformation& transformation() { return m_transformation; }
+    const ZV_Transformation& transformation() const { return m_transformation; }
+    ZV_RichTextLayout& layout() const { return *m_layout; }
+    const ZV_RichTextPaginator::ZV_PageGraphics& pageGraphics() const { return m_graphics; }
+    const ZV_iRichTextProvider& provider() const { return m_provider; }
+    int verticalDrawingOffset() const { return m_verticalOffset; }
+    void setVerticalDrawingOffset(int offset) { m_verticalOffset = offset; }
+    const DocumentView& owner() const { return m_owner; }
+
+protected:
+    ZV_Transformation m_transformation;
+    ZV_RichTextLayout* m_layout;
+    ZV_RichTextPaginator::ZV_PageGraphics m_graphics;
+    const ZV_iRichTextProvider& m_provider;
+    int m_tableOffset;
+    int m_verticalOffset;
+    DocumentView& m_owner;
+    ZV_DomAdapter& m_adapter;
+};
+
+} // namespace RTEngine
+} // namespace ORX

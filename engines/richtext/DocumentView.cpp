@@ -1,0 +1,285 @@
+#include "engines/richtext/DocumentView.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engines/richtext/MainTextView.h"
+#include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_iDevice.h"
+#include "engines/richtext/transformation_guard.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+Rectangle<kViewSpace> viewRectOf(const Rectangle<kViewSpace>& area)
+{
+    const int w = area.Width();
+    const int h = area.Height();
+    return Rectangle<kViewSpace>(std::min(w, 0), std::min(h, 0), std::max(w, 0), std::max(h, 0));
+}
+
+} // namespace
+
+DocSubComponentView* HeaderFooterManager::find(const Views& views, unsigned section, int pageType)
+{
+    Views::const_iterator it = views.find(Key(section, pageType));
+    return it == views.end() ? nullptr : it->second.get();
+}
+
+void HeaderFooterManager::LayoutHeaders()
+{
+    for (Views::value_type& v : m_headers)
+        v.second->LayoutPageHeaderFooter();
+}
+
+void HeaderFooterManager::LayoutFooters()
+{
+    for (Views::value_type& v : m_footers)
+        v.second->LayoutPageHeaderFooter();
+}
+
+DocumentView::DocumentView(ZV_DomAdapter& adapter, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                           const ORX::Smart_ptr<ZV_FontFactory>& fonts, const Rectangle<kViewSpace>& area)
+    : m_adapter(adapter), m_viewRect(area), m_printLayout(0), m_paginator(adapter, this), m_mainText(nullptr),
+      m_mapper(mapper), m_fonts(fonts)
+{
+    m_window.setDrawArea(area);
+    m_mainText = new MainTextView(*this, adapter, adapter, m_paginator, mapper, fonts);
+}
+
+DocumentView::~DocumentView()
+{
+    delete m_mainText;
+    m_manager.Clear();
+}
+
+void DocumentView::SetDrawingArea(const Rectangle<kViewSpace>& area)
+{
+    m_viewRect = viewRectOf(area);
+    m_window.setDrawArea(area);
+}
+
+void DocumentView::SetPrintLayoutMode(bool on)
+{
+    m_printLayout = on ? 1 : 0;
+    m_paginator.setOn(on);
+    paginate();
+}
+
+void DocumentView::paginate()
+{
+    CreateHeaderFooterViews();
+    m_manager.LayoutHeaders();
+    m_manager.LayoutFooters();
+    m_mainText->layout().PaginateFast();
+}
+
+void DocumentView::CreateHeaderFooterViews()
+{
+    // The header and footer views are made by their own view classes; until
+    // a section has one, its header and footer take no room.
+    m_manager.Clear();
+}
+
+int DocumentView::GetHeaderTextHeight(unsigned section, int pageType) const
+{
+    DocSubComponentView* view = m_manager.Header(section, pageType);
+    return view ? view->FormattedDocumentHeight() : 0;
+}
+
+int DocumentView::GetFooterTextHeight(unsigned section, int pageType) const
+{
+    DocSubComponentView* view = m_manager.Footer(section, pageType);
+    return view ? view->FormattedDocumentHeight() : 0;
+}
+
+void DocumentView::SetScaleFactor(float scale)
+{
+    const float old = GetScaleFactor();
+    m_mainText->UpdateScaleOfTableHorizontalOffset(static_cast<int>(old * 100), static_cast<int>(scale * 100));
+    m_mapper->SetScaleFactor(IsPrintLayout() ? scale * m_graphics.pageViewFactor : scale);
+    m_mainText->setDocumentRect(m_mainText->PageSequenceBoundingBox(kAllPages));
+    if (m_mainText->IsEditMode())
+        m_mainText->ScrollToCursor();
+}
+
+float DocumentView::GetScaleFactor() const
+{
+    const float scale = m_mapper->GetScaleFactor();
+    return IsPrintLayout() ? scale / m_graphics.pageViewFactor : scale;
+}
+
+void DocumentView::GetHScrollSpanAndFocus(int& span, int& focus)
+{
+    MainTextView& main = *m_mainText;
+    if (IsPrintLayout())
+    {
+        span = main.PageSequenceBoundingBox(kAllPages).Width();
+        focus = std::abs(main.transformation().screenOffsetX);
+        return;
+    }
+    const int left = main.getTableScrollLimitLeft();
+    const int right = main.getTableScrollLimitRight();
+    if (!main.DoesAnyTableIntersectRect(m_viewRect))
+    {
+        span = ViewWidth();
+        focus = 0;
+        return;
+    }
+    span = ViewWidth() + right + left;
+    focus = left - main.getTableHorizontalOffset();
+}
+
+ORX::Smart_ptr<ZV_RichTextPage> DocumentView::CurrentPage() const
+{
+    return m_paginator.FindPage(Point<kViewSpace>(0, 8), m_mainText->transformation());
+}
+
+int DocumentView::FirstVisibleChar()
+{
+    return m_mainText->XyPosToDocPos_MainText(Point<kViewSpace>(0, 0));
+}
+
+int DocumentView::LastVisibleChar()
+{
+    return m_mainText->XyPosToDocPos_MainText(Point<kViewSpace>(ViewWidth(), ViewHeight()));
+}
+
+void DocumentView::Draw(ZV_iDevice& device)
+{
+    if (IsPrintLayout())
+        m_mainText->SetHScroll(0);
+    m_window.bind(&device);
+    device.setClipRect(m_window.drawArea());
+    if (IsPrintLayout())
+        DrawPages(m_window);
+    else
+        m_mainText->DrawNormal(m_window);
+    device.InvalidateResourceCache();
+    m_window.bind(nullptr);
+}
+
+int DocumentView::maxPagesPerDraw() const
+{
+    int smallest = INT_MAX;
+    for (const ZV_RichTextPaginator::PagePtr& page : m_paginator.pages())
+        smallest = std::min(smallest, page->GetPaginatedRectangle().Height());
+    const int pixels = smallest == INT_MAX ? 0 : m_mainText->layout().context()->VerticalTwipsToPixels(smallest, false);
+    return ViewHeight() / std::max(1, pixels) + 2;
+}
+
+void DocumentView::DrawPages(ZV_iDevice& device)
+{
+    scroll_to_pos();
+    ORX::Smart_ptr<ZV_RichTextPage> current = CurrentPage();
+    const int first = current ? current->pageIndex() : 0;
+    transformation_guard guard(m_mainText->transformation());
+    device.DrawShade(m_viewRect, m_graphics.deskColor);
+    const int limit = maxPagesPerDraw();
+    int drawn = 0;
+    for (int i = first; i < m_paginator.page_count() && i - first < limit; ++i)
+    {
+        if (DrawPage(device, i, drawn == 0))
+            ++drawn;
+        else if (drawn > 0)
+            break;
+    }
+}
+
+bool DocumentView::DrawPage(ZV_iDevice& device, int index, bool layoutIt)
+{
+    ORX::Smart_ptr<ZV_RichTextPage> page = m_paginator.getPage(index);
+    if (!page)
+        return false;
+    MainTextView& main = *m_mainText;
+    transformation_guard guard(main.transformation());
+    ZV_Transformation& t = main.transformation();
+    t.screenOffsetX += GetNormalizeOffsetX(*page);
+    const int before = main.layout().context()->VerticalTwipsToPixels(
+        m_paginator.PageSequenceBoundingBoxNoGaps(index).Height(), false);
+    t.screenOffsetY += before + ZV_RichTextPaginator::kPageGap * m_paginator.countGaps(index) +
+                       ZV_RichTextPaginator::kPageGap;
+    main.setDocumentRect(main.PageSequenceBoundingBox(kAllPages));
+    if (!DrawPageDesign(device, *page))
+        return false;
+    main.DrawPageMainText(device, *page, layoutIt);
+    DrawHeader(device, *page);
+    DrawFooter(device, *page);
+    return true;
+}
+
+bool DocumentView::DrawPageDesign(ZV_iDevice& device, const ZV_RichTextPage& page)
+{
+    const Rectangle<kViewSpace> r =
+        m_mainText->transformation().convertTwipsToScreen(page.pageProperties().GetPageRectangle());
+    device.DrawShade(r.shift(5, 5), m_graphics.pageShadowColor);
+    device.DrawShade(r, m_graphics.pageColor);
+    return r.bottom >= m_viewRect.top && r.top <= m_viewRect.bottom && r.left <= m_viewRect.right &&
+           r.right >= m_viewRect.left;
+}
+
+int DocumentView::GetNormalizeOffsetX(const ZV_RichTextPage& page) const
+{
+    const ZV_Transformation& t = m_mainText->transformation();
+    const Rectangle<kPageSpace> pageRect = page.pageProperties().GetPageRectangle();
+    const int width = m_mainText->layout().context()->HorizontalTwipsToPixels(pageRect.Width(), false);
+    const int half = (ViewWidth() - width) / 2;
+    if (half >= 0)
+        return half - t.screenOffsetX;
+    const Rectangle<kViewSpace> screen = t.convertTwipsToScreen(pageRect);
+    const int d = m_viewRect.right - screen.right;
+    if (d > 0)
+        return d;
+    return std::min(m_viewRect.left - screen.left, 0);
+}
+
+void DocumentView::DrawHeader(ZV_iDevice& device, const ZV_RichTextPage& page)
+{
+    DocSubComponentView* view = m_manager.Header(page.section(), page.headerFooterPageType());
+    if (!view)
+        return;
+    view->transformation() = m_mainText->transformation();
+    view->DrawPage(device, static_cast<unsigned>(page.pageIndex()));
+}
+
+void DocumentView::DrawFooter(ZV_iDevice& device, const ZV_RichTextPage& page)
+{
+    DocSubComponentView* view = m_manager.Footer(page.section(), page.headerFooterPageType());
+    if (!view)
+        return;
+    view->transformation() = m_mainText->transformation();
+    view->DrawPage(device, static_cast<unsigned>(page.pageIndex()));
+}
+
+void DocumentView::scroll_to_pos()
+{
+    MainTextView& main = *m_mainText;
+    const int target = main.pendingScrollTarget();
+    if (target < 0)
+        return;
+    main.setPendingScrollTarget(-1);
+    paginate();
+    ORX::Smart_ptr<ZV_RichTextPage> page = m_paginator.FindPageByDocPos(static_cast<unsigned>(target));
+    if (!page)
+        return;
+    main.layout().LayoutPageMainText(*page, true);
+    ZV_RichTextLayoutSegment* leaf = main.layout().workingSet().findByCharPos(target).get();
+    int y = 0;
+    if (leaf)
+    {
+        const int twips = page->GetMainTextDrawAreaRectangle().top - page->layoutTop() +
+                          page->GetTextRectangle().top + leaf->TopLeftAbsY() - page->layoutTop();
+        y = main.layout().context()->VerticalTwipsToPixels(twips, false) +
+            ZV_RichTextPaginator::kPageGap * m_paginator.countGaps(page->pageIndex()) + ZV_RichTextPaginator::kPageGap;
+    }
+    main.transformation().screenOffsetX = 0;
+    main.transformation().screenOffsetY = -y;
+}
+
+} // namespace RTEngine
+} // namespace ORX

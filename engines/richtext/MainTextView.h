@@ -1,0 +1,139 @@
+#pragma once
+#include <vector>
+
+#include "engines/richtext/DocSubComponentView.h"
+#include "engines/richtext/ZV_CursorSelection.h"
+#include "engines/richtext/ZV_EditHelper.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_RichTextPage;
+
+// The view of the main text. In continuous layout it keeps the paragraphs
+// around the visible band laid out and grows or trims them as the view
+// scrolls; in print layout it draws the main text of one page at a time for
+// the document view. It holds the caret and selection, answers hit tests and
+// applies the notifications sent after the document changed.
+class MainTextView : public DocSubComponentView
+{
+public:
+    MainTextView(DocumentView& owner, ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider,
+                 ZV_RichTextPaginator& paginator, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                 const ORX::Smart_ptr<ZV_FontFactory>& fonts);
+    ~MainTextView() override;
+
+    // Slots of the base.
+    void LayoutPageHeaderFooter() override {}
+    void DrawNormal(ZV_iDevice& device) override;
+    bool DrawPage(ZV_iDevice&, unsigned) override { return true; }
+    Point<kViewSpace> convertToView(const Point<kLayoutSpace>& p) const override;
+    Rectangle<kViewSpace> convertToView(const Rectangle<kLayoutSpace>& r) const override;
+    using DocSubComponentView::Draw;
+    using DocSubComponentView::SetHScroll;
+    void Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool inTable) override;
+    void Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, bool inTable) override;
+    int FormattedDocumentHeight() const override { return m_docRect.Height(); }
+    bool IsEditMode() const override { return m_editMode != 0; }
+    void Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool inTable) override;
+    bool isSelected(int pos) const override;
+
+    // Layout and notifications.
+    void Layout(unsigned pos, unsigned length = 0, unsigned count = 0);
+    void Update_ReformatAll();
+    void Update_ScaleFactorChanged(unsigned pos);
+    void Update_DrawAreaChanged();
+    void Update_FormatChanged(unsigned begin, unsigned end);
+    void Update_RangeRemoved(unsigned pos, unsigned length);
+    void Update_CharRemoved(bool forward);
+    void Update_RangeInserted(unsigned pos, unsigned length, unsigned advance);
+    void Update_CharInserted(unsigned pos, unsigned count) { Update_RangeInserted(pos, count, 1); }
+    void Update_ParagraphInserted(unsigned pos, unsigned count) { Update_CharInserted(pos, count); }
+    void Update_RangeCollnInserted(const std::vector<ZV_CursorSelection>& inserted,
+                                   const std::vector<ZV_CursorSelection>& second);
+
+    // Cursor and selection.
+    void MoveCursorToCharPos(unsigned pos, bool extend, bool scroll);
+    void SetSelection(unsigned anchor, unsigned cursor);
+    void SetCursorVisible(ZV_iDevice& device, bool visible);
+    const ZV_CursorSelection& selection() const { return m_selection.selection(); }
+    CursorSelectionMgr& selectionManager() { return m_selection; }
+    ZV_EditHelper& editHelper() { return m_editHelper; }
+    bool IsCursorInTable();
+    bool IsCharPosInTable(unsigned pos) const;
+    bool IsCursorInCurrentLayout();
+    bool IsCursorInView() { return IsCharPosInView(selection().cursor); }
+    bool IsCharPosInView(unsigned pos);
+
+    // Hit testing and geometry.
+    Point<kViewSpace> convertToView(const Point<kPaginatedSpace>& p) const;
+    Point<kPaginatedSpace> convertToPaginated(const Point<kViewSpace>& p) const;
+    int convertYToView(int y) const;
+    int convertViewToY(int y) const;
+    int XyPosToDocPos_MainText(const Point<kViewSpace>& p);
+    bool DocPosToXyPos_MainText(unsigned pos, Point<kViewSpace>& out);
+    void GetTextMetricsAtChar(unsigned pos, unsigned& lineHeight, unsigned& ascent);
+    bool DoesAnyTableIntersectRect(const Rectangle<kViewSpace>& r) const;
+    Rectangle<kViewSpace> PageSequenceBoundingBox(int index) const;
+    int GetXOfCharAtCursor(bool after);
+    unsigned GetCursorPosUponRangeIns(unsigned pos, unsigned n) const;
+
+    // Scrolling (pixels; a larger vertical offset moves the text down).
+    Point<kViewSpace> ScrollView(int dx, int dy);
+    int SafeVertScroll(int dy);
+    void SetHScroll(bool printLayout, int x);
+    void ScrollToDocPos(unsigned pos);
+    void ScrollToCursor();
+    void layoutScreenAt(unsigned pos);
+    void Scroll(int y);
+    int isScrollingNeeded(int y);
+    void trim_top(int y);
+    void trim_bottom(int y);
+    int canScrollVert(int dy);
+    int validScrollFactor(int target);
+    void UpdateScaleOfTableHorizontalOffset(int oldScale, int newScale);
+
+    // Caret.
+    void updateOnScreenCursorPosition();
+    void updateCursorPositionIfInLayout();
+    void updateCursorPositionNoRedraw(ZV_iDevice& device);
+    const Point<kPaginatedSpace>& caretTop() const { return m_caretTop; }
+    const Point<kPaginatedSpace>& caretBottom() const { return m_caretBottom; }
+
+    // Print layout: the main text of one page.
+    void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
+
+    int pendingScrollTarget() const { return m_pendingTarget; }
+    void setPendingScrollTarget(int pos) { m_pendingTarget = pos; }
+    void setDocumentRect(const Rectangle<kViewSpace>& r) { m_docRect = r; }
+    const Rectangle<kViewSpace>& documentRect() const { return m_docRect; }
+    int drawnPageIndex() const { return m_pageIndex; }
+    bool isPrintLayout() const;
+
+private:
+    struct InputSelection
+    {
+        ZV_CursorSelection range;
+        bool on = false;
+    };
+
+    void updateDocSize();
+    void storeCursorPosition(unsigned pos, bool after);
+    void drawCaret(ZV_iDevice& device, bool printGaps);
+    Rectangle<kViewSpace> leafViewRect(const ZV_RichTextLayoutSegment& leaf, bool inTable) const;
+    bool tableInBand(int y) const;
+
+    Rectangle<kViewSpace> m_docRect;
+    CursorSelectionMgr m_selection;
+    InputSelection m_marked;
+    InputSelection m_converted;
+    ZV_EditHelper m_editHelper;
+    Point<kPaginatedSpace> m_caretTop;
+    Point<kPaginatedSpace> m_caretBottom;
+    int m_pendingTarget;
+    int m_pageIndex;
+    uint8_t m_editMode;
+};
+
+} // namespace RTEngine
+} // namespace ORX
