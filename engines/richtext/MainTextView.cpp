@@ -272,7 +272,14 @@ void MainTextView::updateDocSize()
 void MainTextView::Layout(unsigned pos, unsigned, unsigned)
 {
     ZV_RichTextDocWorkingSet& set = m_layout->workingSet();
-    if (set.contains_pos(static_cast<int>(pos)))
+    if (isPrintLayout())
+    {
+        // Pages are laid out when drawn; the page list must cover the
+        // document again first.
+        m_layout->PaginateFast();
+        set.reset();
+    }
+    else if (set.contains_pos(static_cast<int>(pos)))
     {
         set.LayoutScreen();
         trim_bottom(m_transformation.screenOffsetY);

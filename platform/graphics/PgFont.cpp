@@ -164,7 +164,7 @@ Font::Impl::~Impl()
     // it when cairo lets the face go (it may cache it beyond this point).
     if (cairo)
         cairo_font_face_destroy(cairo);
-    else if (face)
+    if (face && (ownsFace || !cairo))
         FT_Done_Face(face);
 }
 
@@ -224,14 +224,22 @@ FontRef Font::byName(const std::string& name, double size)
     impl->file = file;
     impl->hb = hb_ft_font_create_referenced(face);
     hb_ft_font_set_load_flags(impl->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
-    impl->cairo = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+    // cairo sets its own sizes on the face it draws with, and shaping reads
+    // advances at the shaping size: each gets a face of its own (sharing one
+    // only when the second cannot be opened).
+    FT_Face drawFace = nullptr;
+    if (FT_New_Face(library(), file.c_str(), 0, &drawFace) == 0)
+        impl->ownsFace = true;
+    else
+        drawFace = face;
+    impl->cairo = cairo_ft_font_face_create_for_ft_face(drawFace, FT_LOAD_NO_HINTING);
     static cairo_user_data_key_t key;
-    if (cairo_font_face_set_user_data(impl->cairo, &key, face,
+    if (cairo_font_face_set_user_data(impl->cairo, &key, drawFace,
                                       [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
         CAIRO_STATUS_SUCCESS)
     {
         // The face then stays with FreeType until the library ends.
-        FT_Reference_Face(face);
+        FT_Reference_Face(drawFace);
     }
     return FontRef(new Font(impl, size));
 }

@@ -17,6 +17,8 @@ struct Font::Impl
     FT_Face face = nullptr;
     hb_font_t* hb = nullptr;
     cairo_font_face_t* cairo = nullptr;
+    // The shaping face is the Impl's own (cairo draws with another).
+    bool ownsFace = false;
     std::string file;
 
     cairo_font_face_t* cairoFace() const { return cairo; }
