@@ -533,7 +533,9 @@ void MainTextView::ScrollToCursor()
     ZV_RichTextLayoutSegment* r = m_layout->findRectangleAtCharPos(cursor);
     if (!r)
         return;
-    const int c = convertToView(m_caretTop).y;
+    // The caret's bottom: below the view it comes up to the view's bottom,
+    // above it down so that its line shows whole at the top.
+    const int c = convertToView(m_caretBottom).y;
     const int d = m_layout->context()->VerticalTwipsToPixels(static_cast<int>(r->height()), false);
     const Rectangle<kViewSpace>& view = view_rect();
     int dy = 0;
@@ -599,7 +601,7 @@ void MainTextView::updateOnScreenCursorPosition()
         return;
     }
     storeCursorPosition(c, true);
-    ZV_RichTextLayoutSegment* before = m_layout->findRectangleAtCharPos(c - 1);
+    ZV_RichTextLayoutSegment* before = m_layout->findRectanglePriorToCharPos(c);
     if (before && before->relativeBegin() != 0 && before->GetAbsBegCharPos() != static_cast<int>(c))
         return;
     storeCursorPosition(c, false);
@@ -619,7 +621,7 @@ void MainTextView::updateOnScreenCursorPosition()
 void MainTextView::drawCaret(ZV_iDevice& device, bool printGaps)
 {
     const unsigned c = selection().cursor;
-    ZV_RichTextLeafRectangle* r = asLeaf(m_layout->findRectangleAtCharPos(c > 0 ? c - 1 : 0));
+    ZV_RichTextLeafRectangle* r = asLeaf(m_layout->findRectanglePriorToCharPos(c));
     if (!r)
         return;
     Point<kViewSpace> p = convertToView(m_caretTop);

@@ -56,7 +56,9 @@ void expectPicture(DocumentView& view, const ViewRect& area, const std::string& 
     const std::string ours = dir + "/" + name;
     ASSERT_TRUE(context->savePng(ours));
     if (const char* write = std::getenv("ZV_WRITE_EXPECTED"))
+    {
         ASSERT_TRUE(context->savePng(std::string(write) + "/" + name));
+    }
     ZV_REQUIRE_TOOL("python3-PIL");
     const std::string expected = ZV_SOURCE_DIR "/engines/richtext/tests/data/" + name;
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/tools/imgdiff", expected, ours, "--mad", "2",

@@ -131,7 +131,18 @@ public:
                                 : static_cast<uintptr_t>(GetParagraphStartPos(pos)) + 1;
     }
 
+    int GetCharRun(int pos, ZV_CharFormat& format) const override
+    {
+        const int length = SC_DomAdapter::GetCharRun(pos, format);
+        if (hidden.empty())
+            return length;
+        format.hidden = hidden.count(pos) != 0;
+        return 1;
+    }
+
     std::set<int> bordered;
+    // Positions shown as hidden characters, each a run of its own.
+    std::set<int> hidden;
 
 private:
     ZV_PageProperties m_page;
