@@ -1,0 +1,560 @@
+#include "openxml/xlsx/XlsXArchive.h"
+
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/ZipReader.h"
+#include "openxml/spreadsheetml/SmlGenerators.h"
+#include "openxml/spreadsheetml/SmlStates.h"
+#include "openxml/spreadsheetml/SmlWriters.h"
+#include "openxml/spreadsheetml/SmlWsGenerators.h"
+#include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxTemplate.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ORX { namespace XlsXFilter {
+
+using ::ORX::OfficeOpenXML::MsoxRelationship;
+using ::ORX::OfficeOpenXML::MsoxRelationshipList;
+using ::ORX::OfficeOpenXML::MsoxRelationshipPtr;
+using ORX::TB_Engine::ISpreadSheet;
+
+namespace {
+
+const wchar_t kOfficeDocument[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+const wchar_t kWorksheetRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+const wchar_t kChartsheetRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet";
+const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
+const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const wchar_t kCalcChainType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
+const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
+
+const XlsxKind kKinds[] = {XlsxKind::Workbook, XlsxKind::MacroWorkbook, XlsxKind::Template, XlsxKind::MacroTemplate,
+                           XlsxKind::AddIn};
+
+zvstring Text(const char* ascii)
+{
+    zvstring s;
+    for (; *ascii; ++ascii)
+        s.push_back(static_cast<unsigned char>(*ascii));
+    return s;
+}
+
+bool IsWorkbookType(const zvstring& type)
+{
+    for (XlsxKind kind : kKinds)
+        if (type == Text(WorkbookContentType(kind)))
+            return true;
+    return false;
+}
+
+// The first relationship of the list with the id (null when none).
+const MsoxRelationship* FindById(const MsoxRelationshipList& list, const zvstring& id)
+{
+    for (const MsoxRelationshipPtr& r : list)
+        if (r->getId() && *r->getId() == id)
+            return r.get();
+    return nullptr;
+}
+
+bool IsInternalOfType(const MsoxRelationship* r, const wchar_t* type)
+{
+    return r && r->getTargetMode() == MsoxRelationship::Internal && r->getType() && r->getTarget() &&
+           *r->getType() == zvstring(type);
+}
+
+// Fractions of a load or save, reported to the sink in order.
+class Progress
+{
+public:
+    explicit Progress(ORX::ProgressUpdater& sink) : m_sink(sink) {}
+    // Sums of equal shares fall a hair short of the exact fraction (seven
+    // 28ths make 0.2499...), which would show one percent less.
+    void report(double fraction) { m_sink.updateProgress(fraction + 1e-9 > 1 ? 1 : fraction + 1e-9); }
+
+private:
+    ORX::ProgressUpdater& m_sink;
+};
+
+// The worksheet written while cells are not yet written back: an empty cell
+// table, which every worksheet must have.
+class EmptySheetData : public XlsX::SML::iCT_SheetData_Generator
+{
+public:
+    bool ForceStart() override { return true; }
+};
+
+class EmptyWorksheet : public XlsX::SML::iCT_Worksheet_Generator
+{
+public:
+    XlsX::SML::iCT_SheetData_Generator* Get_sheetData_Generator() override { return new EmptySheetData; }
+};
+
+class WorksheetRoot : public XlsX::SML::iworksheet_Generator
+{
+public:
+    XlsX::SML::iCT_Worksheet_Generator* Get_worksheet_Generator() override { return new EmptyWorksheet; }
+};
+
+} // namespace
+
+const char* WorkbookContentType(XlsxKind kind)
+{
+    switch (kind)
+    {
+    case XlsxKind::Workbook: return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+    case XlsxKind::MacroWorkbook: return "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
+    case XlsxKind::Template: return "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+    case XlsxKind::MacroTemplate: return "application/vnd.ms-excel.template.macroEnabled.main+xml";
+    case XlsxKind::AddIn: return "application/vnd.ms-excel.addin.macroEnabled.main+xml";
+    }
+    return "";
+}
+
+bool IsMacroEnabled(XlsxKind kind)
+{
+    return kind == XlsxKind::MacroWorkbook || kind == XlsxKind::MacroTemplate || kind == XlsxKind::AddIn;
+}
+
+XlsXArchive::XlsXArchive(ORX::TB_Engine::CWorkbook& workbook, ORX::ProgressUpdater& progress)
+    : m_workbook(workbook), m_progress(progress)
+{
+}
+
+XlsXArchive::~XlsXArchive()
+{
+}
+
+zvstring XlsXArchive::ResolveTarget(const zvstring& sourcePart, const zvstring& target)
+{
+    zvstring path;
+    if (!target.empty() && target[0] == '/')
+        path = target.substr(1);
+    else
+    {
+        const size_t slash = sourcePart.rfind('/');
+        if (slash != zvstring::npos)
+            path = sourcePart.substr(0, slash + 1);
+        path += target;
+    }
+    // Every segment must name something inside the package.
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = path.find('/', start);
+        const zvstring segment = path.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
+        if (segment.empty() || segment == zvstring(L".") || segment == zvstring(L".."))
+            throw CsException(1);
+        for (unsigned short c : segment)
+            if (c == '\\' || c == 0)
+                throw CsException(1);
+        if (end == zvstring::npos)
+            break;
+        start = end + 1;
+    }
+    return path;
+}
+
+zvstring XlsXArchive::RelationshipsPartOf(const zvstring& part)
+{
+    const size_t slash = part.rfind('/');
+    if (slash == zvstring::npos)
+        return zvstring(L"_rels/") + part + zvstring(L".rels");
+    return part.substr(0, slash) + zvstring(L"/_rels/") + part.substr(slash + 1) + zvstring(L".rels");
+}
+
+zvstring XlsXArchive::LocateWorkbookPart(const ORX::OfficeOpenXML::MsXmlArchive& package)
+{
+    for (const MsoxRelationshipPtr& r : package.m_packageRelationships)
+    {
+        if (!IsInternalOfType(r.get(), kOfficeDocument))
+            continue;
+        const zvstring part = ResolveTarget(zvstring(), *r->getTarget());
+        const auto found = package.m_contentTypes.overrides.find(zvstring(L"/") + part);
+        if (found != package.m_contentTypes.overrides.end() && IsWorkbookType(found->second))
+            return part;
+        break;
+    }
+    for (XlsxKind kind : kKinds)
+    {
+        const zvstring name = package.m_contentTypes.GetPartnameFromOverrides(Text(WorkbookContentType(kind)));
+        if (!name.empty())
+            return ResolveTarget(zvstring(), name);
+    }
+    throw CsException(-6);
+}
+
+void XlsXArchive::readWorkbookPart(const zvstring& part, std::list<SheetInfo>& sheets, bool keep)
+{
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return;
+    BookOpaqueFilterData* record =
+        keep ? static_cast<BookOpaqueFilterData*>(m_workbook.GetOpaqueFilterData(0)) : nullptr;
+    std::unique_ptr<XlsX::SML::workbook_State> state(new XlsX::SML::workbook_State(nullptr, nullptr));
+    state->SetBuilder(NewWorkbookRootBuilder(m_workbook, sheets, record));
+    ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+}
+
+bool XlsXArchive::memberExists(const zvstring& part)
+{
+    std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(part, false));
+    return stream != nullptr;
+}
+
+void XlsXArchive::deletePart(const zvstring& part)
+{
+    DeleteFromTempFile(m_workingFolder + part);
+}
+
+void XlsXArchive::Read(FILE* file)
+{
+    Progress progress(m_progress);
+    const double step = 1.0 / 28;
+    InitReading(file);
+    progress.report(step);
+
+    m_workbook.SetOpaqueFilterData(new BookOpaqueFilterData);
+    m_workbook.SetActiveSheetIndex(0);
+
+    std::list<SheetInfo> sheets;
+    const zvstring workbookPart = LocateWorkbookPart(*this);
+    readWorkbookPart(workbookPart, sheets, true);
+    progress.report(2 * step);
+    // Styles, shared strings and the theme.
+    progress.report(3 * step);
+    progress.report(4 * step);
+    progress.report(5 * step);
+    progress.report(6 * step);
+
+    MsoxRelationshipList relationships;
+    ReadRelsFile(RelationshipsPartOf(workbookPart), relationships);
+    progress.report(7 * step);
+
+    // The engine's sheets: one per worksheet or chart sheet entry; dialog
+    // and macro sheets and entries without a relationship are left out.
+    struct Loaded
+    {
+        zvstring part;
+        bool chart;
+    };
+    std::vector<Loaded> loaded;
+    int index = 0;
+    for (const SheetInfo& info : sheets)
+    {
+        const MsoxRelationship* r = FindById(relationships, info.relationshipId);
+        const bool worksheet = IsInternalOfType(r, kWorksheetRel);
+        const bool chart = IsInternalOfType(r, kChartsheetRel);
+        if (!worksheet && !chart)
+            continue;
+        const zvstring part = ResolveTarget(workbookPart, *r->getTarget());
+        CsString name;
+        name.append(info.name.data(), static_cast<unsigned int>(info.name.size()));
+        if (index == 0)
+            m_workbook.RenameWorksheet(0, name);
+        else
+            m_workbook.InsertWorksheet(name, index);
+        ISpreadSheet* sheet = m_workbook.Sheet(index);
+        SheetOpaqueFilterData* record = new SheetOpaqueFilterData;
+        record->relationshipId = info.relationshipId;
+        record->state = info.state;
+        sheet->SetOpaqueFilterData(record);
+        if (chart)
+            sheet->SetSheetType(ISpreadSheet::EChartSheet);
+        loaded.push_back({part, chart});
+        ++index;
+    }
+
+    const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
+    for (size_t k = 0; k < loaded.size(); ++k)
+    {
+        ISpreadSheet* sheet = m_workbook.Sheet(static_cast<int>(k));
+        SheetOpaqueFilterData* record = static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+        std::unique_ptr<MsoxRelationshipList> own(new MsoxRelationshipList);
+        ReadRelsFile(RelationshipsPartOf(loaded[k].part), *own);
+        if (!own->empty())
+            record->relationships = std::move(own);
+        const double begin = 0.25 + share * static_cast<double>(k);
+        progress.report(begin + share * 4 / 5);
+        progress.report(begin + share);
+    }
+}
+
+void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
+{
+    Progress progress(m_progress);
+    ORX::TB_Engine::CWorkbook& workbook = m_workbook;
+    uint64_t cells = 0;
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+        cells += static_cast<uint64_t>(workbook.Sheet(s)->GetCellCount());
+    const uint64_t sheetUnits = cells > 19999 ? cells / 10000 : 1;
+    const double unit = 1.0 / static_cast<double>(sheetUnits + 2);
+    const double firstStep = unit / (existing ? 7 : 6);
+    double done = 0;
+    auto step = [&](double amount) {
+        done += amount;
+        progress.report(done);
+    };
+
+    // The working copy, and what it holds.
+    FILE* copy = nullptr;
+    struct CloseCopy
+    {
+        FILE*& f;
+        ~CloseCopy()
+        {
+            if (f)
+                std::fclose(f);
+        }
+    } closeCopy{copy};
+    if (existing)
+    {
+        CopyZipToTemp(existing);
+        InitReading(existing);
+    }
+    else
+    {
+        size_t size = 0;
+        const unsigned char* bytes = TemplatePackage(size);
+        const std::string path = CopyBufferToTemp(bytes, size);
+        copy = std::fopen(path.c_str(), "rb");
+        if (!copy)
+            throw CsException(1006);
+        InitReading(copy);
+    }
+    step(firstStep);
+    const zvstring workbookPart = LocateWorkbookPart(*this);
+    const zvstring workbookRels = RelationshipsPartOf(workbookPart);
+    MsoxRelationshipList relationships;
+    ReadRelsFile(workbookRels, relationships);
+    step(firstStep);
+    step(firstStep); // the content types were read with the package
+    std::list<SheetInfo> oldSheets;
+    if (existing)
+    {
+        readWorkbookPart(workbookPart, oldSheets, false);
+        step(firstStep);
+        // What the save replaces: the calculation chain, and the
+        // relationships of every worksheet (written again from the sheets).
+        for (const MsoxRelationshipPtr& r : relationships)
+            if (IsInternalOfType(r.get(), kCalcChainRel))
+            {
+                deletePart(ResolveTarget(workbookPart, *r->getTarget()));
+                const zvstring id = *r->getId();
+                relationships.deleteById(id);
+                break;
+            }
+        DeleteOverrideByPartName(zvstring(kCalcChainType));
+        std::vector<zvstring> worksheetParts;
+        for (const auto& entry : m_contentTypes.overrides)
+            if (entry.second == zvstring(kWorksheetType))
+                worksheetParts.push_back(entry.first);
+        for (const zvstring& name : worksheetParts)
+        {
+            deletePart(RelationshipsPartOf(ResolveTarget(zvstring(), name)));
+            DeleteOverrideByContentType(name);
+        }
+        step(firstStep);
+    }
+    else
+        step(firstStep); // the blank package's reader is closed at the end
+    // Shared strings and styles stay as the package has them.
+    step(firstStep);
+    step(firstStep);
+
+    // The sheet list, rebuilt: each engine sheet keeps the entry it was
+    // loaded from (by relationship id; chart sheets in order), new sheets get
+    // new parts, entries of sheets no longer there go with their parts, and
+    // entries the engine never held (dialog and macro sheets) keep their
+    // places.
+    struct Old
+    {
+        SheetInfo info;
+        const MsoxRelationship* relationship;
+        bool worksheet, chart, used;
+    };
+    std::vector<Old> old;
+    for (const SheetInfo& info : oldSheets)
+    {
+        const MsoxRelationship* r = FindById(relationships, info.relationshipId);
+        old.push_back({info, r, IsInternalOfType(r, kWorksheetRel), IsInternalOfType(r, kChartsheetRel), false});
+    }
+    const bool xlFolder = workbookPart.rfind('/') == 2 && workbookPart.compare(0, 3, zvstring(L"xl/")) == 0;
+    std::set<zvstring> taken;
+    for (const Old& o : old)
+        if (o.worksheet || o.chart)
+            taken.insert(ResolveTarget(workbookPart, *o.relationship->getTarget()));
+    int nextNumber = 1;
+    std::vector<SheetInfo> written;
+    std::vector<std::pair<size_t, SheetInfo>> others; // kept entries and their places
+    const double perSheet =
+        unit * static_cast<double>(sheetUnits) / (workbook.SheetCount() > 0 ? workbook.SheetCount() : 1);
+    for (int j = 0; j < workbook.SheetCount(); ++j)
+    {
+        const ISpreadSheet* sheet = workbook.Sheet(j);
+        const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+        SheetInfo entry;
+        entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
+                          sheet->Name().m_pBuffer ? sheet->Name().m_ulCount : 0);
+        entry.state = record ? record->state : 0;
+        if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
+        {
+            Old* match = nullptr;
+            for (Old& o : old)
+                if (o.chart && !o.used)
+                {
+                    match = &o;
+                    break;
+                }
+            if (match)
+            {
+                match->used = true;
+                entry.relationshipId = match->info.relationshipId;
+                written.push_back(entry);
+            }
+            step(perSheet);
+            continue;
+        }
+        Old* match = nullptr;
+        if (record && !record->relationshipId.empty())
+            for (Old& o : old)
+                if (o.worksheet && !o.used && o.info.relationshipId == record->relationshipId)
+                {
+                    match = &o;
+                    break;
+                }
+        zvstring part;
+        if (match)
+        {
+            match->used = true;
+            entry.relationshipId = match->info.relationshipId;
+            part = ResolveTarget(workbookPart, *match->relationship->getTarget());
+        }
+        else
+        {
+            // The first free worksheet name.
+            zvstring file;
+            for (;; ++nextNumber)
+            {
+                file = Text(("sheet" + std::to_string(nextNumber) + ".xml").c_str());
+                part = zvstring(L"xl/worksheets/") + file;
+                if (!taken.count(part) && !memberExists(part))
+                    break;
+            }
+            taken.insert(part);
+            const zvstring target = xlFolder ? zvstring(L"worksheets/") + file : zvstring(L"/") + part;
+            entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
+        }
+        WriteXmlFile<XlsX::SML::worksheet_Writer>(m_workingFolder + part, new WorksheetRoot);
+        if (record && record->relationships && !record->relationships->empty())
+        {
+            // The sheet's own relationships; from the blank package only
+            // those whose parts are there.
+            MsoxRelationshipList kept(*record->relationships);
+            if (!existing)
+            {
+                MsoxRelationshipList present;
+                for (const MsoxRelationshipPtr& r : kept)
+                {
+                    if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                    {
+                        zvstring target;
+                        try
+                        {
+                            target = ResolveTarget(part, *r->getTarget());
+                        }
+                        catch (const CsException&)
+                        {
+                            continue;
+                        }
+                        if (!memberExists(target))
+                            continue;
+                    }
+                    present.AddRelationship(r);
+                }
+                kept = present;
+            }
+            WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), kept);
+        }
+        InsertOverride(zvstring(L"/") + part, zvstring(kWorksheetType));
+        written.push_back(entry);
+        step(perSheet);
+    }
+    // Worksheets and chart sheets no longer in the workbook go.
+    for (size_t i = 0; i < old.size(); ++i)
+    {
+        Old& o = old[i];
+        if (o.used)
+            continue;
+        if (o.worksheet || o.chart)
+        {
+            const zvstring part = ResolveTarget(workbookPart, *o.relationship->getTarget());
+            deletePart(part);
+            deletePart(RelationshipsPartOf(part));
+            DeleteOverrideByContentType(zvstring(L"/") + part);
+            relationships.deleteById(o.info.relationshipId);
+        }
+        else
+            others.push_back({i, o.info});
+    }
+    std::list<SheetInfo> sheets(written.begin(), written.end());
+    for (const auto& other : others)
+    {
+        auto at = sheets.begin();
+        for (size_t n = 0; n < other.first && at != sheets.end(); ++n)
+            ++at;
+        sheets.insert(at, other.second);
+    }
+    uint32_t id = 1;
+    for (SheetInfo& info : sheets)
+        info.sheetId = id++;
+    done = unit * static_cast<double>(sheetUnits + 1);
+    progress.report(done);
+
+    const double quarter = unit / 4;
+    if (!IsMacroEnabled(kind))
+    {
+        for (const MsoxRelationshipPtr& r : relationships)
+            if (IsInternalOfType(r.get(), kVbaProjectRel))
+            {
+                deletePart(ResolveTarget(workbookPart, *r->getTarget()));
+                const zvstring id = *r->getId();
+                relationships.deleteById(id);
+                break;
+            }
+        while (DeleteOverrideByPartName(zvstring(kVbaProjectType)))
+        {
+        }
+    }
+    WriteRelsFile(m_workingFolder + workbookRels, relationships);
+    step(quarter);
+    const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
+    WriteXmlFile<XlsX::SML::workbook_Writer>(m_workingFolder + workbookPart,
+                                             NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr));
+    step(quarter);
+    InsertOverride(zvstring(L"/") + workbookPart, Text(WorkbookContentType(kind)));
+    WriteContentTypesFile();
+
+    delete m_reader;
+    m_reader = nullptr;
+    if (copy)
+    {
+        std::fclose(copy);
+        copy = nullptr;
+    }
+    UpdateTempZip();
+    step(quarter);
+    MoveTempZipToDest(destination);
+    progress.report(1.0);
+}
+
+} } // namespace ORX::XlsXFilter

@@ -1,0 +1,77 @@
+#pragma once
+// One SpreadsheetML package on its way into or out of the spreadsheet
+// engine: reading locates the parts through the content types and the
+// relationships and fills the workbook; writing updates a copy of the package
+// being saved over (or of the blank package held in the program) so that
+// every part the filter does not write comes through unchanged.
+#include "foundation/package/MsXmlArchive.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
+
+#include <cstdio>
+#include <list>
+
+namespace ORX {
+class ProgressUpdater;
+namespace TB_Engine { class CWorkbook; }
+namespace XlsXFilter {
+
+// What a package holds, by the content type of its workbook part.
+enum class XlsxKind
+{
+    Workbook,
+    MacroWorkbook,
+    Template,
+    MacroTemplate,
+    AddIn,
+};
+
+// The workbook part's content type of each kind (an add-in is macro-enabled).
+const char* WorkbookContentType(XlsxKind kind);
+bool IsMacroEnabled(XlsxKind kind);
+
+class XlsXArchive : public ORX::OfficeOpenXML::MsXmlArchive
+{
+public:
+    XlsXArchive(ORX::TB_Engine::CWorkbook& workbook, ORX::ProgressUpdater& progress);
+    ~XlsXArchive() override;
+
+    // Loads the package, positioned at its start, into the workbook (new,
+    // with one sheet). CsException -6 when no workbook part is found, 1 for
+    // a malformed part or a path that leaves the package.
+    void Read(FILE* file);
+    // Writes the workbook as a package appended to destination: over a copy
+    // of existing when given (the package the workbook came from), else
+    // over the blank package. Nothing reaches destination before the whole
+    // package is made.
+    void Write(FILE* destination, FILE* existing, XlsxKind kind);
+
+    // The part name of the workbook part: the target of the package's
+    // office-document relationship when its content type is one of a
+    // workbook, else the first override of the five workbook types in the
+    // order workbook, macro-enabled, template, macro-enabled template,
+    // add-in. -6 when there is none.
+    static ORX::zvstring LocateWorkbookPart(const ORX::OfficeOpenXML::MsXmlArchive& package);
+
+    // A relationship target resolved against the folder of the part it
+    // belongs to (a leading "/" from the package root), as a part name
+    // without leading "/". CsException 1 for a target that would leave the
+    // package (an empty, "." or ".." segment, a backslash, a NUL).
+    static ORX::zvstring ResolveTarget(const ORX::zvstring& sourcePart, const ORX::zvstring& target);
+    // The relationships part of a part: "a/b.xml" gives "a/_rels/b.xml.rels",
+    // a part at the root "_rels/b.xml.rels".
+    static ORX::zvstring RelationshipsPartOf(const ORX::zvstring& part);
+
+private:
+    XlsXArchive(const XlsXArchive&) = delete;
+    XlsXArchive& operator=(const XlsXArchive&) = delete;
+
+    void readWorkbookPart(const ORX::zvstring& part, std::list<SheetInfo>& sheets, bool keep);
+    bool memberExists(const ORX::zvstring& part);
+    void deletePart(const ORX::zvstring& part);
+
+    ORX::TB_Engine::CWorkbook& m_workbook;
+    ORX::ProgressUpdater& m_progress;
+};
+
+} // namespace XlsXFilter
+} // namespace ORX

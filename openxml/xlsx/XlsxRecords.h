@@ -1,0 +1,131 @@
+#pragma once
+// What the .xlsx filter keeps of a package beside the engine's model, so that
+// a save writes back what the engine does not hold: one record for the
+// workbook and one for each sheet, attached under filter id 0.
+#include "engines/spreadsheet/workbook/TPane.h"
+#include "foundation/engine/zvstring.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "foundation/xml/XmlNode.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace ORX { namespace XlsXFilter {
+
+// The workbook part's children in schema order; the record holds one slot
+// for each (those the engine reads too are kept whole as well, so that the
+// attributes it has no field for come back).
+enum BookSlot : uint32_t
+{
+    kBookFileVersion,
+    kBookFileSharing,
+    kBookWorkbookPr,
+    kBookWorkbookProtection,
+    kBookBookViews,
+    kBookSheets, // never filled: the sheet list is rebuilt from the engine
+    kBookFunctionGroups,
+    kBookExternalReferences,
+    kBookDefinedNames,
+    kBookCalcPr,
+    kBookOleSize,
+    kBookCustomWorkbookViews,
+    kBookPivotCaches,
+    kBookSmartTagPr,
+    kBookSmartTagTypes,
+    kBookWebPublishing,
+    kBookFileRecoveryPr, // may repeat: see fileRecovery
+    kBookWebPublishObjects,
+    kBookExtLst,
+    kBookSlotCount
+};
+
+class BookOpaqueFilterData : public ORX::TB_Engine::OpaqueFilterData
+{
+public:
+    BookOpaqueFilterData() : OpaqueFilterData(0) {}
+
+    // Each present slot holds its element as read (the last one when it
+    // came twice).
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> book[kBookSlotCount];
+    // Every fileRecoveryPr, in document order.
+    std::vector<ORX::OfficeOpenXML::XmlNode> fileRecovery;
+    // "dxfs" of the styles part.
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> dxfs;
+
+    // File sharing as read: the write-reservation verifier (-1: none), the
+    // reserving user and the read-only recommendation.
+    uint32_t reservationPassword = 0xFFFFFFFFu;
+    ORX::zvstring userName;
+    bool readOnlyRecommended = false;
+};
+
+// The worksheet part's children in schema order.
+enum SheetSlot : uint32_t
+{
+    kSheetPr,
+    kSheetDimension,
+    kSheetViews,
+    kSheetFormatPr,
+    kSheetCols,
+    kSheetData,
+    kSheetCalcPr,
+    kSheetProtection,
+    kSheetProtectedRanges,
+    kSheetScenarios,
+    kSheetAutoFilter,
+    kSheetSortState,
+    kSheetDataConsolidate,
+    kSheetCustomSheetViews,
+    kSheetMergeCells,
+    kSheetPhoneticPr,
+    kSheetConditionalFormatting, // may repeat: see conditionalFormatting
+    kSheetDataValidations,
+    kSheetHyperlinks,
+    kSheetPrintOptions,
+    kSheetPageMargins,
+    kSheetPageSetup,
+    kSheetHeaderFooter,
+    kSheetRowBreaks,
+    kSheetColBreaks,
+    kSheetCustomProperties,
+    kSheetCellWatches,
+    kSheetIgnoredErrors,
+    kSheetSmartTags,
+    kSheetDrawing,
+    kSheetLegacyDrawing,
+    kSheetLegacyDrawingHF,
+    kSheetPicture,
+    kSheetOleObjects,
+    kSheetControls,
+    kSheetWebPublishItems,
+    kSheetTableParts,
+    kSheetExtLst,
+    kSheetSlotCount
+};
+
+class SheetOpaqueFilterData : public ORX::TB_Engine::OpaqueFilterData
+{
+public:
+    SheetOpaqueFilterData() : OpaqueFilterData(0) {}
+
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> sheet[kSheetSlotCount];
+    std::vector<ORX::OfficeOpenXML::XmlNode> conditionalFormatting;
+    // Elements of the root the binding does not know, each with the number
+    // of the schema child it followed (kSheetSlotCount: before the first).
+    struct Unknown
+    {
+        uint32_t after;
+        ORX::OfficeOpenXML::XmlNode::Child element;
+    };
+    std::vector<Unknown> unknown;
+    // The sheet part's relationships as read; present only when it had some.
+    std::unique_ptr<ORX::OfficeOpenXML::MsoxRelationshipList> relationships;
+    // The relationship id and visibility of the sheet's entry in the
+    // workbook part (0 visible, 1 hidden, 2 very hidden).
+    ORX::zvstring relationshipId;
+    uint32_t state = 0;
+};
+
+} } // namespace ORX::XlsXFilter

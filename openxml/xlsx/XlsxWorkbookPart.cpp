@@ -1,0 +1,564 @@
+#include "openxml/xlsx/XlsxWorkbookPart.h"
+
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "foundation/xml/Opaque.h"
+#include "openxml/spreadsheetml/SmlBuilders.h"
+#include "openxml/spreadsheetml/SmlGenerators.h"
+#include "openxml/xlsx/XlsxRecords.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace ORX { namespace XlsXFilter {
+
+using ::ORX::OfficeOpenXML::OpaqueBuilder;
+using ::ORX::OfficeOpenXML::OpaqueGenerator;
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+using namespace ::XlsX::SML;
+
+XmlName PlainName(const char16_t* name)
+{
+    return XmlName::FromParser(reinterpret_cast<const unsigned short*>(name));
+}
+
+const zvstring* FindAttribute(const XmlNode& node, const char16_t* name)
+{
+    const XmlName wanted = PlainName(name);
+    for (const auto& attribute : node.Attributes())
+        if (attribute.first == wanted)
+            return &attribute.second;
+    return nullptr;
+}
+
+void SetAttribute(XmlNode& node, const char16_t* name, const zvstring& value)
+{
+    const XmlName wanted = PlainName(name);
+    for (auto& attribute : node.Attributes())
+        if (attribute.first == wanted)
+        {
+            attribute.second = value;
+            return;
+        }
+    node.Attributes().emplace_back(wanted, value);
+}
+
+void RemoveAttribute(XmlNode& node, const char16_t* name)
+{
+    const XmlName wanted = PlainName(name);
+    auto& attributes = node.Attributes();
+    for (auto it = attributes.begin(); it != attributes.end();)
+        it = it->first == wanted ? attributes.erase(it) : it + 1;
+}
+
+namespace {
+
+bool TrueText(const zvstring& text)
+{
+    return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
+}
+
+// An unsigned decimal number that is the whole text, else false.
+bool UnsignedText(const zvstring& text, uint32_t& value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t v = 0;
+    for (unsigned short c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 0xFFFFFFFFu)
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+zvstring DecimalText(uint64_t value)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
+    zvstring text;
+    for (const char* p = digits; *p; ++p)
+        text.push_back(static_cast<unsigned short>(*p));
+    return text;
+}
+
+// A builder that has its element kept whole and, once it is read, lets the
+// engine take what it models from the kept copy.
+template <class B>
+class KeptBuilder : public OpaqueBuilder<B>
+{
+public:
+    typedef void (*Take)(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData& record);
+    KeptBuilder(XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData& record, Take take)
+        : OpaqueBuilder<B>(node), m_node(node), m_workbook(workbook), m_record(record), m_take(take) {}
+    void FinishChildren(const XmlName&) override
+    {
+        if (m_take)
+            m_take(m_node, m_workbook, m_record);
+    }
+
+private:
+    XmlNode& m_node;
+    ORX::TB_Engine::CWorkbook& m_workbook;
+    BookOpaqueFilterData& m_record;
+    Take m_take;
+};
+
+void TakeFileSharing(const XmlNode& node, ORX::TB_Engine::CWorkbook&, BookOpaqueFilterData& record)
+{
+    if (const zvstring* user = FindAttribute(node, u"userName"))
+        record.userName = *user;
+    if (const zvstring* verifier = FindAttribute(node, u"reservationPassword"))
+    {
+        // Four hexadecimal digits (eight when the value needs them).
+        uint64_t v = 0;
+        bool good = !verifier->empty() && verifier->size() <= 8;
+        for (unsigned short c : *verifier)
+        {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0)
+                good = false;
+            else
+                v = v * 16 + static_cast<uint64_t>(digit);
+        }
+        if (good)
+            record.reservationPassword = static_cast<uint32_t>(v);
+    }
+    if (const zvstring* recommended = FindAttribute(node, u"readOnlyRecommended"))
+        record.readOnlyRecommended = TrueText(*recommended);
+}
+
+void TakeWorkbookPr(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
+{
+    if (const zvstring* date1904 = FindAttribute(node, u"date1904"))
+        workbook.SetDateSystem(TrueText(*date1904) ? 1904 : 1900);
+}
+
+void TakeBookViews(const XmlNode& node, ORX::TB_Engine::CWorkbook& workbook, BookOpaqueFilterData&)
+{
+    // The last window that names an active sheet wins; the index is kept to
+    // 16 bits as the engine holds it.
+    const XmlName window = PlainName(u"workbookView");
+    for (const XmlNode::Child& child : node.Children())
+    {
+        if (child.first.GetLocalName() != window.GetLocalName())
+            continue;
+        uint32_t tab = 0;
+        if (const zvstring* text = FindAttribute(child.second, u"activeTab"))
+            if (UnsignedText(*text, tab))
+                workbook.SetActiveSheetIndex(static_cast<short>(static_cast<uint16_t>(tab)));
+    }
+}
+
+class SheetBuilder : public iCT_Sheet_Builder
+{
+public:
+    explicit SheetBuilder(std::list<SheetInfo>& sheets) : m_sheets(sheets) {}
+    void set_name_Attribute(const zvstring& value) override { m_info.name = value; }
+    void set_sheetId_Attribute(unsigned int value) override { m_info.sheetId = value; }
+    void set_state_Attribute(ST_SheetState::Values value) override { m_info.state = static_cast<uint32_t>(value); }
+    void set_r_id_Attribute(const zvstring& value) override { m_info.relationshipId = value; }
+    void FinishAttributes() override { m_sheets.push_back(m_info); }
+
+private:
+    std::list<SheetInfo>& m_sheets;
+    SheetInfo m_info;
+};
+
+class SheetsBuilder : public iCT_Sheets_Builder
+{
+public:
+    explicit SheetsBuilder(std::list<SheetInfo>& sheets) : m_sheets(sheets) {}
+    iCT_Sheet_Builder* GetsheetBuilder() override { return new SheetBuilder(m_sheets); }
+
+private:
+    std::list<SheetInfo>& m_sheets;
+};
+
+class WorkbookBuilder : public iCT_Workbook_Builder
+{
+public:
+    WorkbookBuilder(ORX::TB_Engine::CWorkbook& workbook, std::list<SheetInfo>& sheets, BookOpaqueFilterData* record)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record) {}
+
+    iCT_FileVersion_Builder* GetfileVersionBuilder() override { return keep<iCT_FileVersion_Builder_Default>(kBookFileVersion); }
+    iCT_FileSharing_Builder* GetfileSharingBuilder() override
+    {
+        return keep<iCT_FileSharing_Builder_Default>(kBookFileSharing, TakeFileSharing);
+    }
+    iCT_WorkbookPr_Builder* GetworkbookPrBuilder() override
+    {
+        return keep<iCT_WorkbookPr_Builder_Default>(kBookWorkbookPr, TakeWorkbookPr);
+    }
+    iCT_WorkbookProtection_Builder* GetworkbookProtectionBuilder() override
+    {
+        return keep<iCT_WorkbookProtection_Builder_Default>(kBookWorkbookProtection);
+    }
+    iCT_BookViews_Builder* GetbookViewsBuilder() override
+    {
+        return keep<iCT_BookViews_Builder_Default>(kBookBookViews, TakeBookViews);
+    }
+    iCT_Sheets_Builder* GetsheetsBuilder() override { return new SheetsBuilder(m_sheets); }
+    iCT_FunctionGroups_Builder* GetfunctionGroupsBuilder() override
+    {
+        return keep<iCT_FunctionGroups_Builder_Default>(kBookFunctionGroups);
+    }
+    iCT_ExternalReferences_Builder* GetexternalReferencesBuilder() override
+    {
+        return keep<iCT_ExternalReferences_Builder_Default>(kBookExternalReferences);
+    }
+    iCT_DefinedNames_Builder* GetdefinedNamesBuilder() override
+    {
+        return keep<iCT_DefinedNames_Builder_Default>(kBookDefinedNames);
+    }
+    iCT_CalcPr_Builder* GetcalcPrBuilder() override { return keep<iCT_CalcPr_Builder_Default>(kBookCalcPr); }
+    iCT_OleSize_Builder* GetoleSizeBuilder() override { return keep<iCT_OleSize_Builder_Default>(kBookOleSize); }
+    iCT_CustomWorkbookViews_Builder* GetcustomWorkbookViewsBuilder() override
+    {
+        return keep<iCT_CustomWorkbookViews_Builder_Default>(kBookCustomWorkbookViews);
+    }
+    iCT_PivotCaches_Builder* GetpivotCachesBuilder() override
+    {
+        return keep<iCT_PivotCaches_Builder_Default>(kBookPivotCaches);
+    }
+    iCT_SmartTagPr_Builder* GetsmartTagPrBuilder() override
+    {
+        return keep<iCT_SmartTagPr_Builder_Default>(kBookSmartTagPr);
+    }
+    iCT_SmartTagTypes_Builder* GetsmartTagTypesBuilder() override
+    {
+        return keep<iCT_SmartTagTypes_Builder_Default>(kBookSmartTagTypes);
+    }
+    iCT_WebPublishing_Builder* GetwebPublishingBuilder() override
+    {
+        return keep<iCT_WebPublishing_Builder_Default>(kBookWebPublishing);
+    }
+    iCT_FileRecoveryPr_Builder* GetfileRecoveryPrBuilder() override
+    {
+        if (!m_record)
+            return nullptr;
+        m_record->fileRecovery.emplace_back();
+        return new OpaqueBuilder<iCT_FileRecoveryPr_Builder_Default>(m_record->fileRecovery.back());
+    }
+    iCT_WebPublishObjects_Builder* GetwebPublishObjectsBuilder() override
+    {
+        return keep<iCT_WebPublishObjects_Builder_Default>(kBookWebPublishObjects);
+    }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override { return keep<iCT_ExtensionList_Builder_Default>(kBookExtLst); }
+
+private:
+    // A new empty node in the slot (an earlier one is dropped: the last
+    // occurrence is kept) and the builder that records into it; null, which
+    // skips the element, when there is no record.
+    template <class B>
+    B* keep(BookSlot slot, typename KeptBuilder<B>::Take take = nullptr)
+    {
+        if (!m_record)
+            return nullptr;
+        m_record->book[slot].reset(new XmlNode);
+        return new KeptBuilder<B>(*m_record->book[slot], m_workbook, *m_record, take);
+    }
+
+    ORX::TB_Engine::CWorkbook& m_workbook;
+    std::list<SheetInfo>& m_sheets;
+    BookOpaqueFilterData* m_record;
+};
+
+class WorkbookRootBuilder : public iworkbook_Builder
+{
+public:
+    WorkbookRootBuilder(ORX::TB_Engine::CWorkbook& workbook, std::list<SheetInfo>& sheets,
+                        BookOpaqueFilterData* record)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record) {}
+    iCT_Workbook_Builder* GetworkbookBuilder() override { return new WorkbookBuilder(m_workbook, m_sheets, m_record); }
+
+private:
+    ORX::TB_Engine::CWorkbook& m_workbook;
+    std::list<SheetInfo>& m_sheets;
+    BookOpaqueFilterData* m_record;
+};
+
+// ---- writing ----
+
+class FileVersionGenerator : public iCT_FileVersion_Generator
+{
+public:
+    ORX::ObjectOrNothing<zvstring> Get_appName_Attribute() override { return text(L"xl"); }
+    ORX::ObjectOrNothing<zvstring> Get_lastEdited_Attribute() override { return text(L"4"); }
+    ORX::ObjectOrNothing<zvstring> Get_lowestEdited_Attribute() override { return text(L"4"); }
+    ORX::ObjectOrNothing<zvstring> Get_rupBuild_Attribute() override { return text(L"4505"); }
+
+private:
+    static ORX::ObjectOrNothing<zvstring> text(const wchar_t* value)
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        v.set(zvstring(value));
+        return v;
+    }
+};
+
+class WorkbookViewGenerator : public iCT_WorkbookView_Generator
+{
+public:
+    explicit WorkbookViewGenerator(unsigned int active) : m_active(active) {}
+    ORX::ObjectOrNothing<unsigned int> Get_activeTab_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        v.set(m_active);
+        return v;
+    }
+
+private:
+    unsigned int m_active;
+};
+
+class BookViewsGenerator : public iCT_BookViews_Generator
+{
+public:
+    explicit BookViewsGenerator(unsigned int active) : m_active(active) {}
+    iCT_WorkbookView_Generator* Get_workbookView_Generator() override
+    {
+        if (m_done)
+            return nullptr;
+        m_done = true;
+        return new WorkbookViewGenerator(m_active);
+    }
+
+private:
+    unsigned int m_active;
+    bool m_done = false;
+};
+
+class SheetGenerator : public iCT_Sheet_Generator
+{
+public:
+    explicit SheetGenerator(const SheetInfo& info) : m_info(info) {}
+    ORX::ObjectOrNothing<zvstring> Get_name_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        v.set(m_info.name);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_sheetId_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        v.set(m_info.sheetId);
+        return v;
+    }
+    ORX::ObjectOrNothing<ST_SheetState::Values> Get_state_Attribute() override
+    {
+        ORX::ObjectOrNothing<ST_SheetState::Values> v;
+        if (m_info.state == 1 || m_info.state == 2)
+            v.set(static_cast<ST_SheetState::Values>(m_info.state));
+        return v;
+    }
+    ORX::ObjectOrNothing<zvstring> Get_r_id_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        v.set(m_info.relationshipId);
+        return v;
+    }
+
+private:
+    SheetInfo m_info;
+};
+
+class SheetsGenerator : public iCT_Sheets_Generator
+{
+public:
+    explicit SheetsGenerator(const std::list<SheetInfo>& sheets) : m_sheets(sheets), m_next(sheets.begin()) {}
+    bool ForceStart() override { return true; }
+    iCT_Sheet_Generator* Get_sheet_Generator() override
+    {
+        if (m_next == m_sheets.end())
+            return nullptr;
+        return new SheetGenerator(*m_next++);
+    }
+
+private:
+    const std::list<SheetInfo>& m_sheets;
+    std::list<SheetInfo>::const_iterator m_next;
+};
+
+class WorkbookGenerator : public iCT_Workbook_Generator
+{
+public:
+    WorkbookGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
+                      const BookOpaqueFilterData* record, bool linked)
+        : m_sheets(sheets), m_record(record), m_linked(linked), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
+    {
+        // workbookPr carries the date system; the rest of it as read.
+        const bool is1904 = workbook.GetDateSystem() == ORX::TB_Engine::CWorkbook::E1904;
+        if (const XmlNode* kept = node(kBookWorkbookPr))
+            m_workbookPr.reset(new XmlNode(*kept));
+        else if (is1904)
+            m_workbookPr.reset(new XmlNode);
+        if (m_workbookPr)
+        {
+            if (is1904)
+                SetAttribute(*m_workbookPr, u"date1904", zvstring(L"1"));
+            else
+                RemoveAttribute(*m_workbookPr, u"date1904");
+        }
+        // The kept windows with the active sheet in the last one.
+        if (const XmlNode* kept = node(kBookBookViews))
+        {
+            const XmlName window = PlainName(u"workbookView");
+            XmlNode* last = nullptr;
+            std::unique_ptr<XmlNode> views(new XmlNode(*kept));
+            for (XmlNode::Child& child : views->Children())
+                if (child.first.GetLocalName() == window.GetLocalName())
+                    last = &child.second;
+            if (last)
+            {
+                if (m_active != 0 || FindAttribute(*last, u"activeTab"))
+                    SetAttribute(*last, u"activeTab", DecimalText(m_active));
+                m_bookViews = std::move(views);
+            }
+        }
+    }
+
+    ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> getNamespaceDecl() override
+    {
+        static const char16_t prefix[] = u"r";
+        static const char16_t uri[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+        ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> decl;
+        if (!m_declared)
+        {
+            m_declared = true;
+            decl.set(::ORX::OfficeOpenXML::NamespaceDecl(reinterpret_cast<const unsigned short*>(prefix),
+                                                          reinterpret_cast<const unsigned short*>(uri)));
+        }
+        return decl;
+    }
+
+    iCT_FileVersion_Generator* Get_fileVersion_Generator() override
+    {
+        if (const XmlNode* kept = node(kBookFileVersion))
+            return new OpaqueGenerator<iCT_FileVersion_Generator>(*kept);
+        return new FileVersionGenerator;
+    }
+    iCT_FileSharing_Generator* Get_fileSharing_Generator() override
+    {
+        const XmlNode* kept = node(kBookFileSharing);
+        return kept && !kept->Attributes().empty() ? new OpaqueGenerator<iCT_FileSharing_Generator>(*kept) : nullptr;
+    }
+    iCT_WorkbookPr_Generator* Get_workbookPr_Generator() override
+    {
+        return m_workbookPr ? new OpaqueGenerator<iCT_WorkbookPr_Generator>(*m_workbookPr) : nullptr;
+    }
+    iCT_WorkbookProtection_Generator* Get_workbookProtection_Generator() override
+    {
+        return kept<iCT_WorkbookProtection_Generator>(kBookWorkbookProtection);
+    }
+    iCT_BookViews_Generator* Get_bookViews_Generator() override
+    {
+        if (m_bookViews)
+            return new OpaqueGenerator<iCT_BookViews_Generator>(*m_bookViews);
+        return m_active != 0 ? new BookViewsGenerator(m_active) : nullptr;
+    }
+    iCT_Sheets_Generator* Get_sheets_Generator() override { return new SheetsGenerator(m_sheets); }
+    iCT_FunctionGroups_Generator* Get_functionGroups_Generator() override
+    {
+        return kept<iCT_FunctionGroups_Generator>(kBookFunctionGroups);
+    }
+    iCT_ExternalReferences_Generator* Get_externalReferences_Generator() override
+    {
+        return m_linked ? kept<iCT_ExternalReferences_Generator>(kBookExternalReferences) : nullptr;
+    }
+    iCT_DefinedNames_Generator* Get_definedNames_Generator() override
+    {
+        return kept<iCT_DefinedNames_Generator>(kBookDefinedNames);
+    }
+    iCT_CalcPr_Generator* Get_calcPr_Generator() override { return kept<iCT_CalcPr_Generator>(kBookCalcPr); }
+    iCT_OleSize_Generator* Get_oleSize_Generator() override { return kept<iCT_OleSize_Generator>(kBookOleSize); }
+    iCT_CustomWorkbookViews_Generator* Get_customWorkbookViews_Generator() override
+    {
+        return kept<iCT_CustomWorkbookViews_Generator>(kBookCustomWorkbookViews);
+    }
+    iCT_PivotCaches_Generator* Get_pivotCaches_Generator() override
+    {
+        return m_linked ? kept<iCT_PivotCaches_Generator>(kBookPivotCaches) : nullptr;
+    }
+    iCT_SmartTagPr_Generator* Get_smartTagPr_Generator() override
+    {
+        return kept<iCT_SmartTagPr_Generator>(kBookSmartTagPr);
+    }
+    iCT_SmartTagTypes_Generator* Get_smartTagTypes_Generator() override
+    {
+        return kept<iCT_SmartTagTypes_Generator>(kBookSmartTagTypes);
+    }
+    iCT_WebPublishing_Generator* Get_webPublishing_Generator() override
+    {
+        return kept<iCT_WebPublishing_Generator>(kBookWebPublishing);
+    }
+    iCT_FileRecoveryPr_Generator* Get_fileRecoveryPr_Generator() override
+    {
+        if (!m_record || m_recovery >= m_record->fileRecovery.size())
+            return nullptr;
+        return new OpaqueGenerator<iCT_FileRecoveryPr_Generator>(m_record->fileRecovery[m_recovery++]);
+    }
+    iCT_WebPublishObjects_Generator* Get_webPublishObjects_Generator() override
+    {
+        return kept<iCT_WebPublishObjects_Generator>(kBookWebPublishObjects);
+    }
+    iCT_ExtensionList_Generator* Get_extLst_Generator() override { return kept<iCT_ExtensionList_Generator>(kBookExtLst); }
+
+private:
+    const XmlNode* node(BookSlot slot) const { return m_record ? m_record->book[slot].get() : nullptr; }
+    template <class G>
+    G* kept(BookSlot slot)
+    {
+        const XmlNode* n = node(slot);
+        return n ? new OpaqueGenerator<G>(*n) : nullptr;
+    }
+
+    const std::list<SheetInfo>& m_sheets;
+    const BookOpaqueFilterData* m_record;
+    bool m_linked;
+    unsigned int m_active;
+    std::unique_ptr<XmlNode> m_workbookPr;
+    std::unique_ptr<XmlNode> m_bookViews;
+    bool m_declared = false;
+    size_t m_recovery = 0;
+};
+
+class WorkbookRootGenerator : public iworkbook_Generator
+{
+public:
+    WorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
+                          const BookOpaqueFilterData* record, bool linked)
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked) {}
+    iCT_Workbook_Generator* Get_workbook_Generator() override
+    {
+        return new WorkbookGenerator(m_workbook, m_sheets, m_record, m_linked);
+    }
+
+private:
+    const ORX::TB_Engine::CWorkbook& m_workbook;
+    const std::list<SheetInfo>& m_sheets;
+    const BookOpaqueFilterData* m_record;
+    bool m_linked;
+};
+
+} // namespace
+
+iworkbook_Builder* NewWorkbookRootBuilder(ORX::TB_Engine::CWorkbook& workbook, std::list<SheetInfo>& sheets,
+                                          BookOpaqueFilterData* record)
+{
+    return new WorkbookRootBuilder(workbook, sheets, record);
+}
+
+iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
+                                              const std::list<SheetInfo>& sheets,
+                                              const BookOpaqueFilterData* record, bool linked)
+{
+    return new WorkbookRootGenerator(workbook, sheets, record, linked);
+}
+
+} } // namespace ORX::XlsXFilter

@@ -1,0 +1,557 @@
+// The .xlsx filter's package work: the file test, locating parts, loading
+// the sheet list into the engine, and saves over packages and from the blank
+// package, checked through our own reader and through openpyxl, lxml and
+// xmllint.
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/zip/ZipReader.h"
+#include "openxml/xlsx/TblXFilter.h"
+#include "openxml/xlsx/XlsXArchive.h"
+#include "openxml/xlsx/XlsxOpen.h"
+#include "openxml/xlsx/XlsxRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xlsx_package_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::XlsXFilter;
+using ORX::zvstring;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/";
+
+struct PackageBook
+{
+    PackageBook() : workbook(WorkbookFactory::CreateL(strings, functions)) {}
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+};
+
+class PackageProgress : public iTblFilter::iTblFilterProgress
+{
+public:
+    void Update(unsigned int percent) override { values.push_back(percent); }
+    void Warn(const zvstring& message) override { warnings.push_back(message); }
+    std::vector<unsigned> values;
+    std::vector<zvstring> warnings;
+};
+
+std::string SheetName(const CWorkbook& workbook, int index)
+{
+    const CsString& name = workbook.Sheet(index)->Name();
+    return name.m_pBuffer ? ORX::ToUtf8(name.m_pBuffer, name.m_ulCount) : std::string();
+}
+
+std::vector<std::string> SheetNames(const CWorkbook& workbook)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < workbook.SheetCount(); ++i)
+        names.push_back(SheetName(workbook, i));
+    return names;
+}
+
+// Loads a package through the filter; the exception's code, 0 when loaded.
+int LoadPackage(const std::string& path, CWorkbook& workbook, PackageProgress* progress = nullptr)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+    {
+        ADD_FAILURE() << "cannot open " << path;
+        return -1000;
+    }
+    PackageProgress quiet;
+    int code = 0;
+    try
+    {
+        TblXFilter filter(false);
+        filter.LoadFile(f, workbook, progress ? *progress : quiet);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code ? e.m_code : -3;
+    }
+    std::fclose(f);
+    return code;
+}
+
+// Saves the workbook to out (over source when given) as kind.
+void SavePackage(CWorkbook& workbook, const std::string& out, const std::string& source, XlsxKind kind,
+                 PackageProgress* progress = nullptr)
+{
+    FILE* o = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, o);
+    FILE* s = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
+    PackageProgress quiet;
+    TblXFilter filter(kind);
+    try
+    {
+        if (s)
+            filter.WriteFile(o, s, workbook, progress ? *progress : quiet);
+        else
+            filter.WriteFile(o, workbook, progress ? *progress : quiet);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << "save failed with " << e.m_code;
+    }
+    if (s)
+        std::fclose(s);
+    ASSERT_EQ(0, std::fclose(o));
+}
+
+// The members of a zip and the text of one, through our package reader.
+struct Zip
+{
+    explicit Zip(const std::string& path) : file(std::fopen(path.c_str(), "rb"))
+    {
+        if (file)
+            package.InitReading(file);
+    }
+    ~Zip()
+    {
+        if (file)
+            std::fclose(file);
+    }
+    std::unique_ptr<ORX::minizip::ZipInputStream> open(const char* name)
+    {
+        zvstring part;
+        for (; *name; ++name)
+            part.push_back(static_cast<unsigned char>(*name));
+        return std::unique_ptr<ORX::minizip::ZipInputStream>(package.getReaderStream(part, false));
+    }
+    bool has(const char* name) { return open(name) != nullptr; }
+    std::string text(const char* name)
+    {
+        std::unique_ptr<ORX::minizip::ZipInputStream> s = open(name);
+        std::string out;
+        unsigned char buffer[4096];
+        while (s)
+        {
+            const int32_t n = s->ReadBytes(buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+        }
+        return out;
+    }
+    FILE* file;
+    ORX::OfficeOpenXML::ZVZipArchive package;
+};
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::ifstream f(path);
+    for (std::string line; std::getline(f, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST(XlsxFileTest, SignatureAndExtension)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxfile");
+    const std::string zip = zvtest::readFile(kData + "three.xlsx");
+    const std::string encrypted = zvtest::readFile(kData + "encrypted.xlsx");
+    const std::string legacy = zvtest::readFile(ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.xls");
+    struct Case
+    {
+        const char* name;
+        const std::string* bytes;
+        bool supported, macro;
+    };
+    const std::string three = "PK\3";
+    const Case cases[] = {
+        {"a.xlsx", &zip, true, false},       {"b.XLSX", &zip, true, false},  {"c.xltx", &zip, true, false},
+        {"d.xlsm", &zip, true, true},        {"e.xltm", &zip, true, true},   {"f.XlAm", &zip, true, true},
+        {"g.zip", &zip, false, false},       {"noextension", &zip, false, false},
+        {"short.xlsx", &three, false, false}, {"enc.xlsx", &encrypted, true, false},
+        {"legacy.xlsx", &legacy, false, false}, {"x.y.xlsx.bak", &zip, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << *c.bytes;
+        bool macro = !c.macro;
+        EXPECT_EQ(c.supported, TblXFilter::isFileSupported(path.c_str(), macro)) << c.name;
+        if (c.supported)
+        {
+            EXPECT_EQ(c.macro, macro) << c.name;
+        }
+    }
+    bool macro = false;
+    EXPECT_FALSE(TblXFilter::isFileSupported((dir + "/absent.xlsx").c_str(), macro));
+}
+
+TEST(XlsxPackagePaths, TargetsAndRelationshipParts)
+{
+    struct Case
+    {
+        const wchar_t* source;
+        const wchar_t* target;
+        const wchar_t* part; // null: refused
+    };
+    const Case cases[] = {
+        {L"xl/workbook.xml", L"worksheets/sheet1.xml", L"xl/worksheets/sheet1.xml"},
+        {L"xl/workbook.xml", L"/xl/worksheets/sheet1.xml", L"xl/worksheets/sheet1.xml"},
+        {L"", L"xl/workbook.xml", L"xl/workbook.xml"},
+        {L"workbook.xml", L"sheet.xml", L"sheet.xml"},
+        {L"xl/workbook.xml", L"../../etc/passwd", nullptr},
+        {L"xl/workbook.xml", L"../x.xml", nullptr},
+        {L"xl/workbook.xml", L"./x.xml", nullptr},
+        {L"xl/workbook.xml", L"a//b.xml", nullptr},
+        {L"xl/workbook.xml", L"a\\b.xml", nullptr},
+        {L"xl/workbook.xml", L"", nullptr},
+        {L"xl/workbook.xml", L"/", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.part)
+            EXPECT_EQ(zvstring(c.part), XlsXArchive::ResolveTarget(zvstring(c.source), zvstring(c.target)));
+        else
+            EXPECT_THROW(XlsXArchive::ResolveTarget(zvstring(c.source), zvstring(c.target)), CsException);
+    }
+    EXPECT_EQ(zvstring(L"xl/worksheets/_rels/sheet1.xml.rels"),
+              XlsXArchive::RelationshipsPartOf(zvstring(L"xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(zvstring(L"_rels/book.xml.rels"), XlsXArchive::RelationshipsPartOf(zvstring(L"book.xml")));
+}
+
+TEST(XlsxLoad, SheetListsOfEveryKind)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> names;
+        int chart;   // the chart sheet's index, -1 none
+        int active;
+        int dateSystem;
+        std::vector<uint32_t> states;
+    };
+    const Case cases[] = {
+        {"three.xlsx", {"One", "Two", "Three"}, -1, 2, 1900, {0, 0, 1}},
+        {"openpyxl.xlsx", {"Data", "Hidden", "Chart", "Last"}, 2, 3, 1904, {0, 1, 0, 0}},
+        {"lo.xlsx", {"Alpha", "Beta", "Gamma"}, -1, 0, 1900, {0, 1, 0}},
+        {"lo.xltx", {"Alpha", "Beta", "Gamma"}, -1, 0, 1900, {0, 1, 0}},
+        {"template.xltx", {"T1", "T2"}, -1, 0, 1900, {0, 0}},
+        {"macro.xlsm", {"Code"}, -1, 0, 1900, {0}},
+        {"malformed-loop.xlsx", {"A"}, -1, 0, 1900, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + c.file, *book.workbook)) << c.file;
+        EXPECT_EQ(c.names, SheetNames(*book.workbook)) << c.file;
+        for (int i = 0; i < book.workbook->SheetCount(); ++i)
+        {
+            const ISpreadSheet* sheet = book.workbook->Sheet(i);
+            EXPECT_EQ(i == c.chart, sheet->GetSheetType() == ISpreadSheet::EChartSheet) << c.file << " " << i;
+            const auto* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+            ASSERT_NE(nullptr, record);
+            EXPECT_EQ(c.states[static_cast<size_t>(i)], record->state) << c.file << " " << i;
+        }
+        EXPECT_EQ(c.active, book.workbook->GetActiveSheetIndex()) << c.file;
+        EXPECT_EQ(c.dateSystem, static_cast<int>(book.workbook->GetDateSystem())) << c.file;
+    }
+}
+
+TEST(XlsxLoad, KeptWorkbookElementsAndSheetRelationships)
+{
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(kData + "three.xlsx", *book.workbook));
+    const auto* record = dynamic_cast<const BookOpaqueFilterData*>(book.workbook->GetOpaqueFilterData(0));
+    ASSERT_NE(nullptr, record);
+    EXPECT_TRUE(record->book[kBookDefinedNames]);
+    EXPECT_TRUE(record->book[kBookCalcPr]);
+    EXPECT_TRUE(record->book[kBookWorkbookPr]);
+    EXPECT_FALSE(record->book[kBookPivotCaches]);
+    ASSERT_TRUE(record->book[kBookDefinedNames]);
+    EXPECT_EQ(2u, record->book[kBookDefinedNames]->Children().size());
+    EXPECT_EQ(zvstring(L"Ann"), record->userName);
+    EXPECT_TRUE(record->readOnlyRecommended);
+    const auto* two = dynamic_cast<const SheetOpaqueFilterData*>(book.workbook->Sheet(1)->GetOpaqueFilterData(0));
+    ASSERT_NE(nullptr, two);
+    ASSERT_TRUE(two->relationships);
+    EXPECT_EQ(1u, two->relationships->size());
+    EXPECT_EQ(zvstring(L"rId2"), two->relationshipId);
+    const auto* one = dynamic_cast<const SheetOpaqueFilterData*>(book.workbook->Sheet(0)->GetOpaqueFilterData(0));
+    ASSERT_NE(nullptr, one);
+    EXPECT_FALSE(one->relationships);
+}
+
+TEST(XlsxLoad, ProgressSequence)
+{
+    PackageBook book;
+    PackageProgress progress;
+    ASSERT_EQ(0, LoadPackage(kData + "macro.xlsm", *book.workbook, &progress));
+    EXPECT_EQ((std::vector<unsigned>{3, 7, 10, 14, 17, 21, 25, 85, 100, 100}), progress.values);
+    PackageBook three;
+    PackageProgress more;
+    ASSERT_EQ(0, LoadPackage(kData + "three.xlsx", *three.workbook, &more));
+    EXPECT_EQ((std::vector<unsigned>{3, 7, 10, 14, 17, 21, 25, 45, 50, 70, 75, 95, 100, 100}), more.values);
+}
+
+TEST(XlsxLoad, MalformedPackages)
+{
+    struct Case
+    {
+        const char* file;
+        int code;
+    };
+    const Case cases[] = {
+        {"malformed-noworkbook.xlsx", -6},
+        {"malformed-dotdot.xlsx", 1},
+        {"malformed-notzip.xlsx", -20},
+        {"malformed-truncated.xlsx", -20},
+    };
+    for (const Case& c : cases)
+    {
+        PackageBook book;
+        EXPECT_EQ(c.code, LoadPackage(kData + c.file, *book.workbook)) << c.file;
+    }
+}
+
+TEST(XlsxOpen, EncryptedPackages)
+{
+    struct Case
+    {
+        const char* file;
+        const wchar_t* password;
+        int status;
+    };
+    const Case cases[] = {
+        {"encrypted-default.xlsx", L"", 0},
+        {"encrypted.xlsx", L"", -1},
+        {"encrypted.xlsx", L"Zelvane-XLSX", 0},
+        {"encrypted.xlsx", L"wrong", -2},
+        {"lo.xlsx", L"", 0},
+    };
+    for (const Case& c : cases)
+    {
+        PackageBook book;
+        FILE* f = std::fopen((kData + c.file).c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        XlsxOpenResult result;
+        XlsxOpenWorkbook(f, zvstring(c.password), *book.workbook, result);
+        std::fclose(f);
+        EXPECT_EQ(c.status, result.status) << c.file;
+        if (c.status == 0)
+        {
+            EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), SheetNames(*book.workbook)) << c.file;
+        }
+    }
+}
+
+TEST(XlsxRestrictions, FileSharing)
+{
+    TblXFilter filter(false);
+    FILE* f = std::fopen((kData + "three.xlsx").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    bool reserved = false, recommended = false;
+    EXPECT_EQ(0, filter.CheckRestrictions(&f, reserved, recommended));
+    EXPECT_TRUE(reserved);
+    EXPECT_TRUE(recommended);
+    // The verifier in the fixture is the one make_fixtures.py computes for "Zelvane".
+    EXPECT_TRUE(filter.ModifyAllowed(f, zvstring(L"Zelvane")));
+    EXPECT_FALSE(filter.ModifyAllowed(f, zvstring(L"zelvane")));
+    EXPECT_FALSE(filter.ModifyAllowed(f, zvstring(L"")));
+    std::fclose(f);
+    f = std::fopen((kData + "lo.xlsx").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(0, filter.CheckRestrictions(&f, reserved, recommended));
+    EXPECT_FALSE(reserved);
+    EXPECT_FALSE(recommended);
+    EXPECT_TRUE(filter.ModifyAllowed(f, zvstring(L"anything")));
+    std::fclose(f);
+}
+
+TEST(XlsxSave, OverThreeSheetsWithOneDeleted)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsave");
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(kData + "three.xlsx", *book.workbook));
+    book.workbook->DeleteWorksheet(1); // "Two", with the drawing
+    book.workbook->SetActiveSheetIndex(1);
+    const std::string out = dir + "/two.xlsx";
+    SavePackage(*book.workbook, out, kData + "three.xlsx", XlsxKind::Workbook);
+    Zip zip(out);
+    EXPECT_TRUE(zip.has("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(zip.has("xl/worksheets/sheet2.xml"));
+    EXPECT_FALSE(zip.has("xl/worksheets/_rels/sheet2.xml.rels"));
+    EXPECT_TRUE(zip.has("xl/worksheets/sheet3.xml"));
+    EXPECT_FALSE(zip.has("xl/calcChain.xml"));
+    EXPECT_TRUE(zip.has("xl/dialogsheets/sheet1.xml"));
+    const std::string types = zip.text("[Content_Types].xml");
+    EXPECT_EQ(std::string::npos, types.find("calcChain"));
+    EXPECT_EQ(std::string::npos, types.find("/xl/worksheets/sheet2.xml"));
+    EXPECT_NE(std::string::npos, types.find("/xl/worksheets/sheet3.xml"));
+    const std::string workbook = zip.text("xl/workbook.xml");
+    // The dialog sheet keeps its place; ids follow the positions.
+    const size_t one = workbook.find("<sheet name=\"One\" sheetId=\"1\" r:id=\"rId1\">");
+    const size_t dialog = workbook.find("<sheet name=\"Dialog\" sheetId=\"2\" r:id=\"rId9\">");
+    const size_t three = workbook.find("<sheet name=\"Three\" sheetId=\"3\" state=\"hidden\" r:id=\"rId3\">");
+    EXPECT_TRUE(one < dialog && dialog < three && three != std::string::npos) << workbook;
+    EXPECT_NE(std::string::npos, workbook.find("activeTab=\"1\"")) << workbook;
+    EXPECT_NE(std::string::npos, workbook.find("reservationPassword=")) << workbook;
+    EXPECT_NE(std::string::npos, workbook.find("<definedName name=\"Total\">One!$A$1:$B$2</definedName>")) << workbook;
+    const std::string rels = zip.text("xl/_rels/workbook.xml.rels");
+    EXPECT_EQ(std::string::npos, rels.find("calcChain"));
+    EXPECT_EQ(std::string::npos, rels.find("sheet2.xml\""));
+
+    // A new sheet takes the first free part name.
+    CsString four;
+    for (const char* c = "Four"; *c; ++c)
+        four.append(static_cast<unsigned short>(*c));
+    book.workbook->InsertWorksheet(four, 3);
+    const std::string again = dir + "/again.xlsx";
+    SavePackage(*book.workbook, again, out, XlsxKind::Workbook);
+    Zip zip2(again);
+    EXPECT_TRUE(zip2.has("xl/worksheets/sheet2.xml"));
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(again, *back.workbook));
+    EXPECT_EQ((std::vector<std::string>{"One", "Three", "Four"}), SheetNames(*back.workbook));
+}
+
+TEST(XlsxSave, MacroProjectKeptOrRemoved)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxmacro");
+    for (XlsxKind kind : {XlsxKind::Workbook, XlsxKind::MacroWorkbook})
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + "macro.xlsm", *book.workbook));
+        const std::string out = dir + (kind == XlsxKind::Workbook ? "/plain.xlsx" : "/macro.xlsm");
+        SavePackage(*book.workbook, out, kData + "macro.xlsm", kind);
+        Zip zip(out);
+        const bool macro = kind == XlsxKind::MacroWorkbook;
+        EXPECT_EQ(macro, zip.has("xl/vbaProject.bin"));
+        const std::string types = zip.text("[Content_Types].xml");
+        EXPECT_EQ(macro, types.find("PartName=\"/xl/vbaProject.bin\"") != std::string::npos) << types;
+        EXPECT_EQ(macro, types.find("macroEnabled.main+xml") != std::string::npos) << types;
+        EXPECT_EQ(macro, zip.text("xl/_rels/workbook.xml.rels").find("vbaProject") != std::string::npos);
+    }
+}
+
+TEST(XlsxSave, FromTheBlankPackage)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxblank");
+    PackageBook book;
+    CsString name;
+    for (const char* c = "Second"; *c; ++c)
+        name.append(static_cast<unsigned short>(*c));
+    book.workbook->InsertWorksheet(name, 1);
+    book.workbook->SetDateSystem(1904);
+    const std::string out = dir + "/new.xlsx";
+    SavePackage(*book.workbook, out, std::string(), XlsxKind::Workbook);
+    Zip zip(out);
+    EXPECT_TRUE(zip.has("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(zip.has("xl/worksheets/sheet2.xml"));
+    EXPECT_FALSE(zip.has("xl/worksheets/sheet3.xml"));
+    EXPECT_TRUE(zip.has("xl/theme/theme1.xml"));
+    const std::string workbook = zip.text("xl/workbook.xml");
+    EXPECT_NE(std::string::npos, workbook.find("<fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" "
+                                               "rupBuild=\"4505\">"))
+        << workbook;
+    EXPECT_NE(std::string::npos, workbook.find("<workbookPr date1904=\"1\">")) << workbook;
+    EXPECT_EQ(std::string::npos, workbook.find("bookViews")) << workbook;
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    EXPECT_EQ(SheetNames(*book.workbook), SheetNames(*back.workbook));
+    EXPECT_EQ(CWorkbook::E1904, back.workbook->GetDateSystem());
+}
+
+TEST(XlsxSave, ProgressUnitsFollowTheCellCount)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxunits");
+    for (int cells : {19999, 25000})
+    {
+        PackageBook book;
+        ISpreadSheet* sheet = book.workbook->Sheet(0);
+        for (int i = 0; i < cells; ++i)
+        {
+            TCell cell(i / 200, i % 200);
+            cell.value = TCellData::Number(i);
+            sheet->SetCellL(cell);
+        }
+        PackageProgress progress;
+        SavePackage(*book.workbook, dir + "/units.xlsx", std::string(), XlsxKind::Workbook, &progress);
+        // U = 1: three units (the first ends at a third); U = 2: four.
+        const std::vector<unsigned> expected =
+            cells == 19999 ? std::vector<unsigned>{5, 11, 16, 22, 27, 33, 66, 75, 83, 91, 100}
+                           : std::vector<unsigned>{4, 8, 12, 16, 20, 25, 75, 81, 87, 93, 100};
+        EXPECT_EQ(expected, progress.values) << cells;
+    }
+}
+
+// Saves over each fixture, then has openpyxl, lxml and xmllint read the
+// result (check_saved.py).
+TEST(XlsxSave, OthersReadTheSavedPackages)
+{
+    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-lxml") ||
+                               !zvtest::haveTool("xmllint")))
+        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-lxml, xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxothers");
+    struct Case
+    {
+        const char* file;
+        XlsxKind kind;
+        std::vector<std::string> facts;
+    };
+    const Case cases[] = {
+        {"three.xlsx", XlsxKind::Workbook,
+         {"sheet One visible", "sheet Three hidden", "name Total One!$A$1:$B$2", "epoch 1900", "same xl/styles.xml",
+          "same xl/dialogsheets/sheet1.xml", "same xl/drawings/drawing1.xml", "same _rels/.rels"}},
+        {"openpyxl.xlsx", XlsxKind::Workbook,
+         {"sheet Data visible", "sheet Hidden hidden", "chart Chart", "sheet Last visible", "name Answer Data!$A$1",
+          "epoch 1904", "same xl/chartsheets/sheet1.xml", "same xl/theme/theme1.xml", "same docProps/app.xml"}},
+        {"lo.xlsx", XlsxKind::Workbook,
+         {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First Alpha!$A$1", "epoch 1900",
+          "same xl/styles.xml", "same xl/sharedStrings.xml"}},
+        {"lo.xltx", XlsxKind::Template, {"sheet Alpha visible", "sheet Beta hidden", "epoch 1900"}},
+        {"macro.xlsm", XlsxKind::MacroWorkbook, {"sheet Code visible", "same xl/vbaProject.bin"}},
+        {"template.xltx", XlsxKind::Template, {"sheet T1 visible", "sheet T2 visible"}},
+    };
+    for (const Case& c : cases)
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + c.file, *book.workbook)) << c.file;
+        const std::string out = dir + "/saved-" + c.file;
+        SavePackage(*book.workbook, out, kData + c.file, c.kind);
+        std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/check_saved.py", out,
+                                         kData + c.file, "[Content_Types].xml", "xl/workbook.xml",
+                                         "xl/_rels/workbook.xml.rels", "xl/calcChain.xml"};
+        for (int i = 1; i <= 4; ++i)
+        {
+            argv.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");
+            argv.push_back("xl/worksheets/_rels/sheet" + std::to_string(i) + ".xml.rels");
+        }
+        const std::string facts = dir + "/" + c.file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand(argv, facts)) << zvtest::readFile(facts);
+        const std::vector<std::string> lines = Lines(facts);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
+        for (const std::string& line : lines)
+        {
+            EXPECT_NE(0u, line.rfind("changed ", 0)) << c.file << ": " << line;
+            EXPECT_NE(0u, line.rfind("missing ", 0)) << c.file << ": " << line;
+            EXPECT_NE(0u, line.rfind("xml-error ", 0)) << c.file << ": " << line;
+            EXPECT_NE(0u, line.rfind("invalid ", 0)) << c.file << ": " << line;
+        }
+    }
+}
+
+} // namespace xlsx_package_test

@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Makes the package fixtures of the .xlsx filter tests under data/.
+
+Written here with zipfile (the parts as text, so each case is exactly what
+it tests):
+  three.xlsx      worksheets "One", "Two", "Three" with a dialog sheet
+                  between the first two, a calculation chain, a drawing
+                  related from "Two", the active sheet 2, file sharing and
+                  defined names
+  macro.xlsm      one worksheet and a macro project (vbaProject.bin)
+  template.xltx   a template's workbook content type, sheets "T1", "T2"
+  malformed-*.xlsx  no workbook part; a ".." sheet target; a truncated
+                  member; a sheet relationship to itself; not a zip
+By openpyxl (its targets are absolute, "/xl/worksheets/sheet1.xml"):
+  openpyxl.xlsx   "Data", "Hidden" (hidden), a chart sheet "Chart" (a bar
+                  chart), "Last";
+                  the 1904 date system and a defined name
+By LibreOffice (from lo-source.fods, through the project's runner):
+  lo.xlsx, lo.xltx  "Alpha", "Beta" (hidden), "Gamma", a named range
+Encrypted (Standard Encryption, AES-128, by the steps of
+formats/storage/tests/make_encrypted_packages.py; python3-cryptography and
+gsf of libgsf-bin):
+  encrypted-default.xlsx  lo.xlsx with the password the format fixes
+  encrypted.xlsx          lo.xlsx with the password "Zelvane-XLSX"
+
+Run by hand with Debian's python: /usr/bin/python3 make_fixtures.py
+(python3-openpyxl; LibreOffice for the last two). The outputs are committed.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data")
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
+
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
+CT = "application/vnd.openxmlformats-officedocument.spreadsheetml."
+HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+
+
+def content_types(overrides):
+    body = ''.join('<Override PartName="%s" ContentType="%s"/>' % o for o in overrides)
+    return (HEAD + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            '<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>' + body + '</Types>')
+
+
+def rels(entries):
+    body = ''.join('<Relationship Id="%s" Type="%s" Target="%s"/>' % e for e in entries)
+    return HEAD + '<Relationships xmlns="%s">%s</Relationships>' % (PKG, body)
+
+
+def sheet(text=""):
+    return HEAD + '<worksheet xmlns="%s" xmlns:r="%s">%s<sheetData/>%s</worksheet>' % (MAIN, REL, "", text)
+
+
+def package_rels(target="xl/workbook.xml"):
+    return rels([("rId1", REL + "/officeDocument", target)])
+
+
+def write(name, members):
+    path = os.path.join(DATA, name)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for member, text in members:
+            info = zipfile.ZipInfo(member, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, text)
+    return path
+
+
+def xor_verifier(password):
+    """The write-reservation verifier of a password (the XOR obfuscation's
+    password verifier, method 1 of MS-OFFCRYPTO)."""
+    data = [c & 0xFF or c >> 8 for c in (ord(ch) for ch in password[:15])]
+    v = 0
+    for c in reversed(data):
+        v = ((v >> 14) & 1) | ((v << 1) & 0x7FFF)
+        v ^= c
+    v = ((v >> 14) & 1) | ((v << 1) & 0x7FFF)
+    return v ^ len(data) ^ 0xCE4B
+
+
+def three():
+    wb = (HEAD + '<workbook xmlns="%s" xmlns:r="%s">' % (MAIN, REL) +
+          '<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="27425"/>' +
+          '<fileSharing readOnlyRecommended="1" userName="Ann" reservationPassword="%04X"/>' % xor_verifier("Zelvane") +
+          '<workbookPr defaultThemeVersion="124226"/>'
+          '<bookViews><workbookView xWindow="120" yWindow="45" windowWidth="19035" windowHeight="8445" activeTab="2"/>'
+          '</bookViews><sheets><sheet name="One" sheetId="1" r:id="rId1"/>'
+          '<sheet name="Dialog" sheetId="5" r:id="rId9"/>'
+          '<sheet name="Two" sheetId="2" r:id="rId2"/><sheet name="Three" sheetId="3" state="hidden" r:id="rId3"/>'
+          '</sheets><definedNames><definedName name="Total">One!$A$1:$B$2</definedName>'
+          '<definedName name="_xlnm.Print_Area" localSheetId="2">Two!$A$1:$C$3</definedName></definedNames>'
+          '<calcPr calcId="145621"/></workbook>')
+    return write("three.xlsx", [
+        ("[Content_Types].xml", content_types([
+            ("/xl/workbook.xml", CT + "sheet.main+xml"),
+            ("/xl/worksheets/sheet1.xml", CT + "worksheet+xml"),
+            ("/xl/worksheets/sheet2.xml", CT + "worksheet+xml"),
+            ("/xl/worksheets/sheet3.xml", CT + "worksheet+xml"),
+            ("/xl/dialogsheets/sheet1.xml", CT + "dialogsheet+xml"),
+            ("/xl/calcChain.xml", CT + "calcChain+xml"),
+            ("/xl/drawings/drawing1.xml", "application/vnd.openxmlformats-officedocument.drawing+xml"),
+            ("/xl/styles.xml", CT + "styles+xml")])),
+        ("_rels/.rels", package_rels()),
+        ("xl/workbook.xml", wb),
+        ("xl/_rels/workbook.xml.rels", rels([
+            ("rId1", REL + "/worksheet", "worksheets/sheet1.xml"),
+            ("rId2", REL + "/worksheet", "worksheets/sheet2.xml"),
+            ("rId3", REL + "/worksheet", "worksheets/sheet3.xml"),
+            ("rId9", REL + "/dialogsheet", "dialogsheets/sheet1.xml"),
+            ("rId4", REL + "/styles", "styles.xml"),
+            ("rId5", REL + "/calcChain", "calcChain.xml")])),
+        ("xl/worksheets/sheet1.xml", sheet()),
+        ("xl/worksheets/sheet2.xml", sheet('<drawing r:id="rId1"/>')),
+        ("xl/worksheets/sheet3.xml", sheet()),
+        ("xl/worksheets/_rels/sheet2.xml.rels", rels([("rId1", REL + "/drawing", "../drawings/drawing1.xml")])),
+        ("xl/dialogsheets/sheet1.xml", HEAD + '<dialogsheet xmlns="%s"/>' % MAIN),
+        ("xl/drawings/drawing1.xml", HEAD + '<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/'
+                                            'drawingml/2006/spreadsheetDrawing"/>'),
+        ("xl/calcChain.xml", HEAD + '<calcChain xmlns="%s"><c r="A1" i="1"/></calcChain>' % MAIN),
+        ("xl/styles.xml", HEAD + '<styleSheet xmlns="%s"><fonts count="1"><font><sz val="11"/>'
+                                 '<name val="Calibri"/></font></fonts><fills count="1"><fill>'
+                                 '<patternFill patternType="none"/></fill></fills><borders count="1"><border/>'
+                                 '</borders><cellXfs count="1"><xf/></cellXfs></styleSheet>' % MAIN),
+    ])
+
+
+def simple(name, workbook_type, names, extra=(), extra_rels=(), extra_types=(), target="xl/workbook.xml"):
+    sheets = ''.join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (n, i + 1, i + 1) for i, n in enumerate(names))
+    wb = HEAD + '<workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>' % (MAIN, REL, sheets)
+    members = [
+        ("[Content_Types].xml", content_types([("/xl/workbook.xml", workbook_type)] +
+                                              [("/xl/worksheets/sheet%d.xml" % (i + 1), CT + "worksheet+xml")
+                                               for i in range(len(names))] + list(extra_types))),
+        ("_rels/.rels", package_rels(target)),
+        ("xl/workbook.xml", wb),
+        ("xl/_rels/workbook.xml.rels", rels([("rId%d" % (i + 1), REL + "/worksheet", "worksheets/sheet%d.xml" % (i + 1))
+                                             for i in range(len(names))] + list(extra_rels))),
+    ] + [("xl/worksheets/sheet%d.xml" % (i + 1), sheet()) for i in range(len(names))] + list(extra)
+    return members
+
+
+def handmade():
+    three()
+    write("macro.xlsm", simple("macro.xlsm", "application/vnd.ms-excel.sheet.macroEnabled.main+xml", ["Code"],
+                               extra=[("xl/vbaProject.bin", "not really a macro project")],
+                               extra_rels=[("rId7", "http://schemas.microsoft.com/office/2006/relationships/vbaProject",
+                                            "vbaProject.bin")],
+                               extra_types=[("/xl/vbaProject.bin", "application/vnd.ms-office.vbaProject")]))
+    write("template.xltx", simple("template.xltx", CT + "template.main+xml", ["T1", "T2"]))
+    # Malformed packages.
+    members = simple("", CT + "sheet.main+xml", ["A"])
+    write("malformed-noworkbook.xlsx", [m for m in members if m[0] != "[Content_Types].xml"] +
+          [("[Content_Types].xml", content_types([]))])
+    members = simple("", CT + "sheet.main+xml", ["A"])
+    members[3] = ("xl/_rels/workbook.xml.rels", rels([("rId1", REL + "/worksheet", "../../../etc/passwd")]))
+    write("malformed-dotdot.xlsx", members)
+    members = simple("", CT + "sheet.main+xml", ["A"])
+    members.append(("xl/worksheets/_rels/sheet1.xml.rels", rels([("rId1", REL + "/worksheet", "sheet1.xml")])))
+    write("malformed-loop.xlsx", members)
+    path = write("malformed-truncated.xlsx", simple("", CT + "sheet.main+xml", ["A", "B"]))
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(data[:len(data) * 2 // 3])
+    with open(os.path.join(DATA, "malformed-notzip.xlsx"), "wb") as f:
+        f.write(b"PK\x03\x04 this is not a zip archive at all")
+
+
+def by_openpyxl():
+    import openpyxl
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Data"
+    ws["A1"] = 1
+    hidden = wb.create_sheet("Hidden")
+    hidden.sheet_state = "hidden"
+    # A chart sheet needs a chart: openpyxl cannot read one without.
+    from openpyxl.chart import BarChart, Reference
+    chart = BarChart()
+    chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=1))
+    wb.create_chartsheet("Chart").add_chart(chart)
+    wb.create_sheet("Last")
+    wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    wb.defined_names.append(openpyxl.workbook.defined_name.DefinedName("Answer", attr_text="Data!$A$1"))
+    wb.active = 3
+    wb.save(os.path.join(DATA, "openpyxl.xlsx"))
+
+
+def by_libreoffice():
+    import zvtools
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
+    try:
+        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xltx", "xltx:Calc MS Excel 2007 XML Template")):
+            out = zvtools.convert(os.path.join(DATA, "lo-source.fods"), filt, work)
+            shutil.copyfile(out, os.path.join(DATA, "lo." + ext))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def encrypt(source, name, password):
+    import hashlib
+    import random
+    import struct
+    import subprocess
+    from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+    rng = random.Random(name)
+
+    def aes(key, data):
+        e = Cipher(algorithms.AES(key), modes.ECB()).encryptor()
+        return e.update(data) + e.finalize()
+
+    def pad(data):
+        return data + b"\0" * (-len(data) % 16)
+
+    salt = bytes(rng.randrange(256) for _ in range(16))
+    h = hashlib.sha1(salt + password.encode("utf-16-le")).digest()
+    for i in range(50000):
+        h = hashlib.sha1(struct.pack("<I", i) + h).digest()
+    h = hashlib.sha1(h + struct.pack("<I", 0)).digest()
+    x1 = hashlib.sha1(bytes(a ^ 0x36 for a in h) + b"\x36" * 44).digest()
+    key = x1[:16]
+    csp = "Microsoft Enhanced RSA and AES Cryptographic Provider\0".encode("utf-16-le")
+    header = struct.pack("<8I", 0x24, 0, 0x660E, 0x8004, 128, 0x18, 0, 0) + csp
+    verifier = bytes(rng.randrange(256) for _ in range(16))
+    info = struct.pack("<HHII", 4, 2, 0x24, len(header)) + header
+    info += struct.pack("<I", 16) + salt + aes(key, verifier) + struct.pack("<I", 20)
+    info += aes(key, pad(hashlib.sha1(verifier).digest()))
+    with open(os.path.join(DATA, source), "rb") as f:
+        data = f.read()
+    package = struct.pack("<Q", len(data)) + aes(key, pad(data))
+    with tempfile.TemporaryDirectory() as d:
+        for stream, content in (("EncryptionInfo", info), ("EncryptedPackage", package)):
+            with open(os.path.join(d, stream), "wb") as f:
+                f.write(content)
+        subprocess.run(["gsf", "createole", os.path.join(DATA, name), os.path.join(d, "EncryptionInfo"),
+                        os.path.join(d, "EncryptedPackage")], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+
+if __name__ == "__main__":
+    os.makedirs(DATA, exist_ok=True)
+    handmade()
+    by_openpyxl()
+    if "--no-office" not in sys.argv:
+        by_libreoffice()
+    encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
+    encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

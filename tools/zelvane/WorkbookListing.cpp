@@ -1,0 +1,346 @@
+// The listing of a workbook opened into the engine, shared by xls-open and
+// xlsx-open: per sheet "Name<TAB>used range" ("empty", or "chart" for a
+// chart sheet), then each cell in row order as
+// "Name!A1<TAB>type<TAB>display text<TAB>formula text". TAB, LF and CR in
+// texts are written as \t, \n, \r, and a text ends at its first U+0000.
+#include "tools/zelvane/WorkbookListing.h"
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace zelvane {
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+
+// Writes the UTF-8 form of the units up to the first U+0000, with TAB, LF
+// and CR as \t, \n, \r, to `to`, which has room for three bytes a unit;
+// returns the end. CsException 1 when the units are not valid UTF-16 (past
+// a U+0000 too).
+char* escape(char* to, const unsigned short* units, uint32_t count)
+{
+    bool ended = false;
+    uint32_t i = 0;
+    while (i < count)
+    {
+        uint32_t c = units[i++];
+        // Printable ASCII, most of any text, goes straight through.
+        if (c - 0x20 < 0x60 && !ended)
+        {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF)
+        {
+            // Only a high surrogate followed by a low one forms a character.
+            if (c > 0xDBFF || i >= count || units[i] < 0xDC00 || units[i] > 0xDFFF)
+                throw CsException(1);
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00u);
+        }
+        if (ended || c == 0)
+        {
+            ended = true;
+            continue;
+        }
+        if (c < 0x80)
+        {
+            const char escaped = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+            if (escaped)
+            {
+                *to++ = '\\';
+                *to++ = escaped;
+            }
+            else
+                *to++ = static_cast<char>(c);
+        }
+        else if (c < 0x800)
+        {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            *to++ = static_cast<char>(0xF0 | (c >> 18));
+            *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return to;
+}
+
+uint32_t unitCount(const CsString& s)
+{
+    return s.m_pBuffer ? s.m_ulCount : 0;
+}
+
+std::string escaped(const CsString& s)
+{
+    std::string text(3 * size_t(unitCount(s)), '\0');
+    text.resize(static_cast<size_t>(escape(&text[0], s.m_pBuffer, unitCount(s)) - text.data()));
+    return text;
+}
+
+// The listing, gathered in one buffer and written in large pieces. Only
+// whole lines go out: when an error leaves midway, the lines before it are
+// written and the unfinished one is dropped.
+class Listing
+{
+public:
+    Listing() : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2) {}
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { write(); }
+
+    void put(const char* s, size_t n)
+    {
+        std::memcpy(room(n), s, n);
+        m_size += n;
+    }
+    void put(const char* s) { put(s, std::strlen(s)); }
+    void put(const std::string& s) { put(s.data(), s.size()); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    void putEscaped(const CsString& s)
+    {
+        char* at = room(3 * size_t(unitCount(s)));
+        m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
+    }
+    // A1 form of a zero-based cell. A row's cells come one after another,
+    // so the row's digits are kept from its first cell.
+    void putAddress(int row, int col)
+    {
+        if (row != m_row)
+        {
+            char* end = m_rowDigits + sizeof m_rowDigits;
+            char* p = end;
+            for (unsigned r = static_cast<unsigned>(row) + 1; r > 0 && p > m_rowDigits; r /= 10)
+                *--p = static_cast<char>('0' + r % 10);
+            m_rowLength = static_cast<size_t>(end - p);
+            std::memmove(m_rowDigits, p, m_rowLength);
+            m_row = row;
+        }
+        char letters[8];
+        char* end = letters + sizeof letters;
+        char* p = end;
+        for (int c = col + 1; c > 0 && p > letters; c = (c - 1) / 26)
+            *--p = static_cast<char>('A' + (c - 1) % 26);
+        const size_t n = static_cast<size_t>(end - p);
+        char* at = room(n + m_rowLength);
+        for (size_t i = 0; i < n; ++i)
+            at[i] = p[i];
+        std::memcpy(at + n, m_rowDigits, m_rowLength);
+        m_size += n + m_rowLength;
+    }
+    void endLine()
+    {
+        put('\n');
+        m_whole = m_size;
+        if (m_whole >= kChunk)
+            write();
+    }
+
+private:
+    static const size_t kChunk = 1 << 16;
+
+    char* room(size_t n)
+    {
+        if (m_capacity - m_size < n)
+        {
+            const size_t capacity = std::max(2 * m_capacity, m_size + n);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), m_data.get(), m_size);
+            m_data.swap(grown);
+            m_capacity = capacity;
+        }
+        return m_data.get() + m_size;
+    }
+    void write()
+    {
+        std::fwrite(m_data.get(), 1, m_whole, stdout);
+        std::memmove(m_data.get(), m_data.get() + m_whole, m_size - m_whole);
+        m_size -= m_whole;
+        m_whole = 0;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_capacity;
+    size_t m_size = 0;
+    size_t m_whole = 0; // the end of the last whole line
+    int m_row = -1;     // the row whose digits m_rowDigits holds
+    char m_rowDigits[12];
+    size_t m_rowLength = 0;
+};
+
+void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
+{
+    std::unique_ptr<CsString> word(workbook.StringProvider()->CreateWorkbookString(id));
+    if (word)
+        out.putEscaped(*word);
+}
+
+// The value as the grid shows it, through the workbook's formatter (general
+// for a cell without a number format); text is a reused scratch string.
+void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, const GridContentFormatter& formatter,
+                const ExcelContentFormat& general, CsString& text)
+{
+    const TCellData& v = cell.value;
+    switch (v.type)
+    {
+    case TCellData::EError:
+        putWorkbookString(out, workbook, ErrorKindStringId(v.GetErrorKind()));
+        return;
+    case TCellData::EBoolean:
+        putWorkbookString(out, workbook, v.GetBoolean() ? 0 : 1);
+        return;
+    case TCellData::EEmpty:
+        return;
+    default:
+        break;
+    }
+    const ExcelContentFormat* format = nullptr;
+    if (cell.formatIndex >= 0 && cell.formatIndex < workbook.CellFormatTable().Count())
+    {
+        const int content = workbook.CellFormatTable().GetLForOutput(cell.formatIndex).contentFormatIndex;
+        if (content >= 0 && content < workbook.FormatTable().Count())
+            format = workbook.FormatTable().GetL(content);
+    }
+    if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
+    {
+        out.putEscaped(*stored);
+        return;
+    }
+    formatter(v, format ? format : &general, false, text);
+    out.putEscaped(text);
+}
+
+void putType(Listing& out, const TCellData& v)
+{
+    switch (v.type)
+    {
+    case TCellData::ENumber:
+        out.put("number\t", 7);
+        return;
+    case TCellData::EString:
+        out.put("text\t", 5);
+        return;
+    case TCellData::EBoolean:
+        out.put("boolean\t", 8);
+        return;
+    case TCellData::EError:
+        out.put("error\t", 6);
+        return;
+    default:
+        out.put("empty\t", 6);
+        return;
+    }
+}
+
+} // namespace
+
+void listWorkbook(CWorkbook& workbook)
+{
+    const ExcelContentFormat general(0, CsString());
+    const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
+    Listing out;
+    CsString display, formula;
+    FormulaEvaluation::StringifierBuffers formulaBuffers;
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        ISpreadSheet& sheet = *workbook.Sheet(s);
+        std::string name = escaped(sheet.Name());
+        if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+        {
+            out.put(name);
+            out.put("\tchart");
+            out.endLine();
+            continue;
+        }
+        int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+        for (const auto& entry : sheet)
+        {
+            const TCell& cell = entry.second;
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0)
+                continue;
+            const int row = cell.key >> 8, col = cell.key & 0xFF;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, col);
+            right = std::max(right, col);
+        }
+        out.put(name);
+        if (bottom < 0)
+        {
+            out.put("\tempty");
+            out.endLine();
+            continue;
+        }
+        out.put('\t');
+        out.putAddress(top, left);
+        out.put(':');
+        out.putAddress(bottom, right);
+        out.endLine();
+        name += '!';
+        for (const auto& entry : sheet)
+        {
+            const TCell& cell = entry.second;
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0)
+                continue;
+            const int row = cell.key >> 8, col = cell.key & 0xFF;
+            out.put(name);
+            out.putAddress(row, col);
+            out.put('\t');
+            putType(out, cell.value);
+            putDisplay(out, workbook, cell, formatter, general, display);
+            out.put('\t');
+            if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
+            {
+                const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
+                // An array formula or data-table cell shows its block.
+                std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
+                    sheet, f.TokenData(), f.TokenByteLen()));
+                if (block)
+                    out.putEscaped(*block);
+                else
+                {
+                    f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
+                    out.putEscaped(formula);
+                }
+            }
+            out.endLine();
+        }
+    }
+}
+
+
+} // namespace zelvane
