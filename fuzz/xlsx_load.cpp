@@ -1,0 +1,41 @@
+// Fuzz target: bytes opened as a SpreadsheetML package as the spreadsheet
+// application opens one (decryption when it is an encrypted package, load
+// into a new engine workbook, full recalculation), through XlsxOpenWorkbook.
+// Seeds: the packages of openxml/xlsx/tests/data.
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "foundation/base/CsException.h"
+#include "openxml/xlsx/XlsxOpen.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0 || size > (1u << 22))
+        return 0;
+    using namespace ORX::TB_Engine;
+    FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!in)
+        return 0;
+    static DefaultWorkbookStrings strings;
+    static FunctionRegistry functions;
+    try
+    {
+        std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+        TB_DependencyRecalcEngine recalculation;
+        ORX::XlsXFilter::XlsxOpenResult result;
+        static const ORX::zvstring password = {'Z', 'e', 'l', 'v', 'a', 'n', 'e', '-', 'X', 'L', 'S', 'X'};
+        // The decryption may replace the file; whatever it holds is closed.
+        ORX::XlsXFilter::XlsxOpenWorkbook(in, password, *workbook, result, &recalculation);
+    }
+    catch (const CsException&)
+    {
+    }
+    std::fclose(in);
+    return 0;
+}
