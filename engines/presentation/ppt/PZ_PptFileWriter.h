@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "engines/presentation/model/iPZMFilter.h"
 #include "foundation/base/ChAutoPointable.h"
@@ -28,6 +29,8 @@ class ProgressUpdater;
 namespace PZEngine {
 class PZ_EmbeddedFontInt;
 class PZ_FontEntity;
+class PZ_Image;
+class PZ_ImageBase;
 class PZ_Object;
 class PZ_Presentation;
 class PZ_SlideBase;
@@ -119,6 +122,11 @@ private:
     // Whether the picture of the id yields bytes to write, and the size of
     // the blip record that holds them.
     bool writesImage(uint32_t id, uint32_t* recordSize);
+    // The deflated bytes of a metafile picture held only in memory, made
+    // once per save and picture id.
+    const std::vector<unsigned char>& deflatedMetafile(uint32_t id, const unsigned char* data, uint32_t size);
+    void writeMetafileFromBytes(PptBinaryWriter& writer, uint32_t id, PZEngine::PZ_ImageBase& image,
+                                const PZEngine::PZ_Image& bytes);
 
     friend class WriterObjectVisitor;
 
@@ -132,6 +140,7 @@ private:
     Smart_ptr<PZEngine::PZ_SlideBase> m_currentSlide;
     PptObjectFactory* m_factory;
     bool m_finished;
+    std::map<uint32_t, std::vector<unsigned char>> m_deflatedMetafiles;
 };
 
 } // namespace PptFilter

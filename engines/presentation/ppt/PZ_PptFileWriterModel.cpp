@@ -43,6 +43,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
 
+#include <zlib.h>
+
 namespace ORX {
 namespace PptFilter {
 
@@ -75,6 +77,8 @@ enum : uint16_t
 
 // The bytes of a blip after its identifier: the tag byte.
 const uint32_t kBitmapBlipExtra = 17;
+// A metafile blip's bytes before the picture: identifier and 34-byte header.
+const uint32_t kMetafileBlipExtra = 16 + 34;
 const uint32_t kFileHeaderSize = 14;
 
 EshHeader childHeader(uint32_t type)
@@ -119,6 +123,61 @@ uint32_t skippedBytes(const PZ_Image& image)
     return image.getType() == EshBlipType_dib && image.getSize() >= kFileHeaderSize && b[0] == 'B' && b[1] == 'M'
                ? kFileHeaderSize
                : 0;
+}
+
+bool isMetafileType(uint32_t type)
+{
+    return type == EshBlipType_emf || type == EshBlipType_wmf || type == EshBlipType_pict;
+}
+
+int64_t leWord(const unsigned char* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+}
+
+// A metafile's size in EMU (914,400 per inch) from its own header: an EMF's
+// frame in 1/100 mm, a placeable WMF's box in its units per inch, a PICT's
+// frame in points; 0 where the header gives none.
+CsPoint<int32_t> metafileSizeEmu(const PZ_Image& image)
+{
+    const unsigned char* b = image.getBuffer();
+    const uint32_t n = image.getSize();
+    int64_t w = 0, h = 0;
+    if (!b)
+        return CsPoint<int32_t>(0, 0);
+    if (image.getType() == EshBlipType_emf && n >= 40 && leWord(b, 4) == 1)
+    {
+        w = (leWord(b + 32, 4) - leWord(b + 24, 4)) * 360;
+        h = (leWord(b + 36, 4) - leWord(b + 28, 4)) * 360;
+    }
+    else if (image.getType() == EshBlipType_wmf && n >= 16 && static_cast<uint32_t>(leWord(b, 4)) == 0x9AC6CDD7u)
+    {
+        const int64_t inch = leWord(b + 14, 2) & 0xFFFF;
+        if (inch > 0)
+        {
+            w = (leWord(b + 10, 2) - leWord(b + 6, 2)) * 914400 / inch;
+            h = (leWord(b + 12, 2) - leWord(b + 8, 2)) * 914400 / inch;
+        }
+    }
+    else if (image.getType() == EshBlipType_pict)
+    {
+        if (const PZ_Image::MetafileAttributes* a = image.getMetafileAttributes().get())
+        {
+            w = static_cast<int64_t>(a->getDimensions()[0]) * 12700;
+            h = static_cast<int64_t>(a->getDimensions()[1]) * 12700;
+        }
+    }
+    const auto clamp = [](int64_t v) { return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0; };
+    return CsPoint<int32_t>(clamp(w), clamp(h));
+}
+
+// The record instance that names a metafile blip's kind.
+uint16_t metafileInstance(uint32_t type)
+{
+    return type == EshBlipType_emf ? 0x3D4 : type == EshBlipType_wmf ? 0x216 : 0x542;
 }
 
 // Keeps a new record alive while the model holds it: wrapped in an object.
@@ -771,7 +830,16 @@ bool PZ_PptFileWriter::writesImage(uint32_t id, uint32_t* recordSize)
         std::unique_ptr<EshBlip> blip(image->retrieveAtom());
         if (blip && recordSize)
             *recordSize = 8 + static_cast<uint32_t>(blip->getDataLength() < 0 ? 0 : blip->getDataLength());
-        return blip != nullptr;
+        if (blip)
+            return true;
+        // A metafile made in memory has no source record: it is stored from
+        // its bytes.
+        if (!isMetafileType(type) || !bytes->getBuffer() || bytes->getSize() == 0)
+            return false;
+        if (recordSize)
+            *recordSize = 8 + kMetafileBlipExtra +
+                          static_cast<uint32_t>(deflatedMetafile(id, bytes->getBuffer(), bytes->getSize()).size());
+        return true;
     }
     catch (const CsException&)
     {
@@ -817,6 +885,50 @@ void PZ_PptFileWriter::WriteImageList(PZ_Object& store)
     }
 }
 
+const std::vector<unsigned char>& PZ_PptFileWriter::deflatedMetafile(uint32_t id, const unsigned char* data,
+                                                                     uint32_t size)
+{
+    auto found = m_deflatedMetafiles.find(id);
+    if (found != m_deflatedMetafiles.end())
+        return found->second;
+    uLongf packedSize = compressBound(size);
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, data, size, Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw CsException(1);
+    packed.resize(packedSize);
+    return m_deflatedMetafiles.emplace(id, std::move(packed)).first->second;
+}
+
+// The blip record of a metafile held in memory: its entry's identifier, the
+// metafile header (uncompressed size, bounds from the picture's own size,
+// size in EMU, stored size) and the bytes deflated, the way metafiles are
+// stored by other writers and expected by readers.
+void PZ_PptFileWriter::writeMetafileFromBytes(PptBinaryWriter& writer, uint32_t id, PZ_ImageBase& image,
+                                              const PZ_Image& bytes)
+{
+    const uint32_t type = bytes.getType();
+    const std::vector<unsigned char>& packed = deflatedMetafile(id, bytes.getBuffer(), bytes.getSize());
+    const uint16_t recordType = static_cast<uint16_t>(EshBlip::FirstType + type);
+    EshMetafileBlip blip(EshHeader(0, static_cast<int16_t>(metafileInstance(type)), recordType,
+                                   static_cast<int32_t>(kMetafileBlipExtra + packed.size()), 0));
+    if (EshBSE* entry = image.getBSE())
+        blip.getUid() = entry->getUid();
+    EshMetafileBlipInfo& info = blip.getPrimary();
+    info.m_uncompressedSize = bytes.getSize();
+    CsPoint<uint32_t> extent(0, 0);
+    if (const PZ_Image::MetafileAttributes* a = bytes.getMetafileAttributes().get())
+        extent = a->getDimensions();
+    const auto bound = [](uint32_t v) { return v <= INT32_MAX ? static_cast<int32_t>(v) : 0; };
+    info.setBounds(0, 0, bound(extent[0]), bound(extent[1]));
+    const CsPoint<int32_t> emu = metafileSizeEmu(bytes);
+    info.setSize(emu[0], emu[1]);
+    info.m_savedSize = static_cast<uint32_t>(packed.size());
+    info.m_compression = EshMetafileBlipInfo::Deflate;
+    info.m_filter = EshMetafileBlipInfo::NoFilter;
+    info.getData().setBuffer(const_cast<unsigned char*>(packed.data()), static_cast<uint32_t>(packed.size()));
+    writer.write(blip);
+}
+
 void PZ_PptFileWriter::WriteImages(EshRoot& root, ProgressDivisor& progress)
 {
     PZ_ImageList& images = m_presentation->GetImageList();
@@ -857,6 +969,8 @@ void PZ_PptFileWriter::WriteImages(EshRoot& root, ProgressDivisor& progress)
             std::unique_ptr<EshBlip> blip(image->retrieveAtom());
             if (blip)
                 writer.write(*blip);
+            else
+                writeMetafileFromBytes(writer, id, *image, *bytes);
         }
         else
         {

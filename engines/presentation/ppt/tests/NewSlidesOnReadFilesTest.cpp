@@ -3,7 +3,10 @@
 // inserted and read back through the shapes' text capability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -24,6 +27,8 @@
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/ProgressDivisor.h"
+
+#include <zlib.h>
 
 namespace new_slides_on_read_files_test {
 
@@ -163,12 +168,18 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndBitmapsReadBackInLibreOfficeAndOlef
             }
             presentation.InsertSlide(slide, presentation.SlideCount());
         }
-        // A JPEG and a PNG, as bytes. (The writer stores a metafile only
-        // from a source record, which a picture made in memory has not.)
+        // A JPEG, a PNG, an EMF and a placeable WMF, as bytes: the metafiles
+        // have no source record and are stored from their bytes.
+        const std::string emf = zvtest::readFile(ZV_SOURCE_DIR "/formats/metafile/driver/tests/data/lines.emf");
+        const std::string wmf = zvtest::readFile(ZV_SOURCE_DIR "/formats/metafile/driver/tests/data/placeable.wmf");
+        ASSERT_FALSE(emf.empty());
+        ASSERT_FALSE(wmf.empty());
         const std::vector<std::vector<unsigned char>> bytes = {
             {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 0xFF, 0xD9},
-            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 5, 6, 7}};
-        const EshBlipTypeEnums types[] = {EshBlipType_jpeg, EshBlipType_png};
+            {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 5, 6, 7},
+            std::vector<unsigned char>(emf.begin(), emf.end()),
+            std::vector<unsigned char>(wmf.begin(), wmf.end())};
+        const EshBlipTypeEnums types[] = {EshBlipType_jpeg, EshBlipType_png, EshBlipType_emf, EshBlipType_wmf};
         for (size_t i = 0; i < bytes.size(); ++i)
         {
             unsigned char* data = new unsigned char[bytes[i].size()];
@@ -249,6 +260,129 @@ TEST(NewSlidesOnReadFilesTest, SavedSlidesAndBitmapsReadBackInLibreOfficeAndOlef
     const PythonOutput walked = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + saved);
     ASSERT_EQ(0, walked.status) << walked.out;
     EXPECT_NE(std::string::npos, walked.out.find(pictures)) << walked.out << "\nwanted\n" << pictures;
+    // Every entry's size is that of its blip record; a metafile's header
+    // gives its inflated length and a size in EMU.
+    const PythonOutput sizes = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "sizes " + saved);
+    ASSERT_EQ(0, sizes.status) << sizes.out;
+    std::istringstream sized(sizes.out);
+    int entries = 0, metafiles = 0;
+    std::string emu;
+    while (std::getline(sized, line))
+    {
+        std::istringstream f(line);
+        std::string word, state;
+        int n = 0;
+        long long entry = 0, record = 0, width = 0, height = 0;
+        f >> word >> n >> entry >> record >> state >> width >> height;
+        EXPECT_EQ(entry, record) << line;
+        if (state != "bitmap")
+        {
+            EXPECT_EQ("metafile-ok", state) << line;
+            emu += std::to_string(width) + "x" + std::to_string(height) + " ";
+            ++metafiles;
+        }
+        ++entries;
+    }
+    EXPECT_LE(4, entries) << sizes.out;
+    EXPECT_EQ(2, metafiles) << sizes.out;
+    // lines.emf's frame (7,999 x 5,999 hundredths of a millimetre) and
+    // placeable.wmf's box (2,000 x 1,500 at 1,000 units per inch) in EMU.
+    EXPECT_EQ("2879640x2159640 1828800x1371600 ", emu);
+
+    // LibreOffice draws the slide that shows the EMF: it reads the stored
+    // picture (an empty or unreadable entry gives no graphic).
+}
+
+} // namespace new_slides_on_read_files_test
+
+namespace new_slides_on_read_files_test {
+
+// media.ppt's EMF and WMF taken as bytes in memory (as a picture put in from
+// a buffer is) and saved: the writer builds their blip records from the
+// bytes; olefile finds them whole and LibreOffice draws every slide as it
+// draws the source.
+TEST(NewSlidesOnReadFilesTest, MetafilesFromBuffersSavedAndDrawnByLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvmetafiles");
+    const std::string source = ppttest::kRecordData + "media.ppt";
+    const std::string saved = dir + "/metafiles.ppt";
+    FILE* file = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    int replaced = 0;
+    {
+        PZ_Presentation presentation;
+        {
+            Smart_ptr<ORX::PptFilter::PZ_PptFileReader> reader(new ORX::PptFilter::PZ_PptFileReader(file));
+            NoProgress progress;
+            reader->Read(presentation, progress);
+        }
+        const std::map<uint32_t, Smart_ptr<PZ_ImageBase>> images = presentation.GetImageList().getImages();
+        for (const auto& entry : images)
+        {
+            Smart_ptr<PZ_Image> bytes = entry.second->getImage();
+            ASSERT_TRUE(bytes);
+            if (bytes->getType() != EshBlipType_emf && bytes->getType() != EshBlipType_wmf)
+                continue;
+            // The file stores them deflated; a buffer holds the metafile itself.
+            const PZ_Image::MetafileAttributes* attributes = bytes->getMetafileAttributes().get();
+            ASSERT_NE(nullptr, attributes);
+            uLongf size = attributes->getUncompressedBytes();
+            unsigned char* data = new unsigned char[size];
+            ASSERT_EQ(Z_OK, uncompress(data, &size, bytes->getBuffer(), bytes->getSize()));
+            ORX::PZ_Utils::Buf buffer(data, static_cast<uint32_t>(size));
+            presentation.GetImageList().SetImage(
+                Smart_ptr<PZ_ImageBase>(new PZ_PptImageInternal(buffer, bytes->getType())), entry.first);
+            ++replaced;
+        }
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        {
+            ORX::PptFilter::PZ_PptFileWriter writer(out, file);
+            NoProgress progress;
+            writer.Write(&presentation, progress);
+            writer.Finish();
+        }
+        std::fclose(out);
+        presentation.GetImageList().DeleteImagesFromFile();
+        presentation.GetSoundList().DeleteSoundsFromFile();
+        presentation.FontTable().clear();
+    }
+    std::fclose(file);
+    EXPECT_EQ(2, replaced);
+
+    // The same pictures (metafiles inflated) and sizes that match the records.
+    const PythonOutput before = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + source);
+    const PythonOutput after = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + saved);
+    ASSERT_EQ(0, after.status) << after.out;
+    EXPECT_EQ(before.out, after.out);
+    const PythonOutput sizes = runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "sizes " + saved);
+    ASSERT_EQ(0, sizes.status) << sizes.out;
+    size_t metafiles = 0;
+    for (size_t at = 0; (at = sizes.out.find("metafile-ok", at)) != std::string::npos; ++at)
+        ++metafiles;
+    EXPECT_EQ(2u, metafiles) << sizes.out;
+    EXPECT_EQ(std::string::npos, sizes.out.find("metafile-bad")) << sizes.out;
+
+    for (const char* name : {"theirs", "ours"})
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", dir + "/" + name}));
+    const PythonOutput theirs =
+        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + source + " " + dir + "/theirs 480");
+    const PythonOutput ours =
+        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + saved + " " + dir + "/ours 480");
+    ASSERT_EQ(0, theirs.status) << theirs.out;
+    ASSERT_EQ(0, ours.status) << ours.out;
+    EXPECT_EQ(theirs.out, ours.out);
+    const std::string pages = theirs.out.substr(theirs.out.rfind("pages ") + 6);
+    for (int n = 1; n <= std::atoi(pages.c_str()); ++n)
+    {
+        const std::string png = "/" + std::to_string(n) + ".png";
+        const PythonOutput diff = runPythonScript("tools/imgdiff", dir + "/theirs" + png + " " + dir + "/ours" + png +
+                                                                       " --mad 1 --within 8 --share 0.999");
+        EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
+    }
 }
 
 } // namespace new_slides_on_read_files_test

@@ -9,6 +9,12 @@
   pictures FILE   per blip-store entry: "picture N TYPE HEX" (N from 1; TYPE
                   the blip record type; HEX the picture's bytes, a compressed
                   metafile inflated) or "picture N empty"
+  sizes FILE      per written blip-store entry: "size N ENTRY RECORD KIND"
+                  (ENTRY the entry's size field, RECORD the blip record's
+                  whole length in "Pictures"; KIND "bitmap", or for a
+                  metafile "metafile-ok W H" when its header's uncompressed
+                  and stored sizes match the bytes, W and H its size in EMU,
+                  else "metafile-bad")
   ids FILE        "master N ID REF" per entry of the master list, then
                   "slide N ID REF" per entry of the slide list (slide id and
                   persist reference of each SlidePersistAtom)
@@ -110,6 +116,35 @@ def pictures(streams):
         print("picture %d 0x%04X %s" % (n, rtype, data.hex()))
 
 
+def sizes(streams):
+    doc, top = document(streams)
+    group = find(doc, inner(doc, top), 0x040B)
+    officeart = group and find(doc, inner(doc, group), 0xF000)
+    store = officeart and find(doc, inner(doc, officeart), 0xF001)
+    if not store:
+        return
+    pics = streams.get(PICTURES, b"")
+    for n, entry in enumerate(inner(doc, store), 1):
+        body = doc[entry[0] + 8:entry[0] + 8 + entry[4]]
+        if body[0] == 0:
+            continue
+        size, _, at = struct.unpack_from("<III", body, 20)
+        word, rtype, length = struct.unpack_from("<HHI", pics, at)
+        kind = "bitmap"
+        if rtype in (0xF01A, 0xF01B, 0xF01C):
+            blip = pics[at + 8:at + 8 + length]
+            uids = 32 if (word >> 4) & 1 else 16
+            whole = struct.unpack_from("<I", blip, uids)[0]
+            width, height, saved, compression = struct.unpack_from("<iiIB", blip, uids + 20)
+            data = blip[uids + 34:]
+            good = saved == len(data)
+            if good and compression == 0:
+                data = zlib.decompress(data)
+            good = good and whole == len(data)
+            kind = "metafile-ok %d %d" % (width, height) if good else "metafile-bad"
+        print("size %d %d %d %s" % (n, size, length + 8, kind))
+
+
 def animation(streams):
     doc, top = document(streams)
     refs = persist_offsets(doc, streams[CURRENT_USER])
@@ -153,6 +188,6 @@ def ids(streams):
             break
 
 
-MODES = {"ids": ids, "lists": lists, "pictures": pictures, "animation": animation}
+MODES = {"ids": ids, "sizes": sizes, "lists": lists, "pictures": pictures, "animation": animation}
 if __name__ == "__main__":
     MODES[sys.argv[1]](read_streams(sys.argv[2]))

@@ -1,0 +1,120 @@
+// Shape texts edited through the editor's rich text (new text, a bold run,
+// the master's defaults elsewhere) are written back into the shapes' records,
+// saved through the .ppt round trip and read back by LibreOffice: the new
+// texts, and the run properties over the same characters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "engines/presentation/ppt/PptRoundTrip.h"
+#include "engines/presentation/ppt/PptText.h"
+#include "engines/presentation/ppt/tests/PptFileTestSupport.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace edited_text_saved_test {
+
+using namespace ORX::PZEngine;
+
+// The text LibreOffice lists (UTF-8, the paragraph break written as \r)
+// for the units a shape gets.
+std::string editedText(uint32_t slide)
+{
+    return "Edited \xC3\xBC \xE2\x82\xAC slide " + std::to_string(slide) + "\\rNew second line";
+}
+
+CsString editedUnits(uint32_t slide)
+{
+    CsString out;
+    const std::string s = "Edited ";
+    out.append(s.c_str());
+    out.append(static_cast<unsigned short>(0xFC));
+    out.append(static_cast<unsigned short>(' '));
+    out.append(static_cast<unsigned short>(0x20AC));
+    out.append((" slide " + std::to_string(slide) + "\rNew second line").c_str());
+    return out;
+}
+
+TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zveditedtext");
+    const std::string saved = dir + "/edited.ppt";
+    FILE* in = std::fopen((ppttest::kRecordData + "text.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    std::string expected;
+    {
+        ORX::PptFilter::PptRoundTrip trip(in);
+        PZ_Presentation& presentation = trip.presentation();
+        ASSERT_LT(0u, presentation.SlideCount());
+        for (uint32_t n = 0; n < presentation.SlideCount(); ++n)
+        {
+            PZ_Slide& slide = *presentation.Slide(n);
+            for (uint32_t c = 0; c < slide.NumChildren(); ++c)
+            {
+                PZ_Object& shape = *slide.GetChild(c);
+                // Shapes with styled text (slide 1 also holds a comment).
+                if (!StyledTextable::queryForCapability(static_cast<const PZ_Object&>(shape)))
+                    continue;
+                std::unique_ptr<ZV_PPT_RichText> text(ZV_PPT_RichText::GetRichText(presentation, slide, shape));
+                if (text->IsRichTextEmpty())
+                    continue;
+                // New text over the master's default runs, "Edited" bold.
+                text->ConvertFromString(editedUnits(n + 1));
+                text->CreateDefaultParaAndCharRuns();
+                PptCharRun bold;
+                bold.m_properties.setBold(true);
+                text->MergeCharProps(0, 6, bold);
+                text->ApplyRichText(shape);
+                expected += std::to_string(n + 1) + "\t" + editedText(n + 1) + "\n";
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        trip.save(out);
+        std::fclose(out);
+    }
+    std::fclose(in);
+
+    // Our own reading of the saved file: each edited shape's runs.
+    FILE* written = std::fopen(saved.c_str(), "rb");
+    ASSERT_NE(nullptr, written);
+    std::string listing;
+    ORX::PptFilter::PptTextOptions options;
+    options.runs = true;
+    ORX::PptFilter::PptTextFile(written, options, listing);
+    std::fclose(written);
+    EXPECT_NE(std::string::npos, listing.find("\tc 6 bold=1")) << listing;
+
+    // LibreOffice: the new texts, paragraph breaks as \r.
+    const PythonOutput texts = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "texts " + saved);
+    ASSERT_EQ(0, texts.status) << texts.out;
+    EXPECT_EQ(expected, texts.out.substr(texts.out.find("1\t")));
+
+    // LibreOffice: the bold run and the defaults over the same characters.
+    const std::string runs = dir + "/runs.txt";
+    {
+        std::ofstream file(runs);
+        file << listing;
+    }
+    const PythonOutput checked = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py",
+                                                 "runs " + saved + " < " + runs);
+    ASSERT_EQ(0, checked.status) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
+    EXPECT_NE(std::string::npos, checked.out.find("checked ")) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
+}
+
+} // namespace edited_text_saved_test
