@@ -1,6 +1,7 @@
 #include "tools/zelvane/DocListing.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
@@ -9,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_TableUtils.h"
 #include "foundation/base/CsString.h"
 #include "tools/zelvane/JsonText.h"
 
@@ -77,6 +79,38 @@ void listRuns(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_
     }
 }
 
+// A line per table row starting at the offset, outermost first: its
+// nesting level, its offsets and the number of its own cells (not those of
+// tables nested in them).
+void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::string& out)
+{
+    SC_Story& story = document.GetStory(storyKind);
+    std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
+    story.TableRowList().GetAllRowsFromTextOffset(start, rows);
+    char line[128];
+    for (size_t level = 1; level <= rows.size(); ++level)
+    {
+        const SC_TableRow& row = *rows[level - 1];
+        if (row.Anchor() != start)
+            continue;
+        uint32_t cells = 0;
+        SC_TableCellList& list = story.TableCellList();
+        for (SC_BaseRunList::iterator it = list.GetRunIterNearTextOffset(row.Anchor());
+             it != list.end() && (*it)->Anchor() < row.EndPos(); ++it)
+        {
+            if ((*it)->Anchor() < row.Anchor())
+                continue;
+            std::vector<ORX::Smart_ptr<SC_TableCell>> holding;
+            list.GetAllCellsFromTextOffset((*it)->Anchor(), holding);
+            if (holding.size() >= level && holding[level - 1].get() == it->get())
+                ++cells;
+        }
+        std::snprintf(line, sizeof line, "T %u %u %u cells=%u\n", static_cast<unsigned>(level), row.Anchor(),
+                      row.NumChars(), cells);
+        out += line;
+    }
+}
+
 } // namespace
 
 std::string listDocument(Scribent_DOM& document, Story_t storyKind)
@@ -94,6 +128,7 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
         SC_RunResolver::ResolvePara(document, storyKind, SC_CursorRange(start, start), p);
         if (!p)
             continue;
+        listRows(document, storyKind, start, out);
         std::snprintf(line, sizeof line,
                       "P %u %u %u style=%u just=%u ind=%d,%d,%d sp=%u,%u line=%u:%u list=%u:%u table=%u ", index,
                       start, length, p->GetBaseStyleIndex(), p->GetJustification(), p->GetLeadingIndent(),

@@ -15,6 +15,7 @@ namespace zelvane {
 // it: a line per paragraph with its effective paragraph properties and its
 // text (JSON, paragraph mark dropped), then a line per piece of effective
 // character formatting:
+//   T <level> <start> <length> cells=<n>   (each table row starting here)
 //   P <index> <start> <length> style=<n> just=<n> ind=<leading>,<trailing>,<first>
 //     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level> "<text>"
 //     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>

@@ -53,6 +53,15 @@ bool hasHeaderStory(Scribent_DOM& document)
     return document.HeadersAndFootersStory().PositionTable().cps.m_count != 0;
 }
 
+// The tables of both stories back in Word's form, before anything is
+// written.
+void exportTables(Scribent_DOM& document)
+{
+    WordDocFilterWriter::ExportTableRuns(document, 0);
+    if (hasHeaderStory(document))
+        WordDocFilterWriter::ExportTableRuns(document, 1);
+}
+
 // True when the source's main text equals the document's (paragraph marks
 // and line breaks as the document keeps them): the source's tables of
 // main-text positions then still hold.
@@ -287,8 +296,10 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     // Field bookmarks and field text are resolved here once the engine keeps
     // fields; until then codes and marks stay as text.
     progress.Update(30);
-    // Tables are built from the cell-marked paragraphs here once the engine
-    // imports them; until then they stay cell-marked paragraphs.
+    {
+        Progress step(progress, 30, 98);
+        bridge.ImportTableRuns(document, &step);
+    }
     progress.Update(98);
     bridge.ReadHeadersAndFooters(document, *reader);
     progress.Update(99);
@@ -302,6 +313,7 @@ void SCRFilter::WriteFile(FILE* output, FILE* source, Scribent_DOM& document, iS
 {
     if (!output || !source)
         throw CsException(1004);
+    exportTables(document);
     checkSourceFits(document, source, OpenPasswordUnits());
     std::fseek(source, 0, SEEK_SET);
     DocumentParts parts(document, progress);
@@ -316,6 +328,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         throw CsException(1004);
     WrdBinaryWriter writer;
     writer.start(output);
+    exportTables(document);
     WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
     const bool headers = hasHeaderStory(document);
     if (headers)

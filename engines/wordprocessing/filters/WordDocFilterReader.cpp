@@ -335,6 +335,7 @@ void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReade
     readCharacterRuns(document, 1, eHeaderText, reader, true, nullptr);
     readBookmarks(document, 1, eHeaderText, reader);
     readFileShapeTable(document, 1, eHeaderText, reader);
+    importTableRuns(document, 1, nullptr);
 }
 
 void WordDocFilterReader::ReadListData(Scribent_DOM& document, WrdReader& reader)

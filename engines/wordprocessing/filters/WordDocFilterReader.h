@@ -8,6 +8,7 @@
 // then RepairRuns.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdFileInformationBlock.h"
@@ -65,6 +66,14 @@ public:
     // codes and marks stay as text there.
     void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);
     void ReadListData(Scribent_DOM& document, WrdReader& reader);
+    // Turns the main story's in-table paragraphs into table rows and cells:
+    // cell marks become paragraph marks, row-end paragraphs leave the text.
+    // Runs as commands of the open transaction. CsException(2001) for
+    // inconsistent nesting, 21506 for an inconsistent row or cell.
+    void ImportTableRuns(Scribent_DOM& document, WordDocFilterReaderProgress* progress)
+    {
+        importTableRuns(document, 0, progress);
+    }
 
     // Makes the model keep its invariants whatever the file said: in each
     // story the paragraph and attribute runs are clipped to the text and tile
@@ -85,6 +94,17 @@ private:
                            bool resolve, WordDocFilterReaderProgress* progress);
     void readBookmarks(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
     void readFileShapeTable(Scribent_DOM& document, Story_t story, TextTypeEnums type, WrdReader& reader);
+    void importTableRuns(Scribent_DOM& document, Story_t story, WordDocFilterReaderProgress* progress);
+    // Imports the table starting at paragraph position of the list at the
+    // given nesting level; returns the position of the first paragraph after
+    // it.
+    size_t ScanAndImportTableRuns(const std::vector<ORX::Smart_ptr<SC_Paragraph>>& paragraphs, size_t position,
+                                  uint32_t level, Scribent_DOM& document, Story_t story);
+    // Files number their outermost tables 1 or 0: brings every in-table
+    // paragraph property entry of the story to outermost level 1.
+    void updateForNestingOffset(Scribent_DOM& document, Story_t story);
+    uint32_t getNestingOffset(Scribent_DOM& document, Story_t story) const;
+    void updateParaPropsForNestingOffset(Scribent_DOM& document, Story_t story, uint32_t offset);
     void resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run);
 
     std::unique_ptr<WrdFieldPositionTable> m_mainFields;

@@ -12,7 +12,10 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
+#include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "formats/common/OcDocumentProperties.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdCPTable.h"
@@ -20,6 +23,7 @@
 #include "formats/word/WrdFieldPositionTable.h"
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
@@ -329,6 +333,48 @@ void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWrite
         table.append(position);
     }
     writer.write(table);
+}
+
+void WordDocFilterWriter::ExportTableRuns(Scribent_DOM& document, Story_t story)
+{
+    const unsigned short kCellMark = 0x0007;
+    SC_Story& target = document.GetStory(story);
+    const SC_DocumentText& text = target.GetDocText();
+    // A nested cell ends with a paragraph mark flagged as the end of an inner
+    // cell: only the outermost cells take the cell mark.
+    for (const SC_BaseRunList::RunPtr& cell : target.TableCellList())
+    {
+        if (cell->NumChars() == 0 || cell->EndPos() > text.GetNumChars())
+            continue;
+        const uint32_t last = cell->EndPos() - 1;
+        const Smart_ptr<SC_Paragraph> paragraph = target.ParagraphList().GetParagraphFromTextOffset(last);
+        const WrdParagraphProperties* word =
+            paragraph ? wordSet(SC_ParaPropsRetriever::GetOrigRef(document, story, *paragraph)) : nullptr;
+        if (word && word->getInnerTableCell())
+            continue;
+        if (text.GetChar(last) != kCellMark)
+            SC_SingleCharReplacer()(document, story, last, kCellMark);
+    }
+    // From the last row, so that the rows still to come keep their offsets;
+    // a row's end is read when it is reached, after the insertions inside it.
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    for (SC_TableRowList::iterator it = target.TableRowList().begin(); it != target.TableRowList().end(); ++it)
+        rows.push_back(target.TableRowList().RunAt(it));
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
+        const SC_TableRow& row = **it;
+        const uint32_t end = row.EndPos();
+        if (end > text.GetNumChars())
+            continue;
+        const SC_ParagraphProperties* properties = SC_ParaPropsRetriever::GetProperties(document, story, row);
+        const bool inner = properties && properties->getVeltrixObject() &&
+                           properties->getVeltrixObject()->getInnerTableTrailerParagraph();
+        CsString mark;
+        mark.append(inner ? static_cast<unsigned short>(kParagraphSeparator) : kCellMark);
+        SC_TextInserterInParagraph()(document, story, mark, end);
+        Smart_ptr<SC_Paragraph> rowEnd(static_cast<SC_Paragraph*>(row.Clone()));
+        SC_ParagraphRunInserter()(document, story, end, rowEnd);
+    }
 }
 
 void WordDocFilterWriter::RemoveSpecialCharRuns(Scribent_DOM& document, Story_t story)

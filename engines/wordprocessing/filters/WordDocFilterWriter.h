@@ -54,6 +54,14 @@ public:
     // first word).
     static void WriteHeaderFieldTable(Scribent_DOM& document, WrdWriter& writer, const WrdFieldPositionTable* source);
 
+    // Puts the story's tables back into Word's form: the mark ending each
+    // cell of an outermost table becomes the cell mark (7), and each row gets
+    // back a one-character row-end paragraph carrying the row's paragraph and
+    // table properties (7 for an outermost row, a paragraph mark for a
+    // nested one, as Word keeps them). Runs as commands of the open
+    // transaction.
+    static void ExportTableRuns(Scribent_DOM& document, Story_t story);
+
     // Full road: deletes the text of every special-character run that
     // carries no picture (field marks, note references, shape anchors), which
     // that road writes no table for. Runs as commands of the open
