@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -190,6 +191,25 @@ void writeSpecialsDoc(FILE* out)
     ASSERT_EQ(std::fflush(out), 0);
 }
 
+// The number of row ends a table import dropped from a Word text: the
+// imported text must be the Word text with its cell marks as paragraph marks
+// and some cell or paragraph marks left out (-1 when it is not).
+size_t droppedRowEnds(const std::u16string& word, const std::u16string& imported)
+{
+    size_t j = 0, dropped = 0;
+    for (size_t i = 0; i < word.size(); ++i)
+    {
+        const char16_t c = word[i] == 7 ? u'\r' : word[i];
+        if (j < imported.size() && imported[j] == c)
+            ++j;
+        else if (c == u'\r')
+            ++dropped;
+        else
+            return static_cast<size_t>(-1);
+    }
+    return j == imported.size() ? dropped : static_cast<size_t>(-1);
+}
+
 struct Recorder : ORX::Scribent_Symbian::iSCRFilter::iSCRFilterProgress
 {
     std::vector<uint32_t> values;
@@ -219,7 +239,11 @@ TEST(DocLoad, FixturesLoadWithTheirStories)
         ASSERT_NE(doc->pictureAccessor(), nullptr);
         const std::string walked = runTool({ZV_PYTHON, kWordTests + "doc_walk.py", "--text", path}, dir);
         ASSERT_FALSE(walked.empty());
-        EXPECT_EQ(walkedStory(walked, "main"), asWord(storyUnits(doc->MainTextStory())));
+        const std::u16string main = asWord(storyUnits(doc->MainTextStory()));
+        if (std::string(name) != "tables")
+            EXPECT_EQ(walkedStory(walked, "main"), main);
+        else
+            EXPECT_EQ(doc->MainTextStory().TableRowList().size(), droppedRowEnds(walkedStory(walked, "main"), main));
         std::u16string headers = walkedStory(walked, "headers");
         if (headers.empty() || headers.back() != 13)
             headers += u'\r';
@@ -270,7 +294,8 @@ TEST(DocLoad, ShapeAnchorsAndHeaders)
 }
 
 // The values a load reports: 1, 2, the paragraph pass within 3-13, 13, the
-// character pass within 13-23, then 23, 24, 25, 30, 98, 99, 100.
+// character pass within 13-23, then 23, 24, 25, 30, the table import within
+// 30-98, then 98, 99, 100.
 TEST(DocLoad, ProgressValues)
 {
     File file(kWordData + "text.doc");
@@ -282,7 +307,12 @@ TEST(DocLoad, ProgressValues)
     ASSERT_GE(v.size(), 12u);
     EXPECT_EQ(1u, v[0]);
     EXPECT_EQ(2u, v[1]);
-    EXPECT_EQ((std::vector<uint32_t>{23, 23, 24, 25, 30, 98, 99, 100}), std::vector<uint32_t>(v.end() - 8, v.end()));
+    EXPECT_EQ((std::vector<uint32_t>{98, 99, 100}), std::vector<uint32_t>(v.end() - 3, v.end()));
+    const auto tables = std::find(v.begin(), v.end(), 30u);
+    ASSERT_NE(tables, v.end());
+    EXPECT_EQ((std::vector<uint32_t>{23, 23, 24, 25}), std::vector<uint32_t>(tables - 4, tables));
+    // One value per paragraph and step of the import.
+    EXPECT_GT(v.end() - 3 - tables, 10);
     size_t i = 2;
     for (; i < v.size() && v[i] < 13; ++i)
         EXPECT_GE(v[i], 3u);
