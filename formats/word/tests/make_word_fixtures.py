@@ -12,6 +12,8 @@ stories.fodt: footnote, endnote, header, footer, comment, text box and two
 sections (a second page style starts the second one).
 headfield.fodt: a header holding a PAGE field and a footer, around one
 paragraph of main text.
+nested.fodt: a 3 x 3 table with a vertically merged first column, a table
+nested in one of its cells, a table in the header and a right-to-left table.
 
 The .doc files are made by `soffice --headless --convert-to doc`.
 
@@ -125,12 +127,74 @@ def headfield_fodt():
     return HEAD + styles + body
 
 
+def nested_fodt():
+    """A 3 x 3 table whose first column merges its last two cells, a table
+    nested in a cell of it, a table in the header and a right-to-left table."""
+    table = """<office:styles/>
+<office:automatic-styles>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:header-style/></style:page-layout>
+ <style:style style:name="RTL" style:family="table"><style:table-properties style:width="12cm" style:writing-mode="rl-tb" table:align="margins"/></style:style>
+ <style:style style:name="PRTL" style:family="paragraph"><style:paragraph-properties style:writing-mode="rl-tb"/></style:style>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="pm1">
+  <style:header>
+   <table:table table:name="HeadTable"><table:table-column table:number-columns-repeated="2"/>
+    <table:table-row><table:table-cell><text:p>H1 left</text:p></table:table-cell>
+     <table:table-cell><text:p>H1 right</text:p></table:table-cell></table:table-row>
+   </table:table>
+   <text:p>Header after table</text:p>
+  </style:header>
+ </style:master-page>
+</office:master-styles>
+"""
+    body = """<office:body><office:text>
+<text:p>Before the tables.</text:p>
+<table:table table:name="Grid"><table:table-column table:number-columns-repeated="3"/>
+ <table:table-row>
+  <table:table-cell><text:p>G1 a</text:p></table:table-cell>
+  <table:table-cell><text:p>G1 b</text:p></table:table-cell>
+  <table:table-cell><text:p>G1 c</text:p></table:table-cell>
+ </table:table-row>
+ <table:table-row>
+  <table:table-cell table:number-rows-spanned="2"><text:p>G2 merged down</text:p></table:table-cell>
+  <table:table-cell><text:p>G2 b</text:p>
+   <table:table table:name="Inner"><table:table-column table:number-columns-repeated="2"/>
+    <table:table-row><table:table-cell><text:p>N1 x</text:p></table:table-cell>
+     <table:table-cell><text:p>N1 y</text:p></table:table-cell></table:table-row>
+    <table:table-row><table:table-cell><text:p>N2 x</text:p></table:table-cell>
+     <table:table-cell><text:p>N2 y</text:p></table:table-cell></table:table-row>
+   </table:table>
+  </table:table-cell>
+  <table:table-cell><text:p>G2 c</text:p></table:table-cell>
+ </table:table-row>
+ <table:table-row>
+  <table:covered-table-cell/>
+  <table:table-cell><text:p>G3 b</text:p></table:table-cell>
+  <table:table-cell><text:p>G3 c</text:p></table:table-cell>
+ </table:table-row>
+</table:table>
+<text:p>Between the tables.</text:p>
+<table:table table:name="Rtl" table:style-name="RTL"><table:table-column table:number-columns-repeated="2"/>
+ <table:table-row>
+  <table:table-cell><text:p text:style-name="PRTL">R1 first</text:p></table:table-cell>
+  <table:table-cell><text:p text:style-name="PRTL">R1 second</text:p></table:table-cell>
+ </table:table-row>
+</table:table>
+<text:p>After the tables.</text:p>
+</office:text></office:body></office:document>
+"""
+    return HEAD.replace('office:version="1.3"',
+                        'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.3"') + table + body
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
     names = sys.argv[2:]
     os.makedirs(out, exist_ok=True)
     for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
-                          ("headfield.fodt", headfield_fodt())):
+                          ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt())):
         if names and name[:-5] not in names:
             continue
         path = os.path.join(out, name)

@@ -9,7 +9,8 @@ rendering of note and comment anchors is dropped.
 TOOL is one of:
   zelvane   the output of `zelvane doc-text`: the text after "== STORY N"
             up to the next "== " line
-  antiword  `antiword -w 0`: "[?]"-style note anchors dropped; the notes and
+  antiword  `antiword -w 0`: "[?]"-style note anchors dropped, the bars
+            between table cells dropped; the notes and
             text boxes that follow the main text (after a "[1]<tab>" note line
             or a line of dashes) cut off
   catdoc    `catdoc -w`: taken whole (use it on documents with only a main
@@ -45,6 +46,9 @@ def antiword(text):
     for line in text.split("\n"):
         if re.match(r"^\[\w+\]\t", line) or re.match(r"^-{5,}$", line):
             break
+        # A table row: its cells side by side between bars.
+        if line.startswith("|"):
+            line = line.replace("|", " ")
         lines.append(line)
     return re.sub(r"\[\?\]", "", "\n".join(lines))
 

@@ -5,8 +5,11 @@
 // Word writer, paragraph by paragraph with the flags a Word file carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,13 @@
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
 #include "formats/word/WrdTextRun.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/operations/SC_TextInserter.h"
+#include "formats/word/WrdTableCellDescriptor.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
 
 namespace word_doc_table_import_test {
 
@@ -347,6 +356,141 @@ TEST(WordDocTableImport, ExportPutsRowEndsBack)
         EXPECT_EQ(tableStoryUnits(doc->MainTextStory()), tableStoryUnits(back->MainTextStory()));
         EXPECT_EQ(tableRuns(*doc), tableRuns(*back));
     }
+}
+
+
+// The rows of a story as lo_tables.py prints LibreOffice's: in text order,
+// outer rows before the rows nested in them, each with its level, its cells
+// (a cell continuing a vertical merge left out, as LibreOffice covers it)
+// and each cell's own paragraphs (not those of nested tables).
+std::string rowLines(Scribent_DOM& document, Story_t story)
+{
+    SC_Story& s = document.GetStory(story);
+    struct Row
+    {
+        uint32_t anchor, end, level;
+    };
+    std::vector<Row> rows;
+    for (auto it = s.TableRowList().begin(); it != s.TableRowList().end(); ++it)
+    {
+        const SC_TableRow& row = static_cast<const SC_TableRow&>(**it);
+        rows.push_back({row.Anchor(), row.EndPos(), SC_TableUtils::GetTableRowNestingLevel(document, story, row)});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.anchor != b.anchor ? a.anchor < b.anchor : a.level < b.level;
+    });
+    const SC_DocumentText& text = s.GetDocText();
+    std::string out;
+    for (const Row& row : rows)
+    {
+        std::vector<std::string> cells;
+        for (auto it = s.TableCellList().begin(); it != s.TableCellList().end(); ++it)
+        {
+            const SC_TableCell& cell = static_cast<const SC_TableCell&>(**it);
+            if (cell.Anchor() < row.anchor || cell.EndPos() > row.end ||
+                SC_TableUtils::GetTableNestingLevel(document, story, cell.Anchor()) != row.level ||
+                SC_TableUtils::GetTableCell(document, story, cell.Anchor(), static_cast<uint16_t>(row.level)).get() !=
+                    &cell)
+                continue;
+            const WrdTableCellDescriptor* word = cell.GetTableCellDesc()->getVeltrixObject();
+            if (word && word->getIsVerticallyMergedCell() && !word->getIsFirstInSetOfVerticallyMergedCells())
+                continue;
+            std::string own;
+            bool first = true;
+            for (auto p = s.ParagraphList().begin(); p != s.ParagraphList().end(); ++p)
+            {
+                if ((*p)->Anchor() < cell.Anchor() || (*p)->EndPos() > cell.EndPos() ||
+                    SC_TableUtils::GetTableNestingLevel(document, story, (*p)->Anchor()) != row.level)
+                    continue;
+                if (!first)
+                    own += '/';
+                first = false;
+                for (uint32_t i = (*p)->Anchor(); i + 1 < (*p)->EndPos(); ++i)
+                {
+                    const unsigned short c = text.GetChar(i);
+                    if (c < 0x80)
+                        own += static_cast<char>(c);
+                    else
+                        own += '?';
+                }
+            }
+            cells.push_back(own);
+        }
+        out += "T " + std::to_string(row.level) + " " + std::to_string(cells.size());
+        for (const std::string& c : cells)
+            out += "|" + c;
+        out += "\n";
+    }
+    return out;
+}
+
+std::string documentRowLines(Scribent_DOM& document)
+{
+    return "== main\n" + rowLines(document, 0) + "== headers\n" + rowLines(document, 1);
+}
+
+// The tables of tables.doc and nested.doc as LibreOffice reads them: the
+// same rows, levels, cells and cell texts, in the main text and the header;
+// saved over their source unchanged, after text typed inside a cell, and
+// after a whole row deleted, LibreOffice reads the saved file's tables as
+// the edited document holds them.
+TEST(WordDocTableImport, AgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string data = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    const std::string dir = zvtest::makeTempDir("zvtest-doctables-lo");
+    std::vector<std::string> inputs;
+    std::vector<std::pair<std::string, std::string>> expected; // name -> our lines
+    for (const char* name : {"tables", "nested"})
+    {
+        const std::string source = data + name + ".doc";
+        inputs.push_back(source);
+        std::unique_ptr<Scribent_DOM> doc = DocLoad(source);
+        expected.emplace_back(name, documentRowLines(*doc));
+        // Unchanged, text typed in the second cell of the first row, and the
+        // first row deleted.
+        for (int edit = 0; edit < 3; ++edit)
+        {
+            std::unique_ptr<Scribent_DOM> edited = DocLoad(source);
+            SC_Story& main = edited->MainTextStory();
+            std::vector<Smart_ptr<SC_TableRow>> rows;
+            for (auto it = main.TableRowList().begin(); it != main.TableRowList().end(); ++it)
+                rows.push_back(main.TableRowList().RunAt(it));
+            ASSERT_GE(rows.size(), 2u);
+            SC_TransactionManager& transactions = edited->GetTransactionManager();
+            transactions.OpenTransaction(Smart_ptr<SC_EditContext>());
+            if (edit == 1)
+            {
+                Smart_ptr<SC_TableCell> cell = SC_TableUtils::GetCellInRowByIndex(*edited, 0, *rows[0], 1);
+                ASSERT_TRUE(cell);
+                CsString typed;
+                typed.append("typed");
+                SC_TextInserterInParagraph()(*edited, 0, typed, cell->Anchor() + 1);
+            }
+            else if (edit == 2)
+                SC_TextDeleter()(*edited, 0, SC_CursorRange(rows[0]->Anchor(), rows[0]->EndPos()));
+            transactions.CloseTransaction(true);
+            const std::string name2 = std::string(name) + "-edit" + std::to_string(edit);
+            const std::string out = dir + "/" + name2 + ".doc";
+            FILE* f = std::fopen(out.c_str(), "w+b");
+            ASSERT_NE(f, nullptr);
+            DocSave(*edited, f, source, ORX::zvstring());
+            std::fclose(f);
+            inputs.push_back(out);
+            const std::string lines = documentRowLines(*edited);
+            expected.emplace_back(name2, lines);
+            // The saved file loads with the same tables.
+            EXPECT_EQ(lines, documentRowLines(*DocLoad(out))) << name2;
+        }
+    }
+    std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/filters/tests/lo_tables.py",
+                                     dir};
+    argv.insert(argv.end(), inputs.begin(), inputs.end());
+    ASSERT_EQ(0, zvtest::runCommand(argv, dir + "/log.txt", 600)) << zvtest::readFile(dir + "/log.txt");
+    for (const auto& e : expected)
+        EXPECT_EQ(e.second, zvtest::readFile(dir + "/" + e.first + ".tables")) << e.first;
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace word_doc_table_import_test
