@@ -11,6 +11,7 @@
 #include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/zip/ZipReader.h"
@@ -510,26 +511,37 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
         const char* file;
         XlsxKind kind;
         std::vector<std::string> facts;
+        std::vector<std::string> office; // what LibreOffice shows of the saved package
     };
     const Case cases[] = {
         {"three.xlsx", XlsxKind::Workbook,
          {"sheet One visible", "sheet Three hidden", "name Total One!$A$1:$B$2", "epoch 1900", "same xl/styles.xml",
-          "same xl/dialogsheets/sheet1.xml", "same xl/drawings/drawing1.xml", "same _rels/.rels"}},
+          "same xl/dialogsheets/sheet1.xml", "same xl/drawings/drawing1.xml", "same _rels/.rels"},
+         {"sheet One visible", "sheet Dialog visible", "sheet Two visible", "sheet Three hidden", "name Total",
+          "epoch 1900"}},
         {"openpyxl.xlsx", XlsxKind::Workbook,
          {"sheet Data visible", "sheet Hidden hidden", "chart Chart", "sheet Last visible", "name Answer Data!$A$1",
-          "epoch 1904", "same xl/chartsheets/sheet1.xml", "same xl/theme/theme1.xml", "same docProps/app.xml"}},
+          "epoch 1904", "same xl/chartsheets/sheet1.xml", "same xl/theme/theme1.xml", "same docProps/app.xml"},
+         {"sheet Data visible", "sheet Hidden hidden", "sheet Chart visible", "sheet Last visible", "name Answer",
+          "epoch 1904"}},
         {"lo.xlsx", XlsxKind::Workbook,
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First Alpha!$A$1", "epoch 1900",
-          "same xl/styles.xml", "same xl/sharedStrings.xml"}},
-        {"lo.xltx", XlsxKind::Template, {"sheet Alpha visible", "sheet Beta hidden", "epoch 1900"}},
-        {"macro.xlsm", XlsxKind::MacroWorkbook, {"sheet Code visible", "same xl/vbaProject.bin"}},
-        {"template.xltx", XlsxKind::Template, {"sheet T1 visible", "sheet T2 visible"}},
+          "same xl/styles.xml", "same xl/sharedStrings.xml"},
+         {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First", "epoch 1900"}},
+        {"lo.xltx", XlsxKind::Template, {"sheet Alpha visible", "sheet Beta hidden", "epoch 1900"},
+         {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible"}},
+        {"macro.xlsm", XlsxKind::MacroWorkbook, {"sheet Code visible", "same xl/vbaProject.bin"}, {"sheet Code visible"}},
+        {"template.xltx", XlsxKind::Template, {"sheet T1 visible", "sheet T2 visible"},
+         {"sheet T1 visible", "sheet T2 visible"}},
     };
+    std::vector<std::string> saved;
     for (const Case& c : cases)
     {
         PackageBook book;
         ASSERT_EQ(0, LoadPackage(kData + c.file, *book.workbook)) << c.file;
-        const std::string out = dir + "/saved-" + c.file;
+        // Names that stay apart after conversion (lo.xlsx and lo.xltx).
+        const std::string out = dir + "/" + std::to_string(saved.size()) + "-" + c.file;
+        saved.push_back(out);
         SavePackage(*book.workbook, out, kData + c.file, c.kind);
         std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/check_saved.py", out,
                                          kData + c.file, "[Content_Types].xml", "xl/workbook.xml",
@@ -551,6 +563,27 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
             EXPECT_NE(0u, line.rfind("xml-error ", 0)) << c.file << ": " << line;
             EXPECT_NE(0u, line.rfind("invalid ", 0)) << c.file << ": " << line;
         }
+    }
+    // LibreOffice opens every saved package with the same sheets (one start
+    // for all of them).
+    if (!zvtest::underCi() && !zvtest::haveTool("soffice"))
+        GTEST_SKIP() << zvtest::missingToolMessage("soffice");
+    const std::vector<std::string> converted = zvtest::convertAllWithLibreOffice(saved, "fods", dir + "/lo");
+    for (size_t i = 0; i < converted.size(); ++i)
+    {
+        const Case& c = cases[i];
+        ASSERT_FALSE(converted[i].empty()) << c.file;
+        const std::string facts = dir + "/" + c.file + ".lo";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/lo_sheets.py", converted[i]},
+                                        facts));
+        const std::vector<std::string> lines = Lines(facts);
+        for (const std::string& fact : c.office)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
+        EXPECT_EQ(static_cast<long>(std::count_if(c.office.begin(), c.office.end(),
+                                                  [](const std::string& f) { return f.rfind("sheet ", 0) == 0; })),
+                  static_cast<long>(std::count_if(lines.begin(), lines.end(),
+                                                  [](const std::string& f) { return f.rfind("sheet ", 0) == 0; })))
+            << c.file << ":\n" << zvtest::readFile(facts);
     }
 }
 
