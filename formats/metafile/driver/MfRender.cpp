@@ -87,6 +87,89 @@ void frameExtent(unsigned long kind, const unsigned char* bytes, size_t size, do
     }
 }
 
+// The box around the points that the drawing records of a WMF without a
+// placeable header name, when it sets no window extent before drawing: such
+// a picture gives its size nowhere else, and it is fitted to the bitmap by
+// this box as LibreOffice does. False when a window extent comes first or
+// no record names a point.
+bool wmfDrawingBounds(const unsigned char* bytes, size_t size, int32_t& left, int32_t& top, int32_t& right,
+                      int32_t& bottom)
+{
+    if (size < 18 || u32(bytes) == 0x9AC6CDD7u)
+        return false;
+    bool any = false;
+    const auto add = [&](int32_t x, int32_t y) {
+        if (!any)
+        {
+            left = right = x;
+            top = bottom = y;
+            any = true;
+            return;
+        }
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    };
+    size_t at = 18;
+    for (int steps = 0; steps < 1000000 && at + 6 <= size; ++steps)
+    {
+        const uint64_t words = u32(bytes + at);
+        const uint32_t function = u16(bytes + at + 4);
+        if (words < 3 || words > (size - at) / 2 || function == 0)
+            break;
+        const unsigned char* r = bytes + at;
+        const size_t end = 2 * size_t(words);
+        switch (function)
+        {
+        case 0x20C: // SetWindowExt
+            if (!any)
+                return false;
+            break;
+        case 0x213: // LineTo
+        case 0x214: // MoveTo
+        case 0xA32: // ExtTextOut
+            if (end >= 10)
+                add(s16(r + 8), s16(r + 6));
+            break;
+        case 0x418: // Ellipse
+        case 0x41B: // Rectangle
+        case 0x61C: // RoundRect
+        case 0x817: // Arc
+        case 0x81A: // Pie
+        case 0x830: // Chord
+            // The box is the last four parameters: bottom, right, top, left.
+            if (end >= 14)
+            {
+                add(s16(r + end - 2), s16(r + end - 4));
+                add(s16(r + end - 6), s16(r + end - 8));
+            }
+            break;
+        case 0x324: // Polygon
+        case 0x325: // Polyline
+        {
+            const size_t n = end >= 8 ? u16(r + 6) : 0;
+            for (size_t i = 0; i < n && 8 + 4 * i + 4 <= end; ++i)
+                add(s16(r + 8 + 4 * i), s16(r + 10 + 4 * i));
+            break;
+        }
+        case 0x538: // PolyPolygon
+        {
+            const size_t polygons = end >= 8 ? u16(r + 6) : 0;
+            size_t points = 0;
+            for (size_t i = 0; i < polygons && 8 + 2 * i + 2 <= end; ++i)
+                points += u16(r + 8 + 2 * i);
+            const size_t first = 8 + 2 * polygons;
+            for (size_t i = 0; i < points && first + 4 * i + 4 <= end; ++i)
+                add(s16(r + first + 4 * i), s16(r + first + 2 + 4 * i));
+            break;
+        }
+        default:
+            break;
+        }
+        at += end;
+    }
+    return any && right > left && bottom > top;
+}
+
 } // namespace
 
 MfRender::Result::Result() = default;
@@ -222,6 +305,16 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
 
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (kind == MfSniffer::WMF && wmfDrawingBounds(bytes, size, left, top, right, bottom))
+    {
+        device.SetMapMode(MfGdiTransform::MM_ANISOTROPIC);
+        device.SetWindowOrg(left, top);
+        device.SetWindowExt(right - left, bottom - top);
+        device.SetViewportOrg(0, 0);
+        device.SetViewportExt(w, h);
+        device.SetViewBox(0, 0, w, h);
+    }
     ChIStrStream stream(bytes, static_cast<uint32_t>(size));
     try
     {

@@ -16,8 +16,12 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/officeart/EshBlip.h"
+#include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
+
+#include <zlib.h>
 
 namespace pz_ppt_object_provider_test {
 
@@ -164,7 +168,8 @@ TEST_F(ProviderTest, PicturesThatDecodeAndPicturesThatDoNot)
 
 // Each JPEG and PNG picture of media.ppt decodes to the pixels ImageMagick
 // makes of the same bytes (per-channel mean absolute difference at most 1);
-// the metafiles decode to a picture.
+// the EMF and the WMF decode to what LibreOffice draws of the same
+// metafile at the same size.
 TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
 {
     renderertest::LoadedPpt ppt(renderertest::kRecordData + "media.ppt");
@@ -175,6 +180,7 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
         FAIL() << zvtest::missingToolMessage("convert-im6.q16");
     const std::string work = zvtest::makeTempDir("zvtest-ppt-pictures");
     int compared = 0, metafiles = 0;
+    std::string metafileJobs;
     for (const auto& entry : presentation.GetImageList().getImages())
     {
         SCOPED_TRACE(entry.first);
@@ -188,6 +194,22 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
         {
             EXPECT_GT(ours->width(), 0);
             ++metafiles;
+            // The metafile as the file stores it (deflated), inflated.
+            const PZ_Image::MetafileAttributes* attributes = bytes->getMetafileAttributes().get();
+            ASSERT_NE(nullptr, attributes);
+            std::vector<unsigned char> metafile(attributes->getUncompressedBytes());
+            uLongf size = static_cast<uLongf>(metafile.size());
+            ASSERT_EQ(Z_OK, uncompress(metafile.data(), &size, bytes->getBuffer(), bytes->getSize()));
+            const std::string stem = std::string(d.type == EshBlipType_emf ? "emf" : "wmf");
+            const std::string path = work + "/" + stem + "." + stem;
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            std::fwrite(metafile.data(), 1, size, f);
+            std::fclose(f);
+            std::unique_ptr<pg::Context> drawn = pg::Context::createBitmap(ours->width(), ours->height());
+            drawn->drawImage(pg::Rect{0, 0, double(ours->width()), double(ours->height())}, ours);
+            ASSERT_TRUE(pg::savePng(*drawn, work + "/ours-" + stem + ".png"));
+            metafileJobs += " " + path + ":" + std::to_string(ours->width()) + ":" + std::to_string(ours->height());
             continue;
         }
         if (!magick)
@@ -217,6 +239,20 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
     }
     EXPECT_EQ(2, metafiles);
     EXPECT_EQ(magick ? 2 : 0, compared);
+
+    const PythonOutput lo =
+        runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", work + metafileJobs);
+    if (lo.status == 77)
+        GTEST_SKIP() << "LibreOffice is missing";
+    ASSERT_EQ(0, lo.status) << lo.out;
+    for (const char* stem : {"emf", "wmf"})
+    {
+        const PythonOutput diff =
+            runPythonScript("tools/imgdiff", work + "/" + stem + ".png " + work + "/ours-" + stem +
+                                                 ".png --mad 4 --within 32 --share 0.98");
+        EXPECT_EQ(0, diff.status) << stem << ": " << diff.out;
+        std::printf("%s: %s", stem, diff.out.c_str());
+    }
 }
 
 } // namespace pz_ppt_object_provider_test
