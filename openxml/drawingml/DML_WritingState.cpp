@@ -40,9 +40,26 @@ void DML_WritingState::RecordNames()
     });
 }
 
-DML_WritingState::DML_WritingState() : BindingTableWriter(true, Code(kNames[0], false), Code(kNames[1], false))
+namespace {
+
+// The codes of "a" and of the DrawingML main namespace, hashed once: every
+// element written has a writer of its own.
+struct MainCodes
 {
-    RecordNames();
+    unsigned int prefix, ns;
+    MainCodes() : prefix(Code(kNames[0], false)), ns(Code(kNames[1], false)) { DML_WritingState::RecordNames(); }
+};
+
+const MainCodes& Codes()
+{
+    static const MainCodes codes;
+    return codes;
+}
+
+} // namespace
+
+DML_WritingState::DML_WritingState() : BindingTableWriter(true, Codes().prefix, Codes().ns)
+{
 }
 
 } } // namespace DML::DrawMain

@@ -17,13 +17,27 @@ unsigned int Code(const char* ascii)
     return ::ORX::OfficeOpenXML::NameCode(units, n);
 }
 
+// The codes of "pic" and of the picture namespace, hashed once; the texts of
+// pic, a and their namespaces recorded for spelling their codes.
+struct PictureCodes
+{
+    unsigned int prefix, ns;
+    PictureCodes() : prefix(Code("pic")), ns(Code("http://schemas.openxmlformats.org/drawingml/2006/picture"))
+    {
+        ::DML::DrawMain::DML_WritingState::RecordNames();
+    }
+};
+
+const PictureCodes& Codes()
+{
+    static const PictureCodes codes;
+    return codes;
+}
+
 } // namespace
 
-PIC_WritingState::PIC_WritingState()
-    : BindingTableWriter(true, Code("pic"), Code("http://schemas.openxmlformats.org/drawingml/2006/picture"))
+PIC_WritingState::PIC_WritingState() : BindingTableWriter(true, Codes().prefix, Codes().ns)
 {
-    // The texts of pic, a and their namespaces, for spelling their codes.
-    ::DML::DrawMain::DML_WritingState::RecordNames();
 }
 
 } } // namespace DML::Picture
