@@ -104,8 +104,12 @@ void TblXFilter::LoadFile(FILE* file, ORX::TB_Engine::CWorkbook& workbook, iTblF
 {
     TBLProgressAdapter adapter(progress);
     std::unique_ptr<XlsXArchive> archive(new XlsXArchive(workbook, adapter));
+    std::vector<zvstring> warnings;
+    archive->SetWarnings(&warnings);
     std::fseek(file, 0, SEEK_SET);
     archive->Read(file);
+    for (const zvstring& warning : warnings)
+        progress.Warn(warning);
     progress.Update(100);
 }
 

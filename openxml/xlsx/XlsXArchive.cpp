@@ -13,6 +13,7 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ const wchar_t kChartsheetRel[] = L"http://schemas.openxmlformats.org/officeDocum
 const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const wchar_t kCalcChainType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
 const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
 
@@ -230,8 +232,22 @@ void XlsXArchive::Read(FILE* file)
     const zvstring workbookPart = LocateWorkbookPart(*this);
     readWorkbookPart(workbookPart, sheets, true);
     progress.report(2 * step);
-    // Styles, shared strings and the theme.
+
+    FileIndices indices;
+    const zvstring stylesPart = m_contentTypes.GetPartnameFromOverrides(zvstring(kStylesType));
+    if (!stylesPart.empty())
+        if (ORX::minizip::ZipInputStream* stream = getReaderStream(ResolveTarget(zvstring(), stylesPart), false))
+        {
+            std::unique_ptr<XlsX::SML::styleSheet_State> state(new XlsX::SML::styleSheet_State(nullptr, nullptr));
+            state->SetBuilder(NewStylesRootBuilder(m_workbook, indices));
+            ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+        }
+    if (indices.badReferences && m_warnings)
+        m_warnings->push_back(Text((std::to_string(indices.badReferences) + " style references out of range").c_str()));
+    if (indices.droppedPalette && m_warnings)
+        m_warnings->push_back(Text((std::to_string(indices.droppedPalette) + " palette entries beyond 65536 not read").c_str()));
     progress.report(3 * step);
+    // Shared strings and the theme.
     progress.report(4 * step);
     progress.report(5 * step);
     progress.report(6 * step);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <list>
+#include <vector>
 
 namespace ORX {
 class ProgressUpdater;
@@ -45,6 +46,9 @@ public:
     // package is made.
     void Write(FILE* destination, FILE* existing, XlsxKind kind);
 
+    // Where the load's warnings go (one message each); none when not set.
+    void SetWarnings(std::vector<ORX::zvstring>* warnings) { m_warnings = warnings; }
+
     // The part name of the workbook part: the target of the package's
     // office-document relationship when its content type is one of a
     // workbook, else the first override of the five workbook types in the
@@ -71,6 +75,7 @@ private:
 
     ORX::TB_Engine::CWorkbook& m_workbook;
     ORX::ProgressUpdater& m_progress;
+    std::vector<ORX::zvstring>* m_warnings = nullptr;
 };
 
 } // namespace XlsXFilter

@@ -9,6 +9,12 @@ it tests):
                   defined names
   macro.xlsm      one worksheet and a macro project (vbaProject.bin)
   template.xltx   a template's workbook content type, sheets "T1", "T2"
+  styles.xlsx     a styles part with the cases of the styles reader: number
+                  formats (one id the workbook has, one new), fonts (equal
+                  twins, sizes 10.5 and 11.07, every flag), pattern and
+                  gradient fills with colours of every kind, borders, cell
+                  formats with alignment, protection and a fontId past the
+                  end, a palette
   malformed-*.xlsx  no workbook part; a ".." sheet target; a truncated
                   member; a sheet relationship to itself; not a zip
 By openpyxl (its targets are absolute, "/xl/worksheets/sheet1.xml"):
@@ -147,8 +153,41 @@ def simple(name, workbook_type, names, extra=(), extra_rels=(), extra_types=(), 
     return members
 
 
+STYLES = (
+    '<numFmts count="2"><numFmt numFmtId="14" formatCode="yyyy"/><numFmt numFmtId="164" formatCode="0.000%"/>'
+    '</numFmts>'
+    '<fonts count="5">'
+    '<font><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font>'
+    '<font><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font>'
+    '<font><b val="0"/><sz val="10.5"/><color rgb="FFFF0000"/><name val="Arial"/></font>'
+    '<font><b/><i/><strike/><outline/><shadow/><u val="double"/><vertAlign val="superscript"/><sz val="11.07"/>'
+    '<color auto="1"/><name val="Arial"/><charset val="161"/></font>'
+    '<font><u/><vertAlign val="subscript"/><color indexed="10"/><name val="Times New Roman"/></font>'
+    '</fonts>'
+    '<fills count="4"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>'
+    '<fill><patternFill patternType="solid"><fgColor theme="4" tint="-0.25"/><bgColor indexed="64"/></patternFill>'
+    '</fill><fill><gradientFill degree="90"><stop position="0"><color rgb="FF0000FF"/></stop>'
+    '<stop position="1"><color rgb="FFFFFFFF"/></stop></gradientFill></fill></fills>'
+    '<borders count="2"><border><left/><right/><top/><bottom/><diagonal/></border>'
+    '<border diagonalUp="1" diagonalDown="1"><left style="thin"><color rgb="FF00FF00"/></left>'
+    '<right style="mediumDashDotDot"/><top style="double"><color tint="0.5"/></top>'
+    '<bottom style="hair"><color indexed="12" tint="0.5"/></bottom><diagonal style="slantDashDot"/></border></borders>'
+    '<cellXfs count="6"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>'
+    '<xf numFmtId="164" fontId="1" fillId="0" borderId="0"/>'
+    '<xf numFmtId="14" fontId="2" fillId="2" borderId="1" applyAlignment="1"><alignment horizontal="justify" '
+    'vertical="top" wrapText="1" indent="2" textRotation="90"/><protection locked="0" hidden="1"/></xf>'
+    '<xf numFmtId="999" fontId="4000000000" fillId="3" borderId="0"/>'
+    '<xf numFmtId="0" fontId="3" fillId="1" borderId="0"><alignment horizontal="fill" vertical="bottom"/></xf>'
+    '<xf numFmtId="0" fontId="4" fillId="0" borderId="0"/></cellXfs>'
+    '<dxfs count="1"><dxf><font><b/></font></dxf></dxfs>'
+    '<colors><indexedColors><rgbColor rgb="FF010203"/><rgbColor rgb="FF040506"/></indexedColors></colors>')
+
+
 def handmade():
     three()
+    write("styles.xlsx", simple("styles.xlsx", CT + "sheet.main+xml", ["S"],
+                                extra=[("xl/styles.xml", HEAD + '<styleSheet xmlns="%s">%s</styleSheet>' % (MAIN, STYLES))],
+                                extra_types=[("/xl/styles.xml", CT + "styles+xml")]))
     write("macro.xlsm", simple("macro.xlsm", "application/vnd.ms-excel.sheet.macroEnabled.main+xml", ["Code"],
                                extra=[("xl/vbaProject.bin", "not really a macro project")],
                                extra_rels=[("rId7", "http://schemas.microsoft.com/office/2006/relationships/vbaProject",

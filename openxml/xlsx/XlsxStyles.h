@@ -1,0 +1,89 @@
+#pragma once
+// The styles part read into the engine's tables: number formats, fonts,
+// fills and borders (held per cell format by the engine), cell formats and
+// the palette, with the translation of file positions to engine indices that
+// the worksheet reader uses.
+#include "engines/spreadsheet/workbook/TB_Color.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+
+#include <cstdint>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+namespace XlsX { namespace SML { class istyleSheet_Builder; } }
+
+namespace ORX {
+namespace TB_Engine { class CWorkbook; }
+namespace XlsXFilter {
+
+// Translation tables of one load, from positions in the package's parts to
+// engine indices.
+struct FileIndices
+{
+    struct Fill
+    {
+        Fill() : pattern(0) {}
+        explicit Fill(const ORX::TB_Engine::TCellFormat& format)
+            : foreground(format.patternColor), background(format.patternBackColor),
+              pattern(static_cast<uint32_t>(format.fillPattern)) {}
+        ORX::TB_Engine::TB_Color foreground; // automatic until set
+        ORX::TB_Engine::TB_Color background;
+        uint32_t pattern;
+    };
+    struct Borders
+    {
+        struct Border
+        {
+            int32_t style = 0;
+            ORX::TB_Engine::TB_Color color;
+        };
+        Borders() {}
+        explicit Borders(const ORX::TB_Engine::TCellFormat& format);
+        // left, right, bottom, top, diagonal
+        Border edges[5];
+        int32_t diagonal = 0; // 1 down, 2 up
+    };
+
+    std::vector<uint32_t> strings;
+    std::vector<uint32_t> fonts;
+    std::vector<uint32_t> cellFormats;
+    std::map<uint32_t, uint32_t> numberFormats;
+    std::vector<Fill> fills;
+    std::vector<Borders> borders;
+    // References past the end of their table, read as the first entry.
+    uint32_t badReferences = 0;
+    // Palette entries past what the engine can hold, not stored.
+    uint32_t droppedPalette = 0;
+};
+
+bool operator<(const FileIndices::Borders::Border& a, const FileIndices::Borders::Border& b);
+bool operator<(const FileIndices::Borders& a, const FileIndices::Borders& b);
+bool operator<(const FileIndices::Fill& a, const FileIndices::Fill& b);
+
+// The engine codes of the schema's values (both ways); CsException -1 for a
+// value outside the table.
+int32_t BorderStyleCode(uint32_t schemaValue);
+uint32_t BorderStyleValue(int32_t code);
+ORX::TB_Engine::TCellFormat::THorAlign HorizontalCode(uint32_t schemaValue);
+uint32_t HorizontalValue(ORX::TB_Engine::TCellFormat::THorAlign code);
+ORX::TB_Engine::TCellFormat::TVerAlign VerticalCode(uint32_t schemaValue);
+uint32_t VerticalValue(ORX::TB_Engine::TCellFormat::TVerAlign code);
+uint32_t UnderlineCode(uint32_t schemaValue);
+uint32_t UnderlineValue(uint32_t code);
+// An error text of a cell ("#N/A") as the engine's error value; false when
+// the text names none (exact case).
+bool ErrorCode(const unsigned short* text, std::size_t length, uint32_t& code);
+
+// 0xAARRGGBB (or 0x00RRGGBB) as the engine's 0x00BBGGRR, and back.
+uint32_t RgbFromFile(uint32_t argb);
+uint32_t RgbToFile(uint32_t bgr);
+// An RGB value (0x00BBGGRR) with a tint applied to its luminance, as themed
+// colours are resolved.
+uint32_t TintedRgb(uint32_t bgr, double tint);
+
+// The root builder of the styles part (for styleSheet_State).
+XlsX::SML::istyleSheet_Builder* NewStylesRootBuilder(ORX::TB_Engine::CWorkbook& workbook, FileIndices& indices);
+
+} // namespace XlsXFilter
+} // namespace ORX
