@@ -5,6 +5,7 @@
 #include "engines/richtext/tests/ViewTestSupport.h"
 
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayoutSegment.h"
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
@@ -112,6 +113,61 @@ TEST(ViewImage, ContinuousBorderedParagraph)
     f.adapter.bordered = {0, second};
     f.main().Update_ReformatAll();
     expectPicture(*f.view, area, "view-continuous.png", env.fonts);
+}
+
+} // namespace view_image_test
+
+namespace view_image_test {
+
+// Every position of a 40-paragraph document goes to a view point and back:
+// to itself, or to the start of its leaf where the leaf cannot tell its
+// characters apart at that point.
+TEST(ViewImage, PointsAndPositionsRoundTrip)
+{
+    for (bool print : {false, true})
+    {
+        ImageViews env;
+        zvwp::DocumentBuilder builder;
+        for (int i = 0; i < 40; ++i)
+            builder.Paragraph(std::to_string(i + 1) + ". " + kSentences[i % 3]);
+        ViewFixture f(builder, ViewRect(0, 0, 640, print ? 600 : 2400), env.mapper, env.fonts, imagePage());
+        f.view->SetPrintLayoutMode(print);
+        f.view->SetScaleFactor(print ? 2.0f : 1.0f);
+        f.main().Update_ReformatAll();
+        MainTextView& m = f.main();
+        const int length = f.adapter.GetDocumentLength();
+        int exact = 0;
+        for (int p = 0; p < length; ++p)
+        {
+            Point<kViewSpace> xy;
+            ASSERT_TRUE(m.DocPosToXyPos_MainText(static_cast<unsigned>(p), xy));
+            // A pixel into the character, below the line's top.
+            const int back = m.XyPosToDocPos_MainText(Point<kViewSpace>(xy.x + 1, xy.y + 1));
+            ZV_RichTextLayoutSegment* leaf = m.layout().findRectangleAtCharPos(static_cast<unsigned>(p));
+            ASSERT_TRUE(leaf) << p;
+            if (back == p)
+                ++exact;
+            else
+                EXPECT_EQ(leaf->GetAbsBegCharPos(), back) << "print " << print << " position " << p;
+        }
+        // Nearly every position comes back exactly.
+        EXPECT_GT(exact, length * 95 / 100) << print;
+    }
+}
+
+TEST(ViewImage, SelectionAcrossTwoLinesAndATab)
+{
+    ImageViews env;
+    const ViewRect area(0, 0, 320, 120);
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph(std::string("Name:\tZelvane, a suite that opens, shows, edits and saves documents of many kinds."));
+    builder.Paragraph(kSentences[1]);
+    ViewFixture f(builder, area, env.mapper, env.fonts, imagePage());
+    f.view->SetScaleFactor(1.0f);
+    f.main().Update_ReformatAll();
+    // From inside the first line's tab run to the middle of its second line.
+    f.main().SetSelection(3, 72);
+    expectPicture(*f.view, area, "view-selection.png", env.fonts);
 }
 
 } // namespace view_image_test
