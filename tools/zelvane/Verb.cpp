@@ -1,6 +1,9 @@
 #include "tools/zelvane/Verb.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -57,6 +60,34 @@ FILE* openInput(const std::string& path)
         return nullptr;
     }
     return f;
+}
+
+bool parseScale(const std::string& text, float& scale)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end || !std::isfinite(v) || v < 0.05 || v > 20)
+        return false;
+    scale = static_cast<float>(v);
+    return true;
+}
+
+bool ensureFolder(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+    {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        fail(path + ": not a folder");
+        return false;
+    }
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        fail(path + ": cannot make the folder");
+        return false;
+    }
+    return true;
 }
 
 } // namespace zelvane

@@ -26,6 +26,13 @@ std::vector<Verb> allVerbs();
 
 // Prints "zelvane: <message>" on stderr and returns the error exit status 2.
 int fail(const std::string& message);
+// A layout scale from 0.05 to 20 (--scale S of the layout verbs); false for
+// anything else.
+bool parseScale(const std::string& text, float& scale);
+// A folder for a verb's output files, made when missing; false after
+// printing why it cannot be ("PATH: not a folder", "PATH: cannot make the
+// folder").
+bool ensureFolder(const std::string& path);
 
 // Opens an input file for reading. A file that cannot be opened prints
 // "PATH: cannot open", one that is not a regular file (a folder, a device)

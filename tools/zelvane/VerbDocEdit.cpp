@@ -1,4 +1,5 @@
-// zelvane doc-edit IN OUT --script FILE [--password P] [--paginate]: applies
+// zelvane doc-edit IN OUT --script FILE [--password P] [--paginate]
+// [--render OUT_DIR]: applies
 // an edit script (see DocEditScript.h) to a word-processing document and
 // writes the result. IN is "new" for a blank document or a .doc (opened with
 // the password when given); OUT "-" prints the document's listing, any other
@@ -6,13 +7,17 @@
 // "zelvane: FILE:LINE: <message>" and exits 2 without writing anything; so
 // does an IN that cannot be opened ("zelvane: IN: <why>"). With --paginate
 // the document is paginated in print layout after the script, every page,
-// and the page count goes to stderr.
+// and the page count goes to stderr. With --render the document's view is
+// made before the script, told of every edit as it happens, and its pages
+// drawn into OUT_DIR after the script as doc-render draws them.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/DocRender.h"
+#include "engines/richtext/SC_RichTextDocumentObserver.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -25,7 +30,7 @@
 
 namespace {
 
-const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate]";
+const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate] [--render OUT_DIR]";
 
 // The whole script, or false after reporting why it cannot be read.
 bool readScript(const std::string& path, std::string& script)
@@ -57,6 +62,8 @@ int run(const std::vector<std::string>& args)
     std::vector<std::string> files;
     std::string scriptPath;
     bool paginate = false;
+    std::string renderDir;
+    bool render = false;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -69,6 +76,11 @@ int run(const std::vector<std::string>& args)
             scriptPath = args[++i];
         else if (args[i] == "--paginate" && !paginate)
             paginate = true;
+        else if (args[i] == "--render" && i + 1 < args.size() && !render)
+        {
+            render = true;
+            renderDir = args[++i];
+        }
         else
             files.push_back(args[i]);
     }
@@ -85,7 +97,32 @@ int run(const std::vector<std::string>& args)
     std::string out;
     try
     {
+        std::unique_ptr<ORX::RTEngine::DocRenderer> renderer;
+        std::unique_ptr<ORX::RTEngine::SC_RichTextFacadeObserver> observer;
+        if (render)
+        {
+            renderer.reset(new ORX::RTEngine::DocRenderer(*doc, ORX::RTEngine::DocRenderOptions()));
+            observer.reset(new ORX::RTEngine::SC_RichTextFacadeObserver(renderer->facade()));
+            doc->AddDocumentObserver(observer.get());
+        }
+        struct Detach
+        {
+            ORX::SCEngine::Scribent_DOM& doc;
+            ORX::SCEngine::SC_iDocumentObserver* observer;
+            ~Detach()
+            {
+                if (observer)
+                    doc.RemoveDocumentObserver(observer);
+            }
+        } detach{*doc, observer.get()};
         zelvane::runEditScript(*doc, script);
+        if (renderer)
+        {
+            std::vector<std::string> written;
+            std::string error;
+            if (!zelvane::ensureFolder(renderDir) || !renderer->render(renderDir, written, error))
+                return error.empty() ? zelvane::kExitFailure : zelvane::fail(error);
+        }
         if (paginate)
         {
             using namespace ORX::RTEngine;

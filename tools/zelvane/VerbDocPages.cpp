@@ -24,17 +24,6 @@ namespace {
 
 const char* const kUsage = "usage: zelvane doc-pages FILE [--continuous] [--scale S] [--password P]";
 
-// A scale from 0.05 to 20; false for anything else.
-bool parseScale(const std::string& text, float& scale)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || !end || *end || !std::isfinite(v) || v < 0.05 || v > 20)
-        return false;
-    scale = static_cast<float>(v);
-    return true;
-}
-
 int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -44,7 +33,7 @@ int run(const std::vector<std::string>& args)
     {
         if (args[i] == "--scale")
         {
-            if (scaleGiven || i + 1 >= args.size() || !parseScale(args[i + 1], scale))
+            if (scaleGiven || i + 1 >= args.size() || !zelvane::parseScale(args[i + 1], scale))
                 return zelvane::fail(kUsage);
             scaleGiven = true;
             ++i;

@@ -1,0 +1,68 @@
+// zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--password P]:
+// draws the pages of a .doc as the word processor shows them in print layout,
+// one OUT_DIR/page-N.png per page (N from 1) at 20 twips a pixel x S
+// (default 1); --continuous draws the continuous view in slices one page
+// high. OUT_DIR is made when missing. A file that cannot be opened or a
+// picture that cannot be written prints one line and exits 2.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/richtext/DocRender.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/DocInput.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+
+namespace {
+
+const char* const kUsage = "usage: zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--password P]";
+
+int run(const std::vector<std::string>& args)
+{
+    std::vector<std::string> rest;
+    ORX::RTEngine::DocRenderOptions options;
+    bool scaleGiven = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--scale")
+        {
+            if (scaleGiven || i + 1 >= args.size() || !zelvane::parseScale(args[i + 1], options.scale))
+                return zelvane::fail(kUsage);
+            scaleGiven = true;
+            ++i;
+        }
+        else
+            rest.push_back(args[i]);
+    }
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    if (!zelvane::readFilesAndPassword(rest, 2, kUsage, files, password, {{"--continuous", &options.continuous}}))
+        return zelvane::kExitFailure;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zelvane::openWordInput(files[0], password);
+    if (!doc)
+        return zelvane::kExitFailure;
+    if (!zelvane::ensureFolder(files[1]))
+        return zelvane::kExitFailure;
+    std::vector<std::string> written;
+    std::string error;
+    try
+    {
+        if (!ORX::RTEngine::DocRender(*doc, files[1], options, written, error))
+            return zelvane::fail(error);
+    }
+    catch (const CsException& e)
+    {
+        return zelvane::fail(files[0] + ": cannot be laid out (error " + std::to_string(e.m_code) + ")");
+    }
+    for (const std::string& path : written)
+        std::printf("%s\n", path.c_str());
+    return 0;
+}
+
+zelvane::VerbRegistrar reg({"doc-render", "FILE OUT_DIR [--scale S] [--continuous] [--password P]",
+                            "draw the pages of a .doc as PNG pictures", run});
+
+} // namespace
