@@ -31,6 +31,22 @@ inline PythonOutput runPythonScript(const std::string& script, const std::string
     return r;
 }
 
+// The outputs of a script that ran several commands in one call, printed in
+// order with a line "+" between two of them; each ends with a newline, as
+// the output of a call with one command does.
+inline std::vector<std::string> commandOutputs(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string rest = text;
+    if (!rest.empty() && rest.back() == '\n')
+        rest.pop_back();
+    size_t from = 0;
+    for (size_t at; (at = rest.find("\n+\n", from)) != std::string::npos; from = at + 3)
+        out.push_back(rest.substr(from, at - from) + "\n");
+    out.push_back(rest.substr(from) + "\n");
+    return out;
+}
+
 // The lines of a script's output whose first word is kind, each split into
 // its words (kind first).
 inline std::vector<std::vector<std::string>> outputLines(const std::string& text, const std::string& kind)

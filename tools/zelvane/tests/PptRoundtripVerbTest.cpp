@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
 namespace ppt_roundtrip_verb_test {
@@ -121,25 +122,33 @@ TEST(PptRoundtripVerb, LibreOfficeReadsAndDrawsTheSavedFileAsTheSource)
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string dir = zvtest::makeTempDir("zvpptlo");
-    for (const std::string& path : {kRecords + "records.ppt", kRecords + "media.ppt", kRecords + "text.ppt"})
+    const std::vector<std::string> sources = {kRecords + "records.ppt", kRecords + "media.ppt", kRecords + "text.ppt"};
+    // Every file is saved first; then LibreOffice lists and draws each source
+    // and each saved file, all in one start.
+    std::vector<std::string> args = {kScripts + "lo_presentation.py"};
+    for (size_t i = 0; i < sources.size(); ++i)
     {
-        SCOPED_TRACE(path);
-        const std::string saved = dir + "/saved.ppt";
-        ASSERT_EQ(0, runHost({"ppt-roundtrip", path, saved}).status);
-        const HostResult theirs = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "list", path});
-        const HostResult ours = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "list", saved});
-        ASSERT_EQ(0, ours.status) << ours.err;
-        EXPECT_EQ(theirs.out, ours.out);
-
-        const std::string before = dir + "/before", after = dir + "/after";
-        std::filesystem::remove_all(before);
-        std::filesystem::remove_all(after);
-        std::filesystem::create_directories(before);
-        std::filesystem::create_directories(after);
-        const HostResult a = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "png", path, before, "320"});
-        const HostResult b = runProgram(ZV_PYTHON, {kScripts + "lo_presentation.py", "png", saved, after, "320"});
-        ASSERT_EQ(0, a.status) << a.err;
-        ASSERT_EQ(a.out, b.out);
+        const std::string n = std::to_string(i);
+        const std::string saved = dir + "/saved" + n + ".ppt";
+        ASSERT_EQ(0, runHost({"ppt-roundtrip", sources[i], saved}).status) << sources[i];
+        std::filesystem::create_directories(dir + "/before" + n);
+        std::filesystem::create_directories(dir + "/after" + n);
+        const std::string before = dir + "/before" + n, after = dir + "/after" + n;
+        args.insert(args.end(), {"list", sources[i], "+", "list", saved, "+", "png", sources[i], before, "320", "+",
+                                 "png", saved, after, "320"});
+        if (i + 1 < sources.size())
+            args.push_back("+");
+    }
+    const HostResult all = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, all.status) << all.err;
+    const std::vector<std::string> outputs = commandOutputs(all.out);
+    ASSERT_EQ(4 * sources.size(), outputs.size()) << all.out;
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        SCOPED_TRACE(sources[i]);
+        EXPECT_EQ(outputs[4 * i], outputs[4 * i + 1]);
+        ASSERT_EQ(outputs[4 * i + 2], outputs[4 * i + 3]);
+        const std::string before = dir + "/before" + std::to_string(i), after = dir + "/after" + std::to_string(i);
         for (const auto& entry : std::filesystem::directory_iterator(before))
         {
             const std::string name = entry.path().filename().string();

@@ -410,29 +410,38 @@ TEST(IndependentChecks, WrittenFromTheModelAgreesWithLibreOffice)
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string dir = ::testing::TempDir() + "zv-pptmodel-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
-    for (const std::string& file : {ppttest::kRecordData + "text.ppt", ppttest::kRecordData + "records.ppt",
-                                    ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "media.ppt",
-                                    ppttest::kRecordData + "big.ppt"})
+    const std::vector<std::string> sources = {ppttest::kRecordData + "text.ppt", ppttest::kRecordData + "records.ppt",
+                                              ppttest::kRecordData + "factory.ppt", ppttest::kRecordData + "media.ppt",
+                                              ppttest::kRecordData + "big.ppt"};
+    // Every file is written first, then LibreOffice lists the source and the
+    // written file and draws the written file's slides, all in one start.
+    std::string commands;
+    for (size_t i = 0; i < sources.size(); ++i)
     {
-        SCOPED_TRACE(file);
-        const std::string target = dir + "/written.ppt";
-        writeModel(file, target);
-        const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + file);
-        const PythonOutput ours = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + target);
-        ASSERT_EQ(0, ours.status) << ours.out;
-        EXPECT_EQ(theirs.out, ours.out);
-        const std::string pngs = dir + "/png";
-        std::filesystem::remove_all(pngs);
+        const std::string target = dir + "/written" + std::to_string(i) + ".ppt";
+        const std::string pngs = dir + "/png" + std::to_string(i);
+        writeModel(sources[i], target);
         std::filesystem::create_directories(pngs);
-        const PythonOutput drawn =
-            runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + target + " " + pngs + " 64");
-        ASSERT_EQ(0, drawn.status) << drawn.out;
+        commands += (i ? " + " : "") + std::string("list ") + sources[i] + " + list " + target + " + png " + target +
+                    " " + pngs + " 64";
+    }
+    const PythonOutput all = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
+    ASSERT_EQ(0, all.status) << all.out;
+    const std::vector<std::string> outputs = commandOutputs(all.out);
+    ASSERT_EQ(3 * sources.size(), outputs.size()) << all.out;
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        SCOPED_TRACE(sources[i]);
+        const std::string& theirs = outputs[3 * i];
+        const std::string& ours = outputs[3 * i + 1];
+        const std::string& drawn = outputs[3 * i + 2];
+        EXPECT_EQ(theirs, ours);
         size_t slides = 0;
-        for (size_t at = 0; (at = theirs.out.find("slide ", at)) != std::string::npos; ++at)
-            slides += at == 0 || theirs.out[at - 1] == '\n';
-        EXPECT_EQ("pages " + std::to_string(slides) + "\n", drawn.out.substr(drawn.out.rfind("pages ")));
+        for (size_t at = 0; (at = theirs.find("slide ", at)) != std::string::npos; ++at)
+            slides += at == 0 || theirs[at - 1] == '\n';
+        EXPECT_EQ("pages " + std::to_string(slides) + "\n", drawn.substr(drawn.rfind("pages ")));
         size_t files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(pngs))
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/png" + std::to_string(i)))
             files += entry.path().extension() == ".png" && std::filesystem::file_size(entry.path()) > 0;
         EXPECT_EQ(slides, files);
     }

@@ -18,7 +18,12 @@ needs the office's own service manager, so its context is taken here):
                           com.sun.star.drawing.GraphicExportFilter; prints
                           "pages N"; with --no-text every text of the slide,
                           of its groups and of its master page is removed
-                          before the page is exported"""
+                          before the page is exported
+
+Several commands may be given in one call, separated by an argument "+":
+they run in order in one LibreOffice (one start instead of one per
+command), and their outputs are printed in the same order with a line "+"
+between two outputs."""
 import os
 import shutil
 import sys
@@ -91,59 +96,73 @@ def prop(name, value):
     return p
 
 
-def main():
+def run(ctx, argv, work, index):
+    """One command (argv: mode, file, arguments) in the running office; returns its output lines."""
     import uno
-    mode, source = sys.argv[1:3]
+    mode, source = argv[0:2]
     lines = []
     # A private copy: LibreOffice puts a lock file beside what it opens, and
     # another check may open the same fixture at the same time.
+    path = os.path.join(work, "%d-%s" % (index, os.path.basename(source)))
+    shutil.copyfile(source, path)
+    smgr = ctx.ServiceManager
+    desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                       (prop("Hidden", True),))
+    try:
+        pages = doc.DrawPages
+        if mode == "list":
+            first = pages.getByIndex(0)
+            lines.append("size %d %d" % (first.Width, first.Height))
+            for n in range(pages.Count):
+                page = pages.getByIndex(n)
+                lines.append("slide %d" % n)
+                lines += ["text " + hexed(t) for t in texts(page)]
+                lines += ["notes " + hexed(t) for t in texts(page.NotesPage)
+                          if page.NotesPage.Count]
+            names = set()
+            for n in range(pages.Count):
+                fonts(pages.getByIndex(n), names)
+                fonts(pages.getByIndex(n).NotesPage, names)
+            for n in range(doc.MasterPages.Count):
+                fonts(doc.MasterPages.getByIndex(n), names)
+            lines += ["font " + hexed(name) for name in sorted(names) if name]
+        elif mode == "png":
+            outdir, width = argv[2], int(argv[3])
+            no_text = "--no-text" in argv[4:]
+            first = pages.getByIndex(0)
+            height = int(width * first.Height / first.Width)
+            for n in range(pages.Count):
+                if no_text:
+                    remove_texts(pages.getByIndex(n))
+                    remove_texts(pages.getByIndex(n).MasterPage)
+                exporter = smgr.createInstanceWithContext("com.sun.star.drawing.GraphicExportFilter", ctx)
+                exporter.setSourceDocument(pages.getByIndex(n))
+                target = os.path.join(os.path.abspath(outdir), "%d.png" % (n + 1))
+                data = uno.Any("[]com.sun.star.beans.PropertyValue",
+                               (prop("PixelWidth", width), prop("PixelHeight", height)))
+                filter_data = prop("FilterData", None)
+                filter_data.Value = data
+                uno.invoke(exporter, "filter", ((prop("URL", uno.systemPathToFileUrl(target)),
+                                                 prop("MediaType", "image/png"), filter_data),))
+            lines.append("pages %d" % pages.Count)
+    finally:
+        doc.close(True)
+    return lines
+
+
+def main():
+    commands = [[]]
+    for arg in sys.argv[1:]:
+        if arg == "+":
+            commands.append([])
+        else:
+            commands[-1].append(arg)
+    outputs = []
     with tempfile.TemporaryDirectory(prefix="zvtest-lo-ppt-") as work, office_context() as ctx:
-        path = os.path.join(work, os.path.basename(source))
-        shutil.copyfile(source, path)
-        smgr = ctx.ServiceManager
-        desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                           (prop("Hidden", True),))
-        try:
-            pages = doc.DrawPages
-            if mode == "list":
-                first = pages.getByIndex(0)
-                lines.append("size %d %d" % (first.Width, first.Height))
-                for n in range(pages.Count):
-                    page = pages.getByIndex(n)
-                    lines.append("slide %d" % n)
-                    lines += ["text " + hexed(t) for t in texts(page)]
-                    lines += ["notes " + hexed(t) for t in texts(page.NotesPage)
-                              if page.NotesPage.Count]
-                names = set()
-                for n in range(pages.Count):
-                    fonts(pages.getByIndex(n), names)
-                    fonts(pages.getByIndex(n).NotesPage, names)
-                for n in range(doc.MasterPages.Count):
-                    fonts(doc.MasterPages.getByIndex(n), names)
-                lines += ["font " + hexed(name) for name in sorted(names) if name]
-            elif mode == "png":
-                outdir, width = sys.argv[3], int(sys.argv[4])
-                no_text = "--no-text" in sys.argv[5:]
-                first = pages.getByIndex(0)
-                height = int(width * first.Height / first.Width)
-                for n in range(pages.Count):
-                    if no_text:
-                        remove_texts(pages.getByIndex(n))
-                        remove_texts(pages.getByIndex(n).MasterPage)
-                    exporter = smgr.createInstanceWithContext("com.sun.star.drawing.GraphicExportFilter", ctx)
-                    exporter.setSourceDocument(pages.getByIndex(n))
-                    target = os.path.join(os.path.abspath(outdir), "%d.png" % (n + 1))
-                    data = uno.Any("[]com.sun.star.beans.PropertyValue",
-                                   (prop("PixelWidth", width), prop("PixelHeight", height)))
-                    filter_data = prop("FilterData", None)
-                    filter_data.Value = data
-                    uno.invoke(exporter, "filter", ((prop("URL", uno.systemPathToFileUrl(target)),
-                                                     prop("MediaType", "image/png"), filter_data),))
-                lines.append("pages %d" % pages.Count)
-        finally:
-            doc.close(True)
-    print("\n".join(lines))
+        for index, argv in enumerate(commands):
+            outputs.append("\n".join(run(ctx, argv, work, index)))
+    print("\n+\n".join(outputs))
 
 
 main()
