@@ -106,6 +106,11 @@ function(zv_add_gtest target)
   # headers, which a batch reads and compiles once. Helpers of one test file
   # therefore need names of their own (or a shared test-support header).
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Every test program shares one LibreOffice among its checks that drive it
+  # over python3-uno (started on first use, ended with the program).
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
     -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"

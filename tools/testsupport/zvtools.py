@@ -149,15 +149,96 @@ def _start_office(profile, log):
         time.sleep(0.2)
 
 
+def _resolve(pipe):
+    """The component context of the office listening on pipe, or None when none answers there."""
+    import uno
+    from com.sun.star.connection import NoConnectException
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    try:
+        return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    except NoConnectException:
+        return None
+
+
+# Ends the process group argv[2] (the shared office) once process argv[1] (the test program) is gone.
+_WATCHER = """
+import os, signal, sys, time
+owner, group = int(sys.argv[1]), int(sys.argv[2])
+while True:
+    try:
+        os.kill(owner, 0)
+    except ProcessLookupError:
+        break
+    except OSError:
+        pass
+    time.sleep(1)
+try:
+    os.killpg(group, signal.SIGKILL)
+except OSError:
+    pass
+"""
+
+
+def _shared_office(share):
+    """The office shared by the checks of one test program: share is its folder (ZV_OFFICE_SHARE, named by
+    the program, which ends the office and removes the folder when it ends). Connects to the office when it
+    runs; otherwise (first use, or the last one died) starts one there, on a profile inside the folder, with
+    a watcher that ends it when the program (ZV_OFFICE_OWNER) is gone. Returns its component context."""
+    pipe = "zvshare_" + os.path.basename(share.rstrip("/"))
+    ctx = _resolve(pipe)
+    if ctx is not None:
+        return ctx
+    os.makedirs(share, mode=0o700, exist_ok=True)
+    pid_file = os.path.join(share, "pid")
+    for attempt in (1, 2):
+        # What a dead or silent office left behind goes first.
+        try:
+            with open(pid_file) as f:
+                os.killpg(int(f.read().strip()), signal.SIGKILL)
+        except (OSError, ValueError):
+            pass
+        profile = os.path.join(share, "profile")
+        shutil.rmtree(profile, ignore_errors=True)
+        with open(os.path.join(share, "soffice.log"), "ab") as log:
+            # Output to the log, never to the caller's pipes: the office outlives this script, and a test
+            # that reads the script's output waits for every writer of it to end.
+            proc = subprocess.Popen(soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe],
+                                    env=dict(os.environ, HOME=profile), stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=log, start_new_session=True)
+        with open(pid_file, "w") as f:
+            f.write("%d\n" % proc.pid)
+        owner = os.environ.get("ZV_OFFICE_OWNER", "")
+        if owner.isdigit():
+            subprocess.Popen([sys.executable, "-c", _WATCHER, owner, str(proc.pid)], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.monotonic() + OFFICE_START_SECONDS
+        while proc.poll() is None and time.monotonic() < deadline:
+            ctx = _resolve(pipe)
+            if ctx is not None:
+                return ctx
+            time.sleep(0.2)
+        _kill_group(proc)
+        if attempt == 1:
+            print("zvtools: the shared soffice did not answer; trying once more", file=sys.stderr)
+    raise OfficeStartError("the shared soffice did not answer within %d s, twice" % OFFICE_START_SECONDS)
+
+
 @contextlib.contextmanager
 def office_context(prefix="zvtest-lo-profile-", log=None):
     """LibreOffice on a profile of its own, driven over python3-uno: yields its component context.
 
-    A start that fails is tried once more on a new profile. On leaving, LibreOffice is asked to end, waited
-    for (killed with everything it started after 30 s) and its profile removed. log: an open binary file for
-    soffice's output (default: inherited)."""
+    Under a test program (ZV_OFFICE_SHARE set) the office is the one the program's checks share: connected
+    to, or started on first use, and left running on leaving (a script closes the documents it opened).
+    Otherwise a start that fails is tried once more on a new profile; on leaving, LibreOffice is asked to
+    end, waited for (killed with everything it started after 30 s) and its profile removed. log: an open
+    binary file for soffice's output (default: inherited)."""
     require_tool("soffice")
     require_tool("python3-uno")
+    share = os.environ.get("ZV_OFFICE_SHARE")
+    if share:
+        yield _shared_office(share)
+        return
     proc = ctx = None
     profile = None
     try:

@@ -1,0 +1,62 @@
+// One LibreOffice per test program for the checks that drive it over
+// python3-uno (tools/testsupport/zvtools.py, office_context): the first check
+// that needs it starts it in the folder named by ZV_OFFICE_SHARE, the later
+// ones connect to it, so a program whose checks read many documents pays for
+// one start of the office instead of one per document. This file is linked
+// into every test program: it names the folder when the program starts and
+// ends the office and removes the folder when the program ends. A child
+// program that inherits the variable leaves the office to its parent; a
+// program killed before its end leaves it to the watcher zvtools.py starts
+// beside the office, which ends it when ZV_OFFICE_OWNER is gone.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <filesystem>
+#include <system_error>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace shared_office
+{
+
+class SharedOffice
+{
+public:
+    SharedOffice()
+    {
+        if (std::getenv("ZV_OFFICE_SHARE") != nullptr)
+            return;
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string base = (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
+        m_owner = ::getpid();
+        m_dir = base + "/zvtest-office-" + std::to_string(m_owner);
+        ::setenv("ZV_OFFICE_SHARE", m_dir.c_str(), 1);
+        ::setenv("ZV_OFFICE_OWNER", std::to_string(m_owner).c_str(), 1);
+    }
+
+    ~SharedOffice()
+    {
+        if (m_dir.empty() || ::getpid() != m_owner)
+            return;
+        // The office runs as the leader of a process group of its own.
+        std::ifstream in(m_dir + "/pid");
+        long group = 0;
+        if (in >> group && group > 1)
+            ::kill(static_cast<pid_t>(-group), SIGKILL);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    SharedOffice(const SharedOffice&) = delete;
+    SharedOffice& operator=(const SharedOffice&) = delete;
+
+private:
+    std::string m_dir;
+    pid_t m_owner = 0;
+};
+
+SharedOffice theSharedOffice;
+
+} // namespace shared_office
