@@ -81,8 +81,11 @@ def soffice_command(profile, registry=None):
     return ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--nolockcheck"]
 
 
-def _run_soffice_once(args, workdir, timeout, registry, log):
-    profile = tempfile.mkdtemp(prefix="zvtest-lo-profile-")
+def _run_soffice_once(args, workdir, timeout, registry, log, shared=False):
+    """One soffice command on a new private profile, or on the shared office's profile (shared: the running
+    shared office carries it out; its profile stays)."""
+    profile = os.path.join(os.environ["ZV_OFFICE_SHARE"], "profile") if shared else \
+        tempfile.mkdtemp(prefix="zvtest-lo-profile-")
     try:
         env = dict(os.environ, HOME=profile)
         proc = subprocess.Popen(soffice_command(profile, registry) + list(args), cwd=workdir, env=env,
@@ -93,15 +96,33 @@ def _run_soffice_once(args, workdir, timeout, registry, log):
             _kill_group(proc)
             return 124
     finally:
-        shutil.rmtree(profile, ignore_errors=True)
+        if not shared:
+            shutil.rmtree(profile, ignore_errors=True)
+
+
+def _shared_office_runs():
+    """Under a test program (ZV_OFFICE_SHARE set), makes sure the office its checks share runs; False when
+    there is none to share."""
+    share = os.environ.get("ZV_OFFICE_SHARE")
+    if not share or not have_tool("python3-uno"):
+        return False
+    try:
+        _shared_office(share)
+        return True
+    except OfficeStartError:
+        return False
 
 
 def run_soffice(args, workdir, timeout=300, registry=None):
-    """Runs soffice headless with a private profile; its log is workdir/soffice.log. Returns the exit status
-    (124: timed out). A run that fails is tried once more, on a new profile."""
+    """Runs soffice headless; its log is workdir/soffice.log. Returns the exit status (124: timed out).
+
+    The command goes to the office the test program's checks share when there is one and no registry
+    settings are asked for (they need a profile of their own); otherwise it runs on a new private profile.
+    A run that fails is tried once more, on a new private profile."""
     require_tool("soffice")
     with open(os.path.join(workdir, "soffice.log"), "ab") as log:
-        status = _run_soffice_once(args, workdir, timeout, registry, log)
+        shared = registry is None and _shared_office_runs()
+        status = _run_soffice_once(args, workdir, timeout, registry, log, shared)
         if status != 0:
             log.write(b"zvtools: soffice ended with status %d; trying once more\n" % status)
             log.flush()
@@ -294,3 +315,11 @@ def convert(input_path, filter_name, outdir, timeout=300, registry=None):
         raise RuntimeError(f"soffice could not convert {input_path} (status {status}); see "
                            + os.path.join(outdir, "soffice.log"))
     return out
+
+
+if __name__ == "__main__":
+    # `zvtools.py shared-office`: makes sure the office the calling test program's checks share runs
+    # (exit 0), for the C++ tests' runner (TestTools.h); exit 1 when there is none to share.
+    if sys.argv[1:] == ["shared-office"]:
+        sys.exit(0 if _shared_office_runs() else 1)
+    sys.exit("usage: zvtools.py shared-office")

@@ -167,18 +167,36 @@ inline std::string makeTempDir(const std::string& stem = "zvtest")
     return std::string(buf.data());
 }
 
-// Runs LibreOffice headless with a private profile of its own (so tests that
-// run in parallel never share one), --norestore, and a time limit. The log
-// goes to workDir/soffice.log. A run that fails (a start that did not come up
-// on a busy machine) is tried once more on a new profile. Returns the exit
-// status (124: timed out).
+// The profile of the office this test program's checks share
+// (SharedOffice.cpp), started here through tools/testsupport/zvtools.py when
+// it does not run yet; "" when there is none to share (outside a test program,
+// or it could not be started). A command given to soffice on this profile is
+// carried out by the running office, without a start of its own.
+inline std::string sharedOfficeProfile()
+{
+    const char* share = std::getenv("ZV_OFFICE_SHARE");
+    if (share == nullptr || share[0] != '/')
+        return std::string();
+    const std::string script = std::string(ZV_SOURCE_DIR) + "/tools/testsupport/zvtools.py";
+    if (runCommand({ZV_PYTHON, script, "shared-office"}, "", 300) != 0)
+        return std::string();
+    return std::string(share) + "/profile";
+}
+
+// Runs LibreOffice headless, --norestore, with a time limit: on the office
+// this test program's checks share when there is one, else on a private
+// profile of its own (so tests that run in parallel never share one). The
+// log goes to workDir/soffice.log. A run that fails (a start that did not
+// come up on a busy machine) is tried once more on a new private profile.
+// Returns the exit status (124: timed out).
 inline int runLibreOffice(const std::vector<std::string>& args, const std::string& workDir,
                           int timeoutSeconds = 300)
 {
     int status = -1;
     for (int attempt = 0; attempt < 2 && status != 0; ++attempt)
     {
-        std::string profile = makeTempDir("zvtest-lo-profile");
+        const std::string shared = attempt == 0 ? sharedOfficeProfile() : std::string();
+        std::string profile = shared.empty() ? makeTempDir("zvtest-lo-profile") : shared;
         if (profile.empty())
             return -1;
         std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + profile, "--headless",
@@ -188,7 +206,8 @@ inline int runLibreOffice(const std::vector<std::string>& args, const std::strin
         std::vector<std::string> envArgv = {"env", "HOME=" + profile};
         envArgv.insert(envArgv.end(), argv.begin(), argv.end());
         status = runCommand(envArgv, workDir + "/soffice.log", timeoutSeconds, workDir);
-        runCommand({"rm", "-rf", profile});
+        if (shared.empty())
+            runCommand({"rm", "-rf", profile});
     }
     return status;
 }
