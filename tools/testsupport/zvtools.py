@@ -180,6 +180,8 @@ def _resolve(pipe):
         return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
     except NoConnectException:
         return None
+    except Exception:  # an office that is ending (DisposedException) answers no more
+        return None
 
 
 # Ends the process group argv[2] (the shared office) once process argv[1] (the test program) is gone.
@@ -199,6 +201,17 @@ try:
 except OSError:
     pass
 """
+
+
+def _keep_open(ctx):
+    """Opens a hidden empty text document that stays open in the shared office: an office with no document
+    ends after carrying out a command line given to soffice on its profile (run_soffice, the C++ tests'
+    runLibreOffice), and the next check would have to start it again."""
+    from com.sun.star.beans import PropertyValue
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, (hidden,))
 
 
 def _shared_office(share):
@@ -237,6 +250,7 @@ def _shared_office(share):
         while proc.poll() is None and time.monotonic() < deadline:
             ctx = _resolve(pipe)
             if ctx is not None:
+                _keep_open(ctx)
                 return ctx
             time.sleep(0.2)
         _kill_group(proc)
