@@ -7,10 +7,13 @@
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "formats/officeart/EshObject.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 
@@ -20,6 +23,9 @@ namespace Renderer {
 namespace {
 
 const uint16_t kHeadersFootersAtom = 0x0FDA;
+const uint16_t kClientTextBox = 0xF00D;
+const uint16_t kFontCollection = 0x07D5;
+const uint16_t kFontEntity = 0x0FB7;
 
 // Stands on one object, then at its end.
 class OneObjectIterator : public EshIterator<EshObject>
@@ -61,8 +67,9 @@ PptRenderer::PptRenderer(EshObjectProvider& provider, PptObjectFactory& factory,
     : m_provider(provider), m_factory(factory), m_presentation(presentation),
       m_eshRenderer(provider, *this, presentation), m_animation(m_cache, factory, *this), m_bullets(m_cache, *this),
       m_textStyles(presentation, factory), m_initialized(false), m_masterMode(false), m_renderMasterObjects(true),
-      m_renderComments(true), m_textOnly(false), m_currentSlideAtom(nullptr), m_contentSlideAtom(nullptr),
-      m_slideHeadersFooters(nullptr), m_currentSlideRef(0), m_slideNumber(-1)
+      m_renderComments(true), m_renderText(true), m_textOnly(false), m_currentSlideAtom(nullptr), m_contentSlideAtom(nullptr),
+      m_slideHeadersFooters(nullptr), m_slideHeadersFootersContainer(nullptr), m_textBounds(0, 0, 0, 0),
+      m_currentSlideRef(0), m_slideNumber(-1)
 {
 }
 
@@ -83,6 +90,11 @@ void PptRenderer::reset()
     m_contentSlideAtom = nullptr;
     m_currentPlaceholder.reset();
     m_slideHeadersFooters = nullptr;
+    m_slideHeadersFootersContainer = nullptr;
+    m_flow.reset();
+    m_flow.clearFontTable();
+    m_textBounds = CsRect<int32_t>(0, 0, 0, 0);
+    m_textOnly = false;
     m_currentSlideRef = 0;
     m_slideNumber = -1;
     m_initialized = false;
@@ -102,7 +114,37 @@ void PptRenderer::initialize()
     if (!atom)
         throw CsException(1004);
     m_eshRenderer.setViewBounds(CsRect<int32_t>(0, 0, atom->m_slideSize[0], atom->m_slideSize[1]));
+    fillFontTable();
     m_initialized = true;
+}
+
+void PptRenderer::fillFontTable()
+{
+    // The fonts of the environment's first font collection, in file order:
+    // a text's font index is a position in it.
+    m_flow.clearFontTable();
+    EshIterator<PptContainer>* environment = m_cache.getEnvironment();
+    if (environment && !environment->isAtEnd())
+    {
+        std::unique_ptr<EshIterator<PptContainer>> collection(
+            environment->getTypedChildrenIterator<PptContainer>(0, kFontCollection, 0));
+        if (!collection->isAtEnd())
+        {
+            std::unique_ptr<EshIterator<PptFontEntityAtom>> font(
+                collection->getTypedChildrenIterator<PptFontEntityAtom>(0, kFontEntity, 0));
+            for (; !font->isAtEnd(); font->advance())
+                if (const PptFontEntityAtom* entity = font->getObject())
+                    m_flow.appendFont(entity);
+        }
+    }
+    if (m_flow.getFontCount() != 0)
+        return;
+    // A reader that keeps the fonts in the presentation's table only.
+    const PZ_FontTable& table = m_presentation.FontTable();
+    for (uint32_t i = 0; i < table.FontCount(); ++i)
+        if (const PZ_FontEntity* entity = dynamic_cast<const PZ_FontEntity*>(table.Font(i).get()))
+            if (entity->getRecord())
+                m_flow.appendFont(entity->getRecord());
 }
 
 void PptRenderer::loadSlide(PZ_SlideBase& slide)
@@ -113,6 +155,7 @@ void PptRenderer::loadSlide(PZ_SlideBase& slide)
         return;
     m_contentSlideAtom = m_currentSlideAtom;
     m_slideHeadersFooters = nullptr;
+    m_slideHeadersFootersContainer = slide.GetHeadersFooters();
     if (const PZ_Object* own = slide.GetHeadersFooters())
         if (const PZ_Object* atom = own->GetChildByType(kHeadersFootersAtom))
             m_slideHeadersFooters = dynamic_cast<const PptHeadersFootersAtom*>(atom->getEshObject());
@@ -300,29 +343,6 @@ EshObject* PptRenderer::createObject(uint16_t type, uint8_t version)
     return m_factory.createObject(type, version);
 }
 
-void PptRenderer::resetCurrentPlaceholder()
-{
-    m_currentPlaceholder.reset();
-}
-
-void PptRenderer::setCurrentPlaceholder(const PptOEPlaceholderAtom& atom)
-{
-    if (!m_currentPlaceholder)
-        m_currentPlaceholder.reset(new PptOEPlaceholderAtom);
-    *m_currentPlaceholder = atom;
-}
-
-bool PptRenderer::isPlaceholderRendered(const PptOEPlaceholderAtom&)
-{
-    // Master placeholders are drawn with the header and footer fields, which
-    // this renderer does not draw yet.
-    return !m_masterMode;
-}
-
-void PptRenderer::cachePlaceholderShape(const EshShape&) {}
-
-void PptRenderer::mergeMasterPlaceholder(EshShape&) {}
-
 void PptRenderer::renderRecord(EshObject& record, PptEshRenderVisitor& fallback)
 {
     if (const PptOEPlaceholderAtom* placeholder = dynamic_cast<const PptOEPlaceholderAtom*>(&record))
@@ -330,8 +350,28 @@ void PptRenderer::renderRecord(EshObject& record, PptEshRenderVisitor& fallback)
         setCurrentPlaceholder(*placeholder);
         return;
     }
-    // OfficeArt records among the client records go to the OfficeArt
-    // visitor; texts and comments are not drawn yet.
+    const uint16_t type = record.getType();
+    if (type == kClientTextBox && m_renderText)
+    {
+        PptEshRenderer& r = m_eshRenderer;
+        renderTextbox(fallback.getChildren(), r.currentAnchorReference(), r.currentDCReference(),
+                      r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(), r.currentRightInset(),
+                      r.currentTextAnchor(), r.currentTextFlow(), r.currentFitShapeToText());
+    }
+    else if (const PptOutlineTextRefAtom* outline = dynamic_cast<const PptOutlineTextRefAtom*>(&record))
+    {
+        if (!m_renderText)
+            return;
+        PptEshRenderer& r = m_eshRenderer;
+        if (outline->m_index >= 0 && outline->m_index <= 0xFFFF)
+            renderSlideText(static_cast<uint16_t>(outline->m_index), r.currentAnchor(), r.currentDCReference(),
+                            r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(),
+                            r.currentRightInset(), r.currentTextAnchor(), r.currentTextFlow(),
+                            r.currentFitShapeToText());
+        return;
+    }
+    // OfficeArt records among the client records go on to the OfficeArt
+    // visitor.
     if (record.isEscher())
         record.accept(fallback);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -7,12 +9,15 @@
 #include "engines/presentation/renderer/PptBulletStyleResolver.h"
 #include "engines/presentation/renderer/PptCache.h"
 #include "engines/presentation/renderer/PptEshRenderer.h"
+#include "engines/presentation/renderer/PptFlowLayout.h"
 #include "engines/presentation/renderer/PptRendererHooks.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
 
 class MfGdiDeviceContext;
 class MfGdiIDeviceDriver;
+class PptCString;
 class PptHeadersFootersAtom;
+class PptParaProperty;
 class PptSlideAtom;
 class PptTextOnSlide;
 
@@ -25,6 +30,11 @@ class PZ_Slide;
 class PZ_SlideBase;
 
 namespace Renderer {
+
+// The names of the date fields, by the local time's weekday (0 = Sunday) and
+// month (0 = January).
+extern const char* const TWeekDay[7];
+extern const char* const TMonth[12];
 
 // Draws the slides of a presentation: for a slide S over master M, S's
 // background (or M's when S follows it), M's own master, M's shapes (when S
@@ -65,7 +75,49 @@ public:
     void renderBackground(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& background);
     void resolveColourScheme(const PZ_SlideBase& slide);
 
+    // Texts. Rectangles are in slide units; the insets come from the shape.
+    // One text of the current slide's outline texts (none in master mode).
+    void renderSlideText(uint16_t index, const CsRect<int32_t>& anchor, MfGdiDeviceContext& dc, int32_t top,
+                         int32_t bottom, int32_t left, int32_t right, EshTextAnchorEnums textAnchor,
+                         EshTextFlowEnums flow, bool fit);
+    // The text held by a client text box (children: the box's children).
+    // Vertical text turns the device context and the caller's anchor.
+    void renderTextbox(const EshChildrenIteratorCreator& children, CsRect<int32_t>& anchor, MfGdiDeviceContext& dc,
+                       int32_t top, int32_t bottom, int32_t left, int32_t right, EshTextAnchorEnums textAnchor,
+                       EshTextFlowEnums flow, bool fit);
+    // Lays out and draws one text of the records (indices of its header,
+    // text, style and ruler records; NoRecord when absent). Without fit the
+    // rectangle's bottom becomes the bottom of the text drawn.
+    enum : uint32_t { NoRecord = 0xFFFFFFFFu };
+    void renderText(const ChVector<EshObject*>& records, CsRect<int32_t>& rect, MfGdiDeviceContext& dc,
+                    uint32_t header, uint32_t text, uint32_t style, uint32_t ruler, EshTextAnchorEnums textAnchor,
+                    bool fit);
+    // Percentages of spacing to absolute units.
+    static void adjustSpacing(PptParaProperty& properties);
+    // Centred anchors centre the paragraphs.
+    static void adjustParagraphAlignment(PptParaProperty& properties, EshTextAnchorEnums textAnchor);
+    // The text's rectangle of the last measuring draw (textOnly).
+    const CsRect<int32_t>& getTextBounds() const { return m_textBounds; }
+    PptFlowLayout& getFlowLayout() { return m_flow; }
+    // The client text box of the object measured: its text is laid out,
+    // nothing is drawn, and the text's rectangle is returned.
+    CsRect<int32_t> renderClientTextBox(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& object,
+                                        PZ_Slide& slide);
+
+    // Fields.
+    static bool isMetaCharacter(uint16_t type);
+    // Replaces the field markers of the text whose text record is at the
+    // index by the fields' texts; the flow layout's runs follow.
+    void resolveMetaCharacters(const ChVector<EshObject*>& records, CsString& text, uint32_t textIndex);
+    // The current date or time in a date format (0 to 12; others: empty).
+    void resolveTodayString(uint32_t format, CsString& out) const;
+    // The local time the date fields show; the default reads the clock.
+    using Clock = std::function<std::tm()>;
+    void setClock(Clock clock) { m_clock = clock; }
+
     void setRenderComments(bool on) { m_renderComments = on; }
+    // Whether texts are drawn (on by default).
+    void setRenderText(bool on) { m_renderText = on; }
     int32_t getSlideNumber() const { return m_slideNumber; }
     PptCache& getCache() { return m_cache; }
     PptEshRenderer& getEshRenderer() { return m_eshRenderer; }
@@ -96,6 +148,20 @@ private:
                           PptTextOnSlide* texts, bool masterBackground, bool masterObjects);
     void resolveColourScheme(const PZ_SlideBase& slide, std::set<uint32_t>& visited);
     void renderOne(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& object);
+    void fillFontTable();
+    // The headers-and-footers the fields read: the slide's own container,
+    // else the document's.
+    struct HeadersFooters
+    {
+        const PptHeadersFootersAtom* atom = nullptr;
+        const PptCString* userDate = nullptr; // first text of instance 0
+        const PptCString* footer = nullptr;   // first text of instance 2
+    };
+    HeadersFooters headersFooters() const;
+    void resolveDateString(const HeadersFooters& source, CsString& out) const;
+    void resolveFooterString(const HeadersFooters& source, CsString& out) const;
+    // The master id whose text styles the current texts take.
+    uint32_t textStyleMasterId() const;
 
     [[maybe_unused]] EshObjectProvider& m_provider;
     PptObjectFactory& m_factory;
@@ -109,11 +175,16 @@ private:
     bool m_masterMode;
     bool m_renderMasterObjects;
     bool m_renderComments;
+    bool m_renderText;
     bool m_textOnly;
     const PptSlideAtom* m_currentSlideAtom;
     const PptSlideAtom* m_contentSlideAtom;
     std::unique_ptr<PptOEPlaceholderAtom> m_currentPlaceholder;
     const PptHeadersFootersAtom* m_slideHeadersFooters;
+    PZ_Object* m_slideHeadersFootersContainer;
+    PptFlowLayout m_flow;
+    CsRect<int32_t> m_textBounds;
+    Clock m_clock;
     uint32_t m_currentSlideRef;
     int32_t m_slideNumber;
     // The masters being drawn by the current call.

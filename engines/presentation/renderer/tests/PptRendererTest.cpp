@@ -183,6 +183,7 @@ TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
         {
             Device device(presentation, 960);
             renderer.getEshRenderer().setFrame(device.frame);
+            renderer.setRenderText(false);
             renderer.renderSlide(*device.driver, device.dc, *presentation.Slide(n), nullptr);
             const std::string ours = work + "/" + stem + "-ours-" + std::to_string(n + 1) + ".png";
             ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));

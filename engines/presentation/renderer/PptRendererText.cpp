@@ -1,0 +1,363 @@
+// The slide renderer's texts: outline texts of the slide and texts held by
+// client text boxes, laid out through the flow layout.
+#include <cmath>
+#include <memory>
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRenderer.h"
+#include "engines/presentation/renderer/PptSlideIterators.h"
+#include "engines/presentation/text/AnsiText.h"
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/officeart/EshColorScheme.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptBulletStyle.h"
+#include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextOnSlide.h"
+#include "formats/powerpoint/PptTextRulerAtom.h"
+#include "foundation/base/ChCharSet.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace PZEngine {
+namespace Renderer {
+namespace {
+
+const uint16_t kTextHeader = 0x0F9F;
+const uint16_t kTextChars = 0x0FA0;
+const uint16_t kTextBytes = 0x0FA8;
+const uint16_t kStyleText = 0x0FA1;
+const uint16_t kTextRuler = 0x0FA6;
+// The longest text laid out, in code units.
+const uint32_t kMaxTextLength = 0xFFFF;
+
+MfGdiParagraphRun::enVerticalAlignment verticalAlignment(EshTextAnchorEnums anchor)
+{
+    switch (anchor)
+    {
+    case 2:
+    case 5:
+    case 7:
+    case 9:
+        return MfGdiParagraphRun::VA_BOTTOM;
+    case 1:
+    case 4:
+        return MfGdiParagraphRun::VA_MIDDLE;
+    default:
+        return MfGdiParagraphRun::VA_TOP;
+    }
+}
+
+// A text type from a file: one the styles do not know is drawn as "other".
+PptTextType drawnTextType(int32_t type)
+{
+    if (type < 0 || type > 8 || type == 3)
+        return PptTextType_other;
+    return static_cast<PptTextType>(type);
+}
+
+// Levels above 4 (from a file) are drawn as level 4.
+uint16_t drawnLevel(uint32_t level)
+{
+    return static_cast<uint16_t>(level > 4 ? 4 : level);
+}
+
+// The text rectangle: the anchor less the left, top and right insets; the
+// bottom stays on the anchor's bottom.
+CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_t left, int32_t right)
+{
+    return CsRect<int32_t>(anchor[0] + left, anchor[1] + top, anchor[2] - right, anchor[3]);
+}
+
+} // namespace
+
+void PptRenderer::adjustSpacing(PptParaProperty& properties)
+{
+    auto convert = [](int16_t value) { return static_cast<int16_t>(std::trunc(value * -2.4)); };
+    if (properties.m_spaceBefore > 0)
+    {
+        properties.m_spaceBefore = convert(properties.m_spaceBefore);
+        properties.m_mask |= PptParaProperty::SpaceBeforeDefined;
+    }
+    if (properties.m_spaceAfter > 0)
+    {
+        properties.m_spaceAfter = convert(properties.m_spaceAfter);
+        properties.m_mask |= PptParaProperty::SpaceAfterDefined;
+    }
+    if ((properties.m_mask & PptParaProperty::LineSpacingDefined) && properties.m_lineSpacing > 0)
+        properties.m_lineSpacing = convert(properties.m_lineSpacing);
+}
+
+void PptRenderer::adjustParagraphAlignment(PptParaProperty& properties, EshTextAnchorEnums textAnchor)
+{
+    switch (textAnchor)
+    {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+        properties.m_alignment = 1;
+        properties.m_mask |= PptParaProperty::AlignmentDefined;
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t PptRenderer::textStyleMasterId() const
+{
+    const PptSlideAtom* atom = m_currentSlideAtom;
+    if (atom && atom->m_masterId != 0)
+        return static_cast<uint32_t>(atom->m_masterId);
+    // A main master's own texts take its own styles.
+    if (m_masterMode)
+        if (Smart_ptr<PZ_SlideBase> master = m_presentation.FindSlideOrMasterByRefId(m_currentSlideRef))
+            return master->GetSlideId();
+    return 0;
+}
+
+void PptRenderer::renderSlideText(uint16_t index, const CsRect<int32_t>& anchor, MfGdiDeviceContext& dc,
+                                  int32_t top, int32_t, int32_t left, int32_t right, EshTextAnchorEnums textAnchor,
+                                  EshTextFlowEnums, bool fit)
+{
+    CsRect<int32_t> rect = textRectangle(anchor, top, left, right);
+    if (m_masterMode)
+        return;
+    if (!m_cache.getTextOnSlide())
+        if (Smart_ptr<PZ_Slide> slide = m_presentation.FindSlideByRefId(m_currentSlideRef))
+            if (slide->GetOutlineTextCount() > index)
+                m_cache.setTextOnSlide(slide->GetOutlineText());
+    PptTextOnSlide* texts = m_cache.getTextOnSlide();
+    if (!texts)
+        return;
+    uint32_t header = NoRecord, text = NoRecord, style = NoRecord, ruler = NoRecord;
+    m_cache.textPositions(header, text, style, ruler, index);
+    if (header != NoRecord && text != NoRecord)
+        renderText(*texts, rect, dc, header, text, style, ruler, textAnchor, fit);
+}
+
+void PptRenderer::renderTextbox(const EshChildrenIteratorCreator& children, CsRect<int32_t>& anchor,
+                                MfGdiDeviceContext& dc, int32_t top, int32_t bottom, int32_t left, int32_t right,
+                                EshTextAnchorEnums textAnchor, EshTextFlowEnums flow, bool fit)
+{
+    CsRect<int32_t> rect = textRectangle(anchor, top, left, right);
+    // The turn of vertical text lasts for this text only.
+    const MfGdiTransform saved = dc.m_transform;
+    struct Restore
+    {
+        MfGdiDeviceContext& dc;
+        const MfGdiTransform& transform;
+        ~Restore() { dc.m_transform = transform; }
+    } restore{dc, saved};
+    if (flow == 1)
+    {
+        const int64_t w = (int64_t(rect[2]) - rect[0]) / 2, h = (int64_t(rect[3]) - rect[1]) / 2;
+        const int64_t cx = rect[0] + w, cy = rect[1] + h;
+        // 90 degrees about the centre: x' = cx + cy - y, y' = cy - cx + x.
+        const CsMatrix2D<double> turn(0, 1, -1, 0, double(cx + cy), double(cy - cx));
+        dc.m_transform.ModifyWorldTransform(turn, MfGdiTransform::MWT_LEFTMULTIPLY);
+        rect = CsRect<int32_t>(int32_t(cx - h), int32_t(cy - w), int32_t(cx + h), int32_t(cy + w));
+        anchor = rect;
+    }
+    if (m_masterMode && m_currentPlaceholder && !isPlaceholderRendered(*m_currentPlaceholder))
+        return;
+
+    // The box's records as they are: the text is read, never changed.
+    ChVector<EshObject*> records(10);
+    uint32_t header = NoRecord, text = NoRecord, style = NoRecord, ruler = NoRecord;
+    std::unique_ptr<EshIterator<EshObject>> child(children.getChildrenIterator());
+    for (; child && !child->isAtEnd(); child->advance())
+    {
+        EshObject* record = child->getObject();
+        if (!record)
+            continue;
+        const uint32_t at = records.m_count;
+        switch (record->getType())
+        {
+        case kTextHeader:
+            header = at;
+            break;
+        case kTextChars:
+        case kTextBytes:
+            text = at;
+            break;
+        case kStyleText:
+            style = at;
+            break;
+        case kTextRuler:
+            ruler = at;
+            break;
+        default:
+            break;
+        }
+        records.push_back(record);
+    }
+    if (header == NoRecord || text == NoRecord)
+        return;
+    renderText(records, rect, dc, header, text, style, ruler, textAnchor, m_textOnly ? false : fit);
+    if (m_textOnly)
+        m_textBounds = CsRect<int32_t>(rect[0], rect[1], rect[2], rect[3] + bottom);
+}
+
+void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t>& rect, MfGdiDeviceContext& dc,
+                             uint32_t headerIndex, uint32_t textIndex, uint32_t styleIndex, uint32_t rulerIndex,
+                             EshTextAnchorEnums textAnchor, bool fit)
+{
+    MfGdiIDeviceDriver* driver = m_eshRenderer.getDriver();
+    if (!driver)
+        return;
+    struct ResetLayout
+    {
+        PptFlowLayout& flow;
+        ~ResetLayout() { flow.reset(); }
+    } resetLayout{m_flow};
+    m_flow.reset();
+    m_flow.setGraphicsDeviceDriver(*driver);
+    m_flow.appendRectangle(rect, verticalAlignment(textAnchor));
+
+    const EshObject* textRecord = records.at(textIndex);
+    CsString text;
+    bool characters = false;
+    if (const PptTextBytesAtom* bytes = dynamic_cast<const PptTextBytesAtom*>(textRecord))
+        AppendAnsiText(text, bytes->getText(), bytes->getText() ? bytes->getTextSize() : 0);
+    else if (const PptTextCharsAtom* chars = dynamic_cast<const PptTextCharsAtom*>(textRecord))
+    {
+        text = chars->m_text;
+        characters = true;
+    }
+    else
+        throw CsException(1004);
+    if (text.m_ulCount > kMaxTextLength)
+        text.erase(kMaxTextLength);
+
+    const PptTextHeaderAtom* header = dynamic_cast<const PptTextHeaderAtom*>(records.at(headerIndex));
+    const PptTextType type = drawnTextType(header ? header->m_textType : -1);
+    const int16_t instance = header ? header->getInstance() : 0;
+    const PptStyleTextPropertyAtom* style =
+        styleIndex == NoRecord ? nullptr : dynamic_cast<const PptStyleTextPropertyAtom*>(records.at(styleIndex));
+    if (style && style->getParaRunCount() == 0)
+        style = nullptr;
+    const PptTextRulerAtom* ruler = m_cache.getTextRulerAtom();
+    if (!ruler && rulerIndex != NoRecord)
+        ruler = dynamic_cast<const PptTextRulerAtom*>(records.at(rulerIndex));
+    const uint32_t masterId = textStyleMasterId();
+    uint32_t slideId = 0;
+    if (Smart_ptr<PZ_SlideBase> slide = m_presentation.FindSlideOrMasterByRefId(m_currentSlideRef))
+        slideId = slide->GetSlideId();
+
+    // A level the master's style lacks (from a file) falls back to level 0.
+    auto defaults = [this, type, masterId](auto& properties, uint16_t level) {
+        try
+        {
+            m_textStyles.applyDefaults(properties, type, level, masterId);
+        }
+        catch (const CsException&)
+        {
+            m_textStyles.applyDefaults(properties, type, 0, masterId);
+        }
+    };
+
+    PptCharProperty defaultChar;
+    PptParaProperty defaultPara;
+    defaults(defaultChar, 0);
+    defaults(defaultPara, 0);
+    // The runs of a .ppt text count the end of its last paragraph, which the
+    // text record leaves out: it is given back, so that the last paragraph
+    // ends as every other does.
+    if (style)
+    {
+        uint64_t covered = 0;
+        for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
+            covered += style->getParaRun(i).m_length;
+        if (covered > text.m_ulCount && text.m_ulCount < kMaxTextLength)
+            text.append(static_cast<unsigned short>(0x000D));
+    }
+    const uint32_t length = text.m_ulCount;
+    m_flow.setTextLength(length);
+    const EshColorScheme& scheme = m_eshRenderer.schemeForDrawing();
+    m_flow.setDefault(defaultChar, scheme);
+    m_flow.setDefault(defaultPara);
+
+    if (style)
+    {
+        uint64_t start = 0, charStart = 0;
+        uint32_t charIndex = 0;
+        for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
+        {
+            const PptParaRun& run = style->getParaRun(i);
+            const uint16_t level = drawnLevel(run.m_level);
+            PptParaProperty para;
+            defaults(para, level);
+            if (ruler)
+                para.apply(*ruler, level);
+            para.apply(run.m_properties);
+            PptBulletStyle bullet;
+            m_bullets.applyBulletStyle(bullet, static_cast<uint32_t>(start), style, type, instance,
+                                       static_cast<int16_t>(level), slideId, masterId, m_presentation);
+            PptCharProperty base;
+            defaults(base, level);
+            const uint64_t end = start + run.m_length;
+            while (charIndex < style->getCharRunCount() && charStart < end)
+            {
+                const PptCharRun& characterRun = style->getCharRun(charIndex);
+                PptCharProperty properties;
+                properties = base;
+                properties.apply(characterRun.m_properties);
+                m_flow.appendRun(properties, characterRun.m_length, scheme);
+                charStart += characterRun.m_length;
+                ++charIndex;
+            }
+            adjustSpacing(para);
+            adjustParagraphAlignment(para, textAnchor);
+            m_flow.appendRun(para, bullet, level, run.m_length);
+            start = end;
+        }
+    }
+    else
+    {
+        PptBulletStyle bullet;
+        m_bullets.applyBulletStyle(bullet, 0, nullptr, type, instance, 0, slideId, masterId, m_presentation);
+        adjustSpacing(defaultPara);
+        adjustParagraphAlignment(defaultPara, textAnchor);
+        m_flow.appendRun(defaultPara, bullet, 0, length);
+        m_flow.appendRun(defaultChar, length, scheme);
+    }
+
+    resolveMetaCharacters(records, text, textIndex);
+    if (m_flow.getParaRunCount() > 0 && m_flow.getParagraphFormat(0).m_spaceBefore != 0)
+    {
+        m_flow.splitOffFirstParagraph(text);
+        MfGdiParagraphRun::PARAGRAPH_FORMAT format = m_flow.getParagraphFormat(0);
+        format.m_spaceBefore = 0;
+        m_flow.setParagraphFormat(0, format);
+    }
+    m_flow.resolveBullets(text, scheme, 0);
+    if (characters)
+        m_flow.resolveMSUserDefinedUnicodeCharacters(text, 0);
+    m_flow.resolveParaAnimation(text, m_animation, 0);
+    ChStripControlChars(text.m_pBuffer, text.m_ulCount);
+    if (text.m_ulCount != 0)
+        m_flow.flowText(dc, text);
+    uint32_t height = 0;
+    m_flow.endFlow(height, fit);
+    if (!fit && height != 0)
+        rect[3] = static_cast<int32_t>(int64_t(rect[1]) + height);
+}
+
+CsRect<int32_t> PptRenderer::renderClientTextBox(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc,
+                                                 PZ_Object& object, PZ_Slide& slide)
+{
+    m_textBounds = CsRect<int32_t>(0, 0, 0, 0);
+    renderObject(driver, dc, object, slide, true);
+    return m_textBounds;
+}
+
+} // namespace Renderer
+} // namespace PZEngine
+} // namespace ORX
