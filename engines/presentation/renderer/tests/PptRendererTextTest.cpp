@@ -1,4 +1,8 @@
-// The slide renderer's texts: placeholders, fields and text blocks.
+// The slide renderer's texts: field texts for a fixed time, field markers
+// replaced with the runs kept in step, spacing and alignment of paragraphs,
+// the turn of vertical text, and LibreOffice-made slides drawn whole (master
+// placeholders with their fields, outline texts, text boxes) against
+// LibreOffice's pictures of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +17,16 @@
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/metafile/tests/RecordingDriver.h"
+#include "formats/officeart/EshColorScheme.h"
+#include "formats/powerpoint/PptBulletStyle.h"
+#include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
@@ -43,6 +57,243 @@ struct TextDevice
     MfGdiDeviceContext dc;
 };
 
+
+class NoTextPictures : public EshObjectProvider
+{
+public:
+    MfGdiRasterBitmap* retrieveBitmapFromBlip(MfGdiIDeviceDriver&, uint32_t, MfGdiRasterBitmap::Orientation,
+                                              EshBlipTypeEnums&) override
+    {
+        return nullptr;
+    }
+};
+
+// A presentation of one slide whose document numbers slides from 7.
+struct OneSlide
+{
+    OneSlide()
+    {
+        factory.init();
+        PZ_Object* document = renderertest::object(new PptContainer(0x03E8));
+        presentation.SetDocument(document);
+        PptDocumentAtom* atom = new PptDocumentAtom;
+        atom->m_slideSize = CsPoint<int32_t>(5760, 4320);
+        atom->m_firstSlideNumber = 7;
+        renderertest::add(*document, atom);
+        presentation.setSlideSize(5760, 4320);
+        ORX::Smart_ptr<PZ_Slide> s(PZ_Slide::NewL());
+        s->SetSlideAtom(new PptSlideAtom);
+        s->SetPersistRef(1);
+        presentation.appendSlide(s);
+        slide = s.get();
+    }
+    PptObjectFactory factory;
+    PZ_Presentation presentation;
+    NoTextPictures pictures;
+    PZ_Slide* slide = nullptr;
+};
+
+std::tm fixedTime(int year, int month, int day, int hour, int minute, int second, int weekday)
+{
+    std::tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_wday = weekday;
+    return t;
+}
+
+std::string narrow(const CsString& s)
+{
+    std::string r;
+    for (uint32_t i = 0; i < s.m_ulCount; ++i)
+        r += static_cast<char>(s.m_pBuffer[i]);
+    return r;
+}
+
+// Wednesday 4 March 2009; mended rows: the weekday and month names, the
+// 24-hour formats 9 and 10, 12 for the hours 0 and 12 in 12-hour formats.
+TEST(PptRendererText, DateFormatsForAFixedTime)
+{
+    OneSlide b;
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    const struct
+    {
+        int hour, minute;
+        uint32_t format;
+        const char* expected;
+    } rows[] = {
+        {15, 4, 0, "03/04/2009 "},
+        {15, 4, 1, "Wednesday, March 04, 2009"},
+        {15, 4, 2, "04 March 2009"},
+        {15, 4, 3, "March 04, 2009"},
+        {15, 4, 4, "04-Mar-09"},
+        {15, 4, 5, "March 09"},
+        {15, 4, 6, "Mar 09"},
+        {15, 4, 7, "03/04/2009 03:04 PM"},
+        {15, 4, 8, "03/04/2009 03:04:05 PM"},
+        {15, 4, 9, "15:04"},          // 24-hour clock
+        {15, 4, 10, "15:04:05"},      // 24-hour clock
+        {12, 30, 11, "12:30 PM"},
+        {0, 5, 11, "12:05 AM"},       // midnight shows 12
+        {0, 5, 12, "12:05:05 AM"},
+        {15, 4, 13, ""},
+        {15, 4, 0xFFFFFFFF, ""},
+    };
+    for (const auto& row : rows)
+    {
+        const std::tm t = fixedTime(2009, 3, 4, row.hour, row.minute, 5, 3);
+        renderer.setClock([t] { return t; });
+        CsString out;
+        renderer.resolveTodayString(row.format, out);
+        EXPECT_EQ(row.expected, narrow(out)) << row.format << " at " << row.hour;
+    }
+    // February, as the name table now spells it, with a two-digit year
+    // before 2000.
+    const std::tm feb = fixedTime(1999, 2, 5, 9, 0, 0, 5);
+    renderer.setClock([feb] { return feb; });
+    CsString out;
+    renderer.resolveTodayString(4, out);
+    EXPECT_EQ("05-Feb-99", narrow(out));
+}
+
+// A 20-character text with a date field of 9 characters at 5 (runs grow by
+// 8 there), a header field at 12 (runs shrink by 1), a footer field out of
+// order and a date field past the text (both skipped), and the slide-number
+// field of slide 7 at 15 (one character: no change).
+TEST(PptRendererText, FieldMarkersAreReplacedAndTheRunsFollow)
+{
+    OneSlide b;
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    TextDevice device(b.presentation, 64);
+    renderer.renderSlide(*device.driver, device.dc, *b.slide, nullptr);
+    ASSERT_EQ(7, renderer.getSlideNumber());
+    const std::tm t = fixedTime(2009, 3, 4, 15, 4, 5, 3);
+    renderer.setClock([t] { return t; });
+
+    RecordingDriver driver;
+    PptFlowLayout& flow = renderer.getFlowLayout();
+    flow.reset();
+    flow.setGraphicsDeviceDriver(driver);
+    PptCharProperty c;
+    PptParaProperty p;
+    PptBulletStyle none;
+    EshColorScheme scheme;
+    flow.setTextLength(20);
+    flow.appendRun(c, 12, scheme);
+    flow.appendRun(c, 8, scheme);
+    flow.appendRun(p, none, 0, 20);
+
+    PptTextOnSlide records;
+    PptTextCharsAtom* chars = new PptTextCharsAtom;
+    chars->m_text.append("0123456789ABCDEFGHIJ");
+    records.push_back(chars);
+    PptDateTimeMCAtom* date = new PptDateTimeMCAtom;
+    date->m_position = 5;
+    date->m_formatIndex = 4;
+    records.push_back(date);
+    PptHeaderMCAtom* header = new PptHeaderMCAtom;
+    header->m_position = 12;
+    records.push_back(header);
+    PptFooterMCAtom* footer = new PptFooterMCAtom;
+    footer->m_position = 3;
+    records.push_back(footer);
+    PptSlideNumberMCAtom* number = new PptSlideNumberMCAtom;
+    number->m_position = 15;
+    records.push_back(number);
+    PptGenericDateMCAtom* past = new PptGenericDateMCAtom;
+    past->m_position = 40;
+    records.push_back(past);
+    // A field of the next text is not this text's.
+    records.push_back(new PptTextHeaderAtom);
+    PptSlideNumberMCAtom* next = new PptSlideNumberMCAtom;
+    next->m_position = 0;
+    records.push_back(next);
+
+    CsString text = chars->m_text;
+    renderer.resolveMetaCharacters(records, text, 0);
+    EXPECT_EQ("0123404-Mar-096789ABDE7GHIJ", narrow(text));
+    EXPECT_EQ(27u, flow.getTextLength());
+    ASSERT_EQ(2u, flow.getCharRunCount());
+    // The date (at 5) grows the first run, the header (at 12) shrinks the
+    // second, the number leaves both.
+    EXPECT_EQ(20u, flow.getCharRun(0)->m_count);
+    EXPECT_EQ(7u, flow.getCharRun(1)->m_count);
+    EXPECT_EQ(27u, flow.getParaRun(0)->m_count);
+    flow.reset();
+}
+
+TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
+{
+    const struct
+    {
+        int16_t before, after, line;
+        bool lineBit;
+        int16_t before2, after2, line2;
+    } spacing[] = {
+        {100, 50, 100, false, -240, -120, 100},
+        {100, 50, 100, true, -240, -120, -240},
+        {-30, 0, -90, true, -30, 0, -90},
+    };
+    for (const auto& row : spacing)
+    {
+        PptParaProperty p;
+        p.m_spaceBefore = row.before;
+        p.m_spaceAfter = row.after;
+        p.m_lineSpacing = row.line;
+        p.m_mask = row.lineBit ? PptParaProperty::LineSpacingDefined : 0;
+        PptRenderer::adjustSpacing(p);
+        EXPECT_EQ(row.before2, p.m_spaceBefore);
+        EXPECT_EQ(row.after2, p.m_spaceAfter);
+        EXPECT_EQ(row.line2, p.m_lineSpacing);
+        EXPECT_EQ(row.before > 0, (p.m_mask & PptParaProperty::SpaceBeforeDefined) != 0);
+        EXPECT_EQ(row.after > 0, (p.m_mask & PptParaProperty::SpaceAfterDefined) != 0);
+    }
+    for (int32_t anchor = 0; anchor <= 10; ++anchor)
+    {
+        PptParaProperty p;
+        p.m_alignment = 0;
+        PptRenderer::adjustParagraphAlignment(p, anchor);
+        const bool centred = anchor == 3 || anchor == 4 || anchor == 5 || anchor == 8 || anchor == 9;
+        EXPECT_EQ(centred ? 1 : 0, p.m_alignment) << anchor;
+        EXPECT_EQ(centred, (p.m_mask & PptParaProperty::AlignmentDefined) != 0) << anchor;
+    }
+}
+
+// Vertical text in a 200 x 100 rectangle centred at (500, 500) is laid out
+// in (450, 400, 550, 600) and the caller's anchor follows; the turn ends
+// with the text. A box without text draws nothing.
+TEST(PptRendererText, VerticalTextTurnsItsRectangle)
+{
+    OneSlide b;
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    TextDevice device(b.presentation, 64);
+    std::unique_ptr<PZ_Object> box(renderertest::object(new PptContainer(0xF00D)));
+    PptShapeEshObjectIterator children(box.get());
+    const CsMatrix2D<double> before = device.dc.m_transform.m_world;
+    const struct
+    {
+        int32_t flow;
+        CsRect<int32_t> anchor, expected;
+    } rows[] = {
+        {1, CsRect<int32_t>(400, 450, 600, 550), CsRect<int32_t>(450, 400, 550, 600)},
+        {0, CsRect<int32_t>(400, 450, 600, 550), CsRect<int32_t>(400, 450, 600, 550)},
+        {1, CsRect<int32_t>(500, 500, 500, 500), CsRect<int32_t>(500, 500, 500, 500)},
+    };
+    for (const auto& row : rows)
+    {
+        CsRect<int32_t> anchor = row.anchor;
+        renderer.renderTextbox(children, anchor, device.dc, 0, 0, 0, 0, 0, row.flow, false);
+        EXPECT_EQ(row.expected, anchor) << row.flow;
+        const CsMatrix2D<double>& after = device.dc.m_transform.m_world;
+        EXPECT_TRUE(before.m00 == after.m00 && before.m01 == after.m01 && before.m02 == after.m02 &&
+                    before.m10 == after.m10 && before.m11 == after.m11 && before.m12 == after.m12);
+    }
+}
+
 TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -72,8 +323,10 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
             renderer.renderSlide(*device.driver, device.dc, *presentation.Slide(n), nullptr);
             const std::string ours = work + "/" + stem + "-ours-" + std::to_string(n + 1) + ".png";
             ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
+            // shapes.ppt: the rotated group LibreOffice misplaces is left out.
+            const std::string mask = stem == "shapes" ? " --mask 50,220,400,520" : "";
             const PythonOutput diff = runPythonScript("tools/imgdiff", theirs + "/" + std::to_string(n + 1) +
-                                                                           ".png " + ours +
+                                                                           ".png " + ours + mask +
                                                                            " --mad 8 --within 32 --share 0.95");
             EXPECT_EQ(0, diff.status) << "slide " << n + 1 << ": " << diff.out;
             std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
