@@ -222,19 +222,7 @@ FontRef Font::byName(const std::string& name, double size)
     Impl* impl = new Impl;
     impl->face = face;
     impl->file = file;
-    // Shaping reads advances from a face of its own: cairo sets the size of
-    // the face it draws with, which would scale the advances of every text
-    // shaped after the first one drawn.
-    FT_Face shaping = nullptr;
-    if (FT_New_Face(library(), file.c_str(), 0, &shaping) == 0)
-    {
-        FT_Set_Char_Size(shaping, 0, kShapeSize * 64, 72, 72);
-        impl->hb = hb_ft_font_create_referenced(shaping);
-        // The shaping font holds the face from here on.
-        FT_Done_Face(shaping);
-    }
-    else
-        impl->hb = hb_ft_font_create_referenced(face);
+    impl->hb = hb_ft_font_create_referenced(face);
     hb_ft_font_set_load_flags(impl->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
     // cairo sets its own sizes on the face it draws with, and shaping reads
     // advances at the shaping size: each gets a face of its own (sharing one
