@@ -244,7 +244,7 @@ TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
         p.m_spaceBefore = row.before;
         p.m_spaceAfter = row.after;
         p.m_lineSpacing = row.line;
-        p.m_mask = row.lineBit ? PptParaProperty::LineSpacingDefined : 0;
+        p.m_mask = row.lineBit ? uint32_t(PptParaProperty::LineSpacingDefined) : 0u;
         PptRenderer::adjustSpacing(p);
         EXPECT_EQ(row.before2, p.m_spaceBefore);
         EXPECT_EQ(row.after2, p.m_spaceAfter);
