@@ -88,7 +88,7 @@ bool DocRenderer::drawInto(int width, int height, const std::string& path, std::
     device.DrawShade(all, ZV_Color(255, 255, 255));
     m_facade->SetCursorVisibility(device, false);
     m_facade->Draw(device);
-    if (!context->savePng(path))
+    if (!path.empty() && !context->savePng(path))
     {
         error = path + ": cannot write";
         return false;
@@ -96,34 +96,42 @@ bool DocRenderer::drawInto(int width, int height, const std::string& path, std::
     return true;
 }
 
-bool DocRenderer::renderPages(const std::string& outDir, std::vector<std::string>& written, std::string& error)
+bool DocRenderer::renderPage(int index, const std::string& path, std::string& error)
 {
     DocumentView& view = m_facade->documentView();
     MainTextView& main = view.mainText();
-    view.paginate();
+    int width = 0;
+    int height = 0;
+    if (!pageSize(index, width, height))
+    {
+        error = "no page " + std::to_string(index + 1);
+        return false;
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    m_facade->SetDrawingArea(Rectangle<kViewSpace>(0, 0, width, height));
+    // The page's top at the view's top: the pages before it and their gaps
+    // scrolled away.
+    const int before = main.layout().context()->VerticalTwipsToPixels(
+        view.paginator().PageSequenceBoundingBoxNoGaps(index).Height(), false);
+    const int target = -(before + ZV_RichTextPaginator::kPageGap * view.paginator().countGaps(index) +
+                         ZV_RichTextPaginator::kPageGap);
+    m_facade->Scroll(-main.transformation().screenOffsetX, target - main.transformation().screenOffsetY);
+    // Scrolling clamps at the ends of the page sequence; a page must still
+    // be drawn where it lies.
+    main.transformation().screenOffsetX = 0;
+    main.transformation().screenOffsetY = target;
+    return drawInto(width, height, path, error);
+}
+
+bool DocRenderer::renderPages(const std::string& outDir, std::vector<std::string>& written, std::string& error)
+{
+    m_facade->documentView().paginate();
     const int count = pageCount();
     for (int i = 0; i < count; ++i)
     {
-        int width = 0;
-        int height = 0;
-        if (!pageSize(i, width, height))
-            break;
-        width = std::max(1, width);
-        height = std::max(1, height);
-        m_facade->SetDrawingArea(Rectangle<kViewSpace>(0, 0, width, height));
-        // The page's top at the view's top: the pages before it and their
-        // gaps scrolled away.
-        const int before = main.layout().context()->VerticalTwipsToPixels(
-            view.paginator().PageSequenceBoundingBoxNoGaps(i).Height(), false);
-        const int target = -(before + ZV_RichTextPaginator::kPageGap * view.paginator().countGaps(i) +
-                             ZV_RichTextPaginator::kPageGap);
-        m_facade->Scroll(-main.transformation().screenOffsetX, target - main.transformation().screenOffsetY);
-        // Scrolling clamps at the ends of the page sequence; a page must
-        // still be drawn where it lies.
-        main.transformation().screenOffsetX = 0;
-        main.transformation().screenOffsetY = target;
         const std::string path = outDir + "/page-" + std::to_string(i + 1) + ".png";
-        if (!drawInto(width, height, path, error))
+        if (!renderPage(i, path, error))
             return false;
         written.push_back(path);
     }

@@ -42,6 +42,9 @@ public:
     // with a reason when a picture cannot be made or written. The names
     // written are appended to `written`.
     bool render(const std::string& outDir, std::vector<std::string>& written, std::string& error);
+    // Page index (print layout) drawn and written to path (not written when
+    // path is empty); false with a reason when it cannot be.
+    bool renderPage(int index, const std::string& path, std::string& error);
     // The size in pixels of page i (print layout); false past the last page.
     bool pageSize(int index, int& width, int& height) const;
     int pageCount() const;
