@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/SCRFilter.h"
 
 #include <memory>
+#include <vector>
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
@@ -101,8 +102,8 @@ bool mainTextUnchanged(Scribent_DOM& document, WrdBinaryReader& source)
     return true;
 }
 
-// Refuses with 1 a source whose tables of main-text positions (fields,
-// notes, comments, custom XML ranges) the document does not keep, once the
+// Refuses with 1 a source whose tables of main-text positions (notes,
+// comments, custom XML ranges) the document does not keep, once the
 // main text has changed: they would mark the wrong characters.
 void checkSourceFits(Scribent_DOM& document, FILE* source, const unsigned short* password)
 {
@@ -116,11 +117,6 @@ void checkSourceFits(Scribent_DOM& document, FILE* source, const unsigned short*
     }
     WrdObjectFactory factory;
     bool positions = false;
-    {
-        WrdFieldPositionTable fields(eMainText);
-        reader.read(fields);
-        positions = fields.getNumberOfFieldPositions() != 0;
-    }
     for (NoteTypeEnums type : {eFootnote, eEndnote})
     {
         if (positions)
@@ -204,9 +200,13 @@ public:
     }
     void fields(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
+        if (story == eMainText)
+        {
+            WordDocFilterWriter::WriteFieldTable(m_document, writer, 0, m_fieldDescriptors);
+            return;
+        }
         if (story != eHeaderText)
         {
-            // The main text's table is the source's: checked to still fit.
             WrdSaveOverParts::fields(story, source, writer);
             return;
         }
@@ -235,6 +235,9 @@ public:
         WordDocFilterWriter::WriteFontTable(m_document, writer);
     }
     void progress(uint32_t percent) override { m_progress.Update(percent); }
+
+    // The descriptors of the main text's field marks, in text order.
+    std::vector<const WrdFieldDescriptor*> m_fieldDescriptors;
 
 private:
     // The document's story of a Word text type, or -1 for a story copied
@@ -293,8 +296,7 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     // Annotation bookmarks and notes are read here once the engine keeps
     // them; until then their marks stay plain characters.
     progress.Update(25);
-    // Field bookmarks and field text are resolved here once the engine keeps
-    // fields; until then codes and marks stay as text.
+    bridge.RemoveFieldText(document);
     progress.Update(30);
     {
         Progress step(progress, 30, 98);
@@ -314,9 +316,10 @@ void SCRFilter::WriteFile(FILE* output, FILE* source, Scribent_DOM& document, iS
     if (!output || !source)
         throw CsException(1004);
     exportTables(document);
+    DocumentParts parts(document, progress);
+    WordDocFilterWriter::InsertFieldText(document, parts.m_fieldDescriptors);
     checkSourceFits(document, source, OpenPasswordUnits());
     std::fseek(source, 0, SEEK_SET);
-    DocumentParts parts(document, progress);
     if (WrdSaveOver(source, OpenPasswordUnits(), output, parts) != 0)
         throw CsException(1);
     progress.Update(100);

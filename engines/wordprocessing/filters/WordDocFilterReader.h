@@ -70,6 +70,14 @@ public:
     // cell marks become paragraph marks, row-end paragraphs leave the text.
     // Runs as commands of the open transaction. CsException(2001) for
     // inconsistent nesting, 21506 for an inconsistent row or cell.
+    // The main text shows only field results: each field's code (begin mark
+    // to separator, nested fields in it included) and end mark leave the
+    // text and are kept by an opaque field run over the result; a field
+    // without result shows U+8709 in a run of its own. Marks the field table
+    // does not name, and fields still open at its end, stay plain
+    // characters. CsException(21506) for a separator or end before its
+    // field's begin.
+    void RemoveFieldText(Scribent_DOM& document);
     void ImportTableRuns(Scribent_DOM& document, WordDocFilterReaderProgress* progress)
     {
         importTableRuns(document, 0, progress);

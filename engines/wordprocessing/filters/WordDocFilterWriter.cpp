@@ -260,7 +260,16 @@ void WordDocFilterWriter::WriteHeadersAndFootersTable(Scribent_DOM& document, Wr
 void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWriter& writer,
                                                 const WrdFieldPositionTable* source)
 {
-    const SC_DocumentText& text = document.GetStory(1).GetDocText();
+    std::vector<const WrdFieldDescriptor*> descriptors;
+    for (uint32_t i = 0; source && i < source->getNumberOfFieldPositions(); ++i)
+        descriptors.push_back(source->getFieldPosition(i)->descriptor);
+    WriteFieldTable(document, writer, 1, descriptors);
+}
+
+void WordDocFilterWriter::WriteFieldTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                                          const std::vector<const WrdFieldDescriptor*>& source)
+{
+    const SC_DocumentText& text = document.GetStory(story).GetDocText();
     const uint32_t n = text.GetNumChars();
     struct Mark
     {
@@ -274,12 +283,11 @@ void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWrite
         if (u == 0x13 || u == 0x14 || u == 0x15)
             marks.push_back({i, u});
     }
-    bool same = source && source->getNumberOfFieldPositions() == marks.size();
+    bool same = source.size() == marks.size();
     for (uint32_t i = 0; same && i < marks.size(); ++i)
-        same = source->getFieldPosition(i)->descriptor &&
-               source->getFieldPosition(i)->descriptor->characterType == marks[i].kind;
+        same = source[i] && source[i]->characterType == marks[i].kind;
 
-    WrdFieldPositionTable table(eHeaderText);
+    WrdFieldPositionTable table(TextTypeOf(story));
     // Open fields: the index of their begin mark and whether a separator
     // came; an unmatched separator or end is left out.
     struct Open
@@ -293,7 +301,7 @@ void WordDocFilterWriter::WriteHeaderFieldTable(Scribent_DOM& document, WrdWrite
         std::unique_ptr<WrdFieldDescriptor> descriptor;
         if (same)
         {
-            descriptor.reset(source->getFieldPosition(static_cast<uint32_t>(i))->descriptor->clone());
+            descriptor.reset(source[i]->clone());
         }
         else
         {

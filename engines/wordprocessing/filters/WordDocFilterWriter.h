@@ -5,11 +5,13 @@
 // bridge per save and calls its operations in the writer's order; what the
 // document does not model is copied from the source by the save-over writer.
 #include <cstdint>
+#include <vector>
 
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
 class WrdBookmarkTable;
+class WrdFieldDescriptor;
 class WrdFieldPositionTable;
 class WrdReader;
 class WrdWriter;
@@ -53,6 +55,17 @@ public:
     // otherwise they are made from the text (the field type from the code's
     // first word).
     static void WriteHeaderFieldTable(Scribent_DOM& document, WrdWriter& writer, const WrdFieldPositionTable* source);
+    // The field table of a story from the field marks of its text, with the
+    // given descriptors when their kinds are those of the marks, in order
+    // (otherwise made from the text as for the headers).
+    static void WriteFieldTable(Scribent_DOM& document, WrdWriter& writer, Story_t story,
+                                const std::vector<const WrdFieldDescriptor*>& descriptors);
+    // Puts each main-text field's code and end mark back around its result
+    // (a field without result gets them in place of its placeholder), with
+    // their character runs and the bookmarks of the codes. descriptors
+    // receives the descriptors of the marks in text order (owned by the
+    // fields' data). Runs as commands of the open transaction.
+    static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors);
 
     // Puts the story's tables back into Word's form: the mark ending each
     // cell of an outermost table becomes the cell mark (7), and each row gets

@@ -12,6 +12,8 @@ stories.fodt: footnote, endnote, header, footer, comment, text box and two
 sections (a second page style starts the second one).
 headfield.fodt: a header holding a PAGE field and a footer, around one
 paragraph of main text.
+fields.fodt: PAGE and DATE fields in the body and a footer, a hyperlink and a
+cross-reference to a bookmark, without notes or comments.
 nested.fodt: a 3 x 3 table with a vertically merged first column, a table
 nested in one of its cells, a table in the header and a right-to-left table.
 
@@ -189,12 +191,39 @@ def nested_fodt():
                         'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.3"') + table + body
 
 
+def fields_fodt():
+    """PAGE and DATE fields in the body and a PAGE field in the footer, a
+    hyperlink, a cross-reference to a bookmark; no notes or comments."""
+    styles = """<office:styles/>
+<office:automatic-styles>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:footer-style/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="pm1">
+  <style:footer><text:p>Footer page <text:page-number text:select-page="current">1</text:page-number></text:p></style:footer>
+ </style:master-page>
+</office:master-styles>
+"""
+    body = """<office:body><office:text>
+<text:p>Fields first: page <text:page-number text:select-page="current">1</text:page-number> of the document.</text:p>
+<text:p>Dated <text:date text:date-value="2026-12-14" text:fixed="true">12/14/26</text:date> here.</text:p>
+<text:p>A <text:a xlink:type="simple" xlink:href="https://example.org/">link to example</text:a> follows.</text:p>
+<text:p><text:bookmark-start text:name="Target"/>Target words<text:bookmark-end text:name="Target"/> are marked.</text:p>
+<text:p>See <text:bookmark-ref text:reference-format="text" text:ref-name="Target">Target words</text:bookmark-ref> again.</text:p>
+</office:text></office:body></office:document>
+"""
+    return HEAD.replace('office:version="1.3"', 'xmlns:xlink="http://www.w3.org/1999/xlink" office:version="1.3"') \
+        + styles + body
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
     names = sys.argv[2:]
     os.makedirs(out, exist_ok=True)
     for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
-                          ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt())):
+                          ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt()),
+                          ("fields.fodt", fields_fodt())):
         if names and name[:-5] not in names:
             continue
         path = os.path.join(out, name)

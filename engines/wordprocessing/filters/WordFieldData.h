@@ -1,0 +1,62 @@
+#pragma once
+// What a .doc field of the main text keeps while the engine shows only its
+// result: the code (from the begin mark to the separator, or to the end mark
+// for a field without result) with its character runs, the descriptors of
+// every field mark in it (fields nested in the code are part of it), the end
+// mark's descriptor and character run, and the bookmarks lying wholly inside
+// the code. Offsets are relative to the code's first character.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_Runs.h"
+
+class WrdBookmark;
+class WrdFieldDescriptor;
+
+namespace ORX {
+namespace SCEngine {
+
+class WordFieldData : public SC_OpaqueData
+{
+public:
+    struct Piece
+    {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t originalIndex;
+        uint32_t trackedIndex;
+        bool useTracked;
+        bool expandable;
+    };
+    struct Mark
+    {
+        std::unique_ptr<WrdBookmark> bookmark;
+        uint32_t offset;
+        uint32_t length;
+    };
+
+    WordFieldData();
+    ~WordFieldData() override;
+    WordFieldData(const WordFieldData&) = delete;
+    WordFieldData& operator=(const WordFieldData&) = delete;
+
+    // True when the field shows a result; false when the engine shows the
+    // placeholder U+8709 in its place.
+    bool hasResult = true;
+    std::vector<unsigned short> code;
+    std::vector<Piece> codeRuns;
+    std::vector<std::unique_ptr<WrdFieldDescriptor>> codeDescriptors;
+    Piece endRun{0, 1, 0, 0, false, false};
+    std::unique_ptr<WrdFieldDescriptor> endDescriptor;
+    std::vector<Mark> bookmarks;
+    // Bookmarks starting at the begin mark, starting right after the end
+    // mark, and ending right after the end mark: the save puts their ends
+    // back there.
+    std::vector<ORX::Smart_ptr<SC_BaseRun>> startAtBegin;
+    std::vector<ORX::Smart_ptr<SC_BaseRun>> startAfterEnd;
+    std::vector<ORX::Smart_ptr<SC_BaseRun>> endAfterEnd;
+};
+
+} // namespace SCEngine
+} // namespace ORX
