@@ -79,6 +79,26 @@ void listRuns(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_
     }
 }
 
+// A line per field, note or comment run anchored in [start, end): its kind
+// (1 field, 3 comment bookmark, 4 note or comment reference) and offsets.
+void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_t end, std::string& out)
+{
+    SC_OpaqueRunList& list = document.GetStory(storyKind).OpaqueList();
+    char line[96];
+    for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.Anchor() >= end)
+            break;
+        const int type = run.DataTypeId();
+        if (run.Anchor() < start || (type != eOpaqueDocField && type != eOpaqueDocAnnotationBookmark &&
+                                     type != eOpaqueDocNote))
+            continue;
+        std::snprintf(line, sizeof line, "  O %d %u %u\n", type, run.Anchor(), run.NumChars());
+        out += line;
+    }
+}
+
 // A line per table row starting at the offset, outermost first: its
 // nesting level, its offsets and the number of its own cells (not those of
 // tables nested in them).
@@ -139,6 +159,7 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
         out += paragraphText(story.GetDocText(), start, length);
         out += '\n';
         listRuns(document, storyKind, start, start + length, out);
+        listOpaque(document, storyKind, start, start + length, out);
     }
     return out;
 }

@@ -20,6 +20,7 @@ namespace zelvane {
 //     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level> "<text>"
 //     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>
 //     hl=<0|index> ins= del=
+//     O <kind> <start> <length>   (a field result: kind 1; note or comment runs: 3, 4)
 std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0);
 
 } // namespace zelvane
