@@ -191,6 +191,46 @@ void writeSpecialsDoc(FILE* out)
     ASSERT_EQ(std::fflush(out), 0);
 }
 
+// A Word main text as the engine shows it: each field's code (begin mark to
+// separator, fields nested in it included) and end mark dropped, a field
+// without separator shown as U+8709.
+std::u16string fieldResultsOnly(const std::u16string& word)
+{
+    std::u16string out;
+    std::vector<bool> inCode; // per open field
+    size_t coding = 0;        // open fields still in their code
+    for (char16_t c : word)
+    {
+        if (c == 0x13)
+        {
+            inCode.push_back(true);
+            ++coding;
+            continue;
+        }
+        if (c == 0x14 && !inCode.empty() && inCode.back())
+        {
+            inCode.back() = false;
+            --coding;
+            continue;
+        }
+        if (c == 0x15 && !inCode.empty())
+        {
+            const bool noResult = inCode.back();
+            inCode.pop_back();
+            if (noResult)
+            {
+                --coding;
+                if (coding == 0)
+                    out += u'\u8709';
+            }
+            continue;
+        }
+        if (coding == 0)
+            out += c;
+    }
+    return out;
+}
+
 // The number of row ends a table import dropped from a Word text: the
 // imported text must be the Word text with its cell marks as paragraph marks
 // and some cell or paragraph marks left out (-1 when it is not).
@@ -241,7 +281,7 @@ TEST(DocLoad, FixturesLoadWithTheirStories)
         ASSERT_FALSE(walked.empty());
         const std::u16string main = asWord(storyUnits(doc->MainTextStory()));
         if (std::string(name) != "tables")
-            EXPECT_EQ(walkedStory(walked, "main"), main);
+            EXPECT_EQ(fieldResultsOnly(walkedStory(walked, "main")), main);
         else
             EXPECT_EQ(doc->MainTextStory().TableRowList().size(), droppedRowEnds(walkedStory(walked, "main"), main));
         std::u16string headers = walkedStory(walked, "headers");
