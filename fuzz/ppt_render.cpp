@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,6 +57,10 @@ void drawSlides(ORX::PZEngine::PZ_Presentation& presentation, PptObjectFactory& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Fonts come from the pinned test configuration: the machine's own
+    // fontconfig setup keeps memory that the leak checker would report.
+    static const bool fonts = setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    (void)fonts;
     if (size == 0 || size > (1u << 22))
         return 0;
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
