@@ -1,7 +1,7 @@
 // zelvane xlsx-open FILE [--password P]: opens a SpreadsheetML package (.xlsx, .xltx,
 // .xlsm, .xltm, .xlam; plain or encrypted) as the
 // spreadsheet application does (protection check, load into the engine)
-// and lists it (WorkbookListing.h).
+// and lists it (WorkbookListing.h); with --formats the style tables follow.
 // The password is never printed and is wiped after use.
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
@@ -29,11 +29,17 @@ using namespace ORX::TB_Engine;
 
 int run(const std::vector<std::string>& args)
 {
-    static const char usage[] = "usage: zelvane xlsx-open FILE [--password P]";
+    static const char usage[] = "usage: zelvane xlsx-open FILE [--password P] [--formats]";
     std::vector<std::string> positional;
     zelvane::VerbPassword password;
+    bool formats = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
+        if (args[i] == "--formats")
+        {
+            formats = true;
+            continue;
+        }
         const zelvane::VerbPassword::Take took = password.take(args, i);
         if (took == zelvane::VerbPassword::kUsageError)
             return zelvane::fail(usage);
@@ -97,10 +103,16 @@ int run(const std::vector<std::string>& args)
     for (const ORX::zvstring& w : result.warnings)
         std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), ORX::ToUtf8(w.data(), w.size()).c_str());
     zelvane::listWorkbook(*workbook);
+    if (formats)
+    {
+        std::fflush(stdout);
+        std::unique_ptr<CWorkbook> fresh(WorkbookFactory::CreateL(strings, functions));
+        zelvane::listFormats(*workbook, *fresh);
+    }
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"xlsx-open", "FILE [--password P]",
+const zelvane::VerbRegistrar registrar({"xlsx-open", "FILE [--password P] [--formats]",
                                         "open an .xlsx workbook into the engine and list its sheets and cells", run});
 
 } // namespace
