@@ -223,6 +223,24 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
         EXPECT_TRUE(theirs == ours) << type;
     }
 
+    // A source saved three times more: only the last copies of the document
+    // and of the handout are current, and only they are written, under one
+    // user edit; the handout keeps the last save's text.
+    const std::string thrice = ppttest::kPptData + "thrice.ppt";
+    ASSERT_EQ(0, roundTrip(thrice, second));
+    {
+        ppttest::OpenedPpt opened(second);
+        std::vector<uint16_t> types;
+        for (uint32_t i = 0; i < opened.root.getNumChildren(); ++i)
+            types.push_back(opened.root.getChildType(i));
+        EXPECT_EQ(types, (std::vector<uint16_t>{1000, 1016, 1008, 1008, 1006, 1008, 1006, 4041}));
+    }
+    const std::vector<std::string> handouts = topLevelRecords(second, 4041);
+    ASSERT_EQ(1u, handouts.size());
+    const std::string last = std::string("s\0a\0v\0e\0 \0" "3\0", 12);
+    EXPECT_NE(std::string::npos, handouts[0].find(last));
+    EXPECT_EQ(topLevelRecords(thrice, 4041).back(), handouts[0]);
+
     // A damaged source: the save fails, the reader's code passes.
     FILE* in = std::fopen((ppttest::kRecordData + "records.ppt").c_str(), "rb");
     ASSERT_NE(nullptr, in);
@@ -240,6 +258,37 @@ TEST(PptFilter, SaveTranscribesAndRepeats)
     std::fclose(in);
     std::remove(first.c_str());
     std::remove(second.c_str());
+}
+
+// The save reports one step per picture, sound, document, master and slide
+// (with its notes), each a growing fraction that ends at 1.
+TEST(PptFilter, SaveProgress)
+{
+    const std::string target = tempPath("progress.ppt");
+    FILE* in = std::fopen((ppttest::kRecordData + "media.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    {
+        PptRoundTrip trip(in);
+        PZ_Presentation& presentation = trip.presentation();
+        const size_t steps = presentation.GetImageList().getImages().size() +
+                             presentation.GetSoundList().getSounds().size() + 1 + presentation.MasterSlideCount() +
+                             presentation.SlideCount();
+        FILE* out = std::fopen(target.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        std::unique_ptr<Filter> filter(Filter::NewPptL());
+        Progress progress;
+        filter->SaveFile(out, in, presentation, progress);
+        std::fclose(out);
+        ASSERT_FALSE(progress.steps.empty());
+        std::vector<double> expected;
+        for (size_t k = 1; k <= steps; ++k)
+            expected.push_back(double(k) / double(steps));
+        ASSERT_EQ(expected.size(), progress.steps.size());
+        for (size_t k = 0; k < steps; ++k)
+            EXPECT_NEAR(expected[k], progress.steps[k], 1e-9) << k;
+    }
+    std::fclose(in);
+    std::remove(target.c_str());
 }
 
 } // namespace ppt_filter_test

@@ -47,6 +47,10 @@ one incremental save (a new copy of the document container, or of the
                      a 10-character UTF-16 text, a 10-byte text and a text
                      header, the texts followed by a style record; OLE storages
                      with payloads of 2,500 and 1,000 bytes
+  thrice.ppt         records.ppt saved three times more: each save writes the
+                     document container again and a handout under one new
+                     persist reference, so that only the last copies are
+                     current
 
 Each is also copied into fuzz/seeds/ppt_reader/ and fuzz/seeds/ppt_open/;
 the ppt_open seeds also hold the streams of the LibreOffice fixtures put
@@ -326,6 +330,17 @@ def transcribed(base):
     return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
 
 
+def thrice(base):
+    ref, document = document_of(base)
+    cu, doc = base[CURRENT_USER], base[DOCUMENT]
+    handout = None
+    for n in range(3):
+        body = build([[15, 0, 4041, [atom(4000, ("save %d" % (n + 1)).encode("utf-16-le"))]]])
+        cu, doc, used = append_save(cu, doc, [(ref, build([document])), (handout, body)])
+        handout = used[1]
+    return dict(base, **{CURRENT_USER: cu, DOCUMENT: doc})
+
+
 def main():
     text = read_streams(os.path.join(SOURCE, "text.ppt"))
     records = read_streams(os.path.join(SOURCE, "records.ppt"))
@@ -334,7 +349,7 @@ def main():
              "voice.ppt": voice(records), "no_environment.ppt": document_without(text, no_environment),
              "no_fonts.ppt": document_without(text, no_fonts), "two_roots.ppt": two_roots(text),
              "notes0.ppt": notes0(text), "links.ppt": links(text), "master1006.ppt": master1006(text),
-             "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records)}
+             "handouts.ppt": handouts(records), "transcribed.ppt": transcribed(records), "thrice.ppt": thrice(records)}
     seeds = [os.path.join(ROOT, "fuzz", "seeds", target) for target in ("ppt_reader", "ppt_open")]
     for folder in seeds:
         os.makedirs(folder, exist_ok=True)

@@ -1,10 +1,11 @@
-// Shape texts edited through the editor's rich text (new text, a bold run,
-// the master's defaults elsewhere) are written back into the shapes' records,
-// saved through the .ppt round trip and read back by LibreOffice: the new
-// texts, and the run properties over the same characters.
+// Files saved through the .ppt round trip, read back by LibreOffice: the
+// larger fixtures as their sources, and shape texts edited through the
+// editor's rich text (new text, a bold run, the master's defaults elsewhere)
+// with the new texts and the run properties over the same characters.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -115,6 +116,60 @@ TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice
     EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
     EXPECT_NE(std::string::npos, checked.out.find("checked ")) << checked.out;
     EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
+}
+
+// factory.ppt and the 100-slide big.ppt saved through the round trip give
+// LibreOffice the same slides, texts and notes, and it draws every slide as
+// it draws the source's.
+TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSource)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvroundtriplo");
+    for (const std::string name : {"factory.ppt", "big.ppt"})
+    {
+        SCOPED_TRACE(name);
+        const std::string source = ppttest::kRecordData + name;
+        const std::string saved = dir + "/" + name;
+        FILE* in = std::fopen(source.c_str(), "rb");
+        ASSERT_NE(nullptr, in);
+        {
+            ORX::PptFilter::PptRoundTrip trip(in);
+            FILE* out = std::fopen(saved.c_str(), "w+b");
+            ASSERT_NE(nullptr, out);
+            trip.save(out);
+            std::fclose(out);
+        }
+        std::fclose(in);
+        const PythonOutput theirs = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + source);
+        const PythonOutput ours = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "list " + saved);
+        ASSERT_EQ(0, theirs.status) << theirs.out;
+        ASSERT_EQ(0, ours.status) << ours.out;
+        EXPECT_EQ(theirs.out, ours.out);
+
+        const std::string before = dir + "/before", after = dir + "/after";
+        for (const std::string& d : {before, after})
+        {
+            std::filesystem::remove_all(d);
+            std::filesystem::create_directories(d);
+        }
+        const PythonOutput a =
+            runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + source + " " + before + " 320");
+        const PythonOutput b =
+            runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + saved + " " + after + " 320");
+        ASSERT_EQ(0, a.status) << a.out;
+        ASSERT_EQ(a.out.substr(a.out.rfind("pages ")), b.out.substr(b.out.rfind("pages ")));
+        int compared = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(before))
+        {
+            const std::string png = "/" + entry.path().filename().string();
+            const PythonOutput diff = runPythonScript("tools/imgdiff", before + png + " " + after + png +
+                                                                           " --mad 2 --within 16 --share 0.99");
+            EXPECT_EQ(0, diff.status) << png << ": " << diff.out;
+            ++compared;
+        }
+        EXPECT_LT(0, compared);
+    }
 }
 
 } // namespace edited_text_saved_test
