@@ -350,6 +350,11 @@ void PptRenderer::renderRecord(EshObject& record, PptEshRenderVisitor& fallback)
         setCurrentPlaceholder(*placeholder);
         return;
     }
+    if (PptCommentContainer* comment = dynamic_cast<PptCommentContainer*>(&record))
+    {
+        renderComment(*comment, fallback.getChildren(), m_eshRenderer.currentDC());
+        return;
+    }
     const uint16_t type = record.getType();
     if (type == kClientTextBox && m_renderText)
     {

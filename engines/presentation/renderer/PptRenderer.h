@@ -16,6 +16,7 @@
 class MfGdiDeviceContext;
 class MfGdiIDeviceDriver;
 class PptCString;
+class PptCommentContainer;
 class PptHeadersFootersAtom;
 class PptParaProperty;
 class PptSlideAtom;
@@ -74,6 +75,11 @@ public:
                            bool masterBackground, bool masterObjects);
     void renderBackground(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& background);
     void resolveColourScheme(const PZ_SlideBase& slide);
+    // One comment marker, while comments are drawn: a box at the comment's
+    // anchor with the author's initials and the comment's number. A comment
+    // without initials or without its atom draws nothing.
+    void renderComment(PptCommentContainer& comment, const EshChildrenIteratorCreator& children,
+                       MfGdiDeviceContext& dc);
 
     // Texts. Rectangles are in slide units; the insets come from the shape.
     // One text of the current slide's outline texts (none in master mode).

@@ -14,6 +14,7 @@
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/metafile/tests/RecordingDriver.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
@@ -154,6 +155,58 @@ TEST(PptRenderer, ADocumentWithoutDocumentAtomIsRefused)
     }
 }
 
+// factory.ppt's comment (initials "FT", number 1, anchored at 4535, 226) is
+// drawn after everything else as a yellow box of 100 units per label
+// character and 200 high with its label centred in it; with comments off,
+// or when its initials are gone, nothing of it is drawn.
+TEST(PptRenderer, CommentMarkersComeLastAndOnlyWhenAsked)
+{
+    renderertest::LoadedPpt ppt(renderertest::kRecordData + "factory.ppt");
+    PZ_Presentation& presentation = ppt.presentation();
+    NoPictures pictures;
+    // The log of each slide.
+    const auto draw = [&](bool comments) {
+        PptRenderer renderer(pictures, ppt.factory(), presentation);
+        renderer.setRenderComments(comments);
+        std::vector<std::string> logs;
+        for (uint32_t n = 0; n < presentation.SlideCount(); ++n)
+        {
+            RecordingDriver driver;
+            MfGdiDeviceContext dc;
+            dc.Init(driver);
+            renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+            renderer.renderSlide(driver, dc, *presentation.Slide(n), nullptr);
+            logs.push_back(driver.joined());
+        }
+        return logs;
+    };
+    const std::vector<std::string> on = draw(true), off = draw(false);
+    ASSERT_EQ(on.size(), off.size());
+    int markers = 0;
+    for (size_t n = 0; n < on.size(); ++n)
+    {
+        const size_t box = on[n].find("Rectangle 4535 226 4835 426\n");
+        if (box == std::string::npos)
+        {
+            EXPECT_EQ(on[n], off[n]) << "slide " << n + 1;
+            continue;
+        }
+        ++markers;
+        // The marker ends the slide's drawing: opaque yellow brush, black
+        // pen of width 1, the box, one run of the label at 14 points
+        // centred, in the middle of the box.
+        const size_t brush = on[n].rfind("CreateSolidBrush", box);
+        ASSERT_NE(std::string::npos, brush);
+        EXPECT_EQ("CreateSolidBrush #FFFFFF00\nCreatePen 0 1 #FF000000 {}\nRectangle 4535 226 4835 426\n"
+                  "CreateCharacterRun 3 112 #FF000000\nCreateParagraphRun 3 4\n"
+                  "StartFlow {(4535,226,4835,426)} {1} {3} {3}\nFlow \"FT1\"\nEndFlow\n",
+                  on[n].substr(brush));
+        EXPECT_EQ(std::string::npos, off[n].find("FT1"));
+        EXPECT_EQ(std::string::npos, off[n].find("Rectangle 4535 226 4835 426"));
+    }
+    EXPECT_EQ(1, markers);
+}
+
 // Whole slides of factory.ppt and shapes.ppt (their masters, backgrounds and
 // shapes) drawn without text against LibreOffice's pictures of the same
 // slides with every text removed, within imgdiff's default bounds. Not yet
@@ -179,6 +232,8 @@ TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
         PZ_Presentation& presentation = ppt.presentation();
         PZ_PptObjectProvider pictures(presentation);
         PptRenderer renderer(pictures, ppt.factory(), presentation);
+        // LibreOffice's pictures show no comment markers.
+        renderer.setRenderComments(false);
         for (uint32_t n = 0; n < presentation.SlideCount(); ++n)
         {
             Device device(presentation, 960);
