@@ -19,6 +19,7 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
@@ -725,10 +726,11 @@ bool SC_RichTextProvider::isLastInVertMergedCells(const SC_TableRow& row, const 
 
 void SC_RichTextProvider::GetParagraphNumbering(int pos, CsString& text) const
 {
-    // The list-number text comes with the list numbering of the engine; until
-    // then a numbered paragraph shows no number text.
-    (void)pos;
     text.erase(0);
+    uint32_t offset = 0;
+    if (!toStory(pos, offset))
+        return;
+    SC_Numbering::GetNumbering(m_document, m_story, offset, text);
 }
 
 int SC_RichTextProvider::GetCommandsCount(int pos, int length) const

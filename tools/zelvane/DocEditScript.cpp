@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_ListOperations.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
 #include "foundation/base/CsException.h"
@@ -312,6 +313,21 @@ struct Runner
             props.SetSpaceBefore(static_cast<uint32_t>(number32(3, 0, 31680)));
             props.SetSpaceAfter(static_cast<uint32_t>(number32(4, 0, 31680)));
             SC_UpdateParagraphProps()(doc, story, range(1), props);
+        }
+        else if (verb == "bullets")
+        {
+            arity(3, "bullets FROM TO");
+            SC_ToggleList()(doc, story, range(1));
+        }
+        else if (verb == "level+")
+        {
+            arity(3, "level+ FROM TO");
+            SC_IncrementListLevel()(doc, story, range(1));
+        }
+        else if (verb == "level-")
+        {
+            arity(3, "level- FROM TO");
+            SC_DecrementListLevel()(doc, story, range(1));
         }
         else if (verb == "undo")
         {

@@ -31,6 +31,8 @@ struct EditScriptError : std::runtime_error
 //   size FROM TO HALFPOINTS     font FROM TO "NAME"    color FROM TO RRGGBB
 //   align FROM TO left|center|right
 //   indent FROM TO LEADING FIRST    spacing FROM TO BEFORE AFTER   (twips)
+//   bullets FROM TO             bullets on, or off when all are in a list
+//   level+ FROM TO    level- FROM TO    list level one deeper / shallower
 //   undo    redo
 // Texts are UTF-8 in double quotes with \" \\ \t and \uXXXX escapes; a
 // paragraph break is made with enter. The first bad line throws

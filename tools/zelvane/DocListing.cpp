@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/operations/SC_TableUtils.h"
 #include "foundation/base/CsString.h"
 #include "tools/zelvane/JsonText.h"
@@ -156,6 +157,12 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
                       p->LineSpacingMethod(), p->GetLineSpacing(), p->GetListFormatOverrideIndex(),
                       p->IsInList() ? p->GetListLevel() : 0u, p->GetTableNestingLevel());
         out += line;
+        CsString number;
+        SC_Numbering::GetNumbering(document, storyKind, start, number);
+        if (number.m_ulCount > 0)
+            out += "num=" +
+                   jsonQuoted(std::u16string(reinterpret_cast<const char16_t*>(number.m_pBuffer), number.m_ulCount)) +
+                   " ";
         out += paragraphText(story.GetDocText(), start, length);
         out += '\n';
         listRuns(document, storyKind, start, start + length, out);

@@ -17,7 +17,8 @@ namespace zelvane {
 // character formatting:
 //   T <level> <start> <length> cells=<n>   (each table row starting here)
 //   P <index> <start> <length> style=<n> just=<n> ind=<leading>,<trailing>,<first>
-//     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level> "<text>"
+//     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level>
+//     [num="<number text>"] "<text>"
 //     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>
 //     hl=<0|index> ins= del=
 //     O <kind> <start> <length>   (a field result: kind 1; note or comment runs: 3, 4)

@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
 
@@ -42,6 +43,9 @@ std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password,
         throw;
     }
     transactions.CloseTransaction(false);
+    // The list numbers of both stories, as the file's lists give them.
+    SCEngine::SC_Numbering::CreateListItemData(*document, 0);
+    SCEngine::SC_Numbering::CreateListItemData(*document, 1);
     document->UpdatePictureAccessor(filter.createPictureAccessor(file));
     return document;
 }

@@ -9,7 +9,8 @@ namespace SCEngine {
 // The numbering state of one numbered list paragraph, owned by its paragraph
 // run: the paragraph's list (1-based override index), its level, its ordinal
 // within that level and the numbers of the nearest preceding paragraphs of the
-// same list at ever shallower levels (nearest first). Bulleted paragraphs and
+// same list at ever shallower levels (nearest first), with the level of each
+// (so that a number text can tell a skipped level). Bulleted paragraphs and
 // paragraphs outside lists have none.
 struct SC_ListItemData
 {
@@ -22,7 +23,8 @@ struct SC_ListItemData
     bool operator==(const SC_ListItemData& other) const
     {
         return listFormatOverrideIndex == other.listFormatOverrideIndex && level == other.level &&
-               number == other.number && ancestorNumbers == other.ancestorNumbers;
+               number == other.number && ancestorNumbers == other.ancestorNumbers &&
+               ancestorLevels == other.ancestorLevels;
     }
     bool operator!=(const SC_ListItemData& other) const { return !(*this == other); }
 
@@ -30,6 +32,7 @@ struct SC_ListItemData
     uint32_t level;
     uint32_t number;
     std::vector<uint32_t> ancestorNumbers;
+    std::vector<uint32_t> ancestorLevels;
 };
 
 } // namespace SCEngine

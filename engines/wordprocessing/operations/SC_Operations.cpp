@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
 #include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
+#include "engines/wordprocessing/operations/SC_OperationSupport.h"
 #include "engines/wordprocessing/operations/SC_ParagraphPropsUpdater.h"
 #include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_PictureRunInserter.h"
@@ -22,17 +23,14 @@ namespace ORX {
 namespace SC_Operations {
 
 using namespace SCEngine;
+using detail::checkRange;
+using detail::transaction;
 
 namespace {
 
 const uint16_t kParagraphMark = 0x2029;
 const uint16_t kPicturePlaceholder = 0x0001;
 
-void checkRange(Scribent_DOM& document, Story_t story, const SC_CursorRange& range)
-{
-    if (range.Upper() > document.GetStory(story).GetDocText().GetNumChars())
-        throw CsException(1005);
-}
 
 void checkPieces(Scribent_DOM& document, Story_t story, const std::vector<SC_CursorRange>& ranges)
 {
@@ -42,25 +40,6 @@ void checkPieces(Scribent_DOM& document, Story_t story, const std::vector<SC_Cur
         if (i > 0 && ranges[i - 1].Upper() > ranges[i].Lower())
             throw CsException(1005);
     }
-}
-
-// One edit: its transaction is committed, or rolled back when the work
-// fails, so that no half-made edit stays in the document.
-template <class Work>
-void transaction(Scribent_DOM& document, SC_EditContext* context, Work work)
-{
-    SC_TransactionManager& tm = document.GetTransactionManager();
-    tm.OpenTransaction(ORX::Smart_ptr<SC_EditContext>(context));
-    try
-    {
-        work();
-    }
-    catch (...)
-    {
-        tm.RollbackTransaction();
-        throw;
-    }
-    tm.CloseTransaction(true);
 }
 
 void removePieces(Scribent_DOM& document, Story_t story, const std::vector<SC_CursorRange>& ranges)

@@ -60,7 +60,7 @@ def from_listing(path):
     paragraphs = []
     for line in open(path, encoding="utf-8"):
         if line.startswith("P "):
-            m = re.match(r'P \d+ (\d+) (\d+) .*just=(\d+) .*table=\d+ (".*")$', line.rstrip("\n"))
+            m = re.match(r'P \d+ (\d+) (\d+) .*just=(\d+) .*table=\d+ (?:num=".*?" )?(".*")$', line.rstrip("\n"))
             start, length, just, text = int(m.group(1)), int(m.group(2)), m.group(3), json.loads(m.group(4))
             paragraphs.append([ALIGN_OF_ZV[just], text, [None] * (length - 1), start])
         elif line.startswith("  R "):
