@@ -11,6 +11,9 @@
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
+#include "engines/wordprocessing/undo/SC_ListCommands.h"
+#include "formats/word/WrdListFormat.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -665,6 +668,50 @@ TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
         adapter.GetTableCellProps(4 + c.cell * 2, 1, below);
         EXPECT_EQ(c.nextMerged, below.lastInMergedSet) << c.name;
     }
+}
+
+// A numbered paragraph shows its list number; a bulleted one and one
+// outside lists show none.
+TEST(SC_RichTextProvider, ParagraphNumbering)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("a").Paragraph("b").Paragraph("c").Paragraph("d").Paragraph("e").Build();
+    SC_CreateDefaultListStyleCommand(true).Apply(*doc);
+    WrdListFormat& list = *doc->ListData().FormatTable().getVeltrixObject()->getList(0);
+    WrdListLevelFormat& one = *list.getListLevel(1);
+    one.setNumberTextLength(4);
+    const unsigned short twoLevels[] = {0, '.', 1, '.'};
+    for (int i = 0; i < 4; ++i)
+        one.getNumberText()[i] = twoLevels[i];
+    WrdListLevelFormat& two = *list.getListLevel(2);
+    two.numberFormat = eNumberFormatLowerRoman;
+    two.startAt = 4;
+    two.getNumberText()[1] = ')';
+    const uint32_t levels[] = {0, 0, 1, 1, 2};
+    for (uint32_t k = 0; k < 5; ++k)
+    {
+        SC_ParagraphProperties p;
+        p.SetListFormatOverrideIndex(1);
+        p.SetListLevel(levels[k]);
+        setParagraphProperties(*doc, 2 * k, p);
+    }
+    SC_Numbering::CreateListItemData(*doc, 0);
+    SC_DomAdapter adapter(*doc);
+    const char* expected[] = {"1.", "2.", "2.1.", "2.2.", "iv)"};
+    for (int k = 0; k < 5; ++k)
+    {
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(2 * k + 1, format);
+        EXPECT_TRUE(format.numbered) << k;
+        CsString text;
+        text.append("old");
+        adapter.GetParagraphNumbering(2 * k + 1, text);
+        EXPECT_EQ(expected[k], ascii(text)) << k;
+    }
+    CsString none;
+    none.append("old");
+    adapter.GetParagraphNumbering(10, none);
+    EXPECT_EQ("", ascii(none));
 }
 
 }  // namespace providers_test

@@ -109,15 +109,19 @@ void SC_ToggleList::operator()(Scribent_DOM& document, Story_t story, const SC_C
     checkRange(document, story, range);
     SC_ParaUpdateProps props;
     SetBullet(document, story, range, props);
+    // Membership changes renumber the lists on apply, undo and redo; a range
+    // touching no paragraph makes no step.
+    const bool renumber = !paragraphsOf(document, story, range).empty();
     transaction(document, new SC_UpdateParaPropsContext(range), [&] {
-        // Membership changes renumber the lists on apply, undo and redo.
         SC_TransactionManager& tm = document.GetTransactionManager();
-        tm.AddCommand(ORX::Smart_ptr<SC_Command>(new SC_UpdateListItemDataOnUndo(story)));
+        if (renumber)
+            tm.AddCommand(ORX::Smart_ptr<SC_Command>(new SC_UpdateListItemDataOnUndo(story)));
         if (props.ListFormatOverrideIndex() == 0)
             SC_ParagraphProps_Updater<SC_ParaUpdatePolicy_UpdateAll>()(document, story, props, range);
         else
             SC_ParagraphProps_Updater<SC_ParaUpdatePolicy_SmartListUpdate>()(document, story, props, range);
-        tm.AddCommand(ORX::Smart_ptr<SC_Command>(new SC_UpdateListItemDataOnApplyRedo(story)));
+        if (renumber)
+            tm.AddCommand(ORX::Smart_ptr<SC_Command>(new SC_UpdateListItemDataOnApplyRedo(story)));
     });
 }
 

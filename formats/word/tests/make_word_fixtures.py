@@ -16,6 +16,10 @@ fields.fodt: PAGE and DATE fields in the body and a footer, a hyperlink and a
 cross-reference to a bookmark, without notes or comments.
 nested.fodt: a 3 x 3 table with a vertically merged first column, a table
 nested in one of its cells, a table in the header and a right-to-left table.
+outline.fodt: a three-level numbered outline (decimal from 5, then lower
+Roman shown after the level-0 number, then upper letters with a bracket),
+interrupted by a plain paragraph and a bulleted list and continued after
+them.
 
 The .doc files are made by `soffice --headless --convert-to doc`.
 
@@ -217,13 +221,64 @@ def fields_fodt():
         + styles + body
 
 
+def outline_fodt():
+    def level(n, fmt, suffix, display, start=None):
+        return ('  <text:list-level-style-number text:level="%d" style:num-format="%s" style:num-suffix="%s"'
+                ' text:display-levels="%d"%s>\n'
+                '   <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">'
+                '<style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in"'
+                ' fo:margin-left="%.2fin"/></style:list-level-properties>\n'
+                '  </text:list-level-style-number>' % (n, fmt, suffix, display,
+                                                        ' text:start-value="%d"' % start if start else "",
+                                                        0.5 * n))
+    styles = """<office:styles>
+ <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
+ <text:list-style style:name="Outline">
+%s
+%s
+%s
+ </text:list-style>
+ <text:list-style style:name="Bullets">
+  <text:list-level-style-bullet text:level="1" text:bullet-char="\u2022">
+   <style:list-level-properties text:list-level-position-and-space-mode="label-alignment"><style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.5in"/></style:list-level-properties>
+  </text:list-level-style-bullet>
+  <text:list-level-style-bullet text:level="2" text:bullet-char="\u2022">
+   <style:list-level-properties text:list-level-position-and-space-mode="label-alignment"><style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="1in"/></style:list-level-properties>
+  </text:list-level-style-bullet>
+ </text:list-style>
+</office:styles>
+""" % (level(1, "1", ".", 1, 5), level(2, "i", ".", 2), level(3, "A", ")", 1))
+
+    def items(tree):
+        out = []
+        for text, children in tree:
+            inner = "<text:list>%s</text:list>" % items(children) if children else ""
+            out.append("<text:list-item><text:p>%s</text:p>%s</text:list-item>" % (text, inner))
+        return "".join(out)
+
+    first = [("one", [("one i", []), ("one ii", [("one ii A", []), ("one ii B", [])])]),
+             ("two", [("two i", [])])]
+    bullets = [("bullet one", [("bullet nested", [])]), ("bullet two", [])]
+    second = [("three", [("three i", [("three i A", [])])])]
+    body = """<office:body><office:text>
+<text:p>Before the lists.</text:p>
+<text:list xml:id="outline1" text:style-name="Outline">%s</text:list>
+<text:p>Between the lists.</text:p>
+<text:list text:style-name="Bullets">%s</text:list>
+<text:list text:continue-list="outline1" text:style-name="Outline">%s</text:list>
+<text:p>After the lists.</text:p>
+</office:text></office:body></office:document>
+""" % (items(first), items(bullets), items(second))
+    return HEAD + styles + body
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "data")
     names = sys.argv[2:]
     os.makedirs(out, exist_ok=True)
     for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
                           ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt()),
-                          ("fields.fodt", fields_fodt())):
+                          ("fields.fodt", fields_fodt()), ("outline.fodt", outline_fodt())):
         if names and name[:-5] not in names:
             continue
         path = os.path.join(out, name)

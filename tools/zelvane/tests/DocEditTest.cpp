@@ -87,6 +87,7 @@ TEST(DocEdit, ScriptsGiveReviewedListings)
          "italic 1 5 on\nunderline 0 3 on\nstrike 4 6 on\nsize 2 7 30\nfont 0 2 \"Arial\"\n"
          "color 3 9 FF0000\nalign 0 8 center\nindent 7 7 720 -360\nspacing 0 0 120 240\n",
          9},
+        {"bullets_and_levels", bulleted, "bullets 0 9\nlevel+ 4 9\nlevel- 6 6\nbullets 9 9\nbullets 5 5\n", 4},
         {"undo_redo_after_delete", sample,
          "# formatting, removal, then back and forth\nbold 0 2 on\ndelete 1 4\nundo\nundo\nredo\n", 1},
     };
@@ -137,6 +138,8 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
         {"insert 0 \"\xC3\"\n", 1, "the text is not valid UTF-8"},
         {"insert 0 \"a\\u2029b\"\n", 1, "the text holds a break or an object mark: use enter for a paragraph break"},
         {"color 0 1 12345G\n", 1, "usage: color FROM TO RRGGBB"},
+        {"bullets 0\n", 1, "usage: bullets FROM TO"},
+        {"level+ 0 9\n", 1, "position 9 is past the end of the story (1)"},
     };
     for (const Bad& b : bad)
     {

@@ -13,6 +13,13 @@ form that `uno_edit.py listing` also makes of a zelvane doc-edit listing:
                                     (`header STYLE "TEXT"`, `footer STYLE "TEXT"`)
                                     and the number of text fields (`fields N`)
     uno_edit.py listing FILE        the compared form of a doc-edit listing
+    uno_edit.py lists DOC...        the list membership and number of each
+                                    main-text paragraph as LibreOffice reads
+                                    DOC, after "== NAME"
+    uno_edit.py listnumbers FILE    the same form of a doc-open/doc-edit listing
+
+The list form: one line per paragraph, `L <level> "<number>"`, level `-` for
+a paragraph outside lists and the number empty for bullets and outside lists.
 
 The compared form: one line per paragraph, `P <align> "<text>"`, then one
 line per run of characters (paragraph mark left out) with equal formatting:
@@ -76,6 +83,46 @@ def from_listing(path):
                 if p[3] <= k < p[3] + len(p[2]):
                     p[2][k - p[3]] = attrs
     return compared([(p[0], p[1], p[2]) for p in paragraphs])
+
+
+def list_line(level, label):
+    return "L %s %s\n" % (level, json.dumps(label, ensure_ascii=False))
+
+
+def listnumbers(path):
+    """The list form of a doc-open or doc-edit listing."""
+    out = []
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("== "):
+            break  # the main text only
+        if line.startswith("P "):
+            m = re.search(r' list=(\d+):(\d+) table=\d+ (?:num=(".*?") )?"', line)
+            index, level, num = int(m.group(1)), m.group(2), m.group(3)
+            out.append(list_line(level if index not in (0, 2047) else "-", json.loads(num) if num else ""))
+    return "".join(out)
+
+
+def lists(paths):
+    import make_office_fixtures as lo
+
+    out = []
+    with lo.office("zvtest-lo-lists-") as desktop:
+        for path in paths:
+            doc = load(desktop, path)
+            out.append("== %s\n" % os.path.basename(path))
+            for para in doc.Text.createEnumeration():
+                if not para.supportsService("com.sun.star.text.Paragraph"):
+                    continue
+                if not para.ListId or para.NumberingRules is None:
+                    out.append(list_line("-", ""))
+                    continue
+                level = para.NumberingLevel
+                rule = {p.Name: p.Value for p in para.NumberingRules.getByIndex(level)}
+                # Bullets (CHAR_SPECIAL 6, BITMAP 8) and NUMBER_NONE (5) show no number here.
+                numbered = rule.get("NumberingType") not in (5, 6, 8) and para.NumberingIsNumber
+                out.append(list_line(str(level), para.ListLabelString if numbered else ""))
+            doc.close(True)
+    return "".join(out)
 
 
 def commands(path):
@@ -242,6 +289,12 @@ def contents(doc, default_font):
 
 def main():
     try:
+        if sys.argv[1] == "lists":
+            sys.stdout.write(lists(sys.argv[2:]))
+            return 0
+        if sys.argv[1] == "listnumbers":
+            sys.stdout.write(listnumbers(sys.argv[2]))
+            return 0
         if sys.argv[1] == "run" and sys.argv[2] == "--on":
             sys.stdout.write(run(sys.argv[4:], sys.argv[3]))
         elif sys.argv[1] == "run":
