@@ -16,6 +16,9 @@ fields.fodt: PAGE and DATE fields in the body and a footer, a hyperlink and a
 cross-reference to a bookmark, without notes or comments.
 nested.fodt: a 3 x 3 table with a vertically merged first column, a table
 nested in one of its cells, a table in the header and a right-to-left table.
+heads.fodt: two sections (page styles with a first page of their own and
+different even pages: a title page and facing headers in the .doc), each
+header and footer with its own text, and a table nested in a table cell.
 outline.fodt: a three-level numbered outline (decimal from 5, then lower
 Roman shown after the level-0 number, then upper letters with a bracket),
 interrupted by a plain paragraph and a bulleted list and continued after
@@ -221,6 +224,58 @@ def fields_fodt():
         + styles + body
 
 
+def heads_fodt():
+    def page(name, layout, kind, next_style=None):
+        nxt = ' style:next-style-name="%s"' % next_style if next_style else ""
+        if kind == "first":
+            parts = ('  <style:header><text:p>%s first header</text:p></style:header>\n'
+                     '  <style:footer><text:p>%s first footer</text:p></style:footer>\n' % (name, name))
+        else:
+            parts = ('  <style:header><text:p>%s odd header</text:p></style:header>\n'
+                     '  <style:header-left><text:p>%s even header</text:p></style:header-left>\n'
+                     '  <style:footer><text:p>%s odd footer</text:p></style:footer>\n'
+                     '  <style:footer-left><text:p>%s even footer</text:p></style:footer-left>\n'
+                     % (name, name, name, name))
+        return (' <style:master-page style:name="%s" style:page-layout-name="%s"%s>\n%s </style:master-page>'
+                % (name, layout, nxt, parts))
+    styles = """<office:styles>
+ <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
+</office:styles>
+<office:automatic-styles>
+ <style:style style:name="P1" style:family="paragraph" style:master-page-name="OneFirst"/>
+ <style:style style:name="P2" style:family="paragraph" style:master-page-name="TwoFirst"/>
+ <style:page-layout style:name="pm1" style:page-usage="mirrored"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:header-style/><style:footer-style/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles>
+%s
+%s
+%s
+%s
+</office:master-styles>
+""" % (page("OneFirst", "pm1", "first", "One"), page("One", "pm1", "facing"),
+       page("TwoFirst", "pm1", "first", "Two"), page("Two", "pm1", "facing"))
+    cell = '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>'
+    nested = ('<table:table-cell office:value-type="string"><table:table table:name="Inner">'
+              '<table:table-column table:number-columns-repeated="2"/>'
+              '<table:table-row>%s%s</table:table-row><table:table-row>%s%s</table:table-row>'
+              '</table:table><text:p>after inner</text:p></table:table-cell>'
+              % (cell % "inner a1", cell % "inner b1", cell % "inner a2", cell % "inner b2"))
+    table = ('<table:table table:name="Outer"><table:table-column table:number-columns-repeated="2"/>'
+             '<table:table-row>%s%s</table:table-row><table:table-row>%s%s</table:table-row></table:table>'
+             % (cell % "outer a1", cell % "outer b1", nested, cell % "outer b2"))
+    pages = "\n".join("<text:p>Section one page text %d, enough to fill lines.</text:p>" % i for i in range(3))
+    body = """<office:body><office:text>
+<text:p text:style-name="P1">Section one starts here.</text:p>
+%s
+%s
+<text:p text:style-name="P2">Section two starts here.</text:p>
+<text:p>Section two text.</text:p>
+</office:text></office:body></office:document>
+""" % (pages, table)
+    return HEAD.replace(' office:version=', ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n office:version=') + styles + body
+
+
 def outline_fodt():
     def level(n, fmt, suffix, display, start=None):
         return ('  <text:list-level-style-number text:level="%d" style:num-format="%s" style:num-suffix="%s"'
@@ -278,7 +333,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
                           ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt()),
-                          ("fields.fodt", fields_fodt()), ("outline.fodt", outline_fodt())):
+                          ("fields.fodt", fields_fodt()), ("outline.fodt", outline_fodt()), ("heads.fodt", heads_fodt())):
         if names and name[:-5] not in names:
             continue
         path = os.path.join(out, name)
