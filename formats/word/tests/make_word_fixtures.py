@@ -333,7 +333,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, content in (("text.fodt", text_fodt()), ("stories.fodt", stories_fodt()),
                           ("headfield.fodt", headfield_fodt()), ("nested.fodt", nested_fodt()),
-                          ("fields.fodt", fields_fodt()), ("outline.fodt", outline_fodt()), ("heads.fodt", heads_fodt())):
+                          ("fields.fodt", fields_fodt()), ("outline.fodt", outline_fodt()),
+                          ("heads.fodt", heads_fodt())):
         if names and name[:-5] not in names:
             continue
         path = os.path.join(out, name)
