@@ -7,6 +7,7 @@
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
@@ -114,7 +115,19 @@ std::string escaped(const CsString& s)
 class Listing
 {
 public:
-    Listing() : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2) {}
+    Listing() : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2)
+    {
+        // The letters of the 256 columns a sheet can have, made once.
+        for (int col = 0; col < kColumns; ++col)
+        {
+            char* end = m_letters[col] + sizeof m_letters[col];
+            char* p = end;
+            for (int c = col + 1; c > 0; c = (c - 1) / 26)
+                *--p = static_cast<char>('A' + (c - 1) % 26);
+            m_letterCount[col] = static_cast<unsigned char>(end - p);
+            std::memmove(m_letters[col], p, m_letterCount[col]);
+        }
+    }
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
     ~Listing() { write(); }
@@ -136,6 +149,9 @@ public:
         char* at = room(3 * size_t(unitCount(s)));
         m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
     }
+    // Room for n bytes at the end; finish(end) takes what was written there.
+    char* reserve(size_t n) { return room(n); }
+    void finish(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
     // A1 form of a zero-based cell. A row's cells come one after another,
     // so the row's digits are kept from its first cell.
     void putAddress(int row, int col)
@@ -151,11 +167,22 @@ public:
             m_row = row;
         }
         char letters[8];
-        char* end = letters + sizeof letters;
-        char* p = end;
-        for (int c = col + 1; c > 0 && p > letters; c = (c - 1) / 26)
-            *--p = static_cast<char>('A' + (c - 1) % 26);
-        const size_t n = static_cast<size_t>(end - p);
+        const char* p = letters;
+        size_t n = 0;
+        if (col >= 0 && col < kColumns)
+        {
+            p = m_letters[col];
+            n = m_letterCount[col];
+        }
+        else
+        {
+            char* end = letters + sizeof letters;
+            char* q = end;
+            for (int c = col + 1; c > 0 && q > letters; c = (c - 1) / 26)
+                *--q = static_cast<char>('A' + (c - 1) % 26);
+            p = q;
+            n = static_cast<size_t>(end - q);
+        }
         char* at = room(n + m_rowLength);
         for (size_t i = 0; i < n; ++i)
             at[i] = p[i];
@@ -172,6 +199,7 @@ public:
 
 private:
     static const size_t kChunk = 1 << 16;
+    static const int kColumns = 256;
 
     char* room(size_t n)
     {
@@ -200,6 +228,61 @@ private:
     int m_row = -1;     // the row whose digits m_rowDigits holds
     char m_rowDigits[12];
     size_t m_rowLength = 0;
+    char m_letters[kColumns][2];
+    unsigned char m_letterCount[kColumns];
+};
+
+// The escaped texts of shared strings shown as stored, each made at its
+// first use: a text shared by many cells is escaped once and copied after,
+// without reading the string itself again. Long texts are escaped each time
+// instead of kept.
+class SharedTexts
+{
+public:
+    explicit SharedTexts(const TB_StringTable& strings) : m_places(strings.Count()) {}
+
+    void put(Listing& out, int index, const CsString& text)
+    {
+        if (index >= 0 && static_cast<size_t>(index) < m_places.size())
+        {
+            Place& place = m_places[static_cast<size_t>(index)];
+            if (place.at != kNotMade)
+            {
+                out.put(m_text.data() + place.at, place.length);
+                return;
+            }
+            const uint32_t units = unitCount(text);
+            if (units <= kLongest && m_text.size() < kNotMade - 3 * kLongest)
+            {
+                const size_t at = m_text.size();
+                m_text.resize(at + 3 * size_t(units));
+                char* start = &m_text[0] + at;
+                const size_t length = static_cast<size_t>(escape(start, text.m_pBuffer, units) - start);
+                m_text.resize(at + length);
+                place.at = static_cast<uint32_t>(at);
+                place.length = static_cast<uint32_t>(length);
+                out.put(m_text.data() + at, length);
+                return;
+            }
+        }
+        out.putEscaped(text);
+    }
+
+private:
+    static const uint32_t kLongest = 64;
+    static const uint32_t kNotMade = UINT32_MAX;
+    struct Place
+    {
+        uint32_t at = kNotMade;
+        uint32_t length = 0;
+    };
+    std::vector<Place> m_places;
+    std::string m_text;
+
+public:
+    // The cell format last looked up and its number format.
+    int formatIndex = INT_MIN;
+    const ExcelContentFormat* format = nullptr;
 };
 
 void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
@@ -212,7 +295,7 @@ void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
 // The value as the grid shows it, through the workbook's formatter (general
 // for a cell without a number format); text is a reused scratch string.
 void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, const GridContentFormatter& formatter,
-                const ExcelContentFormat& general, CsString& text)
+                const ExcelContentFormat& general, CsString& text, SharedTexts& shared)
 {
     const TCellData& v = cell.value;
     switch (v.type)
@@ -228,17 +311,34 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
     default:
         break;
     }
-    const ExcelContentFormat* format = nullptr;
-    if (cell.formatIndex >= 0 && cell.formatIndex < workbook.CellFormatTable().Count())
+    // Neighbouring cells mostly share their format: the last one found is
+    // kept.
+    if (cell.formatIndex != shared.formatIndex)
     {
-        const int content = workbook.CellFormatTable().GetLForOutput(cell.formatIndex).contentFormatIndex;
-        if (content >= 0 && content < workbook.FormatTable().Count())
-            format = workbook.FormatTable().GetL(content);
+        shared.formatIndex = cell.formatIndex;
+        shared.format = nullptr;
+        if (cell.formatIndex >= 0 && cell.formatIndex < workbook.CellFormatTable().Count())
+        {
+            const int content = workbook.CellFormatTable().GetLForOutput(cell.formatIndex).contentFormatIndex;
+            if (content >= 0 && content < workbook.FormatTable().Count())
+                shared.format = workbook.FormatTable().GetL(content);
+        }
     }
+    const ExcelContentFormat* format = shared.format;
     if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
     {
-        out.putEscaped(*stored);
+        shared.put(out, v.GetStringIndex(), *stored);
         return;
+    }
+    // A number under "General" is plain ASCII in most locales, which needs
+    // no escaping: it is written straight into the listing.
+    if (v.type == TCellData::ENumber && formatter.ShownAsSimpleNumber(v.GetNumber(), format ? *format : general))
+    {
+        if (const char* end = AppendNumAscii(out.reserve(kAsciiNumberRoom), v.GetNumber()))
+        {
+            out.finish(end);
+            return;
+        }
     }
     formatter(v, format ? format : &general, false, text);
     out.putEscaped(text);
@@ -274,6 +374,7 @@ void listWorkbook(CWorkbook& workbook)
     const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
     Listing out;
     CsString display, formula;
+    SharedTexts shared(workbook.StringTable());
     FormulaEvaluation::StringifierBuffers formulaBuffers;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
@@ -321,7 +422,7 @@ void listWorkbook(CWorkbook& workbook)
             out.putAddress(row, col);
             out.put('\t');
             putType(out, cell.value);
-            putDisplay(out, workbook, cell, formatter, general, display);
+            putDisplay(out, workbook, cell, formatter, general, display, shared);
             out.put('\t');
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
             {

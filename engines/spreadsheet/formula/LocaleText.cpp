@@ -582,11 +582,12 @@ bool shortDecimal(double magnitude, uint64_t& whole, int& decimals)
         const double scaled = magnitude * kPowers[k];
         if (!(scaled < 1125899906842624.0)) // 2^50
             return false;
-        // The nearest whole number (below 2^50 the sum is exact).
-        const uint64_t n = static_cast<uint64_t>(scaled + 0.5);
+        // The nearest whole number (below 2^50 the sum is exact; signed
+        // conversions are the processor's own).
+        const int64_t n = static_cast<int64_t>(scaled + 0.5);
         if (n != 0 && static_cast<double>(n) / kPowers[k] == magnitude)
         {
-            whole = n;
+            whole = static_cast<uint64_t>(n);
             decimals = k;
             return true;
         }
@@ -626,39 +627,61 @@ int shortestDigits(double value, char (&digits)[24], int& exponent)
 
 // "#0.###############" with halves away from zero, for a finite value in a
 // locale of ASCII digits, "-" and a one-unit decimal separator: the shortest
-// digits of the value rounded to 15 decimals, as the formatter does.
-void appendPlainDecimal(CsString& text, double value, unsigned short point)
+// digits of the value rounded to 15 decimals, as the formatter does. Writes
+// the units to out (room for kPlainDecimalRoom) and returns their count.
+constexpr int kPlainDecimalRoom = 400;
+
+template <typename Unit>
+int plainDecimalUnits(Unit* out, double value, Unit point)
 {
     uint64_t whole = 0;
     int decimals = 0;
+    int n = 0;
     if (shortDecimal(std::fabs(value), whole, decimals))
     {
-        // At most 15 decimals: the text of whole / 10^decimals as it is.
+        // At most 15 decimals: the text of whole / 10^decimals as it is,
+        // its digits made two at a time from the right (whole > 0).
+        static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
         char digits[24];
         char* end = digits + sizeof digits;
         char* p = end;
-        for (; whole > 0; whole /= 10)
-            *--p = static_cast<char>('0' + whole % 10);
+        while (whole >= 100)
+        {
+            const size_t pair = static_cast<size_t>(whole % 100);
+            whole /= 100;
+            p -= 2;
+            p[0] = kPairs[2 * pair];
+            p[1] = kPairs[2 * pair + 1];
+        }
+        if (whole >= 10)
+        {
+            p -= 2;
+            p[0] = kPairs[2 * whole];
+            p[1] = kPairs[2 * whole + 1];
+        }
+        else
+        {
+            *--p = static_cast<char>('0' + whole);
+        }
         const int count = static_cast<int>(end - p);
-        unsigned short out[48];
-        int n = 0;
         if (value < 0)
             out[n++] = '-';
         const int wholeDigits = count - decimals;
         if (wholeDigits <= 0)
             out[n++] = '0';
         for (int i = 0; i < wholeDigits; ++i)
-            out[n++] = static_cast<unsigned short>(p[i]);
+            out[n++] = static_cast<Unit>(p[i]);
         if (decimals > 0)
         {
             out[n++] = point;
             for (int i = wholeDigits; i < 0; ++i)
                 out[n++] = '0';
             for (int i = std::max(wholeDigits, 0); i < count; ++i)
-                out[n++] = static_cast<unsigned short>(p[i]);
+                out[n++] = static_cast<Unit>(p[i]);
         }
-        text.append(out, static_cast<uint32_t>(n));
-        return;
+        return n;
     }
     char d[24];
     int exponent = 0;
@@ -692,12 +715,10 @@ void appendPlainDecimal(CsString& text, double value, unsigned short point)
     }
     if (count == 0)
     {
-        text.append("0");
-        return;
+        out[n++] = '0';
+        return n;
     }
     // Sign, up to 309 whole digits, the point and at most 15 decimals.
-    unsigned short out[400];
-    int n = 0;
     if (value < 0)
         out[n++] = '-';
     if (exponent < 0)
@@ -707,7 +728,7 @@ void appendPlainDecimal(CsString& text, double value, unsigned short point)
     else
     {
         for (int i = 0; i <= exponent; ++i)
-            out[n++] = static_cast<unsigned short>(i < count ? d[i] : '0');
+            out[n++] = static_cast<Unit>(i < count ? d[i] : '0');
     }
     if (count - 1 > exponent)
     {
@@ -715,10 +736,16 @@ void appendPlainDecimal(CsString& text, double value, unsigned short point)
         for (int power = -1; power >= exponent - count + 1; --power)
         {
             const int i = exponent - power;
-            out[n++] = static_cast<unsigned short>(i >= 0 ? d[i] : '0');
+            out[n++] = static_cast<Unit>(i >= 0 ? d[i] : '0');
         }
     }
-    text.append(out, static_cast<uint32_t>(n));
+    return n;
+}
+
+void appendPlainDecimal(CsString& text, double value, unsigned short point)
+{
+    unsigned short out[kPlainDecimalRoom];
+    text.append(out, static_cast<uint32_t>(plainDecimalUnits(out, value, point)));
 }
 
 namespace {
@@ -763,6 +790,18 @@ void AppendNum(CsString& text, double value)
             out.remove(0, 1);
     }
     appendUnits(text, out);
+}
+
+char* AppendNumAscii(char* to, double value)
+{
+    const NumberText& number = numberText();
+    if (!number.format || !number.asciiIntegers)
+        return nullptr;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_chars(to, to + kAsciiNumberRoom, static_cast<long long>(value)).ptr;
+    if (number.point >= 0x20 && number.point < 0x7F && std::isfinite(value))
+        return to + plainDecimalUnits(to, value, static_cast<char>(number.point));
+    return nullptr;
 }
 
 void AppendNum(CsString& text, int value)

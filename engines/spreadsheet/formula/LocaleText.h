@@ -63,6 +63,11 @@ int ParseInt(const CsString& text, int& readCount);
 // "#0.###############" in the locale: no grouping, at most 15 decimals, no
 // exponent, halves rounded away from zero; negative zero is written 0.
 void AppendNum(CsString& text, double value);
+// AppendNum(text, value)'s text in ASCII, written at `to` (room for
+// kAsciiNumberRoom bytes): returns its end, or null (nothing written) when
+// the locale's text for the value is not plain ASCII.
+constexpr size_t kAsciiNumberRoom = 400;
+char* AppendNumAscii(char* to, double value);
 void AppendNum(CsString& text, int value);       // plain decimal
 void AppendNum(CsString& text, long long value); // plain decimal
 // The value written by the locale's decimal formatter under an ASCII pattern

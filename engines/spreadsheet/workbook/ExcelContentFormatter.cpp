@@ -557,6 +557,14 @@ const CsString* ExcelContentFormatterBase::ShownAsStored(const TCellData& value,
     return text ? text : &empty;
 }
 
+bool ExcelContentFormatterBase::ShownAsSimpleNumber(double number, const ExcelContentFormat& format) const
+{
+    // The steps formatInto takes to reach FormatSimpleNumber.
+    const ExcelContentFormatClause* clause = format.GetRelevantNumericClause(number);
+    return clause && clause->clauseType != ExcelContentFormatClause::EEmpty &&
+           clause->clauseType != ExcelContentFormatClause::EDateTime && isGeneral(clause->code);
+}
+
 void ExcelContentFormatterBase::formatInto(const TCellData& value, const ExcelContentFormat* fmt, bool keepSign,
                                            CsString& out) const
 {

@@ -50,6 +50,9 @@ public:
     // The stored text of a string value that the format shows as it is (it
     // has no text section), else null: the text formatting would copy.
     const CsString* ShownAsStored(const TCellData& value, const ExcelContentFormat* format) const;
+    // The format (not null) shows the number as AppendNum writes it: its
+    // section for the number is "General" alone.
+    bool ShownAsSimpleNumber(double number, const ExcelContentFormat& format) const;
 
 protected:
     FormattedContent* format(const TCellData& value, const ExcelContentFormat* format, bool keepSign) const;

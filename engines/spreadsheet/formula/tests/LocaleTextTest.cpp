@@ -52,7 +52,12 @@ std::string appended(double v)
 {
     CsString s;
     AppendNum(s, v);
-    return utf8(s);
+    const std::string text = utf8(s);
+    // The ASCII form, where the locale has one, is the same text.
+    char ascii[kAsciiNumberRoom];
+    if (const char* end = AppendNumAscii(ascii, v))
+        EXPECT_EQ(text, std::string(ascii, end)) << v;
+    return text;
 }
 
 } // namespace
@@ -306,6 +311,10 @@ TEST(LocaleText, AppendNumbers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, appended(c.value)) << c.value;
+    char ascii[kAsciiNumberRoom];
+    EXPECT_NE(nullptr, AppendNumAscii(ascii, 0.25));
+    EXPECT_NE(nullptr, AppendNumAscii(ascii, -1e300));
+    EXPECT_EQ(nullptr, AppendNumAscii(ascii, std::nan("")));
     // A decimal of at most 15 digits reads into a double that no shorter
     // decimal reads into: it comes back exactly as written, whatever the
     // spread of its digits between whole part and decimals (near 2^50 and
