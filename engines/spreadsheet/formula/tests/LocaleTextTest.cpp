@@ -56,7 +56,9 @@ std::string appended(double v)
     // The ASCII form, where the locale has one, is the same text.
     char ascii[kAsciiNumberRoom];
     if (const char* end = AppendNumAscii(ascii, v))
-        EXPECT_EQ(text, std::string(ascii, end)) << v;
+    {
+        EXPECT_EQ(text, std::string(static_cast<const char*>(ascii), end)) << v;
+    }
     return text;
 }
 
