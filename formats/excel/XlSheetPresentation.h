@@ -9,7 +9,10 @@
 class XlMsoDrawingSelection;
 class XlRef;
 
-enum XlSplitPaneEnum
+// The pane codes of PANE and SELECTION records. Files may hold any value, so
+// the type is fixed to int: an unknown code is a defined value that the
+// presentation maps to a slot.
+enum XlSplitPaneEnum : int
 {
     kXlPaneLowerRight = 0,
     kXlPaneUpperRight = 1,

@@ -5,14 +5,16 @@
 #include "foundation/geometry/CsTolerance.h"
 
 // The lower (left or top) and upper (right or bottom) bound of an axis.
-enum CsBound
+enum CsBound : int
 {
     CsLowerBound = 0,
     CsUpperBound = 1,
 };
 
-// Bit 0 picks the horizontal bound, bit 1 the vertical bound.
-enum CsRectCorner
+// Bit 0 picks the horizontal bound, bit 1 the vertical bound. The fixed
+// underlying type makes any int a valid value, so a stray one read from
+// elsewhere is defined and corner() uses only its two low bits.
+enum CsRectCorner : int
 {
     CsLeftTop = 0,
     CsRightTop = 1,

@@ -138,6 +138,8 @@ TEST(SpreadSheet, MaxRowFollowsSetsAndClears)
 
 TEST(SpreadSheet, ViewState)
 {
+    // Outlives the sheet, whose death ends the last filter data.
+    int deaths = 0;
     Sheet s;
     TPane pane;
     pane.paneType = TPane::EBottomRight;
@@ -167,7 +169,6 @@ TEST(SpreadSheet, ViewState)
     EXPECT_TRUE(s.sheet->IsPresentationModified());
     EXPECT_EQ(TCellRef(4, 1), s.sheet->GetActiveCell());
 
-    int deaths = 0;
     s.sheet->SetOpaqueFilterData(new CountingFilterData(7, deaths));
     EXPECT_EQ(nullptr, s.sheet->GetOpaqueFilterData(8));
     ASSERT_NE(nullptr, s.sheet->GetOpaqueFilterData(7));
