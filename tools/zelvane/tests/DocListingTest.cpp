@@ -18,8 +18,9 @@ namespace doc_listing_test {
 using namespace ORX::SCEngine;
 using ORX::Smart_ptr;
 
-// Every field of both kinds of line away from its default, and the text's
-// escapes: a quote, a line break and an object placeholder.
+// Every field of both kinds of line away from its default, the row line
+// before a table row, and the text's escapes: a quote, a line break and an
+// object placeholder.
 TEST(DocListing, ParagraphAndRunLines)
 {
     std::unique_ptr<Scribent_DOM> doc =
@@ -73,6 +74,7 @@ TEST(DocListing, ParagraphAndRunLines)
               "\"say \\\"hi\\\"\\u2028\\u0001x\"\n"
               "  R 0 9 font=\"Times New Roman\" size=28 b=1 i=0 u=0 s=0 pos=0 color=000000 hl=0 ins=0 del=0\n"
               "  R 9 3 font=\"Arial\" size=24 b=0 i=1 u=1 s=1 pos=1 color=123456 hl=7 ins=1 del=1\n"
+              "T 1 12 5 cells=1\n"
               "P 1 12 5 style=0 just=0 ind=0,0,0 sp=0,0 line=0:0 list=0:0 table=1 \"cell\"\n"
               "  R 12 5 font=\"Times New Roman\" size=24 b=0 i=0 u=0 s=0 pos=0 color=000000 hl=0 ins=0 del=0\n",
               zelvane::listDocument(*doc));
