@@ -32,14 +32,14 @@ void pinFonts()
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
 }
 
-ZV_FontSpec specOf(const char* family, uint32_t twips, bool bold = false)
+ZV_FontSpec fontDescription(const char* family, uint32_t twips, bool bold = false)
 {
-    ZV_FontSpec spec;
+    ZV_FontSpec font;
     CsString name;
     if (family)
         name.append(family);
-    spec.Initialize(family ? &name : nullptr, twips, 0, bold ? 1 : 0, 0);
-    return spec;
+    font.Initialize(family ? &name : nullptr, twips, 0, bold ? 1 : 0, 0);
+    return font;
 }
 
 std::vector<unsigned short> units(const std::string& text)
@@ -115,7 +115,7 @@ TEST(ZV_iPhoneFont, FacesOfWordFamilies)
     for (const Case& c : cases)
     {
         ZV_iPhoneFont font;
-        font.Initialize(specOf(c.family, 240, c.bold), mapper);
+        font.Initialize(fontDescription(c.family, 240, c.bold), mapper);
         ASSERT_TRUE(font.platformFont()) << (c.family ? c.family : "(none)");
         EXPECT_EQ(c.face, font.platformFont()->faceName()) << (c.family ? c.family : "(none)");
     }
@@ -126,17 +126,17 @@ TEST(ZV_iPhoneFontFactory, CacheAndZoom)
     pinFonts();
     Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
     ZV_iPhoneFontFactory factory(mapper);
-    Smart_ptr<ZV_iPhoneFont> first = factory.getiPhoneFont(specOf("Arial", 240));
-    EXPECT_EQ(first.get(), factory.getiPhoneFont(specOf("Arial", 240)).get());
-    EXPECT_NE(first.get(), factory.getiPhoneFont(specOf("Arial", 240, true)).get());
+    Smart_ptr<ZV_iPhoneFont> first = factory.getiPhoneFont(fontDescription("Arial", 240));
+    EXPECT_EQ(first.get(), factory.getiPhoneFont(fontDescription("Arial", 240)).get());
+    EXPECT_NE(first.get(), factory.getiPhoneFont(fontDescription("Arial", 240, true)).get());
     mapper->SetScaleFactor(2.0f);
-    Smart_ptr<ZV_iPhoneFont> zoomed = factory.getiPhoneFont(specOf("Arial", 240));
+    Smart_ptr<ZV_iPhoneFont> zoomed = factory.getiPhoneFont(fontDescription("Arial", 240));
     EXPECT_NE(first.get(), zoomed.get());
     EXPECT_NEAR(2 * first->Ascent(), zoomed->Ascent(), 1);
     // 20 other descriptions push the first out.
     for (uint32_t size = 100; size < 120; ++size)
-        factory.getiPhoneFont(specOf("Arial", size * 20));
-    EXPECT_NE(zoomed.get(), factory.getiPhoneFont(specOf("Arial", 240)).get());
+        factory.getiPhoneFont(fontDescription("Arial", size * 20));
+    EXPECT_NE(zoomed.get(), factory.getiPhoneFont(fontDescription("Arial", 240)).get());
 
     // Every metric 0 until initialised.
     ZV_iPhoneFont blank;
@@ -149,7 +149,7 @@ TEST(ZV_iPhoneFont, TextCount)
     pinFonts();
     Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
     ZV_iPhoneFont font;
-    font.Initialize(specOf("Liberation Sans", 240), mapper);
+    font.Initialize(fontDescription("Liberation Sans", 240), mapper);
     const std::vector<unsigned short> text = units("Wide words and narrow ones, iiii and WWWW");
     const int n = static_cast<int>(text.size());
     const int full = font.MeasureText(text.data(), n);
@@ -192,7 +192,7 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
             f.push_back(v);
         ASSERT_EQ(6u, f.size()) << row;
         ZV_iPhoneFont font;
-        font.Initialize(specOf(f[0].c_str(), static_cast<uint32_t>(std::stoi(f[1]) * 20)), mapper);
+        font.Initialize(fontDescription(f[0].c_str(), static_cast<uint32_t>(std::stoi(f[1]) * 20)), mapper);
         EXPECT_NEAR(static_cast<int>(std::stod(f[2])), font.Ascent(), 1) << row;
         EXPECT_NEAR(static_cast<int>(std::stod(f[3])), font.Descent(), 1) << row;
         EXPECT_NEAR(static_cast<int>(std::stod(f[4]) + 0.5), font.LineHeight(), 1) << row;

@@ -29,7 +29,7 @@ using ORX::Smart_ptr;
 
 namespace {
 
-struct SectionSpec
+struct SectionSetup
 {
     int length; // 0: to the end of the text
     ZV_PageProperties page;
@@ -49,7 +49,7 @@ ZV_PageProperties pageOf(int mainHeight, bool restart = false, uint32_t start = 
 class PagedAdapter : public SC_DomAdapter
 {
 public:
-    PagedAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSpec>& sections)
+    PagedAdapter(ORX::SCEngine::Scribent_DOM& doc, const std::vector<SectionSetup>& sections)
         : SC_DomAdapter(doc), m_sections(sections)
     {
     }
@@ -88,12 +88,12 @@ private:
         }
         return static_cast<int>(m_sections.size()) - 1;
     }
-    static void fill(const SectionSpec& spec, ZV_SectionProperties& properties)
+    static void fill(const SectionSetup& section, ZV_SectionProperties& properties)
     {
-        properties.pageProperties = spec.page;
-        properties.sectionBreak = spec.sectionBreak;
+        properties.pageProperties = section.page;
+        properties.sectionBreak = section.sectionBreak;
     }
-    std::vector<SectionSpec> m_sections;
+    std::vector<SectionSetup> m_sections;
 };
 
 // Lines 1000 twips high.
@@ -127,7 +127,7 @@ struct PlacedLine
 
 struct Paged
 {
-    Paged(const zvwp::DocumentBuilder& builder, const std::vector<SectionSpec>& sections, bool tall = false,
+    Paged(const zvwp::DocumentBuilder& builder, const std::vector<SectionSetup>& sections, bool tall = false,
           const ZV_RichTextPaginator::HeaderFooterHeights* heights = nullptr)
         : doc(builder.Build()), adapter(*doc, sections), paginator(adapter, heights),
           layout(adapter, adapter, paginator, Smart_ptr<ZV_iTwipsPixelsMapper>(new zvrt_test::Mapper()),
@@ -182,7 +182,7 @@ TEST(ZV_RichTextPaginator, PagesOfHelperDocuments)
     {
         const char* name;
         zvwp::DocumentBuilder builder;
-        std::vector<SectionSpec> sections;
+        std::vector<SectionSetup> sections;
         bool tall;
         const char* pages;
     };
