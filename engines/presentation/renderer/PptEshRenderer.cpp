@@ -137,6 +137,9 @@ bool PptEshRenderer::renderShape(EshShape& shape, const EshChildrenIteratorCreat
 {
     bool draw = m_renderer.getRenderMasterObjects();
     m_renderer.resetCurrentPlaceholder();
+    // Bullet styles belong to the shape whose client data holds them: a
+    // shape without client data has none of its own.
+    m_renderer.cacheBulletStyleAtom(nullptr);
     const EshShapeProperties& properties = shape.getShapeProperties();
     if (properties.isHiddenSet() && properties.getHidden())
         return false;

@@ -26,7 +26,7 @@ CsColour pptSchemeColour(const EshColorScheme& scheme, uint16_t index)
 
 PptFlowLayout::PptFlowLayout()
     : m_fonts(10), m_bulletStyles(10), m_levels(10), m_bulletChars(10), m_bulletHasFont(10), m_bulletFonts(10),
-      m_bulletHasColour(10), m_bulletColours(10), m_symbolFonts(10), m_textLength(0)
+      m_bulletHasColour(10), m_bulletColours(10), m_bulletSizes(10), m_symbolFonts(10), m_textLength(0)
 {
 }
 
@@ -47,6 +47,7 @@ void PptFlowLayout::reset()
     m_bulletFonts.resize(0);
     m_bulletHasColour.resize(0);
     m_bulletColours.resize(0);
+    m_bulletSizes.resize(0);
     m_symbolFonts.resize(0);
     m_textLength = 0;
 }
@@ -191,6 +192,7 @@ void PptFlowLayout::appendRun(const PptParaProperty& property, const PptBulletSt
     m_bulletFonts.push_back(property.m_bulletFont);
     m_bulletHasColour.push_back((property.m_bulletFlags & 4u) != 0);
     m_bulletColours.push_back(property.m_bulletColour);
+    m_bulletSizes.push_back((property.m_bulletFlags & 8u) ? static_cast<int16_t>(property.m_bulletSize) : 0);
 }
 
 void PptFlowLayout::appendRun(const PptCharProperty& property, uint32_t count, const EshColorScheme& scheme)
@@ -225,7 +227,7 @@ bool PptFlowLayout::listsParallel() const
     const uint32_t n = m_paraRuns.m_count;
     return m_bulletStyles.m_count == n && m_levels.m_count == n && m_bulletChars.m_count == n &&
            m_bulletHasFont.m_count == n && m_bulletFonts.m_count == n && m_bulletHasColour.m_count == n &&
-           m_bulletColours.m_count == n && m_symbolFonts.m_count == m_charRuns.m_count;
+           m_bulletColours.m_count == n && m_bulletSizes.m_count == n && m_symbolFonts.m_count == m_charRuns.m_count;
 }
 
 void PptFlowLayout::removeCharRun(uint32_t index)
@@ -255,6 +257,8 @@ void PptFlowLayout::removeParaRun(uint32_t index)
         m_bulletHasColour.erase(index);
     if (index < m_bulletColours.m_count)
         m_bulletColours.erase(index);
+    if (index < m_bulletSizes.m_count)
+        m_bulletSizes.erase(index);
 }
 
 void PptFlowLayout::fitToText(uint32_t length)
@@ -386,6 +390,8 @@ void PptFlowLayout::insertParaLists(uint32_t at, uint32_t from)
     m_bulletHasColour.insert(at, hasColour);
     const PptColor colour = m_bulletColours.at(from);
     m_bulletColours.insert(at, colour);
+    const int16_t size = m_bulletSizes.at(from);
+    m_bulletSizes.insert(at, size);
 }
 
 void PptFlowLayout::splitOffFirstParagraph(const CsString& text)
@@ -436,6 +442,17 @@ uint16_t drawnBullet(uint16_t stored)
     default:
         return stored > 0x2000 ? stored : 0x2022;
     }
+}
+
+// The bullet's character size for a text of the size given: a share of
+// it, or a size of its own; values outside both ranges leave it as it is.
+uint32_t bulletSize(uint32_t textSize, int16_t stored)
+{
+    if (stored >= 25 && stored <= 400)
+        return static_cast<uint32_t>(uint64_t(textSize) * static_cast<uint32_t>(stored) / 100u);
+    if (stored < 0 && stored >= -4000)
+        return static_cast<uint32_t>(-stored) * 8u / 100u;
+    return textSize;
 }
 
 } // namespace
@@ -520,6 +537,7 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                     takeFont(characterFormat, m_bulletFonts.at(i));
                 if (m_bulletHasColour.at(i))
                     characterFormat.m_textColour = bulletColour(i, scheme);
+                characterFormat.m_size = bulletSize(characterFormat.m_size, m_bulletSizes.at(i));
                 bulletRun->SetCharacterFormat(characterFormat);
             }
             s = paraEnd + 1;
