@@ -449,9 +449,9 @@ uint16_t drawnBullet(uint16_t stored)
 uint32_t bulletSize(uint32_t textSize, int16_t stored)
 {
     if (stored >= 25 && stored <= 400)
-        return static_cast<uint32_t>(uint64_t(textSize) * static_cast<uint32_t>(stored) / 100u);
+        return static_cast<uint32_t>((uint64_t(textSize) * static_cast<uint32_t>(stored) + 50u) / 100u);
     if (stored < 0 && stored >= -4000)
-        return static_cast<uint32_t>(-stored) * 8u / 100u;
+        return (static_cast<uint32_t>(-stored) * 8u + 50u) / 100u;
     return textSize;
 }
 

@@ -468,6 +468,45 @@ TEST(PptFlowLayout, BulletFontAndColourComeFromTheParagraph)
     EXPECT_EQ("Arial", utf(l.layout.getCharRun(1)->m_format.m_faceName));
 }
 
+// The bullet's size (text of 18 points, 144 in eighths): a share of the
+// text's when the size flag is set, hundredths of a point when negative,
+// the text's own otherwise.
+TEST(PptFlowLayout, BulletsTakeTheirStoredSize)
+{
+    const struct
+    {
+        uint16_t flags;
+        int16_t size;
+        uint32_t expected;
+    } rows[] = {
+        {0x9, 45, 65},      // 45 % of 144 = 64.8
+        {0x9, 400, 576},    // the largest share
+        {0x9, -1200, 96},   // 12 points
+        {0x1, 45, 144},     // no size flag: as the text
+        {0x9, 24, 144},     // below the shares
+        {0x9, 401, 144},    // above them
+        {0x9, -4001, 144},  // past the largest size of its own
+    };
+    for (const auto& row : rows)
+    {
+        Layout l;
+        PptParaProperty p;
+        p.m_bulletFlags = row.flags;
+        p.m_bulletChar = 0x2022;
+        p.m_bulletSize = static_cast<uint16_t>(row.size);
+        PptBulletStyle none;
+        l.characters(2);
+        l.layout.appendRun(p, none, 0, 2);
+        CsString text = cs("a\r");
+        l.layout.setTextLength(2);
+        l.layout.resolveBullets(text, l.scheme.scheme, 0);
+        ASSERT_EQ((std::vector<uint32_t>{2, 2}), l.charCounts()) << row.size;
+        EXPECT_EQ(row.expected, l.layout.getCharRun(0)->m_format.m_size) << row.size;
+        EXPECT_EQ(144u, l.layout.getCharRun(1)->m_format.m_size) << row.size;
+        EXPECT_TRUE(l.layout.listsParallel());
+    }
+}
+
 TEST(PptFlowLayout, PrivateRangeCharactersTakeTheirRunsSymbolFont)
 {
     Layout l;

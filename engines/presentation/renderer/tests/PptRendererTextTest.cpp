@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -332,6 +336,148 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
             std::printf("%s slide %u: %s", stem.c_str(), n + 1, diff.out.c_str());
         }
     }
+}
+
+} // namespace ppt_renderer_text_test
+
+namespace ppt_renderer_text_test {
+
+// The texts handed to the driver's flows, each paragraph described as
+// read_lo_bullets.py --runs describes LibreOffice's: alignment, numbering
+// label, the bullet's size relative to its paragraph's text, then the text's
+// runs (weight, height in points, escapement sign) with the runs of equal
+// format joined.
+class FlowRunsDriver : public RecordingDriver
+{
+public:
+    void StartFlow(MfGdiDeviceContext&, const ChVector<CsRect<int32_t>>&,
+                   const ChVector<MfGdiParagraphRun::enVerticalAlignment>&,
+                   const ChVector<MfGdiCharacterRun*>& characterRuns,
+                   const ChVector<MfGdiParagraphRun*>& paragraphRuns) override
+    {
+        m_chars.clear();
+        m_paras.clear();
+        for (uint32_t i = 0; i < characterRuns.m_count; ++i)
+            m_chars.emplace_back(characterRuns.m_vector[i]->m_count, characterRuns.m_vector[i]->m_format);
+        for (uint32_t i = 0; i < paragraphRuns.m_count; ++i)
+            m_paras.emplace_back(paragraphRuns.m_vector[i]->m_count,
+                                 paragraphRuns.m_vector[i]->GetParagraphFormat());
+        m_text.clear();
+    }
+    void Flow(const CsString& text) override
+    {
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            m_text.push_back(text.m_pBuffer[i]);
+    }
+    void EndFlow() override { describe(); }
+    void EndFlow(uint32_t&, bool) override { describe(); }
+
+    std::string described;
+
+private:
+    static std::string hex(const std::u16string& text)
+    {
+        std::string out;
+        char unit[5];
+        for (char16_t c : text)
+        {
+            std::snprintf(unit, sizeof unit, "%04X", static_cast<unsigned>(c));
+            out += unit;
+        }
+        return out;
+    }
+    static std::string runFormat(const MfGdiCharacterRun::CHARACTER_FORMAT& f)
+    {
+        const int escapement = (f.m_styleFlags & MfGdiCharacterRun::STYLE_SUPERSCRIPT)  ? 1
+                               : (f.m_styleFlags & MfGdiCharacterRun::STYLE_SUBSCRIPT) ? -1
+                                                                                         : 0;
+        return std::string(f.m_weight >= 700 ? "150" : "100") + " " + std::to_string(f.m_size / 8) + " " +
+               std::to_string(escapement);
+    }
+    void describe()
+    {
+        // The format of every character.
+        std::vector<const MfGdiCharacterRun::CHARACTER_FORMAT*> formats;
+        for (const auto& run : m_chars)
+            formats.insert(formats.end(), run.first, &run.second);
+        std::vector<const MfGdiParagraphRun::PARAGRAPH_FORMAT*> paragraphs;
+        for (const auto& run : m_paras)
+            paragraphs.insert(paragraphs.end(), run.first, &run.second);
+        ASSERT_GE(formats.size(), m_text.size());
+        ASSERT_GE(paragraphs.size(), m_text.size());
+        for (size_t start = 0; start < m_text.size();)
+        {
+            size_t end = m_text.find(u'\r', start);
+            if (end == std::u16string::npos)
+                end = m_text.size();
+            size_t body = start;
+            const MfGdiParagraphRun::PARAGRAPH_FORMAT& para = *paragraphs[start];
+            std::string label = "-", size = "0";
+            if (end > start && (para.m_bulletFlags & 1u))
+            {
+                // The bullet and the space after it lead the paragraph.
+                const size_t space = m_text.find(u' ', start);
+                body = space + 1;
+                if (m_text[start] < 0x2000)
+                    label = hex(m_text.substr(start, space - start));
+                size = std::to_string((formats[start]->m_size * 200 / formats[body]->m_size + 1) / 2);
+            }
+            if (end > body)
+            {
+                const int adjust = para.m_alignment == MfGdiParagraphRun::ALIGN_RIGHT     ? 1
+                                   : para.m_alignment == MfGdiParagraphRun::ALIGN_JUSTIFY ? 2
+                                   : para.m_alignment == MfGdiParagraphRun::ALIGN_CENTRE  ? 3
+                                                                                          : 0;
+                described += "para " + std::to_string(adjust) + " " + label + " " + size + "\n";
+                for (size_t from = body; from < end;)
+                {
+                    size_t to = from + 1;
+                    while (to < end && runFormat(*formats[to]) == runFormat(*formats[from]))
+                        ++to;
+                    described += "run " + hex(m_text.substr(from, to - from)) + " " + runFormat(*formats[from]) + "\n";
+                    from = to;
+                }
+            }
+            start = end + 1;
+        }
+    }
+
+    std::vector<std::pair<uint32_t, MfGdiCharacterRun::CHARACTER_FORMAT>> m_chars;
+    std::vector<std::pair<uint32_t, MfGdiParagraphRun::PARAGRAPH_FORMAT>> m_paras;
+    std::u16string m_text;
+};
+
+// bullets.ppt's text boxes as the renderer hands them to the driver, after
+// every text pass, against LibreOffice's reading of the same file: the
+// alignment, numbering label and bullet size of each paragraph and the
+// weight, height and raising of its text (each box of one kind keeps its
+// own numbering; number and character bullets take their stored size).
+TEST(PptRendererText, BulletedRunsAreThoseLibreOfficeReads)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string file = renderertest::kRendererData + "bullets.ppt";
+    const PythonOutput read =
+        runPythonScript("engines/presentation/renderer/tests/read_lo_bullets.py", file + " --runs");
+    ASSERT_EQ(0, read.status) << read.out;
+    std::string theirs, line;
+    std::istringstream in(read.out);
+    while (std::getline(in, line))
+        if (line.compare(0, 4, "run ") == 0)
+            theirs += line + "\n";
+        else if (line.compare(0, 5, "para ") == 0) // the shape's index left out
+            theirs += "para " + line.substr(line.find(' ', 5) + 1) + "\n";
+
+    renderertest::LoadedPpt ppt(file);
+    PZ_Presentation& presentation = ppt.presentation();
+    PZ_PptObjectProvider pictures(presentation);
+    PptRenderer renderer(pictures, ppt.factory(), presentation);
+    FlowRunsDriver driver;
+    MfGdiDeviceContext dc;
+    dc.Init(driver);
+    renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+    renderer.renderSlide(driver, dc, *presentation.Slide(0), nullptr);
+    EXPECT_EQ(theirs, driver.described);
 }
 
 } // namespace ppt_renderer_text_test
