@@ -349,8 +349,9 @@ PZ_Object* PZ_PptFileReader::mapShape(const EshHeader&, const PZ_Object* parent,
             append(*object, mapRecord(record.getClientHeader(i), object.get(), depth + 1));
         reader.seek(clients.get());
     }
-    if (cell)
-        record.getTextBox().setFitShapeToText(true);
+    // A cell's text-box flags stay as the file has them: marking it to fit
+    // its text would be written back, and LibreOffice then shrinks the
+    // table's rows to their texts.
     if (!queryForAutoShapeType(*object))
         return object.release();
     if (shapeType == 1 && refersToOutlineText(*object))

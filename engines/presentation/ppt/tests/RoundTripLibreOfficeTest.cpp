@@ -120,8 +120,8 @@ TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice
 
 // factory.ppt and the 100-slide big.ppt saved through the round trip give
 // LibreOffice the same slides, texts and notes. factory.ppt's slides are
-// drawn as the source's, except slide 1, whose table comes back with its
-// second row lower (the row height is not yet written back: a known fault).
+// drawn as the source's (slide 1's table keeps its row heights: its cells
+// come back without the fit-to-text flag the file does not set).
 // big.ppt is not drawn here: a hundred slides twice take LibreOffice many
 // minutes.
 TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSource)
@@ -168,8 +168,6 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         for (const auto& entry : std::filesystem::directory_iterator(before))
         {
             const std::string png = "/" + entry.path().filename().string();
-            if (png == "/1.png")
-                continue;
             const PythonOutput diff = runPythonScript("tools/imgdiff", before + png + " " + after + png +
                                                                            " --mad 2 --within 16 --share 0.99");
             EXPECT_EQ(0, diff.status) << png << ": " << diff.out;

@@ -213,10 +213,12 @@ TEST(SlideDrawing, TablesAreGroupsWithTheTableFlag)
     ASSERT_EQ(1u, tables.size());
     collect(*tables[0], [](const PZ_Object& o) { return dynamic_cast<const Cell*>(&o); }, cells);
     EXPECT_EQ(4u, cells.size());
+    // The cells keep their text-box flags as stored: factory.ppt's do not
+    // fit their texts, so the rows keep their heights.
     for (const PZ_Object* cell : cells)
     {
         const EshShape* shape = static_cast<const EshShape*>(cell->getEshObject());
-        EXPECT_TRUE(shape->getTextBox().getFitShapeToText());
+        EXPECT_FALSE(shape->getTextBox().isFitShapeToTextSet() && shape->getTextBox().getFitShapeToText());
     }
     // The table's first child is its own group record with its client
     // records.
