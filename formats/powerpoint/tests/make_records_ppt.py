@@ -6,7 +6,8 @@ file stays small):
 
     /usr/bin/python3 formats/powerpoint/tests/make_records_ppt.py [NAME ...]
 
-NAME defaults to records; factory is the other fixture made this way."""
+NAME defaults to records; factory and hyperlinks are the other fixtures made
+this way."""
 import os
 import sys
 

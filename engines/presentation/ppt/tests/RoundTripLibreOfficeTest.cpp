@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -175,6 +176,92 @@ TEST(IndependentChecks, RoundTripOfFactoryAndBigReadAndDrawnByLibreOfficeAsTheSo
         }
         EXPECT_LT(0, compared);
     }
+}
+
+} // namespace edited_text_saved_test
+
+namespace edited_text_saved_test {
+
+// hyperlinks.ppt's first text has two links. Its new text keeps the second
+// link (moved over the new characters) and leaves out the first, "Now"
+// bold: the saved file holds one link pair, and LibreOffice reads the new
+// text, the kept link over the same characters and the bold run.
+TEST(IndependentChecks, NewTextKeepsOneHyperlinkAndDropsTheOther)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvlinkedtext");
+    const std::string saved = dir + "/links.ppt";
+    FILE* in = std::fopen((ppttest::kRecordData + "hyperlinks.ppt").c_str(), "rb");
+    ASSERT_NE(nullptr, in);
+    {
+        ORX::PptFilter::PptRoundTrip trip(in);
+        PZ_Presentation& presentation = trip.presentation();
+        PZ_Slide& slide = *presentation.Slide(0);
+        int edited = 0;
+        for (uint32_t c = 0; c < slide.NumChildren(); ++c)
+        {
+            PZ_Object& shape = *slide.GetChild(c);
+            if (!StyledTextable::queryForCapability(static_cast<const PZ_Object&>(shape)))
+                continue;
+            std::unique_ptr<ZV_PPT_RichText> text(ZV_PPT_RichText::GetRichText(presentation, slide, shape));
+            std::vector<int> numbers;
+            std::vector<UrlInfoT> links;
+            text->GetFields(numbers, links);
+            if (links.size() != 2)
+                continue;
+            std::string url;
+            for (uint32_t i = 0; i < links[1].m_text.m_ulCount; ++i)
+                url += static_cast<char>(links[1].m_text.m_pBuffer[i]);
+            ASSERT_EQ("https://example.net/second", url);
+            UrlInfoT kept = links[1];
+            kept.m_begin = 9; // "Now only |the second page| stays"
+            kept.m_end = 24;
+            CsString units;
+            units.append("Now only the second page stays");
+            text->ConvertFromString(units);
+            text->CreateDefaultParaAndCharRuns();
+            PptCharRun bold;
+            bold.m_properties.setBold(true);
+            text->MergeCharProps(0, 3, bold);
+            text->InsertUrlFields(std::vector<UrlInfoT>{kept}, 0);
+            text->ApplyRichText(shape);
+            ++edited;
+        }
+        ASSERT_EQ(1, edited);
+        FILE* out = std::fopen(saved.c_str(), "w+b");
+        ASSERT_NE(nullptr, out);
+        trip.save(out);
+        std::fclose(out);
+    }
+    std::fclose(in);
+
+    FILE* written = std::fopen(saved.c_str(), "rb");
+    ASSERT_NE(nullptr, written);
+    std::string listing;
+    ORX::PptFilter::PptTextOptions options;
+    options.runs = true;
+    ORX::PptFilter::PptTextFile(written, options, listing);
+    std::fclose(written);
+    EXPECT_NE(std::string::npos, listing.find("Now only the second page stays {link 2 9-24 https://example.net/second}"))
+        << listing;
+    EXPECT_EQ(std::string::npos, listing.find("example.org")) << listing;
+
+    const PythonOutput texts = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "texts " + saved);
+    ASSERT_EQ(0, texts.status) << texts.out;
+    EXPECT_NE(std::string::npos, texts.out.find("1\tNow only the second page stays {link 9-24 https://example.net/second}\n"
+                                                "1\tA box without links\n"))
+        << texts.out;
+    const std::string runs = dir + "/runs.txt";
+    {
+        std::ofstream file(runs);
+        file << listing;
+    }
+    const PythonOutput checked =
+        runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "runs " + saved + " < " + runs);
+    ASSERT_EQ(0, checked.status) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
 }
 
 } // namespace edited_text_saved_test
