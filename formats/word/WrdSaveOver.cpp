@@ -271,6 +271,37 @@ void WrdSaveOverParts::bookmarks(WrdBinaryReader& source, WrdBinaryWriter& write
     writer.write(bookmarks);
 }
 
+void WrdSaveOverParts::notes(int type, WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(*source.getObjectFactory(), eWrdNoteTable);
+    notes->noteType = type == 1 ? eEndnote : eFootnote;
+    source.read(*notes);
+    writer.write(*notes);
+}
+
+void WrdSaveOverParts::annotations(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdAnnotationTable> annotations =
+        made<WrdAnnotationTable>(*source.getObjectFactory(), eWrdAnnotationTable);
+    source.read(*annotations);
+    writer.write(*annotations);
+}
+
+void WrdSaveOverParts::annotationBookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdBookmarkTable bookmarks(eAnnotationText);
+    source.read(bookmarks);
+    writer.write(bookmarks);
+}
+
+void WrdSaveOverParts::xmlElements(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    std::unique_ptr<WrdXmlElementTable> elements =
+        made<WrdXmlElementTable>(*source.getObjectFactory(), eWrdXmlElementTable);
+    source.read(*elements);
+    writer.write(*elements);
+}
+
 void WrdSaveOverParts::lists(WrdBinaryReader& source, WrdBinaryWriter& writer)
 {
     copyLists(source, writer, *source.getObjectFactory());
@@ -321,12 +352,8 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.styles(reader, writer);
     parts.progress(24);
 
-    for (NoteTypeEnums type : {eFootnote, eEndnote}) {
-        std::unique_ptr<WrdNoteTable> notes = made<WrdNoteTable>(factory, eWrdNoteTable);
-        notes->noteType = type;
-        reader.read(*notes);
-        writer.write(*notes);
-    }
+    parts.notes(eFootnote, reader, writer);
+    parts.notes(eEndnote, reader, writer);
 
     for (TextTypeEnums type : {eTextBoxText, eHeaderTextBoxText}) {
         WrdStoryTable stories(type);
@@ -342,9 +369,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
             writer.write(owners);
     }
     parts.progress(31);
-    std::unique_ptr<WrdAnnotationTable> annotations = made<WrdAnnotationTable>(factory, eWrdAnnotationTable);
-    reader.read(*annotations);
-    writer.write(*annotations);
+    parts.annotations(reader, writer);
     parts.progress(35);
 
     // Sections belong to the main text.
@@ -372,11 +397,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.progress(77);
     parts.bookmarks(reader, writer);
     parts.progress(79);
-    {
-        WrdBookmarkTable bookmarks(eAnnotationText);
-        reader.read(bookmarks);
-        writer.write(bookmarks);
-    }
+    parts.annotationBookmarks(reader, writer);
     parts.progress(81);
     copyWorkBooks(reader, writer, factory);
     copyNamed(reader, writer, eFileNames);
@@ -395,9 +416,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     parts.progress(91);
     copyNamed(reader, writer, eProtectionUsers);
     copyLateRecords(reader, writer, factory);
-    std::unique_ptr<WrdXmlElementTable> elements = made<WrdXmlElementTable>(factory, eWrdXmlElementTable);
-    reader.read(*elements);
-    writer.write(*elements);
+    parts.xmlElements(reader, writer);
     std::unique_ptr<WrdXmlSchemaTable> schemas = made<WrdXmlSchemaTable>(factory, eWrdXmlSchemaTable);
     reader.read(*schemas);
     writer.write(*schemas);

@@ -33,8 +33,16 @@ public:
     virtual void fields(int story, WrdBinaryReader& source, WrdBinaryWriter& writer);
     // Stories 0 and 2 only.
     virtual void shapeAnchors(int story, WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The footnote (type 0) or endnote (type 1) table.
+    virtual void notes(int type, WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The comments' table (references, authors' descriptors, text ranges).
+    virtual void annotations(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // The bookmark table of every story (not the annotations' bookmarks).
     virtual void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The ranges the comments mark.
+    virtual void annotationBookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The custom XML element table.
+    virtual void xmlElements(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // The list format and override tables and the list names.
     virtual void lists(WrdBinaryReader& source, WrdBinaryWriter& writer);
     virtual void fonts(WrdBinaryReader& source, WrdBinaryWriter& writer);

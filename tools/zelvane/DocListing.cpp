@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engines/wordprocessing/filters/WordFootnoteData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_Font.h"
@@ -81,7 +82,8 @@ void listRuns(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_
 }
 
 // A line per field, note or comment run anchored in [start, end): its kind
-// (1 field, 3 comment bookmark, 4 note or comment reference) and offsets.
+// (1 field, 3 comment range, 4 note or comment reference, 5 custom XML
+// element) and offsets.
 void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint32_t end, std::string& out)
 {
     SC_OpaqueRunList& list = document.GetStory(storyKind).OpaqueList();
@@ -93,7 +95,7 @@ void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint3
             break;
         const int type = run.DataTypeId();
         if (run.Anchor() < start || (type != eOpaqueDocField && type != eOpaqueDocAnnotationBookmark &&
-                                     type != eOpaqueDocNote))
+                                     type != eOpaqueDocNote && type != eOpaqueDocXmlElement))
             continue;
         std::snprintf(line, sizeof line, "  O %d %u %u\n", type, run.Anchor(), run.NumChars());
         out += line;

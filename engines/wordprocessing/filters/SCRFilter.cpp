@@ -5,6 +5,7 @@
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
+#include "engines/wordprocessing/filters/WordFootnoteData.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryWriter.h"
@@ -63,86 +64,40 @@ void exportTables(Scribent_DOM& document)
         WordDocFilterWriter::ExportTableRuns(document, 1);
 }
 
-// True when the source's main text equals the document's (paragraph marks
-// and line breaks as the document keeps them): the source's tables of
-// main-text positions then still hold.
-bool mainTextUnchanged(Scribent_DOM& document, WrdBinaryReader& source)
-{
-    const SCEngine::SC_DocumentText& text = document.MainTextStory().GetDocText();
-    const uint32_t n = text.GetNumChars();
-    if (source.getFib().getNumberOfCharInText(eMainText) != static_cast<int32_t>(n))
-        return false;
-    WrdText piece(eMainText, 0, 0);
-    piece.text.m_tag = 0;
-    piece.text.allocBuffer(8192, true);
-    uint32_t cp = 0;
-    while (cp < n)
-    {
-        piece.text.m_length = 0;
-        source.read(piece);
-        const uint32_t length = piece.text.m_length;
-        if (length == 0 || length > n - cp)
-            return false;
-        if (piece.text.m_encoding != CharacterEncoding_utf16)
-            piece.text.convert(CharacterEncoding_utf16);
-        const unsigned short* units = reinterpret_cast<const unsigned short*>(piece.text.m_pBuffer);
-        for (uint32_t i = 0; i < length; ++i)
-        {
-            unsigned short u = units[i];
-            if (u == eLineBreak)
-                u = 0x2028;
-            else if (u == eParagraphMark)
-                u = 0x2029;
-            if (text.GetChar(cp + i) != u)
-                return false;
-        }
-        cp += length;
-        piece.text.m_tag = static_cast<int32_t>(cp);
-    }
-    return true;
-}
-
-// Refuses with 1 a source whose tables of main-text positions (notes,
-// comments, custom XML ranges) the document does not keep, once the
-// main text has changed: they would mark the wrong characters.
+// Refuses with 1 a source with a note or comment whose reference the edit
+// deleted: its text would stay in the copied story without a reference.
 void checkSourceFits(Scribent_DOM& document, FILE* source, const unsigned short* password)
 {
+    uint32_t kept[3] = {0, 0, 0};
+    SCEngine::SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
+    for (SCEngine::SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(**it);
+        const SCEngine::WordFootnoteData* data =
+            run.DataTypeId() == SCEngine::eOpaqueDocNote ? dynamic_cast<const SCEngine::WordFootnoteData*>(run.Data())
+                                                         : nullptr;
+        if (data)
+            ++kept[data->Type()];
+    }
     WrdBinaryReader reader;
     if (startReader(reader, source, password) != 0)
         throw CsException(1);
-    if (mainTextUnchanged(document, reader))
-    {
-        reader.finish();
-        return;
-    }
     WrdObjectFactory factory;
-    bool positions = false;
+    uint32_t read[3] = {0, 0, 0};
     for (NoteTypeEnums type : {eFootnote, eEndnote})
     {
-        if (positions)
-            break;
         std::unique_ptr<WrdNoteTable> notes(makeWrdObject<WrdNoteTable>(&factory, eWrdNoteTable));
         notes->noteType = type;
         reader.read(*notes);
-        positions = notes->getNumberOfNotes() != 0;
+        read[type == eFootnote ? 0 : 1] = notes->getNumberOfNotes();
     }
-    if (!positions)
-    {
-        std::unique_ptr<WrdAnnotationTable> annotations(
-            makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
-        reader.read(*annotations);
-        positions = annotations->getNumberOfAnnotations() != 0;
-    }
-    if (!positions)
-    {
-        std::unique_ptr<WrdXmlElementTable> elements(
-            makeWrdObject<WrdXmlElementTable>(&factory, eWrdXmlElementTable));
-        reader.read(*elements);
-        positions = elements->elements.m_count != 0;
-    }
+    std::unique_ptr<WrdAnnotationTable> annotations(makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
+    reader.read(*annotations);
+    read[2] = annotations->getNumberOfAnnotations();
     reader.finish();
-    if (positions)
-        throw CsException(1);
+    for (int i = 0; i < 3; ++i)
+        if (kept[i] != read[i])
+            throw CsException(1);
 }
 
 // What the document models, written from it over the source; the rest
@@ -226,6 +181,22 @@ public:
     {
         WordDocFilterWriter::WriteBookmarks(m_document, writer, &source);
     }
+    void notes(int type, WrdBinaryReader&, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteNotesTable(m_document, writer, type == 1 ? eEndnote : eFootnote);
+    }
+    void annotations(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteAnnotationTable(m_document, writer, source);
+    }
+    void annotationBookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteAnnotationBookmarks(m_document, writer, &source);
+    }
+    void xmlElements(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WordDocFilterWriter::WriteXmlElementTable(m_document, writer, source);
+    }
     void lists(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
         WordDocFilterWriter::WriteListData(m_document, writer, &source);
@@ -293,8 +264,10 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     bridge.ReadBookmarks(document, *reader);
     bridge.ReadFileShapeTable(document, *reader);
     progress.Update(24);
-    // Annotation bookmarks and notes are read here once the engine keeps
-    // them; until then their marks stay plain characters.
+    bridge.ReadAnnotationBookmarks(document, *reader);
+    bridge.ReadFootnotesAndEndnotes(document, *reader);
+    bridge.ReadAnnotations(document, *reader);
+    bridge.ReadXmlElementRanges(document, *reader);
     progress.Update(25);
     bridge.RemoveFieldText(document);
     progress.Update(30);

@@ -62,6 +62,19 @@ public:
     {
         readFileShapeTable(document, 0, eMainText, reader);
     }
+    // Footnote and endnote references of the main text: one fixed opaque
+    // run (data type 4) per note over its reference character, keeping the
+    // note's record. CsException(21506) for a reference past the text.
+    void ReadFootnotesAndEndnotes(Scribent_DOM& document, WrdReader& reader);
+    // Comment references likewise (data type 4, note type 2), keeping the
+    // comment's index in the annotation table.
+    void ReadAnnotations(Scribent_DOM& document, WrdReader& reader);
+    // The ranges comments mark: one opaque run (data type 3) per main-text
+    // annotation bookmark over its range.
+    void ReadAnnotationBookmarks(Scribent_DOM& document, WrdReader& reader);
+    // Custom XML elements of the main text: one opaque run (data type 5) per
+    // element over its range.
+    void ReadXmlElementRanges(Scribent_DOM& document, WrdReader& reader);
     // The whole headers-and-footers story with its position table. Field
     // codes and marks stay as text there.
     void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);

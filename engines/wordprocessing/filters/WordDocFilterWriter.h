@@ -67,6 +67,21 @@ public:
     // fields' data). Runs as commands of the open transaction.
     static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors);
 
+    // The footnote or endnote table: one note per reference run of the main
+    // story, at the run's offset, with its record as read.
+    static void WriteNotesTable(Scribent_DOM& document, WrdWriter& writer, NoteTypeEnums type);
+    // The source's comments whose reference runs are in the main story, each
+    // at its run's offset; a comment whose marked range is gone keeps no
+    // link to a range.
+    static void WriteAnnotationTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source);
+    // The ranges the comments mark, from their runs; with a source reader,
+    // the source's ranges of the other stories too.
+    static void WriteAnnotationBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    // The source's custom XML elements: those of the main text at their
+    // runs' ranges (an element whose run is gone is left out), the others as
+    // read.
+    static void WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source);
+
     // Puts the story's tables back into Word's form: the mark ending each
     // cell of an outermost table becomes the cell mark (7), and each row gets
     // back a one-character row-end paragraph carrying the row's paragraph and

@@ -1,0 +1,78 @@
+#pragma once
+// What a .doc keeps at main-text positions that the engine does not model:
+// note and comment references, the ranges comments mark (annotation
+// bookmarks) and custom XML element ranges. Each is an opaque run of the main
+// story whose data keeps the Word record, so that the save writes the record
+// back at the run's current position.
+#include <cstdint>
+
+#include "engines/wordprocessing/model/SC_Runs.h"
+
+class WrdBookmark;
+class WrdNote;
+
+namespace ORX {
+namespace SCEngine {
+
+// Custom XML element ranges have no data type of the model's own: the
+// filter gives them 5, which no other opaque run uses.
+const ORX_DATATYPE eOpaqueDocXmlElement = static_cast<ORX_DATATYPE>(5);
+
+// A footnote, endnote or comment reference (data type 4), one character.
+class WordFootnoteData : public SC_OpaqueData
+{
+public:
+    enum NoteType : int32_t
+    {
+        eFootnoteNote = 0,
+        eEndnoteNote = 1,
+        eCommentNote = 2
+    };
+
+    WordFootnoteData() = default;
+    ~WordFootnoteData() override;
+    WordFootnoteData(const WordFootnoteData&) = delete;
+    WordFootnoteData& operator=(const WordFootnoteData&) = delete;
+
+    // Takes ownership of note (null for a comment, whose record stays in the
+    // source's annotation table).
+    void SetWrdFootnote(WrdNote* note, NoteType type);
+    WrdNote* WrdFootnote() const { return m_note; }
+    NoteType Type() const { return m_type; }
+    // The note's or comment's index in the source's table of its kind.
+    uint32_t sourceIndex = 0;
+
+private:
+    WrdNote* m_note = nullptr;
+    NoteType m_type = eFootnoteNote;
+};
+
+// The range a comment marks (data type 3).
+class WordAnnotationBookmark : public SC_OpaqueData
+{
+public:
+    // Takes ownership of bookmark.
+    explicit WordAnnotationBookmark(WrdBookmark* bookmark) : m_bookmark(bookmark) {}
+    ~WordAnnotationBookmark() override;
+    WordAnnotationBookmark(const WordAnnotationBookmark&) = delete;
+    WordAnnotationBookmark& operator=(const WordAnnotationBookmark&) = delete;
+
+    WrdBookmark* GetSchemaBookmark() const { return m_bookmark; }
+    // The tag that links the bookmark to its comment; -1 when it has none.
+    int32_t Tag() const;
+
+private:
+    WrdBookmark* m_bookmark;
+};
+
+// A custom XML element over a range of the main text (data type 5): its
+// index in the source's element table.
+class WordXmlElementRange : public SC_OpaqueData
+{
+public:
+    explicit WordXmlElementRange(uint32_t index) : sourceIndex(index) {}
+    uint32_t sourceIndex;
+};
+
+} // namespace SCEngine
+} // namespace ORX
