@@ -5,7 +5,7 @@
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
-#include "engines/wordprocessing/filters/WordFootnoteData.h"
+#include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdAssociatedStrings.h"
 #include "formats/word/WrdBinaryWriter.h"
@@ -64,42 +64,6 @@ void exportTables(Scribent_DOM& document)
         WordDocFilterWriter::ExportTableRuns(document, 1);
 }
 
-// Refuses with 1 a source with a note or comment whose reference the edit
-// deleted: its text would stay in the copied story without a reference.
-void checkSourceFits(Scribent_DOM& document, FILE* source, const unsigned short* password)
-{
-    uint32_t kept[3] = {0, 0, 0};
-    SCEngine::SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
-    for (SCEngine::SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
-    {
-        const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(**it);
-        const SCEngine::WordFootnoteData* data =
-            run.DataTypeId() == SCEngine::eOpaqueDocNote ? dynamic_cast<const SCEngine::WordFootnoteData*>(run.Data())
-                                                         : nullptr;
-        if (data)
-            ++kept[data->Type()];
-    }
-    WrdBinaryReader reader;
-    if (startReader(reader, source, password) != 0)
-        throw CsException(1);
-    WrdObjectFactory factory;
-    uint32_t read[3] = {0, 0, 0};
-    for (NoteTypeEnums type : {eFootnote, eEndnote})
-    {
-        std::unique_ptr<WrdNoteTable> notes(makeWrdObject<WrdNoteTable>(&factory, eWrdNoteTable));
-        notes->noteType = type;
-        reader.read(*notes);
-        read[type == eFootnote ? 0 : 1] = notes->getNumberOfNotes();
-    }
-    std::unique_ptr<WrdAnnotationTable> annotations(makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
-    reader.read(*annotations);
-    read[2] = annotations->getNumberOfAnnotations();
-    reader.finish();
-    for (int i = 0; i < 3; ++i)
-        if (kept[i] != read[i])
-            throw CsException(1);
-}
-
 // What the document models, written from it over the source; the rest
 // comes from the source.
 class DocumentParts : public WrdSaveOverParts
@@ -116,6 +80,10 @@ public:
     }
     uint32_t text(int story, WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
+        if (story == eMainText)
+            m_notes.Init(m_document, source);
+        if (m_notes.Trimmed(story))
+            return m_notes.WriteText(story, source, writer);
         const int own = ownStory(story);
         if (own < 0)
             return WrdSaveOverParts::text(story, source, writer);
@@ -140,7 +108,9 @@ public:
     void characterRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length) override
     {
         const int own = ownStory(story);
-        if (own < 0)
+        if (m_notes.Trimmed(story))
+            m_notes.WriteCharacterRuns(story, source, writer);
+        else if (own < 0)
             WrdSaveOverParts::characterRuns(story, source, writer, length);
         else if (length != 0)
             WordDocFilterWriter::WriteCharacterRuns(m_document, writer, own);
@@ -148,7 +118,9 @@ public:
     void paragraphRuns(int story, WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length) override
     {
         const int own = ownStory(story);
-        if (own < 0)
+        if (m_notes.Trimmed(story))
+            m_notes.WriteParagraphRuns(story, source, writer);
+        else if (own < 0)
             WrdSaveOverParts::paragraphRuns(story, source, writer, length);
         else if (length != 0)
             WordDocFilterWriter::WriteParagraphRuns(m_document, writer, own);
@@ -158,6 +130,11 @@ public:
         if (story == eMainText)
         {
             WordDocFilterWriter::WriteFieldTable(m_document, writer, 0, m_fieldDescriptors);
+            return;
+        }
+        if (m_notes.Trimmed(story))
+        {
+            m_notes.WriteFields(story, source, writer);
             return;
         }
         if (story != eHeaderText)
@@ -179,23 +156,23 @@ public:
     }
     void bookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
-        WordDocFilterWriter::WriteBookmarks(m_document, writer, &source);
+        WordDocFilterWriter::WriteBookmarks(m_document, writer, &source, &m_notes);
     }
     void notes(int type, WrdBinaryReader&, WrdBinaryWriter& writer) override
     {
-        WordDocFilterWriter::WriteNotesTable(m_document, writer, type == 1 ? eEndnote : eFootnote);
+        WordDocFilterWriter::WriteNotesTable(m_document, writer, type == 1 ? eEndnote : eFootnote, &m_notes);
     }
     void annotations(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
-        WordDocFilterWriter::WriteAnnotationTable(m_document, writer, source);
+        WordDocFilterWriter::WriteAnnotationTable(m_document, writer, source, &m_notes);
     }
     void annotationBookmarks(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
-        WordDocFilterWriter::WriteAnnotationBookmarks(m_document, writer, &source);
+        WordDocFilterWriter::WriteAnnotationBookmarks(m_document, writer, &source, &m_notes);
     }
     void xmlElements(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
-        WordDocFilterWriter::WriteXmlElementTable(m_document, writer, source);
+        WordDocFilterWriter::WriteXmlElementTable(m_document, writer, source, &m_notes);
     }
     void lists(WrdBinaryReader& source, WrdBinaryWriter& writer) override
     {
@@ -218,6 +195,7 @@ private:
     Scribent_DOM& m_document;
     Scribent_Symbian::iSCRFilter::iSCRFilterProgress& m_progress;
     bool m_headers;
+    SCEngine::WordNoteStories m_notes;
 };
 
 } // namespace
@@ -291,7 +269,6 @@ void SCRFilter::WriteFile(FILE* output, FILE* source, Scribent_DOM& document, iS
     exportTables(document);
     DocumentParts parts(document, progress);
     WordDocFilterWriter::InsertFieldText(document, parts.m_fieldDescriptors);
-    checkSourceFits(document, source, OpenPasswordUnits());
     std::fseek(source, 0, SEEK_SET);
     if (WrdSaveOver(source, OpenPasswordUnits(), output, parts) != 0)
         throw CsException(1);

@@ -1,5 +1,7 @@
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 
+#include "engines/wordprocessing/filters/WordNoteStories.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -205,7 +207,8 @@ void WordDocFilterWriter::WriteDocProperties(Scribent_DOM& document, WrdWriter& 
     writer.write(defaults);
 }
 
-void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source)
+void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
+                                         const WordNoteStories* notes)
 {
     WrdBookmarkTable table(eMainText);
     for (Story_t story = 0; story < 2; ++story)
@@ -224,8 +227,15 @@ void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writ
         for (uint32_t i = 0; i < kept.getNumberOfBookmarks(); ++i)
         {
             const WrdBookmark* bookmark = kept.getBookmark(i);
-            if (bookmark->textType != eMainText && bookmark->textType != eHeaderText)
-                table.insert(bookmark->clone());
+            if (bookmark->textType == eMainText || bookmark->textType == eHeaderText)
+                continue;
+            WrdBookmark* copy = bookmark->clone();
+            if (notes && !notes->MapRange(copy->textType, copy->cpFirst, copy->cpLim))
+            {
+                delete copy;
+                continue;
+            }
+            table.insert(copy);
         }
     }
     writer.write(table);

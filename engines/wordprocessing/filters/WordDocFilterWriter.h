@@ -19,6 +19,8 @@ class WrdWriter;
 namespace ORX {
 namespace SCEngine {
 
+class WordNoteStories;
+
 class WordDocFilterWriter
 {
 public:
@@ -43,8 +45,10 @@ public:
     // The format record (kind and language).
     static void WriteDocProperties(Scribent_DOM& document, WrdWriter& writer);
     // The bookmarks of the main and header stories from their runs; with a
-    // source reader, the source's bookmarks of the other stories too.
-    static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    // source reader, the source's bookmarks of the other stories too (moved
+    // as the note stories are trimmed, those in left-out notes dropped).
+    static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
+                               const WordNoteStories* notes = nullptr);
     // The floating-shape anchors of the story, at their runs' offsets.
     static void WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story);
     // The header and footer positions of the headers story.
@@ -68,19 +72,25 @@ public:
     static void InsertFieldText(Scribent_DOM& document, std::vector<const WrdFieldDescriptor*>& descriptors);
 
     // The footnote or endnote table: one note per reference run of the main
-    // story, at the run's offset, with its record as read.
-    static void WriteNotesTable(Scribent_DOM& document, WrdWriter& writer, NoteTypeEnums type);
+    // story, at the run's offset, with its record as read (its text where
+    // the trimmed note story has it).
+    static void WriteNotesTable(Scribent_DOM& document, WrdWriter& writer, NoteTypeEnums type,
+                                const WordNoteStories* notes = nullptr);
     // The source's comments whose reference runs are in the main story, each
     // at its run's offset; a comment whose marked range is gone keeps no
     // link to a range.
-    static void WriteAnnotationTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source);
-    // The ranges the comments mark, from their runs; with a source reader,
-    // the source's ranges of the other stories too.
-    static void WriteAnnotationBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    static void WriteAnnotationTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                     const WordNoteStories* notes = nullptr);
+    // The ranges the comments mark, from their runs (those of deleted
+    // comments left out); with a source reader, the source's ranges of the
+    // other stories too.
+    static void WriteAnnotationBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
+                                         const WordNoteStories* notes = nullptr);
     // The source's custom XML elements: those of the main text at their
     // runs' ranges (an element whose run is gone is left out), the others as
     // read.
-    static void WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source);
+    static void WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                     const WordNoteStories* notes = nullptr);
 
     // Puts the story's tables back into Word's form: the mark ending each
     // cell of an outermost table becomes the cell mark (7), and each row gets

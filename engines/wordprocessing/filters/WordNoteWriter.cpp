@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engines/wordprocessing/filters/WordFootnoteData.h"
+#include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "formats/word/WrdAnnotation.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdNote.h"
@@ -36,7 +37,8 @@ template <class Data, class Visit> void eachRun(Scribent_DOM& document, ORX_DATA
 
 } // namespace
 
-void WordDocFilterWriter::WriteNotesTable(Scribent_DOM& document, WrdWriter& writer, NoteTypeEnums type)
+void WordDocFilterWriter::WriteNotesTable(Scribent_DOM& document, WrdWriter& writer, NoteTypeEnums type,
+                                          const WordNoteStories* notes)
 {
     const WordFootnoteData::NoteType wanted =
         type == eEndnote ? WordFootnoteData::eEndnoteNote : WordFootnoteData::eFootnoteNote;
@@ -46,12 +48,15 @@ void WordDocFilterWriter::WriteNotesTable(Scribent_DOM& document, WrdWriter& wri
             return;
         WrdNote* note = data.WrdFootnote()->clone();
         note->referenceCP = run.Anchor();
+        if (notes)
+            notes->Map(type == eEndnote ? eEndnoteText : eFootnoteText, note->textCP, true);
         table.append(note);
     });
     writer.write(table);
 }
 
-void WordDocFilterWriter::WriteAnnotationTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source)
+void WordDocFilterWriter::WriteAnnotationTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                               const WordNoteStories* notes)
 {
     WrdObjectFactory factory;
     std::unique_ptr<WrdAnnotationTable> read(makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
@@ -79,6 +84,8 @@ void WordDocFilterWriter::WriteAnnotationTable(Scribent_DOM& document, WrdWriter
             return;
         WrdAnnotation* annotation = read->getAnnotation(data.sourceIndex)->clone();
         annotation->referenceCP = run.Anchor();
+        if (notes)
+            notes->Map(eAnnotationText, annotation->textCP, true);
         int32_t& tag = annotation->getDescriptor().bookmarkTag;
         if (tag != -1 && ranges.count(tag) == 0)
             tag = -1;
@@ -87,12 +94,33 @@ void WordDocFilterWriter::WriteAnnotationTable(Scribent_DOM& document, WrdWriter
     writer.write(*table);
 }
 
-void WordDocFilterWriter::WriteAnnotationBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source)
+void WordDocFilterWriter::WriteAnnotationBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
+                                                   const WordNoteStories* notes)
 {
+    // The tags of the comments whose references are gone.
+    std::set<int32_t> deleted;
+    if (source)
+    {
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdAnnotationTable> read(
+            makeWrdObject<WrdAnnotationTable>(&factory, eWrdAnnotationTable));
+        source->read(*read);
+        std::vector<bool> kept(read->getNumberOfAnnotations(), false);
+        eachRun<WordFootnoteData>(document, eOpaqueDocNote, [&](const SC_OpaqueRun&, const WordFootnoteData& data) {
+            if (data.Type() == WordFootnoteData::eCommentNote && data.sourceIndex < kept.size())
+                kept[data.sourceIndex] = true;
+        });
+        for (uint32_t i = 0; i < kept.size(); ++i)
+        {
+            const int32_t tag = read->getAnnotation(i)->getDescriptor().bookmarkTag;
+            if (!kept[i] && tag != -1)
+                deleted.insert(tag);
+        }
+    }
     WrdBookmarkTable table(eAnnotationText);
     eachRun<WordAnnotationBookmark>(document, eOpaqueDocAnnotationBookmark,
                                     [&](const SC_OpaqueRun& run, const WordAnnotationBookmark& data) {
-                                        if (!data.GetSchemaBookmark())
+                                        if (!data.GetSchemaBookmark() || deleted.count(data.Tag()))
                                             return;
                                         WrdBookmark* bookmark = data.GetSchemaBookmark()->clone();
                                         bookmark->textType = eMainText;
@@ -105,13 +133,21 @@ void WordDocFilterWriter::WriteAnnotationBookmarks(Scribent_DOM& document, WrdWr
         WrdBookmarkTable kept(eAnnotationText);
         source->read(kept);
         for (uint32_t i = 0; i < kept.getNumberOfBookmarks(); ++i)
-            if (kept.getBookmark(i)->textType != eMainText)
-                table.insert(kept.getBookmark(i)->clone());
+        {
+            if (kept.getBookmark(i)->textType == eMainText)
+                continue;
+            std::unique_ptr<WrdBookmark> copy(kept.getBookmark(i)->clone());
+            if (deleted.count(WordAnnotationBookmark(copy->clone()).Tag()) ||
+                (notes && !notes->MapRange(copy->textType, copy->cpFirst, copy->cpLim)))
+                continue;
+            table.insert(copy.release());
+        }
     }
     writer.write(table);
 }
 
-void WordDocFilterWriter::WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source)
+void WordDocFilterWriter::WriteXmlElementTable(Scribent_DOM& document, WrdWriter& writer, WrdReader& source,
+                                               const WordNoteStories* notes)
 {
     WrdObjectFactory factory;
     std::unique_ptr<WrdXmlElementTable> table(makeWrdObject<WrdXmlElementTable>(&factory, eWrdXmlElementTable));
@@ -129,8 +165,19 @@ void WordDocFilterWriter::WriteXmlElementTable(Scribent_DOM& document, WrdWriter
                                  });
     for (uint32_t i = n; i-- > 0;)
     {
-        if (table->elements[i]->textType != eMainText || placed[i])
+        WrdXmlElement& element = *table->elements[i];
+        if (placed[i])
             continue;
+        if (element.textType != eMainText)
+        {
+            int32_t first = static_cast<int32_t>(element.startCP), limit = static_cast<int32_t>(element.endCP);
+            if (!notes || notes->MapRange(element.textType, first, limit))
+            {
+                element.startCP = static_cast<uint32_t>(first);
+                element.endCP = static_cast<uint32_t>(limit);
+                continue;
+            }
+        }
         delete table->elements[i];
         table->elements.erase(i);
     }
