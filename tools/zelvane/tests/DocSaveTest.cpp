@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,9 +193,8 @@ TEST(DocSaveVerb, NewDocumentIsReadByOtherTools)
 }
 
 // Failures end with one line and exit 2, OUT left as it was: a damaged or
-// missing IN, a protected IN without its password, a main text edited over
-// notes the engine does not follow yet. A protected IN opened with its
-// password is saved in the clear, with a note.
+// missing IN, a protected IN without its password. A protected IN opened
+// with its password is saved in the clear, with a note.
 TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
 {
     const std::string dir = zvtest::makeTempDir();
@@ -202,8 +202,6 @@ TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
     const std::string cut = dir + "/cut.doc";
     writeFile(cut, zvtest::readFile(kWordData + "text.doc").substr(0, 3000));
     const std::string rc4 = kWordData + "lo-rc4.doc";
-    const std::string edit = dir + "/main.zvedit";
-    writeFile(edit, "insert 0 \"x\"\n");
     struct Case
     {
         std::vector<std::string> args;
@@ -212,9 +210,6 @@ TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
         {{"doc-save", cut, out}, "zelvane: " + cut + ": damaged compound file (error 4)\n"},
         {{"doc-save", dir + "/missing.doc", out}, ""},
         {{"doc-save", rc4, out}, "zelvane: " + rc4 + ": password needed\n"},
-        {{"doc-edit", kWordData + "stories.doc", out, "--script", edit},
-         "zelvane: " + out + ": not saved: the fields, notes, comments or custom XML of " + kWordData +
-             "stories.doc no longer match the edited text\n"},
         {{"doc-save", "new"}, "zelvane: usage: zelvane doc-save IN OUT [--password P]\n"},
     };
     for (const Case& c : cases)
@@ -235,6 +230,77 @@ TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
     const HostResult opened = runHost({"doc-open", out, "--text"});
     ASSERT_EQ(0, opened.status) << opened.err;
     EXPECT_EQ(0u, opened.out.find("== main 141\nZelvane compound-file fixture\n"));
+}
+
+// Notes and comments follow the edited text of stories.doc: typed text
+// before the footnote and before the comment leaves LibreOffice showing each
+// at the same words; deleting the footnote's reference, and separately the
+// comment's, saves a file with that one gone and the others intact, which
+// LibreOffice and antiword open and the notes walker walks.
+TEST(DocSaveVerb, NotesAndCommentsFollowTheText)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("antiword");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir();
+    const std::string in = kWordData + "stories.doc";
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* gone; // the line of IN's reading that the edit removes
+    } cases[] = {
+        {"typed", "insert 0 \"Typed first. \"\ninsert 57 \"Also \"\n", ""},
+        {"nofootnote", "delete 25 26\n", "footnote "},
+        {"nocomment", "delete 58 59\n", "comment "},
+    };
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/engines/wordprocessing/filters/tests/lo_notes.py", "notes", in};
+    for (const auto& c : cases)
+    {
+        const std::string script = dir + "/" + c.name + ".zvedit";
+        writeFile(script, c.script);
+        const std::string out = dir + "/" + c.name + ".doc";
+        const HostResult r = runHost({"doc-edit", in, out, "--script", script});
+        ASSERT_EQ(0, r.status) << c.name << ": " << r.err;
+        args.push_back(out);
+        EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out})) << c.name;
+        const HostResult text = runProgram("/usr/bin/antiword", {out});
+        EXPECT_EQ(0, text.status) << c.name;
+        EXPECT_EQ(std::string(c.name) != "nofootnote", text.out.find("Footnote text") != std::string::npos)
+            << c.name;
+        EXPECT_NE(std::string::npos, text.out.find("Endnote text")) << c.name;
+    }
+    // The walker sees one note or comment less and the others where the
+    // text moved them.
+    EXPECT_EQ("note footnotes 38 0+16 1\nnote endnotes 54 0+15 1\nannotation 76 0+13 - 0 -1 2024-1-2 3:4\n",
+              python({kWordTests + "notes_walk.py", dir + "/typed.doc"}));
+    EXPECT_EQ("note endnotes 40 0+15 1\nannotation 57 0+13 - 0 -1 2024-1-2 3:4\n",
+              python({kWordTests + "notes_walk.py", dir + "/nofootnote.doc"}));
+    EXPECT_EQ("note footnotes 25 0+16 1\nnote endnotes 41 0+15 1\n",
+              python({kWordTests + "notes_walk.py", dir + "/nocomment.doc"}));
+
+    const HostResult lo = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, lo.status) << lo.err;
+    std::map<std::string, std::string> readings;
+    std::istringstream lines(lo.out);
+    std::string line, current;
+    while (std::getline(lines, line))
+    {
+        if (line.compare(0, 3, "== ") == 0)
+            current = line.substr(3);
+        else
+            readings[current] += line + "\n";
+    }
+    const std::string source = readings["stories.doc"];
+    EXPECT_EQ("footnote with a footnote|Footnote text\nendnote and an endnote|Endnote text\n"
+              "comment A comment here||Comment text\n",
+              source);
+    for (const auto& c : cases)
+    {
+        const std::string gone = c.gone;
+        EXPECT_EQ(gone.empty() ? source : without(source, {gone}), readings[std::string(c.name) + ".doc"]) << c.name;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace doc_save_test

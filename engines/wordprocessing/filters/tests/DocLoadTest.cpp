@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -312,13 +313,16 @@ TEST(DocLoad, ControlAndSpecialCharacters)
 }
 
 // The floating text box of stories.doc is anchored by an opaque shape run of
-// one character at its anchor's position; its header keeps its text.
+// one character at its anchor's position (after the runs of its footnote,
+// endnote and comment references); its header keeps its text.
 TEST(DocLoad, ShapeAnchorsAndHeaders)
 {
     std::unique_ptr<Scribent_DOM> doc = DocLoad(kWordData + "stories.doc");
     SC_OpaqueRunList& opaque = doc->MainTextStory().OpaqueList();
-    ASSERT_EQ(opaque.size(), 1u);
-    Smart_ptr<SC_OpaqueRun> anchor = opaque.RunAt(opaque.begin());
+    ASSERT_EQ(opaque.size(), 4u);
+    SC_BaseRunList::iterator last = opaque.begin();
+    std::advance(last, 3);
+    Smart_ptr<SC_OpaqueRun> anchor = opaque.RunAt(last);
     EXPECT_EQ(anchor->DataTypeId(), eOpaqueDocShapeAnchor);
     EXPECT_EQ(anchor->NumChars(), 1u);
     WordShapeAddress* address = dynamic_cast<WordShapeAddress*>(anchor->Data());

@@ -163,9 +163,9 @@ TEST(DocSave, BothRoadsRollTheirEditsBack)
         << text;
 }
 
-// A source that went away or was damaged after the load, and one whose
-// notes no longer fit the edited main text: the save throws, writes no
-// complete file and leaves the document as it was.
+// A source that went away or was damaged after the load (the document
+// edited meanwhile): the save throws, writes no complete file and leaves the
+// document as it was.
 TEST(DocSave, RefusesSourcesThatNoLongerServe)
 {
     const std::string dir = zvtest::makeTempDir();
@@ -178,16 +178,15 @@ TEST(DocSave, RefusesSourcesThatNoLongerServe)
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"removed", [&] { std::remove(source.c_str()); }},
-        {"cut", [&] { writeFile(source, zvtest::readFile(kWordData + "stories.doc").substr(0, 5000)); }},
-        {"text edited",
+        {"removed",
          [&] {
-             writeFile(source, zvtest::readFile(kWordData + "stories.doc"));
+             std::remove(source.c_str());
              SC_TransactionManager& transactions = document->GetTransactionManager();
              transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
              SC_TextDeleter()(*document, 0, SC_CursorRange(0, 5));
              transactions.CloseTransaction(true);
          }},
+        {"cut", [&] { writeFile(source, zvtest::readFile(kWordData + "stories.doc").substr(0, 5000)); }},
     };
     for (const Case& c : cases)
     {
