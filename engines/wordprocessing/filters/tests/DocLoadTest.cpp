@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -321,7 +320,8 @@ TEST(DocLoad, ShapeAnchorsAndHeaders)
     SC_OpaqueRunList& opaque = doc->MainTextStory().OpaqueList();
     ASSERT_EQ(opaque.size(), 4u);
     SC_BaseRunList::iterator last = opaque.begin();
-    std::advance(last, 3);
+    for (int i = 0; i < 3; ++i)
+        ++last;
     Smart_ptr<SC_OpaqueRun> anchor = opaque.RunAt(last);
     EXPECT_EQ(anchor->DataTypeId(), eOpaqueDocShapeAnchor);
     EXPECT_EQ(anchor->NumChars(), 1u);
