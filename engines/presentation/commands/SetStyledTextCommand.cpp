@@ -1,0 +1,79 @@
+#include "engines/presentation/commands/SetStyledTextCommand.h"
+
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+
+namespace ORX {
+namespace PZEngine {
+
+RichTextSetCommand::RichTextSetCommand(PZ_Slide& slide, const PZ_Presentation& presentation,
+                                       const PZ_RichText& text)
+    : m_slide(slide), m_presentation(presentation), m_prototype(text.Clone())
+{
+    m_stored = capture(*m_prototype);
+}
+
+RichTextSetCommand::~RichTextSetCommand() {}
+
+RichTextSetCommand::Stored RichTextSetCommand::capture(const PZ_RichText& text) const
+{
+    Stored out;
+    text.GetFields(out.numbers, out.links);
+    out.chars.reset(new PptTextCharsAtom);
+    out.style.reset(text.MergeTextChanges(*out.chars, m_presentation.FontTable(),
+                                          m_presentation.GetColorSchemeOrEmpty(m_slide), false));
+    return out;
+}
+
+Smart_ptr<Command<CommandVisitor>> RichTextSetCommand::execute()
+{
+    std::unique_ptr<PZ_RichText> text(m_prototype->CreateNew());
+    Get(*text);
+    Stored current = capture(*text);
+
+    // The stored text rebuilt, its slide numbers as the slide has them now.
+    const PptColorSchemeAtom& scheme = m_presentation.GetColorSchemeOrEmpty(m_slide);
+    const TTextMode mode = static_cast<TTextMode>(0);
+    text->Reset();
+    text->Insert(static_cast<int>(text->DocumentLength()), m_stored.chars->m_text);
+    if (m_stored.style)
+    {
+        text->ApplyParaFormat(0, *m_stored.style, scheme, mode);
+        text->ApplyCharFormat(0, *m_stored.style, m_presentation.FontTable(), scheme, mode);
+    }
+    text->InsertSlideNumberFields(
+        m_stored.numbers, static_cast<int>(m_presentation.FindSlideNumberByRefId(m_slide.GetPersistRef())), 0);
+    text->InsertUrlFields(m_stored.links, 0);
+    Set(*text);
+
+    m_stored = std::move(current);
+    return Smart_ptr<Command<CommandVisitor>>(this);
+}
+
+SetStyledTextCommand::SetStyledTextCommand(StyledTextable& target, PZ_Slide& slide,
+                                           const PZ_Presentation& presentation, const PZ_RichText& text)
+    : RichTextSetCommand(slide, presentation, text), m_target(target)
+{
+}
+
+void SetStyledTextCommand::Get(PZ_RichText& text) const
+{
+    m_target.GetText(text, m_slide, m_presentation, static_cast<TTextMode>(0));
+}
+
+void SetStyledTextCommand::Set(const PZ_RichText& text)
+{
+    m_target.SetText(text, m_slide, m_presentation);
+}
+
+Smart_ptr<Command<CommandVisitor>> createSetTextCommand(StyledTextable& target, PZ_Slide& slide,
+                                                        const PZ_Presentation& presentation, const PZ_RichText& text)
+{
+    return Smart_ptr<Command<CommandVisitor>>(new SetStyledTextCommand(target, slide, presentation, text));
+}
+
+} // namespace PZEngine
+} // namespace ORX

@@ -1,0 +1,330 @@
+// Editing commands run through the undo manager over factory.ppt and
+// text.ppt: inverses, the same object back after undoing a removal, merges
+// of drags and chained reorders, an insertion absorbing the following move,
+// picture-store and text commands, slide moves, commands over a group and
+// its members, and the shared value of a property over an object tree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/presentation/commands/AmbiguityCollection.h"
+#include "engines/presentation/commands/ObjectAndDescendant.h"
+#include "engines/presentation/commands/PropertySetCommand.h"
+#include "engines/presentation/commands/SetStyledTextCommand.h"
+#include "engines/presentation/commands/StructureCommands.h"
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/AppearanceCapabilities.h"
+#include "engines/presentation/objects/GeometryCapabilities.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "engines/presentation/ppt/PptRoundTrip.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "foundation/base/CsException.h"
+
+namespace commands_test {
+
+using namespace ORX;
+using namespace ORX::PZEngine;
+
+typedef Smart_ptr<Command<CommandVisitor>> Ptr;
+
+const std::string kData = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
+
+// A .ppt in the model, with an undo manager over it.
+class Edited
+{
+public:
+    explicit Edited(const std::string& name) : m_file(std::fopen((kData + name).c_str(), "rb"))
+    {
+        if (!m_file)
+            throw std::runtime_error("cannot open " + name);
+        m_trip.reset(new PptFilter::PptRoundTrip(m_file));
+    }
+    ~Edited()
+    {
+        m_trip.reset();
+        std::fclose(m_file);
+    }
+    PZ_Presentation& presentation() { return m_trip->presentation(); }
+    PZ_Slide& slide(uint32_t n) { return *presentation().Slide(n); }
+    void run(const Ptr& command) { undo.doCommand(*command); }
+
+    UndoManager<CommandVisitor> undo;
+
+private:
+    FILE* m_file;
+    std::unique_ptr<PptFilter::PptRoundTrip> m_trip;
+};
+
+CsPoint<int32_t> point(int32_t x, int32_t y)
+{
+    CsPoint<int32_t> p;
+    p[0] = x;
+    p[1] = y;
+    return p;
+}
+
+std::string textOf(PZ_Object& shape, PZ_Slide& slide, PZ_Presentation& presentation)
+{
+    CsString text;
+    StyledTextable::queryForCapability(shape)->GetText(text, slide, presentation, static_cast<TTextMode>(0));
+    std::string out;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+        out += static_cast<char>(text.m_pBuffer[i] < 0x80 ? text.m_pBuffer[i] : '?');
+    return out;
+}
+
+TEST(Commands, ReorderIsItsOwnInverseAndChainedReordersMerge)
+{
+    Edited e("factory.ppt");
+    PZ_Slide& slide = e.slide(0);
+    ASSERT_LE(2u, slide.NumChildren());
+    PZ_Object* first = slide.GetChild(0);
+    PZ_Object* second = slide.GetChild(1);
+    Ptr move = createReorderChildCommand(slide, 0, 1);
+    Ptr inverse = move->execute();
+    EXPECT_EQ(move.get(), inverse.get());
+    EXPECT_EQ(second, slide.GetChild(0));
+    inverse->execute();
+    EXPECT_EQ(first, slide.GetChild(0));
+    const ReorderChildCommand* back = checkForSpecificCommand<ReorderChildCommand, CommandVisitor>(*move);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(0u, back->from());
+    EXPECT_EQ(1u, back->to());
+
+    // Through the undo manager: 0->1 then 1->0 chain (one step), 1->0
+    // again does not (it starts where the last did not end); a move of
+    // another container (the table's cells) does not merge either.
+    e.run(createReorderChildCommand(slide, 0, 1));
+    e.run(createReorderChildCommand(slide, 1, 0));
+    EXPECT_EQ(1u, e.undo.undoCount());
+    e.run(createReorderChildCommand(slide, 1, 0));
+    EXPECT_EQ(2u, e.undo.undoCount());
+    PZ_Object& table = *slide.GetChild(1);
+    ASSERT_LE(3u, table.NumChildren());
+    e.run(createReorderChildCommand(table, 1, 2));
+    EXPECT_EQ(3u, e.undo.undoCount());
+    while (e.undo.undo())
+    {
+    }
+    EXPECT_EQ(first, slide.GetChild(0));
+}
+
+TEST(Commands, UndoingARemovalBringsBackTheSameObject)
+{
+    Edited e("factory.ppt");
+    PZ_Slide& slide = e.slide(0);
+    const uint32_t count = slide.NumChildren();
+    PZ_Object* box = slide.GetChild(1);
+    const CsPoint<int32_t> centre = Visible::queryForCapability(*box)->GetCenter();
+    e.run(createRemoveChildCommand(slide, 1));
+    EXPECT_EQ(count - 1, slide.NumChildren());
+    e.undo.undo();
+    ASSERT_EQ(count, slide.NumChildren());
+    EXPECT_EQ(box, slide.GetChild(1));
+    EXPECT_EQ(centre, Visible::queryForCapability(*slide.GetChild(1))->GetCenter());
+    e.undo.redo();
+    EXPECT_EQ(count - 1, slide.NumChildren());
+}
+
+// Drags of one shape undo in one step, back to where it started; drags of
+// two shapes and fill changes are steps of their own; an insertion absorbs
+// the move that follows it.
+TEST(Commands, PropertyChangesMergeAsTheirKindsAllow)
+{
+    Edited e("factory.ppt");
+    PZ_Slide& slide = e.slide(0);
+    PZ_Object& box = *slide.GetChild(1);
+    Movable& movable = *Movable::queryForCapability(box);
+    const CsPoint<int32_t> start = movable.GetCenter();
+    for (int i = 1; i <= 3; ++i)
+        e.run(createMoveCommand(movable, point(start[0] + 100 * i, start[1])));
+    EXPECT_EQ(1u, e.undo.undoCount());
+    EXPECT_EQ(point(start[0] + 300, start[1]), movable.GetCenter());
+    e.undo.undo();
+    EXPECT_EQ(start, movable.GetCenter());
+    e.undo.redo();
+    EXPECT_EQ(point(start[0] + 300, start[1]), movable.GetCenter());
+
+    e.run(createSizeCommand(*Resizable::queryForCapability(box), CsPoint<uint32_t>(2000, 1000)));
+    e.run(createSizeCommand(*Resizable::queryForCapability(box), CsPoint<uint32_t>(2400, 1000)));
+    EXPECT_EQ(2u, e.undo.undoCount());
+    e.run(createRotateCommand(*Rotatable::queryForCapability(box), 30));
+    e.run(createRotateCommand(*Rotatable::queryForCapability(box), 45));
+    EXPECT_EQ(3u, e.undo.undoCount());
+    EXPECT_DOUBLE_EQ(45, Visible::queryForCapability(box)->GetRotation());
+
+    EshColor red;
+    EshColor::rgb(255, 0, 0, red);
+    e.run(createSetPrimaryFillColorCommand(box, ObjectOrNothing<EshColor>(red)));
+    e.run(createSetPrimaryFillColorCommand(box, ObjectOrNothing<EshColor>(red)));
+    EXPECT_EQ(5u, e.undo.undoCount());
+
+    // The inserted copy of nothing: a removed shape put back as a new step,
+    // then moved: one step; undoing it takes the shape out, redoing brings
+    // it back at its new centre.
+    Edited f("factory.ppt");
+    PZ_Slide& other = f.slide(0);
+    PZ_Object* taken = other.GiveUpChildOwnership(1);
+    const uint32_t count = other.NumChildren();
+    f.run(createInsertChildCommand(taken, other, 1));
+    Movable& inserted = *Movable::queryForCapability(*other.GetChild(1));
+    const CsPoint<int32_t> at = inserted.GetCenter();
+    f.run(createMoveCommand(inserted, point(at[0] + 500, at[1] + 500)));
+    EXPECT_EQ(1u, f.undo.undoCount());
+    f.undo.undo();
+    EXPECT_EQ(count, other.NumChildren());
+    f.undo.redo();
+    ASSERT_EQ(count + 1, other.NumChildren());
+    EXPECT_EQ(point(at[0] + 500, at[1] + 500), Visible::queryForCapability(*other.GetChild(1))->GetCenter());
+}
+
+TEST(Commands, PictureStoreCommandsSwapTheirPicture)
+{
+    Edited e("factory.ppt");
+    PZ_ImageList& store = e.presentation().GetImageList();
+    const uint32_t unused = store.GetLastID() + 10;
+    Ptr none = createSetImageCommand(e.presentation(), Smart_ptr<PZ_ImageBase>(), unused);
+    Ptr inverse = none->execute();
+    EXPECT_EQ(none.get(), inverse.get());
+    EXPECT_FALSE(store.GetImage(unused));
+    inverse->execute();
+    EXPECT_FALSE(store.GetImage(unused));
+}
+
+// A text command executed twice leaves the shape's text as it was; through
+// the undo manager the new text is undone and redone.
+TEST(Commands, TextCommandsSwapTheText)
+{
+    Edited e("text.ppt");
+    PZ_Slide& slide = e.slide(0);
+    PZ_Object& shape = *slide.GetChild(0);
+    const std::string before = textOf(shape, slide, e.presentation());
+    std::unique_ptr<ZV_PPT_RichText> text(ZV_PPT_RichText::GetRichText(e.presentation(), slide, shape));
+    CsString units;
+    units.append("Replaced\rtext");
+    text->ConvertFromString(units);
+    text->CreateDefaultParaAndCharRuns();
+    StyledTextable& target = *StyledTextable::queryForCapability(shape);
+    Ptr command = createSetTextCommand(target, slide, e.presentation(), *text);
+    EXPECT_NE(nullptr, (checkForSpecificCommand<SetStyledTextCommand, CommandVisitor>(*command)));
+    Ptr inverse = command->execute();
+    EXPECT_EQ("Replaced\rtext", textOf(shape, slide, e.presentation()));
+    inverse->execute();
+    EXPECT_EQ(before, textOf(shape, slide, e.presentation()));
+
+    e.run(createSetTextCommand(target, slide, e.presentation(), *text));
+    EXPECT_EQ("Replaced\rtext", textOf(shape, slide, e.presentation()));
+    e.undo.undo();
+    EXPECT_EQ(before, textOf(shape, slide, e.presentation()));
+    e.undo.redo();
+    EXPECT_EQ("Replaced\rtext", textOf(shape, slide, e.presentation()));
+}
+
+// A slide move: removal by ref id, then insertion, as one step; a ref id of
+// no slide changes nothing.
+TEST(Commands, SlidesMoveByRefIdAndBack)
+{
+    Edited e("text.ppt");
+    PZ_Presentation& p = e.presentation();
+    const uint32_t count = p.SlideCount();
+    Smart_ptr<PZ_Slide> first = p.Slide(0);
+    Smart_ptr<AggregateCommand<CommandVisitor>> move(new AggregateCommand<CommandVisitor>);
+    move->add(createRemoveSlideCommandByRefId(p, first->GetPersistRef()));
+    move->add(createInsertSlideCommand(first, p, 2));
+    e.run(Ptr(move.get()));
+    EXPECT_EQ(1u, e.undo.undoCount());
+    EXPECT_EQ(first.get(), p.Slide(2).get());
+    EXPECT_EQ(count, p.SlideCount());
+    e.undo.undo();
+    EXPECT_EQ(first.get(), p.Slide(0).get());
+
+    Ptr missing = createRemoveSlideCommandByRefId(p, 0xFFFFFF);
+    try
+    {
+        e.run(missing);
+        FAIL() << "a ref id of no slide was accepted";
+    }
+    catch (const CsException& error)
+    {
+        EXPECT_EQ(1005, error.m_code);
+    }
+    EXPECT_EQ(count, p.SlideCount());
+    EXPECT_EQ(1u, e.undo.redoCount() + e.undo.undoCount());
+}
+
+// Fill over factory.ppt's table: the cells first, the group (when it has
+// the capability) last; the anchors of the cells as one shared value.
+TEST(Commands, ObjectAndDescendantCommandsAndValues)
+{
+    Edited e("factory.ppt");
+    PZ_Object& table = *e.slide(0).GetChild(0);
+    ASSERT_LT(0u, table.NumChildren());
+    EshColor blue;
+    EshColor::rgb(0, 0, 255, blue);
+    Ptr fill = createSetPrimaryFillColorCommand(table, ObjectOrNothing<EshColor>(blue));
+    ASSERT_TRUE(fill);
+    e.run(fill);
+    std::vector<PZ_Object*> filled;
+    for (uint32_t i = 0; i < table.NumChildren(); ++i)
+        for (uint32_t j = 0; j <= table.GetChild(i)->NumChildren(); ++j)
+        {
+            PZ_Object& o = j == 0 ? *table.GetChild(i) : *table.GetChild(i)->GetChild(j - 1);
+            if (Fillable* f = Fillable::queryForCapability(o))
+            {
+                ASSERT_TRUE(f->GetPrimaryFillColor().hasValue());
+                EXPECT_TRUE(*f->GetPrimaryFillColor().get() == blue);
+                filled.push_back(&o);
+            }
+        }
+    EXPECT_LE(4u, filled.size());
+    e.undo.undo();
+    for (PZ_Object* o : filled)
+    {
+        const ObjectOrNothing<EshColor> colour = Fillable::queryForCapability(*o)->GetPrimaryFillColor();
+        EXPECT_FALSE(colour.hasValue() && *colour.get() == blue);
+    }
+
+    // Anchors: set on everything, then one cell differs.
+    Ptr anchor = createTextAnchorCommand(table, ObjectOrNothing<EshTextAnchorEnums>(1));
+    ASSERT_TRUE(anchor);
+    e.run(anchor);
+    AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> all = getObjectAndDescendantTextAnchor(table);
+    ASSERT_TRUE(all.isUnambiguous());
+    EXPECT_EQ(1, *all.value().get());
+    EXPECT_TRUE(getFlattenedTextAnchor(table, e.slide(0), e.presentation()).isUnambiguous());
+    e.run(createTextAnchorCommand(*filled.back(), ObjectOrNothing<EshTextAnchorEnums>(2)));
+    EXPECT_TRUE(getObjectAndDescendantTextAnchor(table).isAmbiguous());
+}
+
+TEST(Commands, AmbiguityCollectionStates)
+{
+    typedef AmbiguityCollection<ObjectOrNothing<int>> Values;
+    Values v;
+    EXPECT_TRUE(v.isEmpty());
+    v.collect(ObjectOrNothing<int>());
+    ASSERT_TRUE(v.isUnambiguous()); // "nothing" is a value
+    EXPECT_FALSE(v.value().hasValue());
+    v.collect(ObjectOrNothing<int>());
+    EXPECT_TRUE(v.isUnambiguous());
+    v.collect(ObjectOrNothing<int>(3));
+    EXPECT_TRUE(v.isAmbiguous());
+    v.collect(ObjectOrNothing<int>());
+    EXPECT_TRUE(v.isAmbiguous());
+
+    Values three, other;
+    three.collect(ObjectOrNothing<int>(3));
+    other.collectInternal(three);
+    ASSERT_TRUE(other.isUnambiguous());
+    EXPECT_EQ(3, *other.value().get());
+    other.collectInternal(Values());
+    EXPECT_TRUE(other.isUnambiguous());
+    other.collectInternal(v);
+    EXPECT_TRUE(other.isAmbiguous());
+}
+
+} // namespace commands_test
