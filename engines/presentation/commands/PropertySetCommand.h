@@ -17,8 +17,9 @@ namespace PZEngine {
 // Property descriptors: the value type, the capability that carries it, how
 // to read and write it, and whether two changes of it merge into one step
 // (only the centre, size and rotation, which a drag changes many times).
-struct CenterProperty
+class CenterProperty
 {
+public:
     typedef CsPoint<int32_t> Type;
     typedef Movable Capability;
     enum : bool { Merges = true };
@@ -26,8 +27,9 @@ struct CenterProperty
     static void set(Capability& target, const Type& value) { target.SetCenter(value); }
 };
 
-struct SizeProperty
+class SizeProperty
 {
+public:
     typedef CsPoint<uint32_t> Type;
     typedef Resizable Capability;
     enum : bool { Merges = true };
@@ -35,8 +37,9 @@ struct SizeProperty
     static void set(Capability& target, const Type& value) { target.SetSize(value); }
 };
 
-struct RotationProperty
+class RotationProperty
 {
+public:
     typedef double Type;
     typedef Rotatable Capability;
     enum : bool { Merges = true };
@@ -44,8 +47,9 @@ struct RotationProperty
     static void set(Capability& target, const Type& value) { target.SetRotation(value); }
 };
 
-struct PrimaryFillColorProperty
+class PrimaryFillColorProperty
 {
+public:
     typedef ObjectOrNothing<EshColor> Type;
     typedef Fillable Capability;
     enum : bool { Merges = false };
@@ -53,8 +57,9 @@ struct PrimaryFillColorProperty
     static void set(Capability& target, const Type& value) { target.SetPrimaryFillColor(value); }
 };
 
-struct FillOnProperty
+class FillOnProperty
 {
+public:
     typedef ObjectOrNothing<bool> Type;
     typedef Fillable Capability;
     enum : bool { Merges = false };
@@ -62,8 +67,9 @@ struct FillOnProperty
     static void set(Capability& target, const Type& value) { target.SetFillOn(value); }
 };
 
-struct TextAnchorProperty
+class TextAnchorProperty
 {
+public:
     typedef ObjectOrNothing<EshTextAnchorEnums> Type;
     typedef StyledTextable Capability;
     enum : bool { Merges = false };
