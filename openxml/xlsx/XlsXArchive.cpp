@@ -7,6 +7,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "openxml/drawingml/DmlStates.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlStates.h"
 #include "openxml/spreadsheetml/SmlWriters.h"
@@ -37,6 +38,8 @@ const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocume
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+const wchar_t kThemeType[] = L"application/vnd.openxmlformats-officedocument.theme+xml";
 const wchar_t kCalcChainType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
 const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
 
@@ -247,8 +250,17 @@ void XlsXArchive::Read(FILE* file)
     if (indices.droppedPalette && m_warnings)
         m_warnings->push_back(Text((std::to_string(indices.droppedPalette) + " palette entries beyond 65536 not read").c_str()));
     progress.report(3 * step);
-    // Shared strings and the theme.
+    // Shared strings.
     progress.report(4 * step);
+    // The theme's colours (only the first theme part is read).
+    const zvstring themePart = m_contentTypes.GetPartnameFromOverrides(zvstring(kThemeType));
+    if (!themePart.empty())
+        if (ORX::minizip::ZipInputStream* stream = getReaderStream(ResolveTarget(zvstring(), themePart), false))
+        {
+            std::unique_ptr<DML::DrawMain::theme_State> state(new DML::DrawMain::theme_State(nullptr, nullptr));
+            state->SetBuilder(NewThemeRootBuilder(m_workbook));
+            ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+        }
     progress.report(5 * step);
     progress.report(6 * step);
 
@@ -383,8 +395,29 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     }
     else
         step(firstStep); // the blank package's reader is closed at the end
-    // Shared strings and styles stay as the package has them.
+    // Shared strings stay as the package has them.
     step(firstStep);
+    // The styles part, from the engine's tables, where the package has it.
+    {
+        zvstring stylesPart = m_contentTypes.GetPartnameFromOverrides(zvstring(kStylesType));
+        if (stylesPart.empty())
+        {
+            const size_t slash = workbookPart.rfind('/');
+            stylesPart = zvstring(L"/") + (slash == zvstring::npos ? zvstring() : workbookPart.substr(0, slash + 1)) +
+                         zvstring(L"styles.xml");
+            relationships.AddRelationship(zvstring(kStylesRel), zvstring(L"styles.xml"));
+            InsertOverride(stylesPart, zvstring(kStylesType));
+        }
+        StylesWriteReport report;
+        WriteXmlFile<XlsX::SML::styleSheet_Writer>(m_workingFolder + ResolveTarget(zvstring(), stylesPart),
+                                                   NewStylesRootGenerator(workbook, report));
+        if (report.underlines && m_warnings)
+            m_warnings->push_back(
+                Text((std::to_string(report.underlines) + " underline styles written as single").c_str()));
+        if (report.borderStyles && m_warnings)
+            m_warnings->push_back(
+                Text((std::to_string(report.borderStyles) + " border styles written as thin").c_str()));
+    }
     step(firstStep);
 
     // The sheet list, rebuilt: each engine sheet keeps the entry it was

@@ -2,6 +2,7 @@
 // What the .xlsx filter keeps of a package beside the engine's model, so that
 // a save writes back what the engine does not hold: one record for the
 // workbook and one for each sheet, attached under filter id 0.
+#include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TPane.h"
 #include "foundation/engine/zvstring.h"
 #include "foundation/package/MsoxRelationshipList.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,51 @@ public:
     std::vector<ORX::OfficeOpenXML::XmlNode> fileRecovery;
     // "dxfs" of the styles part.
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> dxfs;
+
+    // What a cell format of the styles part carries beyond the engine's
+    // format: its named style, the flags below (each present or not) and a
+    // gradient fill (a position in gradients plus one; 0: none).
+    struct FormatExtras
+    {
+        enum Flag : uint32_t
+        {
+            kQuotePrefix = 1,
+            kPivotButton = 2,
+            kApplyNumberFormat = 4,
+            kApplyFont = 8,
+            kApplyFill = 16,
+            kApplyBorder = 32,
+            kApplyAlignment = 64,
+            kApplyProtection = 128,
+        };
+        bool hasXfId = false;
+        uint32_t xfId = 0;
+        uint32_t present = 0; // flags given
+        uint32_t values = 0;  // their values
+        uint32_t gradient = 0;
+    };
+    // By engine cell-format index: the first file format that became it.
+    std::map<uint32_t, FormatExtras> formatExtras;
+    // The leaves of a font the engine has no field for (-1: absent), by
+    // engine font index.
+    struct FontExtras
+    {
+        int32_t scheme = -1;
+        int32_t condense = -1;
+        int32_t extend = -1;
+    };
+    std::map<uint32_t, FontExtras> fontExtras;
+    // Every gradientFill read, in document order.
+    std::vector<ORX::OfficeOpenXML::XmlNode> gradients;
+    // The cell-style formats as read (present only when the part had them),
+    // and the named styles, table styles, recent colours and extensions of
+    // the part, written back in place of generated ones.
+    bool hasStyleFormats = false;
+    std::vector<std::pair<ORX::TB_Engine::TCellFormat, FormatExtras>> styleFormats;
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> cellStyles;
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> tableStyles;
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> mruColors;
+    std::unique_ptr<ORX::OfficeOpenXML::XmlNode> stylesExtLst;
 
     // File sharing as read: the write-reservation verifier (-1: none), the
     // reserving user and the read-only recommendation.

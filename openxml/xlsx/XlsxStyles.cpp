@@ -199,10 +199,17 @@ bool operator<(const FileIndices::Fill& a, const FileIndices::Fill& b)
         return Less(a.foreground, b.foreground);
     if (a.background != b.background)
         return Less(a.background, b.background);
-    return a.pattern < b.pattern;
+    if (a.pattern != b.pattern)
+        return a.pattern < b.pattern;
+    return a.gradient < b.gradient;
 }
 
 namespace {
+
+BookOpaqueFilterData* Record(const CWorkbook& workbook)
+{
+    return dynamic_cast<BookOpaqueFilterData*>(const_cast<CWorkbook&>(workbook).GetOpaqueFilterData(0));
+}
 
 // One SpreadsheetML colour: the attributes arrive in the order auto,
 // indexed, rgb, theme, tint whatever the document's, and the colour is
@@ -328,8 +335,8 @@ public:
     void Set_strike_Leaf(bool value) override { SetFlag(m_font, 16, value); }
     void Set_outline_Leaf(bool value) override { SetFlag(m_font, 128, value); }
     void Set_shadow_Leaf(bool value) override { SetFlag(m_font, 256, value); }
-    void Set_condense_Leaf(bool) override {}
-    void Set_extend_Leaf(bool) override {}
+    void Set_condense_Leaf(bool value) override { m_extras.condense = value ? 1 : 0; }
+    void Set_extend_Leaf(bool value) override { m_extras.extend = value ? 1 : 0; }
     iCT_Color_Builder* GetcolorBuilder() override { return new ColorReader(m_font.color, m_workbook); }
     void Set_sz_Leaf(double value) override
     {
@@ -348,16 +355,21 @@ public:
         else if (value == ST_VerticalAlignRun::subscript)
             SetFlag(m_font, 32, true);
     }
-    void Set_scheme_Leaf(ST_FontScheme::Values) override {}
+    void Set_scheme_Leaf(ST_FontScheme::Values value) override { m_extras.scheme = static_cast<int32_t>(value); }
     void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
-        m_indices.fonts.push_back(static_cast<uint32_t>(m_workbook.FontTable().AddL(m_font)));
+        const uint32_t index = static_cast<uint32_t>(m_workbook.FontTable().AddL(m_font));
+        m_indices.fonts.push_back(index);
+        BookOpaqueFilterData* record = Record(m_workbook);
+        if (record && (m_extras.scheme >= 0 || m_extras.condense >= 0 || m_extras.extend >= 0))
+            record->fontExtras.insert({index, m_extras}); // the first font that became this one
     }
 
 private:
     CWorkbook& m_workbook;
     FileIndices& m_indices;
     TCellFont m_font;
+    BookOpaqueFilterData::FontExtras m_extras;
 };
 
 class FontsReader : public iCT_Fonts_Builder
@@ -398,9 +410,19 @@ public:
     iCT_PatternFill_Builder* GetpatternFillBuilder() override { return new PatternFillReader(m_workbook, m_indices); }
     iCT_GradientFill_Builder* GetgradientFillBuilder() override
     {
-        // A gradient stands as the default fill.
-        m_indices.fills.push_back(FileIndices::Fill());
-        return nullptr;
+        // The engine has no gradients: the cell gets the default fill and
+        // the gradient is kept whole for the save.
+        FileIndices::Fill fill;
+        BookOpaqueFilterData* record = Record(m_workbook);
+        if (!record)
+        {
+            m_indices.fills.push_back(fill);
+            return nullptr;
+        }
+        record->gradients.emplace_back();
+        fill.gradient = static_cast<uint32_t>(record->gradients.size());
+        m_indices.fills.push_back(fill);
+        return new ORX::OfficeOpenXML::OpaqueBuilder<iCT_GradientFill_Builder_Default>(record->gradients.back());
     }
 
 private:
@@ -543,7 +565,10 @@ private:
 class XfReader : public iCT_Xf_Builder
 {
 public:
-    XfReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices)
+    // style: an entry of cellStyleXfs, kept in the book record instead of
+    // the engine's table.
+    XfReader(CWorkbook& workbook, FileIndices& indices, bool style = false)
+        : m_workbook(workbook), m_indices(indices), m_style(style)
     {
         if (!indices.fonts.empty())
             m_format.fontIndex = static_cast<int32_t>(indices.fonts[0]);
@@ -571,6 +596,7 @@ public:
             value = 0;
         }
         const FileIndices::Fill& fill = m_indices.fills[value];
+        m_extras.gradient = fill.gradient;
         m_format.patternColor = fill.foreground;
         m_format.patternBackColor = fill.background;
         m_format.fillPattern = static_cast<int32_t>(fill.pattern);
@@ -594,27 +620,62 @@ public:
         m_format.SetBorderColors(b.edges[0].color, b.edges[1].color, b.edges[2].color, b.edges[3].color,
                                  b.edges[4].color);
     }
-    void set_xfId_Attribute(unsigned int) override {}
-    void set_quotePrefix_Attribute(bool) override {}
-    void set_pivotButton_Attribute(bool) override {}
-    void set_applyNumberFormat_Attribute(bool) override {}
-    void set_applyFont_Attribute(bool) override {}
-    void set_applyFill_Attribute(bool) override {}
-    void set_applyBorder_Attribute(bool) override {}
-    void set_applyAlignment_Attribute(bool) override {}
-    void set_applyProtection_Attribute(bool) override {}
+    void set_xfId_Attribute(unsigned int value) override
+    {
+        m_extras.hasXfId = true;
+        m_extras.xfId = value;
+    }
+    void set_quotePrefix_Attribute(bool value) override { flag(Extras::kQuotePrefix, value); }
+    void set_pivotButton_Attribute(bool value) override { flag(Extras::kPivotButton, value); }
+    void set_applyNumberFormat_Attribute(bool value) override { flag(Extras::kApplyNumberFormat, value); }
+    void set_applyFont_Attribute(bool value) override { flag(Extras::kApplyFont, value); }
+    void set_applyFill_Attribute(bool value) override { flag(Extras::kApplyFill, value); }
+    void set_applyBorder_Attribute(bool value) override { flag(Extras::kApplyBorder, value); }
+    void set_applyAlignment_Attribute(bool value) override { flag(Extras::kApplyAlignment, value); }
+    void set_applyProtection_Attribute(bool value) override { flag(Extras::kApplyProtection, value); }
     iCT_CellAlignment_Builder* GetalignmentBuilder() override { return new AlignmentReader(m_format); }
     iCT_CellProtection_Builder* GetprotectionBuilder() override { return new ProtectionReader(m_format); }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
-        m_indices.cellFormats.push_back(static_cast<uint32_t>(m_workbook.CellFormatTable().AddL(m_format)));
+        BookOpaqueFilterData* record = Record(m_workbook);
+        if (m_style)
+        {
+            if (record)
+                record->styleFormats.push_back({m_format, m_extras});
+            return;
+        }
+        const uint32_t index = static_cast<uint32_t>(m_workbook.CellFormatTable().AddL(m_format));
+        m_indices.cellFormats.push_back(index);
+        if (record && (m_extras.hasXfId || m_extras.present || m_extras.gradient))
+            record->formatExtras.insert({index, m_extras}); // the first format that became this one
     }
+
+private:
+    typedef BookOpaqueFilterData::FormatExtras Extras;
+    void flag(uint32_t bit, bool value)
+    {
+        m_extras.present |= bit;
+        m_extras.values = value ? (m_extras.values | bit) : (m_extras.values & ~bit);
+    }
+
+    CWorkbook& m_workbook;
+    FileIndices& m_indices;
+    bool m_style;
+    TCellFormat m_format;
+    Extras m_extras;
+};
+
+class CellStyleXfsReader : public iCT_CellStyleXfs_Builder
+{
+public:
+    CellStyleXfsReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices) {}
+    void set_count_Attribute(unsigned int) override {}
+    iCT_Xf_Builder* GetxfBuilder() override { return new XfReader(m_workbook, m_indices, true); }
 
 private:
     CWorkbook& m_workbook;
     FileIndices& m_indices;
-    TCellFormat m_format;
 };
 
 class CellXfsReader : public iCT_CellXfs_Builder
@@ -674,7 +735,14 @@ public:
     {
         return new IndexedColorsReader(m_workbook, m_indices);
     }
-    iCT_MRUColors_Builder* GetmruColorsBuilder() override { return nullptr; }
+    iCT_MRUColors_Builder* GetmruColorsBuilder() override
+    {
+        BookOpaqueFilterData* record = Record(m_workbook);
+        if (!record)
+            return nullptr;
+        record->mruColors.reset(new ORX::OfficeOpenXML::XmlNode);
+        return new ORX::OfficeOpenXML::OpaqueBuilder<iCT_MRUColors_Builder_Default>(*record->mruColors);
+    }
 
 private:
     CWorkbook& m_workbook;
@@ -696,22 +764,46 @@ public:
     iCT_Fonts_Builder* GetfontsBuilder() override { return new FontsReader(m_workbook, m_indices); }
     iCT_Fills_Builder* GetfillsBuilder() override { return new FillsReader(m_workbook, m_indices); }
     iCT_Borders_Builder* GetbordersBuilder() override { return new BordersReader(m_workbook, m_indices); }
-    iCT_CellStyleXfs_Builder* GetcellStyleXfsBuilder() override { return nullptr; }
-    iCT_CellXfs_Builder* GetcellXfsBuilder() override { return new CellXfsReader(m_workbook, m_indices); }
-    iCT_CellStyles_Builder* GetcellStylesBuilder() override { return nullptr; }
-    iCT_Dxfs_Builder* GetdxfsBuilder() override
+    iCT_CellStyleXfs_Builder* GetcellStyleXfsBuilder() override
     {
-        auto* record = dynamic_cast<BookOpaqueFilterData*>(m_workbook.GetOpaqueFilterData(0));
+        BookOpaqueFilterData* record = Record(m_workbook);
         if (!record)
             return nullptr;
-        record->dxfs.reset(new ORX::OfficeOpenXML::XmlNode);
-        return new ORX::OfficeOpenXML::OpaqueBuilder<iCT_Dxfs_Builder_Default>(*record->dxfs);
+        // A second list replaces the first, as a second element of the
+        // other lists does.
+        record->hasStyleFormats = true;
+        record->styleFormats.clear();
+        return new CellStyleXfsReader(m_workbook, m_indices);
     }
-    iCT_TableStyles_Builder* GettableStylesBuilder() override { return nullptr; }
+    iCT_CellXfs_Builder* GetcellXfsBuilder() override { return new CellXfsReader(m_workbook, m_indices); }
+    iCT_CellStyles_Builder* GetcellStylesBuilder() override
+    {
+        return keep<iCT_CellStyles_Builder_Default>(&BookOpaqueFilterData::cellStyles);
+    }
+    iCT_Dxfs_Builder* GetdxfsBuilder() override { return keep<iCT_Dxfs_Builder_Default>(&BookOpaqueFilterData::dxfs); }
+    iCT_TableStyles_Builder* GettableStylesBuilder() override
+    {
+        return keep<iCT_TableStyles_Builder_Default>(&BookOpaqueFilterData::tableStyles);
+    }
     iCT_Colors_Builder* GetcolorsBuilder() override { return new ColorsReader(m_workbook, m_indices); }
-    iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override
+    {
+        return keep<iCT_ExtensionList_Builder_Default>(&BookOpaqueFilterData::stylesExtLst);
+    }
 
 private:
+    // The element captured whole into a slot of the book record (none
+    // without a record).
+    template <class B>
+    B* keep(std::unique_ptr<ORX::OfficeOpenXML::XmlNode> BookOpaqueFilterData::*slot)
+    {
+        BookOpaqueFilterData* record = Record(m_workbook);
+        if (!record)
+            return nullptr;
+        (record->*slot).reset(new ORX::OfficeOpenXML::XmlNode);
+        return new ORX::OfficeOpenXML::OpaqueBuilder<B>(*(record->*slot));
+    }
+
     CWorkbook& m_workbook;
     FileIndices& m_indices;
 };

@@ -11,7 +11,8 @@
 #include <map>
 #include <vector>
 
-namespace XlsX { namespace SML { class istyleSheet_Builder; } }
+namespace XlsX { namespace SML { class istyleSheet_Builder; class istyleSheet_Generator; } }
+namespace DML { namespace DrawMain { class itheme_Builder; } }
 
 namespace ORX {
 namespace TB_Engine { class CWorkbook; }
@@ -30,6 +31,9 @@ struct FileIndices
         ORX::TB_Engine::TB_Color foreground; // automatic until set
         ORX::TB_Engine::TB_Color background;
         uint32_t pattern;
+        // A kept gradient (its position in the book record's list plus one),
+        // which stands in place of the pattern; 0: none.
+        uint32_t gradient = 0;
     };
     struct Borders
     {
@@ -84,6 +88,29 @@ uint32_t TintedRgb(uint32_t bgr, double tint);
 
 // The root builder of the styles part (for styleSheet_State).
 XlsX::SML::istyleSheet_Builder* NewStylesRootBuilder(ORX::TB_Engine::CWorkbook& workbook, FileIndices& indices);
+
+// What a save of the styles part had to change to write the engine's values:
+// underline codes written "single", border styles written "thin".
+struct StylesWriteReport
+{
+    uint32_t underlines = 0;
+    uint32_t borderStyles = 0;
+};
+
+// The root generator of the styles part (for styleSheet_Writer): the engine's
+// tables in their own order (a cell's format index is its "s"), with what
+// the book record kept of the part that was read. The report must outlive
+// the writing. CsException -1 for a value no file can hold (a pattern above
+// 18, an alignment outside its table).
+XlsX::SML::istyleSheet_Generator* NewStylesRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
+                                                         StylesWriteReport& report);
+
+// The root builder of the theme part (for theme_State): the twelve colours
+// of its colour scheme into the workbook's theme table.
+DML::DrawMain::itheme_Builder* NewThemeRootBuilder(ORX::TB_Engine::CWorkbook& workbook);
+// A DrawingML HSL colour (hue in 60000ths of a degree, saturation and
+// luminance in thousandths of a percent) as 0x00BBGGRR.
+uint32_t HslToRgb(int32_t hue, int32_t saturation, int32_t luminance);
 
 } // namespace XlsXFilter
 } // namespace ORX

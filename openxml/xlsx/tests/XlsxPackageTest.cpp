@@ -515,7 +515,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
     };
     const Case cases[] = {
         {"three.xlsx", XlsxKind::Workbook,
-         {"sheet One visible", "sheet Three hidden", "name Total One!$A$1:$B$2", "epoch 1900", "same xl/styles.xml",
+         {"sheet One visible", "sheet Three hidden", "name Total One!$A$1:$B$2", "epoch 1900", "valid xl/styles.xml",
           "same xl/dialogsheets/sheet1.xml", "same xl/drawings/drawing1.xml", "same _rels/.rels"},
          {"sheet One visible", "sheet Dialog visible", "sheet Two visible", "sheet Three hidden", "name Total",
           "epoch 1900"}},
@@ -526,7 +526,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
           "epoch 1904"}},
         {"lo.xlsx", XlsxKind::Workbook,
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First Alpha!$A$1", "epoch 1900",
-          "same xl/styles.xml", "same xl/sharedStrings.xml"},
+          "valid xl/styles.xml", "same xl/sharedStrings.xml"},
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First", "epoch 1900"}},
         {"lo.xltx", XlsxKind::Template, {"sheet Alpha visible", "sheet Beta hidden", "epoch 1900"},
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible"}},
@@ -545,7 +545,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
         SavePackage(*book.workbook, out, kData + c.file, c.kind);
         std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/check_saved.py", out,
                                          kData + c.file, "[Content_Types].xml", "xl/workbook.xml",
-                                         "xl/_rels/workbook.xml.rels", "xl/calcChain.xml"};
+                                         "xl/_rels/workbook.xml.rels", "xl/calcChain.xml", "xl/styles.xml"};
         for (int i = 1; i <= 4; ++i)
         {
             argv.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");

@@ -9,7 +9,13 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/EchoSource.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "openxml/drawingml/DmlStates.h"
+#include "openxml/spreadsheetml/SmlStates.h"
 #include "openxml/spreadsheetml/SmlTypes.h"
+#include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
@@ -202,3 +208,275 @@ TEST(XlsxStylesRead, TablesOfTheEngine)
 }
 
 } // namespace xlsx_styles_test
+
+namespace xlsx_styles_write_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::XlsXFilter;
+using ORX::zvstring;
+
+struct Book
+{
+    Book() : workbook(WorkbookFactory::CreateL(strings, functions)) {}
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+};
+
+std::string WriteStyles(const CWorkbook& workbook, StylesWriteReport& report)
+{
+    XlsX::SML::styleSheet_Writer writer(NewStylesRootGenerator(workbook, report));
+    return ORX::OfficeOpenXML::WriteEchoDocument(writer);
+}
+
+void ReadStyles(const std::string& xml, CWorkbook& workbook, FileIndices& indices)
+{
+    XlsX::SML::styleSheet_State* state = new XlsX::SML::styleSheet_State(nullptr, nullptr);
+    state->SetBuilder(NewStylesRootBuilder(workbook, indices));
+    ORX::OfficeOpenXML::ReadXmlPart(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), state);
+}
+
+void ReadTheme(const std::string& xml, CWorkbook& workbook)
+{
+    DML::DrawMain::theme_State* state = new DML::DrawMain::theme_State(nullptr, nullptr);
+    state->SetBuilder(NewThemeRootBuilder(workbook));
+    ORX::OfficeOpenXML::ReadXmlPart(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), state);
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(XlsxStylesWrite, NewWorkbookAndEdgeCases)
+{
+    Book book;
+    CWorkbook& wb = *book.workbook;
+    // Fonts: height 0 has no size, 220 is 11 points; weight 600 is not bold,
+    // 800 is; an underline code the file cannot hold is written single.
+    TCellFont font;
+    font.nameIndex = 0;
+    font.height = 0;
+    font.weight = 600;
+    const int noSize = wb.FontTable().AppendL(font);
+    font.height = 220;
+    font.weight = 800;
+    font.styleFlags = 3 | 32;
+    font.color = TB_Color::Rgb(0x0000FF);
+    const int bold = wb.FontTable().AppendL(font);
+    // Cell formats: a gray125 fill with automatic colours, a themed solid
+    // fill, a border style past the file's table.
+    TCellFormat gray;
+    gray.fillPattern = 17;
+    wb.CellFormatTable().AppendL(gray);
+    TCellFormat solid;
+    solid.fillPattern = 1;
+    solid.patternColor = TB_Color::Themed(4, -0.25);
+    solid.patternBackColor = TB_Color::Indexed(64);
+    solid.leftBorderStyle = 20;
+    solid.diagonalKind = 2;
+    solid.fontIndex = bold;
+    wb.CellFormatTable().AppendL(solid);
+
+    StylesWriteReport report;
+    const std::string xml = WriteStyles(wb, report);
+    EXPECT_EQ(1u, report.underlines);
+    EXPECT_EQ(1u, report.borderStyles);
+    EXPECT_TRUE(Has(xml, "<numFmts count=\"" + std::to_string(wb.FormatTable().Count()) + "\">")) << xml;
+    EXPECT_TRUE(Has(xml, "<fonts count=\"" + std::to_string(wb.FontTable().Count()) + "\">"));
+    EXPECT_TRUE(Has(xml, "<cellXfs count=\"" + std::to_string(wb.CellFormatTable().Count()) + "\">"));
+    // none and gray125 first, then the themed fill; the empty border first.
+    EXPECT_TRUE(Has(xml, "<fills count=\"3\">\n<fill>\n<patternFill patternType=\"none\"></patternFill></fill>\n"
+                         "<fill>\n<patternFill patternType=\"gray125\"></patternFill></fill>\n<fill>\n"
+                         "<patternFill patternType=\"solid\">\n<fgColor theme=\"4\" tint=\"-0.250000\"></fgColor>\n"
+                         "<bgColor indexed=\"64\"></bgColor></patternFill></fill></fills>"))
+        << xml;
+    EXPECT_TRUE(Has(xml, "<border diagonalUp=\"1\" diagonalDown=\"0\">\n<left style=\"thin\">\n<color indexed=\"0\"></color></left>"));
+    EXPECT_TRUE(Has(xml, "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"1\" borderId=\"0\">"));
+    EXPECT_TRUE(Has(xml, "<xf numFmtId=\"0\" fontId=\"" + std::to_string(bold) + "\" fillId=\"2\" borderId=\"1\">"));
+    // Alignment and protection always, with the defaults of a new format.
+    EXPECT_TRUE(Has(xml, "<alignment horizontal=\"general\" vertical=\"bottom\" textRotation=\"0\" wrapText=\"0\" "
+                         "indent=\"0\" justifyLastLine=\"0\" shrinkToFit=\"0\" readingOrder=\"0\">"
+                         "</alignment>\n<protection locked=\"1\" hidden=\"0\"></protection>"))
+        << xml;
+    EXPECT_TRUE(Has(xml, "<cellStyles count=\"1\">\n<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\">"));
+    EXPECT_FALSE(Has(xml, "<colors>")); // the palette every workbook has
+    EXPECT_FALSE(Has(xml, "<dxfs"));
+    // The two fonts: no size for height 0; bold, 11 points, red, subscript.
+    const size_t at = xml.find("<font>", xml.find("<fonts"));
+    std::string fonts = xml.substr(at, xml.find("</fonts>") - at);
+    size_t k = 0;
+    for (int i = 0; i < noSize; ++i)
+        k = fonts.find("</font>", k) + 7;
+    const std::string first = fonts.substr(k, fonts.find("</font>", k) - k);
+    const std::string second = fonts.substr(fonts.find("<font>", k + 1));
+    EXPECT_FALSE(Has(first, "<sz")) << first;
+    EXPECT_TRUE(Has(first, "<b val=\"0\">")) << first;
+    EXPECT_TRUE(Has(second, "<b val=\"1\">")) << second;
+    EXPECT_TRUE(Has(second, "<color rgb=\"FFFF0000\"></color>\n<sz val=\"11")) << second;
+    EXPECT_TRUE(Has(second, "<u val=\"single\"></u>\n<vertAlign val=\"subscript\">")) << second;
+
+    // A custom palette is written whole.
+    wb.ColorTable().ReserveAndSetL(70, 0x00FF00);
+    const std::string withPalette = WriteStyles(wb, report);
+    EXPECT_TRUE(Has(withPalette, "<colors>\n<indexedColors>\n<rgbColor rgb=\"FF000000\">")) << withPalette;
+    EXPECT_TRUE(Has(withPalette, "<rgbColor rgb=\"FF00FF00\"></rgbColor></indexedColors></colors>"));
+
+    // An empty cell-format and font table write neither list.
+    Book bare;
+    bare.workbook->CellFormatTable().Reset();
+    bare.workbook->FontTable().Reset();
+    const std::string empty = WriteStyles(*bare.workbook, report);
+    EXPECT_FALSE(Has(empty, "<cellXfs"));
+    EXPECT_FALSE(Has(empty, "<fonts"));
+    EXPECT_TRUE(Has(empty, "<fills count=\"2\">"));
+}
+
+TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
+{
+    // The styles fixture through the filter, then written and read into a
+    // second workbook: every cell format of the first comes back equal.
+    Book first;
+    CWorkbook& wb = *first.workbook;
+    FILE* f = std::fopen(ZV_SOURCE_DIR "/openxml/xlsx/tests/data/styles.xlsx", "rb");
+    ASSERT_NE(nullptr, f);
+    xlsx_styles_test::StyleWarnings progress;
+    TblXFilter filter(false);
+    ASSERT_NO_THROW(filter.LoadFile(f, wb, progress));
+    std::fclose(f);
+    StylesWriteReport report;
+    const std::string xml = WriteStyles(wb, report);
+
+    Book second;
+    CWorkbook& again = *second.workbook;
+    again.SetOpaqueFilterData(new BookOpaqueFilterData);
+    FileIndices indices;
+    ASSERT_NO_THROW(ReadStyles(xml, again, indices));
+    ASSERT_EQ(static_cast<size_t>(wb.CellFormatTable().Count()), indices.cellFormats.size());
+    for (int i = 0; i < wb.CellFormatTable().Count(); ++i)
+    {
+        TCellFormat a = wb.CellFormatTable().GetLForOutput(i);
+        TCellFormat b = again.CellFormatTable().GetLForOutput(static_cast<int>(indices.cellFormats[i]));
+        TCellFont fa, fb;
+        wb.FontTable().GetL(a.fontIndex, fa);
+        again.FontTable().GetL(b.fontIndex, fb);
+        EXPECT_EQ(fa.height, fb.height) << i;
+        EXPECT_EQ(fa.weight >= 700, fb.weight >= 700) << i;
+        EXPECT_EQ(fa.styleFlags, fb.styleFlags) << i;
+        EXPECT_EQ(fa.color, fb.color) << i;
+        EXPECT_EQ(wb.FormatTable().GetL(a.contentFormatIndex)->GetId(),
+                  again.FormatTable().GetL(b.contentFormatIndex)->GetId())
+            << i;
+        // Alignment and protection are written always, so the read format
+        // has its extra settings; fonts and number formats live at other
+        // indices.
+        // The engine's own fields that no file holds are left out, and so
+        // is the colour of an edge without a line.
+        a.fontIndex = b.fontIndex;
+        a.contentFormatIndex = b.contentFormatIndex;
+        a.hasExtraSettings = b.hasExtraSettings;
+        a.hasBorders = b.hasBorders;
+        a.parentIndex = b.parentIndex;
+        a.isStyle = b.isStyle;
+        a.applyProtection = b.applyProtection;
+        TB_Color* edges[] = {&a.leftBorderColor, &a.rightBorderColor, &a.bottomBorderColor, &a.topBorderColor,
+                             &a.diagonalBorderColor};
+        const int32_t styles[] = {a.leftBorderStyle, a.rightBorderStyle, a.bottomBorderStyle, a.topBorderStyle,
+                                  a.diagonalBorderStyle};
+        for (int e = 0; e < 5; ++e)
+            if (styles[e] == 0)
+                *edges[e] = TB_Color();
+        EXPECT_TRUE(a == b) << i;
+    }
+    // Kept: the gradient, the dxfs, the font scheme, the xf flags.
+    const auto* record = dynamic_cast<const BookOpaqueFilterData*>(again.GetOpaqueFilterData(0));
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(1u, record->gradients.size());
+    ASSERT_TRUE(record->dxfs);
+    EXPECT_TRUE(Has(xml, "<gradientFill degree=\"90\">")) << xml;
+    EXPECT_TRUE(Has(xml, "<scheme val=\"minor\"></scheme>"));
+    EXPECT_TRUE(Has(xml, "applyAlignment=\"1\""));
+    EXPECT_TRUE(Has(xml, "<colors>\n<indexedColors>\n<rgbColor rgb=\"FF010203\">"));
+    // Read and written once more: the same part (the first reading added
+    // the file's copies of the engine's built-in formats beside them).
+    const std::string rewritten = WriteStyles(again, report);
+    Book once;
+    once.workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
+    FileIndices more;
+    ASSERT_NO_THROW(ReadStyles(rewritten, *once.workbook, more));
+    EXPECT_EQ(rewritten, WriteStyles(*once.workbook, report));
+}
+
+TEST(XlsxStylesWrite, KeptListsComeBack)
+{
+    const std::string head = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
+                             "spreadsheetml/2006/main\">";
+    const std::string xml =
+        head +
+        "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><condense val=\"0\"/></font></fonts>"
+        "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+        "<borders count=\"1\"><border/></borders>"
+        "<cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+        "<xf numFmtId=\"9\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"9\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"1\" quotePrefix=\"1\"/></cellXfs>"
+        "<cellStyles count=\"2\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+        "<cellStyle name=\"Mine\" xfId=\"1\"/></cellStyles>"
+        "<tableStyles count=\"1\" defaultTableStyle=\"TableStyleMedium2\"><tableStyle name=\"T\" count=\"0\"/>"
+        "</tableStyles>"
+        "<colors><mruColors><color rgb=\"FF123456\"/></mruColors></colors>"
+        "<extLst><ext uri=\"{X}\"/></extLst></styleSheet>";
+    Book book;
+    CWorkbook& wb = *book.workbook;
+    wb.SetOpaqueFilterData(new BookOpaqueFilterData);
+    FileIndices indices;
+    ASSERT_NO_THROW(ReadStyles(xml, wb, indices));
+    StylesWriteReport report;
+    const std::string out = WriteStyles(wb, report);
+    EXPECT_TRUE(Has(out, "<cellStyleXfs count=\"2\">")) << out;
+    EXPECT_TRUE(Has(out, "applyNumberFormat=\"0\""));
+    EXPECT_TRUE(Has(out, "<cellStyle name=\"Mine\" xfId=\"1\""));
+    EXPECT_TRUE(Has(out, "<tableStyles count=\"1\" defaultTableStyle=\"TableStyleMedium2\">"));
+    EXPECT_TRUE(Has(out, "<mruColors>\n<color rgb=\"FF123456\""));
+    EXPECT_TRUE(Has(out, "<ext uri=\"{X}\""));
+    EXPECT_TRUE(Has(out, "<condense val=\"0\">"));
+    // The file's second cell format: its engine format writes its named
+    // style and flag.
+    EXPECT_TRUE(Has(out, "xfId=\"1\" quotePrefix=\"1\"")) << out;
+}
+
+TEST(XlsxTheme, SchemeColours)
+{
+    const std::string theme =
+        "<?xml version=\"1.0\"?><a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "name=\"T\"><a:themeElements><a:clrScheme name=\"S\">"
+        "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+        "<a:lt1><a:sysClr val=\"window\"/></a:lt1>"
+        "<a:dk2><a:sysClr val=\"windowText\"/></a:dk2>"
+        "<a:lt2><a:srgbClr val=\"EEECE1\"><a:lumMod val=\"50000\"/></a:srgbClr></a:lt2>"
+        "<a:accent1><a:scrgbClr r=\"100000\" g=\"50000\" b=\"0\"/></a:accent1>"
+        "<a:accent2><a:hslClr hue=\"0\" sat=\"100000\" lum=\"50000\"/></a:accent2>"
+        "<a:accent3><a:schemeClr val=\"accent1\"/></a:accent3>"
+        "<a:accent4><a:prstClr val=\"red\"/></a:accent4>"
+        "<a:accent5><a:sysClr val=\"btnFace\"/></a:accent5>"
+        "<a:accent6><a:scrgbClr/></a:accent6>"
+        "<a:hlink><a:srgbClr val=\"0000FF\"/></a:hlink>"
+        "<a:folHlink><a:srgbClr val=\"800080\"/></a:folHlink>"
+        "</a:clrScheme><a:fontScheme name=\"F\"/></a:themeElements></a:theme>";
+    Book book;
+    CWorkbook& wb = *book.workbook;
+    ASSERT_NO_THROW(ReadTheme(theme, wb));
+    const unsigned expected[12] = {0xFFFFFF, 0x000000, 0xE1ECEE, 0x000000, 0x007FFF, 0x0000FF,
+                                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFF0000, 0x800080};
+    ASSERT_GE(wb.Theme().Count(), 12);
+    for (int i = 0; i < 12; ++i)
+    {
+        unsigned rgb = 1;
+        wb.Theme().GetL(i, rgb);
+        EXPECT_EQ(expected[i], rgb) << "slot " << i;
+    }
+    EXPECT_EQ(0x00FF00u, HslToRgb(120 * 60000, 100000, 50000));
+    EXPECT_EQ(0x808080u, HslToRgb(0, 0, 50196));
+}
+
+} // namespace xlsx_styles_write_test

@@ -12,6 +12,8 @@ removed (compared no further). Prints, one fact a line:
   xml-error MEMBER TEXT    a written XML member lxml cannot parse
   invalid TEXT             xmllint's complaint about the workbook part
                            (when it holds no markup-compatibility block)
+                           or the styles part
+  valid MEMBER             the styles part, valid against the schema
 Exit status 1 when openpyxl cannot open SAVED."""
 import os
 import subprocess
@@ -62,14 +64,23 @@ def main():
                 print("xml-error", member, e)
     workbook = zs.read("xl/workbook.xml")
     if b"markup-compatibility" not in workbook:
-        with tempfile.TemporaryDirectory() as d:
-            path = os.path.join(d, "workbook.xml")
-            with open(path, "wb") as f:
-                f.write(workbook)
-            r = subprocess.run(["xmllint", "--noout", "--schema", XSD, path], capture_output=True, text=True)
-            if r.returncode != 0:
-                print("invalid", r.stderr.strip().replace("\n", " | "))
+        problem = invalid(workbook)
+        if problem:
+            print("invalid", problem)
+    if "xl/styles.xml" in held:
+        problem = invalid(zs.read("xl/styles.xml"))
+        print("invalid", problem) if problem else print("valid xl/styles.xml")
     return 0
+
+
+def invalid(part):
+    """xmllint's complaint about a part checked against sml.xsd, or None."""
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "part.xml")
+        with open(path, "wb") as f:
+            f.write(part)
+        r = subprocess.run(["xmllint", "--noout", "--schema", XSD, path], capture_output=True, text=True)
+        return r.stderr.strip().replace("\n", " | ") if r.returncode != 0 else None
 
 
 if __name__ == "__main__":
