@@ -53,6 +53,18 @@ public:
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> book[kBookSlotCount];
     // Every fileRecoveryPr, in document order.
     std::vector<ORX::OfficeOpenXML::XmlNode> fileRecovery;
+    // Elements of the workbook part's root the binding does not know (such
+    // as later versions' elements and markup-compatibility blocks), each
+    // with the slot of the child it followed (kBookSlotCount: before the
+    // first).
+    struct Unknown
+    {
+        uint32_t after;
+        ORX::OfficeOpenXML::XmlNode::Child element;
+    };
+    std::vector<Unknown> unknown;
+    // The root's list of namespace prefixes a reader may ignore, as read.
+    ORX::zvstring ignorable;
     // "dxfs" of the styles part.
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> dxfs;
 

@@ -645,14 +645,39 @@ public:
                 record->styleFormats.push_back({m_format, m_extras});
             return;
         }
-        const uint32_t index = static_cast<uint32_t>(m_workbook.CellFormatTable().AddL(m_format));
-        m_indices.cellFormats.push_back(index);
-        if (record && (m_extras.hasXfId || m_extras.present || m_extras.gradient))
-            record->formatExtras.insert({index, m_extras}); // the first format that became this one
+        m_indices.cellFormats.push_back(record ? addWithExtras(*record) : static_cast<uint32_t>(
+                                                                               m_workbook.CellFormatTable().AddL(m_format)));
     }
 
 private:
     typedef BookOpaqueFilterData::FormatExtras Extras;
+
+    // The engine format equal to this one whose kept extras are equal too,
+    // else a new one: a cell format that differs only in its gradient, quote
+    // prefix or named style keeps its own engine format, so that none of them
+    // is lost on save.
+    uint32_t addWithExtras(BookOpaqueFilterData& record)
+    {
+        ORX::TB_Engine::TCellFormatTable& table = m_workbook.CellFormatTable();
+        const Extras none;
+        const bool plain = !(m_extras.hasXfId || m_extras.present || m_extras.gradient);
+        for (int i = 0; i < table.Count(); ++i)
+        {
+            if (!(table.GetLForOutput(i) == m_format))
+                continue;
+            const auto found = record.formatExtras.find(static_cast<uint32_t>(i));
+            const Extras& theirs = found == record.formatExtras.end() ? none : found->second;
+            if (theirs.hasXfId == m_extras.hasXfId && theirs.xfId == m_extras.xfId &&
+                theirs.present == m_extras.present && theirs.values == m_extras.values &&
+                theirs.gradient == m_extras.gradient)
+                return static_cast<uint32_t>(i);
+        }
+        const uint32_t index = static_cast<uint32_t>(table.AppendL(m_format));
+        if (!plain)
+            record.formatExtras[index] = m_extras;
+        return index;
+    }
+
     void flag(uint32_t bit, bool value)
     {
         m_extras.present |= bit;

@@ -1,12 +1,16 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "foundation/base/CsException.h"
+#include "foundation/xml/Literals.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace ORX { namespace XlsXFilter {
@@ -186,6 +190,11 @@ public:
     WorkbookBuilder(ORX::TB_Engine::CWorkbook& workbook, std::list<SheetInfo>& sheets, BookOpaqueFilterData* record)
         : m_workbook(workbook), m_sheets(sheets), m_record(record) {}
 
+    void set_mc_Ignorable_Attribute(const zvstring& value) override
+    {
+        if (m_record)
+            m_record->ignorable = value;
+    }
     iCT_FileVersion_Builder* GetfileVersionBuilder() override { return keep<iCT_FileVersion_Builder_Default>(kBookFileVersion); }
     iCT_FileSharing_Builder* GetfileSharingBuilder() override
     {
@@ -203,7 +212,11 @@ public:
     {
         return keep<iCT_BookViews_Builder_Default>(kBookBookViews, TakeBookViews);
     }
-    iCT_Sheets_Builder* GetsheetsBuilder() override { return new SheetsBuilder(m_sheets); }
+    iCT_Sheets_Builder* GetsheetsBuilder() override
+    {
+        m_after = kBookSheets;
+        return new SheetsBuilder(m_sheets);
+    }
     iCT_FunctionGroups_Builder* GetfunctionGroupsBuilder() override
     {
         return keep<iCT_FunctionGroups_Builder_Default>(kBookFunctionGroups);
@@ -240,6 +253,7 @@ public:
     }
     iCT_FileRecoveryPr_Builder* GetfileRecoveryPrBuilder() override
     {
+        m_after = kBookFileRecoveryPr;
         if (!m_record)
             return nullptr;
         m_record->fileRecovery.emplace_back();
@@ -250,6 +264,15 @@ public:
         return keep<iCT_WebPublishObjects_Builder_Default>(kBookWebPublishObjects);
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return keep<iCT_ExtensionList_Builder_Default>(kBookExtLst); }
+    // An element the binding does not know is kept whole, with the place it
+    // had among the known ones.
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        if (!m_record)
+            return nullptr;
+        m_record->unknown.push_back({m_after, XmlNode::Child(name, XmlNode())});
+        return &m_record->unknown.back().element.second;
+    }
 
 private:
     // A new empty node in the slot (an earlier one is dropped: the last
@@ -258,6 +281,7 @@ private:
     template <class B>
     B* keep(BookSlot slot, typename KeptBuilder<B>::Take take = nullptr)
     {
+        m_after = slot;
         if (!m_record)
             return nullptr;
         m_record->book[slot].reset(new XmlNode);
@@ -267,6 +291,7 @@ private:
     ORX::TB_Engine::CWorkbook& m_workbook;
     std::list<SheetInfo>& m_sheets;
     BookOpaqueFilterData* m_record;
+    uint32_t m_after = kBookSlotCount;
 };
 
 class WorkbookRootBuilder : public iworkbook_Builder
@@ -405,6 +430,10 @@ public:
             else
                 RemoveAttribute(*m_workbookPr, u"date1904");
         }
+        m_declarations.push_back(
+            {zvstring(L"r"), zvstring(L"http://schemas.openxmlformats.org/officeDocument/2006/relationships")});
+        if (m_record && !m_record->ignorable.empty())
+            keepIgnorable();
         // The kept windows with the active sheet in the last one.
         if (const XmlNode* kept = node(kBookBookViews))
         {
@@ -423,18 +452,24 @@ public:
         }
     }
 
+    // r first; then, when the kept ignorable list names any, mc and the
+    // prefixes it names.
     ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> getNamespaceDecl() override
     {
-        static const char16_t prefix[] = u"r";
-        static const char16_t uri[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
         ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> decl;
-        if (!m_declared)
+        if (m_declared < m_declarations.size())
         {
-            m_declared = true;
-            decl.set(::ORX::OfficeOpenXML::NamespaceDecl(reinterpret_cast<const unsigned short*>(prefix),
-                                                          reinterpret_cast<const unsigned short*>(uri)));
+            const auto& d = m_declarations[m_declared++];
+            decl.set(::ORX::OfficeOpenXML::NamespaceDecl(d.first.c_str(), d.second.c_str()));
         }
         return decl;
+    }
+    ORX::ObjectOrNothing<zvstring> Get_mc_Ignorable_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!m_ignorable.empty())
+            v.set(m_ignorable);
+        return v;
     }
 
     iCT_FileVersion_Generator* Get_fileVersion_Generator() override
@@ -508,8 +543,88 @@ public:
         return kept<iCT_WebPublishObjects_Generator>(kBookWebPublishObjects);
     }
     iCT_ExtensionList_Generator* Get_extLst_Generator() override { return kept<iCT_ExtensionList_Generator>(kBookExtLst); }
+    // The kept unknown elements, each after the child it followed (-1:
+    // before the first), in document order.
+    const ::ORX::OfficeOpenXML::NamedNode* Get_unknown_Node(int after) override
+    {
+        if (!m_record)
+            return nullptr;
+        const uint32_t place = after < 0 ? static_cast<uint32_t>(kBookSlotCount) : static_cast<uint32_t>(after);
+        if (place != m_unknownPlace)
+        {
+            m_unknownPlace = place;
+            m_unknownNext = 0;
+        }
+        while (m_unknownNext < m_record->unknown.size())
+        {
+            const BookOpaqueFilterData::Unknown& u = m_record->unknown[m_unknownNext++];
+            if (u.after == place)
+                return &u.element;
+        }
+        return nullptr;
+    }
 
 private:
+    // The prefixes of the ignorable list that kept elements use, with their
+    // namespaces (from the kept names); prefixes nothing kept uses any more
+    // are left out of the list, since nothing written declares them.
+    void keepIgnorable()
+    {
+        std::map<zvstring, zvstring> used;
+        std::function<void(const XmlName&)> note = [&](const XmlName& name) {
+            if (!name.GetPrefix() || !name.GetNamespace())
+                return;
+            try
+            {
+                used.insert({zvstring(ORX::OfficeOpenXML::Literals::CrcToString(name.GetPrefix())),
+                             zvstring(ORX::OfficeOpenXML::Literals::CrcToString(name.GetNamespace()))});
+            }
+            catch (const CsException&)
+            {
+            }
+        };
+        std::function<void(const XmlNode&)> walk = [&](const XmlNode& node) {
+            for (const auto& a : node.Attributes())
+                note(a.first);
+            for (const XmlNode::Child& c : node.Children())
+            {
+                note(c.first);
+                walk(c.second);
+            }
+        };
+        for (const BookOpaqueFilterData::Unknown& u : m_record->unknown)
+        {
+            note(u.element.first);
+            walk(u.element.second);
+        }
+        for (const auto& slot : m_record->book)
+            if (slot)
+                walk(*slot);
+        for (const XmlNode& n : m_record->fileRecovery)
+            walk(n);
+        const zvstring& list = m_record->ignorable;
+        size_t start = 0;
+        while (start < list.size())
+        {
+            size_t end = start;
+            while (end < list.size() && list[end] != ' ' && list[end] != '\t' && list[end] != '\n' && list[end] != '\r')
+                ++end;
+            const zvstring token = list.substr(start, end - start);
+            const auto found = used.find(token);
+            if (!token.empty() && found != used.end() && token != zvstring(L"r") && token != zvstring(L"mc"))
+            {
+                if (!m_ignorable.empty())
+                    m_ignorable.push_back(' ');
+                m_ignorable += token;
+                m_declarations.push_back(*found);
+            }
+            start = end + 1;
+        }
+        if (!m_ignorable.empty())
+            m_declarations.insert(m_declarations.begin() + 1,
+                                  {zvstring(L"mc"), zvstring(L"http://schemas.openxmlformats.org/markup-compatibility/2006")});
+    }
+
     const XmlNode* node(BookSlot slot) const { return m_record ? m_record->book[slot].get() : nullptr; }
     template <class G>
     G* kept(BookSlot slot)
@@ -524,8 +639,12 @@ private:
     unsigned int m_active;
     std::unique_ptr<XmlNode> m_workbookPr;
     std::unique_ptr<XmlNode> m_bookViews;
-    bool m_declared = false;
+    std::vector<std::pair<zvstring, zvstring>> m_declarations;
+    size_t m_declared = 0;
+    zvstring m_ignorable;
     size_t m_recovery = 0;
+    uint32_t m_unknownPlace = 0xFFFFFFFFu;
+    size_t m_unknownNext = 0;
 };
 
 class WorkbookRootGenerator : public iworkbook_Generator

@@ -150,11 +150,13 @@ TEST(SmlWorkbook, ReadingAsTheTablesSay)
     const std::string rels = std::string(" xmlns:r='") + kRels + "'";
     struct Case { const char* what; std::string xml; std::string journal; } cases[] = {
         {"another document element is skipped whole", "<book" + Ns() + "><sheets/></book>", ""},
-        {"unlisted children skipped with their subtrees; sheets in another namespace read by local name",
+        {"an unlisted child of the root offered whole, those below skipped with their subtrees; sheets in "
+         "another namespace read by local name",
          "<workbook" + Ns() + rels + " conformance='strict'><x><sheets/></x><o:sheets xmlns:o='urn:other'>"
                                      "<o:sheet name='A' sheetId='1' r:id='rId1'><y/></o:sheet></o:sheets>"
                                      "<fileVersion appName='Calc'><z/></fileVersion></workbook>",
-         book + "GetsheetsBuilder\n" + kOpen + "GetsheetBuilder\nInitializeElement\nset_name_Attribute \"A\"\n"
+         book + "GetUnknownChildNode x\nGetsheetsBuilder\n" + kOpen +
+             "GetsheetBuilder\nInitializeElement\nset_name_Attribute \"A\"\n"
                 "set_sheetId_Attribute 1\nset_r_id_Attribute \"rId1\"\nFinishAttributes\nFinishChildren\n"
                 "FinishChildren\nGetfileVersionBuilder\nInitializeElement\nset_appName_Attribute \"Calc\"\n"
                 "FinishAttributes\nFinishChildren\nFinishChildren\n"},

@@ -428,6 +428,49 @@ TEST(XlsxSave, OverThreeSheetsWithOneDeleted)
     EXPECT_EQ((std::vector<std::string>{"One", "Three", "Four"}), SheetNames(*back.workbook));
 }
 
+TEST(XlsxSave, UnknownWorkbookElementsAndIgnorableList)
+{
+    // Elements of later versions and markup-compatibility blocks come back in
+    // their places; the ignorable list keeps the prefixes still used, each
+    // declared on the root, and drops the one nothing uses (xr6).
+    const std::string dir = zvtest::makeTempDir("zv-xlsxignorable");
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(kData + "ignorable.xlsx", *book.workbook));
+    const std::string out = dir + "/saved.xlsx";
+    SavePackage(*book.workbook, out, kData + "ignorable.xlsx", XlsxKind::Workbook);
+    Zip zip(out);
+    const std::string workbook = zip.text("xl/workbook.xml");
+    const size_t root = workbook.find("<workbook ");
+    const size_t rootEnd = workbook.find('>', root);
+    ASSERT_NE(std::string::npos, rootEnd) << workbook;
+    const std::string tag = workbook.substr(root, rootEnd - root);
+    EXPECT_NE(std::string::npos, tag.find(" mc:Ignorable=\"x15 xr\"")) << tag;
+    EXPECT_NE(std::string::npos, tag.find(" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""))
+        << tag;
+    EXPECT_NE(std::string::npos,
+              tag.find(" xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\""));
+    EXPECT_NE(std::string::npos,
+              tag.find(" xmlns:xr=\"http://schemas.microsoft.com/office/spreadsheetml/2014/revision\""));
+    EXPECT_EQ(std::string::npos, tag.find("xr6"));
+    const size_t pr = workbook.find("<workbookPr");
+    const size_t block = workbook.find("<mc:AlternateContent");
+    const size_t absPath = workbook.find("<x15ac:absPath");
+    const size_t revision = workbook.find("<xr:revisionPtr");
+    const size_t sheets = workbook.find("<sheets>");
+    const size_t later = workbook.find("<x15:later");
+    const size_t calc = workbook.find("<calcPr");
+    EXPECT_TRUE(pr < block && block < absPath && absPath < revision && revision < sheets && sheets < later &&
+                later < calc && calc != std::string::npos)
+        << workbook;
+    // Read again: the same elements are kept once more.
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(out, *back.workbook));
+    const auto* record = dynamic_cast<const BookOpaqueFilterData*>(back.workbook->GetOpaqueFilterData(0));
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(3u, record->unknown.size());
+    EXPECT_EQ(zvstring(L"x15 xr"), record->ignorable);
+}
+
 TEST(XlsxSave, MacroProjectKeptOrRemoved)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxmacro");
@@ -533,6 +576,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
         {"macro.xlsm", XlsxKind::MacroWorkbook, {"sheet Code visible", "same xl/vbaProject.bin"}, {"sheet Code visible"}},
         {"template.xltx", XlsxKind::Template, {"sheet T1 visible", "sheet T2 visible"},
          {"sheet T1 visible", "sheet T2 visible"}},
+        {"ignorable.xlsx", XlsxKind::Workbook, {"sheet Only visible", "epoch 1900"}, {"sheet Only visible"}},
     };
     std::vector<std::string> saved;
     for (const Case& c : cases)

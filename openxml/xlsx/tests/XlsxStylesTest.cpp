@@ -8,7 +8,10 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/package/MsXmlArchive.h"
+#include "foundation/zip/ZipReader.h"
 #include "foundation/xml/EchoSource.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
@@ -477,6 +480,75 @@ TEST(XlsxTheme, SchemeColours)
     }
     EXPECT_EQ(0x00FF00u, HslToRgb(120 * 60000, 100000, 50000));
     EXPECT_EQ(0x808080u, HslToRgb(0, 0, 50196));
+}
+
+// The text of a package member.
+std::string MemberText(const std::string& path, const char* name)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::string();
+    std::string out;
+    {
+        ORX::OfficeOpenXML::MsXmlArchive package;
+        package.InitReading(file);
+        zvstring part;
+        for (; *name; ++name)
+            part.push_back(static_cast<unsigned char>(*name));
+        std::unique_ptr<ORX::minizip::ZipInputStream> s(package.getReaderStream(part, false));
+        unsigned char buffer[4096];
+        int32_t n = 0;
+        while (s && (n = s->ReadBytes(buffer, sizeof buffer)) > 0)
+            out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    }
+    std::fclose(file);
+    return out;
+}
+
+TEST(XlsxStylesWrite, OpenpyxlReadsTheSameFormats)
+{
+    // Packages of LibreOffice and openpyxl loaded, saved over themselves, and
+    // read by openpyxl: each cell format a cell uses is the same in the saved
+    // package at the engine's index.
+    if (!zvtest::underCi() && !zvtest::haveTool("python3-openpyxl"))
+        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxstyles");
+    const std::string sources[] = {ZV_SOURCE_DIR "/openxml/xlsx/tests/data/styles-openpyxl.xlsx",
+                                   ZV_SOURCE_DIR "/openxml/spreadsheetml/tests/data/styles-rich.xlsx"};
+    int n = 0;
+    for (const std::string& source : sources)
+    {
+        SCOPED_TRACE(source);
+        Book book;
+        xlsx_styles_test::StyleWarnings progress;
+        TblXFilter filter(false);
+        FILE* in = std::fopen(source.c_str(), "rb");
+        ASSERT_NE(nullptr, in);
+        ASSERT_NO_THROW(filter.LoadFile(in, *book.workbook, progress));
+        std::fclose(in);
+        // The load's translation of cell formats, as a second reading of
+        // the styles part into a new workbook makes it.
+        Book mapped;
+        mapped.workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
+        FileIndices indices;
+        ASSERT_NO_THROW(ReadStyles(MemberText(source, "xl/styles.xml"), *mapped.workbook, indices));
+        std::string map;
+        for (size_t i = 0; i < indices.cellFormats.size(); ++i)
+            map += (i ? "," : "") + std::to_string(i) + ":" + std::to_string(indices.cellFormats[i]);
+
+        const std::string out = dir + "/" + std::to_string(n++) + ".xlsx";
+        FILE* o = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, o);
+        in = std::fopen(source.c_str(), "rb");
+        ASSERT_NO_THROW(filter.WriteFile(o, in, *book.workbook, progress));
+        std::fclose(in);
+        ASSERT_EQ(0, std::fclose(o));
+        const std::string log = out + ".log";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_saved_styles.py",
+                                         source, out, map},
+                                        log))
+            << zvtest::readFile(log);
+    }
 }
 
 } // namespace xlsx_styles_write_test

@@ -15,12 +15,19 @@ it tests):
                   gradient fills with colours of every kind, borders, cell
                   formats with alignment, protection and a fontId past the
                   end, a palette
+  ignorable.xlsx  a workbook part as current writers make it: mc:Ignorable
+                  naming x15 and xr, an mc:AlternateContent block (x15ac),
+                  an xr element and a later version's element after sheets
   malformed-*.xlsx  no workbook part; a ".." sheet target; a truncated
                   member; a sheet relationship to itself; not a zip
 By openpyxl (its targets are absolute, "/xl/worksheets/sheet1.xml"):
   openpyxl.xlsx   "Data", "Hidden" (hidden), a chart sheet "Chart" (a bar
                   chart), "Last";
                   the 1904 date system and a defined name
+  styles-openpyxl.xlsx  one cell per cell format the styles part can hold
+                  (number formats, fonts of every flag and colour kind,
+                  pattern and gradient fills, every border style,
+                  alignments, protection), a named style, a custom palette
 By LibreOffice (from lo-source.fods, through the project's runner):
   lo.xlsx, lo.xltx  "Alpha", "Beta" (hidden), "Gamma", a named range
 Encrypted (Standard Encryption, AES-128, by the steps of
@@ -183,8 +190,30 @@ STYLES = (
     '<colors><indexedColors><rgbColor rgb="FF010203"/><rgbColor rgb="FF040506"/></indexedColors></colors>')
 
 
+def ignorable():
+    """A workbook root with elements the schema does not know, as current
+    writers put them there, and the list of namespaces they belong to."""
+    x15ac = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/ac"
+    xr = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision"
+    x15 = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/main"
+    mc = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+    wb = (HEAD + '<workbook xmlns="%s" xmlns:r="%s" xmlns:mc="%s" mc:Ignorable="x15 xr xr6" xmlns:x15="%s" '
+          'xmlns:xr="%s" xmlns:xr6="http://schemas.microsoft.com/office/spreadsheetml/2016/revision6">'
+          % (MAIN, REL, mc, x15, xr) +
+          '<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="27425"/>'
+          '<workbookPr defaultThemeVersion="166925"/>'
+          '<mc:AlternateContent><mc:Choice Requires="x15"><x15ac:absPath xmlns:x15ac="%s" url="C:\\Books\\"/>'
+          '</mc:Choice></mc:AlternateContent>' % x15ac +
+          '<xr:revisionPtr revIDLastSave="0" documentId="8_{1}"/>'
+          '<sheets><sheet name="Only" sheetId="1" r:id="rId1"/></sheets>'
+          '<x15:later flag="1"/><calcPr calcId="191029"/></workbook>')
+    members = simple("ignorable.xlsx", CT + "sheet.main+xml", ["Only"])
+    return write("ignorable.xlsx", [(n, wb if n == "xl/workbook.xml" else t) for n, t in members])
+
+
 def handmade():
     three()
+    ignorable()
     write("styles.xlsx", simple("styles.xlsx", CT + "sheet.main+xml", ["S"],
                                 extra=[("xl/styles.xml", HEAD + '<styleSheet xmlns="%s">%s</styleSheet>' % (MAIN, STYLES))],
                                 extra_types=[("/xl/styles.xml", CT + "styles+xml")]))
@@ -231,6 +260,55 @@ def by_openpyxl():
     wb.defined_names.append(openpyxl.workbook.defined_name.DefinedName("Answer", attr_text="Data!$A$1"))
     wb.active = 3
     wb.save(os.path.join(DATA, "openpyxl.xlsx"))
+
+
+def styles_by_openpyxl():
+    """A workbook of the cell formats the styles part can hold, one per cell:
+    number formats, fonts of every flag and colour kind, pattern and gradient
+    fills, every border style, alignments, protection, a named style and a
+    custom palette."""
+    import openpyxl
+    from openpyxl.styles import (Alignment, Border, Color, Font, GradientFill, NamedStyle, PatternFill,
+                                 Protection, Side)
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Styles"
+    cells = []
+    for code in ("0.000", "#,##0.00 \"kr\"", "yyyy-mm-dd hh:mm", "0.0%", "@"):
+        cells.append({"number_format": code})
+    for font in (Font(name="Arial", size=14, bold=True), Font(name="Times New Roman", italic=True, strike=True),
+                 Font(name="Calibri", underline="double", vertAlign="superscript"),
+                 Font(name="Calibri", underline="singleAccounting", vertAlign="subscript"),
+                 Font(name="Calibri", underline="doubleAccounting", outline=True, shadow=True),
+                 Font(name="Calibri", color=Color(theme=4, tint=-0.25)), Font(name="Calibri", color=Color(indexed=10)),
+                 Font(name="Calibri", color="FF00AA33", charset=161, family=2)):
+        cells.append({"font": font})
+    for fill in (PatternFill("solid", fgColor="FFFFFF00"), PatternFill("gray125"),
+                 PatternFill("darkGrid", fgColor=Color(theme=5, tint=0.4), bgColor=Color(indexed=22)),
+                 PatternFill("lightTrellis", fgColor=Color(indexed=12)),
+                 GradientFill(degree=45, stop=("FF0000FF", "FFFFFFFF"))):
+        cells.append({"fill": fill})
+    for style in ("thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed", "dashDot",
+                  "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"):
+        cells.append({"border": Border(left=Side(style, color="FF112233"), top=Side(style, color=Color(theme=1)))})
+    cells.append({"border": Border(diagonal=Side("thin"), diagonalUp=True, diagonalDown=True)})
+    for h in ("left", "center", "right", "fill", "justify", "centerContinuous", "distributed"):
+        cells.append({"alignment": Alignment(horizontal=h, vertical="top")})
+    cells.append({"alignment": Alignment(vertical="center", textRotation=45, wrapText=True, indent=3)})
+    cells.append({"alignment": Alignment(vertical="justify", shrinkToFit=True, readingOrder=2)})
+    cells.append({"protection": Protection(locked=False, hidden=True)})
+    heading = NamedStyle(name="Heading Mine", font=Font(name="Arial", bold=True, size=16),
+                         fill=PatternFill("solid", fgColor="FFDDEEFF"))
+    wb.add_named_style(heading)
+    for i, style in enumerate(cells):
+        cell = ws.cell(row=i + 1, column=1, value=i)
+        for name, value in style.items():
+            setattr(cell, name, value)
+    ws.cell(row=len(cells) + 1, column=1, value="named").style = "Heading Mine"
+    # A palette of its own: the first two entries changed.
+    from openpyxl.styles.colors import COLOR_INDEX
+    wb._colors = ["00102030", "00405060"] + list(COLOR_INDEX[2:64])
+    wb.save(os.path.join(DATA, "styles-openpyxl.xlsx"))
 
 
 def by_libreoffice():
@@ -288,6 +366,7 @@ if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
     handmade()
     by_openpyxl()
+    styles_by_openpyxl()
     if "--no-office" not in sys.argv:
         by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
