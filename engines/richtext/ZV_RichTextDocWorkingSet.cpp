@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
@@ -79,6 +80,13 @@ ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int po
         ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(new ZV_RichTextParagraph(begin, this, 0, y));
         paragraph->Layout(m_layoutWidth, false);
         segment = paragraph;
+    }
+    else
+    {
+        ORX::Smart_ptr<ZV_RichTextTable> table(new ZV_RichTextTable(begin, this, 0, y, 1));
+        // A table of nothing is not a segment of the window.
+        if (table->Layout(false) > 0)
+            segment = table;
     }
     if (segment && inTable && m_paginator && m_paginator->isOn())
         refreshTableOffset(position, y);

@@ -21,7 +21,7 @@ public:
     // Lays out the top-level paragraph (or table, when inTable) that begins
     // at begin, with its parent the working set and its top at y; the result
     // knows its length and height. Without one, paragraphs are laid out as
-    // ZV_RichTextParagraph (tables wait for their own layout).
+    // ZV_RichTextParagraph and tables as ZV_RichTextTable.
     typedef std::function<Ptr(ZV_RichTextDocWorkingSet& workingSet, int begin, int y, bool inTable)> Layouter;
 
     explicit ZV_RichTextDocWorkingSet(const ORX::Smart_ptr<ZV_RichTextLayoutContext>& context);

@@ -1,14 +1,231 @@
 #include "engines/richtext/ZV_RichTextTable.h"
 
+#include <algorithm>
+
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
 
 namespace ORX {
 namespace RTEngine {
 
+namespace {
+
+// Widths of the model are 16-bit: a cell's span is taken as such.
+int span16(int32_t left, int32_t right)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(right - left));
+}
+
+bool paged(const ZV_RichTextLayoutContext& context)
+{
+    return context.isPaginatorOn();
+}
+
+bool drawsLine(const ZV_Border& border)
+{
+    return border.style != 0 && border.style != 253;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- table
+
+ZV_RichTextTable::ZV_RichTextTable(int relativeBegin, ZV_RichTextLayoutSegment* parent, int x, int y, uint16_t level)
+    : ZV_RichTextLayoutSegment(relativeBegin, parent, x, y), m_level(level)
+{
+    if (m_level == 1 && m_context && !paged(*m_context))
+        m_x += 20;
+}
+
 void ZV_RichTextTable::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
 {
     visitor.visitTable(*this);
+}
+
+bool ZV_RichTextTable::addChild(const Ptr& row)
+{
+    if (!ZV_RichTextLayoutSegment::addChild(row))
+        return false;
+    if (!row->IsHidden())
+        m_width = std::max(m_width, row->width());
+    m_height += row->height();
+    return true;
+}
+
+ZV_RichTextTableRow* ZV_RichTextTable::GetRow(unsigned index) const
+{
+    for (const Ptr& child : m_children)
+        if (ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableRow>())
+            if (row->rowIndex() == index)
+                return row;
+    return nullptr;
+}
+
+ZV_RichTextTableRow* ZV_RichTextTable::GetHeaderRow() const
+{
+    if (m_headerRow)
+        return ZV_RichTextLayoutSegmentTypeCast(m_headerRow.get()).get<ZV_RichTextTableRow>();
+    if (m_children.empty())
+        return nullptr;
+    ZV_RichTextTableRow* first = ZV_RichTextLayoutSegmentTypeCast(m_children.front().get()).get<ZV_RichTextTableRow>();
+    return first && first->IsHeaderRow() ? first : nullptr;
+}
+
+unsigned ZV_RichTextTable::GetDrawAreaWidthAvailInParent() const
+{
+    for (ZV_RichTextLayoutSegment* s = m_parent; s; s = s->parent())
+    {
+        const ZV_RichTextLayoutSegmentTypeCast cast(s);
+        if (cast.tableCell || cast.workingSet)
+            return s->DrawAreaWidth();
+    }
+    return m_context ? m_context->getDrawAreaWidth() : 0;
+}
+
+int ZV_RichTextTable::Layout(bool firstOnly)
+{
+    if (!m_context)
+        return 0;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const int docLen = provider.GetDocumentLength();
+    const int begin = GetAbsBegCharPos();
+    int offset = 0;
+    unsigned index = 0;
+    while (begin + offset < docLen)
+    {
+        const int pos = begin + offset;
+        if (!provider.IsParaInTable(pos) || provider.GetTableNestingLevel(pos) < m_level)
+            break;
+        ORX::Smart_ptr<ZV_RichTextTableRow> row(
+            new ZV_RichTextTableRow(offset, index, this, 0, static_cast<int>(m_height)));
+        // A row of nothing ends the table (and is released here).
+        if (row->Layout(firstOnly) < 1)
+            break;
+        if (paged(*m_context) && !firstOnly)
+        {
+            ZV_RichTextPaginator::PagePtr end =
+                paginator.FindPage(Point<kLayoutSpace>(row->BottomRightAbsX(), row->BottomRightAbsY()), true);
+            ZV_RichTextPaginator::PagePtr start =
+                paginator.FindPage(Point<kLayoutSpace>(row->TopLeftAbsX(), row->TopLeftAbsY()), false);
+            if (start && end && start->pageIndex() < end->pageIndex())
+            {
+                const bool atTop = row->BottomRightAbsY() - start->layoutTop() >= start->GetMainTextDrawAreaHeight();
+                ZV_RichTextTableRow* header = GetHeaderRow();
+                const int headerHeight =
+                    !header || row->IsHeaderRow() ? 0 : static_cast<int>(header->height());
+                start->SetPageEnd(*row, atTop);
+                end->SetPageBegin(*row, *start, headerHeight, atTop);
+            }
+        }
+        addChild(row);
+        offset += row->length();
+        if (firstOnly)
+            break;
+        ++index;
+    }
+    m_length = offset;
+    close();
+    Finalize();
+    return m_length;
+}
+
+void ZV_RichTextTable::AdjustRelXs_PageLayoutMode()
+{
+    const int remembered = m_x;
+    for (const Ptr& child : m_children)
+    {
+        ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableRow>();
+        if (!row)
+            continue;
+        row->AdjustRelXs_PageLayoutMode();
+        if (row->relativeBegin() == 0 && row->x() != 0)
+            m_x += row->x();
+    }
+    for (const Ptr& child : m_children)
+        m_x = std::min(m_x, child->x());
+    for (const Ptr& child : m_children)
+        child->setX(child->x() + remembered - m_x);
+}
+
+void ZV_RichTextTable::close()
+{
+    if (!m_context)
+        return;
+    const bool pageLayout = paged(*m_context);
+    if (pageLayout)
+        AdjustRelXs_PageLayoutMode();
+    const int avail = static_cast<int>(GetDrawAreaWidthAvailInParent());
+    const int width = static_cast<int>(m_width);
+    int extra = 0;
+    int over = 0;
+    const bool tooWide = avail <= width;
+    if (!tooWide)
+        extra = avail - width;
+    else
+        over = width - avail;
+    // Fresh from the provider: the cache may hold another level's record.
+    ZV_TableRowProps props;
+    m_context->provider().GetTableRowProps(GetAbsBegCharPos(), m_level, props);
+    int firstRightPadding = 0;
+    if (!m_children.empty() && !m_children.front()->children().empty())
+    {
+        const ZV_RichTextTableCell* cell =
+            ZV_RichTextLayoutSegmentTypeCast(m_children.front()->children().front().get()).get<ZV_RichTextTableCell>();
+        if (cell)
+            firstRightPadding = cell->GetProperties()->rightPadding.width;
+    }
+    const bool rtl = props.rightToLeft;
+    const bool atRight = (rtl && !pageLayout) || (rtl && pageLayout && props.alignment == 0) ||
+                         (!rtl && pageLayout && props.alignment == 2);
+    if (atRight)
+    {
+        const int b = !pageLayout && rtl && drawsLine(props.borders.right) ? 4 * props.borders.right.width : 0;
+        m_x = (tooWide ? firstRightPadding - over : extra + firstRightPadding) - b;
+    }
+    else if (props.alignment == 1 && pageLayout)
+        m_x = tooWide ? -(over / 2) : extra / 2;
+}
+
+void ZV_RichTextTable::Finalize()
+{
+    for (const Ptr& child : m_children)
+        if (ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableRow>())
+            row->Finalize();
+}
+
+// ---------------------------------------------------------------- row
+
+ZV_RichTextTableRow::ZV_RichTextTableRow(int relativeBegin, unsigned rowIndex, ZV_RichTextLayoutSegment* table, int x,
+                                         int y)
+    : ZV_RichTextLayoutSegment(relativeBegin, table, x, y), m_rowIndex(rowIndex), m_split(0)
+{
+    if (!m_context)
+        return;
+    std::shared_ptr<const ZV_TableRowProps> props = GetProperties();
+    m_height = props->rowHeight;
+    m_length = m_context->provider().GetRowLength(GetAbsBegCharPos(), static_cast<uint16_t>(nestingLevel()));
+    if (!paged(*m_context))
+        return;
+    if (props->horizontalPositionDescriptor == 2)
+    {
+        ZV_RichTextPaginator::PagePtr last = m_context->paginator().getLastPage();
+        const int margin = last ? static_cast<int>(last->pageProperties().leftMargin) : 0;
+        if (props->absoluteHorizontalPosition != margin)
+            m_x += props->absoluteHorizontalPosition - margin;
+    }
+    else
+        m_x += props->absoluteHorizontalPosition;
+}
+
+ZV_RichTextTableRow::ZV_RichTextTableRow(int relativeBegin, ZV_RichTextLayoutSegment* table, int x, int y)
+    : ZV_RichTextLayoutSegment(relativeBegin, table, x, y), m_rowIndex(0), m_split(0)
+{
 }
 
 void ZV_RichTextTableRow::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
@@ -21,10 +238,198 @@ ZV_RichTextTable* ZV_RichTextTableRow::table() const
     return ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTable>();
 }
 
-std::shared_ptr<const ZV_TableRowProps> ZV_RichTextTableRow::GetRowProps() const
+int ZV_RichTextTableRow::nestingLevel() const
 {
     const ZV_RichTextTable* t = table();
-    return m_context->GetTableRowProps(GetAbsBegCharPos(), t ? t->nestingLevel() : 1);
+    return t ? t->nestingLevel() : 1;
+}
+
+std::shared_ptr<const ZV_TableRowProps> ZV_RichTextTableRow::GetProperties() const
+{
+    return m_context->GetTableRowProps(GetAbsBegCharPos(), nestingLevel());
+}
+
+bool ZV_RichTextTableRow::IsHeaderRow() const
+{
+    return m_context && GetProperties()->headerRow;
+}
+
+ZV_RichTextTableRow* ZV_RichTextTableRow::GetHeaderRow() const
+{
+    const ZV_RichTextTable* t = table();
+    return t ? t->GetHeaderRow() : nullptr;
+}
+
+bool ZV_RichTextTableRow::addChild(const Ptr& cell)
+{
+    if (!ZV_RichTextLayoutSegment::addChild(cell))
+        return false;
+    m_width += cell->width();
+    return true;
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableRow::GetCell(int x) const
+{
+    if (m_children.empty())
+        return nullptr;
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        if ((*it)->x() <= x)
+            return ZV_RichTextLayoutSegmentTypeCast(it->get()).get<ZV_RichTextTableCell>();
+    return ZV_RichTextLayoutSegmentTypeCast(m_children.front().get()).get<ZV_RichTextTableCell>();
+}
+
+bool ZV_RichTextTableRow::CanSplitRow() const
+{
+    return !GetProperties()->cannotSplit;
+}
+
+int ZV_RichTextTableRow::Layout(bool firstOnly)
+{
+    if (!m_context)
+        return 0;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const bool pageLayout = paged(*m_context);
+    if (pageLayout)
+    {
+        std::shared_ptr<const ZV_TableRowProps> props = GetProperties();
+        const bool setHeight = props->rowHeightRule == 0 || props->rowHeightRule == 2;
+        if (setHeight && paginator.IsNewPageNeeded(*this))
+        {
+            // A row already at the top of its page stays there (and
+            // overflows it) rather than leaving an empty page behind.
+            ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
+            if (last && TopLeftAbsY() > last->layoutTop())
+                paginator.CloseLastPage();
+        }
+        else if (!firstOnly)
+            MarkIfNewPageNeeded();
+    }
+    const int docLen = m_context->provider().GetDocumentLength();
+    const int begin = GetAbsBegCharPos();
+    for (int offset = 0; offset < m_length && begin + offset < docLen;)
+    {
+        ORX::Smart_ptr<ZV_RichTextTableCell> cell(
+            new ZV_RichTextTableCell(offset, this, static_cast<int>(m_width), 0));
+        if (!cell->Layout(firstOnly))
+            break;
+        addChild(cell);
+        if (firstOnly || cell->length() < 1)
+            break;
+        offset += cell->length();
+    }
+    SetVertDimensions();
+    if (pageLayout)
+        paginator.UpdatePageForSegHt(*this);
+    return m_length;
+}
+
+void ZV_RichTextTableRow::MarkIfNewPageNeeded()
+{
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    for (int offset = 0; offset < m_length;)
+    {
+        ORX::Smart_ptr<ZV_RichTextTableCell> probe(
+            new ZV_RichTextTableCell(offset, this, static_cast<int>(m_width), 0));
+        probe->Layout(true);
+        if (paginator.IsNewPageNeeded(*probe))
+        {
+            ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
+            if (last && TopLeftAbsY() > last->layoutTop())
+                paginator.CloseLastPage();
+            return;
+        }
+        if (probe->length() < 1)
+            return;
+        offset += probe->length();
+    }
+}
+
+void ZV_RichTextTableRow::SetVertDimensions()
+{
+    std::shared_ptr<const ZV_TableRowProps> props = GetProperties();
+    if (props->rowHeightRule != 0)
+        for (const Ptr& child : m_children)
+            if (const ZV_RichTextTableCell* cell =
+                    ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableCell>())
+                m_height = std::max(m_height, cell->GetMinHeightNeeded());
+    if (paged(*m_context) && m_split && (props->rowHeightRule == 0 || props->rowHeightRule == 2) &&
+        !m_places.empty())
+    {
+        const int64_t repeated = int64_t(m_places.size()) * m_places.front().Height();
+        const int64_t rest = int64_t(m_height) - repeated;
+        if (rest < int64_t(props->rowHeight))
+            m_height += static_cast<unsigned>(int64_t(props->rowHeight) - rest);
+    }
+}
+
+void ZV_RichTextTableRow::AppendHeaderRow(const Point<kLayoutSpace>& a, const Point<kLayoutSpace>& b)
+{
+    m_split = 1;
+    const Rectangle<kLayoutSpace> place(a, b);
+    if (!m_places.empty() && m_places.back() == place)
+        return;
+    if (!CanSplitRow())
+        ReformatYPosOfAddedChildren(b.y - a.y);
+    m_places.push_back(place);
+}
+
+void ZV_RichTextTableRow::ReformatYPosOfAddedChildren(int dy)
+{
+    for (const Ptr& cell : m_children)
+        for (const Ptr& child : cell->children())
+            child->setY(child->y() + dy);
+}
+
+unsigned ZV_RichTextTableRow::AbsBoundingBoxHeight() const
+{
+    unsigned h = m_height;
+    for (const Ptr& cell : m_children)
+        h = std::max(h, cell->height());
+    return h;
+}
+
+Rectangle<kLayoutSpace> ZV_RichTextTableRow::AbsBoundingBox() const
+{
+    return Rectangle<kLayoutSpace>(Point<kLayoutSpace>(TopLeftAbsX(), TopLeftAbsY()), static_cast<int>(m_width),
+                                   static_cast<int>(AbsBoundingBoxHeight()));
+}
+
+void ZV_RichTextTableRow::Finalize()
+{
+    std::shared_ptr<const ZV_TableRowProps> props = m_context ? GetProperties() : nullptr;
+    for (const Ptr& child : m_children)
+    {
+        ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableCell>();
+        if (!cell)
+            continue;
+        cell->Finalize();
+        if (props && props->rightToLeft)
+            cell->setX(static_cast<int>(m_width) - static_cast<int>(cell->width()) - cell->x());
+    }
+}
+
+void ZV_RichTextTableRow::AdjustRelXs_PageLayoutMode()
+{
+    if (m_children.empty())
+        return;
+    const int first = m_children.front()->x();
+    if (first == 0)
+        return;
+    m_x += first;
+    for (const Ptr& cell : m_children)
+        cell->setX(cell->x() - first);
+}
+
+// ---------------------------------------------------------------- cell
+
+ZV_RichTextTableCell::ZV_RichTextTableCell(int relativeBegin, ZV_RichTextLayoutSegment* row, int x, int y)
+    : ZV_RichTextLayoutSegment(relativeBegin, row, x, y), m_mergedAbove(nullptr)
+{
+    if (!m_context)
+        return;
+    m_length = m_context->provider().GetCellLength(GetAbsBegCharPos(), static_cast<uint16_t>(nestingLevel()));
+    if (paged(*m_context))
+        m_x = GetProperties()->leftEdge;
 }
 
 void ZV_RichTextTableCell::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
@@ -40,13 +445,224 @@ ZV_RichTextTableRow* ZV_RichTextTableCell::row() const
 int ZV_RichTextTableCell::nestingLevel() const
 {
     const ZV_RichTextTableRow* r = row();
-    const ZV_RichTextTable* t = r ? r->table() : nullptr;
-    return t ? t->nestingLevel() : 1;
+    return r ? r->nestingLevel() : 1;
 }
 
-std::shared_ptr<const ZV_TableCellProps> ZV_RichTextTableCell::GetCellProps() const
+std::shared_ptr<const ZV_TableCellProps> ZV_RichTextTableCell::GetProperties() const
 {
     return m_context->GetTableCellProps(GetAbsBegCharPos(), nestingLevel());
+}
+
+unsigned ZV_RichTextTableCell::DrawAreaWidth() const
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    const int w = span16(p->leftEdge, p->rightEdge) - p->leftPadding.width - p->rightPadding.width;
+    return static_cast<unsigned>(std::max(w, 0));
+}
+
+bool ZV_RichTextTableCell::addChild(const Ptr& child)
+{
+    if (!ZV_RichTextLayoutSegment::addChild(child))
+        return false;
+    // A paragraph pushed to the next page moved down: the cell reaches its
+    // bottom, not only the sum of the heights.
+    const int64_t bottom = int64_t(child->y()) + child->height();
+    m_height = static_cast<unsigned>(std::max<int64_t>(int64_t(m_height) + child->height(), bottom));
+    return true;
+}
+
+bool ZV_RichTextTableCell::Layout(bool firstOnly)
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    m_width = static_cast<unsigned>(std::max(0, p->rightEdge - p->leftEdge));
+    if (firstOnly)
+        return LayoutContents(true);
+    if (p->verticallyMerged && !(p->firstInMergedSet && p->lastInMergedSet))
+    {
+        bool result = true;
+        if (p->lastInMergedSet && !p->firstInMergedSet)
+            if (ZV_RichTextTableCell* visible = GetVisibleCellAbove())
+                result = visible->LayoutContents(false);
+        if (p->firstInMergedSet)
+            return result;
+        if (!result)
+            return false;
+    }
+    return LayoutContents(false);
+}
+
+bool ZV_RichTextTableCell::LayoutContents(bool firstOnly)
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    if (p->verticallyMerged && !p->firstInMergedSet)
+    {
+        setHidden(true);
+        SetMergedNeighborAbove();
+    }
+    // Laid out again (the first cell of a merge waits): start afresh.
+    releaseChildren();
+    const int left = p->leftPadding.width;
+    m_height = static_cast<unsigned>(std::max<int>(0, p->topPadding.width));
+    const int avail = std::max(0, span16(p->leftEdge, p->rightEdge) - p->rightPadding.width - left);
+    ZV_iRichTextProvider& provider = m_context->provider();
+    const int docLen = provider.GetDocumentLength();
+    const int begin = GetAbsBegCharPos();
+    const int level = nestingLevel();
+    int offset = 0;
+    while (offset < m_length && begin + offset < docLen)
+    {
+        Ptr child;
+        int length = 0;
+        if (provider.GetTableNestingLevel(begin + offset) > level)
+        {
+            ORX::Smart_ptr<ZV_RichTextTable> table(new ZV_RichTextTable(offset, this, left, static_cast<int>(m_height),
+                                                                        static_cast<uint16_t>(level + 1)));
+            length = table->Layout(firstOnly);
+            child = table;
+        }
+        else
+        {
+            ORX::Smart_ptr<ZV_RichTextParagraph> paragraph(
+                new ZV_RichTextParagraph(offset, this, left, static_cast<int>(m_height)));
+            length = static_cast<int>(paragraph->Layout(static_cast<unsigned>(avail), firstOnly));
+            child = paragraph;
+        }
+        if (length < 1)
+            break;
+        addChild(child);
+        offset += length;
+        if (firstOnly)
+            break;
+    }
+    m_height += static_cast<unsigned>(std::max<int>(0, p->bottomPadding.width));
+    return offset == m_length;
+}
+
+unsigned ZV_RichTextTableCell::GetVisibleTextHeight() const
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    if (p->verticallyMerged && !p->firstInMergedSet)
+        return m_mergedAbove ? m_mergedAbove->GetVisibleTextHeight() : 0;
+    unsigned sum = 0;
+    int64_t bottom = 0;
+    for (const Ptr& child : m_children)
+    {
+        sum += child->height();
+        bottom = std::max(bottom, int64_t(child->y()) + child->height());
+    }
+    const int64_t extent = bottom - std::max<int>(0, p->topPadding.width);
+    return static_cast<unsigned>(std::max<int64_t>(sum, extent));
+}
+
+unsigned ZV_RichTextTableCell::GetSumOfHtsOfRowsAboveInThisMergedSet() const
+{
+    if (!m_mergedAbove)
+        return 0;
+    const ZV_RichTextTableRow* above = m_mergedAbove->row();
+    return m_mergedAbove->GetSumOfHtsOfRowsAboveInThisMergedSet() + (above ? above->height() : 0);
+}
+
+unsigned ZV_RichTextTableCell::GetMinHeightNeeded() const
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    const int64_t paddings = int64_t(std::max<int>(0, p->topPadding.width)) + std::max<int>(0, p->bottomPadding.width);
+    int64_t h = 0;
+    if (p->verticallyMerged && !(p->firstInMergedSet && p->lastInMergedSet))
+    {
+        if (p->lastInMergedSet)
+            h = std::max<int64_t>(0, int64_t(GetVisibleTextHeight()) - GetSumOfHtsOfRowsAboveInThisMergedSet());
+    }
+    else
+        h = GetVisibleTextHeight();
+    return static_cast<unsigned>(paddings + h);
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableCell::neighbour(int step) const
+{
+    const ZV_RichTextTableRow* r = row();
+    const ZV_RichTextTable* t = r ? r->table() : nullptr;
+    if (!t || (step < 0 && r->rowIndex() == 0))
+        return nullptr;
+    const ZV_RichTextTableRow* other = t->GetRow(r->rowIndex() + static_cast<unsigned>(step));
+    return other ? other->GetCell(m_x) : nullptr;
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableCell::GetNeighborAbove() const
+{
+    return neighbour(-1);
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableCell::GetNeighborBelow() const
+{
+    return neighbour(1);
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableCell::GetVisibleCellAbove() const
+{
+    ZV_RichTextTableCell* c = GetNeighborAbove();
+    // Each step goes one row up: the walk ends.
+    while (c && (c->hidden() || (c->row() && c->row()->hidden())))
+        c = c->GetNeighborAbove();
+    return c;
+}
+
+ZV_RichTextTableCell* ZV_RichTextTableCell::GetVisibleCellBelow() const
+{
+    ZV_RichTextTableCell* c = GetNeighborBelow();
+    while (c && (c->hidden() || (c->row() && c->row()->hidden())))
+        c = c->GetNeighborBelow();
+    return c;
+}
+
+void ZV_RichTextTableCell::SetMergedNeighborAbove()
+{
+    ZV_RichTextTableCell* above = GetNeighborAbove();
+    m_mergedAbove = above && above->x() == m_x ? above : nullptr;
+}
+
+void ZV_RichTextTableCell::UpdateHeightOfVisibleCellInMergedSet(unsigned height)
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    if (p->firstInMergedSet || !m_mergedAbove)
+        m_height += height;
+    else
+        m_mergedAbove->UpdateHeightOfVisibleCellInMergedSet(height);
+}
+
+bool ZV_RichTextTableCell::GetAbsTextRect(Rectangle<kLayoutSpace>& rect) const
+{
+    if (m_children.empty())
+        return false;
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    const ZV_RichTextLayoutSegment& first = *m_children.front();
+    const int w = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(m_width) - p->rightPadding.width -
+                                                             p->leftPadding.width));
+    const int h = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(m_height) - p->bottomPadding.width -
+                                                             p->topPadding.width));
+    rect = Rectangle<kLayoutSpace>(Point<kLayoutSpace>(first.TopLeftAbsX(), first.TopLeftAbsY()), w, h);
+    return true;
+}
+
+void ZV_RichTextTableCell::Finalize()
+{
+    std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
+    const ZV_RichTextTableRow* r = row();
+    const unsigned rowHeight = r ? r->height() : m_height;
+    if (p->verticallyMerged && !p->firstInMergedSet)
+        UpdateHeightOfVisibleCellInMergedSet(rowHeight);
+    m_height = rowHeight;
+    // Vertical alignment of an unmerged cell: the free space goes above
+    // (bottom) or is shared (centre).
+    if (p->verticallyMerged || p->verticalAlignment == 0 || m_children.empty())
+        return;
+    const int64_t used = int64_t(GetVisibleTextHeight()) + std::max<int>(0, p->topPadding.width) +
+                         std::max<int>(0, p->bottomPadding.width);
+    const int64_t free = int64_t(m_height) - used;
+    if (free <= 0)
+        return;
+    const int dy = static_cast<int>(p->verticalAlignment == 1 ? free / 2 : free);
+    for (const Ptr& child : m_children)
+        child->setY(child->y() + dy);
 }
 
 } // namespace RTEngine
