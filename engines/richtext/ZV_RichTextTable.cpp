@@ -113,7 +113,10 @@ int ZV_RichTextTable::Layout(bool firstOnly)
                 paginator.FindPage(Point<kLayoutSpace>(row->BottomRightAbsX(), row->BottomRightAbsY()), true);
             ZV_RichTextPaginator::PagePtr start =
                 paginator.FindPage(Point<kLayoutSpace>(row->TopLeftAbsX(), row->TopLeftAbsY()), false);
-            if (start && end && start->pageIndex() < end->pageIndex())
+            // Rows that may split are cut between pages line by line (the
+            // lines of each cell were placed on their pages already); a row
+            // that may not split and reaches the next page begins that page.
+            if (start && end && start->pageIndex() + 1 == end->pageIndex() && !row->CanSplitRow())
             {
                 const bool atTop = row->BottomRightAbsY() - start->layoutTop() >= start->GetMainTextDrawAreaHeight();
                 ZV_RichTextTableRow* header = GetHeaderRow();
