@@ -13,7 +13,8 @@ sections (a second page style starts the second one).
 headfield.fodt: a header holding a PAGE field and a footer, around one
 paragraph of main text.
 fields.fodt: PAGE and DATE fields in the body and a footer, a hyperlink and a
-cross-reference to a bookmark, without notes or comments.
+cross-reference to a bookmark, without notes or comments, then plain
+paragraphs.
 nested.fodt: a 3 x 3 table with a vertically merged first column, a table
 nested in one of its cells, a table in the header and a right-to-left table.
 heads.fodt: two sections (page styles with a first page of their own and
@@ -200,7 +201,11 @@ def nested_fodt():
 
 def fields_fodt():
     """PAGE and DATE fields in the body and a PAGE field in the footer, a
-    hyperlink, a cross-reference to a bookmark; no notes or comments."""
+    hyperlink, a cross-reference to a bookmark; no notes or comments. Plain
+    paragraphs after them make the text long enough for antiword, which
+    refuses a very short document."""
+    filler = "\n".join("<text:p>Plain paragraph %d after the fields, with words enough to fill a line.</text:p>" % i
+                       for i in range(1, 41))
     styles = """<office:styles/>
 <office:automatic-styles>
  <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
@@ -218,8 +223,9 @@ def fields_fodt():
 <text:p>A <text:a xlink:type="simple" xlink:href="https://example.org/">link to example</text:a> follows.</text:p>
 <text:p><text:bookmark-start text:name="Target"/>Target words<text:bookmark-end text:name="Target"/> are marked.</text:p>
 <text:p>See <text:bookmark-ref text:reference-format="text" text:ref-name="Target">Target words</text:bookmark-ref> again.</text:p>
+%s
 </office:text></office:body></office:document>
-"""
+""" % filler
     return HEAD.replace('office:version="1.3"', 'xmlns:xlink="http://www.w3.org/1999/xlink" office:version="1.3"') \
         + styles + body
 

@@ -57,12 +57,13 @@ std::string without(const std::string& text, const std::vector<std::string>& pre
 
 // Saved over itself, each fixture lists, reads and walks as before: the
 // engine's listing, every story's text, the position tables and string
-// tables, the tables' rows, the saved versions and envelope. OUT may be IN.
+// tables, the tables' rows, the notes, comments, form-field data and marks,
+// the saved versions and envelope. OUT may be IN.
 TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
 {
     ZV_REQUIRE_TOOL("python3-olefile");
     const std::string dir = zvtest::makeTempDir();
-    for (const char* name : {"text", "stories", "tables", "marks", "pictures", "docinfo"})
+    for (const char* name : {"text", "stories", "tables", "marks", "pictures", "docinfo", "forms", "fields"})
     {
         SCOPED_TRACE(name);
         const std::string in = kWordData + name + ".doc";
@@ -75,6 +76,9 @@ TEST(DocSaveVerb, RoundTripKeepsWhatWasRead)
                   python({kWordTests + "doc_walk.py", "--text", out}));
         EXPECT_EQ("ok\n", python({kWordTests + "doc_compare.py", in, out}));
         EXPECT_EQ("ok\n", python({kWordTests + "doc_walk.py", "--check", out}));
+        // Notes, comments, form-field data blocks (byte for byte) and marks.
+        EXPECT_EQ(python({kWordTests + "notes_walk.py", in}), python({kWordTests + "notes_walk.py", out}));
+        EXPECT_EQ(runHost({"doc-marks", in}).out, runHost({"doc-marks", out}).out);
         if (std::string(name) == "tables")
         {
             EXPECT_EQ("ok\n", python({kWordTests + "tables_walk.py", in, out}));

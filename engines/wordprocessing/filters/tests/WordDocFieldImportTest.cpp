@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
+#include <map>
+#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
@@ -328,6 +333,105 @@ TEST(WordDocFieldImport, FieldsFixture)
     EXPECT_EQ(std::to_string(std::stoi(source.bookmarks[0]) + 4) + "-" +
                   std::to_string(std::stoi(source.bookmarks[0].substr(dash + 1)) + 4),
               edited.bookmarks[0]);
+}
+
+// The fields of a document as LibreOffice's getTextFields shows them: a
+// sorted "SERVICE PRESENTATION" line per field. Ours: each main-text field's
+// shown result, and each header field's result (codes stay as text there);
+// hyperlinks are left out, LibreOffice keeping them as a link on the text.
+std::vector<std::string> shownFields(Scribent_DOM& document)
+{
+    auto service = [](const std::u16string& code) {
+        std::string word;
+        for (char16_t c : code)
+        {
+            if (c == ' ' && word.empty())
+                continue;
+            if (c == ' ' || c > 0x7E)
+                break;
+            word += static_cast<char>(c);
+        }
+        return word == "PAGE" ? "PageNumber" : word == "DATE" ? "DateTime" : word == "REF" ? "GetReference" : word;
+    };
+    std::vector<std::string> out;
+    const std::u16string main = fieldStoryUnits(document.MainTextStory());
+    SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        const WordFieldData* data = dynamic_cast<const WordFieldData*>(run.Data());
+        if (run.DataTypeId() != eOpaqueDocField || !data)
+            continue;
+        const std::u16string code(data->code.begin() + 1, data->code.end());
+        const std::string kind = service(code);
+        if (kind == "HYPERLINK")
+            continue;
+        std::string shown;
+        for (char16_t c : main.substr(run.Anchor(), run.NumChars()))
+            shown += static_cast<char>(c);
+        out.push_back(kind + " " + shown);
+    }
+    const std::u16string headers = fieldStoryUnits(document.HeadersAndFootersStory());
+    for (size_t begin = headers.find(u'\x13'); begin != std::u16string::npos; begin = headers.find(u'\x13', begin + 1))
+    {
+        const size_t separator = headers.find(u'\x14', begin), end = headers.find(u'\x15', begin);
+        if (separator == std::u16string::npos || end == std::u16string::npos || end < separator)
+            continue;
+        std::string shown;
+        for (char16_t c : headers.substr(separator + 1, end - separator - 1))
+            shown += static_cast<char>(c);
+        out.push_back(service(headers.substr(begin + 1, separator - begin - 1)) + " " + shown);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// fields.doc shows its field results as LibreOffice does (getTextFields
+// presentations, footer included); saved unchanged and after typing before
+// the fields, LibreOffice reads the same fields from the saved files.
+TEST(WordDocFieldImport, FieldsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string source = ZV_SOURCE_DIR "/formats/word/tests/data/fields.doc";
+    const std::string bytes = zvtest::readFile(source);
+    std::unique_ptr<Scribent_DOM> doc = loadFieldBytes(bytes);
+    ASSERT_TRUE(doc);
+    const std::vector<std::string> ours = shownFields(*doc);
+    EXPECT_EQ((std::vector<std::string>{"DateTime 12/14/26", "GetReference Target words", "PageNumber 1",
+                                        "PageNumber 1"}),
+              ours);
+
+    const std::string dir = zvtest::makeTempDir("zvtest-lofields");
+    const std::string same = dir + "/same.doc", typed = dir + "/typed.doc";
+    {
+        std::ofstream(same, std::ios::binary) << saveOver(*doc, bytes);
+        SC_TransactionManager& transactions = doc->GetTransactionManager();
+        transactions.OpenTransaction(Smart_ptr<SC_EditContext>());
+        CsString text;
+        text.append("New ");
+        SC_TextInserterAtParagraphStart()(*doc, 0, text, 0);
+        transactions.CloseTransaction(true);
+        std::ofstream(typed, std::ios::binary) << saveOver(*doc, bytes);
+    }
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/engines/wordprocessing/filters/tests/lo_notes.py",
+                                     "fields", source, same, typed},
+                                    dir + "/log.txt", 600))
+        << zvtest::readFile(dir + "/log.txt");
+    std::map<std::string, std::vector<std::string>> readings;
+    std::istringstream lines(zvtest::readFile(dir + "/log.txt"));
+    std::string line, current;
+    while (std::getline(lines, line))
+    {
+        if (line.compare(0, 3, "== ") == 0)
+            current = line.substr(3);
+        else if (line.compare(0, 6, "field ") == 0)
+            readings[current].push_back(line.substr(6));
+    }
+    EXPECT_EQ(ours, readings["fields.doc"]);
+    EXPECT_EQ(ours, readings["same.doc"]);
+    EXPECT_EQ(ours, readings["typed.doc"]);
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 } // namespace word_doc_field_import_test
