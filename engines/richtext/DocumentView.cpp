@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "engines/richtext/FooterTextView.h"
+#include "engines/richtext/HeaderTextView.h"
 #include "engines/richtext/MainTextView.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_iRichTextProviderSelector.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/transformation_guard.h"
 
@@ -24,24 +27,6 @@ Rectangle<kViewSpace> viewRectOf(const Rectangle<kViewSpace>& area)
 }
 
 } // namespace
-
-DocSubComponentView* HeaderFooterManager::find(const Views& views, unsigned section, int pageType)
-{
-    Views::const_iterator it = views.find(Key(section, pageType));
-    return it == views.end() ? nullptr : it->second.get();
-}
-
-void HeaderFooterManager::LayoutHeaders()
-{
-    for (Views::value_type& v : m_headers)
-        v.second->LayoutPageHeaderFooter();
-}
-
-void HeaderFooterManager::LayoutFooters()
-{
-    for (Views::value_type& v : m_footers)
-        v.second->LayoutPageHeaderFooter();
-}
 
 DocumentView::DocumentView(ZV_DomAdapter& adapter, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
                            const ORX::Smart_ptr<ZV_FontFactory>& fonts, const Rectangle<kViewSpace>& area)
@@ -81,20 +66,45 @@ void DocumentView::paginate()
 
 void DocumentView::CreateHeaderFooterViews()
 {
-    // The header and footer views are made by their own view classes; until
-    // a section has one, its header and footer take no room.
     m_manager.Clear();
+    ZV_iRichTextProviderSelector& selector = m_adapter.RichTextProviderSelector();
+    const unsigned sections = selector.GetNumberOfSectionsForHeadersAndFooters();
+    typedef ZV_iRichTextHeadersFootersProviderSelector Selector;
+    const Selector::PageType types[] = {Selector::kOddPage, Selector::kEvenPage, Selector::kFirstPage};
+    // A view only for a part with text: the others take no room.
+    for (unsigned section = 0; section < sections; ++section)
+        for (Selector::PageType type : types)
+        {
+            Selector::PageType used = type;
+            unsigned usedSection = section;
+            ZV_iRichTextProvider* provider = selector.GetHeaderProvider(type, section, used, usedSection);
+            if (provider && provider->GetDocumentLength() > 0)
+                m_manager.AddHeaderView(section, type,
+                                        new HeaderTextView(*this, m_adapter, *provider, m_paginator, m_mapper,
+                                                           m_fonts, section));
+        }
+    for (unsigned section = 0; section < sections; ++section)
+        for (Selector::PageType type : types)
+        {
+            Selector::PageType used = type;
+            unsigned usedSection = section;
+            ZV_iRichTextProvider* provider = selector.GetFooterProvider(type, section, used, usedSection);
+            if (provider && provider->GetDocumentLength() > 0)
+                m_manager.AddFooterView(section, type,
+                                        new FooterTextView(*this, m_adapter, *provider, m_paginator, m_mapper,
+                                                           m_fonts, section));
+        }
 }
 
 int DocumentView::GetHeaderTextHeight(unsigned section, int pageType) const
 {
-    DocSubComponentView* view = m_manager.Header(section, pageType);
+    HeaderFooterView* view = m_manager.GetHeaderView(section, pageType);
     return view ? view->FormattedDocumentHeight() : 0;
 }
 
 int DocumentView::GetFooterTextHeight(unsigned section, int pageType) const
 {
-    DocSubComponentView* view = m_manager.Footer(section, pageType);
+    HeaderFooterView* view = m_manager.GetFooterView(section, pageType);
     return view ? view->FormattedDocumentHeight() : 0;
 }
 
@@ -240,7 +250,7 @@ int DocumentView::GetNormalizeOffsetX(const ZV_RichTextPage& page) const
 
 void DocumentView::DrawHeader(ZV_iDevice& device, const ZV_RichTextPage& page)
 {
-    DocSubComponentView* view = m_manager.Header(page.section(), page.headerFooterPageType());
+    HeaderFooterView* view = m_manager.GetHeaderView(page.section(), page.headerFooterPageType());
     if (!view)
         return;
     view->transformation() = m_mainText->transformation();
@@ -249,7 +259,7 @@ void DocumentView::DrawHeader(ZV_iDevice& device, const ZV_RichTextPage& page)
 
 void DocumentView::DrawFooter(ZV_iDevice& device, const ZV_RichTextPage& page)
 {
-    DocSubComponentView* view = m_manager.Footer(page.section(), page.headerFooterPageType());
+    HeaderFooterView* view = m_manager.GetFooterView(page.section(), page.headerFooterPageType());
     if (!view)
         return;
     view->transformation() = m_mainText->transformation();

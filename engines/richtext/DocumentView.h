@@ -1,7 +1,5 @@
 #pragma once
-#include <map>
-#include <utility>
-
+#include "engines/richtext/HeaderFooterManager.h"
 #include "engines/richtext/WindowDeviceAdapter.h"
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
@@ -17,36 +15,6 @@ class ZV_FontFactory;
 class ZV_RichTextPage;
 class ZV_iDevice;
 class ZV_iTwipsPixelsMapper;
-
-// The header and footer views of a document, by section and page type.
-class HeaderFooterManager
-{
-public:
-    typedef std::pair<unsigned, int> Key;
-    void Clear()
-    {
-        m_headers.clear();
-        m_footers.clear();
-    }
-    void AddHeader(unsigned section, int pageType, const ORX::Smart_ptr<DocSubComponentView>& view)
-    {
-        m_headers[Key(section, pageType)] = view;
-    }
-    void AddFooter(unsigned section, int pageType, const ORX::Smart_ptr<DocSubComponentView>& view)
-    {
-        m_footers[Key(section, pageType)] = view;
-    }
-    DocSubComponentView* Header(unsigned section, int pageType) const { return find(m_headers, section, pageType); }
-    DocSubComponentView* Footer(unsigned section, int pageType) const { return find(m_footers, section, pageType); }
-    void LayoutHeaders();
-    void LayoutFooters();
-
-private:
-    typedef std::map<Key, ORX::Smart_ptr<DocSubComponentView>> Views;
-    static DocSubComponentView* find(const Views& views, unsigned section, int pageType);
-    Views m_headers;
-    Views m_footers;
-};
 
 // The view of one whole document: continuous (one column of main text) or
 // print layout (pages one below the other with gaps and shadows). Owns the

@@ -284,6 +284,21 @@ ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextDocWorkingSet::LayoutPageMainText(con
     return paginator.getPage(page.pageIndex() + 1);
 }
 
+void ZV_RichTextDocWorkingSet::LayoutPageHeaderFooter(unsigned width)
+{
+    if (!m_context || !m_provider || m_context->storyKind() != ZV_RichTextLayoutContext::kHeaderFooterStory ||
+        m_provider->GetDocumentLength() == 0)
+        return;
+    setLayoutSize(width, kHeaderFooterHeightLimit);
+    Init(0, 0);
+    // Each step adds one paragraph or table: the walk ends with the text.
+    for (size_t count = 0; count != m_children.size();)
+    {
+        count = m_children.size();
+        ScrollDown();
+    }
+}
+
 void ZV_RichTextDocWorkingSet::visit_all(ZV_iRichTextLayoutSegmentVisitor& visitor)
 {
     for (const Ptr& child : m_children)

@@ -61,6 +61,11 @@ public:
     // pagination state that page had (from the page where its first
     // paragraph or table began). The page after the last page handled.
     ORX::Smart_ptr<ZV_RichTextPage> LayoutPageMainText(const ZV_RichTextPage& page, bool initialise);
+    // A header or footer story part laid out whole at the wrap width (only
+    // for a header/footer layout with text; else the window stays empty).
+    void LayoutPageHeaderFooter(unsigned width);
+    // The height limit of a header or footer layout, twips.
+    static const unsigned kHeaderFooterHeightLimit = 0x8FFFFFFFu;
     // Every child visits, in order.
     void visit_all(ZV_iRichTextLayoutSegmentVisitor& visitor);
 

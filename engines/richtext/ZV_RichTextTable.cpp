@@ -21,9 +21,16 @@ int span16(int32_t left, int32_t right)
     return static_cast<int16_t>(static_cast<uint16_t>(right - left));
 }
 
+// Page layout: placement by alignment, cells at their edges.
 bool paged(const ZV_RichTextLayoutContext& context)
 {
     return context.isPaginatorOn();
+}
+
+// Only the main text is cut into pages (headers and footers are not).
+bool paginating(const ZV_RichTextLayoutContext& context)
+{
+    return context.isPaginatorOn() && context.storyKind() == ZV_RichTextLayoutContext::kMainTextStory;
 }
 
 bool drawsLine(const ZV_Border& border)
@@ -107,7 +114,7 @@ int ZV_RichTextTable::Layout(bool firstOnly)
         // A row of nothing ends the table (and is released here).
         if (row->Layout(firstOnly) < 1)
             break;
-        if (paged(*m_context) && !firstOnly)
+        if (paginating(*m_context) && !firstOnly)
         {
             ZV_RichTextPaginator::PagePtr end =
                 paginator.FindPage(Point<kLayoutSpace>(row->BottomRightAbsX(), row->BottomRightAbsY()), true);
@@ -291,7 +298,7 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
     if (!m_context)
         return 0;
     ZV_RichTextPaginator& paginator = m_context->paginator();
-    const bool pageLayout = paged(*m_context);
+    const bool pageLayout = paginating(*m_context);
     if (pageLayout)
     {
         std::shared_ptr<const ZV_TableRowProps> props = GetProperties();

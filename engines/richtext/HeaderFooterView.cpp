@@ -1,0 +1,144 @@
+#include "engines/richtext/HeaderFooterView.h"
+
+#include <algorithm>
+
+#include "engines/richtext/SegmentDrawVisitor.h"
+#include "engines/richtext/ZV_DomAdapter.h"
+#include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_iDevice.h"
+#include "engines/richtext/transformation_guard.h"
+
+namespace ORX {
+namespace RTEngine {
+
+namespace {
+
+// At most this many characters of a leaf are drawn in one call.
+const unsigned kMaxHeaderLeafText = 300;
+
+bool isMark(unsigned short u)
+{
+    return u == 0x2029 || u == 0x2028 || u == 0x0D || u == 0x0B || u == 0x0C || u == 0x07 || u == 0x0A;
+}
+
+} // namespace
+
+HeaderFooterView::HeaderFooterView(DocumentView& owner, ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider,
+                                   ZV_RichTextPaginator& paginator,
+                                   const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                                   const ORX::Smart_ptr<ZV_FontFactory>& fonts, unsigned sectionIndex)
+    : DocSubComponentView(owner, adapter, provider, paginator, mapper, fonts,
+                          ZV_RichTextLayoutContext::kHeaderFooterStory),
+      m_sectionNumber(sectionIndex + 1), m_pageIndex(0)
+{
+}
+
+int HeaderFooterView::GetWrapWidth() const
+{
+    // The headers story may list more sections than the main text has: those
+    // take the last section's page.
+    const int length = m_adapter.GetDocumentLength();
+    const unsigned sections = static_cast<unsigned>(std::max(0, m_adapter.GetSectionNumber(std::max(0, length - 1)))) + 1;
+    ZV_SectionProperties properties;
+    m_adapter.GetSectionPropertiesFromNum(std::min(m_sectionNumber, sections), properties);
+    return std::max(0, properties.pageProperties.GetMainTextDrawAreaRectangle().Width());
+}
+
+void HeaderFooterView::LayoutPageHeaderFooter()
+{
+    m_layout->workingSet().LayoutPageHeaderFooter(static_cast<unsigned>(GetWrapWidth()));
+}
+
+int HeaderFooterView::FormattedDocumentHeight() const
+{
+    return static_cast<int>(m_layout->workingSet().height());
+}
+
+Point<kViewSpace> HeaderFooterView::convertToView(const Point<kLayoutSpace>& p) const
+{
+    return m_transformation.convertTwipsToScreen(p);
+}
+
+Rectangle<kViewSpace> HeaderFooterView::convertToView(const Rectangle<kLayoutSpace>& r) const
+{
+    return Rectangle<kViewSpace>(convertToView(r.TopLeft()), convertToView(r.BottomRight()));
+}
+
+void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                            const Rectangle<kPageSpace>& area)
+{
+    m_pageIndex = page.pageIndex();
+    transformation_guard guard(m_transformation);
+    const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
+    const ZV_RichTextLayoutContext& context = *m_layout->context();
+    // Layout point (0, 0) falls on the area's top-left corner.
+    m_transformation.screenOffsetX += context.HorizontalTwipsToPixels(area.left, false);
+    m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top, false);
+    if (visible.Width() == 0 || visible.Height() == 0)
+        return;
+    SegmentDrawVisitor visitor(device, *this, true, visible, true);
+    m_layout->DrawFast(visitor);
+}
+
+void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool)
+{
+    const int length = std::max(0, leaf.length());
+    if (length == 0)
+        return;
+    const unsigned count = std::min<unsigned>(static_cast<unsigned>(length), kMaxHeaderLeafText);
+    unsigned short text[kMaxHeaderLeafText];
+    const int copied = std::max(
+        0, std::min<int>(m_provider.CopyText(leaf.GetAbsBegCharPos(), text, static_cast<int>(count)),
+                         static_cast<int>(count)));
+    std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
+    if (!format || copied == 0 || format->hidden || std::all_of(text, text + copied, isMark))
+        return;
+    const Rectangle<kViewSpace> r = segmentViewRect(leaf, false);
+    const ZV_RichTextLayoutSegment* line = leaf.parent();
+    const Rectangle<kViewSpace> lineRect = line ? segmentViewRect(*line, false) : r;
+    const Point<kLayoutSpace> base = leaf.AbsBaseLinePoint();
+    const int baseline = convertToView(base).y;
+    const bool rtl = leaf.isRightToLeft();
+    device.DrawText(text, static_cast<unsigned>(copied), rtl, *format, rtl ? r.right : r.left, r.right, baseline,
+                    lineRect.bottom, lineRect.Height(), true, false, false);
+}
+
+void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, bool)
+{
+    std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
+    if (!format)
+        return;
+    const Rectangle<kViewSpace> r = segmentViewRect(leaf, false);
+    const ZV_RichTextLayoutSegment* line = leaf.parent();
+    const Rectangle<kViewSpace> lineRect = line ? segmentViewRect(*line, false) : r;
+    const int baseline = convertToView(leaf.AbsBaseLinePoint()).y;
+    const bool rtl = leaf.isRightToLeft();
+    device.DrawTab(rtl, *format, rtl ? r.right : r.left, r.Width(), baseline, lineRect.bottom, lineRect.Height(),
+                   false);
+}
+
+void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool)
+{
+    const Rectangle<kViewSpace> r = segmentViewRect(leaf, false);
+    const ZV_RichTextLayoutContext& context = *m_layout->context();
+    const int width = context.HorizontalTwipsToPixels(static_cast<int>(leaf.width()), false);
+    const int height = context.VerticalTwipsToPixels(leaf.pictureHeight(), false);
+    const Rectangle<kViewSpace> target(r.TopLeft(), width, height);
+    Rectangle<kViewSpace> crop = target;
+    if (leaf.isCropped())
+        crop = Rectangle<kViewSpace>(r.TopLeft(),
+                                     context.HorizontalTwipsToPixels(static_cast<int>(leaf.uncroppedWidth()), false),
+                                     context.VerticalTwipsToPixels(static_cast<int>(leaf.uncroppedHeight()), false));
+    ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap =
+        m_layout->context()->GetDeviceBitmap(device, leaf.GetAbsBegCharPos(), target, crop);
+    if (bitmap)
+        device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
+}
+
+} // namespace RTEngine
+} // namespace ORX

@@ -1,0 +1,48 @@
+#pragma once
+#include "engines/richtext/DocSubComponentView.h"
+
+namespace ORX {
+namespace RTEngine {
+
+class ZV_RichTextPage;
+
+// The view of one header or footer story part: laid out once, whole, in its
+// own layout space at the wrap width of its section's main text, and drawn
+// into the header or footer area of every page that shows it. Its text is
+// not paginated.
+class HeaderFooterView : public DocSubComponentView
+{
+public:
+    HeaderFooterView(DocumentView& owner, ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider,
+                     ZV_RichTextPaginator& paginator, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
+                     const ORX::Smart_ptr<ZV_FontFactory>& fonts, unsigned sectionIndex);
+
+    void LayoutPageHeaderFooter() override;
+    // No headers in continuous layout.
+    void DrawNormal(ZV_iDevice&) override {}
+    Point<kViewSpace> convertToView(const Point<kLayoutSpace>& p) const override;
+    Rectangle<kViewSpace> convertToView(const Rectangle<kLayoutSpace>& r) const override;
+    void Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool inTable) override;
+    void Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, bool inTable) override;
+    // The whole laid-out height, twips.
+    int FormattedDocumentHeight() const override;
+    bool IsEditMode() const override { return false; }
+    void Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool inTable) override;
+
+    // The width of the main-text area of the view's section (twips).
+    int GetWrapWidth() const;
+    // Draws the whole layout into area (page space) of page.
+    void DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTextPage& page, const Rectangle<kPageSpace>& area);
+
+    unsigned sectionNumber() const { return m_sectionNumber; }
+    int pageIndex() const { return m_pageIndex; }
+
+private:
+    // 1-based, as the section properties count.
+    unsigned m_sectionNumber;
+    // The page being drawn.
+    int m_pageIndex;
+};
+
+} // namespace RTEngine
+} // namespace ORX
