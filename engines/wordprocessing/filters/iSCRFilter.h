@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/engine/sigslot.h"
 #include "foundation/engine/zvstring.h"
 
 class CsString;
@@ -67,6 +68,10 @@ public:
     // the filter has none.
     virtual SCEngine::SC_PictureAccessor* createPictureAccessor(FILE* file) const;
     virtual bool isPictureAccessorAvailable() const;
+
+    // A signal without arguments for the application's observers; none of
+    // the word processor's filters emits it.
+    sigslot::signal0<> FilterSignal;
 
 private:
     void wipe();
