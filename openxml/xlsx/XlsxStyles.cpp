@@ -715,41 +715,56 @@ private:
     FileIndices& m_indices;
 };
 
+// One palette entry, noted by its list: the table grows by a fixed step, so
+// entries are stored once the list has ended, the last first (one growth).
+struct PaletteEntry
+{
+    bool set = false;
+    uint32_t rgb = 0;
+};
+
 class RgbColorReader : public iCT_RgbColor_Builder
 {
 public:
-    RgbColorReader(CWorkbook& workbook, FileIndices& indices, int position)
-        : m_workbook(workbook), m_indices(indices), m_position(position) {}
+    RgbColorReader(std::vector<PaletteEntry>& entries, FileIndices& indices, size_t position)
+        : m_entries(entries), m_indices(indices), m_position(position) {}
     void set_rgb_Attribute(unsigned int value) override
     {
-        if (m_position > ORX::TB_Engine::TColorTable::kMaxReserveIndex)
+        if (m_position > static_cast<size_t>(ORX::TB_Engine::TColorTable::kMaxReserveIndex))
         {
             ++m_indices.droppedPalette;
             return;
         }
-        m_workbook.ColorTable().ReserveAndSetL(m_position, RgbFromFile(value));
+        if (m_entries.size() <= m_position)
+            m_entries.resize(m_position + 1);
+        m_entries[m_position].set = true;
+        m_entries[m_position].rgb = RgbFromFile(value);
     }
 
 private:
-    CWorkbook& m_workbook;
+    std::vector<PaletteEntry>& m_entries;
     FileIndices& m_indices;
-    int m_position;
+    size_t m_position;
 };
 
 class IndexedColorsReader : public iCT_IndexedColors_Builder
 {
 public:
     IndexedColorsReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices) {}
-    iCT_RgbColor_Builder* GetrgbColorBuilder() override
+    iCT_RgbColor_Builder* GetrgbColorBuilder() override { return new RgbColorReader(m_entries, m_indices, m_next++); }
+    void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
-        const int position = m_next < 0x7FFFFFFF ? m_next++ : m_next;
-        return new RgbColorReader(m_workbook, m_indices, position);
+        ORX::TB_Engine::TColorTable& palette = m_workbook.ColorTable();
+        for (size_t i = m_entries.size(); i-- > 0;)
+            if (m_entries[i].set)
+                palette.ReserveAndSetL(static_cast<int>(i), m_entries[i].rgb);
     }
 
 private:
     CWorkbook& m_workbook;
     FileIndices& m_indices;
-    int m_next = 0;
+    std::vector<PaletteEntry> m_entries;
+    size_t m_next = 0;
 };
 
 class ColorsReader : public iCT_Colors_Builder

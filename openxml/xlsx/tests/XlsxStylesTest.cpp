@@ -226,6 +226,11 @@ struct Book
     std::unique_ptr<CWorkbook> workbook;
 };
 
+int ColorTableLimit()
+{
+    return TColorTable::kMaxReserveIndex + 1;
+}
+
 std::string WriteStyles(const CWorkbook& workbook, StylesWriteReport& report)
 {
     XlsX::SML::styleSheet_Writer writer(NewStylesRootGenerator(workbook, report));
@@ -480,6 +485,58 @@ TEST(XlsxTheme, SchemeColours)
     }
     EXPECT_EQ(0x00FF00u, HslToRgb(120 * 60000, 100000, 50000));
     EXPECT_EQ(0x808080u, HslToRgb(0, 0, 50196));
+}
+
+TEST(XlsxStylesRead, MalformedInput)
+{
+    const std::string head = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
+                             "spreadsheetml/2006/main\">";
+    {
+        // A pattern the schema does not have ends the part with error 1.
+        Book book;
+        FileIndices indices;
+        try
+        {
+            ReadStyles(head + "<fills count=\"1\"><fill><patternFill patternType=\"zigzag\"/></fill></fills>"
+                              "</styleSheet>",
+                       *book.workbook, indices);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const CsException& e)
+        {
+            EXPECT_EQ(1, e.m_code);
+        }
+    }
+    {
+        // A theme slot far past the twelve is kept as read and written back;
+        // a fontId past the fonts reads as the first font and is counted.
+        Book book;
+        book.workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
+        FileIndices indices;
+        ASSERT_NO_THROW(ReadStyles(head + "<fonts count=\"1\"><font><sz val=\"9\"/><color theme=\"4294967295\"/>"
+                                          "</font></fonts><cellXfs count=\"2\"><xf fontId=\"0\"/>"
+                                          "<xf fontId=\"4000000000\"/></cellXfs></styleSheet>",
+                                   *book.workbook, indices));
+        EXPECT_EQ(1u, indices.badReferences);
+        TCellFont font;
+        book.workbook->FontTable().GetL(static_cast<int>(indices.fonts[0]), font);
+        EXPECT_EQ(TB_Color::Themed(-1, 0), font.color);
+        StylesWriteReport report;
+        EXPECT_TRUE(Has(WriteStyles(*book.workbook, report), "<color theme=\"4294967295\" tint=\"0.000000\">"));
+    }
+    {
+        // A palette of 100,000 entries: those past what the engine holds are
+        // counted, not stored.
+        std::string xml = head + "<colors><indexedColors>";
+        for (int i = 0; i < 100000; ++i)
+            xml += "<rgbColor rgb=\"FF102030\"/>";
+        xml += "</indexedColors></colors></styleSheet>";
+        Book book;
+        FileIndices indices;
+        ASSERT_NO_THROW(ReadStyles(xml, *book.workbook, indices));
+        EXPECT_EQ(static_cast<uint32_t>(100000 - ColorTableLimit()), indices.droppedPalette);
+        EXPECT_EQ(ColorTableLimit(), book.workbook->ColorTable().Count());
+    }
 }
 
 // The text of a package member.
