@@ -44,21 +44,36 @@ int fail(const std::string& message)
     return kExitFailure;
 }
 
-FILE* openInput(const std::string& path)
+namespace {
+
+// The file opened for reading when it is a regular file; else null with
+// the reason.
+FILE* openRegular(const std::string& path, std::string& reason)
 {
     FILE* f = std::fopen(path.c_str(), "rbe");
     if (!f)
     {
-        fail(path + ": cannot open");
+        reason = "cannot open";
         return nullptr;
     }
     struct stat st;
     if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
     {
         std::fclose(f);
-        fail(path + ": cannot read");
+        reason = "cannot read";
         return nullptr;
     }
+    return f;
+}
+
+} // namespace
+
+FILE* openInput(const std::string& path)
+{
+    std::string reason;
+    FILE* f = openRegular(path, reason);
+    if (!f)
+        fail(path + ": " + reason);
     return f;
 }
 
@@ -88,6 +103,35 @@ bool ensureFolder(const std::string& path)
         return false;
     }
     return true;
+}
+
+bool readSmallFile(const std::string& path, std::string& out, size_t limitMb, std::string* why)
+{
+    const auto refuse = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            fail(path + ": " + reason);
+        return false;
+    };
+    std::string reason;
+    FILE* f = openRegular(path, reason);
+    if (!f)
+        return refuse(reason);
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    {
+        out.append(buffer, n);
+        if (out.size() > (limitMb << 20))
+        {
+            std::fclose(f);
+            return refuse("larger than " + std::to_string(limitMb) + " MB");
+        }
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? refuse("cannot read") : true;
 }
 
 } // namespace zelvane

@@ -38,6 +38,11 @@ bool ensureFolder(const std::string& path);
 // "PATH: cannot open", one that is not a regular file (a folder, a device)
 // "PATH: cannot read"; both return null, and the verb returns kExitFailure.
 FILE* openInput(const std::string& path);
+// The whole of a small input file (a script, a picture) into out; false
+// after printing why it cannot be read ("PATH: cannot open", "PATH: cannot
+// read", "PATH: larger than N MB" past limitMb), or after putting the reason
+// (without the path) into *why instead when why is given.
+bool readSmallFile(const std::string& path, std::string& out, size_t limitMb = 64, std::string* why = nullptr);
 
 // Exit status for a usage error or a failure.
 constexpr int kExitFailure = 2;

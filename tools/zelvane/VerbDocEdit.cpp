@@ -32,31 +32,6 @@ namespace {
 
 const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate] [--render OUT_DIR]";
 
-// The whole script, or false after reporting why it cannot be read.
-bool readScript(const std::string& path, std::string& script)
-{
-    FILE* f = zelvane::openInput(path);
-    if (!f)
-        return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    {
-        script.append(buffer, n);
-        if (script.size() > (64u << 20))
-        {
-            std::fclose(f);
-            zelvane::fail(path + ": the script is larger than 64 MB");
-            return false;
-        }
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
-        zelvane::fail(path + ": cannot read");
-    return !failed;
-}
-
 int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
@@ -89,7 +64,7 @@ int run(const std::vector<std::string>& args)
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     std::string script;
-    if (!readScript(scriptPath, script))
+    if (!zelvane::readSmallFile(scriptPath, script))
         return zelvane::kExitFailure;
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zelvane::openWordInput(files[0], password);
     if (!doc)

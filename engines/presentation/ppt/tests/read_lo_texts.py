@@ -26,6 +26,12 @@
                last part of its shape type (TitleTextShape, OutlinerShape,
                SubtitleShape ...), position and size in 1/100 mm, TEXT as
                in texts
+  edits FILE   "pages N", then per shape of every slide "SLIDE INDEX KIND X
+               Y WIDTH HEIGHT ROTATION FILL ANCHOR TEXT": INDEX its place in
+               the slide's z-order from 0, position and size in 1/100 mm,
+               RotateAngle in 1/100 degree, FILL "none", the RRGGBB of a
+               solid fill or "-", ANCHOR the TextVerticalAdjust (TOP,
+               CENTER, BOTTOM, BLOCK), TEXT as in texts
   styles FILE  "title SIZE BOLD ITALIC FONT ALIGN" for the first slide's
                master page's title style, then "outlineN ..." for its
                outline styles 1 to 5: the font size in points, bold and
@@ -235,6 +241,24 @@ def main():
                         lines.append("%d %s %d %d %d %d %s" % (
                             n + 1, shape.ShapeType.split(".")[-1], shape.Position.X, shape.Position.Y,
                             shape.Size.Width, shape.Size.Height, shape_text(shape) or ""))
+            elif mode == "edits":
+                pages = doc.DrawPages
+                lines.append("pages %d" % pages.Count)
+                for n in range(pages.Count):
+                    page = pages.getByIndex(n)
+                    for i in range(page.Count):
+                        shape = page.getByIndex(i)
+                        fill = "-"
+                        style = getattr(shape, "FillStyle", None)
+                        if style is not None and style.value == "NONE":
+                            fill = "none"
+                        elif style is not None and style.value == "SOLID":
+                            fill = "%06X" % (shape.FillColor & 0xFFFFFF)
+                        adjust = getattr(shape, "TextVerticalAdjust", None)
+                        lines.append("%d %d %s %d %d %d %d %d %s %s %s" % (
+                            n + 1, i, shape.ShapeType.split(".")[-1], shape.Position.X, shape.Position.Y,
+                            shape.Size.Width, shape.Size.Height, getattr(shape, "RotateAngle", 0), fill,
+                            adjust.value if adjust is not None else "-", shape_text(shape) or ""))
             elif mode == "runs":
                 lines += check_runs(doc, sys.stdin.read())
             elif mode == "styles":

@@ -1,0 +1,187 @@
+// zelvane ppt-edit: a script of edits on text.ppt read back by LibreOffice
+// (slide order, texts, positions and sizes, rotation, fill, text anchor,
+// the picture in the saved "Pictures" stream), the same script undone step
+// by step read like text.ppt, and the one-line error of bad scripts.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace ppt_edit_verb_test {
+
+const std::string kText = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/text.ppt";
+// A PNG made by this project.
+const std::string kPicture = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/bullets-flow.png";
+
+// Slide 1's shape moved three times (one step) and resized about its
+// centre, a new title-and-body slide 2 with texts, slide 3 rotated and
+// filled, slide 4 anchored at the bottom, slide 5 moved to the front, the
+// last slide deleted, a blank slide put first, a picture stored.
+const char kEdits[] = "# edits of text.ppt\n"
+                      "new-slide 2 1\n"
+                      "text 2 0 New title\n"
+                      "text 2 1 First point\\rSecond point\n"
+                      "move 1 0 2880 1000\n"
+                      "move 1 0 2900 1100\n"
+                      "move 1 0 3000 1200\n"
+                      "size 1 0 4000 900\n"
+                      "rotate 3 0 15\n"
+                      "fill 3 0 FF8000\n"
+                      "anchor 4 0 bottom\n"
+                      "move-slide 5 1\n"
+                      "delete-slide 13\n"
+                      "new-slide 1 16\n";
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string readLo(const std::string& file)
+{
+    const PythonOutput read = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "edits " + file);
+    EXPECT_EQ(0, read.status) << read.out;
+    return read.out.substr(read.out.find("pages "));
+}
+
+// The words of the listing's line for a slide's shape.
+std::vector<std::string> shapeLine(const std::string& listing, int slide, int index)
+{
+    std::istringstream in(listing);
+    std::string line;
+    const std::string start = std::to_string(slide) + " " + std::to_string(index) + " ";
+    while (std::getline(in, line))
+        if (line.compare(0, start.size(), start) == 0)
+        {
+            std::istringstream words(line);
+            return std::vector<std::string>(std::istream_iterator<std::string>(words),
+                                            std::istream_iterator<std::string>());
+        }
+    return {};
+}
+
+TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    const std::string dir = zvtest::makeTempDir("zvpptedit");
+    const std::string edits = dir + "/edits.txt", undone = dir + "/undone.txt";
+    const std::string script = std::string(kEdits) + "image 50 " + kPicture + "\nsteps\n";
+    writeText(edits, script);
+    std::string undo = script;
+    for (int i = 0; i < 12; ++i)
+        undo += "undo\n";
+    writeText(undone, undo + "steps\n");
+
+    const HostResult edited = runHost({"ppt-edit", kText, dir + "/edited.ppt", edits});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    // The three moves of one shape are one step.
+    EXPECT_EQ("steps 12\n", edited.out);
+    const std::string listing = readLo(dir + "/edited.ppt");
+    EXPECT_EQ(0u, listing.find("pages 13\n")) << listing;
+    EXPECT_TRUE(shapeLine(listing, 1, 0).empty()) << listing; // blank
+    // Slide order: the old slide 4 first, then 1, the new slide, 2, 3, 5 ...
+    const std::vector<std::pair<int, std::string>> texts = {
+        {2, "Slide 4 in plain ASCII"}, {3, "Grüße"}, {5, "Plain ASCII only"}, {6, "Slide 3:"}, {7, "Slide 5:"},
+        {13, "Slide 11:"}};
+    for (const auto& expected : texts)
+    {
+        const std::vector<std::string> words = shapeLine(listing, expected.first, 0);
+        ASSERT_LE(11u, words.size()) << expected.first << "\n" << listing;
+        std::string text = words[10];
+        for (size_t i = 11; i < words.size(); ++i)
+            text += " " + words[i];
+        EXPECT_EQ(0u, text.find(expected.second)) << expected.first << "\n" << listing;
+    }
+    const std::vector<std::string> title = shapeLine(listing, 4, 0), body = shapeLine(listing, 4, 1);
+    ASSERT_EQ(12u, title.size()) << listing;
+    EXPECT_EQ("TitleTextShape", title[2]);
+    EXPECT_EQ("title", title[11]);
+    ASSERT_LE(12u, body.size()) << listing;
+    EXPECT_EQ("OutlinerShape", body[2]);
+    EXPECT_EQ("First", body[10]);
+    EXPECT_EQ("point\\rSecond", body[11]);
+    // Centre (3000, 1200) and size 4000 x 900 master units in 1/100 mm.
+    const std::vector<std::string> moved = shapeLine(listing, 3, 0);
+    ASSERT_LE(10u, moved.size()) << listing;
+    const double mm = 2540.0 / 576.0;
+    EXPECT_NEAR(1000 * mm, std::stod(moved[3]), 1.0);
+    EXPECT_NEAR(750 * mm, std::stod(moved[4]), 1.0);
+    EXPECT_NEAR(4000 * mm, std::stod(moved[5]), 1.0);
+    EXPECT_NEAR(900 * mm, std::stod(moved[6]), 1.0);
+    // 15 degrees clockwise is LibreOffice's 345 degrees counter-clockwise.
+    const std::vector<std::string> turned = shapeLine(listing, 5, 0);
+    ASSERT_LE(10u, turned.size()) << listing;
+    EXPECT_EQ("34500", turned[7]);
+    EXPECT_EQ("FF8000", turned[8]);
+    const std::vector<std::string> anchored = shapeLine(listing, 6, 0);
+    ASSERT_LE(10u, anchored.size()) << listing;
+    EXPECT_EQ("BOTTOM", anchored[9]);
+
+    // The stored picture is in "Pictures", byte for byte.
+    const PythonOutput pictures =
+        runPythonScript("engines/presentation/ppt/tests/walk_ppt_lists.py", "pictures " + dir + "/edited.ppt");
+    ASSERT_EQ(0, pictures.status) << pictures.out;
+    std::ifstream png(kPicture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    std::string hex;
+    char pair[3];
+    for (unsigned char c : bytes)
+    {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    EXPECT_NE(std::string::npos, pictures.out.find(hex));
+
+    // Every step undone: LibreOffice reads the slides of text.ppt.
+    const HostResult back = runHost({"ppt-edit", kText, dir + "/undone.ppt", undone});
+    ASSERT_EQ(0, back.status) << back.err;
+    EXPECT_EQ("steps 12\nsteps 0\n", back.out);
+    EXPECT_EQ(readLo(kText), readLo(dir + "/undone.ppt"));
+}
+
+TEST(PptEditVerb, BadScriptsEndWithOneLineAndNoOutput)
+{
+    const std::string dir = zvtest::makeTempDir("zvppteditbad");
+    const struct
+    {
+        const char* script;
+        const char* message;
+    } rows[] = {
+        {"bogus 1\n", "2: unknown command: bogus"},
+        {"move 1 0 5\n", "1: missing arguments"},
+        {"delete-slide 13\n", "1: not a number from 1 to 12: 13"},
+        {"move 2 5 0 0\n", "1: not a number from 0 to 0: 5"},
+        {"undo\n", "1: nothing to undo"},
+        {"redo\n", "1: nothing to redo"},
+        {"image 7 /nonexistent/picture.png\n", "1: /nonexistent/picture.png: cannot open"},
+        {"new-slide 1 5\n", "1: not a layout (0, 1, 7, 8, 16): 5"},
+        {"fill 1 0 12345G\n", "1: not a colour (RRGGBB or none): 12345G"},
+        {"anchor 1 0 left\n", "1: not an anchor: left"},
+        {"rotate 1 0 nan\n", "1: not an angle: nan"},
+    };
+    for (const auto& row : rows)
+    {
+        const std::string script = dir + "/bad.txt", out = dir + "/out.ppt";
+        // The first row's bad line comes after a good one.
+        writeText(script, std::string(row.script).find("bogus") == 0 ? "steps\n" + std::string(row.script)
+                                                                       : std::string(row.script));
+        const HostResult result = runHost({"ppt-edit", kText, out, script});
+        EXPECT_EQ(2, result.status) << row.script;
+        EXPECT_EQ("zelvane: " + script + ":" + row.message + "\n", result.err) << row.script;
+        EXPECT_EQ("", result.out) << row.script;
+        EXPECT_FALSE(std::filesystem::exists(out)) << row.script;
+    }
+}
+
+} // namespace ppt_edit_verb_test
