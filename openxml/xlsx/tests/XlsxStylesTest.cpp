@@ -8,6 +8,7 @@
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
@@ -562,17 +563,19 @@ std::string MemberText(const std::string& path, const char* name)
     return out;
 }
 
-TEST(XlsxStylesWrite, OpenpyxlReadsTheSameFormats)
+TEST(XlsxStylesWrite, OthersReadTheSameFormats)
 {
     // Packages of LibreOffice and openpyxl loaded, saved over themselves, and
     // read by openpyxl: each cell format a cell uses is the same in the saved
-    // package at the engine's index.
+    // package at the engine's index; LibreOffice shows the same named cell
+    // styles in both.
     if (!zvtest::underCi() && !zvtest::haveTool("python3-openpyxl"))
         GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl");
     const std::string dir = zvtest::makeTempDir("zv-xlsxstyles");
     const std::string sources[] = {ZV_SOURCE_DIR "/openxml/xlsx/tests/data/styles-openpyxl.xlsx",
                                    ZV_SOURCE_DIR "/openxml/spreadsheetml/tests/data/styles-rich.xlsx"};
     int n = 0;
+    std::vector<std::string> both;
     for (const std::string& source : sources)
     {
         SCOPED_TRACE(source);
@@ -605,6 +608,28 @@ TEST(XlsxStylesWrite, OpenpyxlReadsTheSameFormats)
                                          source, out, map},
                                         log))
             << zvtest::readFile(log);
+        both.push_back(source);
+        both.push_back(out);
+    }
+    if (!zvtest::underCi() && !zvtest::haveTool("soffice"))
+        GTEST_SKIP() << zvtest::missingToolMessage("soffice");
+    // Copies with names apart, then one LibreOffice start for all.
+    std::vector<std::string> inputs;
+    for (size_t i = 0; i < both.size(); ++i)
+    {
+        inputs.push_back(dir + "/in" + std::to_string(i) + ".xlsx");
+        ASSERT_EQ(0, zvtest::runCommand({"cp", both[i], inputs.back()}));
+    }
+    const std::vector<std::string> converted = zvtest::convertAllWithLibreOffice(inputs, "fods", dir + "/lo");
+    ASSERT_EQ(inputs.size(), converted.size());
+    for (size_t i = 0; i + 1 < converted.size(); i += 2)
+    {
+        ASSERT_FALSE(converted[i].empty() || converted[i + 1].empty()) << both[i];
+        const std::string log = converted[i] + ".log";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_lo_styles.py",
+                                         converted[i], converted[i + 1]},
+                                        log))
+            << both[i] << "\n" << zvtest::readFile(log);
     }
 }
 
