@@ -24,7 +24,8 @@ const std::string kPicture = ZV_SOURCE_DIR "/engines/presentation/renderer/tests
 // Slide 1's shape moved three times (one step) and resized about its
 // centre, a new title-and-body slide 2 with texts, slide 3 rotated and
 // filled, slide 4 anchored at the bottom, slide 5 moved to the front, the
-// last slide deleted, a blank slide put first, a picture stored.
+// last slide deleted, a blank slide put first, the new slide's title put
+// behind its body, the shape of slide 7 deleted, a picture stored.
 const char kEdits[] = "# edits of text.ppt\n"
                       "new-slide 2 1\n"
                       "text 2 0 New title\n"
@@ -38,7 +39,9 @@ const char kEdits[] = "# edits of text.ppt\n"
                       "anchor 4 0 bottom\n"
                       "move-slide 5 1\n"
                       "delete-slide 13\n"
-                      "new-slide 1 16\n";
+                      "new-slide 1 16\n"
+                      "reorder 4 0 1\n"
+                      "delete-shape 7 0\n";
 
 void writeText(const std::string& path, const std::string& text)
 {
@@ -79,20 +82,20 @@ TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
     const std::string script = std::string(kEdits) + "image 50 " + kPicture + "\nsteps\n";
     writeText(edits, script);
     std::string undo = script;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 14; ++i)
         undo += "undo\n";
     writeText(undone, undo + "steps\n");
 
     const HostResult edited = runHost({"ppt-edit", kText, dir + "/edited.ppt", edits});
     ASSERT_EQ(0, edited.status) << edited.err;
     // The three moves of one shape are one step.
-    EXPECT_EQ("steps 12\n", edited.out);
+    EXPECT_EQ("steps 14\n", edited.out);
     const std::string listing = readLo(dir + "/edited.ppt");
     EXPECT_EQ(0u, listing.find("pages 13\n")) << listing;
     EXPECT_TRUE(shapeLine(listing, 1, 0).empty()) << listing; // blank
     // Slide order: the old slide 4 first, then 1, the new slide, 2, 3, 5 ...
     const std::vector<std::pair<int, std::string>> texts = {
-        {2, "Slide 4 in plain ASCII"}, {3, "Grüße"}, {5, "Plain ASCII only"}, {6, "Slide 3:"}, {7, "Slide 5:"},
+        {2, "Slide 4 in plain ASCII"}, {3, "Grüße"}, {5, "Plain ASCII only"}, {6, "Slide 3:"}, {8, "Slide 6 "},
         {13, "Slide 11:"}};
     for (const auto& expected : texts)
     {
@@ -103,7 +106,9 @@ TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
             text += " " + words[i];
         EXPECT_EQ(0u, text.find(expected.second)) << expected.first << "\n" << listing;
     }
-    const std::vector<std::string> title = shapeLine(listing, 4, 0), body = shapeLine(listing, 4, 1);
+    EXPECT_TRUE(shapeLine(listing, 7, 0).empty()) << listing; // its shape deleted
+    // The title behind the body now.
+    const std::vector<std::string> title = shapeLine(listing, 4, 1), body = shapeLine(listing, 4, 0);
     ASSERT_EQ(12u, title.size()) << listing;
     EXPECT_EQ("TitleTextShape", title[2]);
     EXPECT_EQ("title", title[11]);
@@ -146,7 +151,7 @@ TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
     // Every step undone: LibreOffice reads the slides of text.ppt.
     const HostResult back = runHost({"ppt-edit", kText, dir + "/undone.ppt", undone});
     ASSERT_EQ(0, back.status) << back.err;
-    EXPECT_EQ("steps 12\nsteps 0\n", back.out);
+    EXPECT_EQ("steps 14\nsteps 0\n", back.out);
     EXPECT_EQ(readLo(kText), readLo(dir + "/undone.ppt"));
 }
 
