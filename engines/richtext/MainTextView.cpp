@@ -38,6 +38,7 @@ MainTextView::MainTextView(DocumentView& owner, ZV_DomAdapter& adapter, ZV_iRich
       m_selection(provider, static_cast<unsigned>(std::max(0, provider.GetDocumentLength()))),
       m_editHelper(*m_layout, m_selection), m_pendingTarget(-1), m_pageIndex(0), m_editMode(0)
 {
+    m_selection.setLayout(m_layout);
 }
 
 MainTextView::~MainTextView() {}

@@ -10,29 +10,55 @@ class ZV_iRichTextProvider;
 class ZV_RichTextLayout;
 
 // The caret and selection of the main text. Positions outside the document
-// are ignored; moving left steps over hidden characters.
+// are ignored; moving by character steps over hidden text; with a layout,
+// a selection leaving a table cell grows to whole cells or whole rows.
 class CursorSelectionMgr
 {
 public:
+    enum SEL_MODE_ENUM
+    {
+        kNormalMode = 0,
+        kCellMode = 1,
+        kRowMode = 2
+    };
+
     CursorSelectionMgr(const ZV_iRichTextProvider& provider, unsigned docSize);
 
+    // The layout whose tables the selection follows (none: plain ranges).
+    void setLayout(ZV_RichTextLayout* layout) { m_layout = layout; }
+    ZV_RichTextLayout* layout() const { return m_layout; }
     const ZV_CursorSelection& selection() const { return m_selection; }
-    void setDocSize(unsigned size);
-    // Collapses at pos, or extends the selection to it.
-    void MoveCursorToCharPos(unsigned pos, bool extend);
+    ZV_CursorSelection& selection() { return m_selection; }
+    void setDocSize(unsigned size) { m_selection.setDocSize(static_cast<int>(size)); }
+    // Collapses at pos, or extends the selection to it (table-aware). False
+    // when nothing was to be done.
+    bool MoveCursorToCharPos(unsigned pos, bool extend);
+    void PositionCursor(unsigned pos, bool extend, bool before);
     void SetSelection(unsigned anchor, unsigned cursor);
     // direction 0: one visible character left; 1: one right.
     void MoveCursorByChar(int direction);
+    int selectionMode() const { return m_mode; }
+    void SetSelectionMode(int mode)
+    {
+        if (mode >= kNormalMode && mode <= kRowMode)
+            m_mode = mode;
+    }
+    // The remembered x of vertical moves (−1: none).
+    int rememberedX() const { return m_rememberedX; }
 
 private:
     bool hiddenAt(unsigned pos) const;
 
     const ZV_iRichTextProvider& m_provider;
+    ZV_RichTextLayout* m_layout;
     ZV_CursorSelection m_selection;
+    int m_rememberedX;
+    int m_mode;
 };
 
 // The editing questions asked about the selection: what typing replaces,
-// what a deletion removes and whether a character may be deleted.
+// what a deletion removes (cell by cell, end marks kept) and whether a
+// character may be deleted.
 class ZV_EditHelper
 {
 public:
@@ -41,16 +67,27 @@ public:
         kBefore = 0,
         kAfter = 1
     };
+    enum DeleteType
+    {
+        kDeletion = 0,
+        kReplacement = 1
+    };
 
     ZV_EditHelper(ZV_RichTextLayout& layout, const CursorSelectionMgr& selection)
         : m_layout(layout), m_selection(selection)
     {
     }
 
+    // The first range a typed character replaces.
     ZV_CursorSelection GetCharRangeForReplacement() const;
+    // Every range a deletion removes.
     void GetCharRangeCollnForRemoval(std::vector<ZV_CursorSelection>& out) const;
+    void GetRemoveCharRangeColln(std::vector<ZV_CursorSelection>& out) const { GetCharRangeCollnForRemoval(out); }
     bool CanCharBeRemoved(RemoveDir direction) const;
+    bool CanRemoveChar(RemoveDir direction) const { return CanCharBeRemoved(direction); }
     bool IsRangeReplacementAllowed() const;
+    // The ranges of a deletion or replacement of the selection.
+    std::vector<ZV_CursorSelection> UpdateTextRangeForRemoval(DeleteType type) const;
     ZV_RichTextLayout& layout() const { return m_layout; }
 
 private:
