@@ -28,7 +28,6 @@
 #include "formats/officeart/EshBlip.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/Verb.h"
 
@@ -413,21 +412,14 @@ int run(const std::vector<std::string>& args)
         }
         if (error.empty())
         {
-            int32_t code = 0;
-            const bool saved = saveBeside(args[1], [&](FILE* out) {
-                try
-                {
-                    trip->save(out);
-                    return true;
-                }
-                catch (const CsException& e)
-                {
-                    code = e.m_code;
-                    return false;
-                }
-            });
-            if (!saved)
-                error = args[1] + ": cannot save the presentation (" + std::to_string(code) + ")";
+            try
+            {
+                trip->saveAs(args[1]);
+            }
+            catch (const CsException& e)
+            {
+                error = args[1] + ": cannot save the presentation (" + std::to_string(e.m_code) + ")";
+            }
         }
     }
     catch (const CsException& e)

@@ -7,7 +7,6 @@
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -43,21 +42,7 @@ int run(const std::vector<std::string>& args)
     try
     {
         std::unique_ptr<ORX::PptFilter::PptRoundTrip> trip(new ORX::PptFilter::PptRoundTrip(in));
-        int32_t code = 0;
-        const bool saved = ORX::saveBeside(args[1], [&](FILE* out) {
-            try
-            {
-                trip->save(out);
-                return true;
-            }
-            catch (const CsException& e)
-            {
-                code = e.m_code;
-                return false;
-            }
-        });
-        if (!saved)
-            throw CsException(code != 0 ? code : 1);
+        trip->saveAs(args[1]);
         written = std::fopen(args[1].c_str(), "rb");
         if (!written)
             throw CsException(1);

@@ -5,6 +5,7 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "foundation/engine/SaveBeside.h"
 
 namespace ORX {
 namespace PptFilter {
@@ -55,6 +56,25 @@ void PptRoundTrip::save(FILE* target)
     std::unique_ptr<PptFilter> filter(PptFilter::NewPptL());
     NoProgress progress;
     m_saved->reconnector = filter->SaveFile(target, m_source, *m_presentation, progress);
+}
+
+void PptRoundTrip::saveAs(const std::string& path)
+{
+    int32_t code = 0;
+    const bool saved = saveBeside(path, [&](FILE* out) {
+        try
+        {
+            save(out);
+            return true;
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code;
+            return false;
+        }
+    });
+    if (!saved)
+        throw CsException(code != 0 ? code : 1);
 }
 
 void PptRoundTrip::reconnect(FILE* written)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace ORX {
 namespace PZEngine {
@@ -27,6 +28,11 @@ public:
     // Writes the whole presentation into the target (open "w+b"); failures
     // throw and leave the target incomplete.
     void save(FILE* target);
+    // Saves as the file at the path: written beside it and renamed into
+    // place only when complete (the path may be the source's). Failures
+    // throw their CsException (1 when no code is known) and leave the file
+    // as it was.
+    void saveAs(const std::string& path);
     // Rebinds the model to the written file, now in place of the source,
     // and fetches every picture and sound from it.
     void reconnect(FILE* written);

@@ -47,6 +47,37 @@ CsString editedUnits(uint32_t slide)
     return out;
 }
 
+// Our reading of a saved file's texts with their runs.
+std::string runsListing(const std::string& saved)
+{
+    FILE* written = std::fopen(saved.c_str(), "rb");
+    std::string listing;
+    if (!written)
+        return listing;
+    ORX::PptFilter::PptTextOptions options;
+    options.runs = true;
+    ORX::PptFilter::PptTextFile(written, options, listing);
+    std::fclose(written);
+    return listing;
+}
+
+// LibreOffice finds the runs of the listing (bold, sizes, colours) over the
+// same characters of the saved file.
+void expectRunsAsLibreOfficeReads(const std::string& saved, const std::string& listing, const std::string& dir)
+{
+    const std::string runs = dir + "/runs.txt";
+    {
+        std::ofstream file(runs);
+        file << listing;
+    }
+    const PythonOutput checked =
+        runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "runs " + saved + " < " + runs);
+    ASSERT_EQ(0, checked.status) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
+    EXPECT_NE(std::string::npos, checked.out.find("checked ")) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
+}
+
 TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -83,21 +114,12 @@ TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice
             }
         }
         ASSERT_FALSE(expected.empty());
-        FILE* out = std::fopen(saved.c_str(), "w+b");
-        ASSERT_NE(nullptr, out);
-        trip.save(out);
-        std::fclose(out);
+        trip.saveAs(saved);
     }
     std::fclose(in);
 
     // Our own reading of the saved file: each edited shape's runs.
-    FILE* written = std::fopen(saved.c_str(), "rb");
-    ASSERT_NE(nullptr, written);
-    std::string listing;
-    ORX::PptFilter::PptTextOptions options;
-    options.runs = true;
-    ORX::PptFilter::PptTextFile(written, options, listing);
-    std::fclose(written);
+    const std::string listing = runsListing(saved);
     EXPECT_NE(std::string::npos, listing.find("\tc 6 bold=1")) << listing;
 
     // LibreOffice: the new texts, paragraph breaks as \r.
@@ -106,17 +128,7 @@ TEST(IndependentChecks, EditedTextsAndRunsSavedThroughTheFilterReadByLibreOffice
     EXPECT_EQ(expected, texts.out.substr(texts.out.find("1\t")));
 
     // LibreOffice: the bold run and the defaults over the same characters.
-    const std::string runs = dir + "/runs.txt";
-    {
-        std::ofstream file(runs);
-        file << listing;
-    }
-    const PythonOutput checked = runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py",
-                                                 "runs " + saved + " < " + runs);
-    ASSERT_EQ(0, checked.status) << checked.out;
-    EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
-    EXPECT_NE(std::string::npos, checked.out.find("checked ")) << checked.out;
-    EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
+    expectRunsAsLibreOfficeReads(saved, listing, dir);
 }
 
 // factory.ppt and the 100-slide big.ppt saved through the round trip give
@@ -229,20 +241,11 @@ TEST(IndependentChecks, NewTextKeepsOneHyperlinkAndDropsTheOther)
             ++edited;
         }
         ASSERT_EQ(1, edited);
-        FILE* out = std::fopen(saved.c_str(), "w+b");
-        ASSERT_NE(nullptr, out);
-        trip.save(out);
-        std::fclose(out);
+        trip.saveAs(saved);
     }
     std::fclose(in);
 
-    FILE* written = std::fopen(saved.c_str(), "rb");
-    ASSERT_NE(nullptr, written);
-    std::string listing;
-    ORX::PptFilter::PptTextOptions options;
-    options.runs = true;
-    ORX::PptFilter::PptTextFile(written, options, listing);
-    std::fclose(written);
+    const std::string listing = runsListing(saved);
     EXPECT_NE(std::string::npos, listing.find("Now only the second page stays {link 2 9-24 https://example.net/second}"))
         << listing;
     EXPECT_EQ(std::string::npos, listing.find("example.org")) << listing;
@@ -252,16 +255,7 @@ TEST(IndependentChecks, NewTextKeepsOneHyperlinkAndDropsTheOther)
     EXPECT_NE(std::string::npos, texts.out.find("1\tNow only the second page stays {link 9-24 https://example.net/second}\n"
                                                 "1\tA box without links\n"))
         << texts.out;
-    const std::string runs = dir + "/runs.txt";
-    {
-        std::ofstream file(runs);
-        file << listing;
-    }
-    const PythonOutput checked =
-        runPythonScript("engines/presentation/ppt/tests/read_lo_texts.py", "runs " + saved + " < " + runs);
-    ASSERT_EQ(0, checked.status) << checked.out;
-    EXPECT_EQ(std::string::npos, checked.out.find("mismatch")) << checked.out;
-    EXPECT_EQ(std::string::npos, checked.out.find("checked 0\n")) << checked.out;
+    expectRunsAsLibreOfficeReads(saved, listing, dir);
 }
 
 } // namespace edited_text_saved_test
