@@ -158,6 +158,13 @@ TEST(Commands, PropertyChangesMergeAsTheirKindsAllow)
     EXPECT_EQ(3u, e.undo.undoCount());
     EXPECT_DOUBLE_EQ(45, Visible::queryForCapability(box)->GetRotation());
 
+    // Centres of two shapes are two steps.
+    Movable& table = *Movable::queryForCapability(*slide.GetChild(0));
+    e.run(createMoveCommand(table, table.GetCenter() + point(50, 0)));
+    EXPECT_EQ(4u, e.undo.undoCount());
+    e.undo.undo();
+    EXPECT_EQ(3u, e.undo.undoCount());
+
     EshColor red;
     EshColor::rgb(255, 0, 0, red);
     e.run(createSetPrimaryFillColorCommand(box, ObjectOrNothing<EshColor>(red)));
@@ -299,6 +306,34 @@ TEST(Commands, ObjectAndDescendantCommandsAndValues)
     EXPECT_TRUE(getFlattenedTextAnchor(table, e.slide(0), e.presentation()).isUnambiguous());
     e.run(createTextAnchorCommand(*filled.back(), ObjectOrNothing<EshTextAnchorEnums>(2)));
     EXPECT_TRUE(getObjectAndDescendantTextAnchor(table).isAmbiguous());
+}
+
+// Objects without the property anywhere below them give no command; a
+// text's shape alone gives its own command, not an aggregate.
+TEST(Commands, NoCommandWithoutTheProperty)
+{
+    Edited e("text.ppt");
+    PZ_Slide& slide = e.slide(0);
+    int without = 0;
+    for (uint32_t i = 0; i < slide.NumChildren(); ++i)
+    {
+        PZ_Object& object = *slide.GetChild(i);
+        const Ptr fill = createSetFillOnCommand(object, ObjectOrNothing<bool>(true));
+        bool any = Fillable::queryForCapability(object) != nullptr;
+        for (uint32_t c = 0; c < object.NumChildren(); ++c)
+            any = any || Fillable::queryForCapability(*object.GetChild(c)) != nullptr;
+        EXPECT_EQ(any, static_cast<bool>(fill)) << i;
+        if (!any)
+        {
+            ++without;
+            continue;
+        }
+        if (object.NumChildren() == 0)
+        {
+            EXPECT_EQ(nullptr, dynamic_cast<AggregateCommand<CommandVisitor>*>(fill.get())) << i;
+        }
+    }
+    EXPECT_LE(1, without); // the comment
 }
 
 TEST(Commands, AmbiguityCollectionStates)
