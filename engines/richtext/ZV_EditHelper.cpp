@@ -71,6 +71,100 @@ void CursorSelectionMgr::MoveCursorByChar(int direction)
     }
 }
 
+int CursorSelectionMgr::GetBegPosOfLineAtCursor() const
+{
+    if (!m_layout)
+        return static_cast<int>(m_selection.cursor);
+    const ZV_RichTextLayoutSegment* line = ZV_LayoutUtils(*m_layout).lineAtChar(static_cast<int>(m_selection.cursor));
+    return line ? line->GetAbsBegCharPos() : static_cast<int>(m_selection.cursor);
+}
+
+int CursorSelectionMgr::GetEndPosOfLineAtCursor() const
+{
+    if (!m_layout)
+        return static_cast<int>(m_selection.cursor);
+    const ZV_RichTextLayoutSegment* line = ZV_LayoutUtils(*m_layout).lineAtChar(static_cast<int>(m_selection.cursor));
+    return line ? line->GetAbsBegCharPos() + line->length() : static_cast<int>(m_selection.cursor);
+}
+
+int CursorSelectionMgr::GetBegPosOfPrevWordAtCursor() const
+{
+    const int cursor = static_cast<int>(m_selection.cursor);
+    if (!m_layout || cursor == 0)
+        return 0;
+    ZV_LayoutUtils u(*m_layout);
+    const int begin = u.GetBegPosOfWord(cursor);
+    return begin == cursor ? u.GetBegPosOfWord(cursor - 1) : begin;
+}
+
+int CursorSelectionMgr::GetEndPosOfNextWordAtCursor() const
+{
+    const int cursor = static_cast<int>(m_selection.cursor);
+    return m_layout ? ZV_LayoutUtils(*m_layout).GetEndPosOfWord(cursor) : cursor;
+}
+
+int CursorSelectionMgr::GetBegPosOfPrevParaAtCursor() const
+{
+    const int cursor = static_cast<int>(m_selection.cursor);
+    const int b = m_provider.GetParagraphStartPos(cursor);
+    const int length = m_provider.GetParagraphLength(b);
+    if (b < cursor && cursor < b + length)
+        return b;
+    if (b - 1 >= 0 && b - 1 < static_cast<int>(m_selection.docSize))
+        return m_provider.GetParagraphStartPos(b - 1);
+    return b;
+}
+
+int CursorSelectionMgr::GetEndPosOfNextParaAtCursor() const
+{
+    const int cursor = static_cast<int>(m_selection.cursor);
+    const int b = m_provider.GetParagraphStartPos(cursor);
+    const int e = b + m_provider.GetParagraphLength(b);
+    if (b <= cursor && cursor < e)
+        return e;
+    if (e >= 0 && e < static_cast<int>(m_selection.docSize))
+        return e + m_provider.GetParagraphLength(e);
+    return e;
+}
+
+int CursorSelectionMgr::GetAdjCursorPos_FastMove(int direction) const
+{
+    switch (direction)
+    {
+    case 0:
+        return GetBegPosOfPrevWordAtCursor();
+    case 1:
+        return GetEndPosOfNextWordAtCursor();
+    case 2:
+        return GetBegPosOfPrevParaAtCursor();
+    case 3:
+        return GetEndPosOfNextParaAtCursor();
+    case 6:
+        return GetBegPosOfLineAtCursor();
+    case 7:
+        return GetEndPosOfLineAtCursor();
+    default:
+        return static_cast<int>(m_selection.cursor);
+    }
+}
+
+void CursorSelectionMgr::HandleNormalSelectionToHomeAndEnd(int direction)
+{
+    if (!m_layout || (direction != 6 && direction != 7))
+        return;
+    ZV_LayoutUtils u(*m_layout);
+    if (direction == 6)
+    {
+        const ZV_RichTextLayoutSegment* line = u.lineAtChar(static_cast<int>(m_selection.Lower()));
+        if (line)
+            PositionCursor(static_cast<unsigned>(line->GetAbsBegCharPos()), true, false);
+        return;
+    }
+    const ZV_RichTextLayoutSegment* line = u.lineAtChar(static_cast<int>(m_selection.Upper()));
+    if (line)
+        PositionCursor(static_cast<unsigned>(line->GetAbsBegCharPos() + line->length()), true, true);
+}
+
 namespace {
 
 int endOf(const ZV_RichTextLayoutSegment& s)

@@ -46,6 +46,25 @@ public:
     // The remembered x of vertical moves (−1: none).
     int rememberedX() const { return m_rememberedX; }
 
+    // Positions around the cursor (they need the layout; without one, the
+    // cursor). Line: its begin, and begin + length.
+    int GetBegPosOfLineAtCursor() const;
+    int GetEndPosOfLineAtCursor() const;
+    // The begin of the word at the cursor, or of the one before when the
+    // cursor begins its word; the end of the word at the cursor.
+    int GetBegPosOfPrevWordAtCursor() const;
+    int GetEndPosOfNextWordAtCursor() const;
+    // The begin of the cursor's paragraph (of the one before when the cursor
+    // begins it); the end of the cursor's paragraph.
+    int GetBegPosOfPrevParaAtCursor() const;
+    int GetEndPosOfNextParaAtCursor() const;
+    // By word (0, 1), paragraph (2, 3) or line end (6, 7).
+    int GetAdjCursorPos_FastMove(int direction) const;
+    // Home (6) and end (7) in normal selection: the selection grows to the
+    // begin of the line at its lower end, or to one before the end of the
+    // line at its upper end.
+    void HandleNormalSelectionToHomeAndEnd(int direction);
+
 private:
     bool hiddenAt(unsigned pos) const;
 

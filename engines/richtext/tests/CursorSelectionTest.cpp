@@ -166,4 +166,38 @@ TEST(ZV_EditHelper, RemovalInTables)
     EXPECT_EQ("0-1 3-4", empty.ranges());
 }
 
+// "one two|" (0-7), "three four five|" (8-23): word and paragraph moves.
+TEST(CursorSelectionMgr, WordAndParagraphMoves)
+{
+    Edited e(zvwp::DocumentBuilder().Paragraph("one two").Paragraph("three four five"));
+    struct Case
+    {
+        unsigned cursor;
+        int direction;
+        int expected;
+    };
+    const Case cases[] = {
+        {5, 0, 4},   // inside "two": its begin
+        {4, 0, 0},   // at the begin of "two": the word before
+        {0, 0, 0},   {9, 1, 14}, // "three " ends at 14
+        {10, 2, 8},  // inside the second paragraph: its begin
+        {8, 2, 0},   // at its begin: the paragraph before
+        {3, 3, 8},   {8, 3, 24}, {5, 4, 5},
+    };
+    for (const Case& c : cases)
+    {
+        e.manager.MoveCursorToCharPos(c.cursor, false);
+        EXPECT_EQ(c.expected, e.manager.GetAdjCursorPos_FastMove(c.direction)) << c.cursor << " " << c.direction;
+    }
+    // Home and end extend to the lines' ends (one line per paragraph here).
+    e.manager.SetSelection(10, 12);
+    e.manager.HandleNormalSelectionToHomeAndEnd(6);
+    EXPECT_EQ(10u, e.manager.selection().anchor);
+    EXPECT_EQ(8u, e.manager.selection().cursor);
+    e.manager.SetSelection(1, 2);
+    e.manager.HandleNormalSelectionToHomeAndEnd(7);
+    EXPECT_EQ(1u, e.manager.selection().anchor);
+    EXPECT_EQ(7u, e.manager.selection().cursor);
+}
+
 } // namespace cursor_selection_test
