@@ -58,7 +58,8 @@ std::string bytesOf(FILE* f)
 
 // A main text with a field table listing the given marks (type 33, PAGE,
 // for every begin mark).
-std::string writeFieldDoc(const std::u16string& all, const std::vector<FieldMark>& marks)
+std::string writeFieldDoc(const std::u16string& all, const std::vector<FieldMark>& marks,
+                          const std::vector<std::pair<int32_t, int32_t>>& bookmarks = {})
 {
     std::vector<unsigned short> buffer(all.begin(), all.end());
     FILE* out = std::tmpfile();
@@ -86,6 +87,19 @@ std::string writeFieldDoc(const std::u16string& all, const std::vector<FieldMark
         table.append(position);
     }
     writer.write(table);
+    if (!bookmarks.empty())
+    {
+        WrdBookmarkTable marked(eMainText);
+        for (const auto& span : bookmarks)
+        {
+            WrdBookmark* bookmark = new WrdBookmark();
+            bookmark->name.append(("m" + std::to_string(span.first)).c_str());
+            bookmark->cpFirst = span.first;
+            bookmark->cpLim = span.second;
+            marked.append(bookmark);
+        }
+        writer.write(marked);
+    }
     writer.finish();
     const std::string bytes = bytesOf(out);
     std::fclose(out);
@@ -240,6 +254,31 @@ TEST(WordDocFieldImport, ResultsShownAndPutBack)
     const WordMain edited = readWordMain(saveOver(*doc, bytes));
     EXPECT_EQ(u"aXY\x13PAGE\x14" u"3\x15" u"b\x13" u"DATE\x15" u"c\r", edited.text);
     EXPECT_EQ(shifted(source.fields, 2), edited.fields);
+}
+
+// A bookmark wholly inside a field's code leaves the bookmark list with the
+// code and comes back at the same offsets relative to the field on save; a
+// bookmark outside moves with the text.
+TEST(WordDocFieldImport, BookmarkInsideACode)
+{
+    const std::u16string word = u"a\x13PAGE X\x14" u"3\x15" u"b\r";
+    const std::string bytes = writeFieldDoc(word, {{1, 0x13}, {8, 0x14}, {10, 0x15}}, {{7, 8}, {11, 12}});
+    std::unique_ptr<Scribent_DOM> doc = loadFieldBytes(bytes);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(u"a3b\u2029", fieldStoryUnits(doc->MainTextStory()));
+    ASSERT_EQ(1u, doc->MainTextStory().BookmarkList().size());
+    EXPECT_EQ(2u, (*doc->MainTextStory().BookmarkList().begin())->Anchor());
+    EXPECT_EQ((std::vector<std::string>{"7-8", "11-12"}), readWordMain(saveOver(*doc, bytes)).bookmarks);
+
+    SC_TransactionManager& transactions = doc->GetTransactionManager();
+    transactions.OpenTransaction(Smart_ptr<SC_EditContext>());
+    CsString typed;
+    typed.append("XY");
+    SC_TextInserterAtParagraphStart()(*doc, 0, typed, 0);
+    transactions.CloseTransaction(true);
+    const WordMain edited = readWordMain(saveOver(*doc, bytes));
+    EXPECT_EQ(u"XY" + word, edited.text);
+    EXPECT_EQ((std::vector<std::string>{"9-10", "13-14"}), edited.bookmarks);
 }
 
 // A field nested in another's code goes with that code; one nested in the
