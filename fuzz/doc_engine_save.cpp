@@ -2,11 +2,16 @@
 // itself through the one save entry (with a fixed password, so protected
 // seeds are decrypted, loaded and saved in the clear). After the save the
 // document must keep its invariants (the save's edits are rolled back), and
-// a save that succeeded must load again: either failing is a finding.
+// a save that succeeded must load again: either failing is a finding. When
+// the input's last byte is odd, the first note or comment reference is
+// deleted before the save, which then leaves that note or comment out.
 // Seeds: the plain and protected fixtures of formats/word/tests/data.
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsException.h"
 
@@ -62,6 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(in);
     if (!document)
         return 0;
+    if (size != 0 && (data[size - 1] & 1)) {
+        using namespace ORX::SCEngine;
+        SC_OpaqueRunList& list = document->MainTextStory().OpaqueList();
+        for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it) {
+            if (static_cast<const SC_OpaqueRun&>(**it).DataTypeId() != eOpaqueDocNote)
+                continue;
+            const uint32_t at = (*it)->Anchor();
+            SC_TransactionManager& transactions = document->GetTransactionManager();
+            transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
+            try {
+                SC_TextDeleter()(*document, 0, SC_CursorRange(at, at + 1));
+            } catch (const CsException&) {
+            }
+            transactions.CloseTransaction(true);
+            break;
+        }
+    }
     FILE* out = std::tmpfile();
     if (!out)
         return 0;
