@@ -236,6 +236,69 @@ TEST(DocSaveVerb, FailuresLeaveOutAsItWas)
     EXPECT_EQ(0u, opened.out.find("== main 141\nZelvane compound-file fixture\n"));
 }
 
+// The last three words before each note or comment reference of the main
+// story that doc-open lists ("  O 4 START 1"), in text order, from the
+// paragraphs' texts in the listing (ASCII words; escapes decoded).
+std::vector<std::string> wordsBeforeReferences(const std::string& listing)
+{
+    std::vector<std::string> out;
+    std::istringstream in(listing);
+    std::string line, paragraph;
+    uint32_t start = 0;
+    while (std::getline(in, line) && line != "== headers")
+    {
+        if (line.compare(0, 2, "P ") == 0)
+        {
+            std::istringstream fields(line.substr(2));
+            uint32_t index = 0;
+            fields >> index >> start;
+            const std::string quoted = line.substr(line.find('"') + 1);
+            paragraph.clear();
+            for (size_t i = 0; i + 1 < quoted.size(); ++i)
+            {
+                if (quoted[i] == '\\' && quoted[i + 1] == 'u')
+                {
+                    const unsigned long unit = std::stoul(quoted.substr(i + 2, 4), nullptr, 16);
+                    paragraph += unit < 0x20 ? ' ' : '?';
+                    i += 5;
+                }
+                else if (quoted[i] == '\\')
+                    paragraph += quoted[++i];
+                else if ((quoted[i] & 0xC0) != 0x80)
+                    paragraph += quoted[i];
+            }
+        }
+        else if (line.compare(0, 6, "  O 4 ") == 0)
+        {
+            const uint32_t at = static_cast<uint32_t>(std::stoul(line.substr(6)));
+            std::istringstream words(paragraph.substr(0, at - start));
+            std::vector<std::string> all;
+            std::string word;
+            while (words >> word)
+                all.push_back(word);
+            std::string last;
+            for (size_t i = all.size() > 3 ? all.size() - 3 : 0; i < all.size(); ++i)
+                last += (last.empty() ? "" : " ") + all[i];
+            out.push_back(last);
+        }
+    }
+    return out;
+}
+
+// The BEFORE part of each line of lo_notes.py's reading, in order.
+std::vector<std::string> wordsBeforeInReading(const std::string& reading)
+{
+    std::vector<std::string> out;
+    std::istringstream in(reading);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const size_t space = line.find(' '), bar = line.find('|');
+        out.push_back(line.substr(space + 1, bar - space - 1));
+    }
+    return out;
+}
+
 // Notes and comments follow the edited text of stories.doc: typed text
 // before the footnote and before the comment leaves LibreOffice showing each
 // at the same words; deleting the footnote's reference, and separately the
@@ -299,10 +362,17 @@ TEST(DocSaveVerb, NotesAndCommentsFollowTheText)
     EXPECT_EQ("footnote with a footnote|Footnote text\nendnote and an endnote|Endnote text\n"
               "comment A comment here||Comment text\n",
               source);
+    // doc-open shows each reference after the words LibreOffice shows it
+    // after.
+    EXPECT_EQ(wordsBeforeInReading(source), wordsBeforeReferences(runHost({"doc-open", in}).out));
     for (const auto& c : cases)
     {
         const std::string gone = c.gone;
+        const std::string out = dir + "/" + c.name + ".doc";
         EXPECT_EQ(gone.empty() ? source : without(source, {gone}), readings[std::string(c.name) + ".doc"]) << c.name;
+        EXPECT_EQ(wordsBeforeInReading(readings[std::string(c.name) + ".doc"]),
+                  wordsBeforeReferences(runHost({"doc-open", out}).out))
+            << c.name;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
