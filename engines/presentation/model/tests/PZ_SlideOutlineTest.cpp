@@ -317,7 +317,7 @@ TEST(PZ_SlideOutlineTest, QueueIsLastInFirstOut)
 {
     struct Step : Postconstructable
     {
-        void Postconstruct() override {}
+        void Postconstruct(MfGdiIDeviceDriver&, MfGdiDeviceContext&, PZ_PptRenderer&, PZ_Slide&) override {}
     } a, b;
     Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
     slide->PushToPostconstructionQueue(&a);
