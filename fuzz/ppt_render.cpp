@@ -1,17 +1,14 @@
-// Fuzz target: a whole .ppt read into the presentation model by the
-// presentation reader, then every slide drawn (background, master,
-// placeholders, shapes, texts with their fields and bullets) by the slide
-// renderer into a 64 x 48 bitmap through the platform drawing driver.
+// Fuzz target: a whole .ppt loaded through the .ppt filter into a
+// presentation document and finished by its post-construction pass (the
+// entry zelvane ppt-render uses), then every slide drawn through the
+// document (background, master, placeholders, shapes, texts with their
+// fields and bullets, comment markers) into a 64-pixel-wide bitmap through
+// the platform drawing driver.
 // Seeds: whole .ppt fixture files (fuzz/seeds/ppt_render).
-#include "engines/presentation/model/PZ_Presentation.h"
-#include "engines/presentation/model/PZ_Slide.h"
-#include "engines/presentation/ppt/PZ_PptFileReader.h"
-#include "engines/presentation/renderer/PZ_PptObjectProvider.h"
-#include "engines/presentation/renderer/PptRenderer.h"
-#include "formats/metafile/MfGdiDeviceContext.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
+#include "engines/presentation/ppt/PptRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
-#include "foundation/engine/ProgressDivisor.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,36 +17,31 @@
 
 namespace {
 
-class NoProgress : public ORX::ProgressUpdater
+MfiPhoneGdiDeviceDriver* fuzzBitmap(int32_t width, int32_t height)
 {
-public:
-    void updateProgress(double) override {}
-};
+    return MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(width - 1, height - 1));
+}
 
-void drawSlides(ORX::PZEngine::PZ_Presentation& presentation, PptObjectFactory& factory)
+void drawSlides(ORX::PZEngine::Prezmo_DOM& document)
 {
-    using namespace ORX::PZEngine;
-    PZ_PptObjectProvider pictures(presentation);
-    Renderer::PptRenderer renderer(pictures, factory, presentation);
-    const int32_t w = presentation.SlideWidth() > 0 ? presentation.SlideWidth() : 5760;
-    const int32_t h = presentation.SlideHeight() > 0 ? presentation.SlideHeight() : 4320;
-    for (uint32_t n = 0; n < presentation.SlideCount() && n < 64; ++n)
+    int w = 0, h = 0;
+    document.GetDocNativeSlideSize(w, h);
+    const int32_t height = ORX::PptFilter::PptRenderDocument::heightFor(w, h, 64, 256);
+    if (height == 0)
+        return;
+    document.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, height));
+    for (int n = 0; n < document.GetDocSlideCount() && n < 64; ++n)
     {
-        std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
-            MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(63, 47)));
-        MfGdiDeviceContext dc;
-        dc.Init(*driver);
-        dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, 48));
-        driver->SetViewBox(dc, 0, 0, w, h);
-        renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, w, h));
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(fuzzBitmap(64, height));
+        if (!driver)
+            return;
         try
         {
-            renderer.renderSlide(*driver, dc, *presentation.Slide(n), nullptr);
+            document.GetDocSlide(n, *driver, true);
         }
         catch (const CsException&)
         {
         }
-        driver->Done(dc);
     }
 }
 
@@ -68,16 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     try
     {
-        ORX::Smart_ptr<ORX::PptFilter::PZ_PptFileReader> reader(new ORX::PptFilter::PZ_PptFileReader(f));
-        std::unique_ptr<ORX::PZEngine::PZ_Presentation> presentation(new ORX::PZEngine::PZ_Presentation());
-        struct Unbind
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> scratch(fuzzBitmap(1, 1));
+        if (scratch)
         {
-            ORX::PptFilter::PZ_PptFileReader& reader;
-            ~Unbind() { reader.bindPresentation(nullptr); }
-        } unbind{*reader};
-        NoProgress progress;
-        reader->Read(*presentation, progress);
-        drawSlides(*presentation, reader->getObjectFactory());
+            ORX::PptFilter::PptRenderDocument loaded(f, *scratch);
+            drawSlides(loaded.document());
+        }
     }
     catch (const CsException&)
     {
