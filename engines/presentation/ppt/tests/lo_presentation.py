@@ -18,7 +18,10 @@ needs the office's own service manager, so its context is taken here):
                           com.sun.star.drawing.GraphicExportFilter; prints
                           "pages N"; with --no-text every text of the slide,
                           of its groups and of its master page is removed
-                          before the page is exported
+                          before the page is exported; with the
+                          environment variable ZV_LO_SECONDS set, a last
+                          line "seconds S" gives the time of the load and
+                          the export (the office's start left out)
 
 Several commands may be given in one call, separated by an argument "+":
 they run in order in one LibreOffice (one start instead of one per
@@ -28,6 +31,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "formats", "storage", "tests"))
@@ -107,6 +111,7 @@ def run(ctx, argv, work, index):
     shutil.copyfile(source, path)
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    started = time.monotonic()
     doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
                                        (prop("Hidden", True),))
     try:
@@ -146,6 +151,9 @@ def run(ctx, argv, work, index):
                 uno.invoke(exporter, "filter", ((prop("URL", uno.systemPathToFileUrl(target)),
                                                  prop("MediaType", "image/png"), filter_data),))
             lines.append("pages %d" % pages.Count)
+            if os.environ.get("ZV_LO_SECONDS"):
+                # The load and the export, without the office's start.
+                lines.append("seconds %.3f" % (time.monotonic() - started))
     finally:
         doc.close(True)
     return lines

@@ -1,0 +1,223 @@
+// zelvane ppt-render's pictures of whole slides against LibreOffice's
+// export of the same slides, with bounds the test calibrates: every slide of
+// the fixtures passes, and three seeded faults (master not drawn, master
+// placeholders not merged, every text one line lower) each fail on the
+// slides they touch: beyond the bounds, or (for the small shift of text,
+// which the bounds let pass) with a share of close pixels clearly below
+// ours. The figures of both are printed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
+#include "engines/presentation/ppt/PptRender.h"
+#include "engines/presentation/renderer/PZ_PptObjectProvider.h"
+#include "engines/presentation/renderer/PptRenderer.h"
+#include "formats/metafile/MfGdiDeviceContext.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgContext.h"
+
+namespace prezmo_dom_pictures_test {
+
+using namespace ORX::PZEngine;
+
+const char kBounds[] = " --mad 8 --within 32 --share 0.95";
+// A seeded fault the bounds let pass must still lower the share of pixels
+// within 32 by this many percentage points below ours on the slides it
+// touches.
+const double kWorse = 0.25;
+
+// The share of pixels within the bound that imgdiff prints ("within 32: S %").
+double shareWithin(const std::string& out)
+{
+    const size_t at = out.find("within 32: ");
+    return at == std::string::npos ? 0.0 : std::atof(out.c_str() + at + 11);
+}
+
+enum class Fault
+{
+    None,
+    NoMaster,
+    NoMerge,
+    TextLower
+};
+
+// The slide renderer with one fault seeded.
+class SeededRenderer : public Renderer::PptRenderer
+{
+public:
+    SeededRenderer(EshObjectProvider& provider, PptObjectFactory& factory, PZ_Presentation& presentation, Fault fault)
+        : PptRenderer(provider, factory, presentation), m_fault(fault)
+    {
+    }
+    bool getRenderMasterObjects() const override
+    {
+        if (m_fault == Fault::NoMaster && isMasterMode())
+            return false;
+        return PptRenderer::getRenderMasterObjects();
+    }
+    void mergeMasterPlaceholder(EshShape& shape) override
+    {
+        if (m_fault != Fault::NoMerge)
+            PptRenderer::mergeMasterPlaceholder(shape);
+    }
+    void renderRecord(EshObject& record, Renderer::PptEshRenderVisitor& fallback) override
+    {
+        if (m_fault != Fault::TextLower)
+            return PptRenderer::renderRecord(record, fallback);
+        // One line of 18-point text, in master units.
+        CsRect<int32_t>& anchor = getEshRenderer().currentAnchorReference();
+        const CsRect<int32_t> saved = anchor;
+        anchor = CsRect<int32_t>(saved[0], saved[1] + 173, saved[2], saved[3] + 173);
+        PptRenderer::renderRecord(record, fallback);
+        anchor = saved;
+    }
+
+private:
+    Fault m_fault;
+};
+
+struct Fixture
+{
+    std::string path;
+    std::string stem;
+    std::string masks; // regions where LibreOffice misdraws its own file
+};
+
+std::vector<Fixture> fixtures()
+{
+    const std::string renderer = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
+    const std::string records = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
+    // LibreOffice draws the rotated members of its own .ppt's groups away
+    // from the stored geometry (render.ppt slide 4, shapes.ppt slide 1).
+    return {{renderer + "render.ppt", "render", " --mask 300,140,620,420"},
+            {records + "text.ppt", "text", ""},
+            {renderer + "shapes.ppt", "shapes", " --mask 50,220,400,520"},
+            {records + "big.ppt", "big", ""}};
+}
+
+// Draws the slide as the document does, through the given renderer.
+bool drawSeeded(Prezmo_DOM& document, Renderer::PptRenderer& renderer, int index, int32_t width, int32_t height,
+                const std::string& out)
+{
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
+        MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(width - 1, height - 1)));
+    MfGdiDeviceContext dc;
+    dc.Init(*driver);
+    dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, height));
+    int w = 0, h = 0;
+    document.GetDocNativeSlideSize(w, h);
+    driver->SetViewBox(dc, 0, 0, w, h);
+    renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, w, h));
+    renderer.setRenderComments(false);
+    ORX::Smart_ptr<PZ_Slide> slide = document.GetPresentation().Slide(uint32_t(index));
+    renderer.renderSlide(*driver, dc, *slide, slide->GetOutlineText());
+    return pg::savePng(*driver->GetContext(), out);
+}
+
+TEST(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string work = zvtest::makeTempDir("zvtest-ppt-render-lo");
+    const int32_t width = 960;
+    // LibreOffice's pictures of all fixtures, in one start.
+    std::string commands;
+    for (const Fixture& f : fixtures())
+    {
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/lo-" + f.stem}));
+        commands += (commands.empty() ? "" : " + ") + std::string("png ") + f.path + " " + work + "/lo-" + f.stem +
+                    " " + std::to_string(width);
+    }
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
+    ASSERT_EQ(0, exported.status) << exported.out;
+
+    // The slides each seeded fault changes visibly (1-based). Every slide
+    // of the small fixtures and the first three of big.ppt are drawn with
+    // each fault and their figures printed. Not merging the master
+    // placeholders changes none of them: LibreOffice writes every slide
+    // placeholder's fill, line and position into the slide's own shape.
+    const std::map<Fault, std::map<std::string, std::set<int>>> touched = {
+        {Fault::NoMaster, {{"render", {1, 2, 3}}, {"shapes", {1}}}},
+        {Fault::TextLower, {{"render", {1, 2, 3}}, {"text", {1, 2, 3}}, {"big", {1, 2, 3}}}},
+    };
+    const std::map<Fault, const char*> names = {
+        {Fault::None, "ours"}, {Fault::NoMaster, "no master"}, {Fault::NoMerge, "no merge"}, {Fault::TextLower, "text lower"}};
+
+    for (const Fixture& f : fixtures())
+    {
+        SCOPED_TRACE(f.stem);
+        const std::string ours = work + "/ours-" + f.stem;
+        // Our pictures through the verb.
+        ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", f.path, ours,
+                                         "--width", std::to_string(width), "--no-comments"}));
+        FILE* file = std::fopen(f.path.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> scratch(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(0, 0)));
+        {
+            ORX::PptFilter::PptRenderDocument loaded(file, *scratch);
+            Prezmo_DOM& document = loaded.document();
+            int w = 0, h = 0;
+            document.GetDocNativeSlideSize(w, h);
+            const int32_t height = ORX::PptFilter::PptRenderDocument::heightFor(w, h, width, 8192);
+            std::map<int, double> oursShare;
+            PptObjectFactory factory;
+            factory.init();
+            for (const auto& named : names)
+            {
+                const Fault fault = named.first;
+                std::unique_ptr<SeededRenderer> seeded(
+                    fault == Fault::None ? nullptr
+                                         : new SeededRenderer(document.GetObjectProvider(), factory,
+                                                              document.GetPresentation(), fault));
+                const auto slides = touched.count(fault) && touched.at(fault).count(f.stem)
+                                        ? touched.at(fault).at(f.stem)
+                                        : std::set<int>();
+                for (int n = 1; n <= document.GetDocSlideCount(); ++n)
+                {
+                    if (fault != Fault::None && !slides.count(n) && (f.stem == "big" ? n > 3 : false))
+                        continue;
+                    char name[32];
+                    std::snprintf(name, sizeof name, "/slide-%03d.png", n);
+                    std::string picture = ours + name;
+                    if (seeded)
+                    {
+                        picture = work + "/seeded-" + f.stem + "-" + std::to_string(int(fault)) + "-" +
+                                  std::to_string(n) + ".png";
+                        ASSERT_TRUE(drawSeeded(document, *seeded, n - 1, width, height, picture));
+                    }
+                    const PythonOutput diff = runPythonScript(
+                        "tools/imgdiff", work + "/lo-" + f.stem + "/" + std::to_string(n) + ".png " + picture +
+                                             kBounds + f.masks);
+                    std::printf("%s slide %d %s: %s", f.stem.c_str(), n, named.second, diff.out.c_str());
+                    const double share = shareWithin(diff.out);
+                    if (fault == Fault::None)
+                    {
+                        EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
+                        oursShare[n] = share;
+                    }
+                    else if (slides.count(n))
+                    {
+                        // Caught by the bounds, or clearly further from LibreOffice's
+                        // picture than ours.
+                        EXPECT_TRUE(diff.status != 0 || oursShare[n] - share >= kWorse)
+                            << named.second << " slide " << n << ": " << diff.out;
+                    }
+                }
+            }
+        }
+        std::fclose(file);
+    }
+}
+
+} // namespace prezmo_dom_pictures_test
