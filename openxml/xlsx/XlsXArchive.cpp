@@ -10,12 +10,14 @@
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlStates.h"
+#include "openxml/spreadsheetml/SmlWsStates.h"
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <memory>
 #include <set>
@@ -34,6 +36,10 @@ namespace {
 const wchar_t kOfficeDocument[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 const wchar_t kWorksheetRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 const wchar_t kChartsheetRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet";
+const wchar_t kSharedStringsRel[] =
+    L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+const wchar_t kSharedStringsType[] =
+    L"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 const wchar_t kCalcChainRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const wchar_t kWorksheetType[] = L"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -250,7 +256,22 @@ void XlsXArchive::Read(FILE* file)
     if (indices.droppedPalette && m_warnings)
         m_warnings->push_back(Text((std::to_string(indices.droppedPalette) + " palette entries beyond 65536 not read").c_str()));
     progress.report(3 * step);
-    // Shared strings.
+
+    MsoxRelationshipList relationships;
+    ReadRelsFile(RelationshipsPartOf(workbookPart), relationships);
+    BookOpaqueFilterData* bookRecord = static_cast<BookOpaqueFilterData*>(m_workbook.GetOpaqueFilterData(0));
+    for (const MsoxRelationshipPtr& r : relationships)
+        if (IsInternalOfType(r.get(), kSharedStringsRel))
+        {
+            if (ORX::minizip::ZipInputStream* stream =
+                    getReaderStream(ResolveTarget(workbookPart, *r->getTarget()), false))
+            {
+                std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
+                state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, indices, bookRecord));
+                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+            }
+            break;
+        }
     progress.report(4 * step);
     // The theme's colours (only the first theme part is read).
     const zvstring themePart = m_contentTypes.GetPartnameFromOverrides(zvstring(kThemeType));
@@ -263,9 +284,6 @@ void XlsXArchive::Read(FILE* file)
         }
     progress.report(5 * step);
     progress.report(6 * step);
-
-    MsoxRelationshipList relationships;
-    ReadRelsFile(RelationshipsPartOf(workbookPart), relationships);
     progress.report(7 * step);
 
     // The engine's sheets: one per worksheet or chart sheet entry; dialog
@@ -303,6 +321,9 @@ void XlsXArchive::Read(FILE* file)
     }
 
     const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
+    SheetLoadNotes notes;
+    // Formula text in the file is in the en_US form whatever the locale.
+    FileFormulaSyntax syntax;
     for (size_t k = 0; k < loaded.size(); ++k)
     {
         ISpreadSheet* sheet = m_workbook.Sheet(static_cast<int>(k));
@@ -312,8 +333,35 @@ void XlsXArchive::Read(FILE* file)
         if (!own->empty())
             record->relationships = std::move(own);
         const double begin = 0.25 + share * static_cast<double>(k);
+        if (!loaded[k].chart)
+            if (ORX::minizip::ZipInputStream* stream = getReaderStream(loaded[k].part, false))
+            {
+                std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
+                state->SetBuilder(NewWorksheetRootBuilder(*sheet, m_workbook, indices, *record, notes,
+                                                          [&progress, begin, share](double fraction) {
+                                                              progress.report(begin + share * 4 / 5 * fraction);
+                                                          }));
+                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+            }
         progress.report(begin + share * 4 / 5);
         progress.report(begin + share);
+    }
+    if (m_warnings)
+    {
+        if (notes.cellsBeyond)
+            m_warnings->push_back(Text((std::to_string(notes.cellsBeyond) +
+                                        " cells beyond row 65536 or column IV kept but not loaded").c_str()));
+        if (notes.formulasKept)
+            m_warnings->push_back(Text((std::to_string(notes.formulasKept) + " formulas kept as text").c_str()));
+        if (notes.badReferences)
+            m_warnings->push_back(
+                Text((std::to_string(notes.badReferences) + " cell or row references that do not parse").c_str()));
+        if (notes.badStyles)
+            m_warnings->push_back(
+                Text((std::to_string(notes.badStyles) + " cell styles out of range read as the default").c_str()));
+        if (notes.badStrings)
+            m_warnings->push_back(
+                Text((std::to_string(notes.badStrings) + " shared-string indices out of range").c_str()));
     }
 }
 

@@ -67,6 +67,9 @@ public:
     ORX::zvstring ignorable;
     // "dxfs" of the styles part.
     std::unique_ptr<ORX::OfficeOpenXML::XmlNode> dxfs;
+    // The phonetic runs and properties ("rPh", "phoneticPr") of shared
+    // strings, by engine string index, written back into their "si".
+    std::map<uint32_t, std::vector<ORX::OfficeOpenXML::XmlNode::Child>> phonetic;
 
     // What a cell format of the styles part carries beyond the engine's
     // format: its named style, the flags below (each present or not) and a
@@ -185,6 +188,103 @@ public:
     // workbook part (0 visible, 1 hidden, 2 very hidden).
     ORX::zvstring relationshipId;
     uint32_t state = 0;
+
+    // What the engine's cells, rows and columns cannot hold, by engine cell
+    // key (row << 8 | column), row index or first column.
+    //
+    // A formula kept as read (a formula the engine cannot compile, an array
+    // or data-table anchor, a shared-formula follower of such a master),
+    // with the cell's value when it was read: while the cell still holds
+    // that value and no engine formula, the kept element is written back.
+    struct KeptFormula
+    {
+        ORX::OfficeOpenXML::XmlNode f;
+        uint32_t type = 0;      // the value's type as read
+        uint64_t valueBits = 0; // its payload
+        bool block = false;     // array or data-table anchor
+    };
+    std::map<int32_t, KeptFormula> formulas;
+    // Attributes of a cell the engine has no field for, and a value text it
+    // could not take (a number that is not one, an unknown error text).
+    enum : uint32_t
+    {
+        kHasCm = 1,
+        kHasVm = 2,
+        kHasPh = 4,
+        kPh = 8,
+        kHasCa = 16,
+        kCa = 32,
+        kHasAca = 64,
+        kAca = 128,
+    };
+    struct CellExtra
+    {
+        uint32_t flags = 0;
+        uint32_t cm = 0, vm = 0;
+        uint32_t valueType = 0; // the cell type of valueText
+        ORX::zvstring valueText;
+    };
+    std::map<int32_t, CellExtra> cells;
+    // Row attributes the engine has no field for; the height as read.
+    enum : uint32_t
+    {
+        kHasCollapsed = 1,
+        kCollapsed = 2,
+        kHasThickTop = 4,
+        kThickTop = 8,
+        kHasThickBot = 16,
+        kThickBot = 32,
+        kHasRowPh = 64,
+        kRowPh = 128,
+        kHasCustomHeight = 256,
+        kCustomHeight = 512,
+        kHasCustomFormat = 1024,
+        kCustomFormat = 2048,
+    };
+    struct RowExtra
+    {
+        uint32_t flags = 0;
+        bool hasHeight = false;
+        double height = 0; // "ht" as read
+        int32_t size = -1; // the engine size it gave
+    };
+    std::map<uint32_t, RowExtra> rows;
+    enum : uint32_t
+    {
+        kHasBestFit = 1,
+        kBestFit = 2,
+        kHasCustomWidth = 4,
+        kCustomWidth = 8,
+        kHasPhonetic = 16,
+        kPhonetic = 32,
+        kHasColCollapsed = 64,
+        kColCollapsed = 128,
+    };
+    struct ColumnExtra
+    {
+        uint32_t flags = 0;
+        bool hasWidth = false;
+        double width = 0; // "width" as read
+        int32_t size = -1;
+        uint32_t last = 0; // the run's last column (zero-based, as read)
+    };
+    std::map<uint32_t, ColumnExtra> columns;
+    // Cells past column IV of rows inside the grid (by row), and whole rows
+    // past row 65536, kept as read ("c" and "row" elements).
+    std::map<uint32_t, std::vector<ORX::OfficeOpenXML::XmlNode::Child>> cellsBeyond;
+    std::vector<ORX::OfficeOpenXML::XmlNode::Child> rowsBeyond;
+    // The view state the engine took from the kept sheetViews: while the
+    // sheet's state still equals it, the kept element is written back.
+    struct ViewState
+    {
+        bool selected = false;
+        ORX::TB_Engine::TCellRef topLeft;
+        ORX::TB_Engine::TCellRef active;
+        ORX::TB_Engine::TPane pane;
+        bool hasSelection[4] = {false, false, false, false};
+        ORX::TB_Engine::TCellRef selection[4];
+    };
+    ViewState views;
 };
 
 } } // namespace ORX::XlsXFilter

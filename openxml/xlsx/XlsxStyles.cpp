@@ -866,4 +866,9 @@ istyleSheet_Builder* NewStylesRootBuilder(CWorkbook& workbook, FileIndices& indi
     return new StylesRoot(workbook, indices);
 }
 
+iCT_Color_Builder* NewColorReader(TB_Color& target, const CWorkbook& workbook)
+{
+    return new ColorReader(target, workbook);
+}
+
 } } // namespace ORX::XlsXFilter

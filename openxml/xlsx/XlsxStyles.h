@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace XlsX { namespace SML { class istyleSheet_Builder; class istyleSheet_Generator; } }
+namespace XlsX { namespace SML { class istyleSheet_Builder; class istyleSheet_Generator; class iCT_Color_Builder; } }
 namespace DML { namespace DrawMain { class itheme_Builder; } }
 
 namespace ORX {
@@ -85,6 +85,10 @@ uint32_t RgbToFile(uint32_t bgr);
 // An RGB value (0x00BBGGRR) with a tint applied to its luminance, as themed
 // colours are resolved.
 uint32_t TintedRgb(uint32_t bgr, double tint);
+
+// A builder of one colour element into target (the reading of font colours
+// of rich-text runs).
+XlsX::SML::iCT_Color_Builder* NewColorReader(ORX::TB_Engine::TB_Color& target, const ORX::TB_Engine::CWorkbook& workbook);
 
 // The root builder of the styles part (for styleSheet_State).
 XlsX::SML::istyleSheet_Builder* NewStylesRootBuilder(ORX::TB_Engine::CWorkbook& workbook, FileIndices& indices);

@@ -19,6 +19,7 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -33,6 +34,15 @@ namespace zelvane {
 using namespace ORX::TB_Engine;
 
 namespace {
+
+// An empty cell that carries a formula the .xlsx filter keeps as text (its
+// kind 5 empty value marks it).
+bool KeptFormulaAt(const ORX::TB_Engine::ISpreadSheet& sheet, const ORX::TB_Engine::TCell& cell)
+{
+    ORX::zvstring text;
+    return cell.value.type == ORX::TB_Engine::TCellData::EEmptyAlt &&
+           ORX::XlsXFilter::KeptFormulaText(sheet, cell.Row(), cell.Col(), text);
+}
 
 
 // Writes the UTF-8 form of the units up to the first U+0000, with TAB, LF
@@ -376,6 +386,7 @@ void listWorkbook(CWorkbook& workbook)
     CsString display, formula;
     SharedTexts shared(workbook.StringTable());
     FormulaEvaluation::StringifierBuffers formulaBuffers;
+    ORX::zvstring kept;
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet& sheet = *workbook.Sheet(s);
@@ -391,7 +402,7 @@ void listWorkbook(CWorkbook& workbook)
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0)
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !KeptFormulaAt(sheet, cell))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
             top = std::min(top, row);
@@ -415,7 +426,7 @@ void listWorkbook(CWorkbook& workbook)
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0)
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !KeptFormulaAt(sheet, cell))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
             out.put(name);
@@ -437,6 +448,12 @@ void listWorkbook(CWorkbook& workbook)
                     f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
                     out.putEscaped(formula);
                 }
+            }
+            else if (ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
+            {
+                CsString text;
+                text.append(kept.data(), static_cast<uint32_t>(kept.size()));
+                out.putEscaped(text);
             }
             out.endLine();
         }

@@ -1,0 +1,1555 @@
+#include "openxml/xlsx/XlsxWorksheet.h"
+
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/xml/Opaque.h"
+#include "openxml/spreadsheetml/SmlBuilders.h"
+#include "openxml/spreadsheetml/SmlGenerators.h"
+#include "openxml/spreadsheetml/SmlWsBuilders.h"
+#include "openxml/spreadsheetml/SmlWsGenerators.h"
+#include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStyles.h"
+#include "openxml/xlsx/XlsxWorkbookPart.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace ORX { namespace XlsXFilter {
+
+using ::ORX::OfficeOpenXML::OpaqueBuilder;
+using ::ORX::OfficeOpenXML::OpaqueGenerator;
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+using ::ORX::TB_Engine::CWorkbook;
+using ::ORX::TB_Engine::Formula;
+using ::ORX::TB_Engine::ISpreadSheet;
+using ::ORX::TB_Engine::TCell;
+using ::ORX::TB_Engine::TCellData;
+using ::ORX::TB_Engine::TCellRef;
+using ::ORX::TB_Engine::TPane;
+using ::ORX::TB_Engine::TRowColInfo;
+using ::ORX::TB_Engine::TSelection;
+using namespace ::XlsX::SML;
+
+TCellRef CellRefFromText(const zvstring& text)
+{
+    int64_t column = 0, row = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i)
+    {
+        const unsigned c = (text[i] & 0xFF) | 32;
+        if (text[i] > 0xFF || c < 'a' || c > 'z')
+            break;
+        if (column < 0x1000000)
+            column = column * 26 + (c - 'a' + 1);
+    }
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (row < 0x10000000)
+            row = row * 10 + (text[i] - '0');
+    return TCellRef(static_cast<int>(row) - 1, static_cast<int>(column) - 1);
+}
+
+zvstring CellRefToString(const TCellRef& ref)
+{
+    CsString text;
+    ORX::TB_Engine::WriteCellRef(text, ref.row, false, ref.col, false);
+    return zvstring(text.m_pBuffer ? text.m_pBuffer : nullptr, text.m_pBuffer ? text.m_ulCount : 0);
+}
+
+FileFormulaSyntax::FileFormulaSyntax()
+{
+    ORX::TB_Engine::GetSeparatorOverride(m_decimal, m_grouping);
+    ORX::TB_Engine::SetSeparatorOverride('.', ',');
+}
+
+FileFormulaSyntax::~FileFormulaSyntax()
+{
+    ORX::TB_Engine::SetSeparatorOverride(m_decimal, m_grouping);
+}
+
+namespace {
+
+const char16_t kMain[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main\n";
+
+// An element name of the main namespace as the parser reports it.
+XmlName MainName(const char16_t* local)
+{
+    std::u16string full(kMain);
+    full += local;
+    return XmlName::FromParser(reinterpret_cast<const unsigned short*>(full.c_str()));
+}
+
+zvstring Ascii(const char* text)
+{
+    zvstring s;
+    for (; *text; ++text)
+        s.push_back(static_cast<unsigned char>(*text));
+    return s;
+}
+
+zvstring Decimal(uint64_t value)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    *r.ptr = 0;
+    return Ascii(digits);
+}
+
+// The shortest text that reads back as the same double; integral values
+// without a fraction.
+zvstring NumberText(double value)
+{
+    char digits[40];
+    const auto r = std::to_chars(digits, digits + sizeof digits - 1, value);
+    *r.ptr = 0;
+    return Ascii(digits);
+}
+
+// A number as the whole text (ASCII, "." decimals, an exponent allowed).
+bool ParseNumber(const zvstring& text, double& value)
+{
+    char ascii[64];
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\n' || text[begin] == '\r'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' || text[end - 1] == '\r'))
+        --end;
+    if (end == begin || end - begin >= sizeof ascii)
+        return false;
+    size_t n = 0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        if (text[i] > 0x7F)
+            return false;
+        ascii[n++] = static_cast<char>(text[i]);
+    }
+    const char* first = ascii[0] == '+' ? ascii + 1 : ascii;
+    const auto r = std::from_chars(first, ascii + n, value);
+    return r.ec == std::errc() && r.ptr == ascii + n && std::isfinite(value);
+}
+
+const char* const kErrorTexts[] = {"#ERR", "#DIV/0!", "#NUM!", "#VALUE!", "#NAME?", "#REF!", "#N/A", "#NULL!"};
+
+void SetBit(uint32_t& flags, uint32_t has, uint32_t bit, bool value)
+{
+    flags |= has;
+    flags = value ? (flags | bit) : (flags & ~bit);
+}
+
+// ---- shared strings and rich text ----
+
+class RunFontReader : public iCT_RPrElt_Builder
+{
+public:
+    RunFontReader(CWorkbook& workbook, int& font) : m_workbook(workbook), m_fontIndex(font) {}
+    void Set_rFont_Leaf(const zvstring& value) override
+    {
+        std::unique_ptr<CsString> name(new CsString);
+        name->append(value.data(), static_cast<unsigned int>(value.size()));
+        m_font.nameIndex = m_workbook.FontNameTable().AddL(name.release());
+    }
+    void Set_charset_Leaf(int value) override { m_font.charset = static_cast<int16_t>(value); }
+    void Set_family_Leaf(int value) override { m_font.family = static_cast<int16_t>(value); }
+    void Set_b_Leaf(bool value) override { m_font.weight = value ? 700 : 400; }
+    void Set_i_Leaf(bool value) override { flag(8, value); }
+    void Set_strike_Leaf(bool value) override { flag(16, value); }
+    void Set_outline_Leaf(bool value) override { flag(128, value); }
+    void Set_shadow_Leaf(bool value) override { flag(256, value); }
+    void Set_condense_Leaf(bool) override {}
+    void Set_extend_Leaf(bool) override {}
+    iCT_Color_Builder* GetcolorBuilder() override { return NewColorReader(m_font.color, m_workbook); }
+    void Set_sz_Leaf(double value) override
+    {
+        const double twips = value * 20.0;
+        m_font.height = twips >= 0 && twips < 32768 ? static_cast<int16_t>(twips) : 0;
+    }
+    void Set_u_Leaf(ST_UnderlineValues::Values value) override
+    {
+        m_font.styleFlags = (m_font.styleFlags & ~7u) | UnderlineCode(value);
+    }
+    void Set_vertAlign_Leaf(ST_VerticalAlignRun::Values value) override
+    {
+        if (value == ST_VerticalAlignRun::superscript)
+            flag(64, true);
+        else if (value == ST_VerticalAlignRun::subscript)
+            flag(32, true);
+    }
+    void Set_scheme_Leaf(ST_FontScheme::Values) override {}
+    void FinishChildren(const XmlName&) override { m_fontIndex = m_workbook.FontTable().AddL(m_font); }
+
+private:
+    void flag(uint32_t bit, bool on) { m_font.styleFlags = on ? (m_font.styleFlags | bit) : (m_font.styleFlags & ~bit); }
+    CWorkbook& m_workbook;
+    int& m_fontIndex;
+    ORX::TB_Engine::TCellFont m_font;
+};
+
+class RunReader : public iCT_RElt_Builder
+{
+public:
+    RunReader(CWorkbook& workbook, zvstring& text, std::unique_ptr<ORX::TB_Engine::RichTextRunList>& runs)
+        : m_workbook(workbook), m_text(text), m_runs(runs), m_start(text.size()) {}
+    iCT_RPrElt_Builder* GetrPrBuilder() override { return new RunFontReader(m_workbook, m_font); }
+    void Set_t_Leaf(const zvstring& value) override { m_text += value; }
+    void FinishChildren(const XmlName&) override
+    {
+        if (m_font >= 0 && m_runs)
+            m_runs->addRun(static_cast<short>(m_start), static_cast<short>(m_font));
+    }
+
+private:
+    CWorkbook& m_workbook;
+    zvstring& m_text;
+    std::unique_ptr<ORX::TB_Engine::RichTextRunList>& m_runs;
+    size_t m_start;
+    int m_font = -1;
+};
+
+// One "si" (or a cell's "is"): its text and runs become one entry of the
+// engine's string table; done gets its index.
+class RstReader : public iCT_Rst_Builder
+{
+public:
+    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, std::function<void(int)> done)
+        : m_workbook(workbook), m_record(record), m_merge(merge), m_done(std::move(done)) {}
+    void Set_t_Leaf(const zvstring& value) override { m_text = value; }
+    iCT_RElt_Builder* GetrBuilder() override
+    {
+        if (!m_runs)
+            m_runs.reset(new ORX::TB_Engine::RichTextRunList);
+        return new RunReader(m_workbook, m_text, m_runs);
+    }
+    iCT_PhoneticRun_Builder* GetrPhBuilder() override
+    {
+        m_phonetic.emplace_back(MainName(u"rPh"), XmlNode());
+        return new OpaqueBuilder<iCT_PhoneticRun_Builder_Default>(m_phonetic.back().second);
+    }
+    iCT_PhoneticPr_Builder* GetphoneticPrBuilder() override
+    {
+        m_phonetic.emplace_back(MainName(u"phoneticPr"), XmlNode());
+        return new OpaqueBuilder<iCT_PhoneticPr_Builder_Default>(m_phonetic.back().second);
+    }
+    void FinishChildren(const XmlName&) override
+    {
+        std::unique_ptr<CsString> text(new CsString);
+        text->append(m_text.data(), static_cast<unsigned int>(m_text.size()));
+        // Runs past the end of the text (a "t" after the runs) are dropped;
+        // a run list without runs is none.
+        if (m_runs)
+        {
+            ORX::TB_Engine::RichTextRunList kept;
+            for (size_t i = 0; i < m_runs->Count(); ++i)
+            {
+                const auto& run = m_runs->begin()[i];
+                if (run.characterIndex >= 0 && static_cast<size_t>(run.characterIndex) < m_text.size())
+                    kept.addRun(run.characterIndex, run.fontIndex);
+            }
+            if (kept.Count() == 0)
+                m_runs.reset();
+            else
+                *m_runs = kept;
+        }
+        ORX::TB_Engine::TB_StringTable& table = m_workbook.StringTable();
+        int index;
+        if (m_merge && !m_runs && m_phonetic.empty())
+            index = table.AddL(text.release());
+        else
+            index = table.addWithoutMerging(text.release(), m_runs.release());
+        if (m_record && !m_phonetic.empty())
+            m_record->phonetic[static_cast<uint32_t>(index)] = std::move(m_phonetic);
+        m_done(index);
+    }
+
+private:
+    CWorkbook& m_workbook;
+    BookOpaqueFilterData* m_record;
+    bool m_merge;
+    std::function<void(int)> m_done;
+    zvstring m_text;
+    std::unique_ptr<ORX::TB_Engine::RichTextRunList> m_runs;
+    std::vector<XmlNode::Child> m_phonetic;
+};
+
+class SstReader : public iCT_Sst_Builder
+{
+public:
+    SstReader(CWorkbook& workbook, FileIndices& indices, BookOpaqueFilterData* record)
+        : m_workbook(workbook), m_indices(indices), m_record(record) {}
+    void set_count_Attribute(unsigned int) override {}
+    void set_uniqueCount_Attribute(unsigned int) override {}
+    iCT_Rst_Builder* GetsiBuilder() override
+    {
+        FileIndices& indices = m_indices;
+        return new RstReader(m_workbook, m_record, false,
+                             [&indices](int index) { indices.strings.push_back(static_cast<uint32_t>(index)); });
+    }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+
+private:
+    CWorkbook& m_workbook;
+    FileIndices& m_indices;
+    BookOpaqueFilterData* m_record;
+};
+
+class SstRoot : public isst_Builder
+{
+public:
+    SstRoot(CWorkbook& workbook, FileIndices& indices, BookOpaqueFilterData* record)
+        : m_workbook(workbook), m_indices(indices), m_record(record) {}
+    iCT_Sst_Builder* GetsstBuilder() override { return new SstReader(m_workbook, m_indices, m_record); }
+
+private:
+    CWorkbook& m_workbook;
+    FileIndices& m_indices;
+    BookOpaqueFilterData* m_record;
+};
+
+// ---- worksheet reading ----
+
+// What the builders of one worksheet share.
+struct SheetLoad
+{
+    SheetLoad(ISpreadSheet& s, CWorkbook& w, const FileIndices& i, SheetOpaqueFilterData& r, SheetLoadNotes& n,
+              std::function<void(double)> p)
+        : sheet(s), workbook(w), indices(i), record(r), notes(n), progress(std::move(p)) {}
+
+    // The engine cell format of a file "xf" position (0 with a note past
+    // the table).
+    int CellFormat(uint32_t position)
+    {
+        if (position < indices.cellFormats.size())
+            return static_cast<int>(indices.cellFormats[position]);
+        ++notes.badStyles;
+        return 0;
+    }
+    int DefaultCellFormat() const
+    {
+        return indices.cellFormats.empty() ? 0 : static_cast<int>(indices.cellFormats[0]);
+    }
+
+    ISpreadSheet& sheet;
+    CWorkbook& workbook;
+    const FileIndices& indices;
+    SheetOpaqueFilterData& record;
+    SheetLoadNotes& notes;
+    std::function<void(double)> progress;
+    // Shared formulas by "si": the master's cell and whether the engine
+    // holds its formula.
+    struct Master
+    {
+        TCellRef cell;
+        bool engine;
+    };
+    std::map<uint32_t, Master> masters;
+    // The dimension: rows first to last report progress.
+    int64_t firstRow = -1, lastRow = -1;
+    int64_t nextProgressRow = 1, lastProgressRow = 0;
+    int64_t lastRowRead = -1;
+};
+
+class DimensionReader : public iCT_SheetDimension_Builder
+{
+public:
+    explicit DimensionReader(SheetLoad& load) : m_load(load) {}
+    void set_ref_Attribute(const zvstring& value) override
+    {
+        const size_t colon = value.find(':');
+        if (colon == zvstring::npos)
+            return;
+        const TCellRef a = CellRefFromText(value.substr(0, colon));
+        const TCellRef b = CellRefFromText(value.substr(colon + 1));
+        if (a.row < 0 || b.row < 0)
+            return;
+        m_load.firstRow = std::min(a.row, b.row);
+        m_load.lastRow = std::max(a.row, b.row);
+    }
+
+private:
+    SheetLoad& m_load;
+};
+
+// "f": kept whole, then read from the kept copy when it ends.
+class FormulaReader : public OpaqueBuilder<iCT_CellFormula_Builder_Default>
+{
+public:
+    FormulaReader(XmlNode& node, bool& ended) : OpaqueBuilder<iCT_CellFormula_Builder_Default>(node), m_ended(ended) {}
+    void FinishChildren(const XmlName&) override { m_ended = true; }
+
+private:
+    bool& m_ended;
+};
+
+const zvstring* Attribute(const XmlNode& node, const char16_t* name)
+{
+    return FindAttribute(node, name);
+}
+
+class CellReader : public iCT_Cell_Builder
+{
+public:
+    CellReader(SheetLoad& load, uint32_t row, int64_t& lastColumn, XmlNode::ChildList* keptRow)
+        : m_load(load), m_row(row), m_lastColumn(lastColumn), m_keptRow(keptRow), m_cell(0, 0)
+    {
+        m_cell.formatIndex = load.DefaultCellFormat();
+    }
+
+    void set_r_Attribute(const zvstring& value) override
+    {
+        m_rText = value;
+        m_hasR = true;
+    }
+    void set_s_Attribute(unsigned int value) override
+    {
+        m_s = value;
+        m_hasS = true;
+    }
+    void set_t_Attribute(ST_CellType::Values value) override { m_type = value; }
+    void set_cm_Attribute(unsigned int value) override
+    {
+        m_extra.flags |= SheetOpaqueFilterData::kHasCm;
+        m_extra.cm = value;
+    }
+    void set_vm_Attribute(unsigned int value) override
+    {
+        m_extra.flags |= SheetOpaqueFilterData::kHasVm;
+        m_extra.vm = value;
+    }
+    void set_ph_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasPh, SheetOpaqueFilterData::kPh, value);
+    }
+
+    void FinishAttributes() override
+    {
+        // The column: from "r" (its row must be this row's), else the next
+        // after the previous cell.
+        int64_t column = m_lastColumn + 1;
+        if (m_hasR)
+        {
+            const TCellRef ref = CellRefFromText(m_rText);
+            bool good = ref.col >= 0 && ref.row >= 0;
+            for (unsigned short c : m_rText)
+                if (c == '$')
+                    good = false;
+            if (good)
+                column = ref.col;
+            else
+                ++m_load.notes.badReferences;
+        }
+        m_column = column;
+        m_lastColumn = column;
+        m_beyond = m_row > 65535 || column > 255;
+        if (m_beyond)
+        {
+            // Kept as read, with the reference it is at.
+            ++m_load.notes.cellsBeyond;
+            XmlNode::ChildList* target = m_keptRow;
+            if (!target)
+                target = &m_load.record.cellsBeyond[m_row];
+            target->emplace_back(MainName(u"c"), XmlNode());
+            m_kept = &target->back().second;
+            SetAttribute(*m_kept, u"r", CellRefText());
+            if (m_hasS)
+                SetAttribute(*m_kept, u"s", Decimal(m_s));
+            if (m_type != ST_CellType::n)
+                SetAttribute(*m_kept, u"t", zvstring(ST_CellType::Strings[m_type]));
+            if (m_extra.flags & SheetOpaqueFilterData::kHasCm)
+                SetAttribute(*m_kept, u"cm", Decimal(m_extra.cm));
+            if (m_extra.flags & SheetOpaqueFilterData::kHasVm)
+                SetAttribute(*m_kept, u"vm", Decimal(m_extra.vm));
+            if (m_extra.flags & SheetOpaqueFilterData::kHasPh)
+                SetAttribute(*m_kept, u"ph", Ascii(m_extra.flags & SheetOpaqueFilterData::kPh ? "1" : "0"));
+            return;
+        }
+        m_cell = TCell(static_cast<int>(m_row), static_cast<int>(column));
+        m_cell.formatIndex = m_hasS ? m_load.CellFormat(m_s) : m_load.DefaultCellFormat();
+    }
+
+    iCT_CellFormula_Builder* GetfBuilder() override
+    {
+        if (m_kept)
+            return new OpaqueBuilder<iCT_CellFormula_Builder_Default>(keptChild(u"f"));
+        m_formula.reset(new XmlNode);
+        return new FormulaReader(*m_formula, m_formulaEnded);
+    }
+    void Set_v_Leaf(const zvstring& value) override
+    {
+        if (m_kept)
+        {
+            keptChild(u"v").Text() = value;
+            return;
+        }
+        m_value = value;
+        m_hasValue = true;
+    }
+    iCT_Rst_Builder* GetisBuilder() override
+    {
+        if (m_kept)
+            return new OpaqueBuilder<iCT_Rst_Builder_Default>(keptChild(u"is"));
+        TCell& cell = m_cell;
+        bool& inlineRead = m_inline;
+        return new RstReader(m_load.workbook, nullptr, true, [&cell, &inlineRead](int index) {
+            cell.value = TCellData::String(index);
+            inlineRead = true;
+        });
+    }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override
+    {
+        if (m_kept)
+            return new OpaqueBuilder<iCT_ExtensionList_Builder_Default>(keptChild(u"extLst"));
+        return nullptr;
+    }
+
+    void FinishChildren(const XmlName&) override
+    {
+        if (m_beyond)
+            return;
+        const int key = m_cell.key;
+        readValue();
+        std::unique_ptr<Formula> formula;
+        if (m_formula && m_formulaEnded)
+            formula = readFormula();
+        if (formula)
+        {
+            try
+            {
+                m_cell.formulaIndex = m_load.workbook.FormulaTable().AddL(formula.release());
+            }
+            catch (const CsException&)
+            {
+                m_cell.formulaIndex = -1;
+            }
+        }
+        const auto kept = m_load.record.formulas.find(key);
+        if (kept != m_load.record.formulas.end())
+        {
+            // The cell stays in the sheet to carry its kept formula, even
+            // without a value.
+            if (m_cell.value.type == TCellData::EEmpty)
+                m_cell.value.type = TCellData::EEmptyAlt;
+            kept->second.type = static_cast<uint32_t>(m_cell.value.type);
+            kept->second.valueBits = m_cell.value.Bits();
+        }
+        if (m_extra.flags != 0 || !m_extra.valueText.empty())
+            m_load.record.cells[key] = m_extra;
+        m_load.sheet.SetCellL(m_cell);
+    }
+
+private:
+    zvstring CellRefText() const
+    {
+        if (m_hasR)
+            return m_rText;
+        // The column letters of a position the engine cannot name.
+        zvstring letters;
+        for (int64_t c = m_column + 1; c > 0; c = (c - 1) / 26)
+            letters.insert(letters.begin(), static_cast<unsigned short>('A' + (c - 1) % 26));
+        return letters + Decimal(m_row + 1);
+    }
+
+    XmlNode& keptChild(const char16_t* local)
+    {
+        m_kept->Children().emplace_back(MainName(local), XmlNode());
+        return m_kept->Children().back().second;
+    }
+
+    void readValue()
+    {
+        if (!m_hasValue || m_inline)
+            return;
+        switch (m_type)
+        {
+        case ST_CellType::b:
+            m_cell.value = TCellData::Boolean(
+                ORX::OfficeOpenXML::DescriptorConverter<bool>::convertFromDescriptor(m_value));
+            break;
+        case ST_CellType::e:
+        {
+            uint32_t code = 0;
+            if (ErrorCode(m_value.data(), m_value.size(), code))
+                m_cell.value = TCellData::Error(static_cast<int>(code));
+            else
+                keepValueText();
+            break;
+        }
+        case ST_CellType::s:
+        {
+            double d = 0;
+            uint32_t position = 0xFFFFFFFFu;
+            if (ParseNumber(m_value, d) && d >= 0 && d < 4294967295.0 && d == std::floor(d))
+                position = static_cast<uint32_t>(d);
+            if (position < m_load.indices.strings.size())
+                m_cell.value = TCellData::String(static_cast<int>(m_load.indices.strings[position]));
+            else
+                ++m_load.notes.badStrings;
+            break;
+        }
+        case ST_CellType::str:
+        case ST_CellType::inlineStr:
+            if (!m_value.empty())
+            {
+                std::unique_ptr<CsString> text(new CsString);
+                text->append(m_value.data(), static_cast<unsigned int>(m_value.size()));
+                m_cell.value = TCellData::String(m_load.workbook.StringTable().AddL(text.release()));
+            }
+            break;
+        default:
+        {
+            double d = 0;
+            if (ParseNumber(m_value, d))
+                m_cell.value = TCellData::Number(d);
+            else
+                keepValueText();
+            break;
+        }
+        }
+    }
+
+    void keepValueText()
+    {
+        m_extra.valueType = static_cast<uint32_t>(m_type);
+        m_extra.valueText = m_value;
+    }
+
+    // The engine formula of the cell, or none with the "f" kept.
+    std::unique_ptr<Formula> readFormula()
+    {
+        const XmlNode& f = *m_formula;
+        const zvstring* type = Attribute(f, u"t");
+        const TCellRef here(static_cast<int>(m_row), static_cast<int>(m_column));
+        if (const zvstring* ca = Attribute(f, u"ca"))
+            SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCa, SheetOpaqueFilterData::kCa, TrueWord(*ca));
+        if (const zvstring* aca = Attribute(f, u"aca"))
+            SetBit(m_extra.flags, SheetOpaqueFilterData::kHasAca, SheetOpaqueFilterData::kAca, TrueWord(*aca));
+        if (type && (*type == zvstring(L"array") || *type == zvstring(L"dataTable")))
+        {
+            keep(true);
+            return nullptr;
+        }
+        uint32_t si = 0;
+        bool hasSi = false;
+        if (const zvstring* text = Attribute(f, u"si"))
+        {
+            double d = 0;
+            if (ParseNumber(*text, d) && d >= 0 && d < 4294967295.0)
+            {
+                si = static_cast<uint32_t>(d);
+                hasSi = true;
+            }
+        }
+        const bool shared = type && *type == zvstring(L"shared");
+        std::unique_ptr<Formula> formula;
+        if (!f.Text().empty())
+        {
+            CsString text;
+            text.append(static_cast<unsigned short>('='));
+            text.append(f.Text().data(), static_cast<unsigned int>(f.Text().size()));
+            formula.reset(new Formula);
+            try
+            {
+                formula->InitializeFromText(text, m_load.sheet);
+            }
+            catch (const CsException&)
+            {
+                formula.reset();
+            }
+            if (hasSi && shared)
+                m_load.masters[si] = SheetLoad::Master{here, formula != nullptr};
+            if (!formula)
+            {
+                ++m_load.notes.formulasKept;
+                keep(false);
+            }
+            return formula;
+        }
+        if (!hasSi)
+            return nullptr;
+        const auto master = m_load.masters.find(si);
+        if (master == m_load.masters.end())
+            return nullptr;
+        if (master->second.engine)
+        {
+            TCell source(master->second.cell);
+            if (m_load.sheet.GetCellCopy(source) && source.formulaIndex >= 0)
+            {
+                try
+                {
+                    const Formula* base = m_load.workbook.FormulaTable().GetL(source.formulaIndex);
+                    formula.reset(base->RewriteFormulaForCell(master->second.cell, here, m_load.workbook.Functions()));
+                    return formula;
+                }
+                catch (const CsException&)
+                {
+                    return nullptr;
+                }
+            }
+            return nullptr;
+        }
+        // A follower of a master kept as text stays with it.
+        ++m_load.notes.formulasKept;
+        keep(false);
+        return nullptr;
+    }
+
+    static bool TrueWord(const zvstring& text)
+    {
+        return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
+    }
+
+    void keep(bool block)
+    {
+        SheetOpaqueFilterData::KeptFormula& kept = m_load.record.formulas[m_cell.key];
+        kept.f = std::move(*m_formula);
+        kept.block = block;
+    }
+
+    SheetLoad& m_load;
+    uint32_t m_row;
+    int64_t& m_lastColumn;
+    XmlNode::ChildList* m_keptRow;
+    int64_t m_column = 0;
+    bool m_hasR = false, m_hasS = false, m_beyond = false, m_hasValue = false, m_inline = false;
+    bool m_formulaEnded = false;
+    zvstring m_rText;
+    uint32_t m_s = 0;
+    ST_CellType::Values m_type = ST_CellType::n;
+    SheetOpaqueFilterData::CellExtra m_extra;
+    XmlNode* m_kept = nullptr;
+    TCell m_cell;
+    zvstring m_value;
+    std::unique_ptr<XmlNode> m_formula;
+};
+
+class RowReader : public iCT_Row_Builder
+{
+public:
+    explicit RowReader(SheetLoad& load) : m_load(load) {}
+    void set_r_Attribute(unsigned int value) override
+    {
+        m_hasR = true;
+        m_r = value;
+    }
+    void set_spans_Attribute(const zvstring&) override {}
+    void set_s_Attribute(unsigned int value) override
+    {
+        m_seen = true;
+        m_hasS = true;
+        m_s = value;
+    }
+    void set_customFormat_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCustomFormat, SheetOpaqueFilterData::kCustomFormat, value);
+    }
+    void set_ht_Attribute(double value) override
+    {
+        m_seen = true;
+        m_extra.hasHeight = true;
+        m_extra.height = value;
+        const double twips = value * 20;
+        m_info.size = twips >= 0 && twips < 2147483647.0 ? static_cast<int32_t>(twips) : -1;
+        m_extra.size = m_info.size;
+    }
+    void set_hidden_Attribute(bool value) override
+    {
+        m_seen = true;
+        m_info.hidden = value;
+    }
+    void set_customHeight_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCustomHeight, SheetOpaqueFilterData::kCustomHeight, value);
+    }
+    void set_outlineLevel_Attribute(unsigned int value) override
+    {
+        m_seen = true;
+        m_info.outlineLevel = static_cast<int32_t>(value > 7 ? 7 : value);
+    }
+    void set_collapsed_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCollapsed, SheetOpaqueFilterData::kCollapsed, value);
+    }
+    void set_thickTop_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasThickTop, SheetOpaqueFilterData::kThickTop, value);
+    }
+    void set_thickBot_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasThickBot, SheetOpaqueFilterData::kThickBot, value);
+    }
+    void set_ph_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasRowPh, SheetOpaqueFilterData::kRowPh, value);
+    }
+
+    void FinishAttributes() override
+    {
+        int64_t index = m_load.lastRowRead + 1;
+        if (m_hasR)
+        {
+            if (m_r == 0)
+                ++m_load.notes.badReferences;
+            else
+                index = static_cast<int64_t>(m_r) - 1;
+        }
+        m_index = index > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(index);
+        m_load.lastRowRead = index;
+        if (m_index > 65535)
+        {
+            // The whole row is kept as read.
+            m_load.record.rowsBeyond.emplace_back(MainName(u"row"), XmlNode());
+            m_kept = &m_load.record.rowsBeyond.back().second;
+            XmlNode& row = *m_kept;
+            SetAttribute(row, u"r", Decimal(static_cast<uint64_t>(m_index) + 1));
+            if (m_hasS)
+                SetAttribute(row, u"s", Decimal(m_s));
+            const uint32_t fl = m_extra.flags;
+            if (fl & SheetOpaqueFilterData::kHasCustomFormat)
+                SetAttribute(row, u"customFormat", Ascii(fl & SheetOpaqueFilterData::kCustomFormat ? "1" : "0"));
+            if (m_extra.hasHeight)
+                SetAttribute(row, u"ht", NumberText(m_extra.height));
+            if (m_info.hidden)
+                SetAttribute(row, u"hidden", Ascii("1"));
+            if (fl & SheetOpaqueFilterData::kHasCustomHeight)
+                SetAttribute(row, u"customHeight", Ascii(fl & SheetOpaqueFilterData::kCustomHeight ? "1" : "0"));
+            if (m_info.outlineLevel)
+                SetAttribute(row, u"outlineLevel", Decimal(static_cast<uint32_t>(m_info.outlineLevel)));
+            if (fl & SheetOpaqueFilterData::kHasCollapsed)
+                SetAttribute(row, u"collapsed", Ascii(fl & SheetOpaqueFilterData::kCollapsed ? "1" : "0"));
+            return;
+        }
+        if (m_hasS)
+            m_info.cellFormatIndex = m_load.CellFormat(m_s);
+        if (m_seen)
+            m_load.sheet.Rows().Set(static_cast<int>(m_index), m_info);
+        if (m_extra.flags != 0 || m_extra.hasHeight)
+            m_load.record.rows[m_index] = m_extra;
+    }
+
+    iCT_Cell_Builder* GetcBuilder() override
+    {
+        return new CellReader(m_load, m_index, m_lastColumn, m_kept ? &m_kept->Children() : nullptr);
+    }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+
+    void FinishChildren(const XmlName&) override
+    {
+        const int64_t r = m_index;
+        if (r >= m_load.nextProgressRow && r <= m_load.lastProgressRow)
+        {
+            m_load.nextProgressRow = r + 1;
+            const double total = static_cast<double>(m_load.lastProgressRow - m_load.firstRow + 1);
+            m_load.progress(static_cast<double>(r + 1 - m_load.firstRow) / total);
+        }
+    }
+
+private:
+    SheetLoad& m_load;
+    bool m_hasR = false, m_hasS = false, m_seen = false;
+    uint32_t m_r = 0, m_s = 0, m_index = 0;
+    int64_t m_lastColumn = -1;
+    TRowColInfo m_info;
+    SheetOpaqueFilterData::RowExtra m_extra;
+    XmlNode* m_kept = nullptr;
+};
+
+class SheetDataReader : public iCT_SheetData_Builder
+{
+public:
+    explicit SheetDataReader(SheetLoad& load) : m_load(load)
+    {
+        // A dimension of more than one row divides the sheet's progress.
+        if (load.firstRow >= 0 && load.lastRow > load.firstRow)
+        {
+            load.nextProgressRow = load.firstRow;
+            load.lastProgressRow = load.lastRow;
+        }
+    }
+    iCT_Row_Builder* GetrowBuilder() override { return new RowReader(m_load); }
+
+private:
+    SheetLoad& m_load;
+};
+
+class ColumnReader : public iCT_Col_Builder
+{
+public:
+    explicit ColumnReader(SheetLoad& load) : m_load(load) {}
+    void set_min_Attribute(unsigned int value) override
+    {
+        m_min = value;
+        m_hasMin = true;
+    }
+    void set_max_Attribute(unsigned int value) override
+    {
+        m_max = value;
+        m_hasMax = true;
+    }
+    void set_width_Attribute(double value) override
+    {
+        m_extra.hasWidth = true;
+        m_extra.width = value;
+        const double size = value * 120 + 0.001;
+        m_info.size = size >= 0 && size < 2147483647.0 ? static_cast<int32_t>(size) : -1;
+        m_extra.size = m_info.size;
+    }
+    void set_style_Attribute(unsigned int value) override
+    {
+        m_hasStyle = true;
+        m_style = value;
+    }
+    void set_hidden_Attribute(bool value) override { m_info.hidden = value; }
+    void set_bestFit_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit, value);
+    }
+    void set_customWidth_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCustomWidth, SheetOpaqueFilterData::kCustomWidth, value);
+    }
+    void set_phonetic_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasPhonetic, SheetOpaqueFilterData::kPhonetic, value);
+    }
+    void set_outlineLevel_Attribute(unsigned int value) override
+    {
+        m_info.outlineLevel = static_cast<int32_t>(value > 7 ? 7 : value);
+    }
+    void set_collapsed_Attribute(bool value) override
+    {
+        SetBit(m_extra.flags, SheetOpaqueFilterData::kHasColCollapsed, SheetOpaqueFilterData::kColCollapsed, value);
+    }
+    void FinishAttributes() override
+    {
+        if (!m_hasMin || !m_hasMax || m_min == 0 || m_min > 256 || m_max < m_min)
+            return;
+        if (m_hasStyle)
+            m_info.cellFormatIndex = m_load.CellFormat(m_style);
+        const int first = static_cast<int>(m_min - 1);
+        const int last = static_cast<int>(m_max - 1 > 255 ? 255 : m_max - 1);
+        m_load.sheet.Columns().Set(first, last, m_info);
+        m_extra.last = m_max - 1;
+        if (m_extra.flags != 0 || m_extra.hasWidth || m_max > 256)
+            m_load.record.columns[static_cast<uint32_t>(first)] = m_extra;
+    }
+
+private:
+    SheetLoad& m_load;
+    bool m_hasMin = false, m_hasMax = false, m_hasStyle = false;
+    uint32_t m_min = 0, m_max = 0, m_style = 0;
+    TRowColInfo m_info;
+    SheetOpaqueFilterData::ColumnExtra m_extra;
+};
+
+class ColumnsReader : public iCT_Cols_Builder
+{
+public:
+    explicit ColumnsReader(SheetLoad& load) : m_load(load) {}
+    iCT_Col_Builder* GetcolBuilder() override { return new ColumnReader(m_load); }
+
+private:
+    SheetLoad& m_load;
+};
+
+// The pane type of an ST_Pane value.
+TPane::TPaneType PaneType(uint32_t value)
+{
+    switch (value)
+    {
+    case ST_Pane::bottomRight: return TPane::EBottomRight;
+    case ST_Pane::topRight: return TPane::ETopRight;
+    case ST_Pane::bottomLeft: return TPane::EBottomLeft;
+    default: return TPane::ETopLeft;
+    }
+}
+
+ST_Pane::Values PaneValue(int type)
+{
+    switch (type)
+    {
+    case TPane::EBottomRight: return ST_Pane::bottomRight;
+    case TPane::ETopRight: return ST_Pane::topRight;
+    case TPane::EBottomLeft: return ST_Pane::bottomLeft;
+    default: return ST_Pane::topLeft;
+    }
+}
+
+bool TrueText(const zvstring& text)
+{
+    return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
+}
+
+double DoubleOf(const zvstring* text)
+{
+    double d = 0;
+    return text && ParseNumber(*text, d) ? d : 0;
+}
+
+uint32_t EnumOf(const zvstring* text, const wchar_t* const* strings, uint32_t count, uint32_t fallback)
+{
+    if (!text)
+        return fallback;
+    for (uint32_t i = 0; i < count; ++i)
+        if (*text == zvstring(strings[i]))
+            return i;
+    return fallback;
+}
+
+// The views the engine takes from the kept "sheetViews": each "sheetView"
+// in turn (the last one wins).
+void TakeSheetViews(const XmlNode& views, ISpreadSheet& sheet, SheetOpaqueFilterData& record)
+{
+    const unsigned viewName = PlainName(u"sheetView").GetLocalName();
+    const unsigned paneName = PlainName(u"pane").GetLocalName();
+    const unsigned selectionName = PlainName(u"selection").GetLocalName();
+    for (const XmlNode::Child& view : views.Children())
+    {
+        if (view.first.GetLocalName() != viewName)
+            continue;
+        if (const zvstring* selected = FindAttribute(view.second, u"tabSelected"))
+            sheet.SetSheetSelected(TrueText(*selected));
+        if (const zvstring* topLeft = FindAttribute(view.second, u"topLeftCell"))
+        {
+            const TCellRef ref = CellRefFromText(*topLeft);
+            if (ref.row >= 0 && ref.col >= 0 && ref.row <= 65535 && ref.col <= 255)
+                sheet.SetTopLeftCell(ref);
+        }
+        for (const XmlNode::Child& child : view.second.Children())
+        {
+            if (child.first.GetLocalName() == paneName)
+            {
+                const uint32_t state = EnumOf(FindAttribute(child.second, u"state"), ST_PaneState::Strings, 3,
+                                              ST_PaneState::split);
+                if (state == ST_PaneState::frozen || state == ST_PaneState::frozenSplit)
+                {
+                    const double y = DoubleOf(FindAttribute(child.second, u"ySplit"));
+                    const double x = DoubleOf(FindAttribute(child.second, u"xSplit"));
+                    TPane pane;
+                    pane.paneType = PaneType(EnumOf(FindAttribute(child.second, u"activePane"), ST_Pane::Strings, 4,
+                                                    ST_Pane::topLeft));
+                    pane.ySplit = y > 0 && y < 65536 ? static_cast<int>(y) : 0;
+                    pane.xSplit = x > 0 && x < 256 ? static_cast<int>(x) : 0;
+                    pane.splitType = (pane.xSplit > 0 ? 1 : 0) | (pane.ySplit > 0 ? 2 : 0);
+                    pane.topRow = pane.ySplit;
+                    pane.leftCol = pane.xSplit;
+                    sheet.SetFreezePane(pane);
+                }
+            }
+            else if (child.first.GetLocalName() == selectionName)
+            {
+                const TPane::TPaneType type = PaneType(
+                    EnumOf(FindAttribute(child.second, u"pane"), ST_Pane::Strings, 4, ST_Pane::topLeft));
+                TCellRef active(0, 0);
+                if (const zvstring* text = FindAttribute(child.second, u"activeCell"))
+                {
+                    const TCellRef ref = CellRefFromText(*text);
+                    if (ref.row >= 0 && ref.col >= 0 && ref.row <= 65535 && ref.col <= 255)
+                        active = ref;
+                }
+                sheet.SetSelection(type, new TSelection(active));
+            }
+        }
+        const TPane pane = sheet.GetFreezePane();
+        const TPane::TPaneType type = pane.paneType == TPane::ENone ? TPane::ETopLeft : pane.paneType;
+        if (const TSelection* selection = sheet.GetSelection(type))
+            sheet.SetActiveCell(selection->activeCell);
+        else
+            sheet.SetActiveCell(sheet.GetTopLeftCell());
+    }
+    // What the engine holds now, to tell at save whether it changed.
+    SheetOpaqueFilterData::ViewState& state = record.views;
+    state.selected = sheet.IsSheetSelected();
+    state.topLeft = sheet.GetTopLeftCell();
+    state.active = sheet.GetActiveCell();
+    state.pane = sheet.GetFreezePane();
+    for (int t = 0; t < 4; ++t)
+    {
+        const TSelection* s = sheet.GetSelection(static_cast<TPane::TPaneType>(t));
+        state.hasSelection[t] = s != nullptr;
+        state.selection[t] = s ? s->activeCell : TCellRef();
+    }
+}
+
+template <class B>
+class KeptViewsBuilder : public OpaqueBuilder<B>
+{
+public:
+    KeptViewsBuilder(XmlNode& node, ISpreadSheet& sheet, SheetOpaqueFilterData& record)
+        : OpaqueBuilder<B>(node), m_node(node), m_sheet(sheet), m_record(record) {}
+    void FinishChildren(const XmlName&) override { TakeSheetViews(m_node, m_sheet, m_record); }
+
+private:
+    XmlNode& m_node;
+    ISpreadSheet& m_sheet;
+    SheetOpaqueFilterData& m_record;
+};
+
+class WorksheetReader : public iCT_Worksheet_Builder
+{
+public:
+    explicit WorksheetReader(SheetLoad& load) : m_load(load) {}
+
+    iCT_SheetPr_Builder* GetsheetPrBuilder() override { return keep<iCT_SheetPr_Builder_Default>(kSheetPr); }
+    iCT_SheetDimension_Builder* GetdimensionBuilder() override { return new DimensionReader(m_load); }
+    iCT_SheetViews_Builder* GetsheetViewsBuilder() override
+    {
+        after(kSheetViews);
+        m_load.record.sheet[kSheetViews].reset(new XmlNode);
+        return new KeptViewsBuilder<iCT_SheetViews_Builder_Default>(*m_load.record.sheet[kSheetViews], m_load.sheet,
+                                                                      m_load.record);
+    }
+    iCT_SheetFormatPr_Builder* GetsheetFormatPrBuilder() override
+    {
+        return keep<iCT_SheetFormatPr_Builder_Default>(kSheetFormatPr);
+    }
+    iCT_Cols_Builder* GetcolsBuilder() override
+    {
+        after(kSheetCols);
+        return new ColumnsReader(m_load);
+    }
+    iCT_SheetData_Builder* GetsheetDataBuilder() override
+    {
+        after(kSheetData);
+        return new SheetDataReader(m_load);
+    }
+    iCT_SheetCalcPr_Builder* GetsheetCalcPrBuilder() override { return keep<iCT_SheetCalcPr_Builder_Default>(kSheetCalcPr); }
+    iCT_SheetProtection_Builder* GetsheetProtectionBuilder() override
+    {
+        return keep<iCT_SheetProtection_Builder_Default>(kSheetProtection);
+    }
+    iCT_ProtectedRanges_Builder* GetprotectedRangesBuilder() override
+    {
+        return keep<iCT_ProtectedRanges_Builder_Default>(kSheetProtectedRanges);
+    }
+    iCT_Scenarios_Builder* GetscenariosBuilder() override { return keep<iCT_Scenarios_Builder_Default>(kSheetScenarios); }
+    iCT_AutoFilter_Builder* GetautoFilterBuilder() override { return keep<iCT_AutoFilter_Builder_Default>(kSheetAutoFilter); }
+    iCT_SortState_Builder* GetsortStateBuilder() override { return keep<iCT_SortState_Builder_Default>(kSheetSortState); }
+    iCT_DataConsolidate_Builder* GetdataConsolidateBuilder() override
+    {
+        return keep<iCT_DataConsolidate_Builder_Default>(kSheetDataConsolidate);
+    }
+    iCT_CustomSheetViews_Builder* GetcustomSheetViewsBuilder() override
+    {
+        return keep<iCT_CustomSheetViews_Builder_Default>(kSheetCustomSheetViews);
+    }
+    iCT_MergeCells_Builder* GetmergeCellsBuilder() override { return keep<iCT_MergeCells_Builder_Default>(kSheetMergeCells); }
+    iCT_PhoneticPr_Builder* GetphoneticPrBuilder() override { return keep<iCT_PhoneticPr_Builder_Default>(kSheetPhoneticPr); }
+    iCT_ConditionalFormatting_Builder* GetconditionalFormattingBuilder() override
+    {
+        after(kSheetConditionalFormatting);
+        m_load.record.conditionalFormatting.emplace_back();
+        return new OpaqueBuilder<iCT_ConditionalFormatting_Builder_Default>(m_load.record.conditionalFormatting.back());
+    }
+    iCT_DataValidations_Builder* GetdataValidationsBuilder() override
+    {
+        return keep<iCT_DataValidations_Builder_Default>(kSheetDataValidations);
+    }
+    iCT_Hyperlinks_Builder* GethyperlinksBuilder() override { return keep<iCT_Hyperlinks_Builder_Default>(kSheetHyperlinks); }
+    iCT_PrintOptions_Builder* GetprintOptionsBuilder() override
+    {
+        return keep<iCT_PrintOptions_Builder_Default>(kSheetPrintOptions);
+    }
+    iCT_PageMargins_Builder* GetpageMarginsBuilder() override { return keep<iCT_PageMargins_Builder_Default>(kSheetPageMargins); }
+    iCT_PageSetup_Builder* GetpageSetupBuilder() override { return keep<iCT_PageSetup_Builder_Default>(kSheetPageSetup); }
+    iCT_HeaderFooter_Builder* GetheaderFooterBuilder() override
+    {
+        return keep<iCT_HeaderFooter_Builder_Default>(kSheetHeaderFooter);
+    }
+    iCT_PageBreak_Builder* GetrowBreaksBuilder() override { return keep<iCT_PageBreak_Builder_Default>(kSheetRowBreaks); }
+    iCT_PageBreak_Builder* GetcolBreaksBuilder() override { return keep<iCT_PageBreak_Builder_Default>(kSheetColBreaks); }
+    iCT_CustomProperties_Builder* GetcustomPropertiesBuilder() override
+    {
+        return keep<iCT_CustomProperties_Builder_Default>(kSheetCustomProperties);
+    }
+    iCT_CellWatches_Builder* GetcellWatchesBuilder() override { return keep<iCT_CellWatches_Builder_Default>(kSheetCellWatches); }
+    iCT_IgnoredErrors_Builder* GetignoredErrorsBuilder() override
+    {
+        return keep<iCT_IgnoredErrors_Builder_Default>(kSheetIgnoredErrors);
+    }
+    iCT_SmartTags_Builder* GetsmartTagsBuilder() override { return keep<iCT_SmartTags_Builder_Default>(kSheetSmartTags); }
+    iCT_Drawing_Builder* GetdrawingBuilder() override { return keep<iCT_Drawing_Builder_Default>(kSheetDrawing); }
+    iCT_LegacyDrawing_Builder* GetlegacyDrawingBuilder() override
+    {
+        return keep<iCT_LegacyDrawing_Builder_Default>(kSheetLegacyDrawing);
+    }
+    iCT_LegacyDrawing_Builder* GetlegacyDrawingHFBuilder() override
+    {
+        return keep<iCT_LegacyDrawing_Builder_Default>(kSheetLegacyDrawingHF);
+    }
+    iCT_SheetBackgroundPicture_Builder* GetpictureBuilder() override
+    {
+        return keep<iCT_SheetBackgroundPicture_Builder_Default>(kSheetPicture);
+    }
+    iCT_OleObjects_Builder* GetoleObjectsBuilder() override { return keep<iCT_OleObjects_Builder_Default>(kSheetOleObjects); }
+    iCT_Controls_Builder* GetcontrolsBuilder() override { return keep<iCT_Controls_Builder_Default>(kSheetControls); }
+    iCT_WebPublishItems_Builder* GetwebPublishItemsBuilder() override
+    {
+        return keep<iCT_WebPublishItems_Builder_Default>(kSheetWebPublishItems);
+    }
+    iCT_TableParts_Builder* GettablePartsBuilder() override { return keep<iCT_TableParts_Builder_Default>(kSheetTableParts); }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override { return keep<iCT_ExtensionList_Builder_Default>(kSheetExtLst); }
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        SheetOpaqueFilterData::Unknown unknown;
+        unknown.after = m_last;
+        unknown.element.first = name;
+        m_load.record.unknown.push_back(std::move(unknown));
+        return &m_load.record.unknown.back().element.second;
+    }
+
+private:
+    void after(SheetSlot slot) { m_last = slot; }
+    template <class B>
+    B* keep(SheetSlot slot)
+    {
+        after(slot);
+        m_load.record.sheet[slot].reset(new XmlNode);
+        return new OpaqueBuilder<B>(*m_load.record.sheet[slot]);
+    }
+
+    SheetLoad& m_load;
+    uint32_t m_last = kSheetSlotCount;
+};
+
+class WorksheetRootReader : public iworksheet_Builder
+{
+public:
+    WorksheetRootReader(ISpreadSheet& sheet, CWorkbook& workbook, const FileIndices& indices,
+                        SheetOpaqueFilterData& record, SheetLoadNotes& notes, std::function<void(double)> progress)
+        : m_load(sheet, workbook, indices, record, notes, std::move(progress)) {}
+    iCT_Worksheet_Builder* GetworksheetBuilder() override { return new WorksheetReader(m_load); }
+
+private:
+    SheetLoad m_load;
+};
+
+// ---- shared strings writing ----
+
+class ColorWriter : public iCT_Color_Generator
+{
+public:
+    explicit ColorWriter(const ORX::TB_Engine::TB_Color& color) : m_color(color) {}
+    ORX::ObjectOrNothing<bool> Get_auto_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_color.kind == ORX::TB_Engine::TB_Color::kIndexed && static_cast<int32_t>(m_color.value) < 0)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_indexed_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_color.kind == ORX::TB_Engine::TB_Color::kIndexed && static_cast<int32_t>(m_color.value) >= 0)
+            v.set(m_color.value);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_rgb_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_color.kind == ORX::TB_Engine::TB_Color::kRgb)
+            v.set(RgbToFile(m_color.value));
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_theme_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_color.kind == ORX::TB_Engine::TB_Color::kThemed)
+            v.set(m_color.value);
+        return v;
+    }
+    ORX::ObjectOrNothing<double> Get_tint_Attribute() override
+    {
+        ORX::ObjectOrNothing<double> v;
+        if (m_color.kind == ORX::TB_Engine::TB_Color::kThemed && m_color.tint != 0)
+            v.set(m_color.tint);
+        return v;
+    }
+
+private:
+    ORX::TB_Engine::TB_Color m_color;
+};
+
+class RunFontWriter : public iCT_RPrElt_Generator
+{
+public:
+    RunFontWriter(const CWorkbook& workbook, const ORX::TB_Engine::TCellFont& font) : m_workbook(workbook), m_font(font) {}
+    ORX::ObjectOrNothing<zvstring> Get_rFont_Leaf() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (m_font.nameIndex >= 0 && m_font.nameIndex < m_workbook.FontNameTable().Count())
+            if (const CsString* name = m_workbook.FontNameTable().GetL(m_font.nameIndex))
+                v.set(zvstring(name->m_pBuffer ? name->m_pBuffer : nullptr, name->m_pBuffer ? name->m_ulCount : 0));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_b_Leaf() override { return flag(m_font.weight >= 700); }
+    ORX::ObjectOrNothing<bool> Get_i_Leaf() override { return flag(m_font.styleFlags & 8); }
+    ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return flag(m_font.styleFlags & 16); }
+    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return flag(m_font.styleFlags & 128); }
+    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return flag(m_font.styleFlags & 256); }
+    iCT_Color_Generator* Get_color_Generator() override { return new ColorWriter(m_font.color); }
+    ORX::ObjectOrNothing<double> Get_sz_Leaf() override
+    {
+        ORX::ObjectOrNothing<double> v;
+        if (m_font.height > 0)
+            v.set(m_font.height / 20.0);
+        return v;
+    }
+    ORX::ObjectOrNothing<ST_UnderlineValues::Values> Get_u_Leaf() override
+    {
+        ORX::ObjectOrNothing<ST_UnderlineValues::Values> v;
+        if (m_font.styleFlags & 7)
+            v.set(static_cast<ST_UnderlineValues::Values>(UnderlineValue(m_font.styleFlags & 7)));
+        return v;
+    }
+    ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
+    {
+        ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> v;
+        if (m_font.styleFlags & 64)
+            v.set(ST_VerticalAlignRun::superscript);
+        else if (m_font.styleFlags & 32)
+            v.set(ST_VerticalAlignRun::subscript);
+        return v;
+    }
+
+private:
+    static ORX::ObjectOrNothing<bool> flag(bool on)
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (on)
+            v.set(true);
+        return v;
+    }
+    const CWorkbook& m_workbook;
+    ORX::TB_Engine::TCellFont m_font;
+};
+
+class RunWriter : public iCT_RElt_Generator
+{
+public:
+    RunWriter(const CWorkbook& workbook, zvstring text, int font) : m_workbook(workbook), m_text(std::move(text)), m_font(font) {}
+    iCT_RPrElt_Generator* Get_rPr_Generator() override
+    {
+        if (m_font < 0 || m_font >= m_workbook.FontTable().Count())
+            return nullptr;
+        return new RunFontWriter(m_workbook, m_workbook.FontTable().GetLForOutput(m_font));
+    }
+    ORX::ObjectOrNothing<zvstring> Get_t_Leaf() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        v.set(m_text);
+        return v;
+    }
+
+private:
+    const CWorkbook& m_workbook;
+    zvstring m_text;
+    int m_font;
+};
+
+class RstWriter : public iCT_Rst_Generator
+{
+public:
+    RstWriter(const CWorkbook& workbook, int index, const std::vector<XmlNode::Child>* phonetic)
+        : m_workbook(workbook), m_phonetic(phonetic)
+    {
+        const ORX::TB_Engine::TB_StringTable& table = workbook.StringTable();
+        if (table.IsValid(index))
+        {
+            const CsString* s = table.GetL(index);
+            if (s->m_pBuffer)
+                m_text.assign(s->m_pBuffer, s->m_ulCount);
+            if (table.hasRichTextInfo(index))
+                m_runs = table.getRichTextInfo(index);
+            if (m_runs && m_runs->Count() == 0)
+                m_runs = nullptr;
+        }
+    }
+    ORX::ObjectOrNothing<zvstring> Get_t_Leaf() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!m_runs)
+            v.set(m_text);
+        return v;
+    }
+    iCT_RElt_Generator* Get_r_Generator() override
+    {
+        if (!m_runs)
+            return nullptr;
+        const size_t length = m_text.size();
+        if (!m_begun)
+        {
+            m_begun = true;
+            const size_t start = clamp(m_runs->begin()[0].characterIndex, length);
+            if (start > 0)
+                return new RunWriter(m_workbook, m_text.substr(0, start), -1);
+        }
+        if (m_next >= m_runs->Count())
+            return nullptr;
+        const size_t i = m_next++;
+        const size_t start = clamp(m_runs->begin()[i].characterIndex, length);
+        const size_t end = i + 1 < m_runs->Count() ? clamp(m_runs->begin()[i + 1].characterIndex, length) : length;
+        return new RunWriter(m_workbook, m_text.substr(start, end > start ? end - start : 0), m_runs->begin()[i].fontIndex);
+    }
+    iCT_PhoneticRun_Generator* Get_rPh_Generator() override
+    {
+        const XmlNode* n = nextPhonetic(u"rPh");
+        return n ? new OpaqueGenerator<iCT_PhoneticRun_Generator>(*n) : nullptr;
+    }
+    iCT_PhoneticPr_Generator* Get_phoneticPr_Generator() override
+    {
+        m_phoneticAt = 0;
+        const XmlNode* n = nextPhonetic(u"phoneticPr");
+        return n ? new OpaqueGenerator<iCT_PhoneticPr_Generator>(*n) : nullptr;
+    }
+
+private:
+    static size_t clamp(int start, size_t length)
+    {
+        return start < 0 ? 0 : static_cast<size_t>(start) > length ? length : static_cast<size_t>(start);
+    }
+    const XmlNode* nextPhonetic(const char16_t* local)
+    {
+        if (!m_phonetic)
+            return nullptr;
+        const unsigned name = PlainName(local).GetLocalName();
+        while (m_phoneticAt < m_phonetic->size())
+        {
+            const XmlNode::Child& c = (*m_phonetic)[m_phoneticAt++];
+            if (c.first.GetLocalName() == name)
+                return &c.second;
+        }
+        return nullptr;
+    }
+
+    const CWorkbook& m_workbook;
+    const std::vector<XmlNode::Child>* m_phonetic;
+    size_t m_phoneticAt = 0;
+    zvstring m_text;
+    const ORX::TB_Engine::RichTextRunList* m_runs = nullptr;
+    bool m_begun = false;
+    size_t m_next = 0;
+};
+
+class SstWriter : public iCT_Sst_Generator
+{
+public:
+    SstWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record) : m_workbook(workbook), m_record(record) {}
+    bool ForceStart() override { return true; }
+    ORX::ObjectOrNothing<unsigned int> Get_count_Attribute() override { return count(); }
+    ORX::ObjectOrNothing<unsigned int> Get_uniqueCount_Attribute() override { return count(); }
+    iCT_Rst_Generator* Get_si_Generator() override
+    {
+        if (m_next >= m_workbook.StringTable().Count())
+            return nullptr;
+        const int index = static_cast<int>(m_next++);
+        const std::vector<XmlNode::Child>* phonetic = nullptr;
+        if (m_record)
+        {
+            const auto found = m_record->phonetic.find(static_cast<uint32_t>(index));
+            if (found != m_record->phonetic.end())
+                phonetic = &found->second;
+        }
+        return new RstWriter(m_workbook, index, phonetic);
+    }
+
+private:
+    ORX::ObjectOrNothing<unsigned int> count() const
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        v.set(m_workbook.StringTable().Count());
+        return v;
+    }
+    const CWorkbook& m_workbook;
+    const BookOpaqueFilterData* m_record;
+    unsigned m_next = 0;
+};
+
+class SstRootWriter : public isst_Generator
+{
+public:
+    SstRootWriter(const CWorkbook& workbook, const BookOpaqueFilterData* record) : m_workbook(workbook), m_record(record) {}
+    iCT_Sst_Generator* Get_sst_Generator() override { return new SstWriter(m_workbook, m_record); }
+
+private:
+    const CWorkbook& m_workbook;
+    const BookOpaqueFilterData* m_record;
+};
+
+} // namespace
+
+XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ISpreadSheet& sheet, CWorkbook& workbook,
+                                                       const FileIndices& indices, SheetOpaqueFilterData& record,
+                                                       SheetLoadNotes& notes, std::function<void(double)> progress)
+{
+    return new WorksheetRootReader(sheet, workbook, indices, record, notes, std::move(progress));
+}
+
+XlsX::SML::isst_Builder* NewSharedStringsRootBuilder(CWorkbook& workbook, FileIndices& indices,
+                                                     BookOpaqueFilterData* record)
+{
+    return new SstRoot(workbook, indices, record);
+}
+
+XlsX::SML::isst_Generator* NewSharedStringsRootGenerator(const CWorkbook& workbook, const BookOpaqueFilterData* record)
+{
+    return new SstRootWriter(workbook, record);
+}
+
+bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)
+{
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    if (!record || record->formulas.empty())
+        return false;
+    const auto found = record->formulas.find(TCell::MakeKey(row, column));
+    if (found == record->formulas.end())
+        return false;
+    const XmlNode& f = found->second.f;
+    text.clear();
+    if (found->second.block)
+        text.push_back('{');
+    text.push_back('=');
+    if (!f.Text().empty())
+        text += f.Text();
+    else
+    {
+        // A data table: TABLE(row input, column input).
+        const zvstring* r1 = FindAttribute(f, u"r1");
+        const zvstring* r2 = FindAttribute(f, u"r2");
+        const zvstring* twoD = FindAttribute(f, u"dt2D");
+        const zvstring* dtr = FindAttribute(f, u"dtr");
+        text += zvstring(L"TABLE(");
+        if (twoD && TrueText(*twoD))
+        {
+            if (r1)
+                text += *r1;
+            text.push_back(',');
+            if (r2)
+                text += *r2;
+        }
+        else if (dtr && TrueText(*dtr))
+        {
+            if (r1)
+                text += *r1;
+            text.push_back(',');
+        }
+        else
+        {
+            text.push_back(',');
+            if (r1)
+                text += *r1;
+        }
+        text.push_back(')');
+    }
+    if (found->second.block)
+        text.push_back('}');
+    return true;
+}
+
+} } // namespace ORX::XlsXFilter

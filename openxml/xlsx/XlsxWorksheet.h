@@ -1,0 +1,87 @@
+#pragma once
+// Worksheet parts and the shared-strings part: their builders put cells,
+// formulas, rows, columns and views into an engine sheet (keeping in the
+// sheet's record what the engine cannot hold), their generators write them
+// back from the engine and the record.
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/engine/zvstring.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace XlsX { namespace SML {
+class iworksheet_Builder;
+class iworksheet_Generator;
+class isst_Builder;
+class isst_Generator;
+} }
+
+namespace ORX {
+namespace TB_Engine { class CWorkbook; class ISpreadSheet; }
+namespace XlsXFilter {
+
+struct FileIndices;
+class BookOpaqueFilterData;
+class SheetOpaqueFilterData;
+
+// A reference text as sheet views hold it: column letters (any case) then
+// digits, both one-based; a "$" or anything else stops the scan. Without
+// letters the column is -1, without digits the row is -1.
+ORX::TB_Engine::TCellRef CellRefFromText(const ORX::zvstring& text);
+// Column letters and the one-based row ("B3"), no "$".
+ORX::zvstring CellRefToString(const ORX::TB_Engine::TCellRef& ref);
+
+// What the loads of the worksheets found that the user is told about.
+struct SheetLoadNotes
+{
+    uint64_t cellsBeyond = 0;     // cells past row 65536 or column IV, kept
+    uint64_t formulasKept = 0;    // formulas kept as text (not compiled)
+    uint64_t badReferences = 0;   // cell or row "r" that does not parse
+    uint64_t badStyles = 0;       // "s" or "style" past cellXfs
+    uint64_t badStrings = 0;      // shared-string index past the table
+};
+
+// The root builder of a worksheet part (for worksheet_State). progress gets
+// the fraction (0 to 1) of the sheet's rows read, row by row inside the
+// sheet's dimension.
+XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ORX::TB_Engine::ISpreadSheet& sheet,
+                                                       ORX::TB_Engine::CWorkbook& workbook,
+                                                       const FileIndices& indices, SheetOpaqueFilterData& record,
+                                                       SheetLoadNotes& notes, std::function<void(double)> progress);
+
+// The root generator of a worksheet part (for worksheet_Writer); progress is
+// called once per cell written. record may be null (a sheet made in the
+// engine).
+XlsX::SML::iworksheet_Generator* NewWorksheetRootGenerator(const ORX::TB_Engine::ISpreadSheet& sheet,
+                                                           const SheetOpaqueFilterData* record,
+                                                           std::function<void()> progress);
+
+// The shared-strings part: read into the engine's string table (the
+// position of each "si" recorded in indices.strings; phonetic runs into the
+// book record when given), and written from it, one "si" per table entry.
+XlsX::SML::isst_Builder* NewSharedStringsRootBuilder(ORX::TB_Engine::CWorkbook& workbook, FileIndices& indices,
+                                                     BookOpaqueFilterData* record);
+XlsX::SML::isst_Generator* NewSharedStringsRootGenerator(const ORX::TB_Engine::CWorkbook& workbook,
+                                                         const BookOpaqueFilterData* record);
+
+// The text of a formula the sheet's record keeps for the cell in place of an
+// engine formula: "{=...}" for an array or data-table anchor, "=..." for
+// the others; false when none is kept.
+bool KeptFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column, ORX::zvstring& text);
+
+// Formula text in files is always in the en_US form ("." decimals, ","
+// separators): while one of these lives, the engine's number text uses it.
+class FileFormulaSyntax
+{
+public:
+    FileFormulaSyntax();
+    ~FileFormulaSyntax();
+
+private:
+    FileFormulaSyntax(const FileFormulaSyntax&) = delete;
+    FileFormulaSyntax& operator=(const FileFormulaSyntax&) = delete;
+    unsigned short m_decimal, m_grouping;
+};
+
+} // namespace XlsXFilter
+} // namespace ORX
