@@ -1,0 +1,340 @@
+// Worksheet and shared-strings parts read into the engine: cells by type,
+// formulas (shared, array, kept as text), rows and columns at their limits,
+// views, rich text, and what the sheet record keeps beside the engine.
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "openxml/spreadsheetml/SmlStates.h"
+#include "openxml/spreadsheetml/SmlWsStates.h"
+#include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStyles.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xlsx_worksheet_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::XlsXFilter;
+using ORX::zvstring;
+
+const std::string kHead = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+const std::string kTail = "</worksheet>";
+
+zvstring Z(const char* ascii)
+{
+    zvstring s;
+    for (; *ascii; ++ascii)
+        s.push_back(static_cast<unsigned char>(*ascii));
+    return s;
+}
+
+struct SheetBook
+{
+    SheetBook() : workbook(WorkbookFactory::CreateL(strings, functions))
+    {
+        workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
+        record = new SheetOpaqueFilterData;
+        sheet().SetOpaqueFilterData(record);
+    }
+    ISpreadSheet& sheet() { return *workbook->Sheet(0); }
+    CWorkbook& book() { return *workbook; }
+    BookOpaqueFilterData* bookRecord() { return static_cast<BookOpaqueFilterData*>(workbook->GetOpaqueFilterData(0)); }
+
+    void strings_(const std::string& xml)
+    {
+        std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
+        state->SetBuilder(NewSharedStringsRootBuilder(*workbook, indices, bookRecord()));
+        ORX::OfficeOpenXML::ReadXmlPart(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()),
+                                        state.release());
+    }
+    void read(const std::string& body)
+    {
+        text = kHead + body + kTail;
+        FileFormulaSyntax syntax;
+        std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
+        state->SetBuilder(NewWorksheetRootBuilder(sheet(), *workbook, indices, *record, notes,
+                                                  [this](double f) { progress.push_back(f); }));
+        ORX::OfficeOpenXML::ReadXmlPart(new ORX::OfficeOpenXML::XmlMemorySource(text.data(), text.size()),
+                                        state.release());
+    }
+    // The cell at a reference ("B3"); false when the sheet holds none.
+    bool cell(const char* ref, TCell& out)
+    {
+        const TCellRef r = CellRefFromText(Z(ref));
+        out = TCell(r.row, r.col);
+        return sheet().GetCellCopy(out);
+    }
+    std::string formula(const char* ref)
+    {
+        TCell c(0, 0);
+        if (!cell(ref, c) || c.formulaIndex < 0)
+            return std::string();
+        std::unique_ptr<CsString> t(
+            workbook->FormulaTable().GetL(c.formulaIndex)->BuildStringForDisplayPurposes(sheet(), c.Ref()));
+        return ORX::ToUtf8(t->m_pBuffer, t->m_ulCount);
+    }
+    std::string string(int index)
+    {
+        const CsString* s = workbook->StringTable().GetL(index);
+        return ORX::ToUtf8(s->m_pBuffer, s->m_ulCount);
+    }
+
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook;
+    SheetOpaqueFilterData* record;
+    FileIndices indices;
+    SheetLoadNotes notes;
+    std::vector<double> progress;
+    std::string text;
+};
+
+TEST(XlsxCellRefs, TextBothWays)
+{
+    struct Case
+    {
+        const char* text;
+        int row, col;
+    };
+    const Case cases[] = {{"C4", 3, 2},  {"AA10", 9, 26}, {"a1", 0, 0},     {"$C$4", -1, -1},
+                          {"C$4", -1, 2}, {"ZZ", -1, 701}, {"12", 11, -1}, {"IV65536", 65535, 255}};
+    for (const Case& c : cases)
+    {
+        const TCellRef r = CellRefFromText(Z(c.text));
+        EXPECT_EQ(c.row, r.row) << c.text;
+        EXPECT_EQ(c.col, r.col) << c.text;
+    }
+    EXPECT_EQ(Z("B3"), CellRefToString(TCellRef(2, 1)));
+    EXPECT_EQ(Z("IV65536"), CellRefToString(TCellRef(65535, 255)));
+}
+
+TEST(XlsxWorksheetRead, CellsByType)
+{
+    SheetBook b;
+    b.strings_("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>zero</t></si>"
+               "<si><t>one</t></si></sst>");
+    b.read("<sheetData><row r=\"1\">"
+           "<c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>false</v></c>"
+           "<c r=\"C1\"><v>2.5</v></c><c r=\"D1\" t=\"n\"><v>1e-7</v></c><c r=\"E1\" t=\"n\"><v>abc</v></c>"
+           "<c r=\"F1\" t=\"s\"><v>1</v></c><c r=\"G1\" t=\"s\"><v>2147483648</v></c>"
+           "<c r=\"H1\" t=\"str\"><v>text</v></c><c r=\"I1\" t=\"str\"><v></v></c>"
+           "<c r=\"J1\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+           "</row><row r=\"2\">"
+           "<c r=\"A2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"B2\" t=\"e\"><v>#div/0!</v></c><c r=\"C2\" t=\"e\"><v>#N/A</v></c>"
+           "<c><v>7</v></c><c r=\"$F$2\"><v>8</v></c>"
+           "</row></sheetData>");
+    TCell c(0, 0);
+    ASSERT_TRUE(b.cell("A1", c));
+    EXPECT_EQ(TCellData::EBoolean, c.value.type);
+    EXPECT_TRUE(c.value.GetBoolean());
+    ASSERT_TRUE(b.cell("B1", c));
+    EXPECT_FALSE(c.value.GetBoolean());
+    ASSERT_TRUE(b.cell("C1", c));
+    EXPECT_EQ(2.5, c.value.GetNumber());
+    ASSERT_TRUE(b.cell("D1", c));
+    EXPECT_EQ(1e-7, c.value.GetNumber());
+    // A number that is not one: no value, its text kept.
+    EXPECT_FALSE(b.cell("E1", c));
+    ASSERT_EQ(1u, b.record->cells.count(TCell::MakeKey(0, 4)));
+    EXPECT_EQ(Z("abc"), b.record->cells[TCell::MakeKey(0, 4)].valueText);
+    ASSERT_TRUE(b.cell("F1", c));
+    EXPECT_EQ("one", b.string(c.value.GetStringIndex()));
+    EXPECT_FALSE(b.cell("G1", c)); // past the table: no value, noted
+    EXPECT_EQ(1u, b.notes.badStrings);
+    ASSERT_TRUE(b.cell("H1", c));
+    EXPECT_EQ("text", b.string(c.value.GetStringIndex()));
+    EXPECT_FALSE(b.cell("I1", c));
+    ASSERT_TRUE(b.cell("J1", c));
+    EXPECT_EQ("inline", b.string(c.value.GetStringIndex()));
+    ASSERT_TRUE(b.cell("A2", c));
+    EXPECT_EQ(TCellData::EError, c.value.type);
+    EXPECT_EQ(1, c.value.GetErrorKind());
+    EXPECT_FALSE(b.cell("B2", c)); // error texts match exactly
+    ASSERT_TRUE(b.cell("C2", c));
+    EXPECT_EQ(6, c.value.GetErrorKind());
+    // Without "r" the next column; a "$" reference does not parse (noted)
+    // and takes the next column too.
+    ASSERT_TRUE(b.cell("D2", c));
+    EXPECT_EQ(7.0, c.value.GetNumber());
+    ASSERT_TRUE(b.cell("E2", c));
+    EXPECT_EQ(8.0, c.value.GetNumber());
+    EXPECT_EQ(1u, b.notes.badReferences);
+
+    SheetBook bad;
+    EXPECT_THROW(bad.read("<sheetData><row><c t=\"b\"><v>yes</v></c></row></sheetData>"), CsException);
+}
+
+TEST(XlsxWorksheetRead, Formulas)
+{
+    SheetBook b;
+    b.read("<sheetData>"
+           "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
+           "<c r=\"C1\"><f t=\"array\" ref=\"C1:C2\">B1:B2</f><v>1</v></c>"
+           "<c r=\"D1\"><f>_xlfn.NOSUCHFUNCTION(1)</f><v>4</v></c>"
+           "<c r=\"E1\"><f t=\"shared\" ref=\"E1:E2\" si=\"1\">NOSUCH(</f><v>1</v></c>"
+           "<c r=\"F1\"><f>SUM(1.5,2)</f><v>3.5</v></c></row>"
+           "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"C2\"><v>2</v></c>"
+           "<c r=\"E2\"><f t=\"shared\" si=\"1\"/><v>1</v></c><c r=\"G2\"><f t=\"shared\" si=\"5\"/><v>9</v></c></row>"
+           "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>6</v></c></row>"
+           "</sheetData>");
+    EXPECT_EQ("=B1*2", b.formula("A1"));
+    EXPECT_EQ("=B2*2", b.formula("A2"));
+    EXPECT_EQ("=B3*2", b.formula("A3"));
+    EXPECT_EQ("=SUM(1.5,2)", b.formula("F1"));
+    TCell c(0, 0);
+    ASSERT_TRUE(b.cell("A3", c));
+    EXPECT_EQ(6.0, c.value.GetNumber()); // each keeps its cached value
+    // Array anchors, formulas that do not compile and followers of such a
+    // master keep their "f"; the cells keep their values.
+    EXPECT_EQ("", b.formula("C1"));
+    ASSERT_TRUE(b.cell("C2", c));
+    EXPECT_EQ(2.0, c.value.GetNumber());
+    zvstring text;
+    EXPECT_TRUE(KeptFormulaText(b.sheet(), 0, 2, text));
+    EXPECT_EQ(Z("{=B1:B2}"), text);
+    EXPECT_TRUE(KeptFormulaText(b.sheet(), 0, 3, text));
+    EXPECT_EQ(Z("=_xlfn.NOSUCHFUNCTION(1)"), text);
+    ASSERT_TRUE(b.cell("D1", c));
+    EXPECT_EQ(4.0, c.value.GetNumber());
+    EXPECT_TRUE(KeptFormulaText(b.sheet(), 1, 4, text)); // E2 follows a kept master
+    EXPECT_EQ(3u, b.notes.formulasKept);
+    // A follower without a master in this sheet gets no formula.
+    EXPECT_EQ("", b.formula("G2"));
+    EXPECT_FALSE(KeptFormulaText(b.sheet(), 1, 6, text));
+
+    // "si" numbers are local to a worksheet.
+    SheetBook other;
+    other.read("<sheetData><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData>");
+    EXPECT_EQ("", other.formula("A2"));
+}
+
+TEST(XlsxWorksheetRead, RowsColumnsAndLimits)
+{
+    SheetBook b;
+    b.read("<cols><col min=\"2\" max=\"16384\" width=\"8.43\" bestFit=\"1\"/><col min=\"300\" max=\"301\" width=\"9\"/>"
+           "<col min=\"1\" max=\"1\" width=\"13\" hidden=\"1\"/></cols>"
+           "<sheetData><row r=\"4\" ht=\"12.75\" customHeight=\"1\"/><row r=\"5\" spans=\"1:2\"/>"
+           "<row r=\"6\" ht=\"20.25\"/><row r=\"7\" outlineLevel=\"2\" hidden=\"1\" collapsed=\"1\"/>"
+           "<row r=\"8\"><c r=\"A8\"><v>1</v></c><c r=\"IW8\"><v>2</v></c></row>"
+           "<row r=\"70000\" ht=\"30\"><c r=\"A70000\"><v>3</v></c></row></sheetData>");
+    const TRowColRuns& rows = b.sheet().Rows();
+    ASSERT_NE(nullptr, rows.Find(3));
+    EXPECT_EQ(255, rows.Find(3)->size);
+    EXPECT_EQ(nullptr, rows.Find(4)); // only "spans"
+    EXPECT_EQ(405, rows.Find(5)->size);
+    EXPECT_TRUE(rows.Find(6)->hidden);
+    EXPECT_EQ(2, rows.Find(6)->outlineLevel);
+    const TRowColRuns& cols = b.sheet().Columns();
+    ASSERT_NE(nullptr, cols.Find(1));
+    EXPECT_EQ(1011, cols.Find(1)->size);
+    EXPECT_EQ(1011, cols.Find(255)->size);
+    EXPECT_EQ(1560, cols.Find(0)->size);
+    EXPECT_TRUE(cols.Find(0)->hidden);
+    // What the engine has no field for, and what lies past its limits,
+    // stays in the record.
+    EXPECT_TRUE(b.record->rows[3].flags & SheetOpaqueFilterData::kCustomHeight);
+    EXPECT_TRUE(b.record->rows[6].flags & SheetOpaqueFilterData::kCollapsed);
+    EXPECT_TRUE(b.record->columns[1].flags & SheetOpaqueFilterData::kBestFit);
+    EXPECT_EQ(16383u, b.record->columns[1].last);
+    EXPECT_EQ(1u, b.record->cellsBeyond.count(7));
+    ASSERT_EQ(1u, b.record->rowsBeyond.size());
+    EXPECT_EQ(2u, b.notes.cellsBeyond);
+    TCell c(0, 0);
+    EXPECT_TRUE(b.cell("A8", c));
+    EXPECT_EQ(1, b.sheet().GetCellCount());
+}
+
+TEST(XlsxWorksheetRead, ViewsAndProgress)
+{
+    struct Case
+    {
+        const char* views;
+        int paneType, ySplit, xSplit;
+        const char* active;
+        const char* topLeft;
+    };
+    const Case cases[] = {
+        {"<sheetView tabSelected=\"1\" workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+         "state=\"frozen\"/><selection pane=\"bottomLeft\" activeCell=\"C7\" sqref=\"A1:C7\"/></sheetView>",
+         2, 1, 0, "C7", "A1"},
+        {"<sheetView workbookViewId=\"0\"><pane ySplit=\"2.5\" xSplit=\"1\" activePane=\"bottomRight\" "
+         "state=\"frozenSplit\"/></sheetView>",
+         3, 2, 1, "A1", "A1"},
+        {"<sheetView topLeftCell=\"D20\" workbookViewId=\"0\"><pane ySplit=\"1000\" state=\"split\"/></sheetView>", -1, -1,
+         -1, "D20", "D20"},
+        {"<sheetView topLeftCell=\"$D$20\" workbookViewId=\"0\"/><sheetView topLeftCell=\"B2\" workbookViewId=\"1\"/>", -1,
+         -1, -1, "B2", "B2"},
+    };
+    for (const Case& c : cases)
+    {
+        SheetBook b;
+        b.read(std::string("<sheetViews>") + c.views + "</sheetViews>");
+        const TPane pane = b.sheet().GetFreezePane();
+        EXPECT_EQ(c.paneType, pane.paneType) << c.views;
+        EXPECT_EQ(c.ySplit, pane.ySplit) << c.views;
+        EXPECT_EQ(c.xSplit, pane.xSplit) << c.views;
+        EXPECT_EQ(CellRefFromText(Z(c.active)), b.sheet().GetActiveCell()) << c.views;
+        EXPECT_EQ(CellRefFromText(Z(c.topLeft)), b.sheet().GetTopLeftCell()) << c.views;
+        ASSERT_NE(nullptr, b.record->sheet[kSheetViews]); // kept whole as well
+    }
+
+    // One report per row inside the dimension; none for a one-cell one.
+    SheetBook b;
+    b.read("<dimension ref=\"A1:A4\"/><sheetData><row r=\"1\"/><row r=\"2\"/><row r=\"1\"/><row r=\"4\"/>"
+           "<row r=\"9\"/></sheetData>");
+    EXPECT_EQ((std::vector<double>{0.25, 0.5, 1.0}), b.progress);
+    SheetBook one;
+    one.read("<dimension ref=\"A1\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>");
+    EXPECT_TRUE(one.progress.empty());
+}
+
+TEST(XlsxSharedStrings, RichRunsAndPhonetic)
+{
+    SheetBook b;
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    b.strings_("<sst " + main + " count=\"99\">"
+               "<si><t>plain</t></si>"
+               "<si><r><t>ab</t></r><r><rPr><b/><sz val=\"11\"/></rPr><t>cd</t></r></si>"
+               "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>x</t></r><r><rPr><b/><sz val=\"11\"/></rPr><t>y</t></r></si>"
+               "<si><t>head</t><r><rPr><i/></rPr><t>tail</t></r></si>"
+               "<si><t>plain</t><rPh sb=\"0\" eb=\"1\"><t>P</t></rPh><phoneticPr fontId=\"0\"/></si>"
+               "</sst>");
+    ASSERT_EQ(5u, b.indices.strings.size());
+    const TB_StringTable& table = b.book().StringTable();
+    EXPECT_EQ("plain", b.string(static_cast<int>(b.indices.strings[0])));
+    EXPECT_FALSE(table.hasRichTextInfo(static_cast<int>(b.indices.strings[0])));
+    const int rich = static_cast<int>(b.indices.strings[1]);
+    EXPECT_EQ("abcd", b.string(rich));
+    ASSERT_TRUE(table.hasRichTextInfo(rich));
+    const RichTextRunList* runs = table.getRichTextInfo(rich);
+    ASSERT_EQ(1u, runs->Count());
+    EXPECT_EQ(2, runs->begin()->characterIndex);
+    // Equal run properties share one engine font.
+    const RichTextRunList* same = table.getRichTextInfo(static_cast<int>(b.indices.strings[2]));
+    ASSERT_EQ(2u, same->Count());
+    EXPECT_EQ(same->begin()[0].fontIndex, same->begin()[1].fontIndex);
+    EXPECT_EQ(runs->begin()->fontIndex, same->begin()->fontIndex);
+    const int headed = static_cast<int>(b.indices.strings[3]);
+    EXPECT_EQ("headtail", b.string(headed));
+    EXPECT_EQ(4, table.getRichTextInfo(headed)->begin()->characterIndex);
+    // Each "si" its own entry; phonetic runs kept by engine index.
+    EXPECT_NE(b.indices.strings[0], b.indices.strings[4]);
+    ASSERT_EQ(1u, b.bookRecord()->phonetic.count(b.indices.strings[4]));
+    EXPECT_EQ(2u, b.bookRecord()->phonetic[b.indices.strings[4]].size());
+}
+
+} // namespace xlsx_worksheet_test
