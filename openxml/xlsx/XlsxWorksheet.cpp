@@ -841,6 +841,13 @@ public:
 
     void FinishChildren(const XmlName&) override
     {
+        // A row past the grid that holds nothing but its number is not kept.
+        if (m_kept && m_kept->Children().empty() && m_kept->Attributes().size() == 1 &&
+            &m_load.record.rowsBeyond.back().second == m_kept)
+        {
+            m_load.record.rowsBeyond.pop_back();
+            m_kept = nullptr;
+        }
         const int64_t r = m_index;
         if (r >= m_load.nextProgressRow && r <= m_load.lastProgressRow)
         {
