@@ -96,26 +96,6 @@ private:
     ORX::ProgressUpdater& m_sink;
 };
 
-// The worksheet written while cells are not yet written back: an empty cell
-// table, which every worksheet must have.
-class EmptySheetData : public XlsX::SML::iCT_SheetData_Generator
-{
-public:
-    bool ForceStart() override { return true; }
-};
-
-class EmptyWorksheet : public XlsX::SML::iCT_Worksheet_Generator
-{
-public:
-    XlsX::SML::iCT_SheetData_Generator* Get_sheetData_Generator() override { return new EmptySheetData; }
-};
-
-class WorksheetRoot : public XlsX::SML::iworksheet_Generator
-{
-public:
-    XlsX::SML::iCT_Worksheet_Generator* Get_worksheet_Generator() override { return new EmptyWorksheet; }
-};
-
 } // namespace
 
 const char* WorkbookContentType(XlsxKind kind)
@@ -443,7 +423,31 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     }
     else
         step(firstStep); // the blank package's reader is closed at the end
-    // Shared strings stay as the package has them.
+    // The shared strings, from the engine's table (cells refer to its
+    // indices).
+    {
+        zvstring stringsPart;
+        for (const MsoxRelationshipPtr& r : relationships)
+            if (IsInternalOfType(r.get(), kSharedStringsRel))
+            {
+                stringsPart = ResolveTarget(workbookPart, *r->getTarget());
+                break;
+            }
+        if (stringsPart.empty() && workbook.StringTable().Count() > 0)
+        {
+            const bool inXl = workbookPart.rfind('/') == 2 && workbookPart.compare(0, 3, zvstring(L"xl/")) == 0;
+            stringsPart = zvstring(L"xl/sharedStrings.xml");
+            relationships.AddRelationship(zvstring(kSharedStringsRel),
+                                          inXl ? zvstring(L"sharedStrings.xml") : zvstring(L"/xl/sharedStrings.xml"));
+        }
+        if (!stringsPart.empty())
+        {
+            WriteXmlFile<XlsX::SML::sst_Writer>(
+                m_workingFolder + stringsPart,
+                NewSharedStringsRootGenerator(workbook, dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0))));
+            InsertOverride(zvstring(L"/") + stringsPart, zvstring(kSharedStringsType));
+        }
+    }
     step(firstStep);
     // The styles part, from the engine's tables, where the package has it.
     {
@@ -467,6 +471,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 Text((std::to_string(report.borderStyles) + " border styles written as thin").c_str()));
     }
     step(firstStep);
+    // Formula text in the file is in the en_US form whatever the locale.
+    FileFormulaSyntax syntax;
 
     // The sheet list, rebuilt: each engine sheet keeps the entry it was
     // loaded from (by relationship id; chart sheets in order), new sheets get
@@ -551,7 +557,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             const zvstring target = xlFolder ? zvstring(L"worksheets/") + file : zvstring(L"/") + part;
             entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
         }
-        WriteXmlFile<XlsX::SML::worksheet_Writer>(m_workingFolder + part, new WorksheetRoot);
+        WriteXmlFile<XlsX::SML::worksheet_Writer>(m_workingFolder + part,
+                                                  NewWorksheetRootGenerator(*sheet, record, std::function<void()>()));
         if (record && record->relationships && !record->relationships->empty())
         {
             // The sheet's own relationships; from the blank package only

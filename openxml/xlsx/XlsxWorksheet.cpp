@@ -8,6 +8,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/xml/Literals.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
@@ -17,7 +18,9 @@
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -1489,6 +1492,786 @@ private:
     const BookOpaqueFilterData* m_record;
 };
 
+// ---- worksheet writing ----
+
+template <class T>
+ORX::ObjectOrNothing<T> Some(const T& value)
+{
+    ORX::ObjectOrNothing<T> v;
+    v.set(value);
+    return v;
+}
+
+zvstring EngineText(const CsString& s)
+{
+    return zvstring(s.m_pBuffer ? s.m_pBuffer : nullptr, s.m_pBuffer ? s.m_ulCount : 0);
+}
+
+class FormulaWriter : public iCT_CellFormula_Generator
+{
+public:
+    FormulaWriter(zvstring text, uint32_t flags) : m_text(std::move(text)), m_flags(flags) {}
+    ORX::ObjectOrNothing<zvstring> Get_ST_Formula_CharData() override { return Some(m_text); }
+    ORX::ObjectOrNothing<bool> Get_aca_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_flags & SheetOpaqueFilterData::kHasAca)
+            v.set((m_flags & SheetOpaqueFilterData::kAca) != 0);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_ca_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_flags & SheetOpaqueFilterData::kHasCa)
+            v.set((m_flags & SheetOpaqueFilterData::kCa) != 0);
+        return v;
+    }
+
+private:
+    zvstring m_text;
+    uint32_t m_flags;
+};
+
+class CellWriter : public iCT_Cell_Generator
+{
+public:
+    CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record)
+        : m_cell(cell), m_sheet(sheet)
+    {
+        if (record)
+        {
+            const auto extra = record->cells.find(cell.key);
+            if (extra != record->cells.end())
+                m_extra = &extra->second;
+            if (cell.formulaIndex < 0)
+            {
+                const auto kept = record->formulas.find(cell.key);
+                if (kept != record->formulas.end() && kept->second.type == static_cast<uint32_t>(cell.value.type) &&
+                    kept->second.valueBits == cell.value.Bits())
+                    m_keptFormula = &kept->second.f;
+            }
+        }
+    }
+    ORX::ObjectOrNothing<zvstring> Get_r_Attribute() override { return Some(CellRefToString(m_cell.Ref())); }
+    ORX::ObjectOrNothing<unsigned int> Get_s_Attribute() override
+    {
+        return Some(static_cast<unsigned int>(m_cell.formatIndex < 0 ? 0 : m_cell.formatIndex));
+    }
+    ORX::ObjectOrNothing<ST_CellType::Values> Get_t_Attribute() override
+    {
+        ORX::ObjectOrNothing<ST_CellType::Values> v;
+        switch (m_cell.value.type)
+        {
+        case TCellData::ENumber: v.set(ST_CellType::n); break;
+        case TCellData::EBoolean: v.set(ST_CellType::b); break;
+        case TCellData::EString: v.set(m_cell.HasFormula() ? ST_CellType::str : ST_CellType::s); break;
+        case TCellData::EError: v.set(ST_CellType::e); break;
+        default:
+            if (keptValue() && m_extra->valueType != ST_CellType::n)
+                v.set(static_cast<ST_CellType::Values>(m_extra->valueType));
+            break;
+        }
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_cm_Attribute() override { return extra(SheetOpaqueFilterData::kHasCm, m_extra ? m_extra->cm : 0); }
+    ORX::ObjectOrNothing<unsigned int> Get_vm_Attribute() override { return extra(SheetOpaqueFilterData::kHasVm, m_extra ? m_extra->vm : 0); }
+    ORX::ObjectOrNothing<bool> Get_ph_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_extra && (m_extra->flags & SheetOpaqueFilterData::kHasPh))
+            v.set((m_extra->flags & SheetOpaqueFilterData::kPh) != 0);
+        return v;
+    }
+    iCT_CellFormula_Generator* Get_f_Generator() override
+    {
+        if (m_keptFormula)
+            return new OpaqueGenerator<iCT_CellFormula_Generator>(*m_keptFormula);
+        if (!m_cell.HasFormula())
+            return nullptr;
+        const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
+        CsString text;
+        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text);
+        zvstring body = EngineText(text);
+        if (!body.empty() && body[0] == '=')
+            body.erase(0, 1);
+        return new FormulaWriter(body, m_extra ? m_extra->flags : 0);
+    }
+    ORX::ObjectOrNothing<zvstring> Get_v_Leaf() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        const TCellData& value = m_cell.value;
+        switch (value.type)
+        {
+        case TCellData::ENumber: v.set(NumberText(value.GetNumber())); break;
+        case TCellData::EBoolean: v.set(Ascii(value.GetBoolean() ? "1" : "0")); break;
+        case TCellData::EString:
+            if (m_cell.HasFormula())
+                v.set(EngineText(*m_sheet.Workbook().StringTable().GetL(value.GetStringIndex())));
+            else
+                v.set(Decimal(static_cast<uint32_t>(value.GetStringIndex())));
+            break;
+        case TCellData::EError:
+        {
+            const int kind = value.GetErrorKind();
+            v.set(kind >= 0 && kind < 8 ? Ascii(kErrorTexts[kind]) : zvstring());
+            break;
+        }
+        default:
+            if (keptValue())
+                v.set(m_extra->valueText);
+            break;
+        }
+        return v;
+    }
+
+private:
+    bool keptValue() const { return m_extra && !m_extra->valueText.empty(); }
+    ORX::ObjectOrNothing<unsigned int> extra(uint32_t flag, uint32_t value) const
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_extra && (m_extra->flags & flag))
+            v.set(value);
+        return v;
+    }
+
+    const TCell& m_cell;
+    const ISpreadSheet& m_sheet;
+    const SheetOpaqueFilterData::CellExtra* m_extra = nullptr;
+    const XmlNode* m_keptFormula = nullptr;
+};
+
+// The cells of the sheet in key order, shared by the rows as they are
+// written.
+struct CellCursor
+{
+    ISpreadSheet::const_iterator at, end;
+};
+
+class RowWriter : public iCT_Row_Generator
+{
+public:
+    RowWriter(uint32_t row, CellCursor& cursor, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
+              const std::function<void()>& progress)
+        : m_row(row), m_cursor(cursor), m_sheet(sheet), m_record(record), m_progress(progress),
+          m_info(sheet.Rows().Find(static_cast<int>(row)))
+    {
+        if (record)
+        {
+            const auto extra = record->rows.find(row);
+            if (extra != record->rows.end())
+                m_extra = &extra->second;
+            const auto beyond = record->cellsBeyond.find(row);
+            if (beyond != record->cellsBeyond.end())
+                m_beyond = &beyond->second;
+        }
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_r_Attribute() override { return Some(m_row + 1); }
+    ORX::ObjectOrNothing<unsigned int> Get_s_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_info && m_info->cellFormatIndex > 0)
+            v.set(static_cast<unsigned int>(m_info->cellFormatIndex));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_customFormat_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        // Readers ignore a row's style without it.
+        if (m_info && m_info->cellFormatIndex > 0)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<double> Get_ht_Attribute() override
+    {
+        ORX::ObjectOrNothing<double> v;
+        if (m_info && m_info->size > 0)
+            v.set(heightAsRead() ? m_extra->height : m_info->size / 20.0);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_hidden_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_info && m_info->hidden)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_customHeight_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (heightAsRead() && (m_extra->flags & SheetOpaqueFilterData::kHasCustomHeight))
+            v.set((m_extra->flags & SheetOpaqueFilterData::kCustomHeight) != 0);
+        else if (m_info && m_info->size > 0)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_outlineLevel_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_info && m_info->outlineLevel > 0)
+            v.set(static_cast<unsigned int>(m_info->outlineLevel));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_collapsed_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasCollapsed, SheetOpaqueFilterData::kCollapsed);
+    }
+    ORX::ObjectOrNothing<bool> Get_thickTop_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasThickTop, SheetOpaqueFilterData::kThickTop);
+    }
+    ORX::ObjectOrNothing<bool> Get_thickBot_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasThickBot, SheetOpaqueFilterData::kThickBot);
+    }
+    ORX::ObjectOrNothing<bool> Get_ph_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasRowPh, SheetOpaqueFilterData::kRowPh);
+    }
+    iCT_Cell_Generator* Get_c_Generator() override
+    {
+        if (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
+        {
+            // The generator is made before the cursor moves on.
+            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record);
+            ++m_cursor.at;
+            if (m_progress)
+                m_progress();
+            return cell;
+        }
+        if (m_beyond && m_nextBeyond < m_beyond->size())
+            return new OpaqueGenerator<iCT_Cell_Generator>((*m_beyond)[m_nextBeyond++].second);
+        return nullptr;
+    }
+
+private:
+    bool heightAsRead() const { return m_extra && m_extra->hasHeight && m_info && m_info->size == m_extra->size; }
+    ORX::ObjectOrNothing<bool> flag(uint32_t has, uint32_t bit) const
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_extra && (m_extra->flags & has))
+            v.set((m_extra->flags & bit) != 0);
+        return v;
+    }
+
+    uint32_t m_row;
+    CellCursor& m_cursor;
+    const ISpreadSheet& m_sheet;
+    const SheetOpaqueFilterData* m_record;
+    const std::function<void()>& m_progress;
+    const TRowColInfo* m_info;
+    const SheetOpaqueFilterData::RowExtra* m_extra = nullptr;
+    const std::vector<XmlNode::Child>* m_beyond = nullptr;
+    size_t m_nextBeyond = 0;
+};
+
+class SheetDataWriter : public iCT_SheetData_Generator
+{
+public:
+    SheetDataWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record, const std::function<void()>& progress)
+        : m_sheet(sheet), m_record(record), m_progress(progress)
+    {
+        m_cursor.at = sheet.begin();
+        m_cursor.end = sheet.end();
+        m_run = sheet.Rows().begin();
+        if (record)
+        {
+            m_extra = record->rows.begin();
+            m_beyond = record->cellsBeyond.begin();
+        }
+    }
+    bool ForceStart() override { return true; }
+    iCT_Row_Generator* Get_row_Generator() override
+    {
+        // The next row with cells, a row entry, kept attributes or kept
+        // cells past column IV.
+        const int64_t none = INT64_MAX;
+        int64_t next = none;
+        if (m_cursor.at != m_cursor.end)
+            next = m_cursor.at->second.Row();
+        const auto& runs = m_sheet.Rows();
+        while (m_run != runs.end() && m_run->last < m_nextRow)
+            ++m_run;
+        if (m_run != runs.end())
+            next = std::min<int64_t>(next, std::max<int64_t>(m_run->first, m_nextRow));
+        if (m_record)
+        {
+            while (m_extra != m_record->rows.end() && m_extra->first < m_nextRow)
+                ++m_extra;
+            if (m_extra != m_record->rows.end())
+                next = std::min<int64_t>(next, m_extra->first);
+            while (m_beyond != m_record->cellsBeyond.end() && m_beyond->first < m_nextRow)
+                ++m_beyond;
+            if (m_beyond != m_record->cellsBeyond.end())
+                next = std::min<int64_t>(next, m_beyond->first);
+        }
+        if (next != none)
+        {
+            m_nextRow = next + 1;
+            return new RowWriter(static_cast<uint32_t>(next), m_cursor, m_sheet, m_record, m_progress);
+        }
+        // Then the rows past the grid, as read.
+        if (m_record && m_nextBeyondRow < m_record->rowsBeyond.size())
+            return new OpaqueGenerator<iCT_Row_Generator>(m_record->rowsBeyond[m_nextBeyondRow++].second);
+        return nullptr;
+    }
+
+private:
+    const ISpreadSheet& m_sheet;
+    const SheetOpaqueFilterData* m_record;
+    const std::function<void()>& m_progress;
+    CellCursor m_cursor;
+    int64_t m_nextRow = 0;
+    ORX::TB_Engine::TRowColRuns::const_iterator m_run;
+    std::map<uint32_t, SheetOpaqueFilterData::RowExtra>::const_iterator m_extra;
+    std::map<uint32_t, std::vector<XmlNode::Child>>::const_iterator m_beyond;
+    size_t m_nextBeyondRow = 0;
+};
+
+class ColumnWriter : public iCT_Col_Generator
+{
+public:
+    ColumnWriter(const ORX::TB_Engine::TRowColRuns::Entry& run, const SheetOpaqueFilterData::ColumnExtra* extra)
+        : m_run(run), m_extra(extra) {}
+    ORX::ObjectOrNothing<unsigned int> Get_min_Attribute() override { return Some(static_cast<unsigned int>(m_run.first + 1)); }
+    ORX::ObjectOrNothing<unsigned int> Get_max_Attribute() override
+    {
+        // A run read past column IV ends where it ended in the file.
+        if (m_extra && m_run.last == 255 && m_extra->last > 255)
+            return Some(m_extra->last + 1);
+        return Some(static_cast<unsigned int>(m_run.last + 1));
+    }
+    ORX::ObjectOrNothing<double> Get_width_Attribute() override
+    {
+        ORX::ObjectOrNothing<double> v;
+        if (m_run.info.size > 0)
+            v.set(widthAsRead() ? m_extra->width : m_run.info.size / 120.0);
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_style_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_run.info.cellFormatIndex > 0)
+            v.set(static_cast<unsigned int>(m_run.info.cellFormatIndex));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_hidden_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_run.info.hidden)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_bestFit_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasBestFit, SheetOpaqueFilterData::kBestFit);
+    }
+    ORX::ObjectOrNothing<bool> Get_customWidth_Attribute() override
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (widthAsRead() && (m_extra->flags & SheetOpaqueFilterData::kHasCustomWidth))
+            v.set((m_extra->flags & SheetOpaqueFilterData::kCustomWidth) != 0);
+        else if (m_run.info.size > 0)
+            v.set(true);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_phonetic_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasPhonetic, SheetOpaqueFilterData::kPhonetic);
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_outlineLevel_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_run.info.outlineLevel > 0)
+            v.set(static_cast<unsigned int>(m_run.info.outlineLevel));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_collapsed_Attribute() override
+    {
+        return flag(SheetOpaqueFilterData::kHasColCollapsed, SheetOpaqueFilterData::kColCollapsed);
+    }
+
+private:
+    bool widthAsRead() const { return m_extra && m_extra->hasWidth && m_extra->size == m_run.info.size; }
+    ORX::ObjectOrNothing<bool> flag(uint32_t has, uint32_t bit) const
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_extra && (m_extra->flags & has))
+            v.set((m_extra->flags & bit) != 0);
+        return v;
+    }
+    ORX::TB_Engine::TRowColRuns::Entry m_run;
+    const SheetOpaqueFilterData::ColumnExtra* m_extra;
+};
+
+class ColumnsWriter : public iCT_Cols_Generator
+{
+public:
+    ColumnsWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record)
+        : m_at(sheet.Columns().begin()), m_end(sheet.Columns().end()), m_record(record) {}
+    iCT_Col_Generator* Get_col_Generator() override
+    {
+        if (m_at == m_end)
+            return nullptr;
+        const auto& run = *m_at++;
+        const SheetOpaqueFilterData::ColumnExtra* extra = nullptr;
+        if (m_record)
+        {
+            const auto found = m_record->columns.find(static_cast<uint32_t>(run.first));
+            if (found != m_record->columns.end())
+                extra = &found->second;
+        }
+        return new ColumnWriter(run, extra);
+    }
+
+private:
+    ORX::TB_Engine::TRowColRuns::const_iterator m_at, m_end;
+    const SheetOpaqueFilterData* m_record;
+};
+
+class DimensionWriter : public iCT_SheetDimension_Generator
+{
+public:
+    explicit DimensionWriter(const ISpreadSheet& sheet) : m_sheet(sheet) {}
+    ORX::ObjectOrNothing<zvstring> Get_ref_Attribute() override
+    {
+        int top = INT32_MAX, left = INT32_MAX, bottom = -1, right = -1;
+        for (const auto& entry : m_sheet)
+        {
+            const int row = entry.second.Row(), col = entry.second.Col();
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, col);
+            right = std::max(right, col);
+        }
+        zvstring text = CellRefToString(TCellRef(top, left));
+        text.push_back(':');
+        text += CellRefToString(TCellRef(bottom, right));
+        return Some(text);
+    }
+
+private:
+    const ISpreadSheet& m_sheet;
+};
+
+class PaneWriter : public iCT_Pane_Generator
+{
+public:
+    explicit PaneWriter(const TPane& pane) : m_pane(pane) {}
+    ORX::ObjectOrNothing<double> Get_xSplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.xSplit, 0))); }
+    ORX::ObjectOrNothing<double> Get_ySplit_Attribute() override { return Some(static_cast<double>(std::max(m_pane.ySplit, 0))); }
+    ORX::ObjectOrNothing<zvstring> Get_topLeftCell_Attribute() override
+    {
+        // The first cell outside the frozen rows and columns.
+        return Some(CellRefToString(TCellRef(std::max(m_pane.ySplit, 0), std::max(m_pane.xSplit, 0))));
+    }
+    ORX::ObjectOrNothing<ST_Pane::Values> Get_activePane_Attribute() override { return Some(PaneValue(m_pane.paneType)); }
+    ORX::ObjectOrNothing<ST_PaneState::Values> Get_state_Attribute() override { return Some(ST_PaneState::frozen); }
+
+private:
+    TPane m_pane;
+};
+
+class SelectionWriter : public iCT_Selection_Generator
+{
+public:
+    SelectionWriter(const TCellRef& active, int type) : m_active(active), m_type(type) {}
+    ORX::ObjectOrNothing<ST_Pane::Values> Get_pane_Attribute() override { return Some(PaneValue(m_type)); }
+    ORX::ObjectOrNothing<zvstring> Get_activeCell_Attribute() override { return cell(); }
+    ORX::ObjectOrNothing<zvstring> Get_sqref_Attribute() override { return cell(); }
+
+private:
+    ORX::ObjectOrNothing<zvstring> cell() const
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (m_active != TCellRef(0, 0) && m_active.row >= 0 && m_active.col >= 0)
+            v.set(CellRefToString(m_active));
+        return v;
+    }
+    TCellRef m_active;
+    int m_type;
+};
+
+class SheetViewWriter : public iCT_SheetView_Generator
+{
+public:
+    explicit SheetViewWriter(const ISpreadSheet& sheet) : m_sheet(sheet) {}
+    ORX::ObjectOrNothing<bool> Get_tabSelected_Attribute() override { return Some(m_sheet.IsSheetSelected()); }
+    ORX::ObjectOrNothing<zvstring> Get_topLeftCell_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        const TCellRef t = m_sheet.GetTopLeftCell();
+        if (t != TCellRef(0, 0) && t.row >= 0 && t.col >= 0)
+            v.set(CellRefToString(t));
+        return v;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_workbookViewId_Attribute() override { return Some(0u); }
+    iCT_Pane_Generator* Get_pane_Generator() override
+    {
+        const TPane pane = m_sheet.GetFreezePane();
+        if (pane.paneType == TPane::ENone || (pane.xSplit <= 0 && pane.ySplit <= 0))
+            return nullptr;
+        return new PaneWriter(pane);
+    }
+    iCT_Selection_Generator* Get_selection_Generator() override
+    {
+        while (m_next < 4)
+        {
+            const int type = m_next++;
+            if (const TSelection* s = m_sheet.GetSelection(static_cast<TPane::TPaneType>(type)))
+                return new SelectionWriter(s->activeCell, type);
+        }
+        return nullptr;
+    }
+
+private:
+    const ISpreadSheet& m_sheet;
+    int m_next = 0;
+};
+
+class SheetViewsWriter : public iCT_SheetViews_Generator
+{
+public:
+    explicit SheetViewsWriter(const ISpreadSheet& sheet) : m_sheet(sheet) {}
+    iCT_SheetView_Generator* Get_sheetView_Generator() override
+    {
+        if (m_done)
+            return nullptr;
+        m_done = true;
+        return new SheetViewWriter(m_sheet);
+    }
+
+private:
+    const ISpreadSheet& m_sheet;
+    bool m_done = false;
+};
+
+class SheetFormatWriter : public iCT_SheetFormatPr_Generator
+{
+public:
+    ORX::ObjectOrNothing<double> Get_defaultRowHeight_Attribute() override { return Some(13.0); }
+};
+
+// Whether the sheet's view state is still what was read with the kept views.
+bool ViewsUnchanged(const ISpreadSheet& sheet, const SheetOpaqueFilterData::ViewState& state)
+{
+    if (sheet.IsSheetSelected() != state.selected || sheet.GetTopLeftCell() != state.topLeft ||
+        sheet.GetActiveCell() != state.active || !(sheet.GetFreezePane() == state.pane))
+        return false;
+    for (int t = 0; t < 4; ++t)
+    {
+        const TSelection* s = sheet.GetSelection(static_cast<TPane::TPaneType>(t));
+        if ((s != nullptr) != state.hasSelection[t] || (s && s->activeCell != state.selection[t]))
+            return false;
+    }
+    return true;
+}
+
+// Every prefix a kept node uses, with its namespace.
+void CollectPrefixes(const XmlNode& node, unsigned prefix, unsigned ns, std::map<unsigned, unsigned>& out)
+{
+    if (prefix != 0)
+        out.emplace(prefix, ns);
+    for (const auto& a : node.Attributes())
+        if (a.first.GetPrefix() != 0)
+            out.emplace(a.first.GetPrefix(), a.first.GetNamespace());
+    for (const XmlNode::Child& c : node.Children())
+        CollectPrefixes(c.second, c.first.GetPrefix(), c.first.GetNamespace(), out);
+}
+
+class WorksheetWriter : public iCT_Worksheet_Generator
+{
+public:
+    WorksheetWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record, std::function<void()> progress)
+        : m_sheet(sheet), m_record(record), m_progress(std::move(progress))
+    {
+        m_declarations.emplace_back(zvstring(L"r"),
+                                    zvstring(L"http://schemas.openxmlformats.org/officeDocument/2006/relationships"));
+        if (!record)
+            return;
+        std::map<unsigned, unsigned> prefixes;
+        for (const auto& slot : record->sheet)
+            if (slot)
+                CollectPrefixes(*slot, 0, 0, prefixes);
+        for (const XmlNode& cf : record->conditionalFormatting)
+            CollectPrefixes(cf, 0, 0, prefixes);
+        for (const auto& u : record->unknown)
+            CollectPrefixes(u.element.second, u.element.first.GetPrefix(), u.element.first.GetNamespace(), prefixes);
+        for (const auto& p : prefixes)
+        {
+            const wchar_t* prefix = ORX::OfficeOpenXML::Literals::CrcToString(p.first);
+            const wchar_t* uri = p.second ? ORX::OfficeOpenXML::Literals::CrcToString(p.second) : nullptr;
+            if (!prefix || !uri || zvstring(prefix) == zvstring(L"r") || zvstring(prefix) == zvstring(L"xml"))
+                continue;
+            m_declarations.emplace_back(zvstring(prefix), zvstring(uri));
+        }
+    }
+
+    ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> getNamespaceDecl() override
+    {
+        ORX::ObjectOrNothing<::ORX::OfficeOpenXML::NamespaceDecl> decl;
+        if (m_declared < m_declarations.size())
+        {
+            const auto& d = m_declarations[m_declared++];
+            decl.set(::ORX::OfficeOpenXML::NamespaceDecl(d.first.c_str(), d.second.c_str()));
+        }
+        return decl;
+    }
+
+    iCT_SheetPr_Generator* Get_sheetPr_Generator() override { return kept<iCT_SheetPr_Generator>(kSheetPr); }
+    iCT_SheetDimension_Generator* Get_dimension_Generator() override
+    {
+        return m_sheet.GetCellCount() > 0 ? new DimensionWriter(m_sheet) : nullptr;
+    }
+    iCT_SheetViews_Generator* Get_sheetViews_Generator() override
+    {
+        if (node(kSheetViews) && ViewsUnchanged(m_sheet, m_record->views))
+            return new OpaqueGenerator<iCT_SheetViews_Generator>(*node(kSheetViews));
+        return new SheetViewsWriter(m_sheet);
+    }
+    iCT_SheetFormatPr_Generator* Get_sheetFormatPr_Generator() override
+    {
+        if (const XmlNode* n = node(kSheetFormatPr))
+            return new OpaqueGenerator<iCT_SheetFormatPr_Generator>(*n);
+        return new SheetFormatWriter;
+    }
+    iCT_Cols_Generator* Get_cols_Generator() override
+    {
+        return m_sheet.Columns().Count() > 0 ? new ColumnsWriter(m_sheet, m_record) : nullptr;
+    }
+    iCT_SheetData_Generator* Get_sheetData_Generator() override
+    {
+        return new SheetDataWriter(m_sheet, m_record, m_progress);
+    }
+    iCT_SheetCalcPr_Generator* Get_sheetCalcPr_Generator() override { return kept<iCT_SheetCalcPr_Generator>(kSheetCalcPr); }
+    iCT_SheetProtection_Generator* Get_sheetProtection_Generator() override
+    {
+        return kept<iCT_SheetProtection_Generator>(kSheetProtection);
+    }
+    iCT_ProtectedRanges_Generator* Get_protectedRanges_Generator() override
+    {
+        return kept<iCT_ProtectedRanges_Generator>(kSheetProtectedRanges);
+    }
+    iCT_Scenarios_Generator* Get_scenarios_Generator() override { return kept<iCT_Scenarios_Generator>(kSheetScenarios); }
+    iCT_AutoFilter_Generator* Get_autoFilter_Generator() override { return kept<iCT_AutoFilter_Generator>(kSheetAutoFilter); }
+    iCT_SortState_Generator* Get_sortState_Generator() override { return kept<iCT_SortState_Generator>(kSheetSortState); }
+    iCT_DataConsolidate_Generator* Get_dataConsolidate_Generator() override
+    {
+        return kept<iCT_DataConsolidate_Generator>(kSheetDataConsolidate);
+    }
+    iCT_CustomSheetViews_Generator* Get_customSheetViews_Generator() override
+    {
+        return kept<iCT_CustomSheetViews_Generator>(kSheetCustomSheetViews);
+    }
+    iCT_MergeCells_Generator* Get_mergeCells_Generator() override { return kept<iCT_MergeCells_Generator>(kSheetMergeCells); }
+    iCT_PhoneticPr_Generator* Get_phoneticPr_Generator() override { return kept<iCT_PhoneticPr_Generator>(kSheetPhoneticPr); }
+    iCT_ConditionalFormatting_Generator* Get_conditionalFormatting_Generator() override
+    {
+        if (!m_record || m_conditional >= m_record->conditionalFormatting.size())
+            return nullptr;
+        return new OpaqueGenerator<iCT_ConditionalFormatting_Generator>(m_record->conditionalFormatting[m_conditional++]);
+    }
+    iCT_DataValidations_Generator* Get_dataValidations_Generator() override
+    {
+        return kept<iCT_DataValidations_Generator>(kSheetDataValidations);
+    }
+    iCT_Hyperlinks_Generator* Get_hyperlinks_Generator() override { return kept<iCT_Hyperlinks_Generator>(kSheetHyperlinks); }
+    iCT_PrintOptions_Generator* Get_printOptions_Generator() override
+    {
+        return kept<iCT_PrintOptions_Generator>(kSheetPrintOptions);
+    }
+    iCT_PageMargins_Generator* Get_pageMargins_Generator() override { return kept<iCT_PageMargins_Generator>(kSheetPageMargins); }
+    iCT_PageSetup_Generator* Get_pageSetup_Generator() override { return kept<iCT_PageSetup_Generator>(kSheetPageSetup); }
+    iCT_HeaderFooter_Generator* Get_headerFooter_Generator() override
+    {
+        return kept<iCT_HeaderFooter_Generator>(kSheetHeaderFooter);
+    }
+    iCT_PageBreak_Generator* Get_rowBreaks_Generator() override { return kept<iCT_PageBreak_Generator>(kSheetRowBreaks); }
+    iCT_PageBreak_Generator* Get_colBreaks_Generator() override { return kept<iCT_PageBreak_Generator>(kSheetColBreaks); }
+    iCT_CustomProperties_Generator* Get_customProperties_Generator() override
+    {
+        return kept<iCT_CustomProperties_Generator>(kSheetCustomProperties);
+    }
+    iCT_CellWatches_Generator* Get_cellWatches_Generator() override { return kept<iCT_CellWatches_Generator>(kSheetCellWatches); }
+    iCT_IgnoredErrors_Generator* Get_ignoredErrors_Generator() override
+    {
+        return kept<iCT_IgnoredErrors_Generator>(kSheetIgnoredErrors);
+    }
+    iCT_SmartTags_Generator* Get_smartTags_Generator() override { return kept<iCT_SmartTags_Generator>(kSheetSmartTags); }
+    iCT_Drawing_Generator* Get_drawing_Generator() override { return kept<iCT_Drawing_Generator>(kSheetDrawing); }
+    iCT_LegacyDrawing_Generator* Get_legacyDrawing_Generator() override
+    {
+        return kept<iCT_LegacyDrawing_Generator>(kSheetLegacyDrawing);
+    }
+    iCT_LegacyDrawing_Generator* Get_legacyDrawingHF_Generator() override
+    {
+        return kept<iCT_LegacyDrawing_Generator>(kSheetLegacyDrawingHF);
+    }
+    iCT_SheetBackgroundPicture_Generator* Get_picture_Generator() override
+    {
+        return kept<iCT_SheetBackgroundPicture_Generator>(kSheetPicture);
+    }
+    iCT_OleObjects_Generator* Get_oleObjects_Generator() override { return kept<iCT_OleObjects_Generator>(kSheetOleObjects); }
+    iCT_Controls_Generator* Get_controls_Generator() override { return kept<iCT_Controls_Generator>(kSheetControls); }
+    iCT_WebPublishItems_Generator* Get_webPublishItems_Generator() override
+    {
+        return kept<iCT_WebPublishItems_Generator>(kSheetWebPublishItems);
+    }
+    iCT_TableParts_Generator* Get_tableParts_Generator() override { return kept<iCT_TableParts_Generator>(kSheetTableParts); }
+    iCT_ExtensionList_Generator* Get_extLst_Generator() override { return kept<iCT_ExtensionList_Generator>(kSheetExtLst); }
+    const ::ORX::OfficeOpenXML::NamedNode* Get_unknown_Node(int after) override
+    {
+        if (!m_record)
+            return nullptr;
+        const uint32_t place = after < 0 ? static_cast<uint32_t>(kSheetSlotCount) : static_cast<uint32_t>(after);
+        if (place != m_unknownPlace)
+        {
+            m_unknownPlace = place;
+            m_unknownAt = 0;
+        }
+        while (m_unknownAt < m_record->unknown.size())
+        {
+            const SheetOpaqueFilterData::Unknown& u = m_record->unknown[m_unknownAt++];
+            if (u.after == place)
+                return &u.element;
+        }
+        return nullptr;
+    }
+
+private:
+    const XmlNode* node(SheetSlot slot) const { return m_record ? m_record->sheet[slot].get() : nullptr; }
+    template <class G>
+    G* kept(SheetSlot slot)
+    {
+        const XmlNode* n = node(slot);
+        return n ? new OpaqueGenerator<G>(*n) : nullptr;
+    }
+
+    const ISpreadSheet& m_sheet;
+    const SheetOpaqueFilterData* m_record;
+    std::function<void()> m_progress;
+    std::vector<std::pair<zvstring, zvstring>> m_declarations;
+    size_t m_declared = 0;
+    size_t m_conditional = 0;
+    uint32_t m_unknownPlace = 0xFFFFFFFFu;
+    size_t m_unknownAt = 0;
+};
+
+class WorksheetRootWriter : public iworksheet_Generator
+{
+public:
+    WorksheetRootWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record, std::function<void()> progress)
+        : m_sheet(sheet), m_record(record), m_progress(std::move(progress)) {}
+    iCT_Worksheet_Generator* Get_worksheet_Generator() override
+    {
+        return new WorksheetWriter(m_sheet, m_record, m_progress);
+    }
+
+private:
+    const ISpreadSheet& m_sheet;
+    const SheetOpaqueFilterData* m_record;
+    std::function<void()> m_progress;
+};
+
 } // namespace
 
 XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ISpreadSheet& sheet, CWorkbook& workbook,
@@ -1496,6 +2279,13 @@ XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ISpreadSheet& sheet, CWor
                                                        SheetLoadNotes& notes, std::function<void(double)> progress)
 {
     return new WorksheetRootReader(sheet, workbook, indices, record, notes, std::move(progress));
+}
+
+XlsX::SML::iworksheet_Generator* NewWorksheetRootGenerator(const ISpreadSheet& sheet,
+                                                           const SheetOpaqueFilterData* record,
+                                                           std::function<void()> progress)
+{
+    return new WorksheetRootWriter(sheet, record, std::move(progress));
 }
 
 XlsX::SML::isst_Builder* NewSharedStringsRootBuilder(CWorkbook& workbook, FileIndices& indices,

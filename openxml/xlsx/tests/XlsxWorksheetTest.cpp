@@ -15,13 +15,17 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "openxml/spreadsheetml/SmlStates.h"
 #include "openxml/spreadsheetml/SmlWsStates.h"
+#include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "foundation/xml/EchoSource.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -335,6 +339,163 @@ TEST(XlsxSharedStrings, RichRunsAndPhonetic)
     EXPECT_NE(b.indices.strings[0], b.indices.strings[4]);
     ASSERT_EQ(1u, b.bookRecord()->phonetic.count(b.indices.strings[4]));
     EXPECT_EQ(2u, b.bookRecord()->phonetic[b.indices.strings[4]].size());
+}
+
+} // namespace xlsx_worksheet_test
+
+namespace xlsx_worksheet_test {
+
+// The worksheet part the writer makes of the sheet.
+std::string WrittenSheet(SheetBook& b)
+{
+    FileFormulaSyntax syntax;
+    XlsX::SML::worksheet_Writer writer(NewWorksheetRootGenerator(b.sheet(), b.record, std::function<void()>()));
+    return ORX::OfficeOpenXML::WriteEchoDocument(writer);
+}
+
+// The text with the line breaks between elements removed, empty elements
+// as empty-element tags and quotes in text as they were read.
+std::string Flat(std::string s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '\n')
+            out += c;
+    out = std::regex_replace(out, std::regex("<([A-Za-z:]+)([^<>]*)></\\1>"), "<$1$2/>");
+    return std::regex_replace(out, std::regex("&quot;"), "\"");
+}
+
+TEST(XlsxSheetWrite, ElementsFromTheEngine)
+{
+    {
+        SheetBook b;
+        const std::string xml = Flat(WrittenSheet(b));
+        EXPECT_NE(std::string::npos, xml.find("<sheetViews><sheetView tabSelected=\"0\" workbookViewId=\"0\"/></sheetViews>"))
+            << xml;
+        EXPECT_NE(std::string::npos, xml.find("<sheetFormatPr defaultRowHeight=\"13.000000\"/><sheetData/>")) << xml;
+        EXPECT_EQ(std::string::npos, xml.find("<dimension")) << xml;
+        EXPECT_EQ(std::string::npos, xml.find("<cols")) << xml;
+        // The relationships prefix declared once, on the root.
+        const std::string decl = "xmlns:r=";
+        EXPECT_EQ(xml.find(decl), xml.rfind(decl));
+    }
+    SheetBook b;
+    CWorkbook& wb = b.book();
+    b.sheet().Rows().Set(4, TRowColInfo(300, -1, 0, false));
+    TCell number(1, 1);
+    number.formatIndex = 3;
+    number.value = TCellData::Number(2.5);
+    b.sheet().SetCellL(number);
+    TCell tiny(1, 2);
+    tiny.value = TCellData::Number(1e-7);
+    b.sheet().SetCellL(tiny);
+    TCell precise(1, 3);
+    precise.value = TCellData::Number(1.2345678901);
+    b.sheet().SetCellL(precise);
+    TCell text(0, 0);
+    {
+        std::unique_ptr<Formula> f(new Formula);
+        CsString t;
+        t.append("=CONCATENATE(\"a\",\"bc\")");
+        f->InitializeFromText(t, b.sheet());
+        text.formulaIndex = wb.FormulaTable().AddL(f.release());
+        std::unique_ptr<CsString> abc(new CsString);
+        abc->append("abc");
+        text.value = TCellData::String(wb.StringTable().AddL(abc.release()));
+    }
+    b.sheet().SetCellL(text);
+    TCell formatOnly(2, 0);
+    formatOnly.formatIndex = 5;
+    b.sheet().SetCellL(formatOnly);
+    TCell error(2, 1);
+    error.value = TCellData::Error(0);
+    b.sheet().SetCellL(error);
+    b.sheet().Columns().Set(2, 5, TRowColInfo(1011, -1, 0, false));
+    const std::string xml = Flat(WrittenSheet(b));
+    const char* expected[] = {
+        "<dimension ref=\"A1:D3\"/>",
+        "<cols><col min=\"3\" max=\"6\" width=\"8.425000\" customWidth=\"1\"/></cols>",
+        "<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"str\"><f>CONCATENATE(\"a\",\"bc\")</f><v>abc</v></c></row>",
+        "<c r=\"B2\" s=\"3\" t=\"n\"><v>2.5</v></c><c r=\"C2\" s=\"0\" t=\"n\"><v>1e-07</v></c>",
+        "<c r=\"D2\" s=\"0\" t=\"n\"><v>1.2345678901</v></c>",
+        "<row r=\"3\"><c r=\"A3\" s=\"5\"/><c r=\"B3\" s=\"0\" t=\"e\"><v>#ERR</v></c></row>",
+        "<row r=\"5\" ht=\"15.000000\" customHeight=\"1\"/>",
+    };
+    for (const char* e : expected)
+        EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
+}
+
+TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
+{
+    SheetBook b;
+    b.strings_("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>s</t></si></sst>");
+    const std::string body =
+        "<sheetPr><tabColor rgb=\"FFFF0000\"/></sheetPr><dimension ref=\"A1:B2\"/>"
+        "<sheetViews><sheetView tabSelected=\"1\" zoomScale=\"90\" workbookViewId=\"0\"><pane ySplit=\"1\" "
+        "topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/><selection pane=\"bottomLeft\" "
+        "activeCell=\"B5\" sqref=\"A1:B5\"/></sheetView></sheetViews>"
+        "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>"
+        "<cols><col min=\"2\" max=\"300\" width=\"8.43\" bestFit=\"1\" customWidth=\"1\"/></cols>"
+        "<sheetData><row r=\"1\" ht=\"12.75\" customHeight=\"1\" thickBot=\"1\">"
+        "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><f t=\"array\" ref=\"B1:B2\">A1:A2</f><v>1</v></c>"
+        "<c r=\"C1\" cm=\"1\"><f>_xlfn.NOSUCHFUNCTION(1)</f><v>4</v></c><c r=\"IW1\"><v>5</v></c></row>"
+        "<row r=\"70000\"><c r=\"A70000\"><v>3</v></c></row></sheetData>"
+        "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
+        "<conditionalFormatting sqref=\"A1\"><cfRule type=\"expression\" priority=\"1\"><formula>1</formula></cfRule>"
+        "</conditionalFormatting><conditionalFormatting sqref=\"A2\"><cfRule type=\"expression\" priority=\"2\">"
+        "<formula>0</formula></cfRule></conditionalFormatting>"
+        "<dataValidations count=\"0\"/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+        "header=\"0.3\" footer=\"0.3\"/>";
+    b.read(body);
+    const std::string xml = Flat(WrittenSheet(b));
+    const char* expected[] = {
+        "<sheetPr><tabColor rgb=\"FFFF0000\"/></sheetPr>",
+        "<sheetView tabSelected=\"1\" zoomScale=\"90\" workbookViewId=\"0\">",
+        "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"12.8\"/>",
+        "<col min=\"2\" max=\"300\" width=\"8.430000\" bestFit=\"1\" customWidth=\"1\"/>",
+        "<row r=\"1\" ht=\"12.750000\" customHeight=\"1\" thickBot=\"1\">",
+        "<c r=\"A1\" s=\"0\" t=\"s\"><v>",
+        "<c r=\"B1\" s=\"0\" t=\"n\"><f t=\"array\" ref=\"B1:B2\">A1:A2</f><v>1</v></c>",
+        "<c r=\"C1\" s=\"0\" t=\"n\" cm=\"1\"><f>_xlfn.NOSUCHFUNCTION(1)</f><v>4</v></c><c r=\"IW1\"><v>5</v></c></row>",
+        "<row r=\"70000\"><c r=\"A70000\"><v>3</v></c></row></sheetData>",
+        "</mergeCells><conditionalFormatting sqref=\"A1\">",
+        "</conditionalFormatting><conditionalFormatting sqref=\"A2\">",
+        "</conditionalFormatting><dataValidations count=\"0\"/><pageMargins",
+    };
+    for (const char* e : expected)
+        EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
+
+    // A changed view is written from the engine: the pane's top-left cell
+    // is the first unfrozen cell.
+    b.sheet().SetActiveCell(TCellRef(6, 2));
+    const std::string changed = Flat(WrittenSheet(b));
+    EXPECT_NE(std::string::npos,
+              changed.find("<pane xSplit=\"0.000000\" ySplit=\"1.000000\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                           "state=\"frozen\"/>"))
+        << changed;
+    EXPECT_EQ(std::string::npos, changed.find("zoomScale")) << changed;
+    // An edited cell loses its kept formula; a second save of an unchanged
+    // sheet is the same text.
+    TCell edited(0, 1);
+    edited.value = TCellData::Number(9);
+    b.sheet().SetCellL(edited);
+    const std::string after = Flat(WrittenSheet(b));
+    EXPECT_EQ(std::string::npos, after.find("t=\"array\"")) << after;
+}
+
+TEST(XlsxSheetWrite, FixedPoint)
+{
+    SheetBook first;
+    first.read("<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
+               "<cols><col min=\"1\" max=\"1\" width=\"13.5703125\" customWidth=\"1\"/></cols>"
+               "<sheetData><row r=\"2\" ht=\"20.25\"><c r=\"A2\"><v>0.1</v></c><c r=\"B2\"><f>A2*3</f><v>0.3</v></c>"
+               "</row></sheetData>");
+    const std::string once = WrittenSheet(first);
+    SheetBook second;
+    const size_t body = once.find('>', once.find("<worksheet")) + 1;
+    const size_t end = once.rfind("</worksheet>");
+    second.read(once.substr(body, end - body));
+    EXPECT_EQ(once, WrittenSheet(second));
 }
 
 } // namespace xlsx_worksheet_test
