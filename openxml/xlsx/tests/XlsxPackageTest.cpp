@@ -569,7 +569,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
           "epoch 1904"}},
         {"lo.xlsx", XlsxKind::Workbook,
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First Alpha!$A$1", "epoch 1900",
-          "valid xl/styles.xml", "same xl/sharedStrings.xml"},
+          "valid xl/styles.xml", "valid xl/sharedStrings.xml", "valid xl/worksheets/sheet1.xml"},
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible", "name First", "epoch 1900"}},
         {"lo.xltx", XlsxKind::Template, {"sheet Alpha visible", "sheet Beta hidden", "epoch 1900"},
          {"sheet Alpha visible", "sheet Beta hidden", "sheet Gamma visible"}},
@@ -589,7 +589,8 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
         SavePackage(*book.workbook, out, kData + c.file, c.kind);
         std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/check_saved.py", out,
                                          kData + c.file, "[Content_Types].xml", "xl/workbook.xml",
-                                         "xl/_rels/workbook.xml.rels", "xl/calcChain.xml", "xl/styles.xml"};
+                                         "xl/_rels/workbook.xml.rels", "xl/calcChain.xml", "xl/styles.xml",
+                                         "xl/sharedStrings.xml"};
         for (int i = 1; i <= 4; ++i)
         {
             argv.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");

@@ -13,7 +13,8 @@ removed (compared no further). Prints, one fact a line:
   invalid TEXT             xmllint's complaint about the workbook part
                            (when it holds no markup-compatibility block)
                            or the styles part
-  valid MEMBER             the styles part, valid against the schema
+  valid MEMBER             the styles part, a worksheet or the shared
+                           strings, valid against the schema
 Exit status 1 when openpyxl cannot open SAVED."""
 import os
 import subprocess
@@ -70,6 +71,18 @@ def main():
     if "xl/styles.xml" in held:
         problem = invalid(zs.read("xl/styles.xml"))
         print("invalid", problem) if problem else print("valid xl/styles.xml")
+    # The worksheets and shared strings the save wrote, where they hold no
+    # markup-compatibility block.
+    for member in sorted(held):
+        if not (member.startswith("xl/worksheets/sheet") or member == "xl/sharedStrings.xml"):
+            continue
+        if not member.endswith(".xml"):
+            continue
+        part = zs.read(member)
+        if b"markup-compatibility" in part:
+            continue
+        problem = invalid(part)
+        print("invalid", member, problem) if problem else print("valid", member)
     return 0
 
 
