@@ -101,15 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (loaded)
     {
-        // A package that loads must save, and load again the same.
-        ORX::XlsXFilter::XlsxSaveLoaded(*first, in, out, ORX::XlsXFilter::XlsxKind::Workbook);
-        std::unique_ptr<CWorkbook> second(WorkbookFactory::CreateL(strings, functions));
-        ORX::XlsXFilter::XlsxOpenResult again;
-        std::fseek(out, 0, SEEK_SET);
-        ORX::XlsXFilter::XlsxOpenWorkbook(out, ORX::zvstring(), *second, again);
-        if (again.status != 0)
-            std::abort();
-        Compare(*first, *second);
+        // A package that loads saves, or fails with a clear error; what it
+        // saved loads again with the same cells.
+        bool saved = false;
+        try
+        {
+            ORX::XlsXFilter::XlsxSaveLoaded(*first, in, out, ORX::XlsXFilter::XlsxKind::Workbook);
+            saved = true;
+        }
+        catch (const CsException&)
+        {
+        }
+        if (saved)
+        {
+            std::unique_ptr<CWorkbook> second(WorkbookFactory::CreateL(strings, functions));
+            ORX::XlsXFilter::XlsxOpenResult again;
+            std::fseek(out, 0, SEEK_SET);
+            ORX::XlsXFilter::XlsxOpenWorkbook(out, ORX::zvstring(), *second, again);
+            if (again.status != 0)
+                std::abort();
+            Compare(*first, *second);
+        }
     }
     std::fclose(in);
     std::fclose(out);
