@@ -754,7 +754,10 @@ class Writer:
             texts = self.f.enums[e][0]
             out.append("struct %s" % e)
             out.append("{")
-            out.append("    enum Values { %s };" % ", ".join(enumerators(texts)))
+            # A fixed underlying type: a value outside the table (one a
+            # generator gives by mistake) is still a value of the type, which
+            # the writer refuses with an error.
+            out.append("    enum Values : int { %s };" % ", ".join(enumerators(texts)))
             out.append("    static const wchar_t* const* const Strings;")
             out.append("    static const ::ORX::OfficeOpenXML::EnumTable Table;")
             out.append("};")

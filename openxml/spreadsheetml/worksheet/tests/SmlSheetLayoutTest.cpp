@@ -247,16 +247,20 @@ TEST(SmlSheetLayout, BadEnumerationsStopAfterTheEarlierSetters)
             EXPECT_EQ(c.before, journal);
         }
     }
-    // A value outside the table on writing throws (3 is the first pane state
-    // past the table, and a value the enumeration type can hold).
-    try
+    // A value outside the table on writing throws: 3, the first pane state
+    // past the table, and 4, the first pane past it.
+    const int badValues[][2] = {{3, 0}, {0, 4}};
+    for (const auto& b : badValues)
     {
-        WriteView(3, 0);
-        ADD_FAILURE() << "written";
-    }
-    catch (const CsException& e)
-    {
-        EXPECT_EQ(1, e.m_code);
+        try
+        {
+            WriteView(b[0], b[1]);
+            ADD_FAILURE() << "written: state " << b[0] << ", pane " << b[1];
+        }
+        catch (const CsException& e)
+        {
+            EXPECT_EQ(1, e.m_code);
+        }
     }
 }
 
