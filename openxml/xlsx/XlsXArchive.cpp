@@ -607,8 +607,10 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             DeleteOverrideByContentType(zvstring(L"/") + part);
             relationships.deleteById(o.info.relationshipId);
         }
-        else
+        else if (o.relationship)
             others.push_back({i, o.info});
+        // An entry whose relationship is missing names no part: it goes (its
+        // id could be given to a new sheet).
     }
     std::list<SheetInfo> sheets(written.begin(), written.end());
     for (const auto& other : others)
