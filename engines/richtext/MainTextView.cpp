@@ -762,9 +762,16 @@ void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, b
     const Rectangle<kViewSpace> target(r.TopLeft(), width, height);
     Rectangle<kViewSpace> crop = target;
     if (leaf.isCropped())
-        crop = Rectangle<kViewSpace>(r.TopLeft(),
+    {
+        // The whole picture, placed so that its visible part falls on the
+        // target.
+        const Rectangle<kLayoutSpace> cut = leaf.crop();
+        const Point<kViewSpace> origin(r.left - context.HorizontalTwipsToPixels(cut.left, false),
+                                       r.top - context.VerticalTwipsToPixels(cut.top, false));
+        crop = Rectangle<kViewSpace>(origin,
                                      context.HorizontalTwipsToPixels(static_cast<int>(leaf.uncroppedWidth()), false),
                                      context.VerticalTwipsToPixels(static_cast<int>(leaf.uncroppedHeight()), false));
+    }
     ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap =
         m_layout->context()->GetDeviceBitmap(device, leaf.GetAbsBegCharPos(), target, crop);
     if (bitmap)

@@ -4,7 +4,7 @@
 
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
-#include "engines/richtext/ZV_PictureBase.h"
+#include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
@@ -66,9 +66,6 @@ bool isShadingPattern(int32_t pattern)
 
 } // namespace
 
-GeneralPictureImpl::GeneralPictureImpl(const ORX::Smart_ptr<SC_PictureData>& data) : m_data(data) {}
-
-GeneralPictureImpl::~GeneralPictureImpl() {}
 
 SC_RichTextProvider::SC_RichTextProvider(Scribent_DOM& document, Story_t story) : m_document(document), m_story(story)
 {

@@ -1,29 +1,20 @@
 #pragma once
-#include "engines/wordprocessing/model/SC_PictureData.h"
-#include "foundation/engine/Smart_ptr.h"
+#include "formats/officeart/EshIterator.h"
+
+class EshRenderer;
 
 namespace ORX {
 namespace RTEngine {
 
 // The layout's handle on a picture of the document, made and deleted by the
-// provider.
+// provider: the picture as an OfficeArt drawing and the renderer to draw it
+// with.
 class ZV_PictureBase
 {
 public:
     virtual ~ZV_PictureBase() {}
-};
-
-// A picture over the document's shared picture data.
-class GeneralPictureImpl : public ZV_PictureBase
-{
-public:
-    explicit GeneralPictureImpl(const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& data);
-    ~GeneralPictureImpl() override;
-
-    const ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>& Data() const { return m_data; }
-
-private:
-    ORX::Smart_ptr<ORX::SCEngine::SC_PictureData> m_data;
+    virtual EshIterator<EshObject>& getIterator() = 0;
+    virtual EshRenderer& getRenderer() = 0;
 };
 
 } // namespace RTEngine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/richtext/RenderPicture.h"
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -13,6 +14,7 @@
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
 #include "engines/richtext/iPhoneCursor.h"
+#include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
@@ -238,16 +240,22 @@ void ZV_iPhoneDevice::DrawPageSheet(const Rectangle<kViewSpace>& rect, const ZV_
 }
 
 ZV_iDeviceBitmap* ZV_iPhoneDevice::makeDeviceBitmap(const Rectangle<kViewSpace>& target,
-                                                    const Rectangle<kViewSpace>&, ZV_PictureBase&)
+                                                    const Rectangle<kViewSpace>& crop, ZV_PictureBase& picture)
 {
-    if (target.Width() <= 0 || target.Height() <= 0)
+    if (target.Width() <= 0 || target.Height() <= 0 || crop.Width() <= 0 || crop.Height() <= 0)
         return nullptr;
     std::unique_ptr<MfiPhoneGdiDeviceDriver> driver(
         MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(target.Width(), target.Height())));
     if (!driver || !driver->GetContext())
         return nullptr;
-    // The picture itself is rendered once picture rendering exists; until
-    // then the bitmap holds nothing.
+    {
+        MfGdiDeviceContext dc;
+        dc.Init(*driver);
+        // The driver's y axis points up: the view turns it down.
+        dc.m_transform.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, target.Height()));
+        RenderPicture(&picture, *driver, dc, target, crop);
+        driver->Done(dc);
+    }
     pg::ImageRef image = driver->GetContext()->snapshot();
     if (!image)
         return nullptr;

@@ -8,6 +8,7 @@
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ExternalPictureEshRenderer.h"
 #include "engines/richtext/ZV_PictureBase.h"
 #include "engines/richtext/ZV_Transformation.h"
 #include "engines/richtext/ZV_iPhoneDevice.h"
@@ -31,6 +32,18 @@ using namespace ORX::RTEngine;
 using ORX::Smart_ptr;
 
 namespace {
+
+// A picture whose drawing has no objects.
+class EmptyDeviceTestPicture : public ZV_PictureBase
+{
+public:
+    EshIterator<EshObject>& getIterator() override { return m_iterator; }
+    EshRenderer& getRenderer() override { return m_renderer; }
+
+private:
+    ExternalPictureEshRenderer m_renderer{ORX::Smart_ptr<ORX::SCEngine::SC_PictureData>()};
+    NullEshIterator<EshObject> m_iterator;
+};
 
 // Logs the calls that carry coordinates.
 class RecordingDevice : public zvrt_test::NullDevice
@@ -216,16 +229,16 @@ TEST(ZV_iPhoneDevice, DrawsTheScene)
     device.DrawBorder(Point<kViewSpace>(80, 200), Point<kViewSpace>(300, 200), ZV_Border(40, 0, ZV_Color()),
                       ZV_iDevice::kBorderTop);
 
-    // A device bitmap of the target's size (the picture renders nothing yet),
-    // none for an empty target; bitmaps compare by size.
-    ORX::RTEngine::ZV_PictureBase picture;
+    // A device bitmap of the target's size (a drawing without shapes renders
+    // nothing), none for an empty target; bitmaps compare by size.
+    EmptyDeviceTestPicture picture;
     std::unique_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(Rectangle<kViewSpace>(0, 0, 30, 20),
                                                                      Rectangle<kViewSpace>(0, 0, 30, 20), picture));
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(30, bitmap->getWidthInPixels());
     EXPECT_EQ(20, bitmap->getHeightInPixels());
     std::unique_ptr<ZV_iDeviceBitmap> same(device.makeDeviceBitmap(Rectangle<kViewSpace>(50, 50, 80, 70),
-                                                                   Rectangle<kViewSpace>(), picture));
+                                                                   Rectangle<kViewSpace>(50, 50, 80, 70), picture));
     ASSERT_TRUE(same);
     EXPECT_TRUE(*bitmap == *same);
     EXPECT_FALSE(device.makeDeviceBitmap(Rectangle<kViewSpace>(0, 0, 0, 20), Rectangle<kViewSpace>(), picture));

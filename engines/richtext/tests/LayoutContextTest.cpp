@@ -3,7 +3,7 @@
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_LRU_Cache.h"
-#include "engines/richtext/ZV_PictureBase.h"
+#include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_TableProps.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/filters/WordDocFilterWriter.h"
 #include "engines/wordprocessing/filters/WordNoteStories.h"
 #include "formats/word/WrdAnnotation.h"
@@ -356,15 +357,24 @@ bool SCRFilter::ModifyAllowed(FILE* file, const ORX::zvstring& password)
     return true;
 }
 
-SCEngine::SC_PictureAccessor* SCRFilter::createPictureAccessor(FILE*) const
+SCEngine::SC_PictureAccessor* SCRFilter::createPictureAccessor(FILE* file) const
 {
-    // The accessor of .doc pictures comes with the engine's picture access.
-    return nullptr;
+    if (!file)
+        return nullptr;
+    try
+    {
+        return new SCEngine::SC_PictureAccessorW2003(file, OpenPasswordUnits());
+    }
+    catch (const CsException&)
+    {
+        // A file that no longer opens shows its pictures as missing.
+        return nullptr;
+    }
 }
 
 bool SCRFilter::isPictureAccessorAvailable() const
 {
-    return false;
+    return true;
 }
 
 } // namespace WrdFilter

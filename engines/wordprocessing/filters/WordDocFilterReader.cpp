@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/filters/WordSchemaBridge.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "formats/common/OcDocumentProperties.h"
@@ -19,6 +20,8 @@
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -245,6 +248,7 @@ void WordDocFilterReader::readCharacterRuns(Scribent_DOM& document, Story_t stor
     run->textType = type;
     run->cp = 0;
     const uint64_t bound = runBound(document, story);
+    SC_PictureAccessorW2003 pictures(reader);
     for (uint64_t step = 0; step < bound; ++step)
     {
         run->length = 0;
@@ -255,7 +259,7 @@ void WordDocFilterReader::readCharacterRuns(Scribent_DOM& document, Story_t stor
         if (!resolve || !run->isSpecialCharacter())
             WordSchemaBridge::AddSchemaRun(document, story, *run, true);
         else
-            resolveSpecialCharacterRun(document, story, *run);
+            resolveSpecialCharacterRun(document, story, *run, pictures);
         run->cp = cp;
         run->length = length;
         const uint64_t end = static_cast<uint64_t>(cp) + length;
@@ -266,8 +270,35 @@ void WordDocFilterReader::readCharacterRuns(Scribent_DOM& document, Story_t stor
     }
 }
 
+bool WordDocFilterReader::handlePictureRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run,
+                                           SC_PictureAccessor& pictures)
+{
+    SC_Story& target = document.GetStory(story);
+    if (!run.isPicture() || run.cp >= target.GetDocText().GetNumChars() || target.GetDocText().GetChar(run.cp) != 1)
+        return false;
+    std::unique_ptr<SC_PictureAccessorKeyW2003> key(new SC_PictureAccessorKeyW2003(run.cp, run.textType));
+    int16_t mode = 0;
+    try
+    {
+        std::unique_ptr<WrdPicture> picture = pictures.createWrdPicture(*key, false);
+        if (!picture || !picture->getWrdPictureProperties())
+            return false;
+        mode = static_cast<int16_t>(picture->getWrdPictureProperties()->mappingMode);
+    }
+    catch (const CsException&)
+    {
+        // A picture that cannot be read stays a plain special character.
+        return false;
+    }
+    if (mode != 100 && mode != 102)
+        return false;
+    ORX::Smart_ptr<SC_PictureProperties> picture(new SC_PictureProperties(run.cp, run.length, key.release()));
+    target.PictureList().AddPicture(picture);
+    return true;
+}
+
 void WordDocFilterReader::resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story,
-                                                     WrdCharacterTextRun& run)
+                                                     WrdCharacterTextRun& run, SC_PictureAccessor& pictures)
 {
     // Each special character on its own, as a run that text typed beside it
     // does not join. The run is moved over its characters in place.
@@ -279,6 +310,7 @@ void WordDocFilterReader::resolveSpecialCharacterRun(Scribent_DOM& document, Sto
         run.length = 1;
         if (run.cp < first)
             break;
+        handlePictureRun(document, story, run, pictures);
         WordSchemaBridge::AddSchemaRun(document, story, run, false);
         // Characters past the text get one run in all: the repair drops it.
         if (run.cp >= textLength && i + 1 < count)

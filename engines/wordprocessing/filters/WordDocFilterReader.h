@@ -20,6 +20,8 @@ class WrdReader;
 namespace ORX {
 namespace SCEngine {
 
+class SC_PictureAccessor;
+
 // Progress of one long pass: a percentage of the pass, 0 to 100.
 class WordDocFilterReaderProgress
 {
@@ -126,7 +128,14 @@ private:
     void updateForNestingOffset(Scribent_DOM& document, Story_t story);
     uint32_t getNestingOffset(Scribent_DOM& document, Story_t story) const;
     void updateParaPropsForNestingOffset(Scribent_DOM& document, Story_t story, uint32_t offset);
-    void resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run);
+    // Each special character of the run alone; pictures get picture runs.
+    void resolveSpecialCharacterRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run,
+                                    SC_PictureAccessor& pictures);
+    // A picture character whose picture is held as an OfficeArt shape (mapping
+    // mode 100 or 102) gets a picture run keyed by its CP; a picture that
+    // cannot be read stays a plain character.
+    static bool handlePictureRun(Scribent_DOM& document, Story_t story, WrdCharacterTextRun& run,
+                                 SC_PictureAccessor& pictures);
 
     std::unique_ptr<WrdFieldPositionTable> m_mainFields;
     std::unique_ptr<WrdFieldPositionTable> m_headerFields;

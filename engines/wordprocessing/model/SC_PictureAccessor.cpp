@@ -2,7 +2,10 @@
 
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "formats/word/WrdPicture.h"
+
+#include <algorithm>
 
 namespace ORX {
 namespace SCEngine {
@@ -28,9 +31,30 @@ uint32_t SC_PictureAccessor::BlipDataOffset(SC_PictureData& data)
     return 0;
 }
 
-std::unique_ptr<WrdPicture> SC_PictureAccessor::createWrdPicture(SC_PictureData&, bool)
+std::unique_ptr<WrdPicture> SC_PictureAccessor::createWrdPicture(SC_PictureData& data, bool flag)
 {
-    return std::unique_ptr<WrdPicture>();
+    const unsigned char* bytes = data.getData();
+    const uint32_t count = data.getNumBytes();
+    const uint32_t skip = BlipDataOffset(data);
+    if (!bytes || count <= skip || count - skip > 0x7FFFFF00u)
+        return std::unique_ptr<WrdPicture>();
+    WrdPictureHelper helper;
+    const int32_t kind = data.getBlipType();
+    const bool metafile = kind >= 2 && kind <= 4;
+    // Bitmaps are sized at 15 twips a pixel; a metafile's size is its own
+    // bounds, in the same pixels.
+    helper.setWidthInPixels(static_cast<int32_t>(std::min<uint32_t>(data.getWidth(), 0xFFFF / 15)));
+    helper.setHeightInPixels(static_cast<int32_t>(std::min<uint32_t>(data.getHeight(), 0xFFFF / 15)));
+    if (flag)
+        helper.setBlipData(bytes + skip, static_cast<int32_t>(count - skip), kind,
+                           metafile ? static_cast<int32_t>(std::min<uint32_t>(data.getWidth(), 0x7FFFFFFF)) : 0,
+                           metafile ? static_cast<int32_t>(std::min<uint32_t>(data.getHeight(), 0x7FFFFFFF)) : 0);
+    else
+    {
+        // Only the description: the sizes without the bytes.
+        helper.setBlipData(nullptr, 0, 1);
+    }
+    return std::unique_ptr<WrdPicture>(helper.releaseWrdPicture());
 }
 
 std::unique_ptr<SC_Picture> SC_PictureAccessorExternal::readPicture(const SC_PictureAccessorKey& key)

@@ -27,8 +27,8 @@ public:
     virtual bool isAcceptable(const SC_PictureAccessorKey& key) const = 0;
 
     // A Word picture record holding the data's bytes (a DIB without its
-    // bitmap file header), sized at 15 twips a pixel. Null until the Word
-    // picture builder is part of the engine.
+    // bitmap file header) when flag is set, sized at 15 twips a pixel; null
+    // for data without bytes.
     std::unique_ptr<WrdPicture> createWrdPicture(SC_PictureData& data, bool flag);
     // Where the blip's bytes start in the data: past the 14-byte file header
     // of a DIB that begins with "BM", else 0.

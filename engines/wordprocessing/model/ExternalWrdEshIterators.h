@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "formats/officeart/EshIterator.h"
+#include "formats/officeart/EshShape.h"
+#include "foundation/engine/Smart_ptr.h"
+
+class EshRoot;
+
+namespace ORX {
+namespace SCEngine {
+
+// A picture-frame shape (type 75) showing the blip of the given index.
+class fakeEshShape : public EshShape
+{
+public:
+    explicit fakeEshShape(uint32_t blip);
+};
+
+// The root of a one-shape drawing over picture data: one empty root whose
+// children walk is an ExternalWrdEshObjectIterator.
+class ExternalBitmapWrdEshRootIterator : public EshIterator<EshObject>
+{
+public:
+    explicit ExternalBitmapWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+    ~ExternalBitmapWrdEshRootIterator() override;
+    EshIterator<EshObject>* getChildrenIterator() const override;
+    EshObject* getObject() const override;
+    void advance() override;
+    bool isAtEnd() const override;
+
+private:
+    ORX::Smart_ptr<SC_PictureData> m_data;
+    std::unique_ptr<EshRoot> m_object;
+};
+
+// The one shape of that drawing: a fakeEshShape with blip index 1, without
+// children.
+class ExternalWrdEshObjectIterator : public EshIterator<EshObject>
+{
+public:
+    explicit ExternalWrdEshObjectIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+    ~ExternalWrdEshObjectIterator() override;
+    EshIterator<EshObject>* getChildrenIterator() const override;
+    EshObject* getObject() const override;
+    void advance() override;
+    bool isAtEnd() const override;
+
+private:
+    ORX::Smart_ptr<SC_PictureData> m_data;
+    std::unique_ptr<fakeEshShape> m_object;
+};
+
+// A new walk (owned by the caller) presenting the picture as a one-shape
+// drawing whose shape asks for blip 1.
+EshIterator<EshObject>* createExternalWrdEshRootIterator(const ORX::Smart_ptr<SC_PictureData>& data);
+
+} // namespace SCEngine
+} // namespace ORX

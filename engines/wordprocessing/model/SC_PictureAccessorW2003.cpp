@@ -1,0 +1,213 @@
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+
+#include <unistd.h>
+
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdOptimizedBinaryReader.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdPictureReader.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace SCEngine {
+
+namespace {
+
+const int32_t kEmf = EshBlipType_emf;
+const int32_t kPict = EshBlipType_pict;
+
+const SC_PictureAccessorKeyW2003* w2003(const SC_PictureAccessorW2003& accessor, const SC_PictureAccessorKey& key)
+{
+    return accessor.isAcceptable(key) ? static_cast<const SC_PictureAccessorKeyW2003*>(&key) : nullptr;
+}
+
+// A 16.16 crop value as a fraction of the side.
+double cropFraction(bool set, int32_t value)
+{
+    return set ? value / 65536.0 : 0.0;
+}
+
+ORX::Smart_ptr<SC_PictureData> dataOf(const OcBinaryData& bytes, int32_t width, int32_t height, int32_t kind,
+                                      int32_t uncompressed)
+{
+    if (!bytes.m_pBuffer || bytes.m_length == 0 || bytes.m_length > bytes.m_capacity || bytes.m_length > 0x7FFFFFFFu)
+        return ORX::Smart_ptr<SC_PictureData>();
+    return ORX::Smart_ptr<SC_PictureData>(new SC_PictureDataW2003(
+        bytes.m_pBuffer, static_cast<int32_t>(bytes.m_length), width, height, kind, uncompressed));
+}
+
+} // namespace
+
+SC_PictureDataW2003::SC_PictureDataW2003(const unsigned char* data, int32_t count, int32_t width, int32_t height,
+                                         int32_t blipType, int32_t uncompressedSize)
+    : m_count(data && count > 0 ? count : -1), m_width(width), m_height(height),
+      m_uncompressedSize(uncompressedSize), m_blipType(blipType)
+{
+    if (m_count > 0)
+        m_data.assign(data, data + count);
+}
+
+void SC_PictureDataW2003::reset()
+{
+    std::vector<unsigned char>().swap(m_data);
+    m_count = -1;
+}
+
+SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password) : m_file(nullptr)
+{
+    if (!file)
+        throw CsException(1);
+    // A handle of our own: the caller's may be closed after the load.
+    const int fd = dup(fileno(file));
+    if (fd < 0)
+        throw CsException(1);
+    m_file = fdopen(fd, "rb");
+    if (!m_file)
+    {
+        close(fd);
+        throw CsException(1);
+    }
+    try
+    {
+        static const unsigned short kNoPassword[1] = {0};
+        std::unique_ptr<WrdOptimizedBinaryReader> reader(new WrdOptimizedBinaryReader());
+        std::fseek(m_file, 0, SEEK_SET);
+        if (reader->start(m_file, password ? password : kNoPassword) != 0)
+            throw CsException(1);
+        reader->renewCharacterRuns();
+        m_reader.reset(new WrdPictureReader(static_cast<WrdReader*>(reader.release())));
+    }
+    catch (...)
+    {
+        std::fclose(m_file);
+        throw;
+    }
+}
+
+SC_PictureAccessorW2003::SC_PictureAccessorW2003(WrdReader& reader)
+    : m_file(nullptr), m_reader(new WrdPictureReader(reader))
+{
+}
+
+SC_PictureAccessorW2003::~SC_PictureAccessorW2003()
+{
+    // The reader reads from the file: it goes first.
+    m_reader.reset();
+    if (m_file)
+        std::fclose(m_file);
+}
+
+std::unique_ptr<WrdPicture> SC_PictureAccessorW2003::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
+{
+    const SC_PictureAccessorKeyW2003* k = w2003(*this, key);
+    if (!k || !m_reader)
+        return std::unique_ptr<WrdPicture>();
+    std::unique_ptr<WrdPicture> picture(new WrdPicture());
+    picture->setCP(static_cast<int32_t>(k->getCP()));
+    picture->setTextType(k->getTextType());
+    m_reader->read(*picture, flag);
+    return picture;
+}
+
+std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_PictureAccessorKey& key)
+{
+    std::unique_ptr<WrdPicture> word = createWrdPicture(key, false);
+    if (!word)
+        return std::unique_ptr<SC_Picture>();
+    std::unique_ptr<SC_Picture> picture(new SC_PictureEmbedded(*this));
+    picture->setPictureProperties(word->releaseWrdPictureProperties());
+    const EshShape* shape =
+        word->getPictureGlobals() ? dynamic_cast<const EshShape*>(word->getShape()) : nullptr;
+    if (shape)
+    {
+        const EshShapeImageData& image = shape->getImageData();
+        if (image.isCropTopSet() || image.isCropBottomSet() || image.isCropLeftSet() || image.isCropRightSet())
+            picture->setCropping(cropFraction(image.isCropLeftSet(), image.getCropLeft()),
+                                 cropFraction(image.isCropTopSet(), image.getCropTop()),
+                                 cropFraction(image.isCropRightSet(), image.getCropRight()),
+                                 cropFraction(image.isCropBottomSet(), image.getCropBottom()));
+    }
+    return picture;
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC_PictureAccessorKey& key)
+{
+    std::unique_ptr<WrdPicture> word = createWrdPicture(key, true);
+    if (!word)
+        return ORX::Smart_ptr<SC_PictureData>();
+    return PictureDataOf(*word);
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const WrdPicture& picture)
+{
+    const WrdEshRoot* blob = picture.getPictureBlob();
+    const WrdPictureProperties* properties = picture.getWrdPictureProperties();
+    if (!blob || blob->getNumChildren() == 0 || !properties)
+        return ORX::Smart_ptr<SC_PictureData>();
+    const EshBSE* entry = dynamic_cast<const EshBSE*>(blob->getChild(0));
+    const EshBlip* blip = entry ? entry->getBlip() : nullptr;
+    if (!blip)
+        return ORX::Smart_ptr<SC_PictureData>();
+    const int32_t kind = blip->getBlipType();
+    switch (kind)
+    {
+    case EshBlipType_emf:
+    case EshBlipType_wmf:
+    case EshBlipType_pict:
+    {
+        const EshMetafileBlip* metafile = dynamic_cast<const EshMetafileBlip*>(blip);
+        if (!metafile)
+            return ORX::Smart_ptr<SC_PictureData>();
+        const EshMetafileBlipInfo* chosen = &metafile->getPrimary();
+        if (chosen->getType() == EshBlipType_pict && metafile->hasSecondary())
+        {
+            const EshBlipTypeEnums second = metafile->getSecondary().getType();
+            if (second == EshBlipType_wmf || second == EshBlipType_emf)
+                chosen = &metafile->getSecondary();
+        }
+        int32_t chosenKind = chosen->getType();
+        // A primary part with an unknown signature is of the record's kind.
+        if (chosen == &metafile->getPrimary() && (chosenKind < kEmf || chosenKind > kPict))
+            chosenKind = kind;
+        if (chosenKind < kEmf || chosenKind > kPict)
+            return ORX::Smart_ptr<SC_PictureData>();
+        const CsRect<int32_t>& b = chosen->m_bounds;
+        const int64_t width = static_cast<int64_t>(b[2]) - b[0], height = static_cast<int64_t>(b[3]) - b[1];
+        if (width < 0 || height < 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+            return ORX::Smart_ptr<SC_PictureData>();
+        // The driver inflates only what is stored deflated.
+        const uint32_t uncompressed =
+            chosen->m_compression == EshMetafileBlipInfo::Deflate ? chosen->m_uncompressedSize : 0;
+        if (uncompressed > 0x7FFFFFFFu)
+            return ORX::Smart_ptr<SC_PictureData>();
+        return dataOf(chosen->getData(), static_cast<int32_t>(width), static_cast<int32_t>(height), chosenKind,
+                      static_cast<int32_t>(uncompressed));
+    }
+    case EshBlipType_jpeg:
+    case EshBlipType_png:
+    case EshBlipType_dib:
+    {
+        const int32_t width = static_cast<uint16_t>(properties->getGoalSize(eCsCoordHorizontal) / 15u);
+        const int32_t height = static_cast<uint16_t>(properties->getGoalSize(eCsCoordVertical) / 15u);
+        if (width <= 0 || height <= 0)
+            return ORX::Smart_ptr<SC_PictureData>();
+        const OcBinaryData* bytes = nullptr;
+        if (const EshBitmapBlip* bitmap = dynamic_cast<const EshBitmapBlip*>(blip))
+            bytes = &bitmap->getPrimary().getData();
+        else if (const EshDibBlip* dib = dynamic_cast<const EshDibBlip*>(blip))
+            bytes = &dib->getPrimary().getData();
+        if (!bytes)
+            return ORX::Smart_ptr<SC_PictureData>();
+        return dataOf(*bytes, width, height, kind, 0);
+    }
+    default: return ORX::Smart_ptr<SC_PictureData>();
+    }
+}
+
+} // namespace SCEngine
+} // namespace ORX

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKey.h"
+#include "engines/wordprocessing/model/SC_PictureData.h"
+#include "formats/word/WrdFileInformationBlock.h"
+
+class WrdPictureReader;
+class WrdReader;
+
+namespace ORX {
+namespace SCEngine {
+
+// The key of a picture of the opened .doc file: the position of its
+// character in its Word story, as read.
+class SC_PictureAccessorKeyW2003 : public SC_PictureAccessorKey
+{
+public:
+    SC_PictureAccessorKeyW2003(uint32_t cp, TextTypeEnums textType) : m_cp(cp), m_textType(textType) {}
+    bool isValid() const override { return true; }
+    bool visit(const SC_PictureAccessorKeyVisitor& visitor) const override { return visitor.visitW2003(*this); }
+    uint32_t getCP() const { return m_cp; }
+    TextTypeEnums getTextType() const { return m_textType; }
+
+private:
+    uint32_t m_cp;
+    TextTypeEnums m_textType;
+};
+
+// Picture bytes with their kind and size, owning a copy of the bytes.
+class SC_PictureDataW2003 : public SC_PictureData
+{
+public:
+    // Copies count bytes (none when data is null or count is not positive).
+    SC_PictureDataW2003(const unsigned char* data, int32_t count, int32_t width, int32_t height, int32_t blipType,
+                        int32_t uncompressedSize);
+    void reset() override;
+    int32_t getBlipType() const override { return m_blipType; }
+    uint32_t getNumBytes() override { return m_count < 0 ? 0 : static_cast<uint32_t>(m_count); }
+    uint32_t getWidth() override { return static_cast<uint32_t>(m_width); }
+    uint32_t getHeight() override { return static_cast<uint32_t>(m_height); }
+    const unsigned char* getData() override { return m_data.empty() ? nullptr : m_data.data(); }
+    uint32_t getUncompSize() override { return static_cast<uint32_t>(m_uncompressedSize); }
+
+private:
+    std::vector<unsigned char> m_data;
+    int32_t m_count;
+    int32_t m_width;
+    int32_t m_height;
+    int32_t m_uncompressedSize;
+    int32_t m_blipType;
+};
+
+// Reads the pictures of a .doc file on demand, by character position.
+class SC_PictureAccessorW2003 : public SC_PictureAccessor, public SC_PictureAccessorKeyVisitor
+{
+public:
+    // Starts a reader of its own on the file, with the password (UTF-16,
+    // closed by 0; null for none). The accessor works on its own handle of
+    // the file, so the caller may close its own; CsException(1) when the
+    // file does not open.
+    SC_PictureAccessorW2003(FILE* file, const unsigned short* password);
+    // Borrows the reader, which must outlive the accessor.
+    explicit SC_PictureAccessorW2003(WrdReader& reader);
+    ~SC_PictureAccessorW2003() override;
+    SC_PictureAccessorW2003(const SC_PictureAccessorW2003&) = delete;
+    SC_PictureAccessorW2003& operator=(const SC_PictureAccessorW2003&) = delete;
+
+    bool isAcceptable(const SC_PictureAccessorKey& key) const override { return key.visit(*this); }
+    bool visitW2003(const SC_PictureAccessorKeyW2003&) const override { return true; }
+    std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
+    std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) override;
+    ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
+
+    using SC_PictureAccessor::createWrdPicture;
+
+    // The picture data of a Word picture read with its blip: the bytes of a
+    // metafile blip (a PICT's WMF or EMF alternative preferred) with its
+    // bounds as size, or of a bitmap blip with the goal size ÷ 15 as pixels.
+    // Empty without a blip, for other kinds and for impossible sizes.
+    static ORX::Smart_ptr<SC_PictureData> PictureDataOf(const WrdPicture& picture);
+
+private:
+    FILE* m_file;
+    std::unique_ptr<WrdPictureReader> m_reader;
+};
+
+} // namespace SCEngine
+} // namespace ORX
