@@ -308,6 +308,11 @@ void WrdSaveOverParts::lists(WrdBinaryReader& source, WrdBinaryWriter& writer)
     copyNamed(source, writer, eListNames);
 }
 
+void WrdSaveOverParts::pictures(WrdBinaryReader& source, WrdBinaryWriter& writer)
+{
+    WrdCopyPictures(source, writer, true);
+}
+
 void WrdSaveOverParts::fonts(WrdBinaryReader& source, WrdBinaryWriter& writer)
 {
     copyFonts(source, writer, *source.getObjectFactory());
@@ -347,7 +352,7 @@ int WrdSaveOver(FILE* in, const unsigned short* password, FILE* out, WrdSaveOver
     reader.renewCharacterRuns();
     // Form-field data and the pictures of the other stories come over
     // from IN with their data blocks.
-    WrdCopyPictures(reader, writer, true);
+    parts.pictures(reader, writer);
     parts.progress(23);
     parts.styles(reader, writer);
     parts.progress(24);

@@ -23,6 +23,9 @@ public:
     // Returns the number of characters written for the story.
     virtual uint32_t text(int story, WrdBinaryReader& source, WrdBinaryWriter& writer);
     virtual void styles(WrdBinaryReader& source, WrdBinaryWriter& writer);
+    // The pictures of the main text (the character runs have been read once
+    // before); the other stories' pictures come over from the source.
+    virtual void pictures(WrdBinaryReader& source, WrdBinaryWriter& writer);
     // length: the characters written for the main text.
     virtual void sections(WrdBinaryReader& source, WrdBinaryWriter& writer, uint32_t length);
     virtual void headerPositions(WrdBinaryReader& source, WrdBinaryWriter& writer);

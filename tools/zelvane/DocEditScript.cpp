@@ -1,11 +1,14 @@
 #include "tools/zelvane/DocEditScript.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_StyleNames.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_ListOperations.h"
@@ -14,6 +17,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "platform/graphics/PgImage.h"
 
 namespace zelvane {
 
@@ -190,6 +194,37 @@ struct Runner
         return shown ? SC_CharUpdateProps(*shown) : SC_CharUpdateProps();
     }
 
+    // The picture data of a PNG or JPEG file, sized by its own pixels.
+    std::unique_ptr<SC_PictureDataW2003> pictureFile(const std::string& path) const
+    {
+        // Larger pictures are refused rather than read whole.
+        const long kMaxBytes = 64L << 20;
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f)
+            bad("cannot open " + path);
+        std::vector<unsigned char> bytes;
+        unsigned char buffer[65536];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+            if (bytes.size() > static_cast<size_t>(kMaxBytes))
+                break;
+        }
+        const bool failed = std::ferror(f) != 0;
+        std::fclose(f);
+        if (failed)
+            bad("cannot read " + path);
+        if (bytes.size() > static_cast<size_t>(kMaxBytes))
+            bad(path + " is larger than 64 MB");
+        int width = 0, height = 0;
+        if (!pg::Image::peekSize(bytes.data(), bytes.size(), width, height) || width <= 0 || height <= 0)
+            bad(path + " is not a PNG or JPEG picture");
+        const int32_t kind = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' ? 6 : 5;
+        return std::unique_ptr<SC_PictureDataW2003>(new SC_PictureDataW2003(
+            bytes.data(), static_cast<int32_t>(bytes.size()), width, height, kind, 0));
+    }
+
     void character(PropsModifier_t value, void (SC_CharUpdateProps::*set)(PropsModifier_t), const char* usage)
     {
         arity(4, usage);
@@ -313,6 +348,14 @@ struct Runner
             props.SetSpaceBefore(static_cast<uint32_t>(number32(3, 0, 31680)));
             props.SetSpaceAfter(static_cast<uint32_t>(number32(4, 0, 31680)));
             SC_UpdateParagraphProps()(doc, story, range(1), props);
+        }
+        else if (verb == "picture")
+        {
+            // picture POS FILE inserts a PNG or JPEG file at a caret.
+            arity(3, "picture POS FILE");
+            const uint32_t p = position(1);
+            const std::string path = words[2].quoted ? ORX::ToUtf8(words[2].text) : words[2].bare;
+            SC_AddPicture()(doc, story, SC_CursorRange(p, p), caretProps(p), pictureFile(path).release());
         }
         else if (verb == "bullets")
         {

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 
 #include "engines/wordprocessing/filters/SCRFilter.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
@@ -64,6 +65,10 @@ void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, co
     transactions.RollbackTransaction();
     if (in)
         std::fclose(in);
+    // The pictures are now keyed by their places in the saved file: they are
+    // read from it from now on.
+    if (std::fflush(output) == 0)
+        document.UpdatePictureAccessor(filter.createPictureAccessor(output));
 }
 
 } // namespace WrdFilter

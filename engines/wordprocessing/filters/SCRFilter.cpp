@@ -97,6 +97,16 @@ public:
     {
         WordDocFilterWriter::WriteStyleTable(m_document, writer);
     }
+    void pictures(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        // An unchanged main text keeps its pictures where they were: they are
+        // copied as they are, whatever kind they are. Otherwise each picture
+        // run is written at its place.
+        if (mainTextUnchanged(m_document, source))
+            WrdSaveOverParts::pictures(source, writer);
+        else
+            WordDocFilterWriter::WritePictures(m_document, writer, 0, &source);
+    }
     void sections(WrdBinaryReader&, WrdBinaryWriter& writer, uint32_t) override
     {
         WordDocFilterWriter::WriteSectionRuns(m_document, writer);
@@ -273,6 +283,7 @@ void SCRFilter::WriteFile(FILE* output, FILE* source, Scribent_DOM& document, iS
     std::fseek(source, 0, SEEK_SET);
     if (WrdSaveOver(source, OpenPasswordUnits(), output, parts) != 0)
         throw CsException(1);
+    WordDocFilterWriter::UpdatePicturePositions(document, nullptr);
     progress.Update(100);
 }
 
@@ -293,7 +304,9 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     if (headers)
         WordDocFilterWriter::WriteText(document, writer, 1);
     progress.Update(25);
-    // The engine keeps no pictures of its own yet: none to write.
+    WordDocFilterWriter::WritePictures(document, writer, 0, nullptr);
+    if (headers)
+        WordDocFilterWriter::WritePictures(document, writer, 1, nullptr);
     progress.Update(31);
     WordDocFilterWriter::WriteStyleTable(document, writer);
     progress.Update(37);
@@ -315,6 +328,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     WordDocFilterWriter::WriteFontTable(document, writer);
     progress.Update(100);
     writer.finish();
+    WordDocFilterWriter::UpdatePicturePositions(document, nullptr);
 }
 
 int SCRFilter::CheckRestrictions(FILE** file, bool& writeReservation, bool& readOnlyRecommended)

@@ -11,6 +11,9 @@
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
@@ -26,6 +29,8 @@
 #include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
@@ -239,6 +244,72 @@ void WordDocFilterWriter::WriteBookmarks(Scribent_DOM& document, WrdWriter& writ
         }
     }
     writer.write(table);
+}
+
+namespace {
+
+// The document's picture access, or a temporary one over the source reader
+// (kept in own).
+SC_PictureAccessor* pictureAccess(Scribent_DOM& document, WrdReader* source,
+                                  std::unique_ptr<SC_PictureAccessorSet>& own)
+{
+    if (!source)
+        return document.pictureAccessor();
+    own.reset(new SC_PictureAccessorSet(new SC_PictureAccessorW2003(*source)));
+    return own.get();
+}
+
+} // namespace
+
+void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source)
+{
+    std::unique_ptr<SC_PictureAccessorSet> own;
+    SC_PictureAccessor* access = pictureAccess(document, source, own);
+    if (!access)
+        return;
+    int64_t offset = 0;
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).PictureList())
+    {
+        const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
+        if (!run.getKey() || offset > 0x7FFFFFFF)
+            continue;
+        std::unique_ptr<WrdPicture> picture;
+        try
+        {
+            picture = access->createWrdPicture(*run.getKey(), true);
+        }
+        catch (const CsException&)
+        {
+            picture.reset();
+        }
+        if (!picture || !picture->getWrdPictureProperties() || !picture->getPictureGlobals() ||
+            !picture->getPictureBlob())
+            continue;
+        // The name of a linked picture is not kept: the picture is written
+        // with its blip, as an embedded one.
+        if (picture->getWrdPictureProperties()->mappingMode == 102)
+            picture->getWrdPictureProperties()->mappingMode = 100;
+        picture->setCP(static_cast<int32_t>(run.Anchor()));
+        picture->setTextType(TextTypeOf(story));
+        picture->setOffset(static_cast<int32_t>(offset));
+        writer.write(*picture);
+        offset += picture->getSize() > 0 ? picture->getSize() : 0;
+    }
+}
+
+void WordDocFilterWriter::UpdatePicturePositions(Scribent_DOM& document, WrdReader* source)
+{
+    std::unique_ptr<SC_PictureAccessorSet> own;
+    SC_PictureAccessor* access = pictureAccess(document, source, own);
+    if (!access)
+        return;
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(0).PictureList())
+    {
+        SC_PictureProperties& run = static_cast<SC_PictureProperties&>(*base);
+        std::unique_ptr<SC_PictureAccessorKeyW2003> key(new SC_PictureAccessorKeyW2003(run.Anchor(), eMainText));
+        if (access->isAcceptable(*key))
+            run.setKey(key.release());
+    }
 }
 
 void WordDocFilterWriter::WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story)

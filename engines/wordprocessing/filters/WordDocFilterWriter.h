@@ -49,6 +49,17 @@ public:
     // as the note stories are trimmed, those in left-out notes dropped).
     static void WriteBookmarks(Scribent_DOM& document, WrdWriter& writer, WrdReader* source,
                                const WordNoteStories* notes = nullptr);
+    // Each picture run of the story, in order, as a Word picture at the run's
+    // anchor, made from the run's key by the document's picture access or,
+    // with a source reader, by an access over that reader (pictures of the
+    // file the document was read from and pictures inserted since). Each
+    // picture's blip store entry gets the data offset of the pictures before
+    // it. A picture that cannot be made is left out (its character stays).
+    static void WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source);
+    // After a save: each picture run of the main story gets a .doc key of its
+    // anchor when the document's picture access (or, with a source reader,
+    // one over it) serves such keys; other runs keep their keys.
+    static void UpdatePicturePositions(Scribent_DOM& document, WrdReader* source);
     // The floating-shape anchors of the story, at their runs' offsets.
     static void WriteShapeAddressTable(Scribent_DOM& document, WrdWriter& writer, Story_t story);
     // The header and footer positions of the headers story.

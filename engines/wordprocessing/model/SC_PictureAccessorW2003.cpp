@@ -121,18 +121,21 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_Pictur
         return std::unique_ptr<SC_Picture>();
     std::unique_ptr<SC_Picture> picture(new SC_PictureEmbedded(*this));
     picture->setPictureProperties(word->releaseWrdPictureProperties());
-    const EshShape* shape =
-        word->getPictureGlobals() ? dynamic_cast<const EshShape*>(word->getShape()) : nullptr;
-    if (shape)
-    {
-        const EshShapeImageData& image = shape->getImageData();
-        if (image.isCropTopSet() || image.isCropBottomSet() || image.isCropLeftSet() || image.isCropRightSet())
-            picture->setCropping(cropFraction(image.isCropLeftSet(), image.getCropLeft()),
-                                 cropFraction(image.isCropTopSet(), image.getCropTop()),
-                                 cropFraction(image.isCropRightSet(), image.getCropRight()),
-                                 cropFraction(image.isCropBottomSet(), image.getCropBottom()));
-    }
+    SetCropping(*word, *picture);
     return picture;
+}
+
+void SC_PictureAccessorW2003::SetCropping(const WrdPicture& word, SC_Picture& picture)
+{
+    const EshShape* shape = word.getPictureGlobals() ? dynamic_cast<const EshShape*>(word.getShape()) : nullptr;
+    if (!shape)
+        return;
+    const EshShapeImageData& image = shape->getImageData();
+    if (image.isCropTopSet() || image.isCropBottomSet() || image.isCropLeftSet() || image.isCropRightSet())
+        picture.setCropping(cropFraction(image.isCropLeftSet(), image.getCropLeft()),
+                            cropFraction(image.isCropTopSet(), image.getCropTop()),
+                            cropFraction(image.isCropRightSet(), image.getCropRight()),
+                            cropFraction(image.isCropBottomSet(), image.getCropBottom()));
 }
 
 ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC_PictureAccessorKey& key)
@@ -150,7 +153,13 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const WrdP
     if (!blob || blob->getNumChildren() == 0 || !properties)
         return ORX::Smart_ptr<SC_PictureData>();
     const EshBSE* entry = dynamic_cast<const EshBSE*>(blob->getChild(0));
-    const EshBlip* blip = entry ? entry->getBlip() : nullptr;
+    return entry ? PictureDataOf(*entry, *properties) : ORX::Smart_ptr<SC_PictureData>();
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const EshBSE& entry,
+                                                                    const WrdPictureProperties& properties)
+{
+    const EshBlip* blip = entry.getBlip();
     if (!blip)
         return ORX::Smart_ptr<SC_PictureData>();
     const int32_t kind = blip->getBlipType();
@@ -192,8 +201,8 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const WrdP
     case EshBlipType_png:
     case EshBlipType_dib:
     {
-        const int32_t width = static_cast<uint16_t>(properties->getGoalSize(eCsCoordHorizontal) / 15u);
-        const int32_t height = static_cast<uint16_t>(properties->getGoalSize(eCsCoordVertical) / 15u);
+        const int32_t width = static_cast<uint16_t>(properties.getGoalSize(eCsCoordHorizontal) / 15u);
+        const int32_t height = static_cast<uint16_t>(properties.getGoalSize(eCsCoordVertical) / 15u);
         if (width <= 0 || height <= 0)
             return ORX::Smart_ptr<SC_PictureData>();
         const OcBinaryData* bytes = nullptr;

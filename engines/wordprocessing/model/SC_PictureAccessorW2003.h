@@ -9,6 +9,8 @@
 #include "engines/wordprocessing/model/SC_PictureData.h"
 #include "formats/word/WrdFileInformationBlock.h"
 
+class EshBSE;
+class WrdPictureProperties;
 class WrdPictureReader;
 class WrdReader;
 
@@ -83,6 +85,11 @@ public:
     // bounds as size, or of a bitmap blip with the goal size ÷ 15 as pixels.
     // Empty without a blip, for other kinds and for impossible sizes.
     static ORX::Smart_ptr<SC_PictureData> PictureDataOf(const WrdPicture& picture);
+    // The crop values of the picture's shape (16.16 fractions) as the
+    // picture's cropping, when the shape has any.
+    static void SetCropping(const WrdPicture& word, SC_Picture& picture);
+    // The same for a blip store entry and the picture's properties.
+    static ORX::Smart_ptr<SC_PictureData> PictureDataOf(const EshBSE& entry, const WrdPictureProperties& properties);
 
 private:
     FILE* m_file;

@@ -107,6 +107,9 @@ void SC_AddPicture::operator()(Scribent_DOM& document, Story_t story, SC_CursorR
     transaction(document, new SC_AddPictureContext(range.Lower(), range.Length()), [&] {
         props.SetSpecialChar(1);
         SC_CharInsertHelper::insertCharNormal(document, story, range.Lower(), props, kPicturePlaceholder);
+        // The placeholder always gets a run of its own: beside another
+        // picture it would otherwise join the run of the text after it.
+        SC_AttrRunInserter()(document, story, SC_CursorRange(range.Lower(), range.Lower() + 1), props);
         if (!range.IsEmpty())
             SC_RangeDeleter()(document, story, range.Offset(1));
         SC_PictureRunInserter()(document, story, range.Lower(), data);

@@ -140,6 +140,10 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
         {"color 0 1 12345G\n", 1, "usage: color FROM TO RRGGBB"},
         {"bullets 0\n", 1, "usage: bullets FROM TO"},
         {"level+ 0 9\n", 1, "position 9 is past the end of the story (1)"},
+        {"picture 0\n", 1, "usage: picture POS FILE"},
+        {"picture 0 /nonexistent/x.png\n", 1, "cannot open /nonexistent/x.png"},
+        {"picture 0 " ZV_SOURCE_DIR "/README.md\n", 1, ZV_SOURCE_DIR "/README.md is not a PNG or JPEG picture"},
+        {"picture 3 " ZV_SOURCE_DIR "/README.md\n", 1, "position 3 is past the end of the story (1)"},
     };
     for (const Bad& b : bad)
     {
