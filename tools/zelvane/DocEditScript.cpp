@@ -194,7 +194,8 @@ struct Runner
         return shown ? SC_CharUpdateProps(*shown) : SC_CharUpdateProps();
     }
 
-    // The picture data of a PNG or JPEG file, sized by its own pixels.
+    // The picture data of a PNG, JPEG, BMP, EMF or placeable WMF file, sized
+    // by its own pixels.
     std::unique_ptr<SC_PictureDataW2003> pictureFile(const std::string& path) const
     {
         // Larger pictures are refused rather than read whole.
@@ -218,9 +219,39 @@ struct Runner
         if (bytes.size() > static_cast<size_t>(kMaxBytes))
             bad(path + " is larger than 64 MB");
         int width = 0, height = 0;
-        if (!pg::Image::peekSize(bytes.data(), bytes.size(), width, height) || width <= 0 || height <= 0)
-            bad(path + " is not a PNG or JPEG picture");
-        const int32_t kind = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' ? 6 : 5;
+        int32_t kind = 0;
+        auto i32 = [&](size_t at) {
+            return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                        static_cast<uint32_t>(bytes[at + 3]) << 24);
+        };
+        auto i16 = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
+        if (pg::Image::peekSize(bytes.data(), bytes.size(), width, height))
+            kind = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' ? 6 : 5;
+        else if (bytes.size() >= 40 && bytes[0] == 'B' && bytes[1] == 'M')
+        {
+            // A bitmap file: the size from its header.
+            kind = 7;
+            const int64_t w = i32(18), h = i32(22);
+            width = w > 0 && w <= 0x7FFF ? int(w) : 0;
+            height = h != 0 && h >= -0x7FFF && h <= 0x7FFF ? int(h < 0 ? -h : h) : 0;
+        }
+        else if (bytes.size() >= 88 && i32(0) == 1 && i32(40) == 0x464D4520)
+        {
+            // An EMF: the size of its bounds in device pixels.
+            kind = 2;
+            const int64_t w = int64_t(i32(16)) - i32(8) + 1, h = int64_t(i32(20)) - i32(12) + 1;
+            width = w > 0 && w <= 0x7FFF ? int(w) : 0;
+            height = h > 0 && h <= 0x7FFF ? int(h) : 0;
+        }
+        else if (bytes.size() >= 22 && static_cast<uint32_t>(i32(0)) == 0x9AC6CDD7u && i16(14) > 0)
+        {
+            // A placeable WMF: its box in logical units of the given count an inch.
+            kind = 3;
+            width = int((int32_t(i16(10)) - i16(6)) * 96 / i16(14));
+            height = int((int32_t(i16(12)) - i16(8)) * 96 / i16(14));
+        }
+        if (kind == 0 || width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF)
+            bad(path + " is not a PNG, JPEG, BMP, EMF or placeable WMF picture");
         return std::unique_ptr<SC_PictureDataW2003>(new SC_PictureDataW2003(
             bytes.data(), static_cast<int32_t>(bytes.size()), width, height, kind, 0));
     }
@@ -351,7 +382,7 @@ struct Runner
         }
         else if (verb == "picture")
         {
-            // picture POS FILE inserts a PNG or JPEG file at a caret.
+            // picture POS FILE inserts a picture file at a caret.
             arity(3, "picture POS FILE");
             const uint32_t p = position(1);
             const std::string path = words[2].quoted ? ORX::ToUtf8(words[2].text) : words[2].bare;

@@ -33,7 +33,8 @@ struct EditScriptError : std::runtime_error
 //   indent FROM TO LEADING FIRST    spacing FROM TO BEFORE AFTER   (twips)
 //   bullets FROM TO             bullets on, or off when all are in a list
 //   level+ FROM TO    level- FROM TO    list level one deeper / shallower
-//   picture POS FILE  a PNG or JPEG file as an inline picture at its pixel size
+//   picture POS FILE  a PNG, JPEG, BMP, EMF or placeable WMF file as an inline
+//                     picture at its own size in pixels
 //   undo    redo
 // Texts are UTF-8 in double quotes with \" \\ \t and \uXXXX escapes; a
 // paragraph break is made with enter. The first bad line throws

@@ -13,6 +13,7 @@ namespace SCEngine {
 namespace {
 
 const int32_t kBlipDib = 7;
+const int32_t kBlipWmf = 3;
 
 // The external key behind a key this accessor serves.
 const SC_PictureAccessorKeyExternal* external(const SC_PictureAccessorExternal& accessor,
@@ -28,6 +29,11 @@ uint32_t SC_PictureAccessor::BlipDataOffset(SC_PictureData& data)
     const unsigned char* bytes = data.getData();
     if (data.getBlipType() == kBlipDib && bytes && data.getNumBytes() >= 14 && bytes[0] == 0x42 && bytes[1] == 0x4D)
         return 14;
+    // A WMF is stored without its placeable header: the blip's bounds and
+    // size say what it said.
+    if (data.getBlipType() == kBlipWmf && bytes && data.getNumBytes() > 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD &&
+        bytes[2] == 0xC6 && bytes[3] == 0x9A)
+        return 22;
     return 0;
 }
 

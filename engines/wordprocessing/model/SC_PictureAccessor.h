@@ -31,7 +31,8 @@ public:
     // for data without bytes.
     std::unique_ptr<WrdPicture> createWrdPicture(SC_PictureData& data, bool flag);
     // Where the blip's bytes start in the data: past the 14-byte file header
-    // of a DIB that begins with "BM", else 0.
+    // of a DIB that begins with "BM" or the 22-byte placeable header of a
+    // WMF, else 0.
     static uint32_t BlipDataOffset(SC_PictureData& data);
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <zlib.h>
 
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "formats/officeart/EshBSE.h"
@@ -267,22 +270,35 @@ void WrdPictureHelper::setBlipData(const unsigned char* bytes, int32_t n, int32_
     case EshBlipType_wmf:
     case EshBlipType_pict:
     {
-        // Stored uncompressed: the picture survives a save.
+        // Stored deflated, as Word stores metafiles and as other readers
+        // expect them.
         static const uint16_t kTypes[3] = {EshBlip::Emf, EshBlip::Wmf, EshBlip::Pict};
         static const uint16_t kInstances[3] = {0x3D4, 0x216, 0x542};
         std::unique_ptr<EshMetafileBlip> b(new EshMetafileBlip(kTypes[kind - EshBlipType_emf]));
         b->setInstance(static_cast<int16_t>(kInstances[kind - EshBlipType_emf] + (b->getInstance() & 1)));
-        b->setDataLength(n + 50);
         EshMetafileBlipInfo& info = b->getPrimary();
+        uLongf packed = compressBound(static_cast<uLong>(n));
+        std::vector<unsigned char> deflated(packed);
+        if (n > 0 && compress2(deflated.data(), &packed, bytes, static_cast<uLong>(n), Z_BEST_COMPRESSION) == Z_OK &&
+            packed <= 0x7FFFFF00u)
+        {
+            info.m_compression = EshMetafileBlipInfo::Deflate;
+            fill(info.getData(), deflated.data(), static_cast<int32_t>(packed));
+        }
+        else
+        {
+            packed = static_cast<uLongf>(n);
+            info.m_compression = EshMetafileBlipInfo::NoCompression;
+            fill(info.getData(), bytes, n);
+        }
+        b->setDataLength(static_cast<int32_t>(packed) + 50);
         info.m_uncompressedSize = static_cast<uint32_t>(n);
-        info.m_savedSize = static_cast<uint32_t>(n);
-        info.m_compression = EshMetafileBlipInfo::NoCompression;
+        info.m_savedSize = static_cast<uint32_t>(packed);
         info.m_filter = EshMetafileBlipInfo::NoFilter;
         const int32_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
         info.setBounds(0, 0, w, h);
         info.setSize(static_cast<int32_t>(std::min<int64_t>(w * kEmuPerPixel, 0x7FFFFFFF)),
                      static_cast<int32_t>(std::min<int64_t>(h * kEmuPerPixel, 0x7FFFFFFF)));
-        fill(info.getData(), bytes, n);
         blip.reset(b.release());
         break;
     }

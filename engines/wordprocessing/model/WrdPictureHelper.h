@@ -64,9 +64,8 @@ public:
 
     // Makes the picture's blob hold a copy of the n bytes of kind (2 EMF,
     // 3 WMF, 4 PICT, 5 JPEG, 6 PNG, 7 DIB) in a blip store entry; other
-    // kinds leave the blob without an entry. A metafile is stored
-    // uncompressed with bounds (0, 0, width, height) in pixels and its size
-    // in EMU. The total size becomes n plus the header size.
+    // kinds leave the blob without an entry. A metafile is stored deflated
+    // with bounds (0, 0, width, height) in pixels and its size in EMU. The total size becomes n plus the header size.
     void setBlipData(const unsigned char* bytes, int32_t n, int32_t kind, int32_t width = 0, int32_t height = 0);
     int32_t getBlipSize() const { return m_blipSize; }
     int32_t getBlipType() const { return m_blipType; }

@@ -142,7 +142,7 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
         {"level+ 0 9\n", 1, "position 9 is past the end of the story (1)"},
         {"picture 0\n", 1, "usage: picture POS FILE"},
         {"picture 0 /nonexistent/x.png\n", 1, "cannot open /nonexistent/x.png"},
-        {"picture 0 " ZV_SOURCE_DIR "/README.md\n", 1, ZV_SOURCE_DIR "/README.md is not a PNG or JPEG picture"},
+        {"picture 0 " ZV_SOURCE_DIR "/README.md\n", 1, ZV_SOURCE_DIR "/README.md is not a PNG, JPEG, BMP, EMF or placeable WMF picture"},
         {"picture 3 " ZV_SOURCE_DIR "/README.md\n", 1, "position 3 is past the end of the story (1)"},
     };
     for (const Bad& b : bad)

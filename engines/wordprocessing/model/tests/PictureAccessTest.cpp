@@ -3,6 +3,7 @@
 // bitmap kinds, damaged sizes), the cropping of the layout description, the
 // one-shape drawing, and the .doc accessor over pictures.doc.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -93,11 +94,11 @@ TEST(WrdPictureHelper, BlipRecordsByKind)
         int32_t kind;
         uint16_t recordType; // 0: no blip store entry
         uint16_t instance;
-        int32_t recordLength;
+        int32_t recordLength; // -1: 50 + the deflated bytes
     };
     const Row rows[] = {
         {6, 0xF01E, 0x6E0, 1017}, {5, 0xF01D, 0x46A, 1017}, {7, 0xF01F, 0x7A8, 1017},
-        {2, 0xF01A, 0x3D4, 1050}, {3, 0xF01B, 0x216, 1050}, {4, 0xF01C, 0x542, 1050},
+        {2, 0xF01A, 0x3D4, -1},   {3, 0xF01B, 0x216, -1},   {4, 0xF01C, 0x542, -1},
         {1, 0, 0, 0},             {9, 0, 0, 0},
     };
     for (const Row& row : rows)
@@ -131,25 +132,33 @@ TEST(WrdPictureHelper, BlipRecordsByKind)
         ASSERT_TRUE(blip);
         EXPECT_EQ(row.recordType, blip->getRecordType());
         EXPECT_EQ(row.instance, static_cast<uint16_t>(blip->getInstance()));
-        EXPECT_EQ(row.recordLength, blip->getDataLength());
-        // The picture data of the built picture gives the bytes back.
+        // The picture data of the built picture gives the bytes back (a
+        // metafile's deflated).
         Smart_ptr<SC_PictureData> data = SC_PictureAccessorW2003::PictureDataOf(picture);
         ASSERT_TRUE(data);
         EXPECT_EQ(row.kind, data->getBlipType());
-        ASSERT_EQ(1000u, data->getNumBytes());
-        EXPECT_EQ(original, std::vector<unsigned char>(data->getData(), data->getData() + 1000));
+        std::vector<unsigned char> back(data->getData(), data->getData() + data->getNumBytes());
+        if (row.recordLength < 0)
+        {
+            EXPECT_EQ(50 + int32_t(back.size()), blip->getDataLength());
+            EXPECT_EQ(1000u, data->getUncompSize());
+            std::vector<unsigned char> inflated(1000);
+            uLongf n = 1000;
+            ASSERT_EQ(Z_OK, uncompress(inflated.data(), &n, back.data(), uLong(back.size())));
+            back.assign(inflated.begin(), inflated.begin() + n);
+        }
+        else
+            EXPECT_EQ(row.recordLength, blip->getDataLength());
+        EXPECT_EQ(original, back);
         EXPECT_EQ(40u, data->getWidth());
         EXPECT_EQ(30u, data->getHeight());
         if (row.kind <= 4)
         {
             const EshMetafileBlip* metafile = dynamic_cast<const EshMetafileBlip*>(blip);
             ASSERT_TRUE(metafile);
-            EXPECT_EQ(0xFE, metafile->getPrimary().m_compression);
+            EXPECT_EQ(0, metafile->getPrimary().m_compression);
             EXPECT_EQ(0xFE, metafile->getPrimary().m_filter);
             EXPECT_EQ(40 * 9525, metafile->getPrimary().m_size[0]);
-            EXPECT_EQ(40u, data->getWidth());
-            EXPECT_EQ(30u, data->getHeight());
-            EXPECT_EQ(0u, data->getUncompSize());
         }
     }
 }

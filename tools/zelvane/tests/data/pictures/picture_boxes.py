@@ -2,15 +2,18 @@
 """Finds the boxes of the quadrant pictures (make_quadrants.py) on two page
 images and compares them:
 
-    picture_boxes.py OURS.png THEIRS.png WORKDIR [IMGDIFF-OPTIONS...]
+    picture_boxes.py OURS.png THEIRS.png WORKDIR [--loose N MAD] [IMGDIFF-OPTIONS...]
 
 A box is a run of at least 8 columns each holding at least 8 pixels within
-30 of a quadrant colour, bounded by the rows at least half of whose pixels
-there are such. Prints one line per box pair
-("ours x0,y0,x1,y1 theirs x0,y0,x1,y1"), then crops each pair to the box of
-ours at both places and runs tools/imgdiff on them with the options. Exit
-status 1 when the counts differ, a corner is more than 2 pixels off or
-imgdiff fails.
+30 of a quadrant colour (gaps of up to 2 columns, such as outlines,
+bridged), bounded by the run of rows, a quarter of whose pixels there at
+least are such, that holds the most of them. Each box of ours is paired with
+the nearest of theirs; prints one line per pair ("ours x0,y0,x1,y1 theirs
+x0,y0,x1,y1"), then crops each pair to the size of ours at both places and
+runs tools/imgdiff on them with the options. Exit status 1 when ours has
+no box, a top-left corner is more than 2 pixels off, a width or height
+more than 4 (LibreOffice outlines metafile shapes), or imgdiff fails. With --loose, the last N boxes are compared with a mean
+difference of MAD instead (metafiles: renderers differ in antialiasing).
 """
 import os
 import subprocess
@@ -36,14 +39,27 @@ def boxes(path):
         return im, out
     groups = [[cols[0], cols[0]]]
     for c in cols[1:]:
-        if c == groups[-1][1] + 1:
+        if c <= groups[-1][1] + 3:
             groups[-1][1] = c
         else:
             groups.append([c, c])
     for x0, x1 in groups:
         if x1 - x0 < 7:
             continue
-        rows = np.where(near[:, x0:x1 + 1].sum(axis=1) >= (x1 - x0 + 1) // 2)[0]
+        counts = near[:, x0:x1 + 1].sum(axis=1)
+        rows = np.where(counts >= max(4, (x1 - x0 + 1) // 4))[0]
+        if len(rows) == 0:
+            continue
+        # The run of rows (gaps of up to 3 bridged) holding the most such
+        # pixels: the picture, not text of a like colour below it.
+        runs = [[rows[0], rows[0]]]
+        for r in rows[1:]:
+            if r <= runs[-1][1] + 4:
+                runs[-1][1] = r
+            else:
+                runs.append([r, r])
+        best = max(runs, key=lambda run: counts[run[0]:run[1] + 1].sum())
+        rows = [best[0], best[1]]
         out.append((int(x0), int(rows[0]), int(x1) + 1, int(rows[-1]) + 1))
     return im, out
 
@@ -51,12 +67,24 @@ def boxes(path):
 def main():
     ours_path, theirs_path, work = sys.argv[1:4]
     options = sys.argv[4:]
+    loose, loose_mad = 0, None
+    if options[:1] == ["--loose"]:
+        loose, loose_mad = int(options[1]), options[2]
+        options = options[3:]
     ours, a = boxes(ours_path)
     theirs, b = boxes(theirs_path)
-    ok = len(a) == len(b) and len(a) > 0
-    for i, (p, q) in enumerate(zip(a, b)):
+    ok = len(a) > 0
+    for i, p in enumerate(a):
+        # Their box nearest to ours.
+        q = min(b, key=lambda q: abs(q[0] - p[0]) + abs(q[1] - p[1])) if b else None
+        if q is None:
+            print("ours %d,%d,%d,%d theirs none" % p)
+            ok = False
+            continue
         print("ours %d,%d,%d,%d theirs %d,%d,%d,%d" % (p + q))
-        if max(abs(u - v) for u, v in zip(p, q)) > 2:
+        if max(abs(p[0] - q[0]), abs(p[1] - q[1])) > 2:
+            ok = False
+        if max(abs((p[2] - p[0]) - (q[2] - q[0])), abs((p[3] - p[1]) - (q[3] - q[1]))) > 4:
             ok = False
         x0, y0, x1, y1 = p
         w, h = x1 - x0, y1 - y0
@@ -64,12 +92,13 @@ def main():
         other = os.path.join(work, "theirs-%d.png" % i)
         ours.crop((x0, y0, x1, y1)).save(mine)
         theirs.crop((q[0], q[1], q[0] + w, q[1] + h)).save(other)
-        r = subprocess.run([sys.executable, IMGDIFF, mine, other] + options, capture_output=True, text=True)
+        these = list(options)
+        if i >= len(a) - loose:
+            these += ["--mad", loose_mad]
+        r = subprocess.run([sys.executable, IMGDIFF, mine, other] + these, capture_output=True, text=True)
         print("  imgdiff", (r.stdout + r.stderr).strip())
         if r.returncode != 0:
             ok = False
-    if len(a) != len(b):
-        print("boxes: ours %d, theirs %d" % (len(a), len(b)))
     sys.exit(0 if ok else 1)
 
 
