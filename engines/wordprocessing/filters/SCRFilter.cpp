@@ -65,6 +65,45 @@ void exportTables(Scribent_DOM& document)
         WordDocFilterWriter::ExportTableRuns(document, 1);
 }
 
+// True when the source's main text equals the document's (paragraph marks
+// and line breaks as the document keeps them): the source's pictures of
+// the main text then still stand at their characters.
+bool mainTextUnchanged(Scribent_DOM& document, WrdBinaryReader& source)
+{
+    const SCEngine::SC_DocumentText& text = document.MainTextStory().GetDocText();
+    const uint32_t n = text.GetNumChars();
+    if (source.getFib().getNumberOfCharInText(eMainText) != static_cast<int32_t>(n))
+        return false;
+    WrdText piece(eMainText, 0, 0);
+    piece.text.m_tag = 0;
+    piece.text.allocBuffer(8192, true);
+    uint32_t cp = 0;
+    while (cp < n)
+    {
+        piece.text.m_length = 0;
+        source.read(piece);
+        const uint32_t length = piece.text.m_length;
+        if (length == 0 || length > n - cp)
+            return false;
+        if (piece.text.m_encoding != CharacterEncoding_utf16)
+            piece.text.convert(CharacterEncoding_utf16);
+        const unsigned short* units = reinterpret_cast<const unsigned short*>(piece.text.m_pBuffer);
+        for (uint32_t i = 0; i < length; ++i)
+        {
+            unsigned short u = units[i];
+            if (u == eLineBreak)
+                u = 0x2028;
+            else if (u == eParagraphMark)
+                u = 0x2029;
+            if (text.GetChar(cp + i) != u)
+                return false;
+        }
+        cp += length;
+        piece.text.m_tag = static_cast<int32_t>(cp);
+    }
+    return true;
+}
+
 // What the document models, written from it over the source; the rest
 // comes from the source.
 class DocumentParts : public WrdSaveOverParts
