@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
+#include "engines/wordprocessing/filters/TxtLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 namespace zelvane {
 
@@ -39,12 +41,78 @@ bool isProtected(const std::string& path)
     return result == -1;
 }
 
+// What a failed text load or save prints after the file's name.
+std::string describeTextError(int32_t code)
+{
+    if (code == 1006)
+        return "not valid UTF-8 text";
+    return "cannot be read as text (error " + std::to_string(code) + ")";
+}
+
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadTextFile(const std::string& path)
+{
+    FILE* f = openInput(path);
+    if (!f)
+        return nullptr;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    try
+    {
+        doc = ORX::WrdFilter::TxtLoad(f);
+    }
+    catch (const CsException& e)
+    {
+        fail(path + ": " + describeTextError(e.m_code));
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail(path + ": too large");
+    }
+    std::fclose(f);
+    return doc;
+}
+
+int saveTextOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest)
+{
+    int code = 0;
+    bool outOfMemory = false;
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
+        try
+        {
+            ORX::WrdFilter::TxtSave(document, out);
+            return true;
+        }
+        catch (const CsException& e)
+        {
+            code = std::ferror(out) ? -1 : e.m_code ? e.m_code : -3;
+        }
+        catch (const std::bad_alloc&)
+        {
+            outOfMemory = true;
+        }
+        return false;
+    });
+    if (outOfMemory)
+        return fail(in + ": too large");
+    if (code > 0 && code != 1001)
+        return fail(dest + ": " + describeTextError(code));
+    if (!saved || code != 0)
+        return fail(dest + ": cannot write");
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& path, const VerbPassword& password)
 {
     if (path == "new")
         return newBlankDocument();
+    return loadWordFile(path, password);
+}
+
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& path, const VerbPassword& password)
+{
+    if (ORX::WrdFilter::IsTextPath(path))
+        return loadTextFile(path);
     FILE* f = openInput(path);
     if (!f)
         return nullptr;
@@ -73,7 +141,10 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& pa
 int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
                    const VerbPassword& password)
 {
-    const std::string source = in == "new" ? std::string() : in;
+    if (ORX::WrdFilter::IsTextPath(dest))
+        return saveTextOutput(document, in, dest);
+    // A text file holds nothing more than the document: no source to save over.
+    const std::string source = in == "new" || ORX::WrdFilter::IsTextPath(in) ? std::string() : in;
     if (!source.empty())
     {
         // The save reads the source again: one that went away fails here.

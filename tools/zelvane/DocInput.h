@@ -14,13 +14,19 @@ namespace zelvane {
 
 class VerbPassword;
 
-// A blank document for "new", else the .doc at path opened with the
-// password; null after reporting why there is none.
+// The document at path: a text file (extension "txt") through the
+// plain-text filter, anything else as a .doc opened with the password; null
+// after reporting why there is none.
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& path, const VerbPassword& password);
+
+// A blank document for "new", else loadWordFile.
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& path, const VerbPassword& password);
 
-// Saves the document as the .doc dest, written beside it and renamed into
-// place when complete: over the source `in` when the document was loaded from
-// it (in is not "new"), else from the document alone. A protected source is
+// Saves the document as dest, written beside it and renamed into place when
+// complete: a text file (extension "txt") through the plain-text filter
+// (afterwards the document holds what the file holds); otherwise a .doc,
+// over the source `in` when the document was loaded from a .doc, else from
+// the document alone. A protected source is
 // saved in the clear, with a note on stderr. Returns the exit status, after
 // reporting a failure in one line (dest is then left as it was).
 int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,

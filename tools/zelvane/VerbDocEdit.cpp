@@ -1,9 +1,10 @@
 // zelvane doc-edit IN OUT --script FILE [--password P] [--paginate]
 // [--render OUT_DIR]: applies
 // an edit script (see DocEditScript.h) to a word-processing document and
-// writes the result. IN is "new" for a blank document or a .doc (opened with
-// the password when given); OUT "-" prints the document's listing, any other
-// OUT is saved as a .doc as doc-save saves. A bad script line prints
+// writes the result. IN is "new" for a blank document, a .txt or a .doc
+// (opened with the password when given); OUT "-" prints the document's
+// listing, any other OUT is saved as doc-save saves (a .txt as text, else a
+// .doc). A bad script line prints
 // "zelvane: FILE:LINE: <message>" and exits 2 without writing anything; so
 // does an IN that cannot be opened ("zelvane: IN: <why>"). With --paginate
 // the document is paginated in print layout after the script, every page,

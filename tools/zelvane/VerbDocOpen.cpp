@@ -1,15 +1,13 @@
-// zelvane doc-open FILE [--password P] [--text]: a .doc loaded into the
-// word-processing engine, as the word processor opens it. Prints the listing
-// of the main story, then "== headers" and the listing of the headers and
+// zelvane doc-open FILE [--password P] [--text]: a .doc (or a .txt) loaded
+// into the word-processing engine, as the word processor opens it. Prints
+// the listing of the main story, then "== headers" and the listing of the headers and
 // footers story; with --text each story's text instead, after "== main
 // COUNT" / "== headers COUNT", paragraph marks and line breaks as line ends,
 // cell marks as tabs, picture, note and comment anchors left out (the form
 // of doc-text). The password is never printed and is wiped after use.
-#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
-#include "formats/word/WrdDocumentWalk.h"
-#include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/DocInput.h"
 #include "tools/zelvane/DocListing.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -60,44 +58,26 @@ int run(const std::vector<std::string>& args)
                                        password, {{"--text", &text}}))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
-    FILE* f = zelvane::openInput(path);
-    if (!f)
+    std::unique_ptr<Scribent_DOM> document = zelvane::loadWordFile(path, password);
+    if (!document)
         return zelvane::kExitFailure;
     std::string out;
-    try
+    if (text)
     {
-        int status = 0;
-        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, password.units(), status);
-        const std::string refusal = zelvane::passwordRefusal(path, status);
-        if (!refusal.empty())
+        for (int story = 0; story < 2; ++story)
         {
-            std::fclose(f);
-            return zelvane::fail(refusal);
-        }
-        if (text)
-        {
-            for (int story = 0; story < 2; ++story)
-            {
-                const ORX::SCEngine::SC_Story& s = document->GetStory(story);
-                out += std::string(story ? "== headers " : "== main ") + std::to_string(s.GetDocText().GetNumChars()) +
-                       "\n";
-                out += storyText(s);
-            }
-        }
-        else
-        {
-            out = zelvane::listDocument(*document, 0);
-            out += "== headers\n";
-            out += zelvane::listDocument(*document, 1);
+            const ORX::SCEngine::SC_Story& s = document->GetStory(story);
+            out += std::string(story ? "== headers " : "== main ") + std::to_string(s.GetDocText().GetNumChars()) +
+                   "\n";
+            out += storyText(s);
         }
     }
-    catch (const CsException& e)
+    else
     {
-        std::fclose(f);
-        WrdDocumentWalk walk;
-        return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
+        out = zelvane::listDocument(*document, 0);
+        out += "== headers\n";
+        out += zelvane::listDocument(*document, 1);
     }
-    std::fclose(f);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -1,15 +1,15 @@
 // zelvane doc-pages FILE [--continuous] [--scale S] [--password P]: the main
-// text of a .doc laid out as the word processor lays it out, with the
+// text of a .doc (or a .txt) laid out as the word processor lays it out, with the
 // platform fonts at S × 20 twips a pixel (default 1). Print layout lists each
 // page ("page N first=P number=T type=Y section=S") and its lines
 // ('  FIRST LENGTH "TEXT"'); --continuous lists the lines of the one column.
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
-#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
+#include "tools/zelvane/DocInput.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
@@ -47,27 +47,18 @@ int run(const std::vector<std::string>& args)
     if (!zelvane::readFilesAndPassword(rest, 1, kUsage, files, password, {{"--continuous", &continuous}}))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
-    FILE* f = zelvane::openInput(path);
-    if (!f)
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = zelvane::loadWordFile(path, password);
+    if (!document)
         return zelvane::kExitFailure;
     std::string out;
     try
     {
-        int status = 0;
-        std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = ORX::WrdFilter::DocLoad(f, password.units(), status);
-        std::fclose(f);
-        f = nullptr;
-        const std::string refusal = zelvane::passwordRefusal(path, status);
-        if (!refusal.empty())
-            return zelvane::fail(refusal);
         ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(scale));
         ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
         out = DocPaginateListing(DocPaginate(*document, mapper, fonts, continuous), continuous);
     }
     catch (const CsException& e)
     {
-        if (f)
-            std::fclose(f);
         WrdDocumentWalk walk;
         return zelvane::fail(path + ": " + describeWordError(e.m_code, walk));
     }

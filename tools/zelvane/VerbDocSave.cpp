@@ -1,8 +1,9 @@
 // zelvane doc-save IN OUT [--password P]: opens IN in the word-processing
-// engine and saves it as the .doc OUT, as the word processor saves. IN is a
-// .doc (saved over itself as the source: what the engine does not model is
-// copied from it) or "new" (a blank document, saved from the document
-// alone). OUT is written beside itself and renamed into place when
+// engine and saves it as OUT, as the word processor saves. IN is a .doc
+// (saved over itself as the source: what the engine does not model is
+// copied from it), a .txt or "new" (saved from the document alone). An OUT
+// ending in .txt is written as UTF-16 text (the main story), any other as a
+// .doc. OUT is written beside itself and renamed into place when
 // complete, so OUT may be IN; on any failure it is left as it was. A
 // protected IN is saved in the clear, with a note on stderr. The password is
 // never printed and is wiped after use.
@@ -30,6 +31,6 @@ int run(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar reg({"doc-save", "IN OUT [--password P]",
-                            "open a .doc (or new) in the word-processing engine and save it as a .doc", run});
+                            "open a .doc, a .txt or new in the word-processing engine and save it as a .doc or a .txt", run});
 
 } // namespace

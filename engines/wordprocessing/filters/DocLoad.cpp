@@ -13,6 +13,18 @@ using ORX::Scribent_Symbian::iSCRFilter;
 namespace ORX {
 namespace WrdFilter {
 
+std::unique_ptr<Scribent_DOM> NewLoadTarget()
+{
+    SCEngine::SC_StyleNames* names = new SCEngine::SC_StyleNames();
+    names->normalStyleName().append("Normal");
+    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
+    names->tableNormalStyleName().append("Normal Table");
+    names->noListStyleName().append("No List");
+    std::unique_ptr<Scribent_DOM> document(new Scribent_DOM(names, false));
+    document->Reset();
+    return document;
+}
+
 std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password, int& status,
                                       iSCRFilter::iSCRFilterProgress* progress)
 {
@@ -23,13 +35,7 @@ std::unique_ptr<Scribent_DOM> DocLoad(FILE* file, const ORX::zvstring& password,
     if (status != 0)
         return nullptr;
 
-    SCEngine::SC_StyleNames* names = new SCEngine::SC_StyleNames();
-    names->normalStyleName().append("Normal");
-    names->defaultParagraphFontStyleName().append("Default Paragraph Font");
-    names->tableNormalStyleName().append("Normal Table");
-    names->noListStyleName().append("No List");
-    std::unique_ptr<Scribent_DOM> document(new Scribent_DOM(names, false));
-    document->Reset();
+    std::unique_ptr<Scribent_DOM> document = NewLoadTarget();
     iSCRFilter::SilentProgress silent;
     SCEngine::SC_TransactionManager& transactions = document->GetTransactionManager();
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());

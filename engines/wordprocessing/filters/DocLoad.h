@@ -12,6 +12,10 @@
 namespace ORX {
 namespace WrdFilter {
 
+// A new empty document (built-in style names set, Reset done), as every
+// load fills one.
+std::unique_ptr<SCEngine::Scribent_DOM> NewLoadTarget();
+
 // The file is read from its start. status receives the result of opening
 // it with the password: 0 (the document is returned), -1 password needed or
 // -2 wrong password (null is returned). A damaged file throws the reader's
