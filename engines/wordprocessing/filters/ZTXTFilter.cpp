@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_RunLists.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
@@ -161,6 +162,11 @@ void ZTXTFilter::createFontTable(Scribent_DOM& document)
 
 void ZTXTFilter::createSectionRuns(Scribent_DOM& document)
 {
+    // A text file has no headers or footers: their story is the blank one of
+    // a new document (one empty paragraph), as for a .doc without any.
+    SCEngine::SC_HeadersAndFootersStory& headers = document.HeadersAndFootersStory();
+    if (headers.GetDocText().GetNumChars() == 0)
+        headers.CreateNewStory();
     ORX::Smart_ptr<SCEngine::SC_Section> section(new SCEngine::SC_Section());
     section->SetTextOffsets2(0, document.MainTextStory().GetDocText().GetNumChars());
     document.SectionList().AddSection(section);
