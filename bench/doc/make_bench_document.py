@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""make_bench_document.py OUT.fodt: writes a document of about 200 pages for
-the .doc benchmark: headings, paragraphs with character and paragraph
-formatting, bulleted and numbered lists, tables, footnotes and small
-pictures (PNG made here). `run` converts it with LibreOffice to big.doc."""
+"""make_bench_document.py OUT.fodt [--pages N] [--no-notes]: writes a document
+of about 200 pages (N pages) for the .doc benchmarks: headings, paragraphs
+with character and paragraph formatting, bulleted and numbered lists,
+tables, footnotes (left out with --no-notes) and small pictures (PNG made
+here). `run` converts it with LibreOffice to big.doc."""
 import base64
 import struct
 import sys
@@ -33,6 +34,12 @@ def sentence(i, n):
 
 def main():
     out = sys.argv[1]
+    options = sys.argv[2:]
+    # About six sections a page.
+    sections = 1200
+    if "--pages" in options:
+        sections = 6 * int(options[options.index("--pages") + 1])
+    notes = "--no-notes" not in options
     parts = []
     add = parts.append
     add('<?xml version="1.0" encoding="UTF-8"?>\n<office:document '
@@ -58,12 +65,12 @@ def main():
         'style:num-suffix="."/></text:list-style>'
         '</office:automatic-styles>\n<office:body><office:text>\n')
     picture = base64.b64encode(png(48, 32, 3)).decode()
-    for i in range(1200):
+    for i in range(sections):
         level = 1 if i % 12 == 0 else 2
         add('<text:h text:outline-level="%d">Section %d: %s</text:h>\n' % (level, i + 1, sentence(i, 4)))
         for p in range(3):
             note = ""
-            if (i + p) % 5 == 0:
+            if notes and (i + p) % 5 == 0:
                 note = ('<text:note text:note-class="footnote"><text:note-body><text:p>Note %d. %s</text:p>'
                         '</text:note-body></text:note>' % (i, sentence(i + p, 6)))
             add('<text:p text:style-name="%s">%s <text:span text:style-name="B">%s</text:span> '

@@ -20,7 +20,8 @@ the limits given in the environment (IMGDIFF_ARGS, default
 "--mad 12 --within 40 --share 0.97").
 
 Prints one JSON object per DOC: pages on both sides, the pages that
-qualified, and for each compared page imgdiff's result line and status.
+qualified, and for each compared page imgdiff's result line and status; then
+one with the totals. Exit status 1 when a qualified page fails imgdiff.
 """
 import glob
 import json
@@ -164,13 +165,21 @@ def main():
     status = zvtools.run_soffice(["--convert-to", "pdf", "--outdir", pdfs] + copies, pdfs, timeout=900)
     if status != 0:
         sys.exit("soffice failed (status %d); see %s" % (status, os.path.join(pdfs, "soffice.log")))
+    pages = qualified = failed = 0
     for n, copy in enumerate(copies):
         pdf = os.path.join(pdfs, os.path.splitext(os.path.basename(copy))[0] + ".pdf")
         if not os.path.exists(pdf):
             sys.exit("soffice did not convert %s; see %s" % (copy, os.path.join(pdfs, "soffice.log")))
-        print(json.dumps(compare(zelvane, copy, pdf, os.path.join(work, "doc-%d" % n), limits)))
+        result = compare(zelvane, copy, pdf, os.path.join(work, "doc-%d" % n), limits)
+        print(json.dumps(result))
         sys.stdout.flush()
-
+        pages += result["lo_pages"]
+        qualified += len(result["qualified"])
+        failed += sum(1 for c in result["compared"] if c["whole"] and c["status"] != 0)
+    print(json.dumps({"pages": pages, "qualified": qualified, "share": qualified / pages if pages else 0.0,
+                      "failed": failed}))
+    # A page laid out alike must look alike.
+    return 1 if failed else 0
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
