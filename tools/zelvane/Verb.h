@@ -22,6 +22,9 @@ struct VerbRegistrar
 };
 
 const Verb* findVerb(const std::string& name);
+// Runs the host on its command line (argv[1] is the verb) and returns the
+// exit status: what main() does.
+int hostMain(int argc, char** argv);
 std::vector<Verb> allVerbs();
 
 // Prints "zelvane: <message>" on stderr and returns the error exit status 2.

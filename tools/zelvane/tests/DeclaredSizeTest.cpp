@@ -32,7 +32,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
     // The host's own footprint (code, sanitizer shadow) grows with the program;
     // what matters is what a verb adds on top of it, measured against a run
     // that fails at once on a missing file.
-    const long baseKb = runHost({"identify", work + "/missing"}).peakKb;
+    const long baseKb = runHostProgram({"identify", work + "/missing"}).peakKb;
     ASSERT_GT(baseKb, 0);
     for (const Case& c : cases)
     {
@@ -47,7 +47,7 @@ TEST(DeclaredSize, WholeStreamReadersEndQuicklyAndSmall)
             std::vector<std::string> args{c.verb, in};
             if (std::string(c.verb) == "decrypt")
                 args.push_back(dir + "/out");
-            HostResult r = runHost(args);
+            HostResult r = runHostProgram(args);
             EXPECT_EQ(r.status, 2) << r.out << r.err;
             EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
             EXPECT_LT(r.peakKb - baseKb, 32 * 1024) << "host alone: " << baseKb << " KB";

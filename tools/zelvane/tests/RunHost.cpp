@@ -1,12 +1,27 @@
 #include "tools/zelvane/tests/RunHost.h"
 
+#include "tools/zelvane/Verb.h"
+
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_HOST_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_HOST_LEAK_CHECK 1
+#endif
+#ifdef ZV_HOST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 extern char** environ;
 
@@ -70,7 +85,60 @@ HostResult runProgram(const std::string& program, const std::vector<std::string>
     return r;
 }
 
-HostResult runHost(const std::vector<std::string>& args)
+HostResult runHostProgram(const std::vector<std::string>& args)
 {
     return runProgram(ZV_ZELVANE, args);
+}
+
+HostResult runHost(const std::vector<std::string>& args)
+{
+    // The host's dispatch runs in a forked child of this test program, which
+    // links every verb: the same code as the program, without the start-up of
+    // a new instrumented process for each of the thousands of runs. The child
+    // prints into the captured files and ends with _exit, after the leak
+    // check that the program would make at its exit.
+    HostResult r;
+    int outFd = tempFd(), errFd = tempFd();
+    if (outFd < 0 || errFd < 0)
+        return r;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        std::vector<std::string> words;
+        words.push_back(ZV_ZELVANE);
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        const int status = zelvane::hostMain(static_cast<int>(words.size()), argv.data());
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+#ifdef ZV_HOST_LEAK_CHECK
+        __lsan_do_leak_check();
+#endif
+        ::_exit(status);
+    }
+    if (pid > 0)
+    {
+        int ws = 0;
+        struct rusage usage = {};
+        if (wait4(pid, &ws, 0, &usage) == pid)
+        {
+            if (WIFEXITED(ws))
+                r.status = WEXITSTATUS(ws);
+            r.peakKb = usage.ru_maxrss;
+        }
+    }
+    r.out = slurp(outFd);
+    r.err = slurp(errFd);
+    close(outFd);
+    close(errFd);
+    return r;
 }

@@ -11,7 +11,11 @@ struct HostResult
     long peakKb = 0; // the child's peak resident memory
 };
 
+// Runs the host's dispatch on ARGS (the verb first) in a forked child of the
+// test program; peakKb then counts the test program's own memory as well.
 HostResult runHost(const std::vector<std::string>& args);
+// Runs the host program itself: for checks of the host's own peak memory.
+HostResult runHostProgram(const std::vector<std::string>& args);
 
 // Runs any program with arguments (used to call /usr/bin/python3 and unzip).
 HostResult runProgram(const std::string& program, const std::vector<std::string>& args);
