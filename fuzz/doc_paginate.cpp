@@ -1,7 +1,7 @@
 // Fuzz target: a .doc loaded through the one load entry, its main text
 // paginated with the platform fonts (print layout, then continuous layout at
-// half scale), every page and line walked. A line outside the text, lines
-// that do not follow each other, or a page without lines is a finding.
+// half scale), every page and line walked. A line outside the text, a
+// character on no line or on two, or a page without lines is a finding.
 // Seeds: fixtures of formats/word/tests/data.
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
@@ -10,10 +10,13 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace ORX::RTEngine;
 
@@ -21,7 +24,10 @@ namespace {
 
 void check(const DocPaginateResult& result, int length)
 {
-    int next = 0;
+    // Every character lies on exactly one line. Lines follow the layout, not
+    // always the text: a cell merged down the rows of a table is laid out
+    // after the rows it spans.
+    std::vector<std::pair<int, int>> lines;
     for (const DocPaginatePage& page : result.pages)
     {
         if (page.lines.empty())
@@ -30,14 +36,18 @@ void check(const DocPaginateResult& result, int length)
             std::abort();
         }
         for (const DocPaginateLine& line : page.lines)
+            lines.emplace_back(line.first, line.length);
+    }
+    std::sort(lines.begin(), lines.end());
+    int next = 0;
+    for (const std::pair<int, int>& line : lines)
+    {
+        if (line.first != next || line.second <= 0 || line.first + line.second > length)
         {
-            if (line.first != next || line.length <= 0 || line.first + line.length > length)
-            {
-                std::fprintf(stderr, "line %d+%d after %d of %d\n", line.first, line.length, next, length);
-                std::abort();
-            }
-            next = line.first + line.length;
+            std::fprintf(stderr, "line %d+%d after %d of %d\n", line.first, line.second, next, length);
+            std::abort();
         }
+        next = line.first + line.second;
     }
 }
 
