@@ -25,6 +25,16 @@
 
 extern char** environ;
 
+#ifdef ZV_HOST_LEAK_CHECK
+// fontconfig's one-time set-up, made by the first verb that draws text in a
+// forked child, is reported by that child's leak check although the library
+// keeps it for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
 
 std::string slurp(int fd)

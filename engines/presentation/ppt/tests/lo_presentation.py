@@ -12,8 +12,9 @@ needs the office's own service manager, so its context is taken here):
                           font name the text of any slide, notes page or
                           master shows (Western, Asian and complex
                           script), sorted
-  png FILE OUTDIR WIDTH [--no-text]
-                          each slide exported on its own as OUTDIR/N.png
+  png FILE OUTDIR WIDTH [--no-text] [--slides N,N,...]
+                          each slide (or each slide listed, from 1)
+                          exported on its own as OUTDIR/N.png
                           (from 1) WIDTH pixels wide through
                           com.sun.star.drawing.GraphicExportFilter; prints
                           "pages N"; with --no-text every text of the slide,
@@ -135,9 +136,14 @@ def run(ctx, argv, work, index):
         elif mode == "png":
             outdir, width = argv[2], int(argv[3])
             no_text = "--no-text" in argv[4:]
+            listed = None
+            if "--slides" in argv[4:]:
+                listed = {int(n) - 1 for n in argv[argv.index("--slides") + 1].split(",")}
             first = pages.getByIndex(0)
             height = int(width * first.Height / first.Width)
             for n in range(pages.Count):
+                if listed is not None and n not in listed:
+                    continue
                 if no_text:
                     remove_texts(pages.getByIndex(n))
                     remove_texts(pages.getByIndex(n).MasterPage)

@@ -92,18 +92,21 @@ struct Fixture
     std::string path;
     std::string stem;
     std::string masks; // regions where LibreOffice misdraws its own file
+    std::string slides = ""; // the slides compared ("1,10"), all when empty
 };
 
 std::vector<Fixture> fixtures()
 {
     const std::string renderer = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
+    // big.ppt's hundred slides repeat a few layouts: its first three and
+    // every tenth are compared, which keeps the check within minutes.
     const std::string records = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
     // LibreOffice draws the rotated members of its own .ppt's groups away
     // from the stored geometry (render.ppt slide 4, shapes.ppt slide 1).
     return {{renderer + "render.ppt", "render", " --mask 300,140,620,420"},
             {records + "text.ppt", "text", ""},
             {renderer + "shapes.ppt", "shapes", " --mask 50,220,400,520"},
-            {records + "big.ppt", "big", ""}};
+            {records + "big.ppt", "big", "", "1,2,3,10,20,30,40,50,60,70,80,90,100"}};
 }
 
 // Draws the slide as the document does, through the given renderer.
@@ -137,7 +140,7 @@ TEST(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
     {
         ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/lo-" + f.stem}));
         commands += (commands.empty() ? "" : " + ") + std::string("png ") + f.path + " " + work + "/lo-" + f.stem +
-                    " " + std::to_string(width);
+                    " " + std::to_string(width) + (f.slides.empty() ? "" : " --slides " + f.slides);
     }
     const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
     ASSERT_EQ(0, exported.status) << exported.out;
@@ -186,6 +189,8 @@ TEST(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
                 for (int n = 1; n <= document.GetDocSlideCount(); ++n)
                 {
                     if (fault != Fault::None && !slides.count(n) && (f.stem == "big" ? n > 3 : false))
+                        continue;
+                    if (!f.slides.empty() && ("," + f.slides + ",").find("," + std::to_string(n) + ",") == std::string::npos)
                         continue;
                     char name[32];
                     std::snprintf(name, sizeof name, "/slide-%03d.png", n);
