@@ -3,7 +3,9 @@
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -111,6 +113,13 @@ HostResult runHost(const std::vector<std::string>& args)
     int outFd = tempFd(), errFd = tempFd();
     if (outFd < 0 || errFd < 0)
         return r;
+    // The child's temporary folder, which the program removes at its exit,
+    // is made inside a folder of this run that is removed when it ends: the
+    // child ends with _exit, past the program's exit handlers.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string runTemp = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/zvhostrun-XXXXXX";
+    if (!::mkdtemp(&runTemp[0]))
+        runTemp.clear();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -119,6 +128,8 @@ HostResult runHost(const std::vector<std::string>& args)
     {
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
+        if (!runTemp.empty())
+            ::setenv("TMPDIR", runTemp.c_str(), 1);
         std::vector<std::string> words;
         words.push_back(ZV_ZELVANE);
         words.insert(words.end(), args.begin(), args.end());
@@ -145,6 +156,11 @@ HostResult runHost(const std::vector<std::string>& args)
                 r.status = WEXITSTATUS(ws);
             r.peakKb = usage.ru_maxrss;
         }
+    }
+    if (!runTemp.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(runTemp, ec);
     }
     r.out = slurp(outFd);
     r.err = slurp(errFd);
