@@ -13,7 +13,7 @@ const T* checkForSpecificCommand(const Command<Visitor>& command)
     {
         const T* found = nullptr;
         using Visitor::visit;
-        void visit(const T& specific) override { found = &specific; }
+        void visit(const T& match) override { found = &match; }
     };
     Finder finder;
     command.accept(finder);
