@@ -16,13 +16,17 @@
 #include "engines/presentation/commands/SetStyledTextCommand.h"
 #include "engines/presentation/commands/StructureCommands.h"
 #include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AppearanceCapabilities.h"
+#include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/GeometryCapabilities.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "formats/officeart/EshRectAtom.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
 
 namespace commands_test {
@@ -334,6 +338,134 @@ TEST(Commands, NoCommandWithoutTheProperty)
         }
     }
     EXPECT_LE(1, without); // the comment
+}
+
+// A record object that reports its own destruction.
+class WatchedObject : public GenericObject
+{
+public:
+    explicit WatchedObject(bool& gone) : GenericObject(*new EshRectAtom(EshRectAtom::ClientAnchorType, 0)), m_gone(gone)
+    {
+    }
+    ~WatchedObject() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+
+// A removal's inverse holds the removed child until it runs: dropped
+// unexecuted it deletes the child; executed, the container keeps it.
+TEST(Commands, AnUnexecutedInsertionDeletesItsChild)
+{
+    Edited e("factory.ppt");
+    PZ_Slide& slide = e.slide(0);
+    const uint32_t count = slide.NumChildren();
+    bool gone = false;
+    slide.InsertChild(*new WatchedObject(gone), count);
+    Ptr removal = createRemoveChildCommand(slide, count);
+    Ptr insertion = removal->execute();
+    EXPECT_EQ(count, slide.NumChildren());
+    EXPECT_FALSE(gone);
+    insertion = Ptr();
+    removal = Ptr();
+    EXPECT_TRUE(gone);
+
+    bool kept = false;
+    slide.InsertChild(*new WatchedObject(kept), count);
+    Ptr again = createRemoveChildCommand(slide, count)->execute();
+    again->execute();
+    again = Ptr();
+    EXPECT_FALSE(kept);
+    ASSERT_EQ(count + 1, slide.NumChildren());
+    EXPECT_NE(nullptr, dynamic_cast<WatchedObject*>(slide.GetChild(count)));
+}
+
+// A text command that records the slide number each rich text it sets
+// carries, over a target whose text holds one slide-number field.
+class NumberedTextCommand : public RichTextSetCommand
+{
+public:
+    NumberedTextCommand(PZ_Slide& slide, const PZ_Presentation& presentation, const PZ_RichText& text,
+                        std::vector<int>& numbers)
+        : RichTextSetCommand(slide, presentation, text), m_numbers(numbers)
+    {
+    }
+    void Get(PZ_RichText& text) const override
+    {
+        text.Insert("Page *");
+        text.InsertSlideNumberFields(std::vector<int>(1, 5), 0, 0);
+    }
+    void Set(const PZ_RichText& text) override
+    {
+        std::vector<int> positions;
+        std::vector<UrlInfoT> links;
+        text.GetFields(positions, links);
+        EXPECT_EQ(std::vector<int>(1, 5), positions);
+        m_numbers.push_back(dynamic_cast<const ZV_PPT_RichText&>(text).GetSlideNumber());
+    }
+    void accept(CommandVisitor& visitor) const override { visitor.visit(*this); }
+
+private:
+    std::vector<int>& m_numbers;
+};
+
+// Each execution rebuilds its text with the number the slide has then.
+TEST(Commands, SlideNumberFieldsShowTheSlidesNumberAtEachRun)
+{
+    Edited e("text.ppt");
+    PZ_Presentation& p = e.presentation();
+    ASSERT_LE(3u, p.SlideCount());
+    Smart_ptr<PZ_Slide> slide = p.Slide(0);
+    ZV_PPT_RichText text;
+    text.Insert("No *");
+    text.InsertSlideNumberFields(std::vector<int>(1, 3), 7, 0);
+    std::vector<int> numbers;
+    Ptr command(new NumberedTextCommand(*slide, p, text, numbers));
+    command->execute();
+    p.DeleteSlide(0);
+    p.InsertSlide(slide, 2);
+    command->execute();
+    command->execute();
+    EXPECT_EQ((std::vector<int>{1, 3, 3}), numbers);
+}
+
+// A placeholder whose own anchor is unset takes its master shape's anchor
+// in the flattened query, and keeps "nothing" in the plain one.
+TEST(Commands, FlattenedAnchorComesFromTheMasterShape)
+{
+    Edited e("text.ppt");
+    PZ_Presentation& p = e.presentation();
+    int checked = 0;
+    for (uint32_t s = 0; s < p.SlideCount(); ++s)
+    {
+        PZ_Slide& slide = e.slide(s);
+        const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(slide.GetSlideAtom());
+        ASSERT_NE(nullptr, atom);
+        Smart_ptr<PZ_MasterSlide> master = p.FindMasterSlide(static_cast<uint32_t>(atom->m_masterId));
+        ASSERT_TRUE(master);
+        for (uint32_t i = 0; i < slide.NumChildren(); ++i)
+        {
+            PZ_Object& shape = *slide.GetChild(i);
+            const StyledTextable* text = StyledTextable::queryForCapability(shape);
+            const PZ_Object* inherited = master->GetMasterShape(shape);
+            if (!text || text->GetTextAnchor().hasValue() || !inherited)
+                continue;
+            const StyledTextable* from = StyledTextable::queryForCapability(*inherited);
+            if (!from || !from->GetTextAnchor().hasValue())
+                continue;
+            const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> plain =
+                getObjectAndDescendantTextAnchor(shape);
+            ASSERT_TRUE(plain.isUnambiguous());
+            EXPECT_FALSE(plain.value().hasValue());
+            const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> flat =
+                getFlattenedTextAnchor(shape, slide, p);
+            ASSERT_TRUE(flat.isUnambiguous());
+            ASSERT_TRUE(flat.value().hasValue());
+            EXPECT_EQ(*from->GetTextAnchor().get(), *flat.value().get()) << s << " " << i;
+            ++checked;
+        }
+    }
+    EXPECT_LE(1, checked);
 }
 
 TEST(Commands, AmbiguityCollectionStates)
