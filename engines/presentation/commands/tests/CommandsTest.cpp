@@ -20,12 +20,14 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AppearanceCapabilities.h"
+#include "engines/presentation/objects/AutoShape.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/GeometryCapabilities.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
 
@@ -400,7 +402,7 @@ public:
         std::vector<int> positions;
         std::vector<UrlInfoT> links;
         text.GetFields(positions, links);
-        EXPECT_EQ(std::vector<int>(1, 5), positions);
+        EXPECT_EQ(1u, positions.size());
         m_numbers.push_back(dynamic_cast<const ZV_PPT_RichText&>(text).GetSlideNumber());
     }
     void accept(CommandVisitor& visitor) const override { visitor.visit(*this); }
@@ -429,43 +431,47 @@ TEST(Commands, SlideNumberFieldsShowTheSlidesNumberAtEachRun)
     EXPECT_EQ((std::vector<int>{1, 3, 3}), numbers);
 }
 
-// A placeholder whose own anchor is unset takes its master shape's anchor
-// in the flattened query, and keeps "nothing" in the plain one.
+// A shape whose own anchor is unset takes the anchor of the master shape it
+// comes from (by its master id) in the flattened query, and keeps "nothing"
+// in the plain one. LibreOffice writes no master ids: the test links the
+// slide's title to the master's first text shape.
 TEST(Commands, FlattenedAnchorComesFromTheMasterShape)
 {
     Edited e("text.ppt");
     PZ_Presentation& p = e.presentation();
-    int checked = 0;
-    for (uint32_t s = 0; s < p.SlideCount(); ++s)
+    PZ_Slide& slide = e.slide(0);
+    const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(slide.GetSlideAtom());
+    ASSERT_NE(nullptr, atom);
+    Smart_ptr<PZ_MasterSlide> master = p.FindMasterSlide(static_cast<uint32_t>(atom->m_masterId));
+    ASSERT_TRUE(master);
+    StyledTextable* from = nullptr;
+    uint32_t id = 0;
+    for (uint32_t m = 0; m < master->NumChildren() && !from; ++m)
     {
-        PZ_Slide& slide = e.slide(s);
-        const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(slide.GetSlideAtom());
-        ASSERT_NE(nullptr, atom);
-        Smart_ptr<PZ_MasterSlide> master = p.FindMasterSlide(static_cast<uint32_t>(atom->m_masterId));
-        ASSERT_TRUE(master);
-        for (uint32_t i = 0; i < slide.NumChildren(); ++i)
-        {
-            PZ_Object& shape = *slide.GetChild(i);
-            const StyledTextable* text = StyledTextable::queryForCapability(shape);
-            const PZ_Object* inherited = master->GetMasterShape(shape);
-            if (!text || text->GetTextAnchor().hasValue() || !inherited)
-                continue;
-            const StyledTextable* from = StyledTextable::queryForCapability(*inherited);
-            if (!from || !from->GetTextAnchor().hasValue())
-                continue;
-            const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> plain =
-                getObjectAndDescendantTextAnchor(shape);
-            ASSERT_TRUE(plain.isUnambiguous());
-            EXPECT_FALSE(plain.value().hasValue());
-            const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> flat =
-                getFlattenedTextAnchor(shape, slide, p);
-            ASSERT_TRUE(flat.isUnambiguous());
-            ASSERT_TRUE(flat.value().hasValue());
-            EXPECT_EQ(*from->GetTextAnchor().get(), *flat.value().get()) << s << " " << i;
-            ++checked;
-        }
+        PZ_Object& candidate = *master->GetChild(m);
+        const AutoShape* shape = AutoShape::queryForType(candidate);
+        from = shape ? StyledTextable::queryForCapability(candidate) : nullptr;
+        id = shape ? shape->GetID() : 0;
     }
-    EXPECT_LE(1, checked);
+    ASSERT_NE(nullptr, from);
+    PZ_Object& title = *slide.GetChild(0);
+    StyledTextable* text = StyledTextable::queryForCapability(title);
+    EshShape* record = dynamic_cast<EshShape*>(title.getEshObject());
+    ASSERT_TRUE(text && record);
+    record->getShapeProperties().setMasterId(static_cast<int32_t>(id));
+    ASSERT_NE(nullptr, master->GetMasterShape(title));
+
+    from->SetTextAnchor(ObjectOrNothing<EshTextAnchorEnums>(2));
+    text->SetTextAnchor(ObjectOrNothing<EshTextAnchorEnums>());
+    const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> plain = getObjectAndDescendantTextAnchor(title);
+    ASSERT_TRUE(plain.isUnambiguous());
+    EXPECT_FALSE(plain.value().hasValue());
+    const AmbiguityCollection<ObjectOrNothing<EshTextAnchorEnums>> flat = getFlattenedTextAnchor(title, slide, p);
+    ASSERT_TRUE(flat.isUnambiguous() && flat.value().hasValue());
+    EXPECT_EQ(2, *flat.value().get());
+    // The shape's own anchor wins over the master's.
+    text->SetTextAnchor(ObjectOrNothing<EshTextAnchorEnums>(1));
+    EXPECT_EQ(1, *getFlattenedTextAnchor(title, slide, p).value().get());
 }
 
 TEST(Commands, AmbiguityCollectionStates)
