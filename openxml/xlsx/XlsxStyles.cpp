@@ -321,7 +321,11 @@ void SetFlag(TCellFont& font, uint32_t flag, bool on)
 class FontReader : public iCT_Font_Builder
 {
 public:
-    FontReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices) {}
+    // A font without b is of normal weight, as one with b val="0".
+    FontReader(CWorkbook& workbook, FileIndices& indices) : m_workbook(workbook), m_indices(indices)
+    {
+        m_font.weight = 400;
+    }
     void Set_name_Leaf(const zvstring& value) override
     {
         std::unique_ptr<CsString> name(new CsString);
@@ -358,7 +362,13 @@ public:
     void Set_scheme_Leaf(ST_FontScheme::Values value) override { m_extras.scheme = static_cast<int32_t>(value); }
     void FinishChildren(const ORX::OfficeOpenXML::XmlName&) override
     {
-        const uint32_t index = static_cast<uint32_t>(m_workbook.FontTable().AddL(m_font));
+        // A font equal to the one at its own position stays there (the
+        // built-in fonts of a new workbook are equal to each other; a saved
+        // workbook read back keeps each at its place).
+        ORX::TB_Engine::TFontTable& table = m_workbook.FontTable();
+        const int position = static_cast<int>(m_indices.fonts.size());
+        const uint32_t index = static_cast<uint32_t>(
+            position < table.Count() && table.GetLForOutput(position) == m_font ? position : table.AddL(m_font));
         m_indices.fonts.push_back(index);
         BookOpaqueFilterData* record = Record(m_workbook);
         if (record && (m_extras.scheme >= 0 || m_extras.condense >= 0 || m_extras.extend >= 0))
@@ -659,17 +669,19 @@ private:
     uint32_t addWithExtras(BookOpaqueFilterData& record)
     {
         ORX::TB_Engine::TCellFormatTable& table = m_workbook.CellFormatTable();
-        const Extras none;
         const bool plain = !(m_extras.hasXfId || m_extras.present || m_extras.gradient);
+        // A built-in format written by a save reads back without what a
+        // cellXfs entry cannot hold (its style flag, parent, unused border
+        // colours). At its own position it is that built-in format again, so
+        // that loading a saved workbook adds no formats and a second save
+        // keeps every cell's index.
+        const int position = static_cast<int>(m_indices.cellFormats.size());
+        if (position <= kLastBuiltInFormat && position < table.Count() &&
+            AsStored(table.GetLForOutput(position)) == AsStored(m_format) && sameExtras(record, position))
+            return static_cast<uint32_t>(position);
         for (int i = 0; i < table.Count(); ++i)
         {
-            if (!(table.GetLForOutput(i) == m_format))
-                continue;
-            const auto found = record.formatExtras.find(static_cast<uint32_t>(i));
-            const Extras& theirs = found == record.formatExtras.end() ? none : found->second;
-            if (theirs.hasXfId == m_extras.hasXfId && theirs.xfId == m_extras.xfId &&
-                theirs.present == m_extras.present && theirs.values == m_extras.values &&
-                theirs.gradient == m_extras.gradient)
+            if (table.GetLForOutput(i) == m_format && sameExtras(record, i))
                 return static_cast<uint32_t>(i);
         }
         const uint32_t index = static_cast<uint32_t>(table.AppendL(m_format));
@@ -677,6 +689,43 @@ private:
             record.formatExtras[index] = m_extras;
         return index;
     }
+
+    bool sameExtras(const BookOpaqueFilterData& record, int index) const
+    {
+        const Extras none;
+        const auto found = record.formatExtras.find(static_cast<uint32_t>(index));
+        const Extras& theirs = found == record.formatExtras.end() ? none : found->second;
+        return theirs.hasXfId == m_extras.hasXfId && theirs.xfId == m_extras.xfId &&
+               theirs.present == m_extras.present && theirs.values == m_extras.values &&
+               theirs.gradient == m_extras.gradient;
+    }
+
+    // A cell format as a cellXfs entry stores it.
+    static TCellFormat AsStored(TCellFormat format)
+    {
+        format.isStyle = false;
+        format.parentIndex = 0;
+        format.hasExtraSettings = false;
+        format.hasBorders = false;
+        format.mergeCell = false;
+        format.applyProtection = false;
+        format.quotePrefix = false;
+        format.pivotButton = false;
+        const TB_Color none = TB_Color::Indexed(0);
+        if (format.leftBorderStyle == 0)
+            format.leftBorderColor = none;
+        if (format.rightBorderStyle == 0)
+            format.rightBorderColor = none;
+        if (format.bottomBorderStyle == 0)
+            format.bottomBorderColor = none;
+        if (format.topBorderStyle == 0)
+            format.topBorderColor = none;
+        if (format.diagonalBorderStyle == 0)
+            format.diagonalBorderColor = none;
+        return format;
+    }
+
+    static const int kLastBuiltInFormat = 20;
 
     void flag(uint32_t bit, bool value)
     {

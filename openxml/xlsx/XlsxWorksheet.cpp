@@ -153,7 +153,8 @@ void SetBit(uint32_t& flags, uint32_t has, uint32_t bit, bool value)
 class RunFontReader : public iCT_RPrElt_Builder
 {
 public:
-    RunFontReader(CWorkbook& workbook, int& font) : m_workbook(workbook), m_fontIndex(font) {}
+    // A run font without b is of normal weight, as one with b val="0".
+    RunFontReader(CWorkbook& workbook, int& font) : m_workbook(workbook), m_fontIndex(font) { m_font.weight = 400; }
     void Set_rFont_Leaf(const zvstring& value) override
     {
         std::unique_ptr<CsString> name(new CsString);
@@ -1298,6 +1299,9 @@ public:
                 v.set(zvstring(name->m_pBuffer ? name->m_pBuffer : nullptr, name->m_pBuffer ? name->m_ulCount : 0));
         return v;
     }
+    // charset and family come back as the run read them (absent: 0).
+    ORX::ObjectOrNothing<int> Get_charset_Leaf() override { return number(m_font.charset); }
+    ORX::ObjectOrNothing<int> Get_family_Leaf() override { return number(m_font.family); }
     ORX::ObjectOrNothing<bool> Get_b_Leaf() override { return flag(m_font.weight >= 700); }
     ORX::ObjectOrNothing<bool> Get_i_Leaf() override { return flag(m_font.styleFlags & 8); }
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return flag(m_font.styleFlags & 16); }
@@ -1334,6 +1338,13 @@ private:
         ORX::ObjectOrNothing<bool> v;
         if (on)
             v.set(true);
+        return v;
+    }
+    static ORX::ObjectOrNothing<int> number(int value)
+    {
+        ORX::ObjectOrNothing<int> v;
+        if (value != 0)
+            v.set(value);
         return v;
     }
     const CWorkbook& m_workbook;

@@ -388,14 +388,20 @@ TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
         a.parentIndex = b.parentIndex;
         a.isStyle = b.isStyle;
         a.applyProtection = b.applyProtection;
-        TB_Color* edges[] = {&a.leftBorderColor, &a.rightBorderColor, &a.bottomBorderColor, &a.topBorderColor,
-                             &a.diagonalBorderColor};
-        const int32_t styles[] = {a.leftBorderStyle, a.rightBorderStyle, a.bottomBorderStyle, a.topBorderStyle,
-                                  a.diagonalBorderStyle};
-        for (int e = 0; e < 5; ++e)
-            if (styles[e] == 0)
-                *edges[e] = TB_Color();
+        for (TCellFormat* format : {&a, &b})
+        {
+            TB_Color* edges[] = {&format->leftBorderColor, &format->rightBorderColor, &format->bottomBorderColor,
+                                 &format->topBorderColor, &format->diagonalBorderColor};
+            const int32_t styles[] = {format->leftBorderStyle, format->rightBorderStyle, format->bottomBorderStyle,
+                                      format->topBorderStyle, format->diagonalBorderStyle};
+            for (int e = 0; e < 5; ++e)
+                if (styles[e] == 0)
+                    *edges[e] = TB_Color();
+        }
         EXPECT_TRUE(a == b) << i;
+        // The engine's built-in formats come back at their own places.
+        if (i <= 20)
+            EXPECT_EQ(static_cast<uint32_t>(i), indices.cellFormats[i]);
     }
     // Kept: the gradient, the dxfs, the font scheme, the xf flags.
     const auto* record = dynamic_cast<const BookOpaqueFilterData*>(again.GetOpaqueFilterData(0));
@@ -406,9 +412,10 @@ TEST(XlsxStylesWrite, ReadWrittenAndReadAgain)
     EXPECT_TRUE(Has(xml, "<scheme val=\"minor\"></scheme>"));
     EXPECT_TRUE(Has(xml, "applyAlignment=\"1\""));
     EXPECT_TRUE(Has(xml, "<colors>\n<indexedColors>\n<rgbColor rgb=\"FF010203\">"));
-    // Read and written once more: the same part (the first reading added
-    // the file's copies of the engine's built-in formats beside them).
+    // Read and written once more: the same part (a saved workbook read back
+    // and saved again keeps every cell format at its index).
     const std::string rewritten = WriteStyles(again, report);
+    EXPECT_EQ(xml, rewritten);
     Book once;
     once.workbook->SetOpaqueFilterData(new BookOpaqueFilterData);
     FileIndices more;
