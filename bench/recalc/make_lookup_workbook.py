@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'formats', 'storage', 'tests'))
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 
 TABLE = 5000
@@ -31,7 +32,7 @@ def fill(sheet, first_col, first_row, rows):
 def main():
     out = os.path.abspath(sys.argv[1])
     with lo.office('zvbench-recalc-') as desktop:
-        doc = desktop.loadComponentFromURL('private:factory/scalc', '_blank', 0, (lo.prop('Hidden', True),))
+        doc = zvtools.load_component(desktop, 'private:factory/scalc', (lo.prop('Hidden', True),))
         try:
             sheets = doc.Sheets
             sheets.getByIndex(0).Name = 'Calc'
@@ -68,4 +69,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    zvtools.run_main(main)

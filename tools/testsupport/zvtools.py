@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 # How long a LibreOffice that was started may take to answer over its pipe: a
 # new profile's first start on a busy machine under sanitizer builds takes
@@ -184,7 +185,8 @@ def _resolve(pipe):
         return None
 
 
-# Ends the process group argv[2] (the shared office) once process argv[1] (the test program) is gone.
+# Ends the process group argv[2] (the shared office) once process argv[1] (the test program) is gone, and
+# removes the pipe sockets argv[3:] the killed office leaves behind.
 _WATCHER = """
 import os, signal, sys, time
 owner, group = int(sys.argv[1]), int(sys.argv[2])
@@ -200,7 +202,23 @@ try:
     os.killpg(group, signal.SIGKILL)
 except OSError:
     pass
+for path in sys.argv[3:]:
+    try:
+        os.unlink(path)
+    except OSError:
+        pass
 """
+
+
+def _office_pipes(pipe, profile):
+    """The sockets an office started on profile and listening on pipe makes in /tmp: its --accept pipe and
+    the pipe later soffice runs on the same profile hand their command lines to (named after the MD5 digest of
+    the UTF-16 profile URL). An office ended by SIGKILL leaves both behind; whoever kills it removes them."""
+    import hashlib
+    uid = os.getuid()
+    # Each byte of the digest in hexadecimal without a leading zero, as LibreOffice names it.
+    ipc = "".join("%x" % byte for byte in hashlib.md5(("file://" + profile).encode("utf-16-le")).digest())
+    return ["/tmp/OSL_PIPE_%d_%s" % (uid, pipe), "/tmp/OSL_PIPE_%d_SingleOfficeIPC_%s" % (uid, ipc)]
 
 
 def _keep_open(ctx):
@@ -234,17 +252,24 @@ def _shared_office(share):
             pass
         profile = os.path.join(share, "profile")
         shutil.rmtree(profile, ignore_errors=True)
+        # The office's own temporary files go inside the folder, which goes when the program ends.
+        office_tmp = os.path.join(share, "tmp")
+        os.makedirs(office_tmp, mode=0o700, exist_ok=True)
+        pipes = _office_pipes(pipe, profile)
+        with open(os.path.join(share, "pipes"), "w") as f:
+            f.write("".join(path + "\n" for path in pipes))
         with open(os.path.join(share, "soffice.log"), "ab") as log:
             # Output to the log, never to the caller's pipes: the office outlives this script, and a test
             # that reads the script's output waits for every writer of it to end.
             proc = subprocess.Popen(soffice_command(profile) + ["--invisible", "--accept=pipe,name=%s;urp;" % pipe],
-                                    env=dict(os.environ, HOME=profile), stdin=subprocess.DEVNULL, stdout=log,
+                                    env=dict(os.environ, HOME=profile, TMPDIR=office_tmp),
+                                    stdin=subprocess.DEVNULL, stdout=log,
                                     stderr=log, start_new_session=True)
         with open(pid_file, "w") as f:
             f.write("%d\n" % proc.pid)
         owner = os.environ.get("ZV_OFFICE_OWNER", "")
         if owner.isdigit():
-            subprocess.Popen([sys.executable, "-c", _WATCHER, owner, str(proc.pid)], stdin=subprocess.DEVNULL,
+            subprocess.Popen([sys.executable, "-c", _WATCHER, owner, str(proc.pid)] + pipes, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + OFFICE_START_SECONDS
         while proc.poll() is None and time.monotonic() < deadline:
@@ -329,6 +354,47 @@ def convert(input_path, filter_name, outdir, timeout=300, registry=None):
         raise RuntimeError(f"soffice could not convert {input_path} (status {status}); see "
                            + os.path.join(outdir, "soffice.log"))
     return out
+
+
+def load_component(desktop, url, properties=()):
+    """desktop.loadComponentFromURL(url, "_blank", 0, properties), asked once more after a pause when
+    LibreOffice answers with no document: on a heavily loaded machine it sometimes returns nothing for a
+    file it loads a moment later. Raises RuntimeError when the second answer is empty too."""
+    for attempt in (1, 2):
+        doc = desktop.loadComponentFromURL(url, "_blank", 0, tuple(properties))
+        if doc is not None:
+            return doc
+        if attempt == 1:
+            print("zvtools: LibreOffice returned no document for %s; trying once more" % url, file=sys.stderr)
+            time.sleep(2)
+    raise RuntimeError("LibreOffice returned no document for %s, twice" % url)
+
+
+def run_main(main, *args):
+    """Runs a script's main(*args) and ends the process with its status, skipping the interpreter's
+    teardown: python3-uno's bridge to a running LibreOffice sometimes dies with SIGSEGV while the
+    interpreter ends, after the script has printed its whole result, and the caller would read a crash.
+    The status is what sys.exit would make of main's return value or SystemExit (None: 0; a text: printed
+    to standard error, 1); an uncaught exception prints its traceback and gives 1. Output is flushed
+    first. Context managers and finally blocks inside main have run by then (an office it started has
+    been asked to end); atexit handlers do not run."""
+    try:
+        status = main(*args)
+    except SystemExit as e:
+        status = e.code
+    except BaseException:  # KeyboardInterrupt too: the traceback and status 1, as Python gives
+        traceback.print_exc()
+        status = 1
+    if status is None:
+        status = 0
+    elif not isinstance(status, int):
+        print(status, file=sys.stderr)
+        status = 1
+    try:
+        sys.stdout.flush()
+    finally:
+        sys.stderr.flush()
+        os._exit(status & 0xFF)
 
 
 if __name__ == "__main__":

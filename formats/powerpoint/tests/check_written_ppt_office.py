@@ -18,7 +18,7 @@ def slide_count(desktop, path):
 
     hidden = PropertyValue()
     hidden.Name, hidden.Value = "Hidden", True
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
     try:
         return doc.getDrawPages().getCount()
     finally:
@@ -36,4 +36,4 @@ def main():
     sys.exit(0 if ours == theirs and ours > 0 else 1)
 
 
-main()
+zvtools.run_main(main)

@@ -54,7 +54,7 @@ office = zvtools.office
 
 def load(desktop, name):
     url = uno.systemPathToFileUrl(os.path.join(DATA, name))
-    return desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
+    return zvtools.load_component(desktop, url, (prop("Hidden", True),))
 
 
 def store(doc, name, filter_name, password=None):
@@ -114,4 +114,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    zvtools.run_main(main)

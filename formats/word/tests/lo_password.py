@@ -13,6 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "storage", "tests"))
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 
 
@@ -43,4 +44,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)

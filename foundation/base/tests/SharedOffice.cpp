@@ -7,7 +7,8 @@
 // ends the office and removes the folder when the program ends. A child
 // program that inherits the variable leaves the office to its parent; a
 // program killed before its end leaves it to the watcher zvtools.py starts
-// beside the office, which ends it when ZV_OFFICE_OWNER is gone.
+// beside the office, which ends it when ZV_OFFICE_OWNER is gone. Either removes
+// the pipe sockets the killed office leaves in /tmp.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +46,11 @@ public:
         long group = 0;
         if (in >> group && group > 1)
             ::kill(static_cast<pid_t>(-group), SIGKILL);
+        // A killed office leaves its pipe sockets in /tmp; zvtools.py listed them when it started it.
+        std::ifstream pipes(m_dir + "/pipes");
+        for (std::string path; std::getline(pipes, path);)
+            if (path.rfind("/tmp/OSL_PIPE_", 0) == 0 && path.find("/..") == std::string::npos)
+                ::unlink(path.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }

@@ -189,7 +189,7 @@ def main(argv):
         hidden = PropertyValue()
         hidden.Name, hidden.Value = "Hidden", True
         url = uno.systemPathToFileUrl(os.path.abspath(argv[2]))
-        document = desktop.loadComponentFromURL(url, "_blank", 0, (hidden,))
+        document = zvtools.load_component(desktop, url, (hidden,))
         try:
             page = document.DrawPages.getByIndex(0)
             shapes = [page.getByIndex(i) for i in range(page.getCount())]
@@ -217,4 +217,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

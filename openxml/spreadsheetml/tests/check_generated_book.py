@@ -69,7 +69,7 @@ def office_view(desktop, path):
     from com.sun.star.beans import PropertyValue
     hidden = PropertyValue()
     hidden.Name, hidden.Value = "Hidden", True
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
     try:
         sheets = [doc.Sheets.getByIndex(i) for i in range(doc.Sheets.Count)]
         texts = []
@@ -118,4 +118,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

@@ -60,7 +60,7 @@ def prop(name, value):
 def views_and_flat(desktop, path, flat):
     """Each sheet's view settings as LibreOffice's view has them; saves the flat file."""
     import uno
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, (prop("Hidden", True),))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(path), (prop("Hidden", True),))
     if doc is None:
         raise RuntimeError("LibreOffice could not load " + path)
     try:
@@ -274,4 +274,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

@@ -28,7 +28,7 @@ def office_cells(desktop, path):
     from com.sun.star.beans import PropertyValue
     hidden = PropertyValue()
     hidden.Name, hidden.Value = "Hidden", True
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
     try:
         sheets = []
         for s in range(doc.Sheets.Count):
@@ -79,4 +79,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

@@ -56,7 +56,7 @@ def office_styles(desktop, path):
     from com.sun.star.beans import PropertyValue
     hidden = PropertyValue()
     hidden.Name, hidden.Value = "Hidden", True
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
     try:
         formats = doc.NumberFormats
         sheets = []
@@ -115,4 +115,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

@@ -38,6 +38,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "formats", "storage", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 ALIGN_OF_ZV = {"0": "left", "1": "center", "2": "right", "3": "left"}
 ZV_DEFAULT_FONT = "Times New Roman"
@@ -148,7 +150,7 @@ def load(desktop, path):
     import uno
 
     url = "private:factory/swriter" if path is None else uno.systemPathToFileUrl(os.path.abspath(path))
-    return desktop.loadComponentFromURL(url, "_blank", 0, (lo.prop("Hidden", True),))
+    return zvtools.load_component(desktop, url, (lo.prop("Hidden", True),))
 
 
 def read(paths):
@@ -310,4 +312,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)

@@ -27,6 +27,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "formats", "storage", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 
 
 def squeeze(text):
@@ -96,8 +98,7 @@ def main():
                 # A private copy: another LibreOffice may hold the original open.
                 copy = os.path.join(work, os.path.basename(path))
                 shutil.copyfile(path, copy)
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(copy), "_blank", 0,
-                                                   (lo.prop("Hidden", True),))
+                doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (lo.prop("Hidden", True),))
                 if doc is None:
                     sys.stderr.write("uno_stories.py: LibreOffice did not open %s\n" % path)
                     return 1
@@ -111,4 +112,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)

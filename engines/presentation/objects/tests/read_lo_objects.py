@@ -55,7 +55,7 @@ def main():
     hidden.Name, hidden.Value = "Hidden", True
     lines = []
     with zvtools.office() as desktop:
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+        doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
         try:
             page = doc.DrawPages.getByIndex(0)
             if mode == "comments":
@@ -76,4 +76,4 @@ def main():
     print("\n".join(lines))
 
 
-main()
+zvtools.run_main(main)

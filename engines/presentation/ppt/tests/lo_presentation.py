@@ -38,6 +38,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "formats", "storage", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
 from make_office_fixtures import office  # noqa: E402,F401
+import zvtools  # noqa: E402
 from zvtools import office_context  # noqa: E402
 
 
@@ -113,8 +114,7 @@ def run(ctx, argv, work, index):
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     started = time.monotonic()
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                       (prop("Hidden", True),))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (prop("Hidden", True),))
     try:
         pages = doc.DrawPages
         if mode == "list":
@@ -179,4 +179,4 @@ def main():
     print("\n+\n".join(outputs))
 
 
-main()
+zvtools.run_main(main)

@@ -102,7 +102,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zvtest-lo-ppt-") as work, zvtools.office() as desktop:
         copy = os.path.join(work, os.path.basename(path))
         shutil.copyfile(path, copy)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(copy), "_blank", 0, (hidden,))
+        doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
         try:
             page = doc.DrawPages.getByIndex(0)
             for i in range(page.Count):
@@ -124,4 +124,4 @@ def main():
     print("\n".join(lines))
 
 
-main()
+zvtools.run_main(main)

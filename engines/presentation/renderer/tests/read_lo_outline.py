@@ -53,7 +53,7 @@ def main():
     hidden.Name, hidden.Value = "Hidden", True
     lines = []
     with zvtools.office() as desktop:
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+        doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
         try:
             if mode == "texts":
                 for s in range(doc.DrawPages.Count):
@@ -73,4 +73,4 @@ def main():
     print("\n".join(lines))
 
 
-main()
+zvtools.run_main(main)

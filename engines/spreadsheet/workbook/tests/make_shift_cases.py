@@ -89,7 +89,7 @@ def main():
         def build():
             hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
             hidden.Name, hidden.Value = "Hidden", True
-            doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
+            doc = zvtools.load_component(desktop, "private:factory/scalc", (hidden,))
             sheets = doc.getSheets()
             while sheets.getCount() < 3:
                 sheets.insertNewByName("Sheet%d" % (sheets.getCount() + 1), sheets.getCount())
@@ -131,4 +131,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    zvtools.run_main(main)

@@ -28,6 +28,7 @@ ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'formats', 'storage', 'tests'))
 import check_save  # noqa: E402
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 
 # Calls whose value the engine gives otherwise than LibreOffice did.
@@ -85,8 +86,7 @@ def value(book, key):
 def office(desktop, path):
     """{(sheet, row, column): (formula text, (number or None, text))} of the
     formula cells of path as LibreOffice reads them, after calculateAll."""
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), '_blank', 0,
-                                       (lo.prop('Hidden', True),))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (lo.prop('Hidden', True),))
     cells = {}
     try:
         doc.calculateAll()
@@ -189,4 +189,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    zvtools.run_main(main)

@@ -31,6 +31,7 @@ sys.path.insert(0, os.path.join(ROOT, 'formats', 'storage', 'tests'))
 sys.path.insert(0, os.path.join(ROOT, 'engines', 'spreadsheet', 'functions', 'tests', 'data'))
 import make_calls  # noqa: E402
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 
 OUT = os.path.join(HERE, 'data', 'recalc_stress.xls')
@@ -181,7 +182,7 @@ def fill_typed(sheet):
 
 def main():
     with lo.office('zvstress-') as desktop:
-        doc = desktop.loadComponentFromURL('private:factory/scalc', '_blank', 0, (lo.prop('Hidden', True),))
+        doc = zvtools.load_component(desktop, 'private:factory/scalc', (lo.prop('Hidden', True),))
         try:
             sheets = doc.Sheets
             sheets.getByIndex(0).Name = 'Calc'
@@ -215,4 +216,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    zvtools.run_main(main)

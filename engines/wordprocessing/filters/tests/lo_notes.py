@@ -58,8 +58,7 @@ def fields(paths):
     try:
         with lo.office("zvtest-lo-notes-") as desktop:
             for path in copies(paths, work):
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
-                                                   (lo.prop("Hidden", True),))
+                doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(path), (lo.prop("Hidden", True),))
                 if doc is None:
                     sys.stderr.write("lo_notes.py: LibreOffice did not open %s\n" % path)
                     return 1
@@ -174,4 +173,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)

@@ -21,6 +21,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "storage", "tests"))
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 from com.sun.star.sheet.TableOperationMode import COLUMN  # noqa: E402
 
@@ -37,7 +38,7 @@ FORMULAS = [
 
 def main():
     with lo.office() as desktop:
-        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (lo.prop("Hidden", True),))
+        doc = zvtools.load_component(desktop, "private:factory/scalc", (lo.prop("Hidden", True),))
         sheet = doc.Sheets.getByIndex(0)
         for row, (a, b) in enumerate([(1, 2), (3, 4), (5, 6)]):
             sheet.getCellByPosition(0, row).Value = a
@@ -58,4 +59,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    zvtools.run_main(main)

@@ -30,7 +30,7 @@ def render(ctx, picture, out, width, height):
     from com.sun.star.awt import Size
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-    doc = desktop.loadComponentFromURL("private:factory/sdraw", "_blank", 0, (prop("Hidden", True),))
+    doc = zvtools.load_component(desktop, "private:factory/sdraw", (prop("Hidden", True),))
     try:
         provider = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
         graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(picture)),))
@@ -72,4 +72,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)
