@@ -10,6 +10,7 @@
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
+#include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "foundation/base/CsString.h"
@@ -79,6 +80,91 @@ void continuousLayout(ZV_RichTextLayout& layout, SC_DomAdapter& adapter, std::ve
     }
 }
 
+const ZV_RichTextLayoutSegment* firstLine(const ZV_RichTextLayoutSegment& segment)
+{
+    for (const ZV_RichTextLayoutSegment::Ptr& child : segment.children())
+    {
+        if (child->IsHidden())
+            continue;
+        if (ZV_RichTextLayoutSegmentTypeCast(child.get()).line)
+            return child.get();
+        if (const ZV_RichTextLayoutSegment* line = firstLine(*child))
+            return line;
+    }
+    return nullptr;
+}
+
+// The visible cells of a placed table (nested ones too) and the copies of
+// its header row, in page-space twips.
+class CellCollector
+{
+public:
+    CellCollector(const ZV_RichTextPaginator& paginator, ZV_iRichTextProvider& provider,
+                  std::vector<DocPaginateCell>& out)
+        : m_paginator(paginator), m_provider(provider), m_out(out)
+    {
+    }
+
+    void table(const ZV_RichTextTable& table)
+    {
+        const ZV_RichTextTableRow* header = table.GetHeaderRow();
+        for (const ZV_RichTextLayoutSegment::Ptr& r : table.children())
+        {
+            const ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(r.get()).get<ZV_RichTextTableRow>();
+            if (!row || row->IsHidden())
+                continue;
+            for (const ZV_RichTextLayoutSegment::Ptr& c : row->children())
+            {
+                if (c->IsHidden())
+                    continue;
+                cell(*c, table.nestingLevel(), false, 0);
+                for (const ZV_RichTextLayoutSegment::Ptr& inner : c->children())
+                    if (const ZV_RichTextTable* nested =
+                            ZV_RichTextLayoutSegmentTypeCast(inner.get()).get<ZV_RichTextTable>())
+                        this->table(*nested);
+            }
+            if (!header || header == row)
+                continue;
+            for (const Rectangle<kLayoutSpace>& place : row->repeatPlaces())
+                for (const ZV_RichTextLayoutSegment::Ptr& c : header->children())
+                    if (!c->IsHidden())
+                        cell(*c, table.nestingLevel(), true, place.top - header->TopLeftAbsY());
+        }
+    }
+
+private:
+    // dy moves a header cell to its copy.
+    void cell(const ZV_RichTextLayoutSegment& cell, int level, bool repeat, int dy)
+    {
+        const ZV_RichTextLayoutSegment* line = firstLine(cell);
+        const int textY = (line ? line->TopLeftAbsY() : cell.TopLeftAbsY()) + dy;
+        const int textX = line ? line->TopLeftAbsX() : cell.TopLeftAbsX();
+        ZV_RichTextPaginator::PagePtr page = m_paginator.FindPage(Point<kLayoutSpace>(textX, textY), false);
+        if (!page)
+            page = m_paginator.getLastPage();
+        if (!page)
+            return;
+        const Rectangle<kPageSpace> main = page->pageProperties().GetMainTextDrawAreaRectangle();
+        DocPaginateCell out;
+        out.repeat = repeat;
+        out.page = page->pageIndex() + 1;
+        out.level = level;
+        out.left = cell.TopLeftAbsX() + main.left;
+        out.top = cell.TopLeftAbsY() + dy - page->layoutTop() + main.top;
+        out.width = static_cast<int>(cell.width());
+        out.height = static_cast<int>(cell.height());
+        out.textX = textX + main.left;
+        out.textY = textY - page->layoutTop() + main.top;
+        if (line)
+            out.text = describeLine(*line, m_provider).text;
+        m_out.push_back(out);
+    }
+
+    const ZV_RichTextPaginator& m_paginator;
+    ZV_iRichTextProvider& m_provider;
+    std::vector<DocPaginateCell>& m_out;
+};
+
 void escapeInto(const std::string& text, std::string& out)
 {
     for (unsigned char c : text)
@@ -121,7 +207,7 @@ int DocPaginateResult::lineCount() const
 }
 
 DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
-                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous)
+                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells)
 {
     DocPaginateResult result;
     SC_DomAdapter adapter(document);
@@ -142,7 +228,16 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
         placed.emplace_back(&page, describeLine(line, adapter));
     });
+    CellCollector collector(paginator, adapter, result.cells);
+    if (cells)
+        layout.setSegmentSink([&](const ZV_RichTextLayoutSegment& segment) {
+            if (const ZV_RichTextTable* table =
+                    ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&segment))
+                        .get<ZV_RichTextTable>())
+                collector.table(*table);
+        });
     layout.PaginateFast();
+    layout.setSegmentSink(ZV_RichTextLayout::SegmentSink());
     paginator.setLineSink(ZV_RichTextPaginator::LineSink());
     size_t next = 0;
     for (const ZV_RichTextPaginator::PagePtr& page : paginator.pages())
@@ -177,6 +272,15 @@ std::string DocPaginateListing(const DocPaginateResult& result, bool continuous)
             escapeInto(line.text, out);
             out += "\"\n";
         }
+    }
+    for (const DocPaginateCell& cell : result.cells)
+    {
+        out += std::string(cell.repeat ? "repeat " : "cell ") + std::to_string(cell.page) + " " +
+               std::to_string(cell.level) + " " + std::to_string(cell.left) + " " + std::to_string(cell.top) + " " +
+               std::to_string(cell.width) + " " + std::to_string(cell.height) + " " + std::to_string(cell.textX) +
+               " " + std::to_string(cell.textY) + " \"";
+        escapeInto(cell.text, out);
+        out += "\"\n";
     }
     return out;
 }

@@ -35,20 +35,38 @@ struct DocPaginatePage
     std::vector<DocPaginateLine> lines;
 };
 
+// A visible table cell of the print layout, or (repeat) a cell of a header
+// row drawn again at the top of a later page. Page-space twips on page
+// `page` (1-based, the page of the cell's first line): the cell's box and
+// where its first line begins, with that line's text.
+struct DocPaginateCell
+{
+    bool repeat;
+    int page;
+    int level;
+    int left, top, width, height;
+    int textX, textY;
+    std::string text;
+};
+
 struct DocPaginateResult
 {
     // One page holding every line in continuous layout.
     std::vector<DocPaginatePage> pages;
+    // Filled in print layout when cells are asked for.
+    std::vector<DocPaginateCell> cells;
     int lineCount() const;
 };
 
 // The document is read through its DOM adapter only; nothing is changed.
 DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
-                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous);
+                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells = false);
 
 // The listing of doc-pages: "page N first=P number=T type=Y section=S" per
 // page (not in continuous layout), then '  FIRST LENGTH "TEXT"' per line with
 // the text escaped (\\ \" \t \n and \xHH for other control characters).
+// The cells follow, one a line: 'cell PAGE LEVEL LEFT TOP WIDTH HEIGHT TEXTX
+// TEXTY "TEXT"' ("repeat" instead of "cell" for a header row's copy).
 std::string DocPaginateListing(const DocPaginateResult& result, bool continuous);
 
 } // namespace RTEngine

@@ -99,6 +99,8 @@ void ZV_RichTextLayout::PaginateFast()
             {
                 y = segment->y() + static_cast<int>(segment->height());
                 p = segment->GetAbsBegCharPos() + segment->length();
+                if (m_segmentSink)
+                    m_segmentSink(*segment);
                 segment->reset();
                 continue;
             }

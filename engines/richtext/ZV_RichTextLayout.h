@@ -4,6 +4,8 @@
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
 #include "foundation/engine/Smart_ptr.h"
 
+#include <functional>
+
 namespace ORX {
 namespace RTEngine {
 
@@ -38,6 +40,10 @@ public:
     // Every page of the main text, once after each invalidate_cache. Each
     // paragraph is laid out once and dropped.
     void PaginateFast();
+    // Called by PaginateFast with each top-level paragraph or table, laid
+    // out and placed, before it is dropped.
+    typedef std::function<void(const ZV_RichTextLayoutSegment&)> SegmentSink;
+    void setSegmentSink(const SegmentSink& sink) { m_segmentSink = sink; }
     void invalidate();
     void invalidate_cache();
     bool isPaginated() const { return m_paginated != 0; }
@@ -72,6 +78,7 @@ private:
     ZV_iRichTextProvider* m_provider;
     ORX::Smart_ptr<ZV_RichTextLayoutContext> m_context;
     ORX::Smart_ptr<ZV_RichTextDocWorkingSet> m_workingSet;
+    SegmentSink m_segmentSink;
 };
 
 } // namespace RTEngine

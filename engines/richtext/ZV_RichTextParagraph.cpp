@@ -5,6 +5,8 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
+#include "engines/richtext/ZV_RichTextTable.h"
+#include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_iRichTextLayoutSegmentVisitor.h"
 #include "engines/richtext/ZV_iRichTextProvider.h"
 
@@ -53,6 +55,11 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
     ZV_RichTextPaginator& paginator = m_context->paginator();
     std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
     const bool first = m_children.empty();
+    // A line of a table row that begins a page gets the table's header row
+    // repeated above it.
+    if (ZV_RichTextTableRow* row = tableRow())
+        if (paginator.WillBeFirstInPage(line, static_cast<int>(GetHederRowHeight())))
+            MakeRoomInParaForHdrRows(*row, line);
     // Page break before: a new page, unless this is the very start (no page yet).
     if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
         paginator.CloseLastPage();
@@ -69,6 +76,49 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
         }
     }
     return pushed;
+}
+
+ZV_RichTextTableRow* ZV_RichTextParagraph::tableRow() const
+{
+    const ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();
+    return cell ? cell->row() : nullptr;
+}
+
+unsigned ZV_RichTextParagraph::GetHederRowHeight() const
+{
+    const ZV_RichTextTableRow* row = tableRow();
+    const ZV_RichTextTableRow* header = row ? row->GetHeaderRow() : nullptr;
+    return header ? header->height() : 0;
+}
+
+void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV_RichTextLine& line)
+{
+    // The tables around a nested table repeat their header rows first.
+    if (ZV_RichTextTable* table = row.table())
+        if (ZV_RichTextTableCell* outerCell = ZV_RichTextLayoutSegmentTypeCast(table->parent()).get<ZV_RichTextTableCell>())
+            if (ZV_RichTextTableRow* outer = outerCell->row())
+                MakeRoomInParaForHdrRows(*outer, line);
+    const ZV_RichTextTableRow* header = row.GetHeaderRow();
+    // The header row itself, and a row of the table's first row, repeat nothing.
+    if (!header || header == &row)
+        return;
+    const int h = static_cast<int>(header->height());
+    const int w = static_cast<int>(header->width());
+    if (h <= 0)
+        return;
+    const int x = header->TopLeftAbsX();
+    int y = line.TopLeftAbsY();
+    if (!row.CanSplitRow())
+    {
+        // A row kept whole gets the copy at its top; what this paragraph
+        // already holds moves below the copy.
+        y = row.TopLeftAbsY();
+        for (const Ptr& placed : m_children)
+            placed->setY(placed->y() + h);
+    }
+    row.AppendHeaderRow(Point<kLayoutSpace>(x, y), Point<kLayoutSpace>(x + w, y + h));
+    m_height = static_cast<unsigned>(static_cast<int>(m_height) + h);
+    line.setY(line.y() + h);
 }
 
 unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)

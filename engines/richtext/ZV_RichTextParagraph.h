@@ -5,6 +5,7 @@ namespace ORX {
 namespace RTEngine {
 
 class ZV_RichTextLine;
+class ZV_RichTextTableRow;
 
 // One paragraph laid out into lines.
 class ZV_RichTextParagraph : public ZV_RichTextLayoutSegment
@@ -20,6 +21,15 @@ public:
     Ptr lastLine() const { return m_children.empty() ? Ptr() : m_children.back(); }
     unsigned spaceToNextLine(const ZV_RichTextLine& line) const;
     bool PaginateLine(ZV_RichTextLine& line);
+    // The height of the header row of the table holding this paragraph's
+    // row; 0 outside a table row or when the table has no header row.
+    unsigned GetHederRowHeight() const;
+    // Repeats the header rows of row's table (and of the tables around it)
+    // above line, which begins a page: the row records where each copy
+    // goes and the line moves down below it.
+    void MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV_RichTextLine& line);
+    // The row of the cell holding this paragraph, or null.
+    ZV_RichTextTableRow* tableRow() const;
 };
 
 } // namespace RTEngine

@@ -376,7 +376,9 @@ void ZV_RichTextTableRow::AppendHeaderRow(const Point<kLayoutSpace>& a, const Po
 {
     m_split = 1;
     const Rectangle<kLayoutSpace> place(a, b);
-    if (!m_places.empty() && m_places.back() == place)
+    // Every cell of a row crossing onto a page asks for the same copy; cells
+    // split at different pages ask in any order, so each place counts once.
+    if (std::find(m_places.begin(), m_places.end(), place) != m_places.end())
         return;
     if (!CanSplitRow())
         ReformatYPosOfAddedChildren(b.y - a.y);

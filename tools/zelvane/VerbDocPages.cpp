@@ -1,8 +1,11 @@
-// zelvane doc-pages FILE [--continuous] [--scale S] [--password P]: the main
+// zelvane doc-pages FILE [--continuous] [--cells] [--scale S] [--password P]: the main
 // text of a .doc (or a .txt) laid out as the word processor lays it out, with the
 // platform fonts at S × 20 twips a pixel (default 1). Print layout lists each
 // page ("page N first=P number=T type=Y section=S") and its lines
 // ('  FIRST LENGTH "TEXT"'); --continuous lists the lines of the one column.
+// --cells (print layout) adds each table cell and each repeated header cell:
+// 'cell|repeat PAGE LEVEL LEFT TOP WIDTH HEIGHT TEXTX TEXTY "TEXT"' in twips
+// on the page, TEXTX/TEXTY where the cell's first line begins.
 #include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
@@ -22,7 +25,7 @@ using namespace ORX::RTEngine;
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-pages FILE [--continuous] [--scale S] [--password P]";
+const char* const kUsage = "usage: zelvane doc-pages FILE [--continuous] [--cells] [--scale S] [--password P]";
 
 int run(const std::vector<std::string>& args)
 {
@@ -44,8 +47,12 @@ int run(const std::vector<std::string>& args)
     std::vector<std::string> files;
     zelvane::VerbPassword password;
     bool continuous = false;
-    if (!zelvane::readFilesAndPassword(rest, 1, kUsage, files, password, {{"--continuous", &continuous}}))
+    bool cells = false;
+    if (!zelvane::readFilesAndPassword(rest, 1, kUsage, files, password,
+                                       {{"--continuous", &continuous}, {"--cells", &cells}}))
         return zelvane::kExitFailure;
+    if (continuous && cells)
+        return zelvane::fail(kUsage);
     const std::string& path = files[0];
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = zelvane::loadWordFile(path, password);
     if (!document)
@@ -55,7 +62,7 @@ int run(const std::vector<std::string>& args)
     {
         ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(scale));
         ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
-        out = DocPaginateListing(DocPaginate(*document, mapper, fonts, continuous), continuous);
+        out = DocPaginateListing(DocPaginate(*document, mapper, fonts, continuous, cells), continuous);
     }
     catch (const CsException& e)
     {
@@ -66,7 +73,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-pages", "FILE [--continuous] [--scale S] [--password P]",
+zelvane::VerbRegistrar reg({"doc-pages", "FILE [--continuous] [--cells] [--scale S] [--password P]",
                             "lay out the main text of a .doc on pages and list pages and lines", run});
 
 } // namespace

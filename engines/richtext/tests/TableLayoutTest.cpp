@@ -384,5 +384,95 @@ TEST(ZV_RichTextTable, RowsOnPages)
     }
 }
 
+// A table over three pages whose first row is a header row: each later page
+// the table reaches begins with a copy of the header row, recorded by the
+// row that crosses onto it, and the first line placed there sits just
+// below the copy. A long cell splits its row over a page boundary.
+TEST(ZV_RichTextTable, HeaderRowRepeatedOnEachPage)
+{
+    zvwp::DocumentBuilder builder;
+    builder.Paragraph("before");
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({"hd", "hd"});
+    for (int r = 1; r < 12; ++r)
+        rows.push_back({"r" + std::to_string(r % 10), std::string(r == 6 ? 60 : 2, 'x')});
+    builder.Table(rows).Paragraph("after");
+    Tables t(builder, 1000);
+    t.adapter.rowPatch = [](int row, ZV_TableRowProps& p) {
+        p.rowHeightRule = 1;
+        p.headerRow = row == 0;
+    };
+    struct Placed
+    {
+        int first, top, page;
+        bool inTable;
+    };
+    std::vector<Placed> placed;
+    t.paginator.setOn(true);
+    t.paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
+        placed.push_back(Placed{line.GetAbsBegCharPos(), line.TopLeftAbsY(), page.pageIndex(), line.IsInTable()});
+    });
+    // The table's rows are read as it is placed, before it is dropped.
+    int h = 0, headerWidth = 0, headerX = 0, tables = 0;
+    std::vector<Rectangle<kLayoutSpace>> places;
+    t.layout.setSegmentSink([&](const ZV_RichTextLayoutSegment& segment) {
+        const ZV_RichTextTable* table =
+            ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&segment)).get<ZV_RichTextTable>();
+        if (!table)
+            return;
+        ++tables;
+        const ZV_RichTextTableRow* header = table->GetHeaderRow();
+        ASSERT_TRUE(header);
+        h = static_cast<int>(header->height());
+        headerWidth = static_cast<int>(header->width());
+        headerX = header->TopLeftAbsX();
+        for (const ZV_RichTextLayoutSegment::Ptr& child : table->children())
+        {
+            const ZV_RichTextTableRow* row = ZV_RichTextLayoutSegmentTypeCast(child.get()).get<ZV_RichTextTableRow>();
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->IsHeaderRow(), row == header);
+            if (row == header)
+                EXPECT_TRUE(row->repeatPlaces().empty());
+            places.insert(places.end(), row->repeatPlaces().begin(), row->repeatPlaces().end());
+        }
+    });
+    t.layout.PaginateFast();
+    t.paginator.setLineSink(ZV_RichTextPaginator::LineSink());
+    ASSERT_EQ(1, tables);
+    EXPECT_GT(h, 0);
+    int lastTablePage = 0;
+    for (const Placed& p : placed)
+        if (p.inTable)
+            lastTablePage = std::max(lastTablePage, p.page);
+    ASSERT_GE(lastTablePage, 2);
+    EXPECT_EQ(static_cast<size_t>(lastTablePage), places.size());
+    for (int page = 1; page <= lastTablePage; ++page)
+    {
+        const ZV_RichTextPaginator::PagePtr pg = t.paginator.getPage(page);
+        ASSERT_TRUE(pg);
+        int copies = 0;
+        for (const Rectangle<kLayoutSpace>& r : places)
+            if (r.top == pg->layoutTop())
+            {
+                ++copies;
+                EXPECT_EQ(h, r.Height());
+                EXPECT_EQ(headerWidth, r.Width());
+                EXPECT_EQ(headerX, r.left);
+            }
+        EXPECT_EQ(1, copies) << "page " << page;
+        // Every table line on the page lies below the copy, the first one
+        // right below it (inside its cell's top padding).
+        int highest = -1;
+        for (const Placed& p : placed)
+            if (p.page == page && p.inTable)
+            {
+                EXPECT_GE(p.top, pg->layoutTop() + h) << "line at " << p.first;
+                highest = highest < 0 ? p.top : std::min(highest, p.top);
+            }
+        EXPECT_GE(highest, 0) << "page " << page;
+        EXPECT_LT(highest, pg->layoutTop() + h + 200) << "page " << page;
+    }
+}
+
 } // namespace table_layout_test
 
