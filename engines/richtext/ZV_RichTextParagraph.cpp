@@ -4,6 +4,7 @@
 
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SegmentCast.h"
@@ -108,6 +109,21 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
         return;
     const int x = header->TopLeftAbsX();
     int y = line.TopLeftAbsY();
+    const ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();
+    if (cell && m_children.empty() && GetAbsBegCharPos() == cell->GetAbsBegCharPos())
+    {
+        // A row that begins the page: the copy goes at the page's top, above
+        // the cell's top padding (a new page begins where the last one's
+        // content ends).
+        ZV_RichTextPaginator& paginator = m_context->paginator();
+        ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
+        int pageTop = y;
+        if (!last || last->closed())
+            pageTop = last ? last->layoutTop() + last->contentHeight() : y;
+        else if (ZV_RichTextPaginator::PagePtr page = paginator.FindPage(Point<kLayoutSpace>(line.TopLeftAbsX(), y), false))
+            pageTop = page->layoutTop();
+        y = std::max(row.TopLeftAbsY(), std::min(pageTop, y));
+    }
     if (!row.CanSplitRow())
     {
         // A row kept whole gets the copy at its top; what this paragraph

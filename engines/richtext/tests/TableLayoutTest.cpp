@@ -432,7 +432,9 @@ TEST(ZV_RichTextTable, HeaderRowRepeatedOnEachPage)
             ASSERT_TRUE(row);
             EXPECT_EQ(row->IsHeaderRow(), row == header);
             if (row == header)
+            {
                 EXPECT_TRUE(row->repeatPlaces().empty());
+            }
             places.insert(places.end(), row->repeatPlaces().begin(), row->repeatPlaces().end());
         }
     });
