@@ -12,6 +12,7 @@
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 
 namespace ORX {
@@ -24,6 +25,30 @@ int pixelsOf(int twips, float scale)
 {
     return static_cast<int>(std::lround(static_cast<double>(twips) / 20.0 * static_cast<double>(scale)));
 }
+
+// The platform device, telling the options' sink of each piece of text.
+class TextTellingDevice : public ZV_iPhoneDevice
+{
+public:
+    TextTellingDevice(pg::Context* context, const ORX::Smart_ptr<ZV_iPhoneFontFactory>& fonts,
+                      const DocRenderOptions& options, int picture)
+        : ZV_iPhoneDevice(context, nullptr, fonts), m_options(options), m_picture(picture)
+    {
+    }
+    int DrawText(const unsigned short* text, unsigned length, bool rightToLeft, const ZV_CharFormat& format, int left,
+                 int right, int baseline, int bottom, int height, bool lastPiece, bool selected,
+                 bool highlighted) override
+    {
+        if (m_options.textSink)
+            m_options.textSink(m_picture, ORX::ToUtf8(text, length), left, baseline);
+        return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,
+                                         lastPiece, selected, highlighted);
+    }
+
+private:
+    const DocRenderOptions& m_options;
+    int m_picture;
+};
 
 // The page view halves the mapper's scale: give it twice the scale asked.
 const float kPageViewScale = 2.0f;
@@ -83,7 +108,7 @@ bool DocRenderer::drawInto(int width, int height, const std::string& path, std::
         error = "cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    ZV_iPhoneDevice device(context.get(), nullptr, m_fonts);
+    TextTellingDevice device(context.get(), m_fonts, m_options, m_picture);
     const Rectangle<kViewSpace> all(0, 0, width, height);
     device.DrawShade(all, ZV_Color(255, 255, 255));
     m_facade->SetCursorVisibility(device, false);
@@ -121,6 +146,7 @@ bool DocRenderer::renderPage(int index, const std::string& path, std::string& er
     // be drawn where it lies.
     main.transformation().screenOffsetX = 0;
     main.transformation().screenOffsetY = target;
+    m_picture = index + 1;
     return drawInto(width, height, path, error);
 }
 
@@ -147,6 +173,7 @@ bool DocRenderer::renderSlices(const std::string& outDir, std::vector<std::strin
     for (int n = 1;; ++n)
     {
         const std::string path = outDir + "/page-" + std::to_string(n) + ".png";
+        m_picture = n;
         if (!drawInto(width, height, path, error))
             return false;
         written.push_back(path);

@@ -3,6 +3,7 @@
 // and the tests: the main text laid out through the layout facade and drawn
 // on the platform device, one PNG per page (print layout) or per
 // screen-high slice of the continuous view.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct DocRenderOptions
     // Pixels are twips / 20 x scale.
     float scale = 1.0f;
     bool continuous = false;
+    // When set, told of every piece of text drawn: the picture's number
+    // (from 1), the text as UTF-8, its left edge and baseline in pixels.
+    std::function<void(int picture, const std::string& text, int left, int baseline)> textSink;
 };
 
 // A view of the document kept alive across edits (attach an observer to its
@@ -55,6 +59,7 @@ private:
     bool drawInto(int width, int height, const std::string& path, std::string& error);
 
     DocRenderOptions m_options;
+    int m_picture = 0;
     std::unique_ptr<SC_DomAdapter> m_adapter;
     ORX::Smart_ptr<ZV_iTwipsPixelsMapper> m_mapper;
     ORX::Smart_ptr<ZV_iPhoneFontFactory> m_fonts;

@@ -1,8 +1,9 @@
-// zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--password P]:
+// zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]:
 // draws the pages of a .doc as the word processor shows them in print layout,
 // one OUT_DIR/page-N.png per page (N from 1) at 20 twips a pixel x S
 // (default 1); --continuous draws the continuous view in slices one page
-// high. OUT_DIR is made when missing. A file that cannot be opened or a
+// high; --text also lists each piece of text drawn, after the files:
+// 'text N LEFT BASELINE "TEXT"' (picture N, pixels). OUT_DIR is made when missing. A file that cannot be opened or a
 // picture that cannot be written prints one line and exits 2.
 #include <cstdio>
 #include <memory>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--password P]";
+const char* const kUsage = "usage: zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]";
 
 int run(const std::vector<std::string>& args)
 {
@@ -39,8 +40,26 @@ int run(const std::vector<std::string>& args)
     }
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    if (!zelvane::readFilesAndPassword(rest, 2, kUsage, files, password, {{"--continuous", &options.continuous}}))
+    bool text = false;
+    if (!zelvane::readFilesAndPassword(rest, 2, kUsage, files, password,
+                                       {{"--continuous", &options.continuous}, {"--text", &text}}))
         return zelvane::kExitFailure;
+    std::string drawn;
+    if (text)
+        options.textSink = [&drawn](int picture, const std::string& piece, int left, int baseline) {
+            drawn += "text " + std::to_string(picture) + " " + std::to_string(left) + " " + std::to_string(baseline) +
+                     " \"";
+            for (const char c : piece)
+            {
+                if (c == '"' || c == '\\')
+                    drawn += '\\';
+                if (static_cast<unsigned char>(c) < 0x20)
+                    drawn += ' ';
+                else
+                    drawn += c;
+            }
+            drawn += "\"\n";
+        };
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zelvane::openWordInput(files[0], password);
     if (!doc)
         return zelvane::kExitFailure;
@@ -59,10 +78,11 @@ int run(const std::vector<std::string>& args)
     }
     for (const std::string& path : written)
         std::printf("%s\n", path.c_str());
+    std::fwrite(drawn.data(), 1, drawn.size(), stdout);
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-render", "FILE OUT_DIR [--scale S] [--continuous] [--password P]",
+zelvane::VerbRegistrar reg({"doc-render", "FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]",
                             "draw the pages of a .doc as PNG pictures", run});
 
 } // namespace

@@ -156,9 +156,11 @@ TEST(DocPages, TableCellsMatchLibreOffice)
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("pdftotext");
     pinFonts();
-    const HostResult r = runProgram(
-        ZV_PYTHON, {kLayoutTests + "table_compare.py", ZV_ZELVANE, zvtest::makeTempDir("zvtest-docpages-cells"),
-                    kLayoutTests + "data/tables-long.fodt", kLayoutTests + "data/tables-shapes.fodt"});
+    const std::string dir = zvtest::makeTempDir("zvtest-docpages-cells");
+    const HostResult r =
+        runProgram(ZV_PYTHON, {kLayoutTests + "table_compare.py", ZV_ZELVANE, dir,
+                               kLayoutTests + "data/tables-long.fodt", kLayoutTests + "data/tables-shapes.fodt"});
+    zvtest::runCommand({"rm", "-rf", dir});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> docs;
     std::istringstream lines(r.out);

@@ -55,4 +55,38 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Headers and footers drawn by doc-render (--text) against LibreOffice's PDF
+// of the .doc it makes from headers.fodt (make_headerfooter_fixtures.py):
+// three sections, the first with a title page and odd and even parts
+// (facing pages), the second with a tall header and a page-number footer,
+// the third with none of its own. Every page shows the same header and
+// footer; the page-number footer shows the result stored in the file on
+// every page (LibreOffice updates it); each page's main text begins within
+// 4 of LibreOffice's lines of its start (3 on the first run: line heights
+// in whole pixels, see DocPages).
+TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-headers");
+    const HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "headerfooter_compare.py", ZV_ZELVANE, dir,
+                                                kLayoutTests + "data/headers.fodt"});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\"differing\": []")) << r.out;
+    EXPECT_EQ(total(r.out, "lo_pages"), total(r.out, "our_pages")) << r.out;
+    EXPECT_GE(total(r.out, "our_pages"), 7) << r.out;
+    EXPECT_LE(total(r.out, "first_line_diff"), 4) << r.out;
+    // Which part each page shows: title page, even, odd; the tall header
+    // and the page-number footer; nothing in the last section.
+    EXPECT_NE(std::string::npos, r.out.find("\"pages\": [\"HeadFirst FootFirst\", \"HeadEven FootEven\", "
+                                            "\"HeadOdd FootOdd\", \"HeadTall FootPage\""))
+        << r.out;
+    std::smatch stored;
+    ASSERT_TRUE(std::regex_search(r.out, stored, std::regex("\"stored_page_numbers\": \\[\"([0-9]+)\"\\]")))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"page_numbers_shown\": [\"" + stored[1].str() + "\"]")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
