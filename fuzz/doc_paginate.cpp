@@ -71,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const int length = static_cast<int>(document->MainTextStory().GetDocText().GetNumChars());
             ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
             ORX::Smart_ptr<ZV_FontFactory> factory(new ZV_iPhoneFontFactory(mapper));
-            check(DocPaginate(*document, mapper, factory, false), length);
+            const DocPaginateResult paged = DocPaginate(*document, mapper, factory, false, true);
+            check(paged, length);
+            // Every listed cell lies on a page of the layout.
+            for (const DocPaginateCell& cell : paged.cells)
+                if (cell.page < 1 || cell.page > static_cast<int>(paged.pages.size()))
+                    __builtin_trap();
             mapper->SetScaleFactor(0.5f);
             check(DocPaginate(*document, mapper, factory, true), length);
         }
