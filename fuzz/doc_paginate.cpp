@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Every listed cell lies on a page of the layout.
             for (const DocPaginateCell& cell : paged.cells)
                 if (cell.page < 1 || cell.page > static_cast<int>(paged.pages.size()))
-                    __builtin_trap();
+                    std::abort();
             mapper->SetScaleFactor(0.5f);
             check(DocPaginate(*document, mapper, factory, true), length);
         }
