@@ -5,8 +5,18 @@
 #include "engines/presentation/text/PZ_RichText.h"
 #include "engines/presentation/text/ZV_RichText.h"
 #include "formats/powerpoint/PptTypes.h"
+#include "foundation/engine/ObjectOrNothing.h"
 
+class PptCharProperty;
 class PptColorSchemeAtom;
+class PptParaProperty;
+
+namespace ORX {
+namespace Core {
+struct AppliedFontFormat;
+struct RetrievedFontFormat;
+} // namespace Core
+} // namespace ORX
 
 namespace ORX {
 namespace PZEngine {
@@ -83,6 +93,57 @@ public:
     void ConvertToString(CsString& out) const override;
     void ConvertFromString(const CsString& text) override;
 
+    // Style answers from the context: a scheme colour 0 to 7 (opaque black
+    // without a scheme or past 7), the font table's names ("" past the end).
+    CsColour GetSchemableColor(uint32_t index) const override;
+    uint32_t GetFontsCount() const;
+    CsString GetFontName(uint32_t index) const override;
+    // Appends the font to the presentation's table and to the document's
+    // font collection records; the index of the first font of that name, or
+    // -1 without a font table.
+    int32_t AddFont(const CsString& name);
+    // The property set of the run at pos; false without one.
+    bool GetCharProps(PptCharProperty& out, uint32_t pos) const;
+    bool GetParaProps(PptParaProperty& out, uint32_t pos) const;
+    // What a paragraph run, or a character at pos, inherits from the
+    // master's style for the text type at the paragraph's indent level; out
+    // stays as it was without slide and presentation.
+    void GetDefParaProps(PptParaProperty& out, const PptParaRun* run);
+    void GetDefCharProps(PptCharProperty& out, const PptCharRun* run, uint32_t pos);
+    void GetDefCharPropsForPara(PptCharProperty& out, const PptParaRun* run);
+    // The paragraph run holding character run index's first position.
+    uint32_t GetParaRunForCharRun(uint32_t index) const;
+    // Effective formatting: the inherited properties overlaid with the
+    // run's own; nothing changes unless both run lists have runs.
+    using ZV_RichText::MergeCharProperty;
+    using ZV_RichText::MergeCharPropertyByInd;
+    void MergeCharProperty(PptCharProperty& out, uint32_t pos);
+    void MergeParaProperty(PptParaProperty& out, uint32_t pos) override;
+    void MergeCharPropertyByInd(PptCharProperty& out, uint32_t index);
+    void MergeParaPropertyByInd(PptParaProperty& out, uint32_t index);
+    // Puts the slide number's digits in place of each slide-number field
+    // (its '*' placeholder removed) and forgets the fields.
+    void ResolveAndRemoveNumFields();
+    // The first and last position of the word or paragraph at pos; -1 and
+    // -1 when there is none.
+    void GetWordPosFromCharPos(int pos, int& start, int& end) const;
+    void GetParaPosFromCharPos(int pos, int& start, int& end) const;
+    // A new rich text with the units from start up to end, their runs
+    // trimmed to the range, and this one's context (slide number 1).
+    boost::shared_ptr<ZV_PPT_RichText> Copy(uint32_t start, uint32_t end) const;
+
+    // The formatting at pos for formatting controls, flattened against the
+    // master's level-0 style when a text type is given; nothing is read
+    // when pos and count are 0 and flag is false. colours is not used.
+    void getFontFormat(Core::RetrievedFontFormat& out, uint32_t pos, uint32_t count,
+                       const std::vector<CsColour>& colours, bool flag, ObjectOrNothing<PptTextType> type,
+                       const PZ_Slide& slide, const PZ_Presentation& presentation);
+    // Writes the chosen properties into every run holding a position of the
+    // range (runs are not split); paragraph runs only below the text length.
+    // The range is clamped to the text. colours is not used.
+    void setFontFormat(const Core::AppliedFontFormat& in, uint32_t first, uint32_t count,
+                       const std::vector<CsColour>& colours, bool flag);
+
     const PptColorSchemeAtom* GetColorScheme() const { return m_scheme; }
     const PZ_FontTable* GetFontTable() const { return m_fonts; }
     PZ_Presentation* GetPresentation() const { return m_presentation; }
@@ -91,6 +152,9 @@ public:
     int GetSlideNumber() const { return m_slideNumber; }
 
 private:
+    // The master defaults for the stored text type at a level into out.
+    template <class Properties>
+    void inherit(Properties& out, uint16_t level) const;
     // The runs of a new style record for the text.
     PptStyleTextPropertyAtom* newStyleRecord() const;
 

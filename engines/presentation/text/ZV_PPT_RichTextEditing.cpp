@@ -1,0 +1,404 @@
+// The editing questions of the presentation rich text that need its
+// context: scheme colours, fonts, inherited and effective formatting,
+// slide-number fields, words and paragraphs around a position, copies of a
+// range, and the formatting of a position for formatting controls.
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <type_traits>
+
+#include "engines/presentation/model/PZ_FontTable.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptTextStyleResolver.h"
+#include "engines/presentation/text/SelectionFormat.h"
+#include "formats/officeart/EshContainer.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace PZEngine {
+namespace {
+
+enum : uint32_t
+{
+    kEnvironment = 1010,
+    kFontCollection = 2005
+};
+
+bool isWordDelimiter(uint16_t unit)
+{
+    switch (unit)
+    {
+    case '.': case ',': case ':': case ';': case '\'': case '"': case '!': case '?': case '@': case '#':
+    case '$': case '%': case '(': case ')': case '[': case ']': case '{': case '}': case '<': case '>':
+    case '^': case '&': case '|': case '`': case '~': case '\\': case '+': case '-': case '*': case '/':
+    case '=':
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CsColour ZV_PPT_RichText::GetSchemableColor(uint32_t index) const
+{
+    if (m_scheme && index < PptColorSchemeAtom::ColourCount)
+        return m_scheme->m_colours[index];
+    CsColour black(0u);
+    return black;
+}
+
+uint32_t ZV_PPT_RichText::GetFontsCount() const
+{
+    return m_fonts ? m_fonts->FontCount() : 0;
+}
+
+CsString ZV_PPT_RichText::GetFontName(uint32_t index) const
+{
+    if (index < GetFontsCount())
+        return m_fonts->GetFontName(index);
+    return CsString();
+}
+
+int32_t ZV_PPT_RichText::AddFont(const CsString& name)
+{
+    if (!m_fonts || !m_presentation)
+        return -1;
+    std::unique_ptr<PptFontEntityAtom> entry(new PptFontEntityAtom);
+    entry->setFaceName(name);
+    entry->m_charSet = 1;
+    m_presentation->FontTable().AppendFont(entry.release());
+    m_fonts = &m_presentation->FontTable();
+
+    // The document's font collection gets the same entry, when it has one.
+    std::unique_ptr<PptFontEntityAtom> record(new PptFontEntityAtom);
+    record->setFaceName(name);
+    record->m_charSet = 1;
+    if (PZ_Object* document = m_presentation->GetDocument())
+        if (PZ_Object* environment = document->GetChildByType(kEnvironment))
+            if (PZ_Object* collection = environment->GetChildByType(kFontCollection))
+            {
+                if (EshContainer* container = dynamic_cast<EshContainer*>(collection->getEshObject()))
+                    container->addChild(*record);
+                std::unique_ptr<GenericObject> wrapped(new GenericObject(*record));
+                record.release();
+                collection->AppendChild(*wrapped);
+                wrapped.release();
+            }
+
+    for (uint32_t i = 0; i < GetFontsCount(); ++i)
+    {
+        const CsString found = GetFontName(i);
+        if (found.m_ulCount == name.m_ulCount &&
+            std::equal(found.m_pBuffer, found.m_pBuffer + found.m_ulCount, name.m_pBuffer))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool ZV_PPT_RichText::GetCharProps(PptCharProperty& out, uint32_t pos) const
+{
+    const PptCharRun* run = GetCharRun(pos);
+    if (!run)
+        return false;
+    out = run->m_properties;
+    return true;
+}
+
+bool ZV_PPT_RichText::GetParaProps(PptParaProperty& out, uint32_t pos) const
+{
+    const PptParaRun* run = GetParaRun(pos);
+    if (!run)
+        return false;
+    out = run->m_properties;
+    return true;
+}
+
+template <class Properties>
+void ZV_PPT_RichText::inherit(Properties& out, uint16_t level) const
+{
+    out = Properties();
+    const PptSlideAtom* atom = dynamic_cast<const PptSlideAtom*>(m_slide->GetSlideAtom());
+    const uint32_t masterId = atom ? static_cast<uint32_t>(atom->m_masterId) : 0;
+    PptTextType type = m_textType;
+    if (type < 0 || type >= static_cast<int32_t>(Renderer::PptTextStyleResolver::TextTypeCount))
+        type = PptTextType_other;
+    PptObjectFactory factory;
+    factory.init();
+    Renderer::PptTextStyleResolver resolver(*m_presentation, factory);
+    resolver.reset();
+    try
+    {
+        resolver.applyDefaults(out, type, level, masterId);
+    }
+    catch (const CsException&)
+    {
+        // An indent level the master's styles do not have inherits nothing.
+        out = Properties();
+    }
+}
+
+void ZV_PPT_RichText::GetDefParaProps(PptParaProperty& out, const PptParaRun* run)
+{
+    if (m_slide && m_presentation)
+        inherit(out, run ? run->m_level : 0);
+}
+
+void ZV_PPT_RichText::GetDefCharProps(PptCharProperty& out, const PptCharRun* run, uint32_t pos)
+{
+    if (!m_slide || !m_presentation)
+        return;
+    const PptParaRun* para = run ? GetParaRunByInd(GetParaRunForCharRun(GetCharRunInd(pos))) : nullptr;
+    inherit(out, para ? para->m_level : 0);
+}
+
+void ZV_PPT_RichText::GetDefCharPropsForPara(PptCharProperty& out, const PptParaRun* run)
+{
+    if (m_slide && m_presentation)
+        inherit(out, run ? run->m_level : 0);
+}
+
+uint32_t ZV_PPT_RichText::GetParaRunForCharRun(uint32_t index) const
+{
+    uint64_t start = 0;
+    for (size_t i = 0; i < m_charRuns.size() && i < index; ++i)
+        start += m_charRuns[i]->m_length;
+    uint64_t end = 0;
+    for (size_t i = 0; i < m_paraRuns.size(); ++i)
+    {
+        end += m_paraRuns[i]->m_length;
+        if (end > start)
+            return static_cast<uint32_t>(i);
+    }
+    return m_paraRuns.empty() ? 0 : static_cast<uint32_t>(m_paraRuns.size() - 1);
+}
+
+void ZV_PPT_RichText::MergeCharProperty(PptCharProperty& out, uint32_t pos)
+{
+    if (m_paraRuns.empty() || m_charRuns.empty())
+        return;
+    const PptCharRun* run = GetCharRun(pos);
+    GetDefCharProps(out, run, pos);
+    if (run)
+        out.apply(run->m_properties);
+}
+
+void ZV_PPT_RichText::MergeParaProperty(PptParaProperty& out, uint32_t pos)
+{
+    if (m_paraRuns.empty() || m_charRuns.empty())
+        return;
+    const PptParaRun* run = GetParaRun(pos);
+    GetDefParaProps(out, run);
+    if (run)
+        out.apply(run->m_properties);
+}
+
+void ZV_PPT_RichText::MergeCharPropertyByInd(PptCharProperty& out, uint32_t index)
+{
+    if (m_paraRuns.empty() || m_charRuns.empty())
+        return;
+    GetDefCharPropsForPara(out, GetParaRunByInd(GetParaRunForCharRun(index)));
+    if (const PptCharRun* run = GetCharRunByInd(index))
+        out.apply(run->m_properties);
+}
+
+void ZV_PPT_RichText::MergeParaPropertyByInd(PptParaProperty& out, uint32_t index)
+{
+    if (m_paraRuns.empty() || m_charRuns.empty())
+        return;
+    const PptParaRun* run = GetParaRunByInd(index);
+    GetDefParaProps(out, run);
+    if (run)
+        out.apply(run->m_properties);
+}
+
+void ZV_PPT_RichText::ResolveAndRemoveNumFields()
+{
+    char digits[16];
+    const int count = std::snprintf(digits, sizeof digits, "%d", m_slideNumber);
+    int64_t shift = 0;
+    for (int field : m_slideNumbers)
+    {
+        const int64_t at = field + shift;
+        // A position outside the text changes nothing, yet still moves the
+        // later fields as if the digits had gone in.
+        const uint32_t p = at < 0 || at > 0xFFFFFFFFll ? None : static_cast<uint32_t>(at);
+        bool removed = false;
+        if (p < GetLength() && GetSymbol(p) == '*')
+        {
+            Remove(p, p + 1);
+            removed = true;
+        }
+        for (int i = count - 1; i >= 0; --i)
+            InsertChar(p, static_cast<uint16_t>(digits[i]), nullptr);
+        shift += count - (removed ? 1 : 0);
+    }
+    m_slideNumbers.clear();
+}
+
+void ZV_PPT_RichText::GetWordPosFromCharPos(int pos, int& start, int& end) const
+{
+    start = end = -1;
+    const uint32_t ps = GetStartParaRunPos(static_cast<uint32_t>(pos));
+    if (static_cast<int32_t>(ps) < 0)
+        return;
+    const uint32_t n = GetParaRunLen(static_cast<uint32_t>(pos));
+    if (n < 1)
+        return;
+    const int64_t o = static_cast<int64_t>(pos) - ps;
+    // The paragraph without its break.
+    const uint64_t stop = std::min<uint64_t>(static_cast<uint64_t>(ps) + n - 1, GetLength());
+    if (ps >= stop || o < 0 || o > static_cast<int64_t>(stop - ps))
+        return;
+    const int64_t length = static_cast<int64_t>(stop - ps);
+    const uint16_t* t = m_text.data() + ps;
+    int64_t first = 0;
+    for (int64_t i = o - 1; i >= 0; --i)
+        if (isWordDelimiter(t[i]))
+        {
+            first = i + 1;
+            break;
+        }
+    int64_t last = length - 1;
+    for (int64_t i = o; i < length; ++i)
+        if (isWordDelimiter(t[i]))
+        {
+            last = i - 1;
+            break;
+        }
+    if (last < first)
+        return;
+    start = static_cast<int>(first + ps);
+    end = static_cast<int>(last + ps);
+}
+
+void ZV_PPT_RichText::GetParaPosFromCharPos(int pos, int& start, int& end) const
+{
+    start = end = -1;
+    const uint32_t ps = GetStartParaRunPos(static_cast<uint32_t>(pos));
+    if (static_cast<int32_t>(ps) < 0)
+        return;
+    const uint32_t n = GetParaRunLen(static_cast<uint32_t>(pos));
+    if (n > 0)
+    {
+        start = static_cast<int>(ps);
+        end = static_cast<int>(ps + n - 1);
+    }
+}
+
+boost::shared_ptr<ZV_PPT_RichText> ZV_PPT_RichText::Copy(uint32_t start, uint32_t end) const
+{
+    boost::shared_ptr<ZV_PPT_RichText> r(new ZV_PPT_RichText);
+    if (m_defParaRun)
+        r->SetDefParaProps(*m_defParaRun);
+    if (m_defCharRun)
+        r->SetDefCharProps(*m_defCharRun);
+    r->m_scheme = m_scheme;
+    r->m_fonts = m_fonts;
+    r->m_textType = m_textType;
+    r->m_slideNumbers = m_slideNumbers;
+    r->m_links = m_links;
+    r->m_presentation = m_presentation;
+    r->m_slide = m_slide;
+
+    const uint32_t length = GetLength();
+    if (start >= length || end <= start)
+        return r;
+    end = std::min(end, length);
+    const uint32_t e = end - 1;
+    r->m_text.assign(m_text.begin() + start, m_text.begin() + end);
+
+    // Copies of the runs holding the range, the first and last trimmed to it.
+    const auto copyRuns = [&](auto& to, const auto& from, uint32_t first, uint32_t last, uint32_t runStart,
+                              uint32_t runEnd, auto change) {
+        if (first >= from.size() || last >= from.size() || last < first || runStart == None)
+            return;
+        for (uint32_t i = first; i <= last; ++i)
+        {
+            typename std::remove_reference<decltype(to)>::type::value_type run(
+                new typename std::remove_reference<decltype(*from[i])>::type);
+            *run = *from[i];
+            to.push_back(run);
+        }
+        if (first == last)
+        {
+            if (start != runStart || end != runEnd)
+                change(0u, static_cast<uint32_t>((end - start) - (runEnd - runStart)));
+            return;
+        }
+        if (start != runStart)
+            change(0u, static_cast<uint32_t>(0u - (start - runStart)));
+        if (end != runEnd)
+            change(last - first, static_cast<uint32_t>(0u - (runEnd - end)));
+    };
+    const uint32_t paraEnd = GetStartParaRunPos(e) + GetParaRunLen(e);
+    copyRuns(r->m_paraRuns, m_paraRuns, GetParaRunInd(start), GetParaRunInd(e), GetStartParaRunPos(start), paraEnd,
+             [&](uint32_t index, uint32_t delta) { r->ChangeParaRunSize(index, delta); });
+    const uint32_t charEnd = GetStartCharRunPos(e) + GetCharRunLen(e);
+    copyRuns(r->m_charRuns, m_charRuns, GetCharRunInd(start), GetCharRunInd(e), GetStartCharRunPos(start), charEnd,
+             [&](uint32_t index, uint32_t delta) { r->ChangeCharRunSize(index, delta); });
+    return r;
+}
+
+void ZV_PPT_RichText::getFontFormat(Core::RetrievedFontFormat& out, uint32_t pos, uint32_t count,
+                                    const std::vector<CsColour>&, bool flag, ObjectOrNothing<PptTextType> type,
+                                    const PZ_Slide& slide, const PZ_Presentation& presentation)
+{
+    std::unique_ptr<iPhone::FlatteningMaster> master;
+    if (type.hasValue())
+    {
+        PptTextType t = *type.get();
+        if (t < 0 || t >= static_cast<int32_t>(Renderer::PptTextStyleResolver::TextTypeCount))
+            t = PptTextType_other;
+        master.reset(new iPhone::FlatteningMaster(presentation, slide, t, 0));
+    }
+    if (pos == 0 && count == 0 && !flag)
+        return;
+    if (PptCharRun* run = GetCharRun(pos))
+        iPhone::getCharacterFontFormat(run->m_properties, out, pos, master.get());
+    if (PptParaRun* run = GetParaRun(pos))
+        iPhone::getParagraphFontFormat(run->m_properties, out, pos, master.get());
+}
+
+void ZV_PPT_RichText::setFontFormat(const Core::AppliedFontFormat& in, uint32_t first, uint32_t count,
+                                    const std::vector<CsColour>&, bool flag)
+{
+    if (count == 0)
+        return;
+    (void)flag;
+    // Positions at or past the length all reach the last character run, so
+    // the range is walked only up to one position past the text.
+    const uint64_t length = GetLength();
+    const uint64_t from = std::min<uint64_t>(first, length);
+    const uint64_t end = std::max(from + 1, std::min<uint64_t>(static_cast<uint64_t>(first) + count, length + 1));
+    const PptCharRun* lastChar = nullptr;
+    const PptParaRun* lastPara = nullptr;
+    for (uint64_t p = from; p < end; ++p)
+    {
+        PptCharRun* run = GetCharRun(static_cast<uint32_t>(p));
+        if (run && run != lastChar)
+            iPhone::setCharacterFontFormat(in, run->m_properties);
+        lastChar = run;
+        if (p >= length)
+            continue;
+        PptParaRun* para = GetParaRun(static_cast<uint32_t>(p));
+        if (para && para != lastPara)
+            iPhone::setParagraphFontFormat(in, para->m_properties);
+        lastPara = para;
+    }
+}
+
+} // namespace PZEngine
+} // namespace ORX
