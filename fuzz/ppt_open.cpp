@@ -2,8 +2,8 @@
 // presentation reader's one entry: the document, lists and pages, every
 // object visited, every picture and sound fetched; then through the text
 // listing's entry every slide shape's text read (rich, plain, the emptiness
-// probe and the editor's rich text with its runs fitted) and the masters'
-// text styles resolved; then loaded through the .ppt filter, saved into a new
+// probe and the editor's rich text with its runs fitted and the formatting of
+// each of its positions) and the masters' text styles resolved; then loaded through the .ppt filter, saved into a new
 // file and reconnected to it.
 // Seeds: whole .ppt fixture files (fuzz/seeds/ppt_open), copied from the
 // ppt_reader seeds and the presentation reader's fixtures.
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ORX::PptFilter::PptTextOptions options;
         options.styles = true;
         options.runs = true;
+        options.format = true;
         std::string texts;
         ORX::PptFilter::PptTextFile(f, options, texts);
     }

@@ -13,6 +13,13 @@
 //   fill N SHAPE RRGGBB|none    anchor N SHAPE top|middle|bottom
 //   reorder N FROM TO           delete-shape N SHAPE
 //   image ID FILE               a JPEG or PNG put in the picture store
+//   bold|italic|underline N SHAPE START END on|off
+//   size N SHAPE START END PT   (size with five arguments: the text's size
+//                               in points)
+//   color N SHAPE START END RRGGBB
+//                               the character formatting of every run holding
+//                               a position from START up to END (the runs
+//                               are not split)
 //   undo    redo    steps       steps prints the number of undo steps
 // A bad line: "zelvane: SCRIPT:LINE: MESSAGE", exit 2, OUT untouched.
 #include "engines/presentation/commands/ObjectAndDescendant.h"
@@ -24,6 +31,7 @@
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/model/PZ_UtilsBuf.h"
 #include "engines/presentation/ppt/PptRoundTrip.h"
+#include "engines/presentation/text/SelectionFormat.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
@@ -129,7 +137,7 @@ public:
             Movable& target = capability<Movable>(shapeAt(), "cannot be moved");
             doCommand(createMoveCommand(target, CsPoint<int32_t>(signedNumber(2), signedNumber(3))));
         }
-        else if (verb == "size")
+        else if (verb == "size" && m_words.size() != 5)
         {
             count(4);
             Resizable& target = capability<Resizable>(shapeAt(), "cannot be resized");
@@ -179,6 +187,8 @@ public:
         }
         else if (verb == "image")
             image();
+        else if (verb == "bold" || verb == "italic" || verb == "underline" || verb == "size" || verb == "color")
+            format(verb);
         else
             throw LineError("unknown command: " + verb);
     }
@@ -346,6 +356,58 @@ private:
         if (!command)
             throw LineError("the shape has no fill");
         doCommand(command);
+    }
+
+    // The shape's rich text with one character property set over a range,
+    // stored back through the text command.
+    void format(const std::string& verb)
+    {
+        count(5);
+        PZ_Slide& slide = slideAt(0);
+        PZ_Object& shape = *slide.GetChild(shapeIndex(slide));
+        StyledTextable& target = capability<StyledTextable>(shape, "has no text");
+        std::unique_ptr<ZV_PPT_RichText> rich;
+        try
+        {
+            rich.reset(ZV_PPT_RichText::GetRichText(m_presentation, slide, shape));
+            rich->CreateDefaultParaAndCharRuns();
+        }
+        catch (const CsException& e)
+        {
+            throw LineError("cannot read the text (error " + std::to_string(e.m_code) + ")");
+        }
+        const uint32_t length = rich->GetLength();
+        if (length == 0)
+            throw LineError("the shape's text is empty");
+        const uint32_t start = number(2, 0, length - 1);
+        const uint32_t end = number(3, start + 1, length);
+        const std::string& value = m_words[4];
+        Core::AppliedFontFormat applied;
+        if (verb == "size")
+        {
+            const uint32_t points = number(4, 1, 4000);
+            applied.fontSize = Core::FormatChoice<unsigned int>(ObjectOrNothing<unsigned int>(points));
+        }
+        else if (verb == "color")
+        {
+            char* stop = nullptr;
+            const unsigned long rgb = std::strtoul(value.c_str(), &stop, 16);
+            if (value.size() != 6 || *stop != '\0' || value[0] == '-' || value[0] == '+')
+                throw LineError("not a colour (RRGGBB): " + value);
+            EshColor colour;
+            EshColor::rgb(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                          static_cast<unsigned char>(rgb), colour);
+            applied.colour = Core::FormatChoice<EshColor>(ObjectOrNothing<EshColor>(colour));
+        }
+        else
+        {
+            if (value != "on" && value != "off")
+                throw LineError("not on or off: " + value);
+            const Core::FormatChoice<bool> on((ObjectOrNothing<bool>(value == "on")));
+            (verb == "bold" ? applied.bold : verb == "italic" ? applied.italic : applied.underline) = on;
+        }
+        rich->setFontFormat(applied, start, end - start, std::vector<CsColour>(), false);
+        doCommand(createSetTextCommand(target, slide, m_presentation, *rich));
     }
 
     void image()

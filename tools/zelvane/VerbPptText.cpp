@@ -1,7 +1,8 @@
-// zelvane ppt-text FILE [--styles] [--runs]: the text of every slide shape
+// zelvane ppt-text FILE [--styles] [--runs] [--format]: the text of every slide shape
 // that holds styled text, one line per shape (slide, shape path, text type,
 // text with its fields and hyperlinks), with --runs each followed by the
-// runs of its editable rich text, and with --styles the masters' default
+// runs of its editable rich text, with --format by the formatting of each
+// of its positions, and with --styles the masters' default
 // text styles; the format is PptText.h's. Bad input: one line on stderr naming
 // the code, exit 2.
 #include "engines/presentation/ppt/PptText.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-text FILE [--styles] [--runs]";
+const char kUsage[] = "usage: zelvane ppt-text FILE [--styles] [--runs] [--format]";
 
 int run(const std::vector<std::string>& args)
 {
@@ -26,6 +27,8 @@ int run(const std::vector<std::string>& args)
             options.styles = true;
         else if (a == "--runs")
             options.runs = true;
+        else if (a == "--format")
+            options.format = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
@@ -55,6 +58,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-text", "FILE [--styles] [--runs]", "list the text of every slide shape of a .ppt", run});
+zelvane::VerbRegistrar reg({"ppt-text", "FILE [--styles] [--runs] [--format]", "list the text of every slide shape of a .ppt", run});
 
 } // namespace

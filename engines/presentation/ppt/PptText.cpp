@@ -11,6 +11,7 @@
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
+#include "engines/presentation/text/SelectionFormat.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
 #include "formats/powerpoint/PptCharProperty.h"
 #include "formats/powerpoint/PptCharRun.h"
@@ -157,6 +158,58 @@ void listRuns(const ZV_PPT_RichText& text, std::string& out)
     }
 }
 
+// One value of a collection: "-" for nothing, "*" for mixed.
+template <class T, class Show>
+std::string shown(const Core::FormatValues<T>& values, Show show)
+{
+    if (values.isAmbiguous())
+        return "*";
+    if (values.isEmpty() || !values.value().hasValue())
+        return "-";
+    return show(*values.value().get());
+}
+
+// A colour as "#RRGGBB", or "sN#RRGGBB" for scheme colour N and what the
+// text's scheme gives for it.
+std::string colourText(const EshColor& colour, const ZV_PPT_RichText& text)
+{
+    char rgb[8];
+    if (colour.getKind() == EshColorType_schemeIndex)
+    {
+        const CsColour c = text.GetSchemableColor(colour.getSchemeIndex());
+        std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF);
+        return "s" + std::to_string(colour.getSchemeIndex()) + rgb;
+    }
+    if (colour.getKind() != EshColorType_rgb)
+        return "?";
+    std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", colour.getRed(), colour.getGreen(), colour.getBlue());
+    return rgb;
+}
+
+// The twelve values formatting controls get at each position of the text,
+// flattened against the master's level-0 style of its text type.
+void listFormats(ZV_PPT_RichText& text, PZ_Slide& slide, PZ_Presentation& presentation, std::string& out)
+{
+    const std::vector<CsColour> colours;
+    const ObjectOrNothing<PptTextType> type =
+        text.GetSlide() ? ObjectOrNothing<PptTextType>(text.GetTextType()) : ObjectOrNothing<PptTextType>();
+    const auto number = [](auto v) { return std::to_string(static_cast<int64_t>(v)); };
+    const auto signedNumber = [](unsigned int v) { return std::to_string(static_cast<int32_t>(v)); };
+    const auto flag = [](bool v) { return std::string(v ? "1" : "0"); };
+    const auto colour = [&](const EshColor& c) { return colourText(c, text); };
+    for (uint32_t pos = 0; pos < text.GetLength(); ++pos)
+    {
+        Core::RetrievedFontFormat f;
+        text.getFontFormat(f, pos, 1, colours, false, type, slide, presentation);
+        out += "\tf " + std::to_string(pos) + " b=" + shown(f.bold, flag) + " i=" + shown(f.italic, flag) +
+               " u=" + shown(f.underline, flag) + " base=" + shown(f.baselineOffset, signedNumber) +
+               " font=" + shown(f.fontIndex, signedNumber) + " size=" + shown(f.fontSize, signedNumber) +
+               " colour=" + shown(f.colour, colour) + " align=" + shown(f.alignment, number) +
+               " spacing=" + shown(f.lineSpacing, number) + " before=" + shown(f.spaceBefore, signedNumber) +
+               " after=" + shown(f.spaceAfter, signedNumber) + " bullet=" + shown(f.bulletColour, colour) + "\n";
+    }
+}
+
 void listShape(PZ_Object& object, const std::string& path, PZ_Slide& slide, uint32_t number,
                PZ_Presentation& presentation, const PptTextOptions& options, std::string& out)
 {
@@ -173,10 +226,13 @@ void listShape(PZ_Object& object, const std::string& path, PZ_Slide& slide, uint
                std::to_string(static_cast<int>(text->GetTextType(slide, presentation))) + "\t";
         appendText(out, rich);
         out += "\n";
-        if (options.runs)
+        if (options.runs || options.format)
         {
             std::unique_ptr<ZV_PPT_RichText> editable(ZV_PPT_RichText::GetRichText(presentation, slide, object));
-            listRuns(*editable, out);
+            if (options.runs)
+                listRuns(*editable, out);
+            if (options.format)
+                listFormats(*editable, slide, presentation, out);
         }
     }
     // Members of groups and tables; their first child is the group's own

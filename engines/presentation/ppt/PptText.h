@@ -17,6 +17,9 @@ struct PptTextOptions
     bool styles = false;
     // After each shape's line, the runs of its editable rich text.
     bool runs = false;
+    // After each shape's line, what formatting controls show at each of its
+    // rich text's positions.
+    bool format = false;
 };
 
 // Appends the listing in UTF-8, one line per shape:
@@ -37,8 +40,14 @@ struct PptTextOptions
 // bulletsize, bulletcolour, margin, indent, align, spacing, before, after,
 // tab, fontalign, wrap, tabs, direction), then its character runs,
 // "<TAB>c LENGTH" and bold, italic, underline, size, font (index), colour
-// (scheme N or #RRGGBB) and position where defined. Failures throw their
-// CsException.
+// (scheme N or #RRGGBB) and position where defined. With format, one line
+// per position of the rich text (terminator included),
+//   "<TAB>f POS b=B i=I u=U base=N font=N size=N colour=C align=N
+//   spacing=N before=N after=N bullet=C"
+// of the values the rich text's getFontFormat gives there, flattened
+// against the master's level-0 style of the text type ("-" nothing, "*"
+// mixed; C "#RRGGBB" or "sN#RRGGBB", scheme colour N and its value).
+// Failures throw their CsException.
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
 
 } // namespace PptFilter

@@ -155,6 +155,82 @@ TEST(PptEditVerb, EditsReadByLibreOfficeAndUndoneToTheSource)
     EXPECT_EQ(readLo(kText), readLo(dir + "/undone.ppt"));
 }
 
+// The listing's blocks: a shape's line with the run lines after it.
+std::vector<std::string> shapeBlocks(const std::string& listing)
+{
+    std::vector<std::string> blocks;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (line[0] != '\t' || blocks.empty())
+            blocks.emplace_back();
+        blocks.back() += line + "\n";
+    }
+    return blocks;
+}
+
+// Character formatting over ranges of text.ppt's texts: the runs holding
+// each range take the value as a whole, everything else stays as it was, and
+// LibreOffice reads the runs and the flattened values as we do.
+TEST(PptEditVerb, CharacterFormattingOverRanges)
+{
+    const std::string dir = zvtest::makeTempDir("zvppteditformat");
+    const std::string script = dir + "/format.txt", edited = dir + "/formatted.ppt";
+    writeText(script, "bold 1 0 50 55 on\n"
+                      "size 2 0 3 8 32\n"
+                      "color 3 0 0 40 FF0000\n"
+                      "italic 4 0 5 6 on\n"
+                      "underline 5 0 0 1 on\n"
+                      "bold 6 0 0 3 on\n"
+                      "bold 6 0 0 3 off\n"
+                      "steps\n");
+    const HostResult result = runHost({"ppt-edit", kText, edited, script});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("steps 7\n", result.out);
+
+    const HostResult before = runHost({"ppt-text", kText, "--runs"});
+    const HostResult after = runHost({"ppt-text", edited, "--runs"});
+    ASSERT_EQ(0, after.status) << after.err;
+    std::vector<std::string> expected = shapeBlocks(before.out);
+    const std::vector<std::string> got = shapeBlocks(after.out);
+    ASSERT_EQ(expected.size(), got.size());
+    ASSERT_LE(6u, expected.size());
+    const auto replace = [&](size_t block, const std::string& from, const std::string& to) {
+        const size_t at = expected[block].find(from);
+        ASSERT_NE(std::string::npos, at) << expected[block];
+        expected[block].replace(at, from.size(), to);
+    };
+    replace(0, "\tc 27 colour=#000000", "\tc 27 bold=1 colour=#000000");
+    replace(1, "\tc 31 colour=#000000", "\tc 31 size=32 colour=#000000");
+    replace(2, "\tc 37 colour=#000000", "\tc 37 colour=#FF0000");
+    replace(2, "\tc 27 colour=#000000", "\tc 27 colour=#FF0000");
+    replace(3, "\tc 23 colour=#000000", "\tc 23 italic=1 colour=#000000");
+    replace(4, "\tc 37 colour=#000000", "\tc 37 underline=1 colour=#000000");
+    replace(5, "\tc 23 colour=#000000", "\tc 23 bold=0 colour=#000000");
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], got[i]) << i;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    for (const char* mode : {"runs", "format"})
+    {
+        const HostResult listing = runHost({"ppt-text", edited, std::string("--") + mode});
+        ASSERT_EQ(0, listing.status) << listing.err;
+        const std::string saved = dir + "/" + mode + ".txt";
+        writeText(saved, listing.out);
+        const HostResult theirs = runProgram(
+            "/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" ZV_SOURCE_DIR "/engines/presentation/ppt/tests/read_lo_texts.py' " +
+                                  mode + " '" + edited + "' < '" + saved + "'"});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << mode << ":\n" << theirs.out;
+        EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
+        EXPECT_EQ(std::string::npos, theirs.out.find("checked 0\n")) << mode;
+    }
+}
+
 TEST(PptEditVerb, BadScriptsEndWithOneLineAndNoOutput)
 {
     const std::string dir = zvtest::makeTempDir("zvppteditbad");
@@ -174,6 +250,12 @@ TEST(PptEditVerb, BadScriptsEndWithOneLineAndNoOutput)
         {"fill 1 0 12345G\n", "1: not a colour (RRGGBB or none): 12345G"},
         {"anchor 1 0 left\n", "1: not an anchor: left"},
         {"rotate 1 0 nan\n", "1: not an angle: nan"},
+        {"bold 1 0 5 5 on\n", "1: not a number from 6 to 74: 5"},
+        {"bold 1 0 80 90 on\n", "1: not a number from 0 to 73: 80"},
+        {"italic 1 0 0 3 yes\n", "1: not on or off: yes"},
+        {"size 1 0 0 3 0\n", "1: not a number from 1 to 4000: 0"},
+        {"color 1 0 0 3 red\n", "1: not a colour (RRGGBB): red"},
+        {"underline 1 0 0 3\n", "1: missing arguments"},
     };
     for (const auto& row : rows)
     {

@@ -1,7 +1,8 @@
 // zelvane ppt-text: every slide shape's text against what LibreOffice reads
 // from the same file (engines/presentation/ppt/tests/read_lo_texts.py), the
 // masters' default text styles against LibreOffice's title and outline
-// styles, and the exit status of files that cannot be read.
+// styles, the formatting controls' values against LibreOffice's portions,
+// and the exit status of files that cannot be read.
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 const std::string kRecords = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
 const std::string kVariants = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/";
 const std::string kOutline = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/outline.ppt";
+const std::string kRender = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/render.ppt";
 const std::string kScript = ZV_SOURCE_DIR "/engines/presentation/ppt/tests/read_lo_texts.py";
 const std::string kDecoder = ZV_SOURCE_DIR "/engines/presentation/text/tests/decode_style_runs.py";
 const std::string kRuns = ZV_SOURCE_DIR "/engines/presentation/text/tests/data/runs.ppt";
@@ -154,6 +156,32 @@ TEST(PptTextVerb, RunPropertiesAgreeWithLibreOfficesPortions)
         }
         const HostResult theirs = runProgram("/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" + kScript +
                                                                    "' runs '" + path + "' < '" + listing + "'"});
+        ASSERT_EQ(0, theirs.status) << theirs.err;
+        EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << path << ":\n" << theirs.out;
+        EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;
+        EXPECT_EQ(std::string::npos, theirs.out.find("checked 0\n")) << path;
+    }
+}
+
+// What formatting controls show at the start of each of LibreOffice's text
+// portions, the master's level-0 style filling what the runs leave unset:
+// size, bold, italic, underline and colour as LibreOffice resolves them.
+TEST(PptTextVerb, FlattenedFormatAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvformat");
+    for (const std::string& path : {kRecords + "text.ppt", kRender, kOutline, kRuns})
+    {
+        const HostResult ours = runHost({"ppt-text", path, "--format"});
+        ASSERT_EQ(0, ours.status) << path << ": " << ours.err;
+        const std::string listing = dir + "/format.txt";
+        {
+            std::ofstream out(listing);
+            out << ours.out;
+        }
+        const HostResult theirs = runProgram("/bin/sh", {"-c", std::string(ZV_PYTHON) + " '" + kScript +
+                                                                   "' format '" + path + "' < '" + listing + "'"});
         ASSERT_EQ(0, theirs.status) << theirs.err;
         EXPECT_EQ(std::string::npos, theirs.out.find("mismatch")) << path << ":\n" << theirs.out;
         EXPECT_EQ(0u, theirs.out.find("checked ")) << theirs.out;

@@ -20,6 +20,14 @@
                LibreOffice shows in its link colour). Prints "checked N" (N
                run and portion pairs) and one "mismatch ..." line per
                disagreement.
+  format FILE  reads `zelvane ppt-text FILE --format` from stdin and checks,
+               for each shape with a text (placeholders and text boxes,
+               paired with our shapes with a text in order), the first
+               position of each of LibreOffice's text portions in
+               a paragraph of outline level 0: size in points, bold, italic,
+               underline and the RGB colour (an automatic colour as black).
+               Prints "checked N" and one "mismatch ..." line per
+               disagreement.
   shapes FILE FIRST
                "pages N", then per slide from FIRST on (counted from 1) one
                line "SLIDE KIND X Y WIDTH HEIGHT TEXT" per shape: KIND the
@@ -187,6 +195,57 @@ def check_runs(doc, listing):
     return ["checked %d" % checked] + lines
 
 
+def check_format(doc, listing):
+    """Our flattened values at each portion start of the placeholders."""
+    from com.sun.star.awt.FontSlant import ITALIC
+    from com.sun.star.awt.FontWeight import BOLD
+    ours = []
+    for line in listing.splitlines():
+        if not line:
+            continue
+        if not line.startswith("\t"):
+            fields = line.split("\t")
+            ours.append((int(fields[0]), fields[3] != "", {}))
+        elif line.startswith("\tf "):
+            words = line[3:].split(" ")
+            ours[-1][2][int(words[0])] = dict(w.split("=", 1) for w in words[1:])
+    ours = [o for o in ours if o[1]]
+    shapes = []
+    for s in range(doc.DrawPages.Count):
+        found = []
+        text_shapes(doc.DrawPages.getByIndex(s), found)
+        shapes += found
+    lines, checked = [], 0
+    for (slide, _, values), shape in zip(ours, shapes):
+        position, first = 0, True
+        paragraphs = shape.Text.createEnumeration()
+        while paragraphs.hasMoreElements():
+            paragraph = paragraphs.nextElement()
+            if not first:
+                position += 1
+            first = False
+            level = getattr(paragraph, "NumberingLevel", 0)
+            parts = paragraph.createEnumeration()
+            while parts.hasMoreElements():
+                part = parts.nextElement()
+                length = units(part.getString()) if part.TextPortionType == "Text" else 1
+                mine = values.get(position)
+                if length and level == 0 and part.TextPortionType == "Text" and mine:
+                    colour = part.CharColor if part.CharColor != -1 else 0
+                    wants = [("size", mine["size"], "%d" % round(part.CharHeight)),
+                             ("bold", mine["b"], "1" if part.CharWeight >= BOLD else "0"),
+                             ("italic", mine["i"], "1" if part.CharPosture == ITALIC else "0"),
+                             ("underline", mine["u"], "1" if part.CharUnderline != 0 else "0"),
+                             ("colour", mine["colour"][-7:], "#%06X" % (colour & 0xFFFFFF))]
+                    for name, a, b in wants:
+                        checked += 1
+                        if a != b:
+                            lines.append("mismatch slide %d %s at %d ours %s theirs %s" % (
+                                slide, name, position, a, b))
+                position += length
+    return ["checked %d" % checked] + lines
+
+
 def walk(shapes, lines, slide):
     for i in range(shapes.Count):
         shape = shapes.getByIndex(i)
@@ -261,6 +320,8 @@ def main():
                             adjust.value if adjust is not None else "-", shape_text(shape) or ""))
             elif mode == "runs":
                 lines += check_runs(doc, sys.stdin.read())
+            elif mode == "format":
+                lines += check_format(doc, sys.stdin.read())
             elif mode == "styles":
                 master = doc.DrawPages.getByIndex(0).MasterPage
                 family = doc.StyleFamilies.getByName(master.Name)
