@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_iDevice.h"
 
 namespace ORX {
@@ -70,6 +71,47 @@ Rectangle<kViewSpace> DocSubComponentView::segmentViewRect(const ZV_RichTextLayo
     return r;
 }
 
+std::vector<Rectangle<kViewSpace>> DocSubComponentView::segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
+                                                                             bool inTable) const
+{
+    const Rectangle<kLayoutSpace> box = segment.AbsBoundingBox().shift(0, m_verticalOffset);
+    std::vector<Rectangle<kViewSpace>> out;
+    const ZV_RichTextPaginator& paginator = m_layout->paginator();
+    ZV_RichTextPaginator::PagePtr first, last;
+    if (paginator.isOn() && m_layout->context()->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
+        box.Height() > 0)
+    {
+        first = paginator.FindPage(Point<kLayoutSpace>(box.left, box.top), false);
+        last = paginator.FindPage(Point<kLayoutSpace>(box.left, box.bottom), true);
+    }
+    if (!first || !last || last->pageIndex() <= first->pageIndex())
+    {
+        out.push_back(segmentViewRect(segment, inTable));
+        return out;
+    }
+    // Each page shows the part of the box within its band.
+    for (int i = first->pageIndex(); i <= last->pageIndex(); ++i)
+    {
+        ZV_RichTextPaginator::PagePtr page = paginator.getPage(i);
+        if (!page)
+            continue;
+        const int top = std::max(box.top, page->layoutTop());
+        const int bottom = std::min(box.bottom, page->layoutTop() + page->contentHeight());
+        if (bottom <= top)
+            continue;
+        // Converted through this page: a band's ends belong to it.
+        const Rectangle<kPaginatedSpace> onPage(page->convertAbsToPaginated(Point<kLayoutSpace>(box.left, top)),
+                                                page->convertAbsToPaginated(Point<kLayoutSpace>(box.right, bottom)));
+        Rectangle<kViewSpace> r = m_transformation.convertTwipsToScreen(onPage);
+        if (inTable)
+            r = r.shift(m_tableOffset, 0);
+        out.push_back(r);
+    }
+    if (out.empty())
+        out.push_back(segmentViewRect(segment, inTable));
+    return out;
+}
+
 void DocSubComponentView::Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable)
 {
     std::shared_ptr<ZV_ParagraphFormat> format = leaf.context()->GetParagraphFormat(leaf.GetAbsBegCharPos());
@@ -85,30 +127,33 @@ void DocSubComponentView::Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& l
 void DocSubComponentView::DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment,
                                       const ZV_Color& color, const Rectangle<kViewSpace>& avail, bool inTable)
 {
-    device.DrawShade(GetBorderedRectInAvailView(segmentViewRect(segment, inTable), avail), color);
+    for (const Rectangle<kViewSpace>& r : segmentViewRectsByPage(segment, inTable))
+        device.DrawShade(GetBorderedRectInAvailView(r, avail), color);
 }
 
 void DocSubComponentView::DrawBorders(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment,
                                       const ZV_iBorderSet& borders, const Rectangle<kViewSpace>& avail, bool inTable)
 {
-    const Rectangle<kViewSpace> r = segmentViewRect(segment, inTable);
-    const Point<kViewSpace> topLeft(r.left, r.top);
-    const Point<kViewSpace> topRight(r.right, r.top);
-    const Point<kViewSpace> bottomRight(r.right, r.bottom);
-    const Point<kViewSpace> bottomLeft(r.left, r.bottom);
-    auto drawn = [](const ZV_Border& b) { return b.style != 0 && b.style != 253; };
-    const ZV_Border top = borders.GetBorder_Top();
-    if (drawn(top) && IsPointInAvailView(topLeft, avail))
-        device.DrawBorder(topLeft, topRight, top, ZV_iDevice::kBorderTop);
-    const ZV_Border right = borders.GetBorder_Right();
-    if (drawn(right))
-        device.DrawBorder(topRight, bottomRight, right, ZV_iDevice::kBorderRight);
-    const ZV_Border bottom = borders.GetBorder_Bottom();
-    if (drawn(bottom) && IsPointInAvailView(bottomRight, avail))
-        device.DrawBorder(bottomRight, bottomLeft, bottom, ZV_iDevice::kBorderBottom);
-    const ZV_Border left = borders.GetBorder_Left();
-    if (drawn(left))
-        device.DrawBorder(bottomLeft, topLeft, left, ZV_iDevice::kBorderLeft);
+    for (const Rectangle<kViewSpace>& r : segmentViewRectsByPage(segment, inTable))
+    {
+        const Point<kViewSpace> topLeft(r.left, r.top);
+        const Point<kViewSpace> topRight(r.right, r.top);
+        const Point<kViewSpace> bottomRight(r.right, r.bottom);
+        const Point<kViewSpace> bottomLeft(r.left, r.bottom);
+        auto drawn = [](const ZV_Border& b) { return b.style != 0 && b.style != 253; };
+        const ZV_Border top = borders.GetBorder_Top();
+        if (drawn(top) && IsPointInAvailView(topLeft, avail))
+            device.DrawBorder(topLeft, topRight, top, ZV_iDevice::kBorderTop);
+        const ZV_Border right = borders.GetBorder_Right();
+        if (drawn(right))
+            device.DrawBorder(topRight, bottomRight, right, ZV_iDevice::kBorderRight);
+        const ZV_Border bottom = borders.GetBorder_Bottom();
+        if (drawn(bottom) && IsPointInAvailView(bottomRight, avail))
+            device.DrawBorder(bottomRight, bottomLeft, bottom, ZV_iDevice::kBorderBottom);
+        const ZV_Border left = borders.GetBorder_Left();
+        if (drawn(left))
+            device.DrawBorder(bottomLeft, topLeft, left, ZV_iDevice::kBorderLeft);
+    }
 }
 
 } // namespace RTEngine

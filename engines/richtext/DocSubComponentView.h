@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
@@ -69,6 +70,10 @@ public:
     // vertical drawing offset, converted, and moved right by the table
     // offset when inTable.
     Rectangle<kViewSpace> segmentViewRect(const ZV_RichTextLayoutSegment& segment, bool inTable) const;
+    // As segmentViewRect, one rectangle per page the segment crosses in
+    // print layout (a table cell of a row split across pages).
+    std::vector<Rectangle<kViewSpace>> segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
+                                                              bool inTable) const;
     void Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable);
     void DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_Color& color,
                      const Rectangle<kViewSpace>& avail, bool inTable);

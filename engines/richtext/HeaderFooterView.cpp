@@ -92,9 +92,8 @@ void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, 
         return;
     const unsigned count = std::min<unsigned>(static_cast<unsigned>(length), kMaxHeaderLeafText);
     unsigned short text[kMaxHeaderLeafText];
-    const int copied = std::max(
-        0, std::min<int>(m_provider.CopyText(leaf.GetAbsBegCharPos(), text, static_cast<int>(count)),
-                         static_cast<int>(count)));
+    // Page-number fields show the number of the page being drawn.
+    const int copied = static_cast<int>(leaf.CopyText(text, count, static_cast<unsigned>(std::max(0, m_pageIndex))));
     std::shared_ptr<const ZV_CharFormat> format = leaf.GetFormat();
     if (!format || copied == 0 || format->hidden || std::all_of(text, text + copied, isMark))
         return;

@@ -7,6 +7,7 @@
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_SpCharUtil.h"
@@ -186,6 +187,46 @@ int ZV_RichTextLeafRectangle::countSameLanguageChars(const unsigned short* text,
 void ZV_RichTextLineRectangle::visit(ZV_iRichTextLayoutSegmentVisitor& visitor)
 {
     visitor.visitLineRectangle(*this);
+}
+
+unsigned ZV_RichTextLineRectangle::CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const
+{
+    if (!m_context || !destination || m_length <= 0 || maximum == 0)
+        return 0;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    const int begin = GetAbsBegCharPos();
+    const int wanted = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(m_length), maximum));
+    const int copied = std::max(0, std::min(provider.CopyText(begin, destination, wanted), wanted));
+    const int commands = provider.GetCommandsCount(begin, copied);
+    if (commands <= 0)
+        return static_cast<unsigned>(copied);
+    ZV_RichTextPaginator::PagePtr page = m_context->paginator().getPage(static_cast<int>(pageIndex));
+    unsigned written = static_cast<unsigned>(copied);
+    int position = begin;
+    for (int i = 0; i < commands && page; ++i)
+    {
+        const int at = provider.GetFirstCommandPosAfterTextOffset(position);
+        if (at < begin || at >= begin + copied)
+            break;
+        ZV_FieldsCommand command;
+        provider.GetCommandData(at, command);
+        CsString number;
+        if (command.kind == 1)
+            page->GetPageNumberString(number);
+        else if (command.kind == 2)
+            page->ConvertNumberToString(static_cast<uint32_t>(m_context->paginator().page_count()), number);
+        else
+        {
+            position = at + 1;
+            continue;
+        }
+        // The field's number replaces what the leaf holds.
+        std::fill(destination, destination + copied, 0);
+        written = std::min<unsigned>(static_cast<unsigned>(number.m_ulCount), maximum);
+        std::copy(number.m_pBuffer, number.m_pBuffer + written, destination);
+        position = at + 1;
+    }
+    return written;
 }
 
 unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)

@@ -64,6 +64,11 @@ public:
     using ZV_RichTextLeafRectangle::ZV_RichTextLeafRectangle;
     void visit(ZV_iRichTextLayoutSegmentVisitor& visitor) override;
     unsigned Layout(unsigned maximum, unsigned width, bool force) override;
+    // Copies up to maximum characters of the leaf into destination; a leaf
+    // holding a page-number (or number-of-pages) field command shows the
+    // number of page pageIndex (or the page count in that page's number
+    // format) instead. Returns the code units written.
+    unsigned CopyText(unsigned short* destination, unsigned maximum, unsigned pageIndex) const;
 };
 
 // One tab.

@@ -8,6 +8,7 @@
 #include "engines/richtext/MainTextView.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "foundation/engine/Utf8.h"
@@ -150,6 +151,30 @@ TEST(HeaderFooterView, PagesDrawTheirSectionsHeaders)
     EXPECT_EQ(1, seenTypes[2]);
     EXPECT_EQ(1, seenTypes[12]);
     EXPECT_EQ(1, seenTypes[22]);
+}
+
+// Field commands in the headers story: the footer's page-number field
+// shows the number of the page drawn, the even header's number-of-pages
+// field the page count, whichever page laid the views out.
+TEST(HeaderFooterView, PageFieldsShowTheDrawnPage)
+{
+    using namespace ORX::SCEngine;
+    ThreeSections t;
+    // "E0" (even header) at 0 and "f0" (odd footer) at 6 of the story.
+    SC_FieldsCommandList& commands = t.doc->HeadersAndFootersStory().CommandList();
+    commands.AddCommand(Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(6, 2, 1)));
+    commands.AddCommand(Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(0, 2, 2)));
+    const int pages = t.view->paginator().page_count();
+    ASSERT_GE(pages, 6);
+    for (int i = pages; i-- > 0;)
+    {
+        Smart_ptr<ZV_RichTextPage> page = t.view->paginator().getPage(i);
+        EXPECT_EQ(std::to_string(i + 1), t.drawn(i, false)) << "page " << i;
+        if (page->headerFooterPageType() == 1)
+        {
+            EXPECT_EQ(std::to_string(pages), t.drawn(i, true)) << "page " << i;
+        }
+    }
 }
 
 // An empty headers story: no views, heights 0, margins as given; a view
