@@ -173,6 +173,36 @@ TEST(DocumentView, TableGridlinesAndRepeatedHeader)
     EXPECT_EQ(0, f.main().verticalDrawingOffset());
 }
 
+// A cell of a row split across pages (layout 600 to 1400 twips; page
+// bands of 1000) draws its sides on each page it reaches, never across the
+// gap and the margins between them.
+TEST(DocumentView, CellSplitAcrossPagesDrawsOnEachPage)
+{
+    ViewFixture f(numberedParagraphs(15), ViewRect(0, 0, 400, 300));
+    f.view->SetPrintLayoutMode(true);
+    ASSERT_EQ(3, f.view->paginator().page_count());
+    ZV_RichTextDocWorkingSet& set = f.main().layout().workingSet();
+    Smart_ptr<ZV_RichTextTable> table(new ZV_RichTextTable(0, &set, 0, 0));
+    Smart_ptr<ZV_RichTextTableRow> row(new ZV_RichTextTableRow(0, table.get(), 0, 600));
+    Smart_ptr<ZV_RichTextTableCell> cell(new ZV_RichTextTableCell(0, row.get(), 0, 0));
+    table->addChild(row);
+    row->addChild(cell);
+    cell->SetOnScreenWidth(1000);
+    cell->SetOnScreenHeight(800);
+    ZV_BorderSet lines;
+    lines.top = lines.right = lines.bottom = lines.left = ZV_Border(20, 1, ZV_Color(0, 0, 0));
+    RecordingDevice device;
+    f.main().DrawBorders(device, *cell, lines, f.view->view_rect(), true);
+    std::vector<std::vector<int>> left;
+    for (const RecordingDevice::Call& b : device.named("border"))
+        if (b.values[4] == ZV_iDevice::kBorderLeft)
+            left.push_back({b.values[3], b.values[1]});
+    // Outside Draw no page gaps are added: page 0's text from 25 to 75,
+    // page 1's from 125.
+    EXPECT_EQ((std::vector<std::vector<int>>{{55, 75}, {125, 145}}), left);
+    EXPECT_EQ(8u, device.named("border").size());
+}
+
 // Pages of 200 x 100 pixels, 15 paragraphs: three pages of five lines.
 struct PagesCase
 {
