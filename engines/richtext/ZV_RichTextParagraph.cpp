@@ -79,6 +79,12 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
     return pushed;
 }
 
+bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
+                                         ZV_iRichTextProvider& provider)
+{
+    return provider.IsParaInTable(segment.GetAbsBegCharPos() + offset);
+}
+
 ZV_RichTextTableRow* ZV_RichTextParagraph::tableRow() const
 {
     const ZV_RichTextTableCell* cell = ZV_RichTextLayoutSegmentTypeCast(m_parent).get<ZV_RichTextTableCell>();

@@ -6,6 +6,7 @@ namespace RTEngine {
 
 class ZV_RichTextLine;
 class ZV_RichTextTableRow;
+class ZV_iRichTextProvider;
 
 // One paragraph laid out into lines.
 class ZV_RichTextParagraph : public ZV_RichTextLayoutSegment
@@ -28,6 +29,8 @@ public:
     // above line, which begins a page: the row records where each copy
     // goes and the line moves down below it.
     void MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV_RichTextLine& line);
+    // Whether the paragraph at segment's first position + offset is in a table.
+    static bool IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment, ZV_iRichTextProvider& provider);
     // The row of the cell holding this paragraph, or null.
     ZV_RichTextTableRow* tableRow() const;
 };
