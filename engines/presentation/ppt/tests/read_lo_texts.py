@@ -147,9 +147,10 @@ def text_shapes(shapes, out):
             out.append(shape)
 
 
-def check_runs(doc, listing):
-    """Our runs per shape with a text, in order, against the portions."""
-    from com.sun.star.awt.FontWeight import BOLD
+def paired_shapes(doc, listing, marker, add):
+    """Our shapes with a text (slide, the values add gathered from their
+    lines starting with marker), each with LibreOffice's shape with a text
+    at the same place in order."""
     ours = []
     for line in listing.splitlines():
         if not line:
@@ -157,19 +158,28 @@ def check_runs(doc, listing):
         if not line.startswith("\t"):
             fields = line.split("\t")
             ours.append((int(fields[0]), fields[3] != "", []))
-        elif line.startswith("\tc "):
-            words = line[3:].split(" ")
-            props = dict(w.split("=", 1) for w in words[1:] if "=" in w)
-            colour = line.split("colour=")[1].split(" ")[0] if "colour=#" in line else None
-            ours[-1][2].append((int(words[0]), props, colour))
-    ours = [o for o in ours if o[1]]
+        elif line.startswith(marker):
+            add(ours[-1][2], line[len(marker):])
+    ours = [(slide, values) for slide, has_text, values in ours if has_text]
     shapes = []
     for s in range(doc.DrawPages.Count):
         found = []
         text_shapes(doc.DrawPages.getByIndex(s), found)
-        shapes += [(s + 1, shape) for shape in found]
+        shapes += found
+    return zip(ours, shapes)
+
+
+def check_runs(doc, listing):
+    """Our runs per shape with a text, in order, against the portions."""
+    from com.sun.star.awt.FontWeight import BOLD
+
+    def add(runs, line):
+        words = line.split(" ")
+        props = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+        colour = line.split("colour=")[1].split(" ")[0] if "colour=#" in line else None
+        runs.append((int(words[0]), props, colour))
     lines, checked = [], 0
-    for (slide, _, runs), (their_slide, shape) in zip(ours, shapes):
+    for (slide, runs), shape in paired_shapes(doc, listing, "\tc ", add):
         parts = portions(shape)
         start = 0
         for length, props, colour in runs:
@@ -196,27 +206,16 @@ def check_runs(doc, listing):
 
 
 def check_format(doc, listing):
-    """Our flattened values at each portion start of the placeholders."""
+    """Our flattened values at the start of each portion."""
     from com.sun.star.awt.FontSlant import ITALIC
     from com.sun.star.awt.FontWeight import BOLD
-    ours = []
-    for line in listing.splitlines():
-        if not line:
-            continue
-        if not line.startswith("\t"):
-            fields = line.split("\t")
-            ours.append((int(fields[0]), fields[3] != "", {}))
-        elif line.startswith("\tf "):
-            words = line[3:].split(" ")
-            ours[-1][2][int(words[0])] = dict(w.split("=", 1) for w in words[1:])
-    ours = [o for o in ours if o[1]]
-    shapes = []
-    for s in range(doc.DrawPages.Count):
-        found = []
-        text_shapes(doc.DrawPages.getByIndex(s), found)
-        shapes += found
+
+    def add(values, line):
+        words = line.split(" ")
+        values.append((int(words[0]), dict(w.split("=", 1) for w in words[1:])))
     lines, checked = [], 0
-    for (slide, _, values), shape in zip(ours, shapes):
+    for (slide, found), shape in paired_shapes(doc, listing, "\tf ", add):
+        values = dict(found)
         position, first = 0, True
         paragraphs = shape.Text.createEnumeration()
         while paragraphs.hasMoreElements():
