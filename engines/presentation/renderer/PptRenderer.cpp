@@ -4,6 +4,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRenderVisitor.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "formats/officeart/EshObject.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
@@ -23,7 +24,6 @@ namespace Renderer {
 namespace {
 
 const uint16_t kHeadersFootersAtom = 0x0FDA;
-const uint16_t kClientTextBox = 0xF00D;
 const uint16_t kFontCollection = 0x07D5;
 const uint16_t kFontEntity = 0x0FB7;
 
@@ -345,40 +345,8 @@ EshObject* PptRenderer::createObject(uint16_t type, uint8_t version)
 
 void PptRenderer::renderRecord(EshObject& record, PptEshRenderVisitor& fallback)
 {
-    if (const PptOEPlaceholderAtom* placeholder = dynamic_cast<const PptOEPlaceholderAtom*>(&record))
-    {
-        setCurrentPlaceholder(*placeholder);
-        return;
-    }
-    if (PptCommentContainer* comment = dynamic_cast<PptCommentContainer*>(&record))
-    {
-        renderComment(*comment, fallback.getChildren(), m_eshRenderer.currentDC());
-        return;
-    }
-    const uint16_t type = record.getType();
-    if (type == kClientTextBox && m_renderText)
-    {
-        PptEshRenderer& r = m_eshRenderer;
-        renderTextbox(fallback.getChildren(), r.currentAnchorReference(), r.currentDCReference(),
-                      r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(), r.currentRightInset(),
-                      r.currentTextAnchor(), r.currentTextFlow(), r.currentFitShapeToText());
-    }
-    else if (const PptOutlineTextRefAtom* outline = dynamic_cast<const PptOutlineTextRefAtom*>(&record))
-    {
-        if (!m_renderText)
-            return;
-        PptEshRenderer& r = m_eshRenderer;
-        if (outline->m_index >= 0 && outline->m_index <= 0xFFFF)
-            renderSlideText(static_cast<uint16_t>(outline->m_index), r.currentAnchor(), r.currentDCReference(),
-                            r.currentTopInset(), r.currentBottomInset(), r.currentLeftInset(),
-                            r.currentRightInset(), r.currentTextAnchor(), r.currentTextFlow(),
-                            r.currentFitShapeToText());
-        return;
-    }
-    // OfficeArt records among the client records go on to the OfficeArt
-    // visitor.
-    if (record.isEscher())
-        record.accept(fallback);
+    PptRenderVisitor visitor(m_eshRenderer, *this, fallback);
+    record.accept(visitor);
 }
 
 } // namespace Renderer

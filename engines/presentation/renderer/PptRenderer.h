@@ -124,6 +124,7 @@ public:
     void setRenderComments(bool on) { m_renderComments = on; }
     // Whether texts are drawn (on by default).
     void setRenderText(bool on) { m_renderText = on; }
+    bool getRenderText() const { return m_renderText; }
     int32_t getSlideNumber() const { return m_slideNumber; }
     PptCache& getCache() { return m_cache; }
     PptEshRenderer& getEshRenderer() { return m_eshRenderer; }
