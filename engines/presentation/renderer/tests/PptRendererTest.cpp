@@ -209,25 +209,43 @@ TEST(PptRenderer, CommentMarkersComeLastAndOnlyWhenAsked)
 
 // Whole slides of factory.ppt and shapes.ppt (their masters, backgrounds and
 // shapes) drawn without text against LibreOffice's pictures of the same
-// slides with every text removed, within imgdiff's default bounds. Not yet
-// drawn here: the master's date, number and footer placeholders (the
-// footer band of shapes.ppt is left out) and, as in the shape renderer's
-// check, the rotated members of shapes.ppt's group that LibreOffice
-// misplaces.
+// slides with every text removed, and render-shapes.ppt (render.fodp without
+// its texts and placeholders, saved by LibreOffice: two masters, a slide
+// following neither its master's background nor its objects, a picture,
+// grouped and rotated shapes) drawn whole against LibreOffice's pictures of
+// it; all within imgdiff's default bounds, comment markers off. Left out: the
+// rotated members of shapes.ppt's group, which LibreOffice misplaces, and
+// its footer band.
 TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string work = zvtest::makeTempDir("zvtest-ppt-render");
-    for (const std::string& file : {renderertest::kRecordData + "factory.ppt", renderertest::kRendererData + "shapes.ppt"})
+    const struct
     {
+        std::string file;
+        bool withText; // LibreOffice's texts removed, ours not drawn
+    } files[] = {{renderertest::kRecordData + "factory.ppt", false},
+                 {renderertest::kRendererData + "shapes.ppt", false},
+                 {renderertest::kRendererData + "render-shapes.ppt", true}};
+    // One LibreOffice start exports the three.
+    std::string commands;
+    for (const auto& entry : files)
+    {
+        const std::string& file = entry.file;
+        const std::string stem = file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/" + stem}));
+        commands += (commands.empty() ? "png " : " + png ") + file + " " + work + "/" + stem + " 960" +
+                    (entry.withText ? "" : " --no-text");
+    }
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
+    ASSERT_EQ(0, exported.status) << exported.out;
+    for (const auto& entry : files)
+    {
+        const std::string& file = entry.file;
         SCOPED_TRACE(file);
         const std::string stem = file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 5);
         const std::string theirs = work + "/" + stem;
-        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", theirs}));
-        const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py",
-                                                      "png " + file + " " + theirs + " 960 --no-text");
-        ASSERT_EQ(0, exported.status) << exported.out;
         renderertest::LoadedPpt ppt(file);
         PZ_Presentation& presentation = ppt.presentation();
         PZ_PptObjectProvider pictures(presentation);
@@ -238,7 +256,7 @@ TEST(PptRenderer, WholeSlidesWithoutTextLookAsLibreOfficeDrawsThem)
         {
             Device device(presentation, 960);
             renderer.getEshRenderer().setFrame(device.frame);
-            renderer.setRenderText(false);
+            renderer.setRenderText(entry.withText);
             renderer.renderSlide(*device.driver, device.dc, *presentation.Slide(n), nullptr);
             const std::string ours = work + "/" + stem + "-ours-" + std::to_string(n + 1) + ".png";
             ASSERT_TRUE(pg::savePng(*device.driver->GetContext(), ours));
