@@ -27,7 +27,8 @@ const uint16_t kHeadersFootersAtom = 0x0FDA;
 const uint16_t kFontCollection = 0x07D5;
 const uint16_t kFontEntity = 0x0FB7;
 
-// Stands on one object, then at its end.
+// The root of a one-object drawing: its children are the object alone
+// (drawn once, then its records), after which it is at its end.
 class OneObjectIterator : public EshIterator<EshObject>
 {
 public:
@@ -40,20 +41,6 @@ public:
 private:
     PZ_Object& m_object;
     bool m_done;
-};
-
-// Presents one object as the only child, for renderRoot.
-class OneObjectRoot : public EshIterator<EshObject>
-{
-public:
-    explicit OneObjectRoot(PZ_Object& object) : m_object(object) {}
-    EshIterator<EshObject>* getChildrenIterator() const override { return new OneObjectIterator(m_object); }
-    EshObject* getObject() const override { return m_object.getEshObject(); }
-    void advance() override {}
-    bool isAtEnd() const override { return false; }
-
-private:
-    PZ_Object& m_object;
 };
 
 const PptSlideAtom* slideAtomOf(const PZ_SlideBase& slide)
@@ -289,7 +276,7 @@ void PptRenderer::renderPart(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc,
 
 void PptRenderer::renderOne(MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, PZ_Object& object)
 {
-    OneObjectRoot root(object);
+    OneObjectIterator root(object);
     m_eshRenderer.renderRoot(driver, dc, root);
 }
 

@@ -28,9 +28,8 @@ bool tagNamed(const EshChildrenIteratorCreator& tag, const unsigned short* name)
 {
     std::unique_ptr<EshIterator<EshObject>> strings(tag.getTypedChildrenIterator<EshObject>(0, kCString, 0));
     const PptCString* text = strings->isAtEnd() ? nullptr : dynamic_cast<const PptCString*>(strings->getObject());
-    if (!text)
-        return name[0] == 0;
-    return text->m_text == name;
+    // A tag without a name string has no name, not the empty one.
+    return text && text->m_text == name;
 }
 
 // Presents one object as the only child.
