@@ -15,6 +15,7 @@
 #include "engines/presentation/renderer/PptAnimationResolver.h"
 #include "engines/presentation/renderer/PptCache.h"
 #include "engines/presentation/renderer/PptEshRenderer.h"
+#include "engines/presentation/renderer/PptRenderer.h"
 #include "engines/presentation/renderer/PZ_PptObjectProvider.h"
 #include "engines/presentation/renderer/tests/RendererTestSupport.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
@@ -118,6 +119,78 @@ public:
     PptCache m_cache;
     PptObjectFactory m_factory;
     PptAnimationResolver m_resolver;
+};
+
+// The real slide renderer, recording the calls the shape renderer makes on
+// it as RecordingHooks does (those it makes on itself while handling a
+// record are its own business and not recorded); it answers them itself.
+class RecordingSlideRenderer : public PptRenderer
+{
+public:
+    using PptRenderer::PptRenderer;
+
+    void resetCurrentPlaceholder() override
+    {
+        note("reset placeholder");
+        PptRenderer::resetCurrentPlaceholder();
+    }
+    void setCurrentPlaceholder(const PptOEPlaceholderAtom& atom) override
+    {
+        note("set placeholder");
+        PptRenderer::setCurrentPlaceholder(atom);
+    }
+    bool isPlaceholderRendered(const PptOEPlaceholderAtom& atom) override
+    {
+        note("placeholder rendered? " + std::to_string(atom.m_type));
+        const bool rendered = PptRenderer::isPlaceholderRendered(atom);
+        if (rendered && m_depth == 0)
+            m_renderedKinds.insert(atom.m_type);
+        return rendered;
+    }
+    void cachePlaceholderShape(const EshShape& shape) override
+    {
+        note("cache placeholder " + std::to_string(shape.getContentProperties().getShapeID()));
+        PptRenderer::cachePlaceholderShape(shape);
+    }
+    void mergeMasterPlaceholder(EshShape& shape) override
+    {
+        note("merge");
+        PptRenderer::mergeMasterPlaceholder(shape);
+    }
+    void cacheTextRulerAtom(PptTextRulerAtom* atom) override
+    {
+        note(atom ? "ruler" : "ruler null");
+        PptRenderer::cacheTextRulerAtom(atom);
+    }
+    void cacheBulletStyleAtom(PptTxBulletStyleAtom* atom) override
+    {
+        note(atom ? "bullets" : "bullets null");
+        PptRenderer::cacheBulletStyleAtom(atom);
+    }
+    void renderRecord(EshObject& record, PptEshRenderVisitor& fallback) override
+    {
+        char type[8];
+        std::snprintf(type, sizeof type, "%04X", record.getType());
+        note(std::string("record ") + type);
+        ++m_depth;
+        struct Leave
+        {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{m_depth};
+        PptRenderer::renderRecord(record, fallback);
+    }
+
+    std::vector<std::string> m_calls;
+    std::set<int> m_renderedKinds;
+
+private:
+    void note(const std::string& call)
+    {
+        if (m_depth == 0)
+            m_calls.push_back(call);
+    }
+    int m_depth = 0;
 };
 
 // A slide size in master units drawn into a bitmap the given pixels wide,
@@ -423,6 +496,67 @@ TEST(PptEshRenderer, AGroupHiddenByItsBuildStepHidesItsMembers)
         drawPage(*renderer, canvas, s.slide);
         EXPECT_EQ(renderAll ? kGreen : kWhite, canvas.at(4.1, 11.3)) << renderAll;
         EXPECT_EQ(kRed, canvas.at(4, 3));
+    }
+}
+
+// The shape renderer makes the same calls, in the same order, on the real
+// slide renderer as on the recording fake: every slide and master of
+// shapes.ppt, render.ppt and factory.ppt, masters drawn as under a slide
+// (the fake answers for the master's placeholders as the real one did).
+TEST(PptEshRenderer, TheRealSlideRendererIsCalledAsTheFake)
+{
+    for (const std::string& file : {renderertest::kRendererData + "shapes.ppt",
+                                     renderertest::kRendererData + "render.ppt", renderertest::kRecordData + "factory.ppt"})
+    {
+        SCOPED_TRACE(file);
+        renderertest::LoadedPpt ppt(file);
+        PZ_Presentation& presentation = ppt.presentation();
+        NoPictures pictures;
+        std::vector<PZ_SlideBase*> pages;
+        for (uint32_t n = 0; n < presentation.MasterSlideCount(); ++n)
+            pages.push_back(presentation.MasterSlide(n).get());
+        const size_t masters = pages.size();
+        for (uint32_t n = 0; n < presentation.SlideCount(); ++n)
+            pages.push_back(presentation.Slide(n).get());
+        for (size_t n = 0; n < pages.size(); ++n)
+        {
+            SCOPED_TRACE(n);
+            const bool master = n < masters;
+            PZ_SlideBase& page = *pages[n];
+            RecordingSlideRenderer real(pictures, ppt.factory(), presentation);
+            real.setRenderText(false);
+            real.ensureInitialized();
+            real.getAnimationResolver().slide(true, -1);
+            {
+                Canvas canvas(presentation, 240);
+                canvas.prepare(real.getEshRenderer());
+                if (master)
+                    real.renderMasterSlide(canvas.driver(), canvas.dc(), static_cast<PZ_MasterSlide&>(page), true,
+                                           true);
+                else
+                {
+                    real.loadSlide(page);
+                    PptSlideRootEshObjectIterator root(&page);
+                    real.getEshRenderer().renderRoot(canvas.driver(), canvas.dc(), root);
+                }
+            }
+            RecordingHooks fake;
+            fake.m_masterMode = master;
+            fake.m_renderedKinds = real.m_renderedKinds;
+            fake.m_resolver.slide(true, -1);
+            Canvas canvas(presentation, 240);
+            PptEshRenderer renderer(pictures, fake, presentation);
+            canvas.prepare(renderer);
+            if (master)
+                drawPage(renderer, canvas, page);
+            else
+            {
+                PptSlideRootEshObjectIterator root(&page);
+                renderer.renderRoot(canvas.driver(), canvas.dc(), root);
+            }
+            EXPECT_FALSE(fake.m_calls.empty());
+            EXPECT_EQ(fake.m_calls, real.m_calls);
+        }
     }
 }
 
