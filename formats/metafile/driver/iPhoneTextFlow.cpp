@@ -387,9 +387,11 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     const int32_t x = r[0], y = r[1];
     const int32_t w = toInt(double(r[2]) - r[0]), h = toInt(double(r[3]) - r[1]);
     LayoutText(x, y, w, h);
-    uint64_t total = 0;
+    // The text's height: from the top to the bottom of its last line, with
+    // the spacing between paragraphs and lines.
+    int64_t total = 0;
     for (const auto& l : m_lines)
-        total += l->height;
+        total = std::max<int64_t>(total, int64_t(l->y) + l->height);
     double top = y;
     const int32_t valign = m_alignments.m_count ? m_alignments.m_vector[0] : 0;
     if (valign == MfGdiParagraphRun::VA_MIDDLE)
@@ -435,7 +437,7 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
             L += e - s;
         }
     }
-    count = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+    count = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
 }
 
 pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,

@@ -338,6 +338,85 @@ TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)
     }
 }
 
+// LibreOffice's reading through python3-uno: the text boxes of
+// autogrow.ppt, each grown by LibreOffice to its text when it saved the file
+// (one line, three paragraphs, a paragraph wrapped in a narrow box, 28 and
+// 12 points, paragraph spacing), end where renderClientTextBox measures
+// their text to end (its bottom plus the bottom inset) within half a line of
+// their largest text (paragraph spacing left out of the measure misses by
+// most of a line); and the slides of render.ppt take the numbers
+// LibreOffice gives them, shown by the number fields of the slides whose
+// master shows one.
+TEST(PptRendererText, TextBoxHeightsAndSlideNumbersAreLibreOffices)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string grown = renderertest::kRendererData + "autogrow.ppt";
+    const std::string render = renderertest::kRendererData + "render.ppt";
+    const PythonOutput read =
+        runPythonScript("engines/presentation/renderer/tests/read_lo_boxes.py", grown + " " + render);
+    ASSERT_EQ(0, read.status) << read.out;
+
+    {
+        const auto boxes = outputLines(read.out, "box");
+        renderertest::LoadedPpt ppt(grown);
+        PZ_Presentation& presentation = ppt.presentation();
+        NoTextPictures pictures;
+        PptRenderer renderer(pictures, ppt.factory(), presentation);
+        PZ_Slide& slide = *presentation.Slide(0);
+        size_t next = 0;
+        for (uint32_t i = 0; i < slide.NumChildren(); ++i)
+        {
+            if (!slide.GetChild(i)->GetChildByType(0xF00D))
+                continue;
+            while (next < boxes.size() && boxes[next][1] != "0")
+                ++next;
+            ASSERT_LT(next, boxes.size()) << "LibreOffice reads fewer text boxes";
+            const std::vector<std::string>& box = boxes[next++];
+            TextDevice device(presentation, 960);
+            renderer.getEshRenderer().setFrame(device.frame);
+            const CsRect<int32_t> bounds = renderer.renderClientTextBox(*device.driver, device.dc, *slide.GetChild(i), slide);
+            // 1/100 mm to master units (576 an inch).
+            const double top = std::stod(box[4]) * 576 / 2540, height = std::stod(box[6]) * 576 / 2540;
+            const double line = std::stod(box[8]) * 1.2 * 8;
+            std::printf("box %u: LibreOffice %.0f, measured %d (one line %.0f)\n", i, height,
+                        bounds[3] - int32_t(std::lround(top)), line);
+            EXPECT_GT(bounds[3], bounds[1]) << "box " << i;
+            EXPECT_NEAR(top + height, double(bounds[3]), line / 2) << "box " << i;
+        }
+        size_t mine = 0;
+        for (const auto& box : boxes)
+            mine += box[1] == "0";
+        EXPECT_EQ(mine, next) << "every box LibreOffice reads is measured";
+    }
+
+    const auto pages = outputLines(read.out, "page");
+    renderertest::LoadedPpt ppt(render);
+    PZ_Presentation& presentation = ppt.presentation();
+    NoTextPictures pictures;
+    PptRenderer renderer(pictures, ppt.factory(), presentation);
+    uint32_t shown = 0;
+    for (const auto& page : pages)
+    {
+        if (page[1] != "1")
+            continue;
+        const uint32_t n = static_cast<uint32_t>(std::stoul(page[2]));
+        ASSERT_LT(n, presentation.SlideCount());
+        RecordingDriver driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+        renderer.renderSlide(driver, dc, *presentation.Slide(n), nullptr);
+        EXPECT_EQ(page[3], std::to_string(renderer.getSlideNumber())) << "slide " << n + 1;
+        const bool field = driver.joined().find("Flow \"" + page[3] + "\\u000D\"\n") != std::string::npos;
+        // render.fodp's Default master shows the number; the Second has no
+        // number field.
+        EXPECT_EQ(n < 2, field) << "slide " << n + 1;
+        shown += field;
+    }
+    EXPECT_EQ(2u, shown);
+}
+
 } // namespace ppt_renderer_text_test
 
 namespace ppt_renderer_text_test {
