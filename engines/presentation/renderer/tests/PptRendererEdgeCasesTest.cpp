@@ -280,8 +280,9 @@ TEST(PptRendererEdgeCases, DrawingOrderOfSlidesBandsAndObjects)
              return d.whole(4);
          },
          {"bg slide 4", "marker", "'X7'", "marker", "'Y8'"}},
-        {"comments off draw no marker; a comment without initials or without atom draws nothing",
+        {"comments off draw no marker; a comment without initials, atom or both draws nothing",
          [](EdgeDocument& d) {
+             d.slide(4).AppendChild(*EdgeDocument::comment(nullptr, -1));
              d.slide(4).AppendChild(*EdgeDocument::comment(nullptr, 1));
              d.slide(4).AppendChild(*EdgeDocument::comment("NO", -1));
              d.slide(4).AppendChild(*EdgeDocument::comment("AB", 3, 1000, 1500));

@@ -23,6 +23,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "formats/officeart/EshColorScheme.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharProperty.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
@@ -295,6 +296,64 @@ TEST(PptRendererText, VerticalTextTurnsItsRectangle)
         const CsMatrix2D<double>& after = device.dc.m_transform.m_world;
         EXPECT_TRUE(before.m00 == after.m00 && before.m01 == after.m01 && before.m02 == after.m02 &&
                     before.m10 == after.m10 && before.m11 == after.m11 && before.m12 == after.m12);
+    }
+}
+
+// Texts a file may hold that the renderer still draws (or leaves out)
+// without failing: a text type outside the known ones, a paragraph at
+// indent level 9, runs longer than the text, a header without text and a
+// text without header.
+TEST(PptRendererText, OddTextsDrawOrAreLeftOut)
+{
+    const struct
+    {
+        const char* name;
+        int32_t type;
+        uint16_t level;
+        uint32_t runLength;
+        bool header, text;
+        bool drawn;
+    } rows[] = {
+        {"text type 77", 77, 0, 6, true, true, true},
+        {"indent level 9", 1, 9, 6, true, true, true},
+        {"runs ten times the text", 4, 0, 60, true, true, true},
+        {"a header without text", 4, 0, 6, true, false, false},
+        {"a text without header", 4, 0, 6, false, true, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        OneSlide b;
+        PptRenderer renderer(b.pictures, b.factory, b.presentation);
+        RecordingDriver driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+        renderer.renderSlide(driver, dc, *b.slide, nullptr);
+        std::unique_ptr<PZ_Object> box(renderertest::object(new PptContainer(0xF00D)));
+        if (row.header)
+        {
+            PptTextHeaderAtom* header = new PptTextHeaderAtom;
+            header->m_textType = row.type;
+            renderertest::add(*box, header);
+        }
+        if (row.text)
+        {
+            PptTextCharsAtom* chars = new PptTextCharsAtom;
+            chars->m_text.append("Hello\r");
+            renderertest::add(*box, chars);
+            PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
+            PptParaRun para;
+            para.m_length = row.runLength;
+            para.m_level = row.level;
+            style->addParaRun(para);
+            renderertest::add(*box, style);
+        }
+        PptShapeEshObjectIterator children(box.get());
+        CsRect<int32_t> anchor(100, 100, 2000, 600);
+        driver.log.clear();
+        EXPECT_NO_THROW(renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false));
+        EXPECT_EQ(row.drawn, driver.joined().find("Flow \"Hello\\u000D") != std::string::npos) << driver.joined();
     }
 }
 
