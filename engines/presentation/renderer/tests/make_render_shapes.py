@@ -13,6 +13,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
 from zvtools import office_context  # noqa: E402
 
 DATA = os.path.join(HERE, "data")
@@ -66,8 +67,7 @@ def main():
         with office_context() as ctx:
             no_page_preview(ctx)
             desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0,
-                                               (prop("Hidden", True),))
+            doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(source), (prop("Hidden", True),))
             try:
                 for pages in (doc.DrawPages, doc.MasterPages):
                     for n in range(pages.Count):
@@ -80,4 +80,4 @@ def main():
     print(target)
 
 
-main()
+zvtools.run_main(main)

@@ -52,7 +52,7 @@ def main():
 
 def read(desktop, f, path, hidden, lines):
     import uno
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(path)), (hidden,))
     try:
         for s in range(doc.DrawPages.Count):
             page = doc.DrawPages.getByIndex(s)
@@ -70,4 +70,4 @@ def read(desktop, f, path, hidden, lines):
         doc.close(True)
 
 
-main()
+zvtools.run_main(main)
