@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engines/richtext/ZV_EditHelper.h"
+#include "engines/richtext/CursorSelectionMgr.h"
 #include "engines/richtext/ZV_LayoutUtils.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 

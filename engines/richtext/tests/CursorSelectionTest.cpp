@@ -1,8 +1,10 @@
 // The selection, its table-aware extension and the edit helper's ranges over
 // helper-built documents in continuous layout.
 #include "engines/richtext/tests/RichTextTestSupport.h"
+#include "engines/richtext/CursorSelectionMode.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_EditHelper.h"
+#include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -198,6 +200,134 @@ TEST(CursorSelectionMgr, WordAndParagraphMoves)
     e.manager.HandleNormalSelectionToHomeAndEnd(7);
     EXPECT_EQ(1u, e.manager.selection().anchor);
     EXPECT_EQ(7u, e.manager.selection().cursor);
+}
+
+// Line moves keep the x they began at: through a short cell and back out,
+// down and up again, the column comes back; a character move forgets it.
+// "abcdefgh|" (0-8); a table {"abcdefgh", "x"}, {"a", "y"}, {"abcdefgh",
+// "z"} (rows at 9, 20, 24) whose cells hold three characters a line;
+// "abcdefgh|" (35-43).
+TEST(CursorSelectionMgr, LineMovesKeepTheirColumn)
+{
+    Edited e(zvwp::DocumentBuilder()
+                 .Paragraph("abcdefgh")
+                 .Table({{"abcdefgh", "x"}, {"a", "y"}, {"abcdefgh", "z"}})
+                 .Paragraph("abcdefgh"));
+    ASSERT_EQ(44u, e.manager.selection().docSize);
+    e.manager.MoveCursorToCharPos(6, false);
+    struct Step
+    {
+        int direction;
+        unsigned cursor;
+    };
+    // Down the first cell's lines at one column (11, 14, 17), onto the
+    // short cell's end mark (21), back to the column below it (26, 29, 32)
+    // and after the table (41, the column of the start); the bottom line
+    // stays; up walks the same places back to the top.
+    const Step steps[] = {{3, 11}, {3, 14}, {3, 17}, {3, 21}, {3, 26}, {3, 29}, {3, 32}, {3, 41}, {3, 41},
+                          {2, 32}, {2, 29}, {2, 26}, {2, 21}, {2, 17}, {2, 14}, {2, 11}, {2, 6},  {2, 6}};
+    for (const Step& s : steps)
+    {
+        e.manager.MoveCursor(s.direction, false);
+        EXPECT_EQ(s.cursor, e.manager.selection().cursor) << "direction " << s.direction;
+        EXPECT_TRUE(e.manager.selection().IsCollapsed());
+    }
+    EXPECT_GE(e.manager.rememberedX(), 0);
+    e.manager.MoveCursor(1, false);
+    EXPECT_EQ(-1, e.manager.rememberedX());
+    EXPECT_EQ(7u, e.manager.selection().cursor);
+    // Extending down into the table takes its first row whole.
+    e.manager.MoveCursor(3, true);
+    EXPECT_EQ(7u, e.manager.selection().anchor);
+    EXPECT_EQ(20u, e.manager.selection().cursor);
+    EXPECT_EQ(CursorSelectionMgr::kRowMode, e.manager.selectionMode());
+}
+
+// The three modes' keyboard moves over table3x3 (a1 at 7-9, b1 10-12, c1
+// 13-15; rows at 7, 16, 25; "after" at 34).
+TEST(CursorSelectionMode, DirectionMoves)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned anchor;
+        unsigned cursor;
+        int direction;
+        bool extend;
+        unsigned newAnchor;
+        unsigned newCursor;
+        int mode;
+    };
+    const int N = CursorSelectionMgr::kNormalMode, C = CursorSelectionMgr::kCellMode,
+              R = CursorSelectionMgr::kRowMode;
+    const Case cases[] = {
+        {"extend right in a cell", 7, 7, 1, true, 7, 8, N},
+        {"extend onto the end mark: the cell", 7, 9, 1, true, 7, 10, C},
+        {"cell mode grows by a cell", 7, 10, 1, true, 7, 13, C},
+        {"cell mode down: both rows", 7, 10, 3, true, 7, 25, R},
+        {"row mode down: one more row", 7, 16, 3, true, 7, 34, R},
+        {"row mode up: back to one row (its cells)", 7, 25, 2, true, 7, 16, C},
+        {"cell mode left shrinks to the anchor", 7, 13, 0, true, 7, 10, C},
+        {"collapse right in cell mode: after the cursor's cell", 7, 13, 1, false, 13, 13, N},
+        {"collapse left in cell mode: its begin", 7, 13, 0, false, 10, 10, N},
+        {"collapse left in row mode: the cursor's row begin", 7, 25, 0, false, 16, 16, N},
+        {"collapse right in row mode: its end", 7, 25, 1, false, 25, 25, N},
+        {"extend down from before the table: its row", 2, 4, 3, true, 2, 16, R},
+        {"home and end move nothing in cell mode", 7, 10, 6, true, 7, 10, C},
+        {"home extends to the line's begin", 2, 4, 6, true, 2, 0, N},
+        {"collapsed home", 4, 4, 6, false, 0, 0, N},
+        {"collapsed end: before the paragraph mark", 2, 2, 7, false, 6, 6, N},
+        {"directions 4 and 5 change nothing", 2, 2, 4, false, 2, 2, N},
+    };
+    for (const Case& c : cases)
+    {
+        Edited e(table3x3());
+        e.manager.MoveCursorToCharPos(c.anchor, false);
+        if (c.cursor != c.anchor)
+            e.manager.MoveCursorToCharPos(c.cursor, true);
+        ASSERT_EQ(c.cursor, e.manager.selection().cursor) << c.name;
+        e.manager.MoveCursor(c.direction, c.extend);
+        EXPECT_EQ(c.newAnchor, e.manager.selection().anchor) << c.name;
+        EXPECT_EQ(c.newCursor, e.manager.selection().cursor) << c.name;
+        EXPECT_EQ(c.mode, e.manager.selectionMode()) << c.name;
+    }
+    Edited e(table3x3());
+    // Same cell: one level deeper; different cells: the table's level.
+    EXPECT_EQ(2, e.manager.currentMode().GetNestLevelForUnSel(7, 8));
+    EXPECT_EQ(1, e.manager.currentMode().GetNestLevelForUnSel(7, 20));
+    EXPECT_EQ(1, e.manager.currentMode().GetNestLevelForUnSel(1, 20));
+    // Fast moves go by word.
+    e.manager.MoveCursorToCharPos(34, false);
+    e.manager.setFastMove(true);
+    e.manager.MoveCursor(1, false);
+    EXPECT_EQ(39u, e.manager.selection().cursor);
+}
+
+// Reports characters 3 and 4 hidden, as a field code is.
+class HiddenRangeAdapter : public SC_DomAdapter
+{
+public:
+    using SC_DomAdapter::SC_DomAdapter;
+    int GetCharRun(int pos, ZV_CharFormat& format) const override
+    {
+        const int n = SC_DomAdapter::GetCharRun(pos, format);
+        format.hidden = pos == 3 || pos == 4;
+        return n;
+    }
+};
+
+TEST(CursorSelectionMgr, CharacterMovesSkipHiddenText)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("abcdefgh").Build();
+    HiddenRangeAdapter adapter(*doc);
+    CursorSelectionMgr manager(adapter, 9);
+    manager.MoveCursorToCharPos(2, false);
+    manager.MoveCursor(1, false);
+    EXPECT_EQ(5u, manager.selection().cursor);
+    manager.MoveCursor(0, false);
+    EXPECT_EQ(2u, manager.selection().cursor);
+    manager.MoveCursorByChar(0);
+    EXPECT_EQ(1u, manager.selection().cursor);
 }
 
 } // namespace cursor_selection_test
