@@ -192,6 +192,10 @@ bool CursorSelectionMgr::lineNextToCursor(bool above, int& pos)
     pos = static_cast<int>(m_selection.cursor);
     if (!m_layout)
         return true;
+    // The selection's end character: a selection growing forward ends
+    // before the cursor (which may begin the next line or row).
+    if (m_selection.anchor < m_selection.cursor)
+        --pos;
     ZV_LayoutUtils u(*m_layout);
     const ZV_RichTextLayoutSegment* line = u.lineAtChar(pos);
     if (!line)

@@ -89,8 +89,9 @@ public:
     CursorPos GetAdjCursorPos_NormalMove(int direction);
     // By word (0, 1), paragraph (2, 3) or line end (6, 7).
     int GetAdjCursorPos_FastMove(int direction) const;
-    // The position on the line above (below) the cursor's line at the
-    // remembered x; the cursor's own line at the top (bottom) of the text.
+    // The position on the line above (below) the line of the selection's
+    // end (the cursor, or the character before it when the selection grows
+    // forward) at the remembered x; that line itself at the top (bottom).
     // False when the place lies past the line's end (at begin + length).
     bool GetLineAboveCursor(int& pos);
     bool GetLineBelowCursor(int& pos);

@@ -1,10 +1,20 @@
 #include "tools/zelvane/DocEditScript.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engines/richtext/CursorSelectionMgr.h"
+#include "engines/richtext/DocRender.h"
+#include "engines/richtext/DocumentView.h"
+#include "engines/richtext/MainTextView.h"
+#include "engines/richtext/SC_RichTextDocumentObserver.h"
+#include "engines/richtext/ZV_EditHelper.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
@@ -125,9 +135,54 @@ CsString units(const Word& word, int number)
     return text;
 }
 
+using ORX::RTEngine::CursorSelectionMgr;
+using ORX::RTEngine::MainTextView;
+using ORX::RTEngine::ZV_CursorSelection;
+using ORX::RTEngine::ZV_EditHelper;
+
+// The view the selection commands work through: a continuous view made on
+// first use and told of every later edit until the script ends. Its
+// laid-out window follows the selection: the selection's questions about
+// cells and lines are answered from laid-out paragraphs and tables.
+struct SelectionView
+{
+    explicit SelectionView(Scribent_DOM& d) : doc(d) {}
+    ~SelectionView()
+    {
+        if (observer)
+            doc.RemoveDocumentObserver(observer.get());
+    }
+    SelectionView(const SelectionView&) = delete;
+    SelectionView& operator=(const SelectionView&) = delete;
+
+    // The main text's view, laid out from pos when pos lies outside its
+    // laid-out window.
+    MainTextView& main(uint32_t pos)
+    {
+        if (!own)
+        {
+            ORX::RTEngine::DocRenderOptions options;
+            options.continuous = true;
+            own.reset(new ORX::RTEngine::DocRenderer(doc, options));
+            observer.reset(new ORX::RTEngine::SC_RichTextFacadeObserver(own->facade()));
+            doc.AddDocumentObserver(observer.get());
+        }
+        MainTextView& view = own->facade().documentView().mainText();
+        if (!view.layout().workingSet().contains_pos(static_cast<int>(pos)))
+            view.layoutScreenAt(pos);
+        return view;
+    }
+    MainTextView& main() { return main(own ? own->facade().documentView().mainText().selection().Lower() : 0); }
+
+    Scribent_DOM& doc;
+    std::unique_ptr<ORX::RTEngine::DocRenderer> own;
+    std::unique_ptr<ORX::RTEngine::SC_RichTextFacadeObserver> observer;
+};
+
 struct Runner
 {
     Scribent_DOM& doc;
+    SelectionView& view;
     Story_t story = 0;
     int number = 0;
     std::vector<Word> words;
@@ -266,10 +321,138 @@ struct Runner
         SC_UpdateAttrRunProps()(doc, story, range(1), props);
     }
 
+    // The main text's view; selection commands edit the main text only.
+    MainTextView& mainView()
+    {
+        if (story != 0)
+            bad("selection commands work on the main text: story main first");
+        return view.main();
+    }
+    MainTextView& mainView(uint32_t pos)
+    {
+        if (story != 0)
+            bad("selection commands work on the main text: story main first");
+        return view.main(pos);
+    }
+
+    // A position inside the main text (its length itself is no place for
+    // the selection).
+    uint32_t selectable(size_t i)
+    {
+        const uint32_t p = position(i);
+        if (p >= doc.GetStory(story).GetDocText().GetNumChars())
+            bad("position " + words[i].bare + " is past the last character");
+        return p;
+    }
+
+    void move()
+    {
+        const char* usage = "move left|right|up|down|home|end [word|para] [extend]";
+        if (words.size() < 2 || words.size() > 4)
+            bad(std::string("usage: ") + usage);
+        static const char* const names[] = {"left", "right", "up", "down", "", "", "home", "end"};
+        int direction = -1;
+        for (int i = 0; i < 8; ++i)
+            if (names[i][0] && words[1].bare == names[i])
+                direction = i;
+        bool fast = false;
+        bool extend = false;
+        for (size_t i = 2; i < words.size(); ++i)
+        {
+            const std::string& w = words[i].bare;
+            if (!words[i].quoted && w == "extend" && !extend && i + 1 == words.size())
+                extend = true;
+            else if (!words[i].quoted && i == 2 && ((w == "word" && (direction == 0 || direction == 1)) ||
+                                                    (w == "para" && (direction == 2 || direction == 3))))
+                fast = true;
+            else
+                bad(std::string("usage: ") + usage + " (word goes with left and right, para with up and down)");
+        }
+        if (direction < 0)
+            bad(std::string("usage: ") + usage);
+        CursorSelectionMgr& manager = mainView().selectionManager();
+        manager.setFastMove(fast);
+        manager.MoveCursor(direction, extend);
+        manager.setFastMove(false);
+    }
+
+    // The ranges a key removes at the selection; none when the table
+    // refuses it.
+    std::vector<SC_CursorRange> removal(bool backspace)
+    {
+        MainTextView& main = mainView();
+        const ZV_CursorSelection s = main.selection();
+        ZV_EditHelper& helper = main.editHelper();
+        std::vector<SC_CursorRange> out;
+        if (s.IsCollapsed())
+        {
+            if (!helper.CanRemoveChar(backspace ? ZV_EditHelper::kBefore : ZV_EditHelper::kAfter))
+                return out;
+            out.push_back(backspace ? SC_CursorRange(s.anchor, s.anchor) : SC_CursorRange(s.anchor, s.anchor + 1));
+            return out;
+        }
+        std::vector<ZV_CursorSelection> ranges;
+        helper.GetRemoveCharRangeColln(ranges);
+        for (const ZV_CursorSelection& r : ranges)
+            if (r.anchor != r.cursor)
+                out.push_back(SC_CursorRange(r.Lower(), r.Upper()));
+        return out;
+    }
+
+    void typeOverSelection()
+    {
+        arity(2, "type-sel \"TEXT\"");
+        const CsString typed = text(1);
+        MainTextView& main = mainView();
+        ZV_EditHelper& helper = main.editHelper();
+        if (!helper.IsRangeReplacementAllowed())
+            return;
+        std::vector<SC_CursorRange> ranges;
+        for (const ZV_CursorSelection& r : helper.UpdateTextRangeForRemoval(ZV_EditHelper::kReplacement))
+            ranges.push_back(SC_CursorRange(r.Lower(), r.Upper()));
+        if (ranges.empty())
+            return;
+        // The later ranges are emptied first, so the first one keeps its
+        // place; the typed text replaces the first.
+        std::vector<SC_CursorRange> rest;
+        for (size_t i = 1; i < ranges.size(); ++i)
+            if (!ranges[i].IsEmpty())
+                rest.push_back(ranges[i]);
+        if (!rest.empty())
+            SC_RemoveCharRange_MultiRange()(doc, story, rest);
+        if (typed.m_ulCount > 0)
+            SC_InsertText()(doc, story, ranges[0], caretProps(ranges[0].Lower()), typed);
+        else if (!ranges[0].IsEmpty())
+            SC_RemoveCharRange()(doc, story, ranges[0]);
+    }
+
     void run()
     {
         const std::string& verb = words[0].bare;
-        if (verb == "story")
+        if (verb == "select")
+        {
+            arity(3, "select ANCHOR CURSOR");
+            const uint32_t anchor = selectable(1);
+            const uint32_t cursor = selectable(2);
+            mainView(std::min(anchor, cursor)).SetSelection(anchor, cursor);
+        }
+        else if (verb == "move")
+            move();
+        else if (verb == "backspace-sel" || verb == "delete-sel")
+        {
+            arity(1, verb == "backspace-sel" ? "backspace-sel" : "delete-sel");
+            const bool backspace = verb == "backspace-sel";
+            const std::vector<SC_CursorRange> pieces = removal(backspace);
+            if (pieces.empty())
+                return;
+            if (backspace)
+                SC_Backspace_MultiRange()(doc, story, pieces);
+            else
+                SC_RemoveCharRange_MultiRange()(doc, story, pieces);
+        }
+        else if (verb == "type-sel")
+            typeOverSelection();
+        else if (verb == "story")
         {
             arity(2, "story main|headers");
             if (words[1].bare == "main")
@@ -426,7 +609,8 @@ struct Runner
 
 void runEditScript(Scribent_DOM& document, const std::string& script)
 {
-    Runner runner{document, 0, 0, {}};
+    SelectionView selectionView(document);
+    Runner runner{document, selectionView, 0, 0, {}};
     size_t start = 0;
     while (start <= script.size())
     {

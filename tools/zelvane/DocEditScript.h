@@ -36,6 +36,18 @@ struct EditScriptError : std::runtime_error
 //   picture POS FILE  a PNG, JPEG, BMP, EMF or placeable WMF file as an inline
 //                     picture at its own size in pixels
 //   undo    redo
+// Selection commands work on the main text through a laid-out view, as the
+// application's keyboard does (the view follows every edit of the script):
+//   select ANCHOR CURSOR   the selection, grown to whole cells or rows when
+//                          it leaves a table cell
+//   move left|right|up|down|home|end [word|para] [extend]
+//                          one key: word (left, right) and para (up, down)
+//                          move fast; extend grows the selection
+//   backspace-sel    delete-sel    Backspace or Delete at the selection: the
+//                          text of every selected cell goes, cell end marks
+//                          stay; a key the table refuses changes nothing
+//   type-sel "TEXT"        types over the selection (the first selected
+//                          cell gets the text, the others are emptied)
 // Texts are UTF-8 in double quotes with \" \\ \t and \uXXXX escapes; a
 // paragraph break is made with enter. The first bad line throws
 // EditScriptError; the lines before it have been applied.

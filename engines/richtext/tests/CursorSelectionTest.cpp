@@ -244,7 +244,8 @@ TEST(CursorSelectionMgr, LineMovesKeepTheirColumn)
 }
 
 // The three modes' keyboard moves over table3x3 (a1 at 7-9, b1 10-12, c1
-// 13-15; rows at 7, 16, 25; "after" at 34).
+// 13-15; rows at 7, 16, 25; "after" at 34). Line moves start from the
+// selection's end character (before the cursor of a forward selection).
 TEST(CursorSelectionMode, DirectionMoves)
 {
     struct Case
@@ -265,8 +266,8 @@ TEST(CursorSelectionMode, DirectionMoves)
         {"extend onto the end mark: the cell", 7, 9, 1, true, 7, 10, C},
         {"cell mode grows by a cell", 7, 10, 1, true, 7, 13, C},
         {"cell mode down: both rows", 7, 10, 3, true, 7, 25, R},
-        {"row mode down: one more row", 7, 16, 3, true, 7, 34, R},
-        {"row mode up: back to one row (its cells)", 7, 25, 2, true, 7, 16, C},
+        {"row mode down: one more row", 7, 16, 3, true, 7, 25, R},
+        {"row mode up: to the anchor row's begin, collapsed", 7, 25, 2, true, 7, 7, N},
         {"cell mode left shrinks to the anchor", 7, 13, 0, true, 7, 10, C},
         {"collapse right in cell mode: after the cursor's cell", 7, 13, 1, false, 13, 13, N},
         {"collapse left in cell mode: its begin", 7, 13, 0, false, 10, 10, N},
