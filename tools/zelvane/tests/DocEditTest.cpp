@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace doc_edit_test {
@@ -144,6 +145,18 @@ TEST(DocEdit, HostRunsScriptsAndRefusesBadOnes)
         {"picture 0 /nonexistent/x.png\n", 1, "cannot open /nonexistent/x.png"},
         {"picture 0 " ZV_SOURCE_DIR "/README.md\n", 1, ZV_SOURCE_DIR "/README.md is not a PNG, JPEG, BMP, EMF or placeable WMF picture"},
         {"picture 3 " ZV_SOURCE_DIR "/README.md\n", 1, "position 3 is past the end of the story (1)"},
+        {"select 0\n", 1, "usage: select ANCHOR CURSOR"},
+        {"select 0 1\n", 1, "position 1 is past the last character"},
+        {"move sideways\n", 1, "usage: move left|right|up|down|home|end [word|para] [extend]"},
+        {"move up word\n", 1,
+         "usage: move left|right|up|down|home|end [word|para] [extend] (word goes with left and right, para with up "
+         "and down)"},
+        {"move left extend word\n", 1,
+         "usage: move left|right|up|down|home|end [word|para] [extend] (word goes with left and right, para with up "
+         "and down)"},
+        {"story headers\nselect 0 0\n", 2, "selection commands work on the main text: story main first"},
+        {"type-sel x\n", 1, "a text in double quotes expected"},
+        {"delete-sel 0\n", 1, "usage: delete-sel"},
     };
     for (const Bad& b : bad)
     {
@@ -245,6 +258,53 @@ TEST(DocEdit, AgreesWithLibreOffice)
     const HostResult office = runProgram(ZV_PYTHON, runArgs);
     ASSERT_EQ(0, office.status) << office.err;
     EXPECT_EQ(office.out, ours);
+}
+
+// Selections across cells and rows made by select and by keys, then
+// deleted or typed over, leave the same paragraphs and cell texts as
+// LibreOffice clearing the same cell range through a table cursor (both
+// read by LibreOffice; refused keys change nothing on either side).
+TEST(DocEdit, CellSelectionsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string data = ZV_SOURCE_DIR "/tools/zelvane/tests/data/cells/";
+    const std::string uno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
+    const std::vector<std::string> names = {"rows_delete", "cells_delete", "type_over", "keys_rows"};
+    std::vector<std::string> args = {uno, "cells", data + "cells.doc", dir};
+    for (const std::string& name : names)
+    {
+        const std::string script = data + name + ".zvedit";
+        const HostResult r = runHost({"doc-edit", data + "cells.doc", dir + "/" + name + ".doc", "--script", script});
+        ASSERT_EQ(0, r.status) << name << ": " << r.err;
+        args.push_back(script);
+    }
+    const HostResult office = runProgram(ZV_PYTHON, args);
+    ASSERT_EQ(0, office.status) << office.err;
+    // "== NAME libreoffice" and "== NAME zelvane" blocks, compared by name.
+    std::map<std::string, std::string> blocks;
+    std::string* current = nullptr;
+    size_t start = 0;
+    while (start < office.out.size())
+    {
+        size_t end = office.out.find('\n', start);
+        end = end == std::string::npos ? office.out.size() : end + 1;
+        const std::string line = office.out.substr(start, end - start);
+        start = end;
+        if (line.compare(0, 3, "== ") == 0)
+            current = &blocks[line.substr(3)];
+        else if (current)
+            *current += line;
+    }
+    for (const std::string& name : names)
+    {
+        ASSERT_EQ(1u, blocks.count(name + " libreoffice\n")) << office.out;
+        const std::string& theirs = blocks[name + " libreoffice\n"];
+        EXPECT_NE(std::string::npos, theirs.find("C A1 ")) << name;
+        EXPECT_EQ(theirs, blocks[name + " zelvane\n"]) << name;
+    }
 }
 
 }  // namespace doc_edit_test

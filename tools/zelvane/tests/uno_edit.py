@@ -17,6 +17,20 @@ form that `uno_edit.py listing` also makes of a zelvane doc-edit listing:
                                     main-text paragraph as LibreOffice reads
                                     DOC, after "== NAME"
     uno_edit.py listnumbers FILE    the same form of a doc-open/doc-edit listing
+    uno_edit.py cells DOC OURDIR SCRIPT...
+                                    for each SCRIPT, what LibreOffice makes of
+                                    DOC by the script's "# uno:" lines (after
+                                    "== NAME libreoffice") and what it reads
+                                    from OURDIR/NAME.doc, doc-edit's result of
+                                    the script (after "== NAME zelvane"), in
+                                    the cell form
+
+The cell form: one line per main-text paragraph, `P "<text>"`, and for each
+table `T <index>` then one line per cell, `C <name> "<text>"`. The "# uno:"
+lines of a script name what LibreOffice does through a table cursor over a
+cell range of the table with that index: `clear INDEX A1:C2` empties each
+cell of the range, `type INDEX A1:C2 "TEXT"` empties them and puts TEXT in
+the first.
 
 The list form: one line per paragraph, `L <level> "<number>"`, level `-` for
 a paragraph outside lists and the number empty for bullets and outside lists.
@@ -289,8 +303,66 @@ def contents(doc, default_font):
     return compared(paragraphs)
 
 
+def cell_form(doc):
+    out = []
+    tables = {}
+    for k in range(doc.TextTables.Count):
+        tables[doc.TextTables.getByIndex(k).Name] = k
+    for part in doc.Text.createEnumeration():
+        if part.supportsService("com.sun.star.text.TextTable"):
+            out.append("T %d\n" % tables[part.Name])
+            for name in part.CellNames:
+                out.append("C %s %s\n" % (name, json.dumps(part.getCellByName(name).String, ensure_ascii=False)))
+        else:
+            out.append("P %s\n" % json.dumps(part.String, ensure_ascii=False))
+    return "".join(out)
+
+
+def cell_range(doc, index, names):
+    """The cells of a range such as A1:C2, through a table cursor."""
+    table = doc.TextTables.getByIndex(index)
+    first, last = names.split(":")
+    cursor = table.createCursorByCellName(first)
+    cursor.gotoCellByName(last, True)
+    block = table.getCellRangeByName(cursor.RangeName)
+    rows, cols = len(block.DataArray), len(block.DataArray[0])
+    return [block.getCellByPosition(c, r) for r in range(rows) for c in range(cols)]
+
+
+def cells(doc_path, ours, scripts):
+    import make_office_fixtures as lo
+
+    out = []
+    with lo.office("zvtest-lo-cells-") as desktop:
+        for script in scripts:
+            name = os.path.splitext(os.path.basename(script))[0]
+            doc = load(desktop, doc_path)
+            for number, line in enumerate(open(script, encoding="utf-8"), 1):
+                if not line.startswith("# uno:"):
+                    continue
+                w = shlex.split(line[len("# uno:"):])
+                if w[0] not in ("clear", "type") or len(w) != (3 if w[0] == "clear" else 4):
+                    raise ValueError("%s:%d: not a cell command" % (script, number))
+                targets = cell_range(doc, int(w[1]), w[2])
+                for cell in targets:
+                    cell.setString("")
+                if w[0] == "type":
+                    targets[0].setString(w[3])
+            out.append("== %s libreoffice\n" % name)
+            out.append(cell_form(doc))
+            doc.close(True)
+            doc = load(desktop, os.path.join(ours, name + ".doc"))
+            out.append("== %s zelvane\n" % name)
+            out.append(cell_form(doc))
+            doc.close(True)
+    return "".join(out)
+
+
 def main():
     try:
+        if sys.argv[1] == "cells":
+            sys.stdout.write(cells(sys.argv[2], sys.argv[3], sys.argv[4:]))
+            return 0
         if sys.argv[1] == "lists":
             sys.stdout.write(lists(sys.argv[2:]))
             return 0
