@@ -159,7 +159,7 @@ CursorSelectionMgr::CursorPos CursorSelectionMgr::GetAdjCursorPos_NormalMove(int
     }
 }
 
-int CursorSelectionMgr::layoutXOf(int pos) const
+int CursorSelectionMgr::layoutXOf(int pos, bool after) const
 {
     ZV_RichTextLayoutSegment* segment = m_layout->findRectangleAtCharPos(static_cast<unsigned>(pos));
     if (!segment)
@@ -167,13 +167,13 @@ int CursorSelectionMgr::layoutXOf(int pos) const
         const ZV_RichTextLayoutSegment* line = ZV_LayoutUtils(*m_layout).lineAtChar(pos);
         return line ? line->BottomRightAbsX() : 0;
     }
+    // Past the leaf's last character: its right edge.
     int x = segment->TopLeftAbsX();
-    unsigned screen = 0;
-    const int offset = pos - segment->GetAbsBegCharPos();
-    if (segment->isLeaf() && offset >= 0 &&
-        static_cast<const ZV_RichTextLeafRectangle*>(segment)->GetScreenPosition(static_cast<unsigned>(offset), screen))
-        x += static_cast<int>(screen);
-    return x;
+    unsigned screen = segment->width();
+    const int offset = pos - segment->GetAbsBegCharPos() + (after ? 1 : 0);
+    if (segment->isLeaf() && offset >= 0 && offset < segment->length())
+        static_cast<const ZV_RichTextLeafRectangle*>(segment)->GetScreenPosition(static_cast<unsigned>(offset), screen);
+    return x + static_cast<int>(screen);
 }
 
 bool CursorSelectionMgr::GetCursorPosInNewLine(int pos, const ZV_RichTextLayoutSegment& line, unsigned& offset)
@@ -182,8 +182,10 @@ bool CursorSelectionMgr::GetCursorPosInNewLine(int pos, const ZV_RichTextLayoutS
     const ZV_RichTextLine* l = ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&line)).line;
     if (!m_layout || !l)
         return true;
+    // The caret's x: after pos when the selection grows forward (pos is
+    // then the character before the cursor).
     if (m_rememberedX < 0)
-        m_rememberedX = layoutXOf(pos);
+        m_rememberedX = layoutXOf(pos, m_selection.anchor < m_selection.cursor);
     return l->GetCharPosition(offset, static_cast<unsigned>(std::max(m_rememberedX - line.TopLeftAbsX(), 0)));
 }
 

@@ -107,7 +107,7 @@ public:
 
 private:
     bool hiddenAt(unsigned pos) const;
-    int layoutXOf(int pos) const;
+    int layoutXOf(int pos, bool after) const;
     bool lineNextToCursor(bool above, int& pos);
 
     const ZV_iRichTextProvider& m_provider;

@@ -33,7 +33,10 @@ CursorPos CursorSelectionMode::GetAdjCursorPos_ForSelection(int direction)
 {
     if (m_manager.fastMove())
         return at(m_manager.GetAdjCursorPos_FastMove(direction));
-    return m_manager.GetAdjCursorPos_NormalMove(direction);
+    const CursorPos p = m_manager.GetAdjCursorPos_NormalMove(direction);
+    // A place past a line's end stays on that line: its last character
+    // (so the cell or row found is the line's, not the next one's).
+    return p.trailing && p.pos > 0 ? at(p.pos - 1) : p;
 }
 
 int CursorSelectionMode::GetNestLevelForUnSel(int a, int b) const

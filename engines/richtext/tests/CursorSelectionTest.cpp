@@ -297,6 +297,21 @@ TEST(CursorSelectionMode, DirectionMoves)
     EXPECT_EQ(2, e.manager.currentMode().GetNestLevelForUnSel(7, 8));
     EXPECT_EQ(1, e.manager.currentMode().GetNestLevelForUnSel(7, 20));
     EXPECT_EQ(1, e.manager.currentMode().GetNestLevelForUnSel(1, 20));
+    // A nested "n1|n2|" (0-5) before "x|" (6-7) in the first outer cell,
+    // "y|" (8-9), "z|" (10-11): growing from "x" into the nested table takes
+    // its row whole; levels for collapsing count the nested cells.
+    Edited n(zvwp::DocumentBuilder()
+                 .TableOf({{zvwp::Cell("x", zvwp::kNotMerged, {{zvwp::Cell("n1"), zvwp::Cell("n2")}}),
+                            zvwp::Cell("y")}})
+                 .Paragraph("z"));
+    n.manager.SetSelection(7, 6);
+    n.manager.MoveCursor(0, true);
+    EXPECT_EQ(7u, n.manager.selection().anchor);
+    EXPECT_EQ(0u, n.manager.selection().cursor);
+    EXPECT_EQ(R, n.manager.selectionMode());
+    EXPECT_EQ(2, n.manager.currentMode().GetNestLevelForUnSel(0, 4));
+    EXPECT_EQ(3, n.manager.currentMode().GetNestLevelForUnSel(0, 1));
+    EXPECT_EQ(1, n.manager.currentMode().GetNestLevelForUnSel(0, 8));
     // Fast moves go by word.
     e.manager.MoveCursorToCharPos(34, false);
     e.manager.setFastMove(true);
