@@ -633,3 +633,54 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
 }
 
 } // namespace xlsx_package_test
+
+namespace xlsx_package_test {
+
+// Every fixture made by LibreOffice, openpyxl or by hand, saved over itself
+// and the result saved again: openpyxl and LibreOffice read the same from
+// the original and the saved package, and the second save changes no
+// member (compare_others.py roundtrip; one LibreOffice start for all).
+TEST(XlsxSave, OthersReadTheSameAfterTheSaveAndASecondSaveChangesNothing)
+{
+    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-uno") ||
+                               !zvtest::haveTool("soffice")))
+        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-uno, soffice");
+    const std::string sml = ZV_SOURCE_DIR "/openxml/spreadsheetml/tests/data/";
+    const std::string inputs[] = {
+        kData + "cells-lo.xlsx", kData + "cells-lo.xlsm", kData + "cells-lo.xltx", kData + "cells-openpyxl.xlsx",
+        kData + "formulas.xlsx", kData + "openpyxl.xlsx", kData + "lo.xlsx", kData + "styles-openpyxl.xlsx",
+        kData + "macro.xlsm", kData + "template.xltx", sml + "sheets.xlsx", sml + "sheets-openpyxl.xlsx",
+        sml + "sst-rich.xlsx", sml + "layout-openpyxl.xlsx", sml + "worksheet-lo.xlsx", sml + "styles-rich.xlsx",
+        sml + "book.xlsx"};
+    const std::string dir = zvtest::makeTempDir("zv-xlsxtwice");
+    std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "roundtrip"};
+    int n = 0;
+    for (const std::string& in : inputs)
+    {
+        const std::string ext = in.substr(in.rfind('.'));
+        const XlsxKind kind = ext == ".xlsm" ? XlsxKind::MacroWorkbook
+                              : ext == ".xltx" ? XlsxKind::Template
+                                               : XlsxKind::Workbook;
+        const std::string once = dir + "/" + std::to_string(n) + "-once" + ext;
+        const std::string twice = dir + "/" + std::to_string(n++) + "-twice" + ext;
+        {
+            PackageBook book;
+            ASSERT_EQ(0, LoadPackage(in, *book.workbook)) << in;
+            SavePackage(*book.workbook, once, in, kind);
+        }
+        {
+            PackageBook book;
+            ASSERT_EQ(0, LoadPackage(once, *book.workbook)) << once;
+            SavePackage(*book.workbook, twice, once, kind);
+        }
+        argv.insert(argv.end(), {in, once, twice});
+    }
+    const std::string report = dir + "/compare.txt";
+    const int status = zvtest::runCommand(argv, report);
+    if (status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << zvtest::readFile(report);
+    EXPECT_EQ(0, status) << zvtest::readFile(report);
+    EXPECT_NE(std::string::npos, zvtest::readFile(report).find("checked ")) << zvtest::readFile(report);
+}
+
+} // namespace xlsx_package_test

@@ -28,8 +28,23 @@ By openpyxl (its targets are absolute, "/xl/worksheets/sheet1.xml"):
                   (number formats, fonts of every flag and colour kind,
                   pattern and gradient fills, every border style,
                   alignments, protection), a named style, a custom palette
+  cells-openpyxl.xlsx  cells of every type in the 1904 date system (dates,
+                  an error value, formulas without cached values, rich
+                  text), merged, hidden and sized rows and columns, a frozen
+                  pane, validations, conditional formats, hyperlinks and a
+                  defined name
+Written with zipfile too:
+  formulas.xlsx   a shared formula with followers, an array formula, a
+                  data table and inline strings (plain and rich), which
+                  neither LibreOffice nor openpyxl writes
 By LibreOffice (from lo-source.fods, through the project's runner):
   lo.xlsx, lo.xltx  "Alpha", "Beta" (hidden), "Gamma", a named range
+By LibreOffice from cells-lo.fods (written by hand):
+  cells-lo.xlsx, .xlsm, .xltx, .xls  the same workbook in four kinds:
+                  numbers, texts, rich text, booleans, dates, formulas of
+                  every result type, an array formula, merged cells, hidden
+                  and sized rows and columns, a named range, a hyperlink,
+                  and a sheet with cells at row 70000 and column IW
 Encrypted (Standard Encryption, AES-128, by the steps of
 formats/storage/tests/make_encrypted_packages.py; python3-cryptography and
 gsf of libgsf-bin):
@@ -37,7 +52,8 @@ gsf of libgsf-bin):
   encrypted.xlsx          lo.xlsx with the password "Zelvane-XLSX"
 
 Run by hand with Debian's python: /usr/bin/python3 make_fixtures.py
-(python3-openpyxl; LibreOffice for the last two). The outputs are committed.
+(python3-openpyxl; LibreOffice for the last two); --only F,G runs just
+those makers (e.g. --only formulas,cells_by_openpyxl,cells_by_libreoffice). The outputs are committed.
 """
 import os
 import shutil
@@ -214,6 +230,7 @@ def ignorable():
 def handmade():
     three()
     ignorable()
+    formulas()
     write("styles.xlsx", simple("styles.xlsx", CT + "sheet.main+xml", ["S"],
                                 extra=[("xl/styles.xml", HEAD + '<styleSheet xmlns="%s">%s</styleSheet>' % (MAIN, STYLES))],
                                 extra_types=[("/xl/styles.xml", CT + "styles+xml")]))
@@ -240,6 +257,89 @@ def handmade():
         f.write(data[:len(data) * 2 // 3])
     with open(os.path.join(DATA, "malformed-notzip.xlsx"), "wb") as f:
         f.write(b"PK\x03\x04 this is not a zip archive at all")
+
+
+def formulas():
+    """Cells only a hand-written part holds: a shared formula with its
+    followers, an array formula over two cells, a one-variable data table
+    (formula F2, inputs E3:E4 for A1, results F3:F4) and inline strings, plain and rich; every formula with its cached
+    value."""
+    cells = (
+        '<sheetData>'
+        '<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>'
+        '<c r="C1"><f t="array" ref="C1:C2">A1:A2*10</f><v>10</v></c>'
+        '<c r="D1"><f>A1+100</f><v>101</v></c>'
+        '<c r="G1" t="inlineStr"><is><t>inline</t></is></c></row>'
+        '<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>4</v></c><c r="C2"><v>20</v></c>'
+        '<c r="F2"><f>A1+100</f><v>101</v></c>'
+        '<c r="G2" t="inlineStr"><is><r><rPr><b/><sz val="11"/><rFont val="Arial"/></rPr><t>rich</t></r>'
+        '<r><t xml:space="preserve"> inline</t></r></is></c></row>'
+        '<row r="3"><c r="A3"><v>3</v></c><c r="B3"><f t="shared" si="0"/><v>6</v></c><c r="E3"><v>5</v></c>'
+        '<c r="F3"><f t="dataTable" ref="F3:F4" dt2D="0" dtr="0" r1="A1"/><v>105</v></c></row>'
+        '<row r="4"><c r="E4"><v>7</v></c><c r="F4"><v>107</v></c></row>'
+        '</sheetData>')
+    members = simple("", CT + "sheet.main+xml", ["Formulas"])
+    members = [(n, HEAD + '<worksheet xmlns="%s" xmlns:r="%s">%s</worksheet>' % (MAIN, REL, cells)
+                if n == "xl/worksheets/sheet1.xml" else t) for n, t in members]
+    return write("formulas.xlsx", members)
+
+
+def cells_by_openpyxl():
+    """Cells of every type in the 1904 date system, with the sheet settings
+    a round trip must keep: merged ranges, hidden and sized rows and
+    columns, a frozen pane, validations, conditional formats, hyperlinks and
+    defined names."""
+    import datetime
+    import openpyxl
+    from openpyxl.formatting.rule import CellIsRule, FormulaRule
+    from openpyxl.styles import Font, PatternFill
+    from openpyxl.worksheet.datavalidation import DataValidation
+    wb = openpyxl.Workbook()
+    wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    ws = wb.active
+    ws.title = "Cells"
+    ws.append([1, 2.5, -1e-7, 1.2345678901, 12345678])
+    ws.append(["text", "a < b & c", " padded ", "line\nbreak", "\u00e9t\u00e9 \U0001d11e"])
+    ws.append([True, False, "=A1+B1", "=SUM(A1:E1)", '=CONCATENATE("x",A2)'])
+    ws["A4"] = datetime.datetime(2024, 2, 29)
+    ws["A4"].number_format = "yyyy-mm-dd"
+    ws["B4"] = datetime.datetime(1904, 1, 2, 12, 0)
+    ws["B4"].number_format = "yyyy-mm-dd hh:mm"
+    ws["C4"] = "#N/A"
+    ws["C4"].data_type = "e"
+    ws["D4"] = 0.125
+    ws["D4"].number_format = "0.0%"
+    ws["E4"] = 3.14159
+    ws["E4"].number_format = "0.000"
+    ws["A5"] = "bold"
+    ws["A5"].font = Font(bold=True)
+    ws["B5"] = "filled"
+    ws["B5"].fill = PatternFill("solid", fgColor="FFFFFF00")
+    ws["C5"] = "merged"
+    ws.merge_cells("C5:D6")
+    ws["A7"] = "hidden row"
+    ws.row_dimensions[7].hidden = True
+    ws.row_dimensions[2].height = 30
+    ws.column_dimensions["B"].width = 20
+    ws.column_dimensions["F"].hidden = True
+    ws["F1"] = "hidden column"
+    ws.freeze_panes = "B2"
+    dv = DataValidation(type="whole", operator="between", formula1="1", formula2="10", showErrorMessage=True,
+                        error="1 to 10", prompt="a number")
+    ws.add_data_validation(dv)
+    dv.add("A10:A12")
+    ws.conditional_formatting.add("A1:E1", CellIsRule(operator="greaterThan", formula=["1"],
+                                                      fill=PatternFill("solid", bgColor="FFFFC7CE")))
+    ws.conditional_formatting.add("A2:E2", FormulaRule(formula=['LEN(A2)>4'], font=Font(italic=True)))
+    ws["A8"] = "link"
+    ws["A8"].hyperlink = "https://example.org/page"
+    ws["B8"] = "inside"
+    ws["B8"].hyperlink = "#Other!A1"
+    other = wb.create_sheet("Other")
+    other["A1"] = "=Cells!A1*3"
+    other["A2"] = "=Answer+1"
+    wb.defined_names.append(openpyxl.workbook.defined_name.DefinedName("Answer", attr_text="Cells!$A$1"))
+    wb.save(os.path.join(DATA, "cells-openpyxl.xlsx"))
 
 
 def by_openpyxl():
@@ -362,12 +462,31 @@ def encrypt(source, name, password):
                        stderr=subprocess.DEVNULL)
 
 
+def cells_by_libreoffice():
+    import zvtools
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
+    try:
+        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xlsm", "xlsm:Calc MS Excel 2007 VBA XML"),
+                          ("xltx", "xltx:Calc MS Excel 2007 XML Template"), ("xls", "xls:MS Excel 97")):
+            out = zvtools.convert(os.path.join(DATA, "cells-lo.fods"), filt, work)
+            shutil.copyfile(out, os.path.join(DATA, "cells-lo." + ext))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
+    if "--only" in sys.argv:
+        # --only F,G: just these makers (the other outputs stay as committed).
+        for name in sys.argv[sys.argv.index("--only") + 1].split(","):
+            globals()[name]()
+        sys.exit(0)
     handmade()
     by_openpyxl()
     styles_by_openpyxl()
+    cells_by_openpyxl()
     if "--no-office" not in sys.argv:
         by_libreoffice()
+        cells_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
     encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

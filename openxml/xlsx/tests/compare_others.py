@@ -1,0 +1,312 @@
+#!/usr/bin/python3
+"""Compares what the .xlsx filter reads and writes with what openpyxl and
+LibreOffice read from the same files.
+
+  compare_others.py listing FILE LISTING [FILE LISTING ...]
+      LISTING is `zelvane xlsx-open FILE` (or `xls-open` of the same
+      workbook). For every listed cell: openpyxl (formulas, and cached
+      values with data_only=True) gives the same type, the same number
+      (cells in the General format), text, boolean or error, and the same
+      formula text; LibreOffice shows the same display text. Each FILE must
+      be an .xlsx package openpyxl reads.
+
+  compare_others.py roundtrip IN OUT OUT2 [IN OUT OUT2 ...]
+      OUT is IN saved by the filter, OUT2 is OUT saved again. openpyxl reads
+      the same sheets, states, cells, values, formulas, number formats,
+      merged ranges, column widths, row heights, freeze panes, defined
+      names, data validations, conditional formats and hyperlinks from IN
+      and OUT; LibreOffice shows the same display text in every cell of IN
+      and OUT; every member of OUT2 is byte-identical to OUT's (a second save
+      is a fixed point).
+
+Prints each difference and "checked N" at the end; exit 1 on a difference,
+77 when a tool is missing outside CI.
+"""
+import math
+import os
+import re
+import shutil
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+problems = []
+
+
+def problem(text):
+    problems.append(text)
+    print(text)
+
+
+# ---- LibreOffice ----
+
+def lo_texts(paths):
+    """{path: {(sheet, "A1"): display text}} of every non-empty cell, as
+    LibreOffice shows it (one start for all files)."""
+    import uno  # noqa: F401 - sets up the bridge
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.table.CellContentType import EMPTY
+
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    out = {}
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-others-")
+    try:
+        with open(os.path.join(work, "soffice.log"), "wb") as log, zvtools.office(log=log) as desktop:
+            for i, path in enumerate(paths):
+                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
+                shutil.copyfile(path, copy)
+                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(copy), "_blank", 0, (hidden,))
+                if doc is None:
+                    raise RuntimeError("LibreOffice could not load " + path)
+                texts = {}
+                try:
+                    for sheet in doc.Sheets:
+                        # VALUE | DATETIME | STRING | FORMULA
+                        ranges = sheet.queryContentCells(1 | 2 | 4 | 16)
+                        cells = ranges.getCells().createEnumeration()
+                        while cells.hasMoreElements():
+                            cell = cells.nextElement()
+                            if cell.getType() == EMPTY:
+                                continue
+                            a = cell.getCellAddress()
+                            texts[(sheet.Name, column_name(a.Column) + str(a.Row + 1))] = cell.getString()
+                finally:
+                    doc.close(True)
+                out[path] = texts
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return out
+
+
+def column_name(index):
+    name = ""
+    index += 1
+    while index:
+        index, r = divmod(index - 1, 26)
+        name = chr(65 + r) + name
+    return name
+
+
+# ---- the listing ----
+
+def unescape(text):
+    out, i = [], 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            out.append({"n": "\n", "t": "\t", "r": "\r", "\\": "\\"}.get(text[i + 1], text[i + 1]))
+            i += 2
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def read_listing(path):
+    """[(sheet, address, type, display, formula)] of a listing."""
+    cells = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) != 4 or "!" not in parts[0]:
+                continue  # a sheet's header line
+            sheet, address = parts[0].rsplit("!", 1)
+            cells.append((sheet, address, parts[1], unescape(parts[2]), unescape(parts[3])))
+    return cells
+
+
+def formula_of(cell):
+    """The formula text openpyxl gives a cell, in the listing's form."""
+    value = cell.value
+    text = getattr(value, "text", None)  # an array formula object (newer openpyxl)
+    if text is not None:
+        return "{" + text + "}"
+    if isinstance(value, str) and value.startswith("="):
+        attrs = cell.parent.formula_attributes.get(cell.coordinate, {})
+        if attrs.get("t") == "array":
+            return "{" + value + "}"
+        return value
+    return ""
+
+
+def listing(pairs):
+    import openpyxl
+    from openpyxl.utils.datetime import to_excel
+    checked = 0
+    displays = {}
+    for path, listed in pairs:
+        formulas = openpyxl.load_workbook(path)
+        values = openpyxl.load_workbook(path, data_only=True)
+        for sheet, address, kind, display, formula in read_listing(listed):
+            checked += 1
+            where = "%s: %s!%s" % (os.path.basename(path), sheet, address)
+            f_cell = formulas[sheet][address]
+            v_cell = values[sheet][address]
+            theirs = formula_of(f_cell)
+            # openpyxl reads a data table's formula as a bare "=".
+            if theirs == "=" and formula.startswith("{=TABLE("):
+                theirs = formula
+            if formula != theirs and not (formula.startswith("{=") and theirs == formula[1:-1]):
+                problem("%s: formula %r, openpyxl %r" % (where, formula, theirs))
+            value = v_cell.value
+            if value is None and not theirs:
+                problem("%s: %s %r, openpyxl has no value" % (where, kind, display))
+                continue
+            if value is None:
+                continue  # openpyxl keeps no value for a formula without one
+            if kind == "number":
+                if hasattr(value, "year"):
+                    value = to_excel(value, values.epoch)
+                if isinstance(value, bool) or not isinstance(value, (int, float)):
+                    problem("%s: number %r, openpyxl %r" % (where, display, value))
+                elif f_cell.number_format == "General":
+                    try:
+                        ours = float(display)
+                    except ValueError:
+                        problem("%s: General number shown as %r" % (where, display))
+                        continue
+                    if not math.isclose(ours, value, rel_tol=1e-9, abs_tol=1e-300):
+                        problem("%s: number %r, openpyxl %r" % (where, display, value))
+            elif kind == "text":
+                if value != display:
+                    problem("%s: text %r, openpyxl %r" % (where, display, value))
+            elif kind == "boolean":
+                # A formula's cached value may be stored as the number 1 or 0
+                # (LibreOffice does); the listing gives the recalculated value.
+                if theirs and not isinstance(value, bool) and value in (0, 1):
+                    value = bool(value)
+                if value is not (display == "TRUE"):
+                    problem("%s: boolean %r, openpyxl %r" % (where, display, value))
+            elif kind == "error":
+                if value != display:
+                    problem("%s: error %r, openpyxl %r" % (where, display, value))
+            displays.setdefault(path, []).append((sheet, address, kind, display, bool(formula)))
+    shown = lo_texts([p for p, _ in pairs])
+    for path, cells in displays.items():
+        for sheet, address, kind, display, formula in cells:
+            lo = shown[path].get((sheet, address))
+            # Two habits of LibreOffice: a boolean in the General format
+            # shows as 1 or 0, and a formula's cached text loses its
+            # trailing blanks when read.
+            if kind == "boolean" and lo == {"TRUE": "1", "FALSE": "0"}.get(display):
+                continue
+            if kind == "text" and formula and lo is not None and lo == display.rstrip(" "):
+                continue
+            if lo != display:
+                problem("%s: %s!%s shown as %r, LibreOffice %r" % (os.path.basename(path), sheet, address,
+                                                                   display, lo))
+    return checked
+
+
+# ---- the round trip ----
+
+def facts(path, data_only):
+    """What openpyxl reads of a workbook, as comparable values."""
+    import openpyxl
+    wb = openpyxl.load_workbook(path, data_only=data_only)
+    out = {"sheets": [(ws.title, ws.sheet_state) for ws in wb.worksheets], "epoch": wb.epoch.year}
+    names = wb.defined_names.definedName if hasattr(wb.defined_names, "definedName") else list(wb.defined_names)
+    out["names"] = sorted((n.name, n.localSheetId, n.attr_text) for n in names)
+    for ws in wb.worksheets:
+        cells = {}
+        # The cells the file holds (iter_rows would make every empty cell of
+        # the used range).
+        for c in list(ws._cells.values()):
+            fill = c.fill
+            if hasattr(fill, "stop"):
+                fill = ("gradient", fill.degree, tuple(s.color.rgb for s in fill.stop))
+            elif fill.fill_type:
+                fill = (fill.fill_type, fill.fgColor.rgb)
+            else:
+                fill = None
+            style = (c.number_format, c.font.b, c.font.i, fill, c.alignment.horizontal or "general")
+            if c.value is None and style == ("General", False, False, None, "general"):
+                continue
+            value = c.value
+            if isinstance(value, str) and value.startswith("="):
+                # The same range: the engine's formulas name a range's
+                # sheet at both ends (Data!B1:Data!B3).
+                value = re.sub(r"((?:'[^']+'|[\w.]+)!)(\$?[A-Z]+\$?\d+):\1", r"\1\2:", value)
+            cells[c.coordinate] = (repr(value),) + style
+        out[ws.title + " cells"] = cells
+        out[ws.title + " merged"] = sorted(str(r) for r in ws.merged_cells.ranges)
+        out[ws.title + " columns"] = sorted(
+            (k, round(d.width, 4) if d.customWidth else None, d.hidden, d.outlineLevel)
+            for k, d in ws.column_dimensions.items() if d.customWidth or d.hidden or d.outlineLevel)
+        out[ws.title + " rows"] = sorted(
+            (k, round(d.ht, 4) if d.ht is not None and d.customHeight else None, d.hidden, d.outlineLevel)
+            for k, d in ws.row_dimensions.items() if d.customHeight or d.hidden or d.outlineLevel)
+        out[ws.title + " freeze"] = ws.freeze_panes
+        out[ws.title + " validations"] = sorted(
+            (str(v.sqref), v.type, v.operator, v.formula1, v.formula2, v.allow_blank, v.showErrorMessage,
+             v.error, v.prompt) for v in ws.data_validations.dataValidation)
+        out[ws.title + " conditional"] = sorted(
+            (str(cf.sqref), r.type, r.operator, tuple(r.formula or ()), r.dxfId, r.priority)
+            for cf in ws.conditional_formatting for r in cf.rules)
+        out[ws.title + " links"] = sorted((h.ref, h.target, h.location, h.tooltip) for h in ws._hyperlinks)
+    return out
+
+
+def roundtrip(triples):
+    checked = 0
+    for original, saved, again in triples:
+        for data_only in (False, True):
+            a, b = facts(original, data_only), facts(saved, data_only)
+            for key in sorted(set(a) | set(b)):
+                checked += 1
+                if a.get(key) != b.get(key):
+                    x, y = a.get(key), b.get(key)
+                    if isinstance(x, dict) and isinstance(y, dict):
+                        diff = sorted(k for k in set(x) | set(y) if x.get(k) != y.get(k))[:5]
+                        detail = "; ".join("%s %r -> %r" % (k, x.get(k), y.get(k)) for k in diff)
+                    else:
+                        detail = "%r -> %r" % (x, y)
+                    problem("%s: %s%s differs: %s" % (os.path.basename(original), key,
+                                                      " (values)" if data_only else "", detail))
+        with zipfile.ZipFile(saved) as z1, zipfile.ZipFile(again) as z2:
+            if sorted(z1.namelist()) != sorted(z2.namelist()):
+                problem("%s: a second save has other members" % os.path.basename(original))
+            for member in z1.namelist():
+                checked += 1
+                if member in z2.namelist() and z1.read(member) != z2.read(member):
+                    problem("%s: a second save changes %s" % (os.path.basename(original), member))
+    shown = lo_texts([p for t in triples for p in t[:2]])
+    for original, saved, _ in triples:
+        a, b = shown[original], shown[saved]
+        for key in sorted(set(a) | set(b)):
+            checked += 1
+            x, y = a.get(key), b.get(key)
+            # LibreOffice drops the trailing blanks of a formula's cached
+            # text in its own package; the saved package keeps them.
+            if x is not None and y is not None and x != y and y.rstrip(" ") == x:
+                continue
+            if x != y:
+                problem("%s: %s!%s shown as %r, after the save %r" % (os.path.basename(original), key[0], key[1],
+                                                                       a.get(key), b.get(key)))
+    return checked
+
+
+def main(argv):
+    try:
+        for tool in ("python3-openpyxl", "python3-uno", "soffice"):
+            zvtools.require_tool(tool)
+    except zvtools.ToolMissing as e:
+        print(e)
+        return 77
+    if len(argv) >= 4 and argv[1] == "listing" and len(argv) % 2 == 0:
+        checked = listing(list(zip(argv[2::2], argv[3::2])))
+    elif len(argv) >= 5 and argv[1] == "roundtrip" and (len(argv) - 2) % 3 == 0:
+        checked = roundtrip(list(zip(argv[2::3], argv[3::3], argv[4::3])))
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    print("checked %d" % checked)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
