@@ -1,0 +1,161 @@
+// zelvane xlsx-save and xlsx-open against others: the listing of committed
+// workbooks agrees with openpyxl and LibreOffice, the same workbook saved by
+// LibreOffice as .xls and as .xlsx lists the same cells, an .xls saved as
+// .xlsx lists as it did; bad names and damaged input end with one line and
+// leave OUT as it was; encrypted input is saved plain with a warning.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace xlsx_save_test {
+
+const std::string kXlsxData = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/";
+const std::string kSmlData = ZV_SOURCE_DIR "/openxml/spreadsheetml/tests/data/";
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> ListingLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The formula column of a listing line ("" for a header line).
+std::string FormulaColumn(const std::string& line)
+{
+    const size_t last = line.rfind('\t');
+    return line.find('!') == std::string::npos || last == std::string::npos ? std::string() : line.substr(last + 1);
+}
+
+// A listing of an .xls beside one of an .xlsx of the same workbook: the same
+// lines, except the formula column of the formulas the engine cannot
+// compile, which the .xls reader shows as #UNSUPPORTED and the .xlsx reader
+// keeps as text (an array formula: at its anchor only).
+void ExpectSameCells(const std::string& xls, const std::string& xlsx, const std::string& what)
+{
+    const std::vector<std::string> a = ListingLines(xls), b = ListingLines(xlsx);
+    ASSERT_EQ(a.size(), b.size()) << what << "\n" << xls << "\n----\n" << xlsx;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const std::string fa = FormulaColumn(a[i]), fb = FormulaColumn(b[i]);
+        if (fa.find("#UNSUPPORTED") != std::string::npos)
+        {
+            EXPECT_EQ(a[i].substr(0, a[i].size() - fa.size()), b[i].substr(0, b[i].size() - fb.size())) << what;
+            continue;
+        }
+        EXPECT_EQ(a[i], b[i]) << what;
+    }
+}
+
+TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
+{
+    const HostResult xls = runHost({"xls-open", kXlsxData + "cells-lo.xls"});
+    ASSERT_EQ(0, xls.status) << xls.err;
+    const HostResult xlsx = runHost({"xlsx-open", kXlsxData + "cells-lo.xlsx"});
+    ASSERT_EQ(0, xlsx.status) << xlsx.err;
+    // The .xlsx holds two cells the grid of an .xls has no room for.
+    EXPECT_NE(std::string::npos, xlsx.err.find("2 cells beyond row 65536 or column IV kept but not loaded"))
+        << xlsx.err;
+    ExpectSameCells(xls.out, xlsx.out, "cells-lo");
+    EXPECT_NE(std::string::npos, xlsx.out.find("Values!C4\ttext\tx42\t=CONCATENATE(\"x\",A1)\n")) << xlsx.out;
+
+    // The .xls saved as .xlsx lists as the .xls does.
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsave");
+    const std::string out = dir + "/from-xls.xlsx";
+    const HostResult saved = runHost({"xlsx-save", kXlsxData + "cells-lo.xls", out});
+    ASSERT_EQ(0, saved.status) << saved.err;
+    const HostResult again = runHost({"xlsx-open", out});
+    ASSERT_EQ(0, again.status) << again.err;
+    ExpectSameCells(xls.out, again.out, "cells-lo.xls saved as .xlsx");
+}
+
+TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
+{
+    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-uno") ||
+                               !zvtest::haveTool("soffice")))
+        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-uno, soffice");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxlisting");
+    std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "listing"};
+    const std::string files[] = {kXlsxData + "cells-lo.xlsx", kXlsxData + "cells-openpyxl.xlsx",
+                                 kXlsxData + "formulas.xlsx", kXlsxData + "lo.xlsx",
+                                 kSmlData + "sheets.xlsx", kSmlData + "sheets-openpyxl.xlsx",
+                                 kSmlData + "sst-rich.xlsx"};
+    int n = 0;
+    for (const std::string& file : files)
+    {
+        const HostResult r = runHost({"xlsx-open", file});
+        ASSERT_EQ(0, r.status) << file << ": " << r.err;
+        const std::string listing = dir + "/" + std::to_string(n++) + ".txt";
+        WriteText(listing, r.out);
+        argv.insert(argv.end(), {file, listing});
+    }
+    const std::string report = dir + "/compare.txt";
+    const int status = zvtest::runCommand(argv, report);
+    if (status == 77 && !zvtest::underCi())
+        GTEST_SKIP() << zvtest::readFile(report);
+    EXPECT_EQ(0, status) << zvtest::readFile(report);
+}
+
+TEST(XlsxSaveVerb, BadNamesAndDamagedInputLeaveOutAsItWas)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsavebad");
+    const std::string out = dir + "/out.xlsx";
+    WriteText(out, "previous");
+    struct Case
+    {
+        std::string in, out, message;
+    };
+    const Case cases[] = {
+        {kXlsxData + "lo.xlsx", dir + "/out.ods", dir + "/out.ods: not an .xlsx, .xltx, .xlsm, .xltm or .xlam name"},
+        {kXlsxData + "malformed-truncated.xlsx", out, ""},
+        {kXlsxData + "malformed-notzip.xlsx", out, ""},
+        {kXlsxData + "malformed-dotdot.xlsx", out, ""},
+        {kXlsxData + "encrypted.xlsx", out, kXlsxData + "encrypted.xlsx: a password is needed (--password P)"},
+    };
+    for (const Case& c : cases)
+    {
+        const HostResult r = runHost({"xlsx-save", c.in, c.out});
+        EXPECT_EQ(2, r.status) << c.in;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << c.in << ": " << r.err;
+        if (!c.message.empty())
+        {
+            EXPECT_EQ("zelvane: " + c.message + "\n", r.err) << c.in;
+        }
+        EXPECT_EQ("previous", zvtest::readFile(out)) << c.in;
+    }
+
+    // An encrypted workbook opened with its password is saved plain.
+    const HostResult plain = runHost({"xlsx-save", kXlsxData + "encrypted.xlsx", out, "--password", "Zelvane-XLSX"});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("zelvane: saved without password protection\n", plain.err);
+    const HostResult listed = runHost({"xlsx-open", out});
+    EXPECT_EQ(0, listed.status) << listed.err;
+    EXPECT_EQ(runHost({"xlsx-open", kXlsxData + "lo.xlsx"}).out, listed.out);
+
+    // OUT may be IN; --recalc and the kinds by extension.
+    for (const char* name : {"/same.xlsx", "/same.xlsm", "/same.xltx"})
+    {
+        const std::string same = dir + name;
+        WriteText(same, zvtest::readFile(kXlsxData + "cells-lo.xlsx"));
+        const HostResult r = runHost({"xlsx-save", same, same, "--recalc"});
+        EXPECT_EQ(0, r.status) << name << ": " << r.err;
+        const HostResult l = runHost({"xlsx-open", same});
+        EXPECT_EQ(0, l.status) << name << ": " << l.err;
+        EXPECT_NE(std::string::npos, l.out.find("Values!A4\tnumber\t84\t=A1*2\n")) << l.out;
+    }
+}
+
+} // namespace xlsx_save_test
