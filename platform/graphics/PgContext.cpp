@@ -104,6 +104,15 @@ bool writePng(cairo_surface_t* surface, FILE* f)
                 std::memset(out, 0, 4);
                 continue;
             }
+            if (a == 255)
+            {
+                // Opaque, the common case: nothing to divide out.
+                out[0] = static_cast<unsigned char>(p >> 16);
+                out[1] = static_cast<unsigned char>(p >> 8);
+                out[2] = static_cast<unsigned char>(p);
+                out[3] = 255;
+                continue;
+            }
             // Cairo keeps colours premultiplied by alpha; PNG wants them whole.
             out[0] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 255 + a / 2) / a);
             out[1] = static_cast<unsigned char>((((p >> 8) & 0xFF) * 255 + a / 2) / a);

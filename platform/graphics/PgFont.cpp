@@ -208,6 +208,33 @@ Font::~Font()
     delete m_impl;
 }
 
+namespace {
+
+// The faces of one font file, opened once and shared by every Font of that
+// file: opening a face maps and parses the file, and a document asks for the
+// same few files at many sizes and in many runs. Each Font holds a reference
+// of each; the table holds one more for the life of the process.
+struct SharedFaces
+{
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    cairo_font_face_t* cairo = nullptr;
+};
+
+std::map<std::string, SharedFaces>& sharedFaces()
+{
+    static std::map<std::string, SharedFaces>* faces = new std::map<std::string, SharedFaces>;
+    return *faces;
+}
+
+std::mutex& sharedFacesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
 FontRef Font::byName(const std::string& name, double size)
 {
     if (!std::isfinite(size) || !(size > 0) || size > 1e6 || !library())
@@ -215,6 +242,20 @@ FontRef Font::byName(const std::string& name, double size)
     const std::string file = resolve(name);
     if (file.empty())
         return nullptr;
+    std::lock_guard<std::mutex> guard(sharedFacesLock());
+    auto known = sharedFaces().find(file);
+    if (known != sharedFaces().end())
+    {
+        const SharedFaces& f = known->second;
+        Impl* impl = new Impl;
+        FT_Reference_Face(f.face);
+        impl->face = f.face;
+        impl->ownsFace = true;
+        impl->file = file;
+        impl->hb = hb_font_reference(f.hb);
+        impl->cairo = cairo_font_face_reference(f.cairo);
+        return FontRef(new Font(impl, size));
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(library(), file.c_str(), 0, &face) != 0)
         return nullptr;
@@ -240,6 +281,14 @@ FontRef Font::byName(const std::string& name, double size)
     {
         // The face then stays with FreeType until the library ends.
         FT_Reference_Face(drawFace);
+    }
+    if (impl->ownsFace && cairo_font_face_status(impl->cairo) == CAIRO_STATUS_SUCCESS)
+    {
+        SharedFaces& kept = sharedFaces()[file];
+        FT_Reference_Face(face);
+        kept.face = face;
+        kept.hb = hb_font_reference(impl->hb);
+        kept.cairo = cairo_font_face_reference(impl->cairo);
     }
     return FontRef(new Font(impl, size));
 }
