@@ -56,14 +56,19 @@ int wholeRow(const CsString& text, uint32_t start)
 {
     if (start >= text.m_ulCount)
         return -1;
+    // ASCII digits alone: read here, without a locale's number parser (a
+    // formula names a cell in almost every token, and making the parser
+    // costs far more than the digits).
+    int value = 0;
     for (uint32_t i = start; i < text.m_ulCount; ++i)
+    {
         if (!isAsciiDigit(text.m_pBuffer[i]))
             return -1;
-    CsString digits;
-    digits.append(text.m_pBuffer + start, text.m_ulCount - start);
-    int read = 0;
-    const int value = ParseInt(digits, read);
-    if (read != static_cast<int>(digits.m_ulCount) || value < 1 || value > 65536)
+        value = value * 10 + (text.m_pBuffer[i] - '0');
+        if (value > 65536)
+            return -1;
+    }
+    if (value < 1)
         return -1;
     return value - 1;
 }

@@ -141,7 +141,8 @@ TEST(FormulaTokenizer, ReferencesAndSheetNames)
         const char* text;
         int row, col;
     } refs[] = {{"A1", 0, 0}, {"$Z$9", 8, 25}, {"AA1", 0, 26}, {"IV65536", 65535, 255}, {"ZZ1", -1, -1},
-                {"A0", -1, -1}, {"A", -1, -1}, {"1A", -1, -1}, {"A1B", -1, -1}, {"$", -1, -1}};
+                {"A0", -1, -1}, {"A", -1, -1}, {"1A", -1, -1}, {"A1B", -1, -1}, {"$", -1, -1},
+                {"B007", 6, 1}, {"A000065536", 65535, 0}, {"A65537", -1, -1}, {"A99999999999999999999", -1, -1}};
     for (const Ref& r : refs)
     {
         const TToken::TCellRefWithFlags ref = CXlFormulaTokenizer::GetCellRefToken(utf16(r.text));
