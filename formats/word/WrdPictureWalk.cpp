@@ -274,45 +274,52 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
     anchors(reader, report);
 }
 
-void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly)
+int32_t WrdCopyPicture(WrdBinaryReader& reader, WrdBinaryWriter& writer, int story, uint32_t sourceCP, uint32_t cp,
+                       int64_t offset)
 {
     WrdPictureReader pictureReader(reader);
-    int64_t offset = 0;
-    for (int story = 0; story < (mainTextOnly ? 1 : 8); ++story) {
-        for (uint32_t cp : WrdPictureCPs(reader, story)) {
-            WrdPicture picture;
-            picture.setCP(static_cast<int32_t>(cp));
-            picture.setTextType(static_cast<TextTypeEnums>(story));
-            pictureReader.read(picture, true);
-            WrdPictureProperties& p = *picture.getWrdPictureProperties();
-            const int32_t size = p.dataSize;
-            if (p.mappingMode == 100) {
-                picture.setOffset(static_cast<int32_t>(offset));
-                writer.write(picture);
-            } else {
-                // Read the header again: the name or the bytes follow it.
-                reader.read(p);
-                writer.write(p);
-                if (p.mappingMode == 102) {
-                    WrdPictureFilename name;
-                    reader.read(name);
-                    writer.write(name);
-                    picture.setOffset(static_cast<int32_t>(offset));
-                    writer.write(*picture.getPictureGlobals());
-                    writer.write(*picture.getPictureBlob());
-                } else {
-                    WrdPictureBinary bytes;
-                    const uint32_t n = static_cast<uint32_t>(p.dataSize - p.headerSize);
-                    if (n != 0) {
-                        bytes.data.allocBuffer(n);
-                        reader.read(bytes);
-                        writer.write(bytes);
-                    }
-                }
-            }
-            offset += size;
+    WrdPicture picture;
+    picture.setCP(static_cast<int32_t>(sourceCP));
+    picture.setTextType(static_cast<TextTypeEnums>(story));
+    pictureReader.read(picture, true);
+    WrdPictureProperties& p = *picture.getWrdPictureProperties();
+    const int32_t size = p.dataSize;
+    if (p.mappingMode == 100) {
+        picture.setCP(static_cast<int32_t>(cp));
+        picture.setOffset(static_cast<int32_t>(offset));
+        writer.write(picture);
+        return size;
+    }
+    // Read the header again: the name or the bytes follow it.
+    p.cp = static_cast<int32_t>(sourceCP);
+    reader.read(p);
+    p.cp = static_cast<int32_t>(cp);
+    writer.write(p);
+    if (p.mappingMode == 102) {
+        WrdPictureFilename name;
+        reader.read(name);
+        writer.write(name);
+        picture.setOffset(static_cast<int32_t>(offset));
+        writer.write(*picture.getPictureGlobals());
+        writer.write(*picture.getPictureBlob());
+    } else {
+        WrdPictureBinary bytes;
+        const uint32_t n = static_cast<uint32_t>(p.dataSize - p.headerSize);
+        if (n != 0) {
+            bytes.data.allocBuffer(n);
+            reader.read(bytes);
+            writer.write(bytes);
         }
     }
+    return size;
+}
+
+void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly)
+{
+    int64_t offset = 0;
+    for (int story = 0; story < (mainTextOnly ? 1 : 8); ++story)
+        for (uint32_t cp : WrdPictureCPs(reader, story))
+            offset += WrdCopyPicture(reader, writer, story, cp, cp, offset);
 }
 
 void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer)

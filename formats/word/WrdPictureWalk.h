@@ -45,6 +45,11 @@ void WrdReadPicturesAndDrawings(WrdBinaryReader& reader, WrdPicturesReport& repo
 // character runs must be read once before (renewCharacterRuns). With
 // mainTextOnly, the pictures of the other stories are left out.
 void WrdCopyPictures(WrdBinaryReader& reader, WrdBinaryWriter& writer, bool mainTextOnly = false);
+// Copies the one picture of story's character sourceCP as the picture of
+// the character cp of the file written (offset: the data sizes of the
+// pictures written before it). Returns the picture's data size.
+int32_t WrdCopyPicture(WrdBinaryReader& reader, WrdBinaryWriter& writer, int story, uint32_t sourceCP, uint32_t cp,
+                       int64_t offset);
 // Copies the document drawing part by part (the drawing's order).
 void WrdCopyDrawing(WrdBinaryReader& reader, WrdBinaryWriter& writer);
 // Copies the shape anchors of the main and header stories.

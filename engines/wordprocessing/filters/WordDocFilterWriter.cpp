@@ -2,8 +2,11 @@
 
 #include "engines/wordprocessing/filters/WordNoteStories.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
@@ -22,7 +25,10 @@
 #include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
 #include "engines/wordprocessing/operations/SC_TextInserter.h"
 #include "formats/common/OcDocumentProperties.h"
+#include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
 #include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFieldPositionTable.h"
@@ -31,6 +37,7 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdText.h"
@@ -261,22 +268,99 @@ SC_PictureAccessor* pictureAccess(Scribent_DOM& document, WrdReader* source,
 
 } // namespace
 
+namespace {
+
+// A picture character to write: a picture run of the document, or a picture
+// of an older kind (a plain picture character) kept from the source.
+struct PictureToWrite
+{
+    uint32_t cp;
+    const SC_PictureProperties* run;
+    uint32_t sourceCP;
+};
+
+// The picture characters of the story that the import left plain (pictures
+// of older kinds, such as a metafile or bitmap stored after its header):
+// their properties still carry the source's data offset, which names the
+// source character whose picture they are.
+void addKeptPictures(Scribent_DOM& document, Story_t story, WrdBinaryReader& source,
+                     std::vector<PictureToWrite>& pictures)
+{
+    const std::map<uint32_t, uint32_t>& locations = source.getPictureLocations(WordDocFilterWriter::TextTypeOf(story));
+    if (locations.empty())
+        return;
+    std::map<uint32_t, uint32_t> byOffset;
+    for (const auto& location : locations)
+        byOffset.emplace(location.second, location.first);
+    std::set<uint32_t> runs;
+    for (const PictureToWrite& picture : pictures)
+        runs.insert(picture.cp);
+    const SC_DocumentText& text = document.GetStory(story).GetDocText();
+    for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).RunList())
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(*base);
+        const WrdCharacterProperties* orig = wordSet(SC_CharPropsRetriever::GetOrigRef(document, story, run));
+        const WrdCharacterProperties* tracked = wordSet(SC_CharPropsRetriever::GetTrackedRef(document, story, run));
+        const WrdCharacterProperties* chosen =
+            orig && orig->isPicture() ? orig : tracked && tracked->isPicture() ? tracked : nullptr;
+        if (!chosen)
+            continue;
+        const auto found = byOffset.find(static_cast<uint32_t>(chosen->getOffsetToPictureData()));
+        if (found == byOffset.end())
+            continue;
+        const uint32_t end = std::min<uint32_t>(run.Anchor() + run.NumChars(), text.GetNumChars());
+        for (uint32_t cp = run.Anchor(); cp < end; ++cp)
+            if (text.GetChar(cp) == 1 && !runs.count(cp))
+                pictures.push_back(PictureToWrite{cp, nullptr, found->second});
+    }
+}
+
+} // namespace
+
 void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& writer, Story_t story, WrdReader* source)
 {
     std::unique_ptr<SC_PictureAccessorSet> own;
     SC_PictureAccessor* access = pictureAccess(document, source, own);
-    if (!access)
-        return;
-    int64_t offset = 0;
+    std::vector<PictureToWrite> pictures;
     for (const SC_BaseRunList::RunPtr& base : document.GetStory(story).PictureList())
     {
         const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(*base);
-        if (!run.getKey() || offset > 0x7FFFFFFF)
+        if (run.getKey() && access)
+            pictures.push_back(PictureToWrite{run.Anchor(), &run, 0});
+    }
+    // Over a source, pictures the document does not model come over from it
+    // to their characters' present places.
+    WrdBinaryReader* binarySource = dynamic_cast<WrdBinaryReader*>(source);
+    WrdBinaryWriter* binaryWriter = dynamic_cast<WrdBinaryWriter*>(&writer);
+    if (binarySource && binaryWriter)
+        addKeptPictures(document, story, *binarySource, pictures);
+    // In text order: each picture's data offset is the sizes of those before.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const PictureToWrite& a, const PictureToWrite& b) { return a.cp < b.cp; });
+    int64_t offset = 0;
+    for (const PictureToWrite& entry : pictures)
+    {
+        if (offset > 0x7FFFFFFF)
+            break;
+        if (!entry.run)
+        {
+            try
+            {
+                const int32_t size =
+                    WrdCopyPicture(*binarySource, *binaryWriter, TextTypeOf(story), entry.sourceCP, entry.cp, offset);
+                offset += size > 0 ? size : 0;
+            }
+            catch (const CsException&)
+            {
+                // A source picture that cannot be read is left out, as at
+                // the import; its character stays.
+            }
             continue;
+        }
         std::unique_ptr<WrdPicture> picture;
         try
         {
-            picture = access->createWrdPicture(*run.getKey(), true);
+            picture = access->createWrdPicture(*entry.run->getKey(), true);
         }
         catch (const CsException&)
         {
@@ -289,7 +373,7 @@ void WordDocFilterWriter::WritePictures(Scribent_DOM& document, WrdWriter& write
         // with its blip, as an embedded one.
         if (picture->getWrdPictureProperties()->mappingMode == 102)
             picture->getWrdPictureProperties()->mappingMode = 100;
-        picture->setCP(static_cast<int32_t>(run.Anchor()));
+        picture->setCP(static_cast<int32_t>(entry.cp));
         picture->setTextType(TextTypeOf(story));
         picture->setOffset(static_cast<int32_t>(offset));
         writer.write(*picture);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,8 +22,15 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "formats/word/WrdBinaryReader.h"
+#include "formats/word/WrdBinaryWriter.h"
+#include "formats/word/WrdObjectFactory.h"
+#include "formats/word/WrdPicture.h"
+#include "formats/word/WrdPictureProperties.h"
+#include "formats/word/WrdSaveOver.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "formats/word/WrdPictureWalk.h"
+#include "formats/word/WrdTextRun.h"
 #include "foundation/base/tests/TestTools.h"
 
 namespace doc_pictures_filter_test {
@@ -143,6 +151,127 @@ TEST(DocPicturesFilter, BothRoadsWritePicturesWhereTheyAre)
             EXPECT_FALSE(again->GetStory(0).RunList().GetAttributeRunFromTextOffset(cp)->IsExpandable()) << cp;
         }
     }
+}
+
+// A metafile of the older picture kind: a header of mapping mode 8
+// followed by the metafile's bytes (a WMF header and its end record).
+const std::string kOldWmf("\x01\x00\x09\x00\x00\x03\x0c\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00"
+                          "\x03\x00\x00\x00\x00\x00",
+                          24);
+
+// Saves the source over itself with each main-text picture stored in the
+// older form instead.
+class OldKindPictures : public WrdSaveOverParts
+{
+public:
+    void pictures(WrdBinaryReader& source, WrdBinaryWriter& writer) override
+    {
+        WrdObjectFactory factory;
+        for (uint32_t cp : WrdPictureCPs(source, 0))
+        {
+            std::unique_ptr<WrdPictureProperties> p(
+                static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+            p->cp = static_cast<int32_t>(cp);
+            p->textType = eMainText;
+            p->mappingMode = 8;
+            p->setGoalSize(eCsCoordHorizontal, 1440);
+            p->setGoalSize(eCsCoordVertical, 720);
+            p->scaleX = p->scaleY = 1000;
+            p->headerSize = 68;
+            p->dataSize = 68 + int32_t(kOldWmf.size());
+            writer.write(*p);
+            WrdPictureBinary bytes;
+            bytes.data.allocBuffer(uint32_t(kOldWmf.size()));
+            std::memcpy(bytes.data.m_pBuffer, kOldWmf.data(), kOldWmf.size());
+            bytes.data.m_length = uint32_t(kOldWmf.size());
+            writer.write(bytes);
+        }
+    }
+};
+
+// The main-text pictures of a .doc: CP, mapping mode and the bytes after the
+// header of an older picture ("blip" for an OfficeArt one).
+std::vector<std::string> mainPicturesOf(const std::string& path)
+{
+    std::vector<std::string> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    WrdBinaryReader reader;
+    const unsigned short none[1] = {0};
+    if (!f || reader.start(f, none) != 0)
+    {
+        if (f)
+            std::fclose(f);
+        return {"cannot open"};
+    }
+    reader.renewCharacterRuns();
+    WrdObjectFactory factory;
+    for (uint32_t cp : WrdPictureCPs(reader, 0))
+    {
+        std::unique_ptr<WrdPictureProperties> p(
+            static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+        p->cp = static_cast<int32_t>(cp);
+        p->textType = eMainText;
+        std::string line = std::to_string(cp) + " mode ";
+        try
+        {
+            reader.read(*p);
+            line += std::to_string(p->mappingMode) + " ";
+            if (p->mappingMode == 100)
+                line += "blip";
+            else
+            {
+                WrdPictureBinary bytes;
+                const uint32_t n = uint32_t(p->dataSize - p->headerSize);
+                bytes.data.allocBuffer(n);
+                reader.read(bytes);
+                line += std::string(reinterpret_cast<const char*>(bytes.data.m_pBuffer), bytes.data.m_length);
+            }
+        }
+        catch (const CsException& e)
+        {
+            line += "error " + std::to_string(e.m_code);
+        }
+        out.push_back(line);
+    }
+    reader.finish();
+    std::fclose(f);
+    return out;
+}
+
+// A picture of an older kind is no picture run of the document; saved over
+// its source after the main text changed, it still comes over with its
+// bytes to its character's new place, beside a picture inserted since.
+TEST(DocPicturesFilter, OlderPicturesKeepTheirDataWhenTheTextChanges)
+{
+    const std::string dir = zvtest::makeTempDir();
+    const std::string old = dir + "/old.doc", out = dir + "/out.doc";
+    {
+        FILE* in = std::fopen(kPicturesDoc.c_str(), "rb");
+        FILE* made = std::fopen(old.c_str(), "w+b");
+        ASSERT_TRUE(in && made);
+        const unsigned short none[1] = {0};
+        OldKindPictures parts;
+        EXPECT_EQ(0, WrdSaveOver(in, none, made, parts, nullptr));
+        std::fclose(in);
+        std::fclose(made);
+    }
+    ASSERT_EQ(std::vector<std::string>{"7 mode 8 " + kOldWmf}, mainPicturesOf(old));
+
+    std::unique_ptr<Scribent_DOM> document = DocLoad(old);
+    EXPECT_TRUE(pictureRunsOf(*document, 0).empty());
+    CsString xy;
+    xy.append("xy");
+    ORX::SC_Operations::SC_InsertText()(*document, 0, SC_CursorRange(4, 4), SC_CharUpdateProps(), xy);
+    const std::string bytes(300, 'p');
+    ORX::SC_Operations::SC_AddPicture()(
+        *document, 0, SC_CursorRange(0, 0), SC_CharUpdateProps(),
+        new SC_PictureDataW2003(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()), 20,
+                                10, 6, 0));
+    savePicturesTo(*document, out, old);
+    EXPECT_EQ((std::vector<std::string>{"0 mode 100 blip", "10 mode 8 " + kOldWmf}), mainPicturesOf(out));
+    std::unique_ptr<Scribent_DOM> again = DocLoad(out);
+    EXPECT_EQ(std::vector<std::string>{"0+1 6:" + bytes}, pictureRunsOf(*again, 0));
+    EXPECT_EQ(1u, pictureRunsOf(*again, 1).size());
 }
 
 } // namespace doc_pictures_filter_test
