@@ -31,6 +31,8 @@ namespace RTEngine {
 namespace {
 
 const unsigned short kFieldBegin = 0x13;
+// The anchor of a drawing shape: a character that takes no room.
+const unsigned short kShapeAnchor = 0x08;
 const unsigned short kFieldSeparator = 0x14;
 const unsigned short kFieldEnd = 0x15;
 
@@ -129,7 +131,7 @@ uint32_t SC_RichTextProvider::fieldCodeSpan(uint32_t offset, uint32_t start, uin
 {
     // Walks the window from its start, keeping for each open field whether
     // its code is still running: marks, and everything inside a code, are
-    // hidden; a field's result is shown.
+    // hidden; a field's result is shown. Shape anchors are hidden too.
     const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
     std::vector<bool> inCode;
     uint32_t codes = 0;
@@ -156,7 +158,7 @@ uint32_t SC_RichTextProvider::fieldCodeSpan(uint32_t offset, uint32_t start, uin
                     inCode.back() = false;
             }
         }
-        else
+        else if (c != kShapeAnchor)
             isHidden = codes > 0;
         if (i == offset)
             hidden = isHidden;
@@ -250,6 +252,18 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             bool hidden = false;
             run = std::min(run, fieldCodeSpan(offset, start, windowLength, hidden));
             format.hidden = hidden;
+        }
+        else if (text)
+        {
+            // Shape anchors are hidden: a run of them, or the text up to
+            // the next one.
+            const bool anchor = text[0] == kShapeAnchor;
+            uint32_t i = 1;
+            while (i < run && (text[i] == kShapeAnchor) == anchor)
+                ++i;
+            run = i;
+            if (anchor)
+                format.hidden = true;
         }
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }

@@ -2,15 +2,23 @@
 
 #include <unistd.h>
 
+#include <map>
+#include <utility>
+
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshRoot.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/word/WrdBinaryReader.h"
 #include "formats/word/WrdEshRoot.h"
+#include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdOptimizedBinaryReader.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdPictureReader.h"
+#include "formats/word/WrdPictureWalk.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -58,7 +66,20 @@ void SC_PictureDataW2003::reset()
     m_count = -1;
 }
 
-SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password) : m_file(nullptr)
+// The drawing group's blip store entries (index = blip index - 1), the
+// picture shapes of the drawings by shape id, and the shape anchors of the
+// main text and the headers by (story, CP).
+struct SC_PictureAccessorW2003::DrawingPictures
+{
+    // The picture data of each entry; a bitmap's pixel size is 1 x 1 here
+    // and comes from the character's picture when used.
+    std::vector<ORX::Smart_ptr<SC_PictureData>> entries;
+    std::map<uint32_t, AnchoredPicture> shapes;
+    std::map<std::pair<int, uint32_t>, uint32_t> anchors;
+};
+
+SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password)
+    : m_file(nullptr), m_wordReader(nullptr)
 {
     if (!file)
         throw CsException(1);
@@ -80,6 +101,7 @@ SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned shor
         if (reader->start(m_file, password ? password : kNoPassword) != 0)
             throw CsException(1);
         reader->renewCharacterRuns();
+        m_wordReader = reader.get();
         m_reader.reset(new WrdPictureReader(static_cast<WrdReader*>(reader.release())));
     }
     catch (...)
@@ -90,13 +112,14 @@ SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned shor
 }
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(WrdReader& reader)
-    : m_file(nullptr), m_reader(new WrdPictureReader(reader))
+    : m_file(nullptr), m_wordReader(&reader), m_reader(new WrdPictureReader(reader))
 {
 }
 
 SC_PictureAccessorW2003::~SC_PictureAccessorW2003()
 {
     // The reader reads from the file: it goes first.
+    m_drawing.reset();
     m_reader.reset();
     if (m_file)
         std::fclose(m_file);
@@ -120,8 +143,13 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2003::readPicture(const SC_Pictur
     if (!word)
         return std::unique_ptr<SC_Picture>();
     std::unique_ptr<SC_Picture> picture(new SC_PictureEmbedded(*this));
+    const bool placeholder = !word->getPictureBlob() || word->getPictureBlob()->getNumChildren() == 0;
     picture->setPictureProperties(word->releaseWrdPictureProperties());
-    SetCropping(*word, *picture);
+    const AnchoredPicture* anchored = placeholder ? anchoredPicture(*w2003(*this, key)) : nullptr;
+    if (anchored && anchored->cropped)
+        picture->setCropping(anchored->crop[0], anchored->crop[1], anchored->crop[2], anchored->crop[3]);
+    else if (!anchored)
+        SetCropping(*word, *picture);
     return picture;
 }
 
@@ -143,7 +171,114 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC
     std::unique_ptr<WrdPicture> word = createWrdPicture(key, true);
     if (!word)
         return ORX::Smart_ptr<SC_PictureData>();
+    const WrdEshRoot* blob = word->getPictureBlob();
+    const WrdPictureProperties* properties = word->getWrdPictureProperties();
+    if ((!blob || blob->getNumChildren() == 0) && properties)
+    {
+        const AnchoredPicture* anchored = anchoredPicture(*w2003(*this, key));
+        if (!anchored)
+            return ORX::Smart_ptr<SC_PictureData>();
+        SC_PictureData& data = *anchored->data;
+        const int32_t kind = data.getBlipType();
+        if (kind < static_cast<int32_t>(EshBlipType_jpeg))
+            return anchored->data;
+        // A bitmap takes the character's picture size in pixels.
+        const int32_t width = static_cast<uint16_t>(properties->getGoalSize(eCsCoordHorizontal) / 15u);
+        const int32_t height = static_cast<uint16_t>(properties->getGoalSize(eCsCoordVertical) / 15u);
+        if (width <= 0 || height <= 0)
+            return ORX::Smart_ptr<SC_PictureData>();
+        return ORX::Smart_ptr<SC_PictureData>(new SC_PictureDataW2003(
+            data.getData(), static_cast<int32_t>(data.getNumBytes()), width, height, kind, 0));
+    }
     return PictureDataOf(*word);
+}
+
+SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictures()
+{
+    if (m_drawing)
+        return *m_drawing;
+    m_drawing.reset(new DrawingPictures());
+    WrdBinaryReader* reader = dynamic_cast<WrdBinaryReader*>(m_wordReader);
+    if (!reader)
+        return *m_drawing;
+    try
+    {
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdPictureProperties> onePixel(
+            static_cast<WrdPictureProperties*>(factory.createObject(eWrdPictureProperties)));
+        onePixel->setGoalSize(eCsCoordHorizontal, 15);
+        onePixel->setGoalSize(eCsCoordVertical, 15);
+        WrdEshRoot part;
+        // Each part moves the reader forward; the count only guards the loop.
+        for (uint32_t guard = 0; guard < 16; ++guard)
+        {
+            part.setEshType(eEshNone);
+            reader->read(part);
+            const EshTypeEnums kind = part.getEshType();
+            if (kind == eEshNone || kind > eEshHeaderDocumentDrawing)
+                break;
+            EshRoot root;
+            reader->read(root);
+            if (root.getNumChildren() == 0)
+                continue;
+            WrdReadDrawingObjects(*reader, root, [&](EshObject& object) {
+                if (const EshBSE* entry = dynamic_cast<const EshBSE*>(&object))
+                {
+                    if (kind == eEshDrawingGroup)
+                        m_drawing->entries.push_back(PictureDataOf(*entry, *onePixel));
+                }
+                else if (const EshShape* shape = dynamic_cast<const EshShape*>(&object))
+                {
+                    const EshShapeImageData& image = shape->getImageData();
+                    if (!image.isBlipSet())
+                        return;
+                    AnchoredPicture& picture = m_drawing->shapes[shape->getContentData().getSp().getShapeId()];
+                    picture.blip = image.getBlip();
+                    const bool set[4] = {image.isCropLeftSet(), image.isCropTopSet(), image.isCropRightSet(),
+                                         image.isCropBottomSet()};
+                    const int32_t value[4] = {image.getCropLeft(), image.getCropTop(), image.getCropRight(),
+                                              image.getCropBottom()};
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        picture.cropped = picture.cropped || set[i];
+                        picture.crop[i] = cropFraction(set[i], value[i]);
+                    }
+                }
+            });
+        }
+        for (TextTypeEnums story : {eMainText, eHeaderText})
+        {
+            WrdFileShapeAddressTable table;
+            table.textType = story;
+            reader->read(table);
+            for (uint32_t i = 0; i < table.getNumberOfEntries(); ++i)
+                m_drawing->anchors[std::make_pair(int(story), table[i].cp)] = table[i].shapeId;
+        }
+    }
+    catch (const CsException&)
+    {
+        // A drawing that cannot be read gives no anchored pictures.
+    }
+    return *m_drawing;
+}
+
+const SC_PictureAccessorW2003::AnchoredPicture* SC_PictureAccessorW2003::anchoredPicture(
+    const SC_PictureAccessorKeyW2003& key)
+{
+    if (key.getCP() == 0)
+        return nullptr;
+    DrawingPictures& drawing = drawingPictures();
+    const auto anchor = drawing.anchors.find(std::make_pair(int(key.getTextType()), key.getCP() - 1));
+    if (anchor == drawing.anchors.end())
+        return nullptr;
+    const auto shape = drawing.shapes.find(anchor->second);
+    if (shape == drawing.shapes.end())
+        return nullptr;
+    const uint32_t blip = shape->second.blip;
+    if (blip == 0 || blip > drawing.entries.size() || !drawing.entries[blip - 1])
+        return nullptr;
+    shape->second.data = drawing.entries[blip - 1];
+    return &shape->second;
 }
 
 ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::PictureDataOf(const WrdPicture& picture)

@@ -92,8 +92,29 @@ public:
     static ORX::Smart_ptr<SC_PictureData> PictureDataOf(const EshBSE& entry, const WrdPictureProperties& properties);
 
 private:
+    struct DrawingPictures;
+    // The picture of an anchored shape: its blip index, its cropping as
+    // fractions (left, top, right, bottom) and, once used, its data.
+    struct AnchoredPicture
+    {
+        uint32_t blip = 0;
+        bool cropped = false;
+        double crop[4] = {0, 0, 0, 0};
+        ORX::Smart_ptr<SC_PictureData> data;
+    };
+    // The drawing's picture of the shape anchored just before the picture
+    // character of the key, for a character whose own picture has no blip
+    // (how LibreOffice stores an as-character picture it keeps as a shape:
+    // the anchor, then a placeholder character of the picture's size).
+    // Null when there is none.
+    const AnchoredPicture* anchoredPicture(const SC_PictureAccessorKeyW2003& key);
+    // Reads the drawing's blips, picture shapes and anchors once.
+    DrawingPictures& drawingPictures();
+
     FILE* m_file;
+    WrdReader* m_wordReader;
     std::unique_ptr<WrdPictureReader> m_reader;
+    std::unique_ptr<DrawingPictures> m_drawing;
 };
 
 } // namespace SCEngine

@@ -1,11 +1,15 @@
 // Pictures of .doc documents in the model: the Word picture builder and its
 // blip records, the picture data taken from a Word picture (metafile and
 // bitmap kinds, damaged sizes), the cropping of the layout description, the
-// one-shape drawing, and the .doc accessor over pictures.doc.
+// one-shape drawing, the .doc accessor over pictures.doc, and LibreOffice's
+// as-character pictures kept as anchored shapes.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdPictureWalk.h"
+#include "foundation/base/tests/TestTools.h"
 
 namespace picture_access_test {
 
@@ -304,6 +309,65 @@ TEST(SC_PictureAccessorW2003, PicturesOfADocFile)
     Smart_ptr<SC_PictureData> copy = SC_PictureAccessorW2003::PictureDataOf(*again);
     ASSERT_TRUE(copy);
     EXPECT_EQ(report.blips[0], std::string(reinterpret_cast<const char*>(copy->getData()), copy->getNumBytes()));
+}
+
+// aschar.doc (make_aschar_pictures.py): LibreOffice keeps the cropped
+// as-character picture as a shape anchored at 35 with a blip-less picture
+// character at 36 (the result of a SHAPE field). That character reads the shape's picture and cropping;
+// the others read their own.
+TEST(SC_PictureAccessorW2003, AsCharacterShapesOfLibreOffice)
+{
+    const std::string dir = ZV_SOURCE_DIR "/engines/wordprocessing/model/tests/";
+    const std::string png = zvtest::readFile(ZV_SOURCE_DIR "/tools/zelvane/tests/data/pictures/quad.png");
+    FILE* f = std::fopen((dir + "data/aschar.doc").c_str(), "rb");
+    ASSERT_TRUE(f);
+    SC_PictureAccessorW2003 accessor(f, nullptr);
+    std::fclose(f);
+    const SC_PictureAccessorKeyW2003 plain(4, eMainText), cropped(36, eMainText);
+    // Bitmaps take the goal size of their character's picture in pixels.
+    for (const SC_PictureAccessorKeyW2003* key : {&plain, &cropped})
+    {
+        Smart_ptr<SC_PictureData> data = accessor.readPictureData(*key);
+        ASSERT_TRUE(data) << key->getCP();
+        EXPECT_EQ(6, data->getBlipType());
+        EXPECT_EQ(key == &plain ? 40u : 96u, data->getWidth());
+        EXPECT_EQ(key == &plain ? 30u : 72u, data->getHeight());
+        EXPECT_EQ(png, std::string(reinterpret_cast<const char*>(data->getData()), data->getNumBytes()));
+    }
+    std::unique_ptr<SC_Picture> picture = accessor.readPicture(cropped);
+    ASSERT_TRUE(picture);
+    // The frame's size, as LibreOffice wrote the character's picture.
+    EXPECT_EQ(1441, picture->getFinalWidthInTwips());
+    EXPECT_GT(picture->getCroppingLeft(), 0.0);
+    // Its placeholder is written back as it was read: no blip of its own.
+    std::unique_ptr<WrdPicture> word = accessor.createWrdPicture(cropped, true);
+    ASSERT_TRUE(word);
+    EXPECT_FALSE(SC_PictureAccessorW2003::PictureDataOf(*word));
+
+    // Each side within 2 twips of LibreOffice's GraphicCrop, which counts
+    // in the graphic's own size.
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string work = zvtest::makeTempDir("zvwp-crops");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, dir + "lo_crops.py", dir + "data/aschar.doc"}, work + "/crops.txt",
+                                    300));
+    std::ifstream in(work + "/crops.txt");
+    std::string line;
+    bool seen = false;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string name;
+        double width = 0, height = 0, side[4] = {0, 0, 0, 0};
+        if (!(fields >> name >> width >> height >> side[0] >> side[1] >> side[2] >> side[3]) || name != "Cropped")
+            continue;
+        seen = true;
+        EXPECT_NEAR(side[0], picture->getCroppingLeft() * width, 2.0) << line;
+        EXPECT_NEAR(side[1], picture->getCroppingTop() * height, 2.0) << line;
+        EXPECT_NEAR(side[2], picture->getCroppingRight() * width, 2.0) << line;
+        EXPECT_NEAR(side[3], picture->getCroppingBottom() * height, 2.0) << line;
+    }
+    EXPECT_TRUE(seen) << zvtest::readFile(work + "/crops.txt");
 }
 
 } // namespace picture_access_test
