@@ -1,7 +1,8 @@
 // Pictures inserted by doc-edit (PNG, JPEG, BMP, EMF, WMF) and saved as .doc: their
 // bytes as the independent walker lists them and as LibreOffice exports them,
 // and their boxes on the first page as doc-render draws them against
-// LibreOffice's page of the same file.
+// LibreOffice's page of the same file; and the pictures LibreOffice itself
+// wrote as characters, one of them cropped.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/Sha256.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -80,6 +81,41 @@ TEST(DocPictureRender, InsertedPicturesAsLibreOfficeShowsThem)
     r = runProgram(ZV_PYTHON, {kPictureData + "picture_boxes.py", dir + "/ours/page-1.png", dir + "/theirs.png", dir,
                                "--loose", "2", "20", "--mad", "12", "--within", "40", "--share", "0.85"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
+// aschar.doc (engines/wordprocessing/model/tests/make_aschar_pictures.py):
+// PNG, JPEG, the PNG cropped, EMF and WMF in one line, written by
+// LibreOffice. LibreOffice keeps the cropped one as a shape anchored at the
+// line with a placeholder character of its size: we draw the shape's
+// picture on the placeholder, in the line, as the document it came from had
+// it; LibreOffice's own reading hangs it from the baseline, so that box is
+// compared by its pixels only. Observed on the first run: bitmaps MAD 0.6,
+// the cropped one 9.6 with 89.6 % within 40 (our upscaling blurs the edge
+// of the thin green strip that LibreOffice draws sharp), metafiles MAD 8.5.
+TEST(DocPictureRender, AsCharacterPicturesOfLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-doc-aschar-render");
+    ASSERT_FALSE(dir.empty());
+    const std::string doc = ZV_SOURCE_DIR "/engines/wordprocessing/model/tests/data/aschar.doc";
+    HostResult r = runHost({"doc-render", doc, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/theirs"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kPictureData + "picture_boxes.py", dir + "/ours/page-1.png", dir + "/theirs.png", dir,
+                               "--bridge", "5", "--unplaced", "2", "--loose", "2", "20", "--mad", "12", "--within",
+                               "40", "--share", "0.85"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    // All five pictures found on our page.
+    size_t boxes = 0;
+    for (size_t at = r.out.find("ours "); at != std::string::npos; at = r.out.find("\nours ", at + 1))
+        ++boxes;
+    EXPECT_EQ(5u, boxes) << r.out;
 }
 
 } // namespace doc_picture_render_test

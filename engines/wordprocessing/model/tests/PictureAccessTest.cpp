@@ -312,8 +312,8 @@ TEST(SC_PictureAccessorW2003, PicturesOfADocFile)
 }
 
 // aschar.doc (make_aschar_pictures.py): LibreOffice keeps the cropped
-// as-character picture as a shape anchored at 35 with a blip-less picture
-// character at 36 (the result of a SHAPE field). That character reads the shape's picture and cropping;
+// as-character picture as a shape anchored at 19 with a blip-less picture
+// character at 20 (the result of a SHAPE field). That character reads the shape's picture and cropping;
 // the others read their own.
 TEST(SC_PictureAccessorW2003, AsCharacterShapesOfLibreOffice)
 {
@@ -323,7 +323,7 @@ TEST(SC_PictureAccessorW2003, AsCharacterShapesOfLibreOffice)
     ASSERT_TRUE(f);
     SC_PictureAccessorW2003 accessor(f, nullptr);
     std::fclose(f);
-    const SC_PictureAccessorKeyW2003 plain(4, eMainText), cropped(36, eMainText);
+    const SC_PictureAccessorKeyW2003 plain(2, eMainText), cropped(20, eMainText);
     // Bitmaps take the goal size of their character's picture in pixels.
     for (const SC_PictureAccessorKeyW2003* key : {&plain, &cropped})
     {

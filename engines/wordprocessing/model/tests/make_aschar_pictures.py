@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes data/aschar.fodt: a PNG and a JPEG in one line, then the PNG
-cropped, an EMF and a WMF in the next, each anchored as a character, 1 inch
-by 0.75 inch (the quadrant pictures of tools/zelvane/tests/data/pictures).
+"""Writes data/aschar.fodt: a PNG, a JPEG, the PNG cropped, an EMF and a WMF
+in one line, each anchored as a character, 1 inch by 0.75 inch (the
+quadrant pictures of tools/zelvane/tests/data/pictures).
 Converts it to data/aschar.doc with LibreOffice (the project's one runner):
 
     make_aschar_pictures.py [OUTDIR]      (default: data/ beside this script)
@@ -44,8 +44,8 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
  </style:style>
 </office:automatic-styles>
 <office:body><office:text>
-<text:p>Png %(png)s jpeg %(jpeg)s end.</text:p>
-<text:p>Cropped %(cropped)s emf %(emf)s wmf %(wmf)s end.</text:p>
+<text:p>a %(png)s b %(jpeg)s c %(cropped)s d %(emf)s e %(wmf)s</text:p>
+<text:p>End.</text:p>
 </office:text></office:body>
 </office:document>
 """ % {"png": frame("Png", "quad.png"), "jpeg": frame("Jpeg", "quad.jpg"),

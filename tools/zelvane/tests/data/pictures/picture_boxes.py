@@ -2,7 +2,8 @@
 """Finds the boxes of the quadrant pictures (make_quadrants.py) on two page
 images and compares them:
 
-    picture_boxes.py OURS.png THEIRS.png WORKDIR [--loose N MAD] [IMGDIFF-OPTIONS...]
+    picture_boxes.py OURS.png THEIRS.png WORKDIR [--bridge G] [--unplaced I] [--loose N MAD]
+                     [IMGDIFF-OPTIONS...]
 
 A box is a run of at least 8 columns each holding at least 8 pixels within
 30 of a quadrant colour (gaps of up to 2 columns, such as outlines,
@@ -14,6 +15,9 @@ runs tools/imgdiff on them with the options. Exit status 1 when ours has
 no box, a top-left corner is more than 2 pixels off, a width or height
 more than 4 (LibreOffice outlines metafile shapes), or imgdiff fails. With --loose, the last N boxes are compared with a mean
 difference of MAD instead (metafiles: renderers differ in antialiasing).
+--bridge: gaps of up to G columns are bridged (default 2; a JPEG's blurred
+quadrant edges; rows likewise, at least 3). --unplaced: box I of ours (from 0) is paired with theirs
+of the same order and compared by its pixels only, wherever it lies.
 """
 import os
 import subprocess
@@ -27,7 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 IMGDIFF = os.path.join(HERE, "..", "..", "..", "..", "imgdiff")
 
 
-def boxes(path):
+def boxes(path, bridge=2):
     im = Image.open(path).convert("RGB")
     a = np.asarray(im).astype(np.int32)
     near = np.zeros(a.shape[:2], dtype=bool)
@@ -39,7 +43,7 @@ def boxes(path):
         return im, out
     groups = [[cols[0], cols[0]]]
     for c in cols[1:]:
-        if c <= groups[-1][1] + 3:
+        if c <= groups[-1][1] + bridge + 1:
             groups[-1][1] = c
         else:
             groups.append([c, c])
@@ -54,7 +58,7 @@ def boxes(path):
         # pixels: the picture, not text of a like colour below it.
         runs = [[rows[0], rows[0]]]
         for r in rows[1:]:
-            if r <= runs[-1][1] + 4:
+            if r <= runs[-1][1] + max(4, bridge + 1):
                 runs[-1][1] = r
             else:
                 runs.append([r, r])
@@ -67,24 +71,34 @@ def boxes(path):
 def main():
     ours_path, theirs_path, work = sys.argv[1:4]
     options = sys.argv[4:]
-    loose, loose_mad = 0, None
-    if options[:1] == ["--loose"]:
-        loose, loose_mad = int(options[1]), options[2]
-        options = options[3:]
-    ours, a = boxes(ours_path)
-    theirs, b = boxes(theirs_path)
+    loose, loose_mad, bridge, unplaced = 0, None, 2, -1
+    while options[:1] in (["--loose"], ["--bridge"], ["--unplaced"]):
+        if options[0] == "--loose":
+            loose, loose_mad = int(options[1]), options[2]
+            options = options[3:]
+        elif options[0] == "--bridge":
+            bridge = int(options[1])
+            options = options[2:]
+        else:
+            unplaced = int(options[1])
+            options = options[2:]
+    ours, a = boxes(ours_path, bridge)
+    theirs, b = boxes(theirs_path, bridge)
     ok = len(a) > 0
     for i, p in enumerate(a):
-        # Their box nearest to ours.
-        q = min(b, key=lambda q: abs(q[0] - p[0]) + abs(q[1] - p[1])) if b else None
+        # Their box nearest to ours, or of the same order.
+        if i == unplaced:
+            q = b[i] if i < len(b) else None
+        else:
+            q = min(b, key=lambda q: abs(q[0] - p[0]) + abs(q[1] - p[1])) if b else None
         if q is None:
             print("ours %d,%d,%d,%d theirs none" % p)
             ok = False
             continue
         print("ours %d,%d,%d,%d theirs %d,%d,%d,%d" % (p + q))
-        if max(abs(p[0] - q[0]), abs(p[1] - q[1])) > 2:
+        if i != unplaced and max(abs(p[0] - q[0]), abs(p[1] - q[1])) > 2:
             ok = False
-        if max(abs((p[2] - p[0]) - (q[2] - q[0])), abs((p[3] - p[1]) - (q[3] - q[1]))) > 4:
+        if i != unplaced and max(abs((p[2] - p[0]) - (q[2] - q[0])), abs((p[3] - p[1]) - (q[3] - q[1]))) > 4:
             ok = False
         x0, y0, x1, y1 = p
         w, h = x1 - x0, y1 - y0
