@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "formats", "storage", "tests"))
 import make_office_fixtures as lo  # noqa: E402
+import zvtools  # noqa: E402
 import uno  # noqa: E402
 
 
@@ -24,8 +25,7 @@ def twips(mm100):
 def main():
     src = sys.argv[1]
     with lo.office("zvtest-lo-profile-") as desktop:
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(src)), "_blank", 0,
-                                           (lo.prop("Hidden", True),))
+        doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(os.path.abspath(src)), (lo.prop("Hidden", True),))
         if doc is None:
             return 1
         try:
@@ -46,4 +46,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    zvtools.run_main(main)
