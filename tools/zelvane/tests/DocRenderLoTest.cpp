@@ -2,7 +2,9 @@
 // layout fixtures, text.doc and sections.doc converted to PDF in one
 // LibreOffice command and drawn at 72 dpi by pdftoppm; ours at scale 1.
 // A page whose lines all start where LibreOffice's do must pass imgdiff
-// (render_compare.py; justified lines masked).
+// (render_compare.py; justified lines masked). A borderless table from a
+// document (make_table_fixture.py): its page against LibreOffice's, and its
+// grey gridlines in the continuous view only.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -86,6 +88,48 @@ TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
     ASSERT_TRUE(std::regex_search(r.out, stored, std::regex("\"stored_page_numbers\": \\[\"([0-9]+)\"\\]")))
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"page_numbers_shown\": [\"" + stored[1].str() + "\"]")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Observed on the first run: over the band that holds the drawing (text
+// and table), MAD 10.9 with 91.2 % of the pixels within 40 (glyph edges
+// fall on other sub-pixel places; every cell's text starts within a pixel
+// of LibreOffice's); the whole page MAD 0.4, 99.7 % within 40.
+TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-table");
+    const std::string doc = kLayoutTests + "data/borderless-table.doc";
+    HostResult r = runHost({"doc-render", doc, dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", doc, dir + "/continuous", "--continuous"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(doc, "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/theirs"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_band.py", dir + "/ours/page-1.png", dir + "/theirs.png", dir});
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours-band.png", dir + "/theirs-band.png",
+                               "--mad", "12", "--within", "40", "--share", "0.88"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+
+    // Gridlines (208, 208, 208) in the continuous view, none on the page.
+    const char* const kGrey = "import sys\n"
+                              "import numpy as np\n"
+                              "from PIL import Image\n"
+                              "a = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(int)\n"
+                              "print(int(np.all(a == 208, axis=2).sum()))\n";
+    r = runProgram(ZV_PYTHON, {"-c", kGrey, dir + "/continuous/page-1.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_GT(std::stoi(r.out), 500) << r.out;
+    r = runProgram(ZV_PYTHON, {"-c", kGrey, dir + "/ours/page-1.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_LT(std::stoi(r.out), 50) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
