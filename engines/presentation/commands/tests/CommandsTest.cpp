@@ -359,10 +359,13 @@ private:
 // unexecuted it deletes the child; executed, the container keeps it.
 TEST(Commands, AnUnexecutedInsertionDeletesItsChild)
 {
+    // Declared before the document: the kept child is destroyed with it and
+    // sets its flag then.
+    bool gone = false;
+    bool kept = false;
     Edited e("factory.ppt");
     PZ_Slide& slide = e.slide(0);
     const uint32_t count = slide.NumChildren();
-    bool gone = false;
     slide.InsertChild(*new WatchedObject(gone), count);
     Ptr removal = createRemoveChildCommand(slide, count);
     Ptr insertion = removal->execute();
@@ -372,7 +375,6 @@ TEST(Commands, AnUnexecutedInsertionDeletesItsChild)
     removal = Ptr();
     EXPECT_TRUE(gone);
 
-    bool kept = false;
     slide.InsertChild(*new WatchedObject(kept), count);
     Ptr again = createRemoveChildCommand(slide, count)->execute();
     again->execute();
