@@ -544,13 +544,14 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         }
         else
         {
-            // The first free worksheet name.
+            // The first free worksheet name whose relationships part is
+            // free too (an orphan one would become the new sheet's).
             zvstring file;
             for (;; ++nextNumber)
             {
                 file = Text(("sheet" + std::to_string(nextNumber) + ".xml").c_str());
                 part = zvstring(L"xl/worksheets/") + file;
-                if (!taken.count(part) && !memberExists(part))
+                if (!taken.count(part) && !memberExists(part) && !memberExists(RelationshipsPartOf(part)))
                     break;
             }
             taken.insert(part);

@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -1605,7 +1606,21 @@ public:
         zvstring body = EngineText(text);
         if (!body.empty() && body[0] == '=')
             body.erase(0, 1);
+        // A formula the engine cannot put into words (a function it does
+        // not know, read from an .xls) has no text a reader could compile:
+        // the cell keeps its value only, never an "#UNSUPPORTED" formula.
+        if (body.empty() || body == unsupportedText())
+            return nullptr;
         return new FormulaWriter(body, m_extra ? m_extra->flags : 0);
+    }
+    zvstring unsupportedText() const
+    {
+        const ORX::TB_Engine::IWorkbookStrings* strings = m_sheet.Workbook().StringProvider();
+        if (!strings)
+            return zvstring();
+        std::unique_ptr<CsString> text(
+            strings->CreateWorkbookString(ORX::TB_Engine::IWorkbookStrings::EUnsupported));
+        return text ? EngineText(*text) : zvstring();
     }
     ORX::ObjectOrNothing<zvstring> Get_v_Leaf() override
     {
