@@ -378,7 +378,22 @@ void LowerCase(CsString& text)
 
 int CompareStringsFolded(const unsigned short* a, unsigned lengthA, const unsigned short* b, unsigned lengthB)
 {
-    return sign(foldedForComparison(a, lengthA).compare(foldedForComparison(b, lengthB)));
+    // Pure ASCII on both sides folds to its lower case (decomposition leaves
+    // it as it is) and compares unit by unit, without ICU: the tokenizer asks
+    // this of every name and reference in a formula.
+    bool ascii = true;
+    for (unsigned i = 0; i < lengthA && ascii; ++i)
+        ascii = a[i] < 0x80;
+    for (unsigned i = 0; i < lengthB && ascii; ++i)
+        ascii = b[i] < 0x80;
+    if (!ascii)
+        return sign(foldedForComparison(a, lengthA).compare(foldedForComparison(b, lengthB)));
+    const auto lower = [](unsigned short c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const unsigned n = lengthA < lengthB ? lengthA : lengthB;
+    for (unsigned i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return lengthA == lengthB ? 0 : lengthA < lengthB ? -1 : 1;
 }
 
 std::u16string FoldForComparison(const unsigned short* text, unsigned length)

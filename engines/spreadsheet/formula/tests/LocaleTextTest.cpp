@@ -174,6 +174,12 @@ TEST(LocaleText, FoldedComparison)
         {"abd", "abc", 1},
         {"ab", "abc", -1},
         {"", "", 0},
+        // ASCII alone: its lower case, in code-unit order.
+        {"TRUE", "true", 0},
+        {"Z", "_", 1},
+        {"B", "a", 1},
+        {"abc", "ABCD", -1},
+        {"A1", "a1 ", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, folded(c.a, c.b)) << c.a << " " << c.b;
