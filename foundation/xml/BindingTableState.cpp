@@ -8,6 +8,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -20,6 +21,7 @@ typedef ST_FunctorBase<const ORX::zvstring&> TextFunctor;
 class LeafFunctor : public TextFunctor
 {
 public:
+    ZV_ELEMENT_MEMORY
     LeafFunctor(const BindingType& type, Builder* builder, const BindingChild& row)
         : m_type(type), m_builder(builder), m_row(row) {}
     void operator()(const ORX::zvstring& text) override
@@ -48,7 +50,54 @@ struct RowDefault
 };
 
 typedef SimpleLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor, RowDefault> ValLeaf;
-typedef SimpleTypeLeaf<DescriptorConverter<ORX::zvstring>, TextFunctor> TextLeaf;
+
+// The texts of finished text leaves, kept so that the next leaf collects its
+// text in room that is already there.
+thread_local std::vector<ORX::zvstring> t_spareTexts;
+
+// A leaf whose value is its text (a cell's <v>): the pieces are collected and
+// the whole text (empty when there was none) goes to the setter once, at the
+// end tag; an element inside is skipped with its subtree.
+class TextLeaf : public ParsingState
+{
+public:
+    TextLeaf(ParsingHandler* handler, ParsingState* parent, const BindingType& type, Builder* builder,
+             const BindingChild& row)
+        : ParsingState(handler, parent), m_functor(type, builder, row)
+    {
+        std::vector<ORX::zvstring>& spare = t_spareTexts;
+        if (!spare.empty())
+        {
+            m_text.swap(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~TextLeaf() override
+    {
+        std::vector<ORX::zvstring>& spare = t_spareTexts;
+        if (spare.size() < 16 && m_text.capacity() <= 256)
+        {
+            m_text.clear();
+            spare.push_back(std::move(m_text));
+        }
+    }
+
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        changeToSkipState(name, attributes);
+    }
+    void EndElement(const XmlName&) override
+    {
+        m_functor(m_text);
+        delete this;
+    }
+    void CharacterData(const ORX::zvstring& text) override { m_text += text; }
+
+private:
+    LeafFunctor m_functor;
+    ORX::zvstring m_text;
+};
 
 // The attribute of a prefixed row: by its prefix as written, or by its
 // namespace when the row names namespaces.
@@ -125,13 +174,28 @@ void BindingTableState::Initialize(const XmlName& name, const AttributeList& att
     if (!m_builder)
         return;
     m_builder->InitializeElement(name);
-    for (uint16_t i = 0; i < m_type.attributeCount; ++i)
+    if (!attributes.empty())
     {
-        const BindingAttribute& a = m_type.attributes[i];
-        AttributeList::const_iterator it =
-            a.prefix ? FindPrefixed(attributes, a) : GetAttributeIter(attributes, a.local);
-        if (it != attributes.end())
-            m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+        const Attribute* first = attributes.data();
+        const Attribute* end = first + attributes.size();
+        for (uint16_t i = 0; i < m_type.attributeCount; ++i)
+        {
+            const BindingAttribute& a = m_type.attributes[i];
+            if (a.prefix)
+            {
+                AttributeList::const_iterator it = FindPrefixed(attributes, a);
+                if (it != attributes.end())
+                    m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+                continue;
+            }
+            // The first attribute with the row's local name, whatever its prefix.
+            for (const Attribute* it = first; it != end; ++it)
+                if (it->first.GetLocalName() == a.local)
+                {
+                    m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+                    break;
+                }
+        }
     }
     m_builder->FinishAttributes();
 }
@@ -152,11 +216,14 @@ void BindingTableState::StartElement(const XmlName& name, const AttributeList& a
                 changeState(m_type.call(m_builder, c.slot, kNone), *this, name, attributes, *c.type);
                 return;
             }
+            if (c.kind == kChildTextLeaf)
+            {
+                (new TextLeaf(m_handler, this, m_type, m_builder, c))->Initialize(name, attributes);
+                return;
+            }
             // The leaf owns the functor once it is constructed.
             ChAutoPtr<TextFunctor> functor(new LeafFunctor(m_type, m_builder, c));
-            ParsingState* leaf = c.kind == kChildValueLeaf
-                                     ? static_cast<ParsingState*>(new ValLeaf(m_handler, this, functor.getValue()))
-                                     : new TextLeaf(m_handler, this, functor.getValue());
+            ParsingState* leaf = new ValLeaf(m_handler, this, functor.getValue());
             functor.releaseValue();
             leaf->Initialize(name, attributes);
             return;

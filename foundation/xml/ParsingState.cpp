@@ -1,7 +1,112 @@
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/XmlNode.h"
 
+#include <new>
+
 namespace ORX { namespace OfficeOpenXML {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_ELEMENT_MEMORY_DIRECT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_ELEMENT_MEMORY_DIRECT 1
+#endif
+#endif
+
+#ifndef ZV_ELEMENT_MEMORY_DIRECT
+namespace {
+
+// Sizes rounded up to 16 bytes, up to 512; at most kKept blocks of each size
+// are kept, a few more than the elements open at once in any real part.
+const std::size_t kGrain = 16;
+const std::size_t kClasses = 32;
+const unsigned kKept = 256;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+struct FreeLists
+{
+    FreeBlock* head[kClasses];
+    unsigned count[kClasses];
+    bool closed;  // the thread is ending: blocks go straight back
+};
+
+// Trivial, so that reaching it costs no guard; the owner below frees what it
+// holds when the thread ends.
+thread_local FreeLists t_lists;
+
+struct FreeListsOwner
+{
+    ~FreeListsOwner()
+    {
+        for (std::size_t c = 0; c < kClasses; ++c)
+        {
+            while (FreeBlock* block = t_lists.head[c])
+            {
+                t_lists.head[c] = block->next;
+                ::operator delete(block);
+            }
+            t_lists.count[c] = 0;
+        }
+        t_lists.closed = true;
+    }
+};
+
+void Own()
+{
+    thread_local FreeListsOwner owner;
+    (void)owner;
+}
+
+} // namespace
+
+void* ElementMemory::Allocate(std::size_t size)
+{
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c == 0 || c > kClasses)
+        return ::operator new(size);
+    FreeLists& lists = t_lists;
+    if (FreeBlock* block = lists.head[c - 1])
+    {
+        lists.head[c - 1] = block->next;
+        --lists.count[c - 1];
+        return block;
+    }
+    return ::operator new(c * kGrain);
+}
+
+void ElementMemory::Release(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    FreeLists& lists = t_lists;
+    if (c == 0 || c > kClasses || lists.count[c - 1] >= kKept || lists.closed)
+    {
+        ::operator delete(block);
+        return;
+    }
+    if (lists.count[c - 1] == 0 && lists.head[c - 1] == nullptr)
+        Own();
+    FreeBlock* free = static_cast<FreeBlock*>(block);
+    free->next = lists.head[c - 1];
+    lists.head[c - 1] = free;
+    ++lists.count[c - 1];
+}
+#else
+void* ElementMemory::Allocate(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void ElementMemory::Release(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
+#endif
 
 ParsingHandler::~ParsingHandler()
 {

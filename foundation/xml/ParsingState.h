@@ -2,6 +2,7 @@
 #include "foundation/engine/zvstring.h"
 #include "foundation/xml/XmlName.h"
 
+#include <cstddef>
 #include <cstdint>
 #include "foundation/base/ChAutoPtr.h"
 #include <utility>
@@ -17,12 +18,31 @@ class ParsingState;
 typedef std::pair<XmlName, ORX::zvstring> Attribute;
 typedef std::vector<Attribute> AttributeList;
 
+// Memory for the objects made and freed once per element (states, builders):
+// blocks of a few sizes kept on per-thread free lists, so that a part of a
+// million elements does not go to the allocator two or three times for each.
+// Blocks come from and return to the global operator new/delete, so an object
+// may be freed by any thread. Sanitizer builds use the global operators alone.
+struct ElementMemory
+{
+    static void* Allocate(std::size_t size);
+    static void Release(void* block, std::size_t size) noexcept;
+};
+
+#define ZV_ELEMENT_MEMORY                                                                              \
+    static void* operator new(std::size_t size) { return ::ORX::OfficeOpenXML::ElementMemory::Allocate(size); } \
+    static void operator delete(void* block, std::size_t size) noexcept                              \
+    {                                                                                                   \
+        ::ORX::OfficeOpenXML::ElementMemory::Release(block, size);                                      \
+    }
+
 // Base of every builder: the object that receives what the parsing states
 // read. Generated builder interfaces add attribute setters and child-builder
 // factories after these operations.
 class Builder
 {
 public:
+    ZV_ELEMENT_MEMORY
     virtual ~Builder() {}
     // A node to record the element into instead of parsing it; null: parse.
     virtual XmlNode* GetOpaqueOverride() { return nullptr; }
@@ -61,6 +81,7 @@ private:
 class ParsingState
 {
 public:
+    ZV_ELEMENT_MEMORY
     ParsingState(ParsingHandler* handler, ParsingState* parent);
     virtual ~ParsingState();
 

@@ -5,12 +5,24 @@
 
 #include <expat.h>
 
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "foundation/base/ChAutoPtr.h"
 #include <type_traits>
 
 static_assert(std::is_same<XML_Char, unsigned short>::value,
               "the XML runtime needs the 16-bit build of Expat (XML_UNICODE, libexpatw)");
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_PLAIN_NAME_SCAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define ZV_PLAIN_NAME_SCAN 1
+#endif
+#endif
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -32,6 +44,102 @@ private:
 };
 
 } // namespace
+
+// The names met in one part with their codes, so that each distinct name is
+// split, hashed and recorded once per part instead of once per element: the
+// parser's form of a name ("URI\nlocal\nprefix") is looked up whole. Open
+// addressing over a power-of-two table; names too long, or met after the
+// table is full, are simply split each time.
+class XmlBaseParser::NameCache
+{
+public:
+    NameCache() : m_slots(kSlots) {}
+
+    XmlName Get(const unsigned short* name)
+    {
+        const std::size_t length = Length(name);
+        if (length == 0 || length > kMaxLength)
+            return XmlName::FromParser(name);
+        std::size_t i = Hash(name, length) & (kSlots - 1);
+        for (;;)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.length == 0)
+                break;
+            if (slot.length == length &&
+                std::memcmp(m_text.data() + slot.offset, name, length * sizeof(unsigned short)) == 0)
+                return slot.name;
+            i = (i + 1) & (kSlots - 1);
+        }
+        const XmlName result = XmlName::FromParser(name);
+        if (m_used < kSlots / 2)
+        {
+            Slot& slot = m_slots[i];
+            slot.offset = static_cast<uint32_t>(m_text.size());
+            slot.length = static_cast<uint32_t>(length);
+            slot.name = result;
+            m_text.insert(m_text.end(), name, name + length);
+            ++m_used;
+        }
+        return result;
+    }
+
+private:
+    static const std::size_t kSlots = 1024;
+    static const std::size_t kMaxLength = 512;
+
+    // The number of units before the terminating 0, eight units at a time:
+    // whole aligned 16-byte blocks are read, and an aligned block never spans
+    // two pages, so reading the block that holds the terminator is as safe as
+    // reading the terminator (the C library's strlen works so). Sanitizer
+    // builds, which check every byte read, take the plain loop.
+    static std::size_t Length(const unsigned short* name)
+    {
+#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name);
+        if ((at & 1) == 0)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i* block = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t(15));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+            mask &= ~0u << (at & 15);
+            while (!mask)
+            {
+                ++block;
+                mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+            }
+            const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + static_cast<unsigned>(__builtin_ctz(mask));
+            return static_cast<std::size_t>((end - at) / 2);
+        }
+#endif
+        const unsigned short* p = name;
+        while (*p)
+            ++p;
+        return static_cast<std::size_t>(p - name);
+    }
+
+    struct Slot
+    {
+        uint32_t offset = 0;
+        uint32_t length = 0;  // 0: free (the empty name is never kept)
+        XmlName name;
+    };
+
+    // Names of one part differ mostly at their end (local name, prefix) and in
+    // their length: a few units from there suffice, mixed without a chain of
+    // multiplications.
+    static std::size_t Hash(const unsigned short* name, std::size_t length)
+    {
+        const std::size_t last = name[length - 1];
+        const std::size_t before = length > 1 ? name[length - 2] : 0;
+        const std::size_t third = length > 2 ? name[length - 3] : 0;
+        return length * 0x9E37u + last * 0x3Bu + before * 0x1F5u + third * 0x2F1u + name[length / 2] * 0x65u;
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<unsigned short> m_text;
+    std::size_t m_used = 0;
+};
 
 int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
 {
@@ -99,6 +207,15 @@ XmlBaseParser::XmlBaseParser(ParsingState* root)
 {
 }
 
+XmlName XmlBaseParser::Name(const unsigned short* name)
+{
+    if (!name)
+        return XmlName::FromParser(name);
+    if (!m_names)
+        m_names.reset(new NameCache);
+    return m_names->Get(name);
+}
+
 XmlBaseParser::~XmlBaseParser()
 {
     delete m_source;
@@ -141,6 +258,7 @@ void XmlBaseParser::Parse()
     m_expat = parser;
     m_depth = 0;
     m_failure = nullptr;
+    m_open.clear();
     XML_SetReturnNSTriplet(parser, 1);
     XML_SetElementHandler(parser, &XmlParserCallbacks::Start, &XmlParserCallbacks::End);
     XML_SetCharacterDataHandler(parser, &XmlParserCallbacks::Characters);
@@ -194,14 +312,31 @@ void XmlBaseParser::startElementHandler(const unsigned short* name, const unsign
         return;
     if (++m_depth > kMaxElementDepth)
         throw CsException(1);
-    AttributeList list;
+    // The list keeps its strings from tag to tag: assigning reuses their room.
+    std::size_t count = 0;
     for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
     {
-        XmlName attributeName = XmlName::FromParser(a[0]);
-        m_attributeValue.assign(a[1]);
-        list.emplace_back(attributeName, m_attributeValue);
+        if (count == m_attributes.size())
+        {
+            m_attributes.emplace_back();
+            if (!m_spareValues.empty())
+            {
+                m_attributes.back().second.swap(m_spareValues.back());
+                m_spareValues.pop_back();
+            }
+        }
+        Attribute& attribute = m_attributes[count++];
+        attribute.first = Name(a[0]);
+        attribute.second.assign(a[1]);
     }
-    m_handler->StartElement(XmlName::FromParser(name), list);
+    while (m_attributes.size() > count)
+    {
+        m_spareValues.push_back(std::move(m_attributes.back().second));
+        m_attributes.pop_back();
+    }
+    const XmlName element = Name(name);
+    m_open.push_back(element);
+    m_handler->StartElement(element, m_attributes);
 }
 
 void XmlBaseParser::endElementHandler(const unsigned short* name)
@@ -209,8 +344,16 @@ void XmlBaseParser::endElementHandler(const unsigned short* name)
     if (!m_handler)
         return;
     --m_depth;
-    // The pieces of an end tag were recorded with its start tag.
-    m_handler->EndElement(XmlName(name));
+    // Expat reports end tags only for the start tags it reported, in order:
+    // the name is the one its start tag had.
+    if (m_open.empty())
+    {
+        m_handler->EndElement(XmlName(name));
+        return;
+    }
+    const XmlName element = m_open.back();
+    m_open.pop_back();
+    m_handler->EndElement(element);
 }
 
 void XmlBaseParser::characterDataHandler(const unsigned short* text, int length)

@@ -1,9 +1,12 @@
 #pragma once
 #include "foundation/engine/zvstring.h"
+#include "foundation/xml/ParsingState.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace ORX { namespace minizip { class ZipInputStream; } }
 
@@ -94,11 +97,22 @@ private:
     XmlBaseParser& operator=(const XmlBaseParser&) = delete;
 
     friend struct XmlParserCallbacks;
+    class NameCache;
+
+    // The name of a parser event: from the cache of names already met in this
+    // part, else split, recorded and remembered.
+    XmlName Name(const unsigned short* name);
 
     XmlByteSource* m_source;
     ParsingState* m_root;
-    ORX::zvstring m_attributeValue;
     ORX::zvstring m_characters;
+    // The attributes of the current start tag, kept so that their strings are
+    // reused from element to element.
+    AttributeList m_attributes;
+    std::vector<ORX::zvstring> m_spareValues;
+    // The name of each open element, so that end tags need no splitting.
+    std::vector<XmlName> m_open;
+    std::unique_ptr<NameCache> m_names;
     ParsingHandler* m_handler;
     // The Expat parser while Parse runs, the element depth, and a failure
     // raised inside an event, kept until Expat has returned so that no
