@@ -148,7 +148,8 @@ private:
 
 void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node)
 {
-    RecordedWriter writer(node.name, &node.node);
+    static const XmlNode kNothing;
+    RecordedWriter writer(node.name, node.node ? node.node.get() : &kNothing);
     // An unprefixed member stays in its parent's default namespace; a
     // prefixed one has its prefix declared where it is not yet known.
     choice.WriteChild(handler, writer, ORX::zvstring(Literals::CrcToString(node.name.GetLocalName())),

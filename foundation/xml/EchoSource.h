@@ -21,7 +21,7 @@ public:
     explicit EchoSource(const EchoTree& node) : m_node(node) {}
 
     // The recorded element when the node was captured, else null.
-    const XmlNode* Captured() const { return m_node.captured ? &m_node.node : nullptr; }
+    const XmlNode* Captured() const { return m_node.captured ? m_node.node.get() : nullptr; }
     // The element's text, every piece given to Contents joined.
     ORX::ObjectOrNothing<ORX::zvstring> Contents() const { return m_node.contents; }
     // The value the setter of a reading slot received, or null.

@@ -95,7 +95,9 @@ XmlNode* EchoLink::Opaque()
         return nullptr;
     m_context.Line("GetOpaqueOverride");
     m_node.captured = true;
-    return &m_node.node;
+    if (!m_node.node)
+        m_node.node.reset(new XmlNode);
+    return m_node.node.get();
 }
 
 void EchoLink::Initialize(const XmlName& name)

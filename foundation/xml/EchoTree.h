@@ -47,7 +47,9 @@ struct EchoTree
     std::vector<std::unique_ptr<EchoTree>> children;  // child elements and leaves
     ORX::zvstring contents;       // every piece given to Contents, joined
     bool captured = false;        // the element was recorded into node
-    XmlNode node;
+    // The recorded element, made when the builder captures it: most nodes
+    // never are, and a large part holds a node per element.
+    std::unique_ptr<XmlNode> node;
     // A child the type does not know, recorded whole with its name through
     // the builder's unknown-child hook (slot kEchoUnknownSlot).
     std::unique_ptr<XmlNode::Child> unknown;

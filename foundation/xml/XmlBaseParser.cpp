@@ -66,8 +66,7 @@ public:
             Slot& slot = m_slots[i];
             if (slot.length == 0)
                 break;
-            if (slot.length == length &&
-                std::memcmp(m_text.data() + slot.offset, name, length * sizeof(unsigned short)) == 0)
+            if (slot.length == length && Same(m_text.data() + slot.offset, name, length))
                 return slot.name;
             i = (i + 1) & (kSlots - 1);
         }
@@ -116,6 +115,26 @@ private:
         while (*p)
             ++p;
         return static_cast<std::size_t>(p - name);
+    }
+
+    // Whether the two texts of this length are equal (short, so compared here
+    // rather than through a library call).
+    static bool Same(const unsigned short* a, const unsigned short* b, std::size_t length)
+    {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= length; i += 8)
+        {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF)
+                return false;
+        }
+#endif
+        for (; i < length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
     }
 
     struct Slot

@@ -183,7 +183,8 @@ TEST(BindingTableState, CapturedElementIsRecordedIntoTheBuildersNode)
     const EchoTree& sample = *r.tree.children.at(0);
     const EchoTree& extLst = *sample.children.at(0)->children.at(0)->children.at(0);
     ASSERT_TRUE(extLst.captured);
-    const XmlNode& node = extLst.node;
+    ASSERT_TRUE(extLst.node);
+    const XmlNode& node = *extLst.node;
     ASSERT_EQ(1u, node.Attributes().size());
     const char16_t xy[] = u"xy";
     EXPECT_EQ(ORX::zvstring(xy, xy + 2), node.Text());
