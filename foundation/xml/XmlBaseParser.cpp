@@ -43,6 +43,36 @@ private:
     XML_Parser m_parser;
 };
 
+// The number of units before the terminating 0, eight units at a time:
+// whole aligned 16-byte blocks are read, and an aligned block never spans
+// two pages, so reading the block that holds the terminator is as safe as
+// reading the terminator (the C library's strlen works so). Sanitizer
+// builds, which check every byte read, take the plain loop.
+std::size_t UnitCount(const unsigned short* name)
+{
+#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name);
+    if ((at & 1) == 0)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i* block = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t(15));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+        mask &= ~0u << (at & 15);
+        while (!mask)
+        {
+            ++block;
+            mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+        }
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + static_cast<unsigned>(__builtin_ctz(mask));
+        return static_cast<std::size_t>((end - at) / 2);
+    }
+#endif
+    const unsigned short* p = name;
+    while (*p)
+        ++p;
+    return static_cast<std::size_t>(p - name);
+}
+
 } // namespace
 
 // The names met in one part with their codes, so that each distinct name is
@@ -57,7 +87,7 @@ public:
 
     XmlName Get(const unsigned short* name)
     {
-        const std::size_t length = Length(name);
+        const std::size_t length = UnitCount(name);
         if (length == 0 || length > kMaxLength)
             return XmlName::FromParser(name);
         std::size_t i = Hash(name, length) & (kSlots - 1);
@@ -86,36 +116,6 @@ public:
 private:
     static const std::size_t kSlots = 1024;
     static const std::size_t kMaxLength = 512;
-
-    // The number of units before the terminating 0, eight units at a time:
-    // whole aligned 16-byte blocks are read, and an aligned block never spans
-    // two pages, so reading the block that holds the terminator is as safe as
-    // reading the terminator (the C library's strlen works so). Sanitizer
-    // builds, which check every byte read, take the plain loop.
-    static std::size_t Length(const unsigned short* name)
-    {
-#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
-        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name);
-        if ((at & 1) == 0)
-        {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i* block = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t(15));
-            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-            mask &= ~0u << (at & 15);
-            while (!mask)
-            {
-                ++block;
-                mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-            }
-            const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + static_cast<unsigned>(__builtin_ctz(mask));
-            return static_cast<std::size_t>((end - at) / 2);
-        }
-#endif
-        const unsigned short* p = name;
-        while (*p)
-            ++p;
-        return static_cast<std::size_t>(p - name);
-    }
 
     // Whether the two texts of this length are equal (short, so compared here
     // rather than through a library call).
@@ -331,31 +331,26 @@ void XmlBaseParser::startElementHandler(const unsigned short* name, const unsign
         return;
     if (++m_depth > kMaxElementDepth)
         throw CsException(1);
-    // The list keeps its strings from tag to tag: assigning reuses their room.
+    // One list per number of attributes, kept with its strings from tag to
+    // tag: assigning reuses their room.
     std::size_t count = 0;
     for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
+        ++count;
+    // Lists for up to 32 attributes are kept, longer ones only while used.
+    const std::size_t kKept = 32;
+    if (count < kKept && count >= m_lists.size())
+        m_lists.resize(count + 1);
+    AttributeList& list = count < kKept ? m_lists[count] : m_longList;
+    list.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (count == m_attributes.size())
-        {
-            m_attributes.emplace_back();
-            if (!m_spareValues.empty())
-            {
-                m_attributes.back().second.swap(m_spareValues.back());
-                m_spareValues.pop_back();
-            }
-        }
-        Attribute& attribute = m_attributes[count++];
-        attribute.first = Name(a[0]);
-        attribute.second.assign(a[1]);
-    }
-    while (m_attributes.size() > count)
-    {
-        m_spareValues.push_back(std::move(m_attributes.back().second));
-        m_attributes.pop_back();
+        list[i].first = Name(attributes[2 * i]);
+        const unsigned short* value = attributes[2 * i + 1];
+        list[i].second.assign(value, UnitCount(value));
     }
     const XmlName element = Name(name);
     m_open.push_back(element);
-    m_handler->StartElement(element, m_attributes);
+    m_handler->StartElement(element, list);
 }
 
 void XmlBaseParser::endElementHandler(const unsigned short* name)

@@ -106,10 +106,10 @@ private:
     XmlByteSource* m_source;
     ParsingState* m_root;
     ORX::zvstring m_characters;
-    // The attributes of the current start tag, kept so that their strings are
-    // reused from element to element.
-    AttributeList m_attributes;
-    std::vector<ORX::zvstring> m_spareValues;
+    // The attributes of start tags, one list for each number of attributes
+    // met, kept so that their strings are reused from element to element.
+    std::vector<AttributeList> m_lists;
+    AttributeList m_longList;
     // The name of each open element, so that end tags need no splitting.
     std::vector<XmlName> m_open;
     std::unique_ptr<NameCache> m_names;
