@@ -42,13 +42,15 @@ struct EchoTree
 {
     const char* type = nullptr;   // the schema type ("CT_Blip"), null for a leaf
     uint16_t slot = 0;            // the getter or leaf setter that made it
+    // Beside the slot, where it takes no room of its own: a large part holds
+    // one node per element.
+    bool captured = false;        // the element was recorded into node
     XmlName name;                 // from InitializeElement
     std::vector<EchoValue> values;  // attributes in call order; a leaf: its value
     std::vector<std::unique_ptr<EchoTree>> children;  // child elements and leaves
     ORX::zvstring contents;       // every piece given to Contents, joined
-    bool captured = false;        // the element was recorded into node
-    // The recorded element, made when the builder captures it: most nodes
-    // never are, and a large part holds a node per element.
+    // The recorded element, made when the builder captures it (most nodes
+    // never are).
     std::unique_ptr<XmlNode> node;
     // A child the type does not know, recorded whole with its name through
     // the builder's unknown-child hook (slot kEchoUnknownSlot).

@@ -31,6 +31,7 @@ struct FreeLists
 {
     FreeBlock* head[kClasses];
     unsigned count[kClasses];
+    bool owned;   // the owner below is in place
     bool closed;  // the thread is ending: blocks go straight back
 };
 
@@ -89,8 +90,11 @@ void ElementMemory::Release(void* block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    if (lists.count[c - 1] == 0 && lists.head[c - 1] == nullptr)
+    if (!lists.owned)
+    {
         Own();
+        lists.owned = true;
+    }
     FreeBlock* free = static_cast<FreeBlock*>(block);
     free->next = lists.head[c - 1];
     lists.head[c - 1] = free;
