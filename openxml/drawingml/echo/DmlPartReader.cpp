@@ -227,13 +227,18 @@ void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* err
     context.echo.journaling = false;
     Scan(source, context, errorLine);
     static const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
-    for (const KeptEntry& e : kept)
+    for (KeptEntry& e : kept)
     {
         std::string text = EchoWriteDocument(*e.tree, e.name.c_str());
+        // The tree is not needed any more: freed before the text is copied
+        // out, so that a large element's tree and both texts are never held
+        // at once.
+        e.tree.reset();
         if (text.compare(0, kDeclaration.size(), kDeclaration) == 0)
             text.erase(0, kDeclaration.size());
         if (text.find('<') == std::string::npos)
             continue;
+        written.reserve(written.size() + e.path.size() + text.size() + 2);
         // One element per line group: the line breaks the output puts before
         // each start tag are dropped.
         written += e.path;
