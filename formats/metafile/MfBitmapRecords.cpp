@@ -17,26 +17,6 @@ namespace {
 
 using Bitmap = std::unique_ptr<MfGdiRasterBitmap>;
 
-void need(unsigned long size, uint64_t min, int32_t code = 9007)
-{
-    if (uint64_t(size) < min)
-        throw CsException(code);
-}
-
-int32_t clamp32(int64_t v)
-{
-    if (v > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
-CsMatrix2D<double> matrixAt(const unsigned char* p)
-{
-    return CsMatrix2D<double>(f32(p), f32(p + 4), f32(p + 8), f32(p + 12), f32(p + 16), f32(p + 20));
-}
-
 // Uncompressed rows must all be there: (padded row) x |height| at most the
 // bytes of bits, else 9007. maxRows, when given, caps the rows the bits must
 // hold (a transfer of some scan lines only). A header that is not a DIB

@@ -11,12 +11,6 @@ using namespace mfbytes;
 
 namespace {
 
-void need(unsigned long size, uint64_t min)
-{
-    if (uint64_t(size) < min)
-        throw CsException(9007);
-}
-
 // The record must hold n points from offset 28.
 uint32_t pointCount(unsigned long size, const unsigned char* r, bool shortForm)
 {
@@ -49,11 +43,6 @@ CsColour colour(const MfGdiGraphicsDevice& device, uint32_t ref)
 CsRect<double> rectAt(const unsigned char* p)
 {
     return CsRect<double>(s32(p), s32(p + 4), s32(p + 8), s32(p + 12));
-}
-
-CsMatrix2D<double> matrixAt(const unsigned char* p)
-{
-    return CsMatrix2D<double>(f32(p), f32(p + 4), f32(p + 8), f32(p + 12), f32(p + 16), f32(p + 20));
 }
 
 // Region data of size bytes: no rectangles when its header does not fit.

@@ -1,8 +1,11 @@
 #pragma once
-// Short names for the little-endian fields of metafile records.
+// Short names for the little-endian fields of metafile records, and the
+// checks the record players share.
 #include <cstdint>
 
 #include "foundation/base/ByteOrder.h"
+#include "foundation/base/CsException.h"
+#include "foundation/geometry/CsMatrix2D.h"
 
 namespace mfbytes {
 
@@ -25,6 +28,25 @@ inline int32_t s32(const unsigned char* p)
 inline double f32(const unsigned char* p)
 {
     return CsLeReadFloat(p);
+}
+
+// A record of size bytes must hold at least min of them, else code.
+inline void need(unsigned long size, uint64_t min, int32_t code = 9007)
+{
+    if (uint64_t(size) < min)
+        throw CsException(code);
+}
+
+// v limited to the 32-bit range (sums of record fields may leave it).
+inline int32_t clamp32(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
+// The six floats of an XFORM at p.
+inline CsMatrix2D<double> matrixAt(const unsigned char* p)
+{
+    return CsMatrix2D<double>(f32(p), f32(p + 4), f32(p + 8), f32(p + 12), f32(p + 16), f32(p + 20));
 }
 
 } // namespace mfbytes

@@ -24,12 +24,6 @@ using namespace mfbytes;
 
 namespace {
 
-void need(unsigned long size, uint64_t min)
-{
-    if (uint64_t(size) < min)
-        throw CsException(9007);
-}
-
 void setTextAlign(MfGdiGraphicsDevice& device, uint32_t f)
 {
     const int32_t horizontal = (f & 6) == 6 ? 6 : int32_t(f & 2);
@@ -173,11 +167,6 @@ CsString mapped(CharSetEnums charSet, const unsigned char* p, uint32_t n)
     for (uint32_t i = 0; i < n; ++i)
         s.append(units[i]);
     return s;
-}
-
-int32_t clamp32(int64_t v)
-{
-    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
 }
 
 // The box of one line of text at the reference point (x, y), placed as GDI

@@ -1,6 +1,9 @@
 #include "formats/metafile/MfUtil.h"
+#include "formats/metafile/MfRecordBytes.h"
 
 #include <cmath>
+
+using mfbytes::clamp32;
 
 namespace {
 
@@ -48,11 +51,6 @@ bool cropAxis(int64_t& srcStart, int64_t& srcSize, int64_t& dstStart, int64_t& d
     else if (dTrail > 0)
         srcSize = toInt(double(srcSize) - std::ceil(trail * double(srcBefore)));
     return true;
-}
-
-int32_t clamp32(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
 }
 
 } // namespace

@@ -16,12 +16,6 @@ namespace {
 // Objects of a Windows metafile take the first free entry.
 constexpr uint32_t kAnyIndex = MfGdiObjectTable::kFirstFree;
 
-void need(unsigned long size, uint64_t min, int32_t code = 9007)
-{
-    if (uint64_t(size) < min)
-        throw CsException(code);
-}
-
 CsColour colour(const MfGdiGraphicsDevice& device, uint32_t ref)
 {
     CsColour c(0u);

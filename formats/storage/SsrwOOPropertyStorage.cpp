@@ -1,5 +1,6 @@
 #include "formats/storage/SsrwOOPropertyStorage.h"
 
+#include "formats/storage/SsrwOOCheck.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdlib>
@@ -11,16 +12,6 @@ const _SsrwOO_GUID SsrwOO_FMTID_DocumentSummaryInformation = {
     0xD5CDD502, 0x2E9C, 0x101B, {0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE}};
 const _SsrwOO_GUID SsrwOO_FMTID_UserDefinedProperties = {
     0xD5CDD505, 0x2E9C, 0x101B, {0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE}};
-
-namespace {
-
-void check(int rc)
-{
-    if (rc != SSTG_OK)
-        throw CsException(rc);
-}
-
-} // namespace
 
 // ---- SsrwOOPropVariant -------------------------------------------------------
 
@@ -49,7 +40,7 @@ SsrwOOPropVariant::~SsrwOOPropVariant()
 void SsrwOOPropVariant::assign(const _PropVariant& v)
 {
     _PropVariant copy;
-    check(propVariantCopyContents(&copy, &v));
+    ssrwCheck(propVariantCopyContents(&copy, &v));
     propVariantCleanup(&m_value);
     m_value = copy;
 }
@@ -165,7 +156,7 @@ void SsrwOOPropertyStorage::getPropertyValue(uint32_t id, SsrwOOPropVariant& out
 {
     _PropVariant v;
     std::memset(&v, 0, sizeof v);
-    check(propertySetGet(held()->set, id, &v));
+    ssrwCheck(propertySetGet(held()->set, id, &v));
     try
     {
         out.assign(v);
@@ -180,19 +171,19 @@ void SsrwOOPropertyStorage::getPropertyValue(uint32_t id, SsrwOOPropVariant& out
 
 void SsrwOOPropertyStorage::setPropertyValueWithID(uint32_t id, const SsrwOOPropVariant& value)
 {
-    check(propertyStorageSetValue(held(), id, &value.value()));
+    ssrwCheck(propertyStorageSetValue(held(), id, &value.value()));
 }
 
 unsigned char* SsrwOOPropertyStorage::getPropertyNameAndIDByIndex(uint32_t index, uint32_t& outId)
 {
     char* name = nullptr;
-    check(propertyStorageGetNameAndId(held(), index, &name, &outId));
+    ssrwCheck(propertyStorageGetNameAndId(held(), index, &name, &outId));
     return reinterpret_cast<unsigned char*>(name);
 }
 
 void SsrwOOPropertyStorage::setPropertyName(uint32_t id, const unsigned char* name)
 {
-    check(propertyStorageSetName(held(), id, reinterpret_cast<const char*>(name)));
+    ssrwCheck(propertyStorageSetName(held(), id, reinterpret_cast<const char*>(name)));
 }
 
 void SsrwOOPropertyStorage::freePropertyName(unsigned char* name)

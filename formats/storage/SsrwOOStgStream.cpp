@@ -3,6 +3,7 @@
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/StructuredStorage.h"
 #include "formats/storage/StructuredStorageInternal.h"
+#include "formats/storage/SsrwOOCheck.h"
 #include "foundation/base/CsException.h"
 
 #include <cstdlib>
@@ -19,12 +20,6 @@ constexpr int32_t kScratchUnits = 1024;
 constexpr uint32_t kWindowBytes = 4096;
 // The window of a stream larger than two small windows.
 constexpr uint32_t kLargeWindowBytes = 256 * 1024;
-
-void check(int rc)
-{
-    if (rc != SSTG_OK)
-        throw CsException(rc);
-}
 
 } // namespace
 
@@ -56,7 +51,7 @@ void SsrwOOStgStream::seek(int32_t offset, SsrwOOSeekPos origin)
     if (m_windowed && origin == STG_START && offset >= 0)
         stream->ullSeekPointer = static_cast<uint64_t>(offset);
     else
-        check(streamSeek(stream, offset, origin));
+        ssrwCheck(streamSeek(stream, offset, origin));
     m_decryptor.Seeked(offset, static_cast<SsrwOOCrypt::SeekOrigin>(origin));
 }
 
@@ -182,7 +177,7 @@ inline const uint8_t* SsrwOOStgStream::field(uint8_t* scratch, uint32_t n)
             return at;
         }
     }
-    check(readField(scratch, n));
+    ssrwCheck(readField(scratch, n));
     return scratch;
 }
 
@@ -204,7 +199,7 @@ void SsrwOOStgStream::read(void* buffer, uint32_t* ioCount)
     // decryptor's position stays in step with the stream.
     if (buffer && ioCount)
         decrypt(buffer, *ioCount);
-    check(rc);
+    ssrwCheck(rc);
 }
 
 uint8_t SsrwOOStgStream::readByte()
@@ -286,7 +281,7 @@ void SsrwOOStgStream::readLEwstring(int32_t* ioCount, unsigned short* out)
     }
     out[stored] = 0;
     *ioCount = stored;
-    check(rc);
+    ssrwCheck(rc);
 }
 
 void SsrwOOStgStream::readString(int32_t* ioCount, char* out)
@@ -323,13 +318,13 @@ void SsrwOOStgStream::close(bool ignoreErrors)
 void SsrwOOStgStream::setClass(const _SsrwOO_GUID* clsid)
 {
     if (m_pStream)
-        check(streamSetClass(m_pStream, clsid));
+        ssrwCheck(streamSetClass(m_pStream, clsid));
 }
 
 SsrwOOStgInfo* SsrwOOStgStream::getInfo()
 {
     _StgInfo* info = nullptr;
-    check(getStreamInfo(held(), &info));
+    ssrwCheck(getStreamInfo(held(), &info));
     return SsrwOOStgInfo::adopt(info);
 }
 
@@ -344,7 +339,7 @@ uint32_t SsrwOOStgStream::getBytesAvailableToRead()
         return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
     }
     uint32_t n = 0;
-    check(streamGetBytesAvailableToRead(stream, &n));
+    ssrwCheck(streamGetBytesAvailableToRead(stream, &n));
     return n;
 }
 
@@ -364,7 +359,7 @@ inline void SsrwOOStgStream::writeField(const uint8_t* bytes, uint32_t n)
     if (streamWriteBuffered(stream, bytes, n))
         return;
     uint32_t count = n;
-    check(streamWrite(stream, bytes, &count));
+    ssrwCheck(streamWrite(stream, bytes, &count));
 }
 
 void SsrwOOStgStream::write(const void* buffer, uint32_t* ioCount)
@@ -372,7 +367,7 @@ void SsrwOOStgStream::write(const void* buffer, uint32_t* ioCount)
     _Stream* stream = held();
     if (buffer && ioCount && streamWriteBuffered(stream, buffer, *ioCount))
         return;
-    check(streamWrite(stream, buffer, ioCount));
+    ssrwCheck(streamWrite(stream, buffer, ioCount));
 }
 
 void SsrwOOStgStream::writeByte(unsigned char value)
@@ -441,7 +436,7 @@ void SsrwOOStgStream::writeLEwstring(const unsigned short* text, int32_t* ioCoun
         int n = 0;
         int rc = ::writeLEwstring(stream, empty, &n);
         *ioCount = n;
-        check(rc);
+        ssrwCheck(rc);
         return;
     }
     if (!m_pScratch)
@@ -465,5 +460,5 @@ void SsrwOOStgStream::writeLEwstring(const unsigned short* text, int32_t* ioCoun
     std::free(m_pScratch);
     m_pScratch = nullptr;
     *ioCount = written;
-    check(rc);
+    ssrwCheck(rc);
 }

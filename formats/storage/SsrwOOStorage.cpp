@@ -5,18 +5,13 @@
 #include "formats/storage/SsrwOOStgInfo.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/ChWideText.h"
+#include "formats/storage/SsrwOOCheck.h"
 #include "foundation/base/CsException.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void check(int rc)
-{
-    if (rc != SSTG_OK)
-        throw CsException(rc);
-}
 
 // A UTF-16 name widened unit by unit for the library, on the heap whatever
 // its length.
@@ -62,7 +57,7 @@ int firstChild(_Storage* storage, Matches matches)
 {
     _StgInfo* infos = nullptr;
     int count = 0;
-    check(::getChildrenInfo(storage, &infos, &count));
+    ssrwCheck(::getChildrenInfo(storage, &infos, &count));
     int type = -1;
     try
     {
@@ -136,7 +131,7 @@ SsrwOOStgStream* SsrwOOStorage::openStream(const unsigned short* name)
     std::vector<wchar_t> wide = wideName(name);
     _Storage* s = held();
     _Stream* stream = nullptr;
-    check(::openStream(s, wide.data(), &stream));
+    ssrwCheck(::openStream(s, wide.data(), &stream));
     return wrapStream(stream);
 }
 
@@ -145,7 +140,7 @@ SsrwOOStgStream* SsrwOOStorage::createStream(const unsigned short* name)
     std::vector<wchar_t> wide = wideName(name);
     _Storage* s = held();
     _Stream* stream = nullptr;
-    check(::createStream(s, wide.data(), &stream));
+    ssrwCheck(::createStream(s, wide.data(), &stream));
     return wrapStream(stream);
 }
 
@@ -154,7 +149,7 @@ SsrwOOStorage* SsrwOOStorage::openStorage(const unsigned short* name)
     std::vector<wchar_t> wide = wideName(name);
     _Storage* s = held();
     _Storage* child = nullptr;
-    check(::openStorage(s, wide.data(), &child));
+    ssrwCheck(::openStorage(s, wide.data(), &child));
     return wrapStorage(child);
 }
 
@@ -163,7 +158,7 @@ SsrwOOStorage* SsrwOOStorage::createStorage(const unsigned short* name)
     std::vector<wchar_t> wide = wideName(name);
     _Storage* s = held();
     _Storage* child = nullptr;
-    check(::createStorage(s, wide.data(), &child));
+    ssrwCheck(::createStorage(s, wide.data(), &child));
     return wrapStorage(child);
 }
 
@@ -194,7 +189,7 @@ SsrwOOStorage* SsrwOOStorage::createStorage(const char* name)
 void SsrwOOStorage::createWholeStream(const unsigned short* name, const void* data, uint32_t* ioCount)
 {
     std::vector<wchar_t> wide = wideName(name);
-    check(flushStream(held(), wide.data(), data, ioCount));
+    ssrwCheck(flushStream(held(), wide.data(), data, ioCount));
 }
 
 bool SsrwOOStorage::hasChild(const unsigned short* name)
@@ -228,7 +223,7 @@ void SsrwOOStorage::getChildrenInfo(SsrwOOStgInfo** outArray, int* outCount)
         throw CsException(SSTG_ERROR_ILLEGAL_CALL);
     _StgInfo* infos = nullptr;
     int count = 0;
-    check(::getChildrenInfo(held(), &infos, &count));
+    ssrwCheck(::getChildrenInfo(held(), &infos, &count));
     SsrwOOStgInfo* array = nullptr;
     if (count > 0)
     {
@@ -252,20 +247,20 @@ void SsrwOOStorage::getChildrenInfo(SsrwOOStgInfo** outArray, int* outCount)
 SsrwOOStgInfo* SsrwOOStorage::getInfo()
 {
     _StgInfo* info = nullptr;
-    check(getStorageInfo(held(), &info));
+    ssrwCheck(getStorageInfo(held(), &info));
     return SsrwOOStgInfo::adopt(info);
 }
 
 void SsrwOOStorage::setClass(const _SsrwOO_GUID* clsid)
 {
     if (m_pStorage)
-        check(storageSetClass(m_pStorage, clsid));
+        ssrwCheck(storageSetClass(m_pStorage, clsid));
 }
 
 SsrwOOPropertyStorage* SsrwOOStorage::openPropertyStorage(const _SsrwOO_GUID* formatId)
 {
     _PropertyStorage* ps = nullptr;
-    check(propertyStorageOpen(held(), formatId, &ps));
+    ssrwCheck(propertyStorageOpen(held(), formatId, &ps));
     try
     {
         return new SsrwOOPropertyStorage(ps);
