@@ -159,8 +159,9 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             ChAutoPtr<BindingChoice> item(first.choice);
             while (item.getValue())
             {
-                if (!IsStarted())
-                    item->SetParent(this, &name, declareNamespaces);
+                // The member's parent is this element, started or not: the
+                // member inherits its default namespace from it.
+                item->SetParent(this, &name, declareNamespaces);
                 c.accept(*item, handler);
                 item = nullptr;
                 if (c.kind == kWriteChoice)

@@ -168,9 +168,9 @@ TEST(SmlSheetRules, WrittenBack)
 {
     // Formulas written as read, two of a between rule, never with xml:space;
     // formula1 before formula2; a colour scale's thresholds before its
-    // colours; a column's filter kind kept whole and written back (its
-    // children declare the namespace again, as the column's start tag was
-    // out before the choice was written).
+    // colours; a column's filter kind kept whole and written back, its
+    // children in the namespace in force (the column's start tag was out
+    // before the choice was written).
     const std::string ns = " xmlns=\"" + std::string(smltest::kMain) + "\"";
     const std::string written = RoundTrip(
         "<worksheet" + Ns() + "><sheetData/><dataValidations count='1'><dataValidation type='whole' "
@@ -183,7 +183,7 @@ TEST(SmlSheetRules, WrittenBack)
         "</filterColumn></autoFilter></worksheet>");
     EXPECT_NE(std::string::npos,
               written.find("<autoFilter ref=\"A1:B9\">\n<filterColumn colId=\"0\">\n<customFilters and=\"1\">\n"
-                           "<customFilter xmlns=\"" + std::string(smltest::kMain) + "\" operator=\"greaterThan\" "
+                           "<customFilter operator=\"greaterThan\" "
                            "val=\"3\"></customFilter></customFilters>"
                            "</filterColumn></autoFilter>\n<conditionalFormatting sqref=\"A1:A9\">\n"
                            "<cfRule type=\"colorScale\" priority=\"2\">\n<colorScale>\n<cfvo type=\"min\"></cfvo>\n"
