@@ -545,9 +545,9 @@ TEST(XlsxSave, ProgressUnitsFollowTheCellCount)
 // result (check_saved.py).
 TEST(XlsxSave, OthersReadTheSavedPackages)
 {
-    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-lxml") ||
-                               !zvtest::haveTool("xmllint")))
-        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-lxml, xmllint");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
     const std::string dir = zvtest::makeTempDir("zv-xlsxothers");
     struct Case
     {
@@ -611,8 +611,7 @@ TEST(XlsxSave, OthersReadTheSavedPackages)
     }
     // LibreOffice opens every saved package with the same sheets (one start
     // for all of them).
-    if (!zvtest::underCi() && !zvtest::haveTool("soffice"))
-        GTEST_SKIP() << zvtest::missingToolMessage("soffice");
+    ZV_REQUIRE_TOOL("soffice");
     const std::vector<std::string> converted = zvtest::convertAllWithLibreOffice(saved, "fods", dir + "/lo");
     for (size_t i = 0; i < converted.size(); ++i)
     {
@@ -642,9 +641,9 @@ namespace xlsx_package_test {
 // member (compare_others.py roundtrip; one LibreOffice start for all).
 TEST(XlsxSave, OthersReadTheSameAfterTheSaveAndASecondSaveChangesNothing)
 {
-    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-uno") ||
-                               !zvtest::haveTool("soffice")))
-        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-uno, soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
     const std::string sml = ZV_SOURCE_DIR "/openxml/spreadsheetml/tests/data/";
     const std::string inputs[] = {
         kData + "cells-lo.xlsx", kData + "cells-lo.xlsm", kData + "cells-lo.xltx", kData + "cells-openpyxl.xlsx",
@@ -677,8 +676,6 @@ TEST(XlsxSave, OthersReadTheSameAfterTheSaveAndASecondSaveChangesNothing)
     }
     const std::string report = dir + "/compare.txt";
     const int status = zvtest::runCommand(argv, report);
-    if (status == 77 && !zvtest::underCi())
-        GTEST_SKIP() << zvtest::readFile(report);
     EXPECT_EQ(0, status) << zvtest::readFile(report);
     EXPECT_NE(std::string::npos, zvtest::readFile(report).find("checked ")) << zvtest::readFile(report);
 }

@@ -84,9 +84,9 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
 
 TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
 {
-    if (!zvtest::underCi() && (!zvtest::haveTool("python3-openpyxl") || !zvtest::haveTool("python3-uno") ||
-                               !zvtest::haveTool("soffice")))
-        GTEST_SKIP() << zvtest::missingToolMessage("python3-openpyxl, python3-uno, soffice");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-xlsxlisting");
     std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "listing"};
     const std::string files[] = {kXlsxData + "cells-lo.xlsx", kXlsxData + "cells-openpyxl.xlsx",
@@ -104,8 +104,6 @@ TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
     }
     const std::string report = dir + "/compare.txt";
     const int status = zvtest::runCommand(argv, report);
-    if (status == 77 && !zvtest::underCi())
-        GTEST_SKIP() << zvtest::readFile(report);
     EXPECT_EQ(0, status) << zvtest::readFile(report);
 }
 
