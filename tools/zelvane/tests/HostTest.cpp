@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 namespace host_test {
 
 namespace {
-
-std::string tempPath(const char* name)
-{
-    return std::string(::testing::TempDir()) + name;
-}
 
 TEST(Host, HelpAndVersion)
 {
@@ -90,10 +86,12 @@ TEST(Host, IdentifyNamesContainers)
         {"plain words\n", "text"},
         {"", "empty"},
     };
+    // In a folder of the test's own, removed when the program ends.
+    const std::string dir = zvtest::makeTempDir("zvidentify");
     int i = 0;
     for (const Case& c : cases)
     {
-        std::string path = tempPath(("identify" + std::to_string(i++)).c_str());
+        const std::string path = dir + "/identify" + std::to_string(i++);
         std::ofstream(path, std::ios::binary) << c.bytes;
         HostResult r = runHost({"identify", path});
         EXPECT_EQ(r.status, 0);
