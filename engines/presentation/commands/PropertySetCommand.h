@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engines/presentation/commands/CheckForSpecificCommand.h"
+#include "engines/presentation/commands/CommandOfKind.h"
 #include "engines/presentation/model/CommandVisitor.h"
 #include "engines/presentation/model/UndoManager.h"
 #include "engines/presentation/objects/AppearanceCapabilities.h"
@@ -130,7 +130,7 @@ private:
             return nullptr;
         else
         {
-            const PropertySetCommand* same = checkForSpecificCommand<PropertySetCommand, CommandVisitor>(other);
+            const PropertySetCommand* same = commandOfKind<PropertySetCommand, CommandVisitor>(other);
             return same && &same->m_target == &m_target ? same : nullptr;
         }
     }

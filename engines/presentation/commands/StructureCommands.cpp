@@ -1,6 +1,6 @@
 #include "engines/presentation/commands/StructureCommands.h"
 
-#include "engines/presentation/commands/CheckForSpecificCommand.h"
+#include "engines/presentation/commands/CommandOfKind.h"
 #include "engines/presentation/commands/PropertySetCommand.h"
 #include "engines/presentation/commands/SetStyledTextCommand.h"
 #include "engines/presentation/model/PZ_ImageList.h"
@@ -51,13 +51,13 @@ namespace {
 // for any other command.
 const PZ_Object* changedObject(const Command<CommandVisitor>& command)
 {
-    if (const auto* c = checkForSpecificCommand<PropertySetCommand<CenterProperty>, CommandVisitor>(command))
+    if (const auto* c = commandOfKind<PropertySetCommand<CenterProperty>, CommandVisitor>(command))
         return dynamic_cast<const PZ_Object*>(&c->target());
-    if (const auto* c = checkForSpecificCommand<PropertySetCommand<SizeProperty>, CommandVisitor>(command))
+    if (const auto* c = commandOfKind<PropertySetCommand<SizeProperty>, CommandVisitor>(command))
         return dynamic_cast<const PZ_Object*>(&c->target());
-    if (const auto* c = checkForSpecificCommand<PropertySetCommand<RotationProperty>, CommandVisitor>(command))
+    if (const auto* c = commandOfKind<PropertySetCommand<RotationProperty>, CommandVisitor>(command))
         return dynamic_cast<const PZ_Object*>(&c->target());
-    if (const auto* c = checkForSpecificCommand<SetStyledTextCommand, CommandVisitor>(command))
+    if (const auto* c = commandOfKind<SetStyledTextCommand, CommandVisitor>(command))
         return dynamic_cast<const PZ_Object*>(&c->target());
     return nullptr;
 }
@@ -94,7 +94,7 @@ CommandPtr ReorderChildCommand::execute()
 
 bool ReorderChildCommand::canMerge(const Command<CommandVisitor>& other, bool otherFirst) const
 {
-    const ReorderChildCommand* move = checkForSpecificCommand<ReorderChildCommand, CommandVisitor>(other);
+    const ReorderChildCommand* move = commandOfKind<ReorderChildCommand, CommandVisitor>(other);
     if (!move || &move->m_container != &m_container)
         return false;
     return otherFirst ? move->m_to == m_from : move->m_from == m_to;
@@ -104,7 +104,7 @@ bool ReorderChildCommand::tryMerge(const Command<CommandVisitor>& other, bool ot
 {
     if (!canMerge(other, otherFirst))
         return false;
-    const ReorderChildCommand& move = *checkForSpecificCommand<ReorderChildCommand, CommandVisitor>(other);
+    const ReorderChildCommand& move = *commandOfKind<ReorderChildCommand, CommandVisitor>(other);
     if (otherFirst)
         m_from = move.m_from;
     else

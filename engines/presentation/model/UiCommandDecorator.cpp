@@ -1,6 +1,6 @@
 #include "engines/presentation/model/UiCommandDecorator.h"
 
-#include "engines/presentation/commands/CheckForSpecificCommand.h"
+#include "engines/presentation/commands/CommandOfKind.h"
 
 #include <utility>
 
@@ -25,7 +25,7 @@ UiCommandDecorator::CommandPtr UiCommandDecorator::execute()
 const UiCommandDecorator* UiCommandDecorator::getCompatibleCommand(const Command<CommandVisitor>& other,
                                                                    bool otherFirst) const
 {
-    const UiCommandDecorator* decorator = checkForSpecificCommand<UiCommandDecorator, CommandVisitor>(other);
+    const UiCommandDecorator* decorator = commandOfKind<UiCommandDecorator, CommandVisitor>(other);
     if (!decorator || !m_command || !decorator->m_command)
         return nullptr;
     if (m_command->canMerge(*decorator->m_command, otherFirst) && otherFirst)

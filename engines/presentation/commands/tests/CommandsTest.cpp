@@ -97,7 +97,7 @@ TEST(Commands, ReorderIsItsOwnInverseAndChainedReordersMerge)
     EXPECT_EQ(second, slide.GetChild(0));
     inverse->execute();
     EXPECT_EQ(first, slide.GetChild(0));
-    const ReorderChildCommand* back = checkForSpecificCommand<ReorderChildCommand, CommandVisitor>(*move);
+    const ReorderChildCommand* back = commandOfKind<ReorderChildCommand, CommandVisitor>(*move);
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(0u, back->from());
     EXPECT_EQ(1u, back->to());
@@ -224,7 +224,7 @@ TEST(Commands, TextCommandsSwapTheText)
     text->CreateDefaultParaAndCharRuns();
     StyledTextable& target = *StyledTextable::queryForCapability(shape);
     Ptr command = createSetTextCommand(target, slide, e.presentation(), *text);
-    EXPECT_NE(nullptr, (checkForSpecificCommand<SetStyledTextCommand, CommandVisitor>(*command)));
+    EXPECT_NE(nullptr, (commandOfKind<SetStyledTextCommand, CommandVisitor>(*command)));
     Ptr inverse = command->execute();
     EXPECT_EQ("Replaced\rtext", textOf(shape, slide, e.presentation()));
     inverse->execute();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engines/presentation/commands/CheckForSpecificCommand.h"
+#include "engines/presentation/commands/CommandOfKind.h"
 #include "engines/presentation/model/CommandVisitor.h"
 #include "engines/presentation/model/UiCommandDecorator.h"
 #include "engines/presentation/model/UndoManager.h"
@@ -201,9 +201,9 @@ TEST(UndoManagerTest, VisitorsForwardToTheGenericVisit)
     decorator->command()->accept(counter);
     EXPECT_EQ(2, counter.generic);
 
-    EXPECT_EQ(decorator.get(), (ORX::checkForSpecificCommand<UiCommandDecorator, CommandVisitor>(*decorator)));
+    EXPECT_EQ(decorator.get(), (ORX::commandOfKind<UiCommandDecorator, CommandVisitor>(*decorator)));
     EXPECT_EQ(nullptr,
-              (ORX::checkForSpecificCommand<UiCommandDecorator, CommandVisitor>(*decorator->command())));
+              (ORX::commandOfKind<UiCommandDecorator, CommandVisitor>(*decorator->command())));
 }
 
 } // namespace undo_manager_test

@@ -7,7 +7,7 @@ namespace ORX {
 // a visitor overload of their own can be recognised; the others reach the
 // generic visit and give null.
 template <class T, class Visitor>
-const T* checkForSpecificCommand(const Command<Visitor>& command)
+const T* commandOfKind(const Command<Visitor>& command)
 {
     struct Finder : Visitor
     {
