@@ -150,27 +150,13 @@ const unsigned short* Utf8Converter::Convert(unsigned char* bytes, uint32_t coun
     return m_output.data();
 }
 
-const unsigned short* VKFAnsiConverter::Convert(unsigned char* bytes, uint32_t count, uint32_t& outCount)
+const unsigned short* VKFAnsiConverter::Convert(unsigned char* /*bytes*/, uint32_t count, uint32_t& outCount)
 {
-    // The shared code-page table predates three characters of code page 1252
-    // (the euro sign, Z and z with caron) and gives U+FFFD for them; a text
-    // file holding them shows them, as every other reader of it does.
-    m_later.clear();
-    for (uint32_t i = 0; i < count; ++i)
-        if (bytes[i] == 0x80 || bytes[i] == 0x8E || bytes[i] == 0x9E)
-            m_later.push_back(i << 8 | bytes[i]);
     m_buffer.m_length = count;
     m_buffer.m_encoding = CharacterEncoding_cp1252Ansi;
     m_buffer.convert(CharacterEncoding_utf16);
     outCount = count;
-    unsigned short* units = reinterpret_cast<unsigned short*>(m_buffer.m_pBuffer);
-    for (uint32_t entry : m_later)
-    {
-        const uint32_t b = entry & 0xFF;
-        const unsigned short u = b == 0x80 ? 0x20AC : b == 0x8E ? 0x017D : 0x017E;
-        std::memcpy(units + (entry >> 8), &u, 2);
-    }
-    return units;
+    return reinterpret_cast<const unsigned short*>(m_buffer.m_pBuffer);
 }
 
 void detectType(FILE* file, bool& isUnicode, bool& isUtf8, bool& isBigEndian)

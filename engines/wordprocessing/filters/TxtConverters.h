@@ -70,8 +70,6 @@ public:
 
 private:
     OcText& m_buffer;
-    // The block's bytes 80, 8E and 9E: position << 8 | byte.
-    std::vector<uint32_t> m_later;
 };
 
 // Decides the file's encoding from its start; the caller sets the three

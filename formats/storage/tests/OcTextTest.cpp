@@ -228,9 +228,7 @@ TEST(OcText, ConvertMatchesPythonCodecsWithinTheFoundationMapping)
         for (unsigned b = 0; b < 256; ++b)
         {
             unsigned expected = entry.second[b];
-            if (page == 1252 && (b == 0x80 || b == 0x8E || b == 0x9E))
-                expected = 0xFFFD;
-            else if (page != 1252 && b >= 0x80)
+            if (page != 1252 && b >= 0x80)
                 expected = b;
             EXPECT_EQ(text.getCharacter(b), expected) << "cp" << page << " byte " << b;
         }

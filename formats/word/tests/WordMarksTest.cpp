@@ -287,7 +287,7 @@ TEST(WordMarksReader, StringTablesInBothForms)
     o.reader.read(typedAuthors);
     ASSERT_EQ(typedAuthors.table->numberOfStrings, 2u);
     EXPECT_EQ(str(typedAuthors.table->getStringData(0).string), u"A\u2019");
-    EXPECT_EQ(str(typedAuthors.table->getStringData(1).string), u"\uFFFD");
+    EXPECT_EQ(str(typedAuthors.table->getStringData(1).string), u"\u20AC");
 
     WrdStringWithDataTypedTable typedFiles(eFileNames, new WrdStringWithDataTable());
     o.reader.read(typedFiles);

@@ -47,7 +47,9 @@ std::vector<unsigned short> mapAllBytes(CharSetEnums charset)
 
 } // namespace
 
-TEST(ChCharSet, AnsiCharsetMatchesPythonCp1252ButForThreeLaterAdditions)
+// Every byte, the euro sign and the two Z-with-caron letters included, as Python's cp1252 codec reads it; the five
+// bytes the code page leaves undefined are U+FFFD there too.
+TEST(ChCharSet, AnsiCharsetMatchesPythonCp1252)
 {
     std::vector<ByteRow> table = loadCharsetTable();
     for (CharSetEnums charset : {CharSet_ansi, CharSet_default, CharSet_cyrillic, CharSet_macintoshJapanese,
@@ -55,15 +57,7 @@ TEST(ChCharSet, AnsiCharsetMatchesPythonCp1252ButForThreeLaterAdditions)
     {
         std::vector<unsigned short> mapped = mapAllBytes(charset);
         for (unsigned b = 0; b < 256; ++b)
-        {
-            if (b == 0x80 || b == 0x8E || b == 0x9E)
-            {
-                EXPECT_EQ(mapped[b], 0xFFFD) << charset << " byte " << b;
-                EXPECT_NE(table[b].cp1252, 0xFFFDu);
-            }
-            else
-                EXPECT_EQ(mapped[b], table[b].cp1252) << charset << " byte " << b;
-        }
+            EXPECT_EQ(mapped[b], table[b].cp1252) << charset << " byte " << b;
     }
     std::vector<unsigned short> russian = mapAllBytes(CharSet_russian);
     for (unsigned b = 0; b < 256; ++b)
@@ -87,7 +81,7 @@ TEST(ChCharSet, CharsetChoosesEncoding)
     ChMapTextByCharset(CharSet_russian, quote, out, 3);
     EXPECT_EQ(out[0], 0x93);
     ChMapTextByCharset(CharSet_default, quote, out, 3);
-    EXPECT_EQ(out[1], 0xFFFD);
+    EXPECT_EQ(out[1], 0x20AC);
 }
 
 TEST(ChCharSet, MapByEncoding)
@@ -137,7 +131,7 @@ TEST(ChCharSet, InPlaceRepairs)
     unsigned short ansi[] = {0x7F, 0x80, 0x85, 0x9F, 0xA0, 0x2026, 0x93};
     ChConvertANSICharactersToUnicode(ansi, 6); // the last unit is outside the count
     EXPECT_EQ(std::vector<unsigned short>(ansi, ansi + 7),
-              (std::vector<unsigned short>{0x7F, 0xFFFD, 0x2026, 0x0178, 0xA0, 0x2026, 0x93}));
+              (std::vector<unsigned short>{0x7F, 0x20AC, 0x2026, 0x0178, 0xA0, 0x2026, 0x93}));
 }
 
 }  // namespace ch_char_set_test
