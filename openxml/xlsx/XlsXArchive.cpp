@@ -509,6 +509,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
                           sheet->Name().m_pBuffer ? sheet->Name().m_ulCount : 0);
         entry.state = record ? record->state : 0;
+        entry.engineIndex = j;
         if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
         {
             Old* match = nullptr;

@@ -1,7 +1,14 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "formats/excel/XlName.h"
+#include "formats/excel/XlString.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
@@ -12,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ORX { namespace XlsXFilter {
 
@@ -410,12 +418,186 @@ private:
     std::list<SheetInfo>::const_iterator m_next;
 };
 
+// One defined name of the engine's name table (a workbook read from an
+// .xls) as a definedName element holds it.
+struct EngineName
+{
+    zvstring name, formula;
+    zvstring customMenu, description, help, statusBar, shortcutKey;
+    int32_t scope = -1; // the sheet of a local name, -1 for the workbook
+    uint32_t functionGroup = 0;
+    bool hidden = false, function = false, vbProcedure = false, xlm = false;
+};
+
+zvstring FromCsString(const CsString& text)
+{
+    return zvstring(text.m_pBuffer ? text.m_pBuffer : nullptr, text.m_pBuffer ? text.m_ulCount : 0);
+}
+
+zvstring FromXlString(const XlString* text)
+{
+    if (!text)
+        return zvstring();
+    CsString converted;
+    ORX::TB_Engine::NameLinkTable::createCsStringFromOcText(text->text, converted);
+    return FromCsString(converted);
+}
+
+// The names of the engine's table with their definitions as formula text
+// (relative references taken from A1 of the name's sheet, the first sheet
+// for a workbook name). A built-in name gets the "_xlnm." prefix the file
+// format gives it; a local name the place of its sheet in the written sheet
+// list. A name whose text, sheet or definition cannot be put into a
+// definedName element is left out: its text would not read back.
+std::vector<EngineName> EngineNames(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets)
+{
+    using ORX::TB_Engine::Formula;
+    std::vector<EngineName> names;
+    const XlNameTable& table = workbook.NameTable().Table();
+    if (workbook.SheetCount() < 1)
+        return names;
+    zvstring unsupported;
+    if (const ORX::TB_Engine::IWorkbookStrings* strings = workbook.StringProvider())
+    {
+        std::unique_ptr<CsString> text(strings->CreateWorkbookString(ORX::TB_Engine::IWorkbookStrings::EUnsupported));
+        if (text)
+            unsupported = FromCsString(*text);
+    }
+    for (uint32_t i = 0; i < table.records.count(); ++i)
+    {
+        const XlName* record = dynamic_cast<const XlName*>(table.records.at(i));
+        if (!record)
+            continue;
+        EngineName entry;
+        try
+        {
+            std::unique_ptr<CsString> text(workbook.NameTable().getDisplayText(i + 1));
+            entry.name = FromCsString(*text);
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        if (entry.name.empty())
+            continue;
+        if (record->builtIn)
+            entry.name = zvstring(L"_xlnm.") + entry.name;
+        int engineSheet = 0;
+        if (record->sheet > 0)
+        {
+            engineSheet = record->sheet - 1;
+            int32_t place = 0;
+            for (const SheetInfo& info : sheets)
+            {
+                if (info.engineIndex == engineSheet)
+                {
+                    entry.scope = place;
+                    break;
+                }
+                ++place;
+            }
+            if (entry.scope < 0 || engineSheet >= workbook.SheetCount())
+                continue;
+        }
+        if (record->cce <= 0 || !record->formula || record->formulaLength < record->cce)
+            continue;
+        const std::vector<unsigned char> tokens(record->formula, record->formula + record->cce);
+        const std::vector<unsigned char> extra(record->formula + record->cce, record->formula + record->formulaLength);
+        const Formula definition(tokens, extra);
+        CsString text;
+        const ORX::TB_Engine::TCellRef origin(0, 0);
+        definition.BuildStringForDisplayPurposes(*workbook.Sheet(engineSheet), origin, text);
+        entry.formula = FromCsString(text);
+        if (!entry.formula.empty() && entry.formula[0] == '=')
+            entry.formula.erase(0, 1);
+        if (entry.formula.empty() || entry.formula == unsupported)
+            continue;
+        entry.hidden = record->hidden != 0;
+        entry.function = record->function != 0;
+        entry.vbProcedure = record->macro != 0;
+        entry.xlm = record->procedure != 0;
+        entry.functionGroup = record->functionGroup;
+        if (record->shortcut)
+            entry.shortcutKey = zvstring(1, static_cast<unsigned short>(record->shortcut));
+        entry.customMenu = FromXlString(record->customMenu);
+        entry.description = FromXlString(record->description);
+        entry.help = FromXlString(record->helpTopic);
+        entry.statusBar = FromXlString(record->statusText);
+        names.push_back(entry);
+    }
+    return names;
+}
+
+class DefinedNameGenerator : public iCT_DefinedName_Generator
+{
+public:
+    explicit DefinedNameGenerator(const EngineName& name) : m_name(name) {}
+    ORX::ObjectOrNothing<zvstring> Get_ST_Formula_CharData() override { return text(m_name.formula); }
+    ORX::ObjectOrNothing<zvstring> Get_name_Attribute() override { return text(m_name.name); }
+    ORX::ObjectOrNothing<zvstring> Get_customMenu_Attribute() override { return text(m_name.customMenu); }
+    ORX::ObjectOrNothing<zvstring> Get_description_Attribute() override { return text(m_name.description); }
+    ORX::ObjectOrNothing<zvstring> Get_help_Attribute() override { return text(m_name.help); }
+    ORX::ObjectOrNothing<zvstring> Get_statusBar_Attribute() override { return text(m_name.statusBar); }
+    ORX::ObjectOrNothing<unsigned int> Get_localSheetId_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_name.scope >= 0)
+            v.set(static_cast<unsigned int>(m_name.scope));
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> Get_hidden_Attribute() override { return flag(m_name.hidden); }
+    ORX::ObjectOrNothing<bool> Get_function_Attribute() override { return flag(m_name.function); }
+    ORX::ObjectOrNothing<bool> Get_vbProcedure_Attribute() override { return flag(m_name.vbProcedure); }
+    ORX::ObjectOrNothing<bool> Get_xlm_Attribute() override { return flag(m_name.xlm); }
+    ORX::ObjectOrNothing<unsigned int> Get_functionGroupId_Attribute() override
+    {
+        ORX::ObjectOrNothing<unsigned int> v;
+        if (m_name.functionGroup)
+            v.set(m_name.functionGroup);
+        return v;
+    }
+    ORX::ObjectOrNothing<zvstring> Get_shortcutKey_Attribute() override { return text(m_name.shortcutKey); }
+
+private:
+    // Only what the name has: a false flag or an empty text is not written.
+    static ORX::ObjectOrNothing<zvstring> text(const zvstring& value)
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!value.empty())
+            v.set(value);
+        return v;
+    }
+    static ORX::ObjectOrNothing<bool> flag(bool value)
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (value)
+            v.set(true);
+        return v;
+    }
+
+    EngineName m_name;
+};
+
+class DefinedNamesGenerator : public iCT_DefinedNames_Generator
+{
+public:
+    explicit DefinedNamesGenerator(const std::vector<EngineName>& names) : m_names(names) {}
+    iCT_DefinedName_Generator* Get_definedName_Generator() override
+    {
+        return m_next < m_names.size() ? new DefinedNameGenerator(m_names[m_next++]) : nullptr;
+    }
+
+private:
+    const std::vector<EngineName>& m_names;
+    size_t m_next = 0;
+};
+
 class WorkbookGenerator : public iCT_Workbook_Generator
 {
 public:
     WorkbookGenerator(const ORX::TB_Engine::CWorkbook& workbook, const std::list<SheetInfo>& sheets,
                       const BookOpaqueFilterData* record, bool linked)
-        : m_sheets(sheets), m_record(record), m_linked(linked), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
+        : m_workbook(workbook), m_sheets(sheets), m_record(record), m_linked(linked), m_active(static_cast<unsigned int>(workbook.GetActiveSheetIndex()))
     {
         // workbookPr carries the date system; the rest of it as read.
         const bool is1904 = workbook.GetDateSystem() == ORX::TB_Engine::CWorkbook::E1904;
@@ -506,9 +688,14 @@ public:
     {
         return m_linked ? kept<iCT_ExternalReferences_Generator>(kBookExternalReferences) : nullptr;
     }
+    // The names read with the package as they were; without them (a
+    // workbook read from an .xls) the engine's name table.
     iCT_DefinedNames_Generator* Get_definedNames_Generator() override
     {
-        return kept<iCT_DefinedNames_Generator>(kBookDefinedNames);
+        if (node(kBookDefinedNames))
+            return kept<iCT_DefinedNames_Generator>(kBookDefinedNames);
+        m_engineNames = EngineNames(m_workbook, m_sheets);
+        return m_engineNames.empty() ? nullptr : new DefinedNamesGenerator(m_engineNames);
     }
     iCT_CalcPr_Generator* Get_calcPr_Generator() override { return kept<iCT_CalcPr_Generator>(kBookCalcPr); }
     iCT_OleSize_Generator* Get_oleSize_Generator() override { return kept<iCT_OleSize_Generator>(kBookOleSize); }
@@ -633,10 +820,12 @@ private:
         return n ? new OpaqueGenerator<G>(*n) : nullptr;
     }
 
+    const ORX::TB_Engine::CWorkbook& m_workbook;
     const std::list<SheetInfo>& m_sheets;
     const BookOpaqueFilterData* m_record;
     bool m_linked;
     unsigned int m_active;
+    std::vector<EngineName> m_engineNames;
     std::unique_ptr<XmlNode> m_workbookPr;
     std::unique_ptr<XmlNode> m_bookViews;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;

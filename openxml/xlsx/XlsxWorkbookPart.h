@@ -22,6 +22,7 @@ struct SheetInfo
     ORX::zvstring relationshipId;
     uint32_t state = 0; // 0 visible, 1 hidden, 2 very hidden
     uint32_t sheetId = 0;
+    int32_t engineIndex = -1; // the engine's sheet saved under this entry, -1 for none
 };
 
 // The root builder of the workbook part (for workbook_State::SetBuilder).

@@ -19,6 +19,15 @@ LibreOffice read from the same files.
       and OUT; every member of OUT2 is byte-identical to OUT's (a second save
       is a fixed point).
 
+  compare_others.py names REFERENCE SAVED [REFERENCE SAVED ...]
+      SAVED is an .xlsx the filter wrote of the same workbook as REFERENCE
+      (an .xls or .xlsx). LibreOffice reads the same workbook and sheet
+      names (text and content), print areas and print titles from both;
+      openpyxl reads the same defined names, print areas and print titles
+      when REFERENCE is an .xlsx too. Prints what LibreOffice reads of each
+      SAVED as "fact NAME: ..." lines; a REFERENCE without names is an error
+      (nothing would be compared).
+
 Prints each difference and "checked N" at the end; exit 1 on a difference,
 77 when a tool is missing outside CI.
 """
@@ -211,6 +220,8 @@ def facts(path, data_only):
     out = {"sheets": [(ws.title, ws.sheet_state) for ws in wb.worksheets], "epoch": wb.epoch.year}
     names = wb.defined_names.definedName if hasattr(wb.defined_names, "definedName") else list(wb.defined_names)
     out["names"] = sorted((n.name, n.localSheetId, n.attr_text) for n in names)
+    # openpyxl takes print areas and titles out of the names into the sheets.
+    out["print"] = [(ws.title, ws.print_area, ws.print_title_rows, ws.print_title_cols) for ws in wb.worksheets]
     for ws in wb.worksheets:
         cells = {}
         # The cells the file holds (iter_rows would make every empty cell of
@@ -290,6 +301,83 @@ def roundtrip(triples):
     return checked
 
 
+# ---- defined names ----
+
+def lo_names(paths):
+    """{path: [fact]}: the names, print areas and print titles LibreOffice
+    reads (one start for all files)."""
+    import uno  # noqa: F401 - sets up the bridge
+    from com.sun.star.beans import PropertyValue
+
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+
+    def area(a):
+        return "%s:%s" % (column_name(a.StartColumn) + str(a.StartRow + 1), column_name(a.EndColumn) + str(a.EndRow + 1))
+
+    out = {}
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-names-")
+    try:
+        with open(os.path.join(work, "soffice.log"), "wb") as log, zvtools.office(log=log) as desktop:
+            for i, path in enumerate(paths):
+                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
+                shutil.copyfile(path, copy)
+                doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
+                if doc is None:
+                    raise RuntimeError("LibreOffice could not load " + path)
+                facts = []
+                try:
+                    for n in doc.NamedRanges.ElementNames:
+                        facts.append("name %s = %s" % (n, doc.NamedRanges.getByName(n).Content))
+                    for sheet in doc.Sheets:
+                        local = sheet.NamedRanges
+                        for n in local.ElementNames:
+                            # LibreOffice keeps the built-in names of an .xls
+                            # as Excel_BuiltIn_X and those of a package as
+                            # _xlnm.X.
+                            shown = "_xlnm." + n[14:] if n.startswith("Excel_BuiltIn_") else n
+                            facts.append("name %s on %s = %s" % (shown, sheet.Name, local.getByName(n).Content))
+                        areas = [area(a) for a in sheet.getPrintAreas()]
+                        if areas:
+                            facts.append("print area of %s = %s" % (sheet.Name, ",".join(areas)))
+                        if sheet.PrintTitleRows:
+                            facts.append("title rows of %s = %s" % (sheet.Name, area(sheet.TitleRows)))
+                        if sheet.PrintTitleColumns:
+                            facts.append("title columns of %s = %s" % (sheet.Name, area(sheet.TitleColumns)))
+                finally:
+                    doc.close(True)
+                out[path] = sorted(facts)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return out
+
+
+def names(pairs):
+    checked = 0
+    for reference, saved in pairs:
+        if not reference.lower().endswith((".xlsx", ".xlsm", ".xltx")):
+            continue
+        a, b = facts(reference, False), facts(saved, False)
+        for key in ("names", "print"):
+            checked += 1
+            if a[key] != b[key]:
+                problem("%s: %s %r, saved %r" % (os.path.basename(reference), key, a[key], b[key]))
+    read = lo_names([p for pair in pairs for p in pair])
+    for reference, saved in pairs:
+        a, b = read[reference], read[saved]
+        if not a:
+            problem("%s: LibreOffice reads no names" % os.path.basename(reference))
+        for fact in b:
+            print("fact %s: %s" % (os.path.basename(saved), fact))
+        for fact in sorted(set(a) | set(b)):
+            checked += 1
+            if fact not in b:
+                problem("%s: %s is missing after the save" % (os.path.basename(reference), fact))
+            elif fact not in a:
+                problem("%s: the save adds %s" % (os.path.basename(reference), fact))
+    return checked
+
+
 def main(argv):
     try:
         for tool in ("python3-openpyxl", "python3-uno", "soffice"):
@@ -301,6 +389,8 @@ def main(argv):
         checked = listing(list(zip(argv[2::2], argv[3::2])))
     elif len(argv) >= 5 and argv[1] == "roundtrip" and (len(argv) - 2) % 3 == 0:
         checked = roundtrip(list(zip(argv[2::3], argv[3::3], argv[4::3])))
+    elif len(argv) >= 4 and argv[1] == "names" and len(argv) % 2 == 0:
+        checked = names(list(zip(argv[2::2], argv[3::2])))
     else:
         sys.stderr.write(__doc__)
         return 2
@@ -309,4 +399,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    zvtools.run_main(main, sys.argv)

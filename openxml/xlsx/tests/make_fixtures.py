@@ -45,6 +45,11 @@ By LibreOffice from cells-lo.fods (written by hand):
                   every result type, an array formula, merged cells, hidden
                   and sized rows and columns, a named range, a hyperlink,
                   and a sheet with cells at row 70000 and column IW
+By LibreOffice from names-lo.fods (written by hand):
+  names-lo.xlsx, .xls  sheets "First" and "Second Sheet" with a workbook
+                  range ("Rates"), a workbook constant ("Tax"), a range of
+                  the second sheet ("Local"), a print area and title rows on
+                  the first sheet and title columns on the second
 Encrypted (Standard Encryption, AES-128, by the steps of
 formats/storage/tests/make_encrypted_packages.py; python3-cryptography and
 gsf of libgsf-bin):
@@ -52,7 +57,7 @@ gsf of libgsf-bin):
   encrypted.xlsx          lo.xlsx with the password "Zelvane-XLSX"
 
 Run by hand with Debian's python: /usr/bin/python3 make_fixtures.py
-(python3-openpyxl; LibreOffice for the last two); --only F,G runs just
+(python3-openpyxl; LibreOffice for the conversions of .fods sources); --only F,G runs just
 those makers (e.g. --only formulas,cells_by_openpyxl,cells_by_libreoffice). The outputs are committed.
 """
 import os
@@ -474,6 +479,17 @@ def cells_by_libreoffice():
         shutil.rmtree(work, ignore_errors=True)
 
 
+def names_by_libreoffice():
+    import zvtools
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
+    try:
+        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xls", "xls:MS Excel 97")):
+            out = zvtools.convert(os.path.join(DATA, "names-lo.fods"), filt, work)
+            shutil.copyfile(out, os.path.join(DATA, "names-lo." + ext))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
     if "--only" in sys.argv:
@@ -488,5 +504,6 @@ if __name__ == "__main__":
     if "--no-office" not in sys.argv:
         by_libreoffice()
         cells_by_libreoffice()
+        names_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
     encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

@@ -2,7 +2,8 @@
 // workbooks agrees with openpyxl and LibreOffice, the same workbook saved by
 // LibreOffice as .xls and as .xlsx lists the same cells, an .xls saved as
 // .xlsx lists as it did; bad names and damaged input end with one line and
-// leave OUT as it was; encrypted input is saved plain with a warning.
+// leave OUT as it was; encrypted input is saved plain with a warning; the
+// defined names of an .xls or .xlsx come back in the saved package.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -105,6 +106,43 @@ TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
     const std::string report = dir + "/compare.txt";
     const int status = zvtest::runCommand(argv, report);
     EXPECT_EQ(0, status) << zvtest::readFile(report);
+}
+
+// Defined names (workbook and sheet ranges, a constant, print areas and
+// titles) of an .xls saved as .xlsx, and of an .xlsx saved over itself:
+// LibreOffice reads the same names, print areas and titles as from the
+// original, openpyxl the same as from LibreOffice's own .xlsx of the
+// workbook.
+TEST(XlsxSaveVerb, DefinedNamesOfXlsAndXlsxReadBackByOthers)
+{
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxnames");
+    const std::string fromXls = dir + "/names-from-xls.xlsx", own = dir + "/names-own.xlsx",
+                      cells = dir + "/cells-from-xls.xlsx";
+    for (const auto& io : {std::make_pair(kXlsxData + "names-lo.xls", fromXls),
+                           std::make_pair(kXlsxData + "names-lo.xlsx", own),
+                           std::make_pair(kXlsxData + "cells-lo.xls", cells)})
+    {
+        const HostResult r = runHost({"xlsx-save", io.first, io.second});
+        ASSERT_EQ(0, r.status) << io.first << ": " << r.err;
+    }
+    const std::string report = dir + "/compare.txt";
+    const int status = zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "names",
+                                           kXlsxData + "names-lo.xls", fromXls, kXlsxData + "names-lo.xlsx", fromXls,
+                                           kXlsxData + "names-lo.xlsx", own, kXlsxData + "cells-lo.xls", cells},
+                                          report);
+    const std::string text = zvtest::readFile(report);
+    EXPECT_EQ(0, status) << text;
+    for (const char* fact : {"fact names-from-xls.xlsx: name Rates = $First.$A$2:$A$4",
+                             "fact names-from-xls.xlsx: name Tax = 0.2",
+                             "fact names-from-xls.xlsx: name Local on Second Sheet = $'Second Sheet'.$B$1",
+                             "fact names-from-xls.xlsx: print area of First = A1:C5",
+                             "fact names-from-xls.xlsx: title rows of First = A1:XFD1",
+                             "fact names-from-xls.xlsx: title columns of Second Sheet = A1:A1048576",
+                             "fact cells-from-xls.xlsx: name Answer = $Values.$A$1"})
+        EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
 }
 
 TEST(XlsxSaveVerb, BadNamesAndDamagedInputLeaveOutAsItWas)
