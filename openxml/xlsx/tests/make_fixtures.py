@@ -50,6 +50,15 @@ By LibreOffice from names-lo.fods (written by hand):
                   range ("Rates"), a workbook constant ("Tax"), a range of
                   the second sheet ("Local"), a print area and title rows on
                   the first sheet and title columns on the second
+By LibreOffice from objects-lo.fods (written by hand), then completed:
+  objects-lo.xlsx  sheet "Data" with four rows of cells and a bar chart over
+                  them (LibreOffice's drawing and chart parts), and an
+                  embedded object. LibreOffice 7.4 writes no embedded object
+                  into a package, so the script adds one as Excel writes
+                  it: an oleObject (the markup-compatibility form with its
+                  anchor, and the plain fallback) related to an embedded
+                  workbook (LibreOffice's own package of the same sheet),
+                  the VML shape it names with its preview picture
 Encrypted (Standard Encryption, AES-128, by the steps of
 formats/storage/tests/make_encrypted_packages.py; python3-cryptography and
 gsf of libgsf-bin):
@@ -490,6 +499,89 @@ def names_by_libreoffice():
         shutil.rmtree(work, ignore_errors=True)
 
 
+OLE_OBJECT = (
+    '<oleObjects><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">'
+    '<mc:Choice Requires="x14"><oleObject progId="Excel.Sheet.12" shapeId="1025" r:id="rIdOle">'
+    '<objectPr defaultSize="0" autoPict="0" r:id="rIdPreview"><anchor moveWithCells="1">'
+    '<from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>16</xdr:row><xdr:rowOff>0</xdr:rowOff></from>'
+    '<to><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>20</xdr:row><xdr:rowOff>0</xdr:rowOff></to>'
+    '</anchor></objectPr></oleObject></mc:Choice>'
+    '<mc:Fallback><oleObject progId="Excel.Sheet.12" shapeId="1025" r:id="rIdOle"/></mc:Fallback>'
+    '</mc:AlternateContent></oleObjects>')
+OLE_VML = """<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" \
+xmlns:x="urn:schemas-microsoft-com:office:excel">
+ <o:shapelayout v:ext="edit"><o:idmap v:ext="edit" data="1"/></o:shapelayout>
+ <v:shapetype id="_x0000_t75" coordsize="21600,21600" o:spt="75" o:preferrelative="t" \
+path="m@4@5l@4@11@9@11@9@5xe" filled="f" stroked="f">
+  <v:stroke joinstyle="miter"/>
+  <v:path o:extrusionok="f" gradientshapeok="t" o:connecttype="rect"/>
+  <o:lock v:ext="edit" aspectratio="t"/>
+ </v:shapetype>
+ <v:shape id="_x0000_s1025" type="#_x0000_t75" \
+style="position:absolute;margin-left:0;margin-top:0;width:120pt;height:60pt;z-index:1">
+  <v:imagedata o:relid="rId1" o:title=""/>
+  <x:ClientData ObjectType="Pict">
+   <x:SizeWithCells/>
+   <x:Anchor>0, 0, 16, 0, 2, 0, 20, 0</x:Anchor>
+   <x:CF>Pict</x:CF>
+   <x:AutoPict/>
+  </x:ClientData>
+ </v:shape>
+</xml>
+"""
+
+
+def png(width, height, rgb):
+    """A plain PNG of one colour."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def objects_by_libreoffice():
+    import zvtools
+    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
+    try:
+        made = zvtools.convert(os.path.join(DATA, "objects-lo.fods"), "xlsx:Calc MS Excel 2007 XML", work)
+        with open(made, "rb") as f:
+            embedded = f.read()
+        sheet, sheet_rels = "xl/worksheets/sheet1.xml", "xl/worksheets/_rels/sheet1.xml.rels"
+        with zipfile.ZipFile(made) as package, \
+                zipfile.ZipFile(os.path.join(DATA, "objects-lo.xlsx"), "w", zipfile.ZIP_DEFLATED) as out:
+            for info in package.infolist():
+                data = package.read(info.filename).decode("utf-8") if info.filename.endswith(
+                    (".xml", ".rels")) else package.read(info.filename)
+                if info.filename == sheet:
+                    # After the drawing, in schema order.
+                    if data.count("</worksheet>") != 1 or "<drawing " not in data:
+                        sys.exit("LibreOffice wrote no drawing into " + sheet)
+                    data = data.replace("</worksheet>", '<legacyDrawing r:id="rIdVml"/>' + OLE_OBJECT + "</worksheet>")
+                elif info.filename == sheet_rels:
+                    data = data.replace("</Relationships>", "".join(
+                        '<Relationship Id="%s" Type="%s/%s" Target="%s"/>' % (i, REL, t, target) for i, t, target in (
+                            ("rIdVml", "vmlDrawing", "../drawings/vmlDrawing1.vml"),
+                            ("rIdOle", "package", "../embeddings/Microsoft_Excel_Worksheet1.xlsx"),
+                            ("rIdPreview", "image", "../media/image1.png"))) + "</Relationships>")
+                elif info.filename == "[Content_Types].xml":
+                    data = data.replace("<Default ", "".join(
+                        '<Default Extension="%s" ContentType="%s"/>' % d for d in (
+                            ("vml", "application/vnd.openxmlformats-officedocument.vmlDrawing"),
+                            ("xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+                            ("png", "image/png"))) + "<Default ", 1)
+                out.writestr(info, data)
+            out.writestr("xl/drawings/vmlDrawing1.vml", OLE_VML)
+            out.writestr("xl/drawings/_rels/vmlDrawing1.vml.rels", rels([("rId1", REL + "/image", "../media/image1.png")]))
+            out.writestr("xl/media/image1.png", png(16, 8, (200, 40, 40)))
+            out.writestr("xl/embeddings/Microsoft_Excel_Worksheet1.xlsx", embedded)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
     if "--only" in sys.argv:
@@ -505,5 +597,6 @@ if __name__ == "__main__":
         by_libreoffice()
         cells_by_libreoffice()
         names_by_libreoffice()
+        objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
     encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

@@ -3,7 +3,8 @@
 // LibreOffice as .xls and as .xlsx lists the same cells, an .xls saved as
 // .xlsx lists as it did; bad names and damaged input end with one line and
 // leave OUT as it was; encrypted input is saved plain with a warning; the
-// defined names of an .xls or .xlsx come back in the saved package.
+// defined names of an .xls or .xlsx come back in the saved package; a chart
+// and an embedded object survive the save and xlsx-parts --rewrite.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -143,6 +144,38 @@ TEST(XlsxSaveVerb, DefinedNamesOfXlsAndXlsxReadBackByOthers)
                              "fact names-from-xls.xlsx: title columns of Second Sheet = A1:A1048576",
                              "fact cells-from-xls.xlsx: name Answer = $Values.$A$1"})
         EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
+}
+
+// A LibreOffice workbook with a chart, completed with an embedded object in
+// Excel's form (objects-lo.xlsx): saved by xlsx-save (twice) and rewritten
+// by xlsx-parts, it keeps the drawing, chart, VML drawing, picture and
+// embedded parts byte-identical with the same relationships, the same
+// object elements, and LibreOffice reads the same chart and shapes.
+TEST(XlsxSaveVerb, ChartAndEmbeddedObjectKeptBySaveAndRewrite)
+{
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-xlsxobjects");
+    const std::string in = kXlsxData + "objects-lo.xlsx", saved = dir + "/saved.xlsx", again = dir + "/again.xlsx",
+                      rewritten = dir + "/rewritten.xlsx";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"xlsx-save", in, saved},
+                                                 std::vector<std::string>{"xlsx-save", saved, again},
+                                                 std::vector<std::string>{"xlsx-parts", in, "--rewrite", rewritten}})
+    {
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << args[0] << ": " << r.err;
+    }
+    const std::string report = dir + "/objects.txt";
+    const int status = zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/check_objects.py", in, saved,
+                                           in, again, in, rewritten},
+                                          report);
+    const std::string text = zvtest::readFile(report);
+    EXPECT_EQ(0, status) << text;
+    for (const std::string& file : {"saved.xlsx", "again.xlsx", "rewritten.xlsx"})
+        for (const std::string& fact : {"chart Object 1 on Data over ", "shape chart 'Sales' on Data at ",
+                                        "shape GraphicObjectShape 'Picture 1' on Data at "})
+            EXPECT_NE(std::string::npos, text.find("fact " + file + ": " + fact)) << file << ": " << fact << "\n"
+                                                                                  << text;
 }
 
 TEST(XlsxSaveVerb, BadNamesAndDamagedInputLeaveOutAsItWas)

@@ -367,4 +367,40 @@ TEST(SmlWorksheet, UnknownChildrenKeptInTheirPlace)
     EXPECT_EQ(expected, asked);
 }
 
+// Excel's form of OLE objects and controls: each inside an
+// mc:AlternateContent block within oleObjects or controls. The blocks are
+// kept whole in their place beside the plain children, so a rewrite keeps
+// the objects.
+TEST(SmlWorksheet, AlternateContentInsideObjectsAndControlsKept)
+{
+    const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const std::string block = "<mc:AlternateContent xmlns:mc='" + mc + "'><mc:Choice Requires='x14'>"
+                              "<X progId='Pkg' shapeId='1025' r:id='rId3'><objectPr defaultSize='0'/></X></mc:Choice>"
+                              "<mc:Fallback><X progId='Pkg' shapeId='1025' r:id='rId3'/></mc:Fallback>"
+                              "</mc:AlternateContent>";
+    auto replaced = [&](const std::string& element) {
+        std::string text = block;
+        for (size_t at; (at = text.find("X ")) != std::string::npos;)
+            text.replace(at, 1, element);
+        for (size_t at; (at = text.find("</X>")) != std::string::npos;)
+            text.replace(at + 2, 1, element);
+        return text;
+    };
+    const std::string xml = "<worksheet" + Ns() + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships'><sheetData/><oleObjects>" + replaced("oleObject") +
+                            "<oleObject progId='Plain' shapeId='1026' r:id='rId4'/></oleObjects><controls>" +
+                            replaced("control") + "</controls></worksheet>";
+    const std::string journal = Journal(xml);
+    EXPECT_NE(std::string::npos, journal.find("GetoleObjectsBuilder\n" + kOpen + "GetUnknownChildNode mc:AlternateContent\n"
+                                              "GetoleObjectBuilder\n")) << journal;
+    EXPECT_NE(std::string::npos, journal.find("GetcontrolsBuilder\n" + kOpen + "GetUnknownChildNode mc:AlternateContent\n"
+                                              "FinishChildren\n")) << journal;
+    const std::string written = RoundTrip(xml);
+    for (const char* part : {"<oleObjects>\n<mc:AlternateContent", "</mc:AlternateContent>\n<oleObject progId=\"Plain\"",
+                             "<mc:Fallback>\n<oleObject progId=\"Pkg\" shapeId=\"1025\" r:id=\"rId3\"></oleObject>",
+                             "<controls>\n<mc:AlternateContent", "<control progId=\"Pkg\" shapeId=\"1025\""})
+        EXPECT_NE(std::string::npos, written.find(part)) << part << "\n" << written;
+    EXPECT_EQ(written, RoundTrip(written));
+}
+
 }  // namespace sml_worksheet_test
