@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,71 @@ TEST(PgContext, ImagesAreDrawnUprightWhereYPointsUp)
     EXPECT_FALSE(img->subImage({5, 5, 1, 1}));
     ImageRef snap = c->snapshot();
     EXPECT_EQ(snap->pixel(1, 1), 0xFF0000FFu);
+}
+
+// The PNG writer codes runs of a repeated byte and single bytes apart: rows
+// of one colour (runs longer than one match, with remainders of 1 and 2),
+// runs of every short length, noise, transparent and half-transparent
+// pixels must all come back as they were drawn.
+TEST(PgContext, PngKeepsEveryPixel)
+{
+    pgtest::TempDir dir;
+    for (const int width : {1, 7, 97, 1031})
+    {
+        const int height = 6;
+        std::unique_ptr<Context> c = Context::createBitmap(width, height);
+        ASSERT_TRUE(c);
+        c->flush();
+        unsigned char* data = c->data();
+        uint32_t noise = 12345;
+        for (int y = 0; y < height; ++y)
+        {
+            int runLeft = 0, runLength = 0;
+            uint32_t runPixel = 0;
+            for (int x = 0; x < width; ++x)
+            {
+                noise = noise * 1103515245u + 12345u;
+                uint32_t px = 0;
+                switch (y)
+                {
+                case 0: px = 0xFF336699u; break;
+                case 1: px = (noise >> 8) | 0xFF000000u; break;
+                case 2:
+                    // Runs of 1, 2, 3 ... pixels, each a new colour.
+                    if (runLeft == 0)
+                    {
+                        runLeft = ++runLength;
+                        runPixel = 0xFF000000u | (noise >> 8);
+                    }
+                    --runLeft;
+                    px = runPixel;
+                    break;
+                case 3: px = x % 3 == 0 ? 0u : 0xFFFFFFFFu; break;
+                case 4:
+                {
+                    // Premultiplied: no colour above its alpha.
+                    const uint32_t a = 1 + (noise >> 24) % 254, r = (noise >> 8) % (a + 1);
+                    px = (a << 24) | (r << 16) | ((a / 2) << 8) | (a / 3);
+                    break;
+                }
+                default: px = 0xFF000000u | uint32_t(x % 256 == 0 ? 1 : 0); break;
+                }
+                std::memcpy(data + size_t(y) * size_t(c->stride()) + 4 * size_t(x), &px, 4);
+            }
+        }
+        c->markDirty();
+        const std::string path = dir.path + "/runs.png";
+        ASSERT_TRUE(c->savePng(path));
+        std::ifstream f(path, std::ios::binary);
+        std::vector<unsigned char> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        ImageRef img = Image::fromPng(png.data(), png.size());
+        ASSERT_TRUE(img) << width;
+        ASSERT_EQ(img->width(), width);
+        ASSERT_EQ(img->height(), height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(img->pixel(x, y), c->pixel(x, y)) << width << " wide, at " << x << "," << y;
+    }
 }
 
 TEST(PgImage, DecodersAndLimits)
