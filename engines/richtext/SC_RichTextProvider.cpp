@@ -127,45 +127,72 @@ void SC_RichTextProvider::initZV_BorderSet(ZV_BorderSet& set, const ORX::Smart_p
     set.left = createZV_Border(left);
 }
 
-uint32_t SC_RichTextProvider::fieldCodeSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const
+uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const
 {
-    // Walks the window from its start, keeping for each open field whether
-    // its code is still running: marks, and everything inside a code, are
-    // hidden; a field's result is shown. Shape anchors are hidden too.
     const SC_DocumentText& text = m_document.GetStory(m_story).GetDocText();
-    std::vector<bool> inCode;
-    uint32_t codes = 0;
-    hidden = false;
-    const uint32_t end = start + length;
-    for (uint32_t i = start; i < end; ++i)
+    HiddenFlips& flips = m_flips;
+    if (!flips.built || flips.revision != text.Revision() || flips.start != start || flips.length != length)
     {
-        const unsigned short c = text.GetChar(i);
-        bool isHidden = true;
-        if (c == kFieldBegin)
+        // Walks the window once, keeping for each open field whether its
+        // code is still running: marks, and everything inside a code, are
+        // hidden; a field's result is shown. Shape anchors are always hidden.
+        flips.built = false;
+        flips.offsets.clear();
+        const bool fields = HidesFieldCodes();
+        std::vector<bool> inCode;
+        uint32_t codes = 0;
+        bool state = false;
+        const uint32_t end = start + length;
+        for (uint32_t i = start; i < end;)
         {
-            inCode.push_back(true);
-            ++codes;
-        }
-        else if (c == kFieldSeparator || c == kFieldEnd)
-        {
-            if (!inCode.empty())
+            const unsigned short* units = nullptr;
+            const uint32_t n = std::min(text.GetTextPtr(i, units), end - i);
+            if (n == 0 || !units)
+                break;
+            for (uint32_t k = 0; k < n; ++k)
             {
-                if (inCode.back())
-                    --codes;
-                if (c == kFieldEnd)
-                    inCode.pop_back();
-                else
-                    inCode.back() = false;
+                const unsigned short c = units[k];
+                bool isHidden = true;
+                if (!fields)
+                    isHidden = c == kShapeAnchor;
+                else if (c == kFieldBegin)
+                {
+                    inCode.push_back(true);
+                    ++codes;
+                }
+                else if (c == kFieldSeparator || c == kFieldEnd)
+                {
+                    if (!inCode.empty())
+                    {
+                        if (inCode.back())
+                            --codes;
+                        if (c == kFieldEnd)
+                            inCode.pop_back();
+                        else
+                            inCode.back() = false;
+                    }
+                }
+                else if (c != kShapeAnchor)
+                    isHidden = codes > 0;
+                if (isHidden != state)
+                {
+                    flips.offsets.push_back(i + k);
+                    state = isHidden;
+                }
             }
+            i += n;
         }
-        else if (c != kShapeAnchor)
-            isHidden = codes > 0;
-        if (i == offset)
-            hidden = isHidden;
-        else if (i > offset && isHidden != hidden)
-            return i - offset;
+        flips.revision = text.Revision();
+        flips.start = start;
+        flips.length = length;
+        flips.built = true;
     }
-    return end - offset;
+    // The flips at or before offset tell its state; the next one ends its span.
+    const std::vector<uint32_t>::const_iterator next =
+        std::upper_bound(flips.offsets.begin(), flips.offsets.end(), offset);
+    hidden = (next - flips.offsets.begin()) % 2 == 1;
+    const uint32_t stop = next != flips.offsets.end() ? *next : start + length;
+    return stop > offset ? stop - offset : 0;
 }
 
 int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
@@ -247,24 +274,12 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         const uint32_t contiguous = story.GetDocText().GetTextPtr(offset, text);
         uint32_t run = std::min(length, contiguous);
         run = std::min(run, start + windowLength - offset);
-        if (HidesFieldCodes())
-        {
-            bool hidden = false;
-            run = std::min(run, fieldCodeSpan(offset, start, windowLength, hidden));
+        // A run ends where characters turn hidden or shown: shape anchors,
+        // in headers and footers field marks and codes too.
+        bool hidden = false;
+        run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
+        if (hidden || HidesFieldCodes())
             format.hidden = hidden;
-        }
-        else if (text)
-        {
-            // Shape anchors are hidden: a run of them, or the text up to
-            // the next one.
-            const bool anchor = text[0] == kShapeAnchor;
-            uint32_t i = 1;
-            while (i < run && (text[i] == kShapeAnchor) == anchor)
-                ++i;
-            run = i;
-            if (anchor)
-                format.hidden = true;
-        }
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)

@@ -89,12 +89,29 @@ private:
     bool isLastInVertMergedCells(const ORX::SCEngine::SC_TableRow& row,
                                  const ORX::SCEngine::SC_TableProperties& properties, uint8_t cell,
                                  uint16_t level) const;
-    // How many characters from offset are hidden field marks or codes (when
-    // hidden is set) or shown, within the window.
-    uint32_t fieldCodeSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
+    // Whether the character at offset is hidden (a shape anchor; with
+    // HidesFieldCodes also a field mark or a character of a field's code),
+    // and how many characters from offset share that state within the
+    // window [start, start + length).
+    uint32_t hiddenSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
 
     ORX::SCEngine::Scribent_DOM& m_document;
     ORX::SCEngine::Story_t m_story;
+
+    // The story offsets in the window at which characters turn from shown to
+    // hidden or back (the window's first character counts as following a
+    // shown one). Layout asks for runs at every line start; a walk through
+    // the text to the next change would make drawing a long text quadratic.
+    // Kept for one revision of the story's text and one window.
+    struct HiddenFlips
+    {
+        bool built = false;
+        uint64_t revision = 0;
+        uint32_t start = 0;
+        uint32_t length = 0;
+        std::vector<uint32_t> offsets;
+    };
+    mutable HiddenFlips m_flips;
 };
 
 } // namespace RTEngine

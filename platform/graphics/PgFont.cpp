@@ -168,6 +168,72 @@ Font::Impl::~Impl()
         FT_Done_Face(face);
 }
 
+namespace {
+
+// Texts up to this many units are shaped in the thread's kept buffer; a
+// longer one gets a buffer of its own, so the kept one never holds on to a
+// long text's room.
+const size_t kKeptBufferUnits = 4096;
+
+// The thread's shaping buffer, cleared and reused: layout measures every
+// piece of every line, and a fresh buffer per call allocates (and, under the
+// sanitizers, fills) its glyph arrays each time.
+struct KeptBuffer
+{
+    hb_buffer_t* buffer = hb_buffer_create();
+    bool inUse = false;
+    ~KeptBuffer() { hb_buffer_destroy(buffer); }
+};
+
+// The shaped glyphs of one text, in the kept buffer when it is free and the
+// text short enough.
+class Shaped
+{
+public:
+    Shaped(hb_font_t* font, const uint16_t* text, size_t count)
+    {
+        static thread_local KeptBuffer kept;
+        if (!kept.inUse && count <= kKeptBufferUnits)
+        {
+            m_kept = &kept;
+            kept.inUse = true;
+            m_buffer = kept.buffer;
+        }
+        else
+            m_buffer = hb_buffer_create();
+        hb_buffer_add_utf16(m_buffer, text, int(count), 0, int(count));
+        hb_buffer_guess_segment_properties(m_buffer);
+        hb_shape(font, m_buffer, nullptr, 0);
+        m_info = hb_buffer_get_glyph_infos(m_buffer, &m_count);
+        m_positions = hb_buffer_get_glyph_positions(m_buffer, &m_count);
+    }
+    ~Shaped()
+    {
+        if (m_kept)
+        {
+            hb_buffer_clear_contents(m_buffer);
+            m_kept->inUse = false;
+        }
+        else
+            hb_buffer_destroy(m_buffer);
+    }
+    Shaped(const Shaped&) = delete;
+    Shaped& operator=(const Shaped&) = delete;
+
+    unsigned count() const { return m_count; }
+    const hb_glyph_info_t& info(unsigned i) const { return m_info[i]; }
+    const hb_glyph_position_t& position(unsigned i) const { return m_positions[i]; }
+
+private:
+    KeptBuffer* m_kept = nullptr;
+    hb_buffer_t* m_buffer = nullptr;
+    const hb_glyph_info_t* m_info = nullptr;
+    const hb_glyph_position_t* m_positions = nullptr;
+    unsigned m_count = 0;
+};
+
+} // namespace
+
 bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
                         std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances) const
 {
@@ -176,29 +242,50 @@ bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double 
         unitAdvances->assign(count, 0.0);
     if (!hb || count > 0x3FFFFFFF)
         return false;
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf16(buf, text, int(count), 0, int(count));
-    hb_buffer_guess_segment_properties(buf);
-    hb_shape(hb, buf, nullptr, 0);
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    const Shaped shaped(hb, text, count);
     const double scale = size / (kShapeSize * 64.0);
     double pen = 0;
-    out.reserve(n);
-    for (unsigned i = 0; i < n; ++i)
+    out.reserve(shaped.count());
+    for (unsigned i = 0; i < shaped.count(); ++i)
     {
+        const hb_glyph_info_t& info = shaped.info(i);
+        const hb_glyph_position_t& pos = shaped.position(i);
         cairo_glyph_t g;
-        g.index = info[i].codepoint;
-        g.x = x + (pen + pos[i].x_offset) * scale;
-        g.y = y - pos[i].y_offset * scale;
+        g.index = info.codepoint;
+        g.x = x + (pen + pos.x_offset) * scale;
+        g.y = y - pos.y_offset * scale;
         out.push_back(g);
-        pen += pos[i].x_advance;
-        if (unitAdvances && info[i].cluster < count)
-            (*unitAdvances)[info[i].cluster] += pos[i].x_advance * scale;
+        pen += pos.x_advance;
+        if (unitAdvances && info.cluster < count)
+            (*unitAdvances)[info.cluster] += pos.x_advance * scale;
     }
-    hb_buffer_destroy(buf);
     return true;
+}
+
+double Font::Impl::advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const
+{
+    // Without the caller's vector the units' advances go to the thread's
+    // scratch vector (released when a long text made it large).
+    static thread_local std::vector<double> scratch;
+    std::vector<double>& units = unitAdvances ? *unitAdvances : scratch;
+    if (!unitAdvances && scratch.capacity() > kKeptBufferUnits)
+        std::vector<double>().swap(scratch);
+    units.assign(count, 0.0);
+    if (!hb || count > 0x3FFFFFFF)
+        return 0;
+    const Shaped shaped(hb, text, count);
+    const double scale = size / (kShapeSize * 64.0);
+    for (unsigned i = 0; i < shaped.count(); ++i)
+    {
+        const hb_glyph_info_t& info = shaped.info(i);
+        if (info.cluster < count)
+            units[info.cluster] += shaped.position(i).x_advance * scale;
+    }
+    // Summed in text order, each unit's glyphs first, as drawing places them.
+    double total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += units[i];
+    return total;
 }
 
 Font::Font(Impl* impl, double size) : m_impl(impl), m_size(size) {}
@@ -319,22 +406,13 @@ std::string Font::faceName() const
 
 double Font::measure(const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const
 {
-    std::vector<cairo_glyph_t> g;
     if (!text || count == 0)
     {
         if (unitAdvances)
             unitAdvances->assign(count, 0.0);
         return 0;
     }
-    std::vector<double> adv;
-    if (!m_impl->glyphs(m_size, text, count, 0, 0, g, &adv))
-        return 0;
-    double total = 0;
-    for (double a : adv)
-        total += a;
-    if (unitAdvances)
-        *unitAdvances = adv;
-    return total;
+    return m_impl->advances(m_size, text, count, unitAdvances);
 }
 
 } // namespace pg

@@ -26,6 +26,9 @@ struct Font::Impl
     // (x, y), advancing in +x. False when shaping fails.
     bool glyphs(double size, const uint16_t* text, size_t count, double x, double y,
                 std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances = nullptr) const;
+    // The text's width at the size (the sum of unitAdvances, each unit's
+    // glyphs' advances; filled when given). 0 when shaping fails.
+    double advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const;
 };
 
 } // namespace pg

@@ -1,6 +1,7 @@
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engines/wordprocessing/model/SC_TextUtils.h"
 #include "foundation/base/CsException.h"
@@ -21,9 +22,17 @@ bool inSet(const CsString& set, unsigned short c)
             return true;
     return false;
 }
+
+// Revisions come from one counter for all texts, so that a text made where
+// another one was freed does not repeat its revision.
+uint64_t nextRevision()
+{
+    static std::atomic<uint64_t> counter(0);
+    return ++counter;
+}
 } // namespace
 
-SC_DocumentText::SC_DocumentText() : m_numChars(0)
+SC_DocumentText::SC_DocumentText() : m_numChars(0), m_revision(nextRevision())
 {
 }
 
@@ -106,6 +115,7 @@ uint32_t SC_DocumentText::CopyText(uint32_t offset, unsigned short* destination,
 
 void SC_DocumentText::AppendText(const unsigned short* source, uint32_t n)
 {
+    m_revision = nextRevision();
     while (n > 0)
     {
         const uint32_t appended = (*lastChunk())->AppendText(source, n);
@@ -124,6 +134,7 @@ void SC_DocumentText::InsertText(const unsigned short* source, uint32_t n, uint3
 {
     if (offset > m_numChars || n > 0xFFFFFFFFu - m_numChars)
         throw CsException(kOutOfRange);
+    m_revision = nextRevision();
     uint32_t inserted = 0;
     while (inserted < n)
     {
@@ -180,6 +191,7 @@ void SC_DocumentText::RemoveText(uint32_t offset, uint32_t n)
 {
     if (offset > m_numChars || n > m_numChars - offset)
         throw CsException(kOutOfRange);
+    m_revision = nextRevision();
     uint32_t removed = 0;
     while (removed < n)
     {
@@ -307,6 +319,7 @@ SC_CursorRange SC_DocumentText::WordFromCharPosForFormatting(uint32_t offset) co
 
 void SC_DocumentText::Clear()
 {
+    m_revision = nextRevision();
     m_chunks.clear();
     m_numChars = 0;
 }

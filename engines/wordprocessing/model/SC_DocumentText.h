@@ -57,6 +57,11 @@ public:
     SC_DocumentText& operator=(const SC_DocumentText&) = delete;
 
     uint32_t GetNumChars() const { return m_numChars; }
+    // A number that changes with every change of the text and is never
+    // given to two states of any texts in the process: readers that derive
+    // something from the text (an index of its marks) keep it to know when
+    // what they derived is out of date.
+    uint64_t Revision() const { return m_revision; }
     unsigned short GetChar(uint32_t offset) const;
     // 0 at or past the end; else points into the chunk holding offset and
     // returns the number of units that follow there contiguously.
@@ -102,6 +107,7 @@ private:
 
     ChunkList m_chunks;
     uint32_t m_numChars;
+    uint64_t m_revision;
     unsigned short m_scratch[kChunkCapacity];
 };
 
