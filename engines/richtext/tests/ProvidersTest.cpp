@@ -12,6 +12,7 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
 #include "formats/word/WrdListFormat.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,62 @@ TEST(SC_RichTextProvider, CharRunStopsAtChunkEnd)
     ZV_CharFormat untouched;
     EXPECT_EQ(0, adapter.GetCharRun(40003, untouched));
     EXPECT_EQ(0u, untouched.fontSpec.size);
+}
+
+// Shape anchors (U+0008) are runs of their own, hidden. One provider is asked
+// again after each edit: the runs it reports follow the text.
+TEST(SC_RichTextProvider, ShapeAnchorRunsFollowEdits)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("ab\x08\x08" "cd\x08" "e").Build();
+    SC_DomAdapter adapter(*doc);
+    // The runs from the start, anchors as '#', hidden runs marked '*'.
+    const auto runs = [&adapter] {
+        std::string out;
+        std::vector<unsigned short> text(adapter.GetDocumentLength());
+        adapter.CopyText(0, text.data(), adapter.GetDocumentLength());
+        for (int pos = 0; pos < adapter.GetDocumentLength();)
+        {
+            ZV_CharFormat format;
+            const int n = adapter.GetCharRun(pos, format);
+            if (n <= 0)
+                return out + "stuck";
+            for (int i = pos; i < pos + n; ++i)
+                out += text[i] == 0x08 ? '#' : ascii(&text[i], 1)[0];
+            out += format.hidden ? "*/" : "/";
+            pos += n;
+        }
+        return out;
+    };
+    using ORX::SC_Operations::SC_InsertText;
+    using ORX::SC_Operations::SC_RemoveCharRange;
+    CsString xyz;
+    xyz.append(units("xyz").data(), 3);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> edit;
+        const char* runs;
+    };
+    CsString q;
+    q.append(units("q").data(), 1);
+    const Step steps[] = {
+        {"as built", [] {}, "ab/##*/cd/#*/e|/"},
+        {"typing before the anchors",
+         [&] { SC_InsertText()(*doc, 0, SC_CursorRange(1, 1), SC_CharUpdateProps(), xyz); }, "a/xyz/b/##*/cd/#*/e|/"},
+        // The text keeps its length: only its content tells the runs changed.
+        {"typing over the last anchor",
+         [&] { SC_InsertText()(*doc, 0, SC_CursorRange(9, 10), SC_CharUpdateProps(), q); }, "a/xyz/b/##*/cdqe|/"},
+        {"deleting one of two anchors", [&] { SC_RemoveCharRange()(*doc, 0, SC_CursorRange(5, 6)); },
+         "a/xyz/b/#*/cdqe|/"},
+        {"deleting the text after the anchor", [&] { SC_RemoveCharRange()(*doc, 0, SC_CursorRange(6, 9)); },
+         "a/xyz/b/#*/e|/"},
+        {"deleting the anchor", [&] { SC_RemoveCharRange()(*doc, 0, SC_CursorRange(5, 6)); }, "a/xyz/be|/"},
+    };
+    for (const Step& step : steps)
+    {
+        step.edit();
+        EXPECT_EQ(step.runs, runs()) << step.name;
+    }
 }
 
 TEST(SC_RichTextProvider, CharacterMapping)

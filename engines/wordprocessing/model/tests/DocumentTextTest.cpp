@@ -155,6 +155,36 @@ TEST(SC_DocumentText, OffsetsOutsideTheTextThrow)
     EXPECT_EQ(u"hello", readAll(text));
 }
 
+// Every change, and only a change, gives a revision no text had before:
+// what a reader derived from the text is known to be stale by it alone.
+TEST(SC_DocumentText, RevisionChangesWithEveryEdit)
+{
+    SC_DocumentText text;
+    SC_DocumentText other;
+    EXPECT_NE(text.Revision(), other.Revision());
+    std::vector<uint64_t> seen = {text.Revision(), other.Revision()};
+    const std::function<void()> edits[] = {
+        [&] { append(text, u"hello"); },
+        [&] { text.InsertText(cs(u"x"), 2); },
+        [&] { text.RemoveText(1, 2); },
+        [&] { text.Clear(); },
+    };
+    for (const std::function<void()>& edit : edits)
+    {
+        edit();
+        for (uint64_t earlier : seen)
+            EXPECT_NE(earlier, text.Revision());
+        seen.push_back(text.Revision());
+    }
+    // Reads and a refused edit leave it.
+    append(text, u"abc");
+    const uint64_t now = text.Revision();
+    readAll(text);
+    text.GetChar(1);
+    expectThrows1005([&] { text.RemoveText(2, 5); });
+    EXPECT_EQ(now, text.Revision());
+}
+
 // Random inserts, removals and appends of sizes crossing chunk boundaries,
 // checked against a plain string.
 TEST(SC_DocumentText, RandomEditsMatchAPlainString)
