@@ -255,14 +255,16 @@ TEST(XlsxParts, RewriteKeepsTheWorksheets)
 
 TEST(XlsxParts, RewriteShowsTheSameInLibreOffice)
 {
-    // The two packages with every kind of worksheet setting, rewritten whole,
-    // then read by LibreOffice: the same panes, splits, zoom and tab colours
-    // in its view, and the same columns, breaks, merged ranges, links,
-    // comments, pictures, protection, page styles, conditional formats,
-    // validations, filters and pivot tables in the flat files it saves.
+    // The two packages with every kind of worksheet setting, and the one with
+    // a chart and an embedded object, rewritten whole, then read by
+    // LibreOffice: the same panes, splits, zoom and tab colours in its view,
+    // and the same columns, breaks, merged ranges, links, comments, pictures
+    // and charts, protection, page styles, conditional formats, validations,
+    // filters and pivot tables in the flat files it saves.
     const std::string dir = zvtest::makeTempDir("xlsxparts");
     std::vector<std::string> pairs = {kData + "../compare_lo_sheets.py"};
-    for (const std::string* in : {&kWorksheetLo, &kLayoutOpenpyxl})
+    const std::string objects = ZV_SOURCE_DIR "/openxml/xlsx/tests/data/objects-lo.xlsx";
+    for (const std::string* in : {&kWorksheetLo, &kLayoutOpenpyxl, &objects})
     {
         const std::string out = dir + "/" + std::to_string(pairs.size()) + ".xlsx";
         HostResult r = runHost({"xlsx-parts", *in, "--rewrite", out});
