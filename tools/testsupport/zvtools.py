@@ -336,6 +336,29 @@ def office(prefix="zvtest-lo-profile-", log=None):
         yield ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
 
+def each_document(paths, prefix="zvtest-lo-docs-"):
+    """Yields (path, document) for each path in turn: one LibreOffice opens a private copy of each in a
+    hidden window (load_component); a document is closed when the caller takes the next, and the copies
+    and the office's output go when the loop ends."""
+    import uno
+    from com.sun.star.beans import PropertyValue
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        with open(os.path.join(work, "soffice.log"), "wb") as log, office(log=log) as desktop:
+            for i, path in enumerate(paths):
+                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
+                shutil.copyfile(path, copy)
+                doc = load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
+                try:
+                    yield path, doc
+                finally:
+                    doc.close(True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def convert(input_path, filter_name, outdir, timeout=300, registry=None):
     """Converts a copy of input_path with --convert-to filter_name into outdir.
 

@@ -22,9 +22,7 @@ on a difference, 77 when a tool is missing outside CI.
 """
 import os
 import posixpath
-import shutil
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 import zipfile
 
@@ -141,41 +139,25 @@ def compare_packages(original, saved):
 
 def lo_objects(paths):
     """{path: [fact]}: the charts and shapes LibreOffice reads on each sheet."""
-    import uno  # noqa: F401 - sets up the bridge
-    from com.sun.star.beans import PropertyValue
-
-    hidden = PropertyValue()
-    hidden.Name, hidden.Value = "Hidden", True
     out = {}
-    work = tempfile.mkdtemp(prefix="zvtest-xlsx-objects-")
-    try:
-        with open(os.path.join(work, "soffice.log"), "wb") as log, zvtools.office(log=log) as desktop:
-            for i, path in enumerate(paths):
-                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
-                shutil.copyfile(path, copy)
-                doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
-                facts = []
-                try:
-                    for sheet in doc.Sheets:
-                        for name in sheet.Charts.ElementNames:
-                            ranges = ["%d:%d,%d:%d,%d" % (r.StartColumn, r.StartRow, r.EndColumn, r.EndRow, r.Sheet)
-                                      for r in sheet.Charts.getByName(name).getRanges()]
-                            facts.append("chart %s on %s over %s" % (name, sheet.Name, " ".join(ranges)))
-                        page = sheet.DrawPage
-                        for k in range(page.Count):
-                            shape = page.getByIndex(k)
-                            kind = shape.ShapeType.rsplit(".", 1)[-1]
-                            if kind == "OLE2Shape" and shape.Model is not None and shape.Model.supportsService(
-                                    "com.sun.star.chart2.ChartDocument"):
-                                kind = "chart"
-                            facts.append("shape %s %r on %s at %d,%d size %dx%d" % (
-                                kind, shape.Name, sheet.Name, shape.Position.X, shape.Position.Y,
-                                shape.Size.Width, shape.Size.Height))
-                finally:
-                    doc.close(True)
-                out[path] = sorted(facts)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    for path, doc in zvtools.each_document(paths, "zvtest-xlsx-objects-"):
+        facts = []
+        for sheet in doc.Sheets:
+            for name in sheet.Charts.ElementNames:
+                ranges = ["%d:%d,%d:%d,%d" % (r.StartColumn, r.StartRow, r.EndColumn, r.EndRow, r.Sheet)
+                          for r in sheet.Charts.getByName(name).getRanges()]
+                facts.append("chart %s on %s over %s" % (name, sheet.Name, " ".join(ranges)))
+            page = sheet.DrawPage
+            for k in range(page.Count):
+                shape = page.getByIndex(k)
+                kind = shape.ShapeType.rsplit(".", 1)[-1]
+                if kind == "OLE2Shape" and shape.Model is not None and shape.Model.supportsService(
+                        "com.sun.star.chart2.ChartDocument"):
+                    kind = "chart"
+                facts.append("shape %s %r on %s at %d,%d size %dx%d" % (
+                    kind, shape.Name, sheet.Name, shape.Position.X, shape.Position.Y,
+                    shape.Size.Width, shape.Size.Height))
+        out[path] = sorted(facts)
     return out
 
 

@@ -34,9 +34,7 @@ Prints each difference and "checked N" at the end; exit 1 on a difference,
 import math
 import os
 import re
-import shutil
 import sys
-import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -57,38 +55,22 @@ def lo_texts(paths):
     """{path: {(sheet, "A1"): display text}} of every non-empty cell, as
     LibreOffice shows it (one start for all files)."""
     import uno  # noqa: F401 - sets up the bridge
-    from com.sun.star.beans import PropertyValue
     from com.sun.star.table.CellContentType import EMPTY
 
-    hidden = PropertyValue()
-    hidden.Name, hidden.Value = "Hidden", True
     out = {}
-    work = tempfile.mkdtemp(prefix="zvtest-xlsx-others-")
-    try:
-        with open(os.path.join(work, "soffice.log"), "wb") as log, zvtools.office(log=log) as desktop:
-            for i, path in enumerate(paths):
-                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
-                shutil.copyfile(path, copy)
-                doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(copy), "_blank", 0, (hidden,))
-                if doc is None:
-                    raise RuntimeError("LibreOffice could not load " + path)
-                texts = {}
-                try:
-                    for sheet in doc.Sheets:
-                        # VALUE | DATETIME | STRING | FORMULA
-                        ranges = sheet.queryContentCells(1 | 2 | 4 | 16)
-                        cells = ranges.getCells().createEnumeration()
-                        while cells.hasMoreElements():
-                            cell = cells.nextElement()
-                            if cell.getType() == EMPTY:
-                                continue
-                            a = cell.getCellAddress()
-                            texts[(sheet.Name, column_name(a.Column) + str(a.Row + 1))] = cell.getString()
-                finally:
-                    doc.close(True)
-                out[path] = texts
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    for path, doc in zvtools.each_document(paths, "zvtest-xlsx-others-"):
+        texts = {}
+        for sheet in doc.Sheets:
+            # VALUE | DATETIME | STRING | FORMULA
+            ranges = sheet.queryContentCells(1 | 2 | 4 | 16)
+            cells = ranges.getCells().createEnumeration()
+            while cells.hasMoreElements():
+                cell = cells.nextElement()
+                if cell.getType() == EMPTY:
+                    continue
+                a = cell.getCellAddress()
+                texts[(sheet.Name, column_name(a.Column) + str(a.Row + 1))] = cell.getString()
+        out[path] = texts
     return out
 
 
@@ -306,49 +288,29 @@ def roundtrip(triples):
 def lo_names(paths):
     """{path: [fact]}: the names, print areas and print titles LibreOffice
     reads (one start for all files)."""
-    import uno  # noqa: F401 - sets up the bridge
-    from com.sun.star.beans import PropertyValue
-
-    hidden = PropertyValue()
-    hidden.Name, hidden.Value = "Hidden", True
-
     def area(a):
         return "%s:%s" % (column_name(a.StartColumn) + str(a.StartRow + 1), column_name(a.EndColumn) + str(a.EndRow + 1))
 
     out = {}
-    work = tempfile.mkdtemp(prefix="zvtest-xlsx-names-")
-    try:
-        with open(os.path.join(work, "soffice.log"), "wb") as log, zvtools.office(log=log) as desktop:
-            for i, path in enumerate(paths):
-                copy = os.path.join(work, "%d-%s" % (i, os.path.basename(path)))
-                shutil.copyfile(path, copy)
-                doc = zvtools.load_component(desktop, uno.systemPathToFileUrl(copy), (hidden,))
-                if doc is None:
-                    raise RuntimeError("LibreOffice could not load " + path)
-                facts = []
-                try:
-                    for n in doc.NamedRanges.ElementNames:
-                        facts.append("name %s = %s" % (n, doc.NamedRanges.getByName(n).Content))
-                    for sheet in doc.Sheets:
-                        local = sheet.NamedRanges
-                        for n in local.ElementNames:
-                            # LibreOffice keeps the built-in names of an .xls
-                            # as Excel_BuiltIn_X and those of a package as
-                            # _xlnm.X.
-                            shown = "_xlnm." + n[14:] if n.startswith("Excel_BuiltIn_") else n
-                            facts.append("name %s on %s = %s" % (shown, sheet.Name, local.getByName(n).Content))
-                        areas = [area(a) for a in sheet.getPrintAreas()]
-                        if areas:
-                            facts.append("print area of %s = %s" % (sheet.Name, ",".join(areas)))
-                        if sheet.PrintTitleRows:
-                            facts.append("title rows of %s = %s" % (sheet.Name, area(sheet.TitleRows)))
-                        if sheet.PrintTitleColumns:
-                            facts.append("title columns of %s = %s" % (sheet.Name, area(sheet.TitleColumns)))
-                finally:
-                    doc.close(True)
-                out[path] = sorted(facts)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    for path, doc in zvtools.each_document(paths, "zvtest-xlsx-names-"):
+        facts = []
+        for n in doc.NamedRanges.ElementNames:
+            facts.append("name %s = %s" % (n, doc.NamedRanges.getByName(n).Content))
+        for sheet in doc.Sheets:
+            local = sheet.NamedRanges
+            for n in local.ElementNames:
+                # LibreOffice keeps the built-in names of an .xls as
+                # Excel_BuiltIn_X and those of a package as _xlnm.X.
+                shown = "_xlnm." + n[14:] if n.startswith("Excel_BuiltIn_") else n
+                facts.append("name %s on %s = %s" % (shown, sheet.Name, local.getByName(n).Content))
+            areas = [area(a) for a in sheet.getPrintAreas()]
+            if areas:
+                facts.append("print area of %s = %s" % (sheet.Name, ",".join(areas)))
+            if sheet.PrintTitleRows:
+                facts.append("title rows of %s = %s" % (sheet.Name, area(sheet.TitleRows)))
+            if sheet.PrintTitleColumns:
+                facts.append("title columns of %s = %s" % (sheet.Name, area(sheet.TitleColumns)))
+        out[path] = sorted(facts)
     return out
 
 

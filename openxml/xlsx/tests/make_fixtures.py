@@ -425,15 +425,22 @@ def styles_by_openpyxl():
     wb.save(os.path.join(DATA, "styles-openpyxl.xlsx"))
 
 
-def by_libreoffice():
+def convert_with_libreoffice(source, stem, kinds):
+    """LibreOffice's conversions (through the project's runner) of
+    data/SOURCE into data/STEM.EXT, for each (EXT, filter) of kinds."""
     import zvtools
     work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
     try:
-        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xltx", "xltx:Calc MS Excel 2007 XML Template")):
-            out = zvtools.convert(os.path.join(DATA, "lo-source.fods"), filt, work)
-            shutil.copyfile(out, os.path.join(DATA, "lo." + ext))
+        for ext, filt in kinds:
+            out = zvtools.convert(os.path.join(DATA, source), filt, work)
+            shutil.copyfile(out, os.path.join(DATA, stem + "." + ext))
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def by_libreoffice():
+    convert_with_libreoffice("lo-source.fods", "lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
+                                                      ("xltx", "xltx:Calc MS Excel 2007 XML Template")))
 
 
 def encrypt(source, name, password):
@@ -477,26 +484,14 @@ def encrypt(source, name, password):
 
 
 def cells_by_libreoffice():
-    import zvtools
-    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
-    try:
-        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xlsm", "xlsm:Calc MS Excel 2007 VBA XML"),
-                          ("xltx", "xltx:Calc MS Excel 2007 XML Template"), ("xls", "xls:MS Excel 97")):
-            out = zvtools.convert(os.path.join(DATA, "cells-lo.fods"), filt, work)
-            shutil.copyfile(out, os.path.join(DATA, "cells-lo." + ext))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    convert_with_libreoffice("cells-lo.fods", "cells-lo", (
+        ("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xlsm", "xlsm:Calc MS Excel 2007 VBA XML"),
+        ("xltx", "xltx:Calc MS Excel 2007 XML Template"), ("xls", "xls:MS Excel 97")))
 
 
 def names_by_libreoffice():
-    import zvtools
-    work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
-    try:
-        for ext, filt in (("xlsx", "xlsx:Calc MS Excel 2007 XML"), ("xls", "xls:MS Excel 97")):
-            out = zvtools.convert(os.path.join(DATA, "names-lo.fods"), filt, work)
-            shutil.copyfile(out, os.path.join(DATA, "names-lo." + ext))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    convert_with_libreoffice("names-lo.fods", "names-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
+                                                           ("xls", "xls:MS Excel 97")))
 
 
 OLE_OBJECT = (
