@@ -306,12 +306,26 @@ bool writePng(cairo_surface_t* surface, FILE* f)
         {
             const unsigned char* src = data + size_t(y) * size_t(stride);
             unsigned char* dst = raw + size_t(y) * (rowBytes + 1);
+            // A row like the one above it (a plain background, say) filters
+            // to the same bytes.
+            if (y > 0 && std::memcmp(src, src - stride, rowBytes) == 0)
+            {
+                std::memcpy(dst, dst - (rowBytes + 1), rowBytes + 1);
+                continue;
+            }
             *dst++ = 1; // the row's filter: each byte minus the byte a pixel before it
-            uint32_t left = 0;
+            uint32_t left = 0, leftSource = 0;
             for (int x = 0; x < width; ++x, dst += 4)
             {
                 uint32_t p;
                 std::memcpy(&p, src + 4 * size_t(x), 4);
+                if (p == leftSource && x > 0)
+                {
+                    // The same pixel as to its left: nothing changes.
+                    std::memset(dst, 0, 4);
+                    continue;
+                }
+                leftSource = p;
                 const uint32_t a = p >> 24;
                 // The pixel as PNG stores it: red, green, blue and alpha in
                 // memory order, colours no longer premultiplied by alpha.

@@ -149,13 +149,15 @@ TEST(PgContext, ImagesAreDrawnUprightWhereYPointsUp)
 // The PNG writer codes runs of a repeated byte and single bytes apart: rows
 // of one colour (runs longer than one match, with remainders of 1 and 2),
 // runs of every short length, noise, transparent and half-transparent
-// pixels must all come back as they were drawn.
+// pixels, and a row repeating the one above, must all come back as they were
+// drawn.
 TEST(PgContext, PngKeepsEveryPixel)
 {
     pgtest::TempDir dir;
     for (const int width : {1, 7, 97, 1031})
     {
-        const int height = 6;
+        // Rows 5 and 6 alike: a row like the one above it.
+        const int height = 7;
         std::unique_ptr<Context> c = Context::createBitmap(width, height);
         ASSERT_TRUE(c);
         c->flush();
