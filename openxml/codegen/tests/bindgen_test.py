@@ -2,6 +2,7 @@
 """Runs bindgen.py on small tables: bad tables stop with one 'file:line:'
 message, a good one generates its files and a second run rewrites none."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,6 +18,7 @@ ENUMS = "enum ST_Mode\n    on off\n"
 class Bindgen(unittest.TestCase):
     def run_table(self, table, enums=ENUMS):
         folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, "t.tab")
         with open(path, "w") as f:
             f.write(HEAD + table)

@@ -2,11 +2,11 @@
 // file with a hyperlink list and one without a document summary stream
 // (both built by a Python script from struct-packed property sets), and bad
 // input.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -18,8 +18,7 @@ const std::string kTests = ZV_SOURCE_DIR "/formats/common/tests";
 
 std::string scratch()
 {
-    const std::string dir = std::string(::testing::TempDir()) + "zv-summary-" + std::to_string(getpid());
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    static const std::string dir = zvtest::makeTempDir("zv-summary");
     return dir;
 }
 
@@ -47,7 +46,6 @@ TEST(SummaryVerb, FilesMadeByGsf)
     const HostResult partial = runHost({"summary", dir + "/no_docsummary.cfb"});
     EXPECT_EQ(partial.status, 0) << partial.err;
     EXPECT_EQ(partial.out, "title: Made with gsf\nauthor: Grace Hopper\nthumbnail: 3 13\n");
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(SummaryVerb, BadInputIsOneLineAndStatusTwo)
