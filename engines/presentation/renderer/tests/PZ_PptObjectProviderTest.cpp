@@ -175,9 +175,9 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
     renderertest::LoadedPpt ppt(renderertest::kRecordData + "media.ppt");
     PZ_Presentation& presentation = ppt.presentation();
     PZ_PptObjectProvider provider(presentation);
-    const bool magick = zvtest::haveTool("convert-im6.q16");
-    if (!magick && zvtest::underCi())
-        FAIL() << zvtest::missingToolMessage("convert-im6.q16");
+    ZV_REQUIRE_TOOL("convert-im6.q16");
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
     const std::string work = zvtest::makeTempDir("zvtest-ppt-pictures");
     int compared = 0, metafiles = 0;
     std::string metafileJobs;
@@ -212,8 +212,6 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
             metafileJobs += " " + path + ":" + std::to_string(ours->width()) + ":" + std::to_string(ours->height());
             continue;
         }
-        if (!magick)
-            continue;
         const std::string in = work + "/" + std::to_string(entry.first) + ".blip";
         const std::string out = work + "/" + std::to_string(entry.first) + ".png";
         FILE* f = std::fopen(in.c_str(), "wb");
@@ -238,12 +236,10 @@ TEST_F(ProviderTest, PicturesOfALibreOfficeFileAgreeWithImageMagick)
         ++compared;
     }
     EXPECT_EQ(2, metafiles);
-    EXPECT_EQ(magick ? 2 : 0, compared);
+    EXPECT_EQ(2, compared);
 
     const PythonOutput lo =
         runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", work + metafileJobs);
-    if (lo.status == 77)
-        GTEST_SKIP() << "LibreOffice is missing";
     ASSERT_EQ(0, lo.status) << lo.out;
     for (const char* stem : {"emf", "wmf"})
     {
