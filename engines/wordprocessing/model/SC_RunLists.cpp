@@ -1,11 +1,18 @@
 #include "engines/wordprocessing/model/SC_RunLists.h"
 
+#include <algorithm>
+
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 
 namespace ORX {
 namespace SCEngine {
 
-SC_BaseRunList::SC_BaseRunList() : m_lastAccessed(m_runs.end()), m_lastOffset(0)
+SC_BaseRunList::SC_BaseRunList() : SC_BaseRunList(false)
+{
+}
+
+SC_BaseRunList::SC_BaseRunList(bool disjoint)
+    : m_lastAccessed(m_runs.end()), m_lastOffset(0), m_disjoint(disjoint), m_indexed(true)
 {
 }
 
@@ -23,13 +30,18 @@ void SC_BaseRunList::resetLastAccessedIfNeeded(uint32_t offset)
 
 void SC_BaseRunList::push_back(const RunPtr& run)
 {
-    m_runs.push_back(run);
-    resetLastAccessed();
+    insert(m_runs.end(), run);
 }
 
 SC_BaseRunList::iterator SC_BaseRunList::insert(iterator position, const RunPtr& run)
 {
+    const bool atEnd = position == m_runs.end();
     iterator at = m_runs.insert(position, run);
+    // Appending (as a load does, run after run) keeps the array.
+    if (m_disjoint && m_indexed && atEnd)
+        m_index.push_back(at);
+    else
+        structureChanged();
     resetLastAccessed();
     return at;
 }
@@ -37,6 +49,10 @@ SC_BaseRunList::iterator SC_BaseRunList::insert(iterator position, const RunPtr&
 SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
 {
     const bool remembered = position == m_lastAccessed;
+    if (m_indexed && !m_index.empty() && m_index.back() == position)
+        m_index.pop_back();
+    else
+        structureChanged();
     iterator after = m_runs.erase(position);
     if (remembered)
         resetLastAccessed();
@@ -46,6 +62,8 @@ SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
 void SC_BaseRunList::clear()
 {
     m_runs.clear();
+    m_index.clear();
+    m_indexed = true;
     resetLastAccessed();
 }
 
@@ -61,9 +79,59 @@ SC_BaseRunList::iterator SC_BaseRunList::InsertRun(const RunPtr& run)
     return insert(it, run);
 }
 
+std::vector<SC_BaseRunList::iterator>::const_iterator SC_BaseRunList::firstAnchorAfter(uint32_t offset)
+{
+    if (!m_indexed)
+    {
+        m_index.clear();
+        m_index.reserve(m_runs.size());
+        for (iterator it = m_runs.begin(); it != m_runs.end(); ++it)
+            m_index.push_back(it);
+        m_indexed = true;
+    }
+    return std::upper_bound(m_index.cbegin(), m_index.cend(), offset,
+                            [](uint32_t o, const iterator& run) { return o < (*run)->Anchor(); });
+}
+
+SC_BaseRunList::Search SC_BaseRunList::searchAnchors(uint32_t offset, iterator& found)
+{
+    std::vector<iterator>::const_iterator it = firstAnchorAfter(offset);
+    // Empty runs at the anchor of the run holding offset sort after it: step
+    // back over them. A run that is not empty and does not hold offset ends
+    // before it, and so does every run before that one.
+    while (it != m_index.cbegin())
+    {
+        --it;
+        const SC_BaseRun& run = ***it;
+        if (run.Contains(offset))
+        {
+            if (it != m_index.cbegin() && (**(it - 1))->Contains(offset))
+                return kUnsure;
+            found = *it;
+            return kFound;
+        }
+        if (run.NumChars() != 0)
+            break;
+    }
+    return kNone;
+}
+
 SC_BaseRunList::iterator SC_BaseRunList::GetRunIterAtTextOffset(uint32_t offset)
 {
     resetLastAccessedIfNeeded(offset);
+    if (m_disjoint && !(m_lastAccessed != m_runs.end() && (*m_lastAccessed)->Contains(offset)))
+    {
+        iterator found = m_runs.end();
+        const Search search = searchAnchors(offset, found);
+        if (search == kNone)
+            return m_runs.end();
+        if (search == kFound)
+        {
+            m_lastAccessed = found;
+            m_lastOffset = offset;
+            return found;
+        }
+    }
     for (iterator it = m_lastAccessed; it != m_runs.end(); ++it)
         if ((*it)->Contains(offset))
         {
@@ -84,6 +152,11 @@ SC_BaseRunList::iterator SC_BaseRunList::GetRunIterNearTextOffset(uint32_t offse
 
 SC_BaseRunList::iterator SC_BaseRunList::GetRunIterAfterTextOffset(uint32_t offset)
 {
+    if (m_disjoint)
+    {
+        std::vector<iterator>::const_iterator after = firstAnchorAfter(offset);
+        return after == m_index.cend() ? m_runs.end() : *after;
+    }
     iterator it = m_runs.begin();
     while (it != m_runs.end() && (*it)->Anchor() <= offset)
         ++it;

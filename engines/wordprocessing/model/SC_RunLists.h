@@ -14,7 +14,10 @@ class SC_PictureProperties;
 // The runs of one kind over a story, ordered by anchor, with offset look-ups.
 // The list remembers where its last successful offset look-up ended, so
 // look-ups at increasing offsets cost one pass in total; every structural
-// change resets that memory to the first run.
+// change resets that memory to the first run. A list whose runs never
+// overlap (character runs, paragraphs, sections) also keeps its positions in
+// an array, so that a look-up away from the remembered run is a binary search
+// over the anchors instead of a walk from the first run.
 class SC_BaseRunList
 {
 public:
@@ -70,9 +73,32 @@ public:
     void resetLastAccessedIfNeeded(uint32_t offset);
 
 protected:
+    // disjoint: no two runs of the list ever hold the same offset.
+    explicit SC_BaseRunList(bool disjoint);
+
     List m_runs;
     iterator m_lastAccessed;
     uint32_t m_lastOffset;
+
+private:
+    enum Search
+    {
+        kFound,
+        kNone,
+        kUnsure
+    };
+    // The run holding offset by binary search over the anchors (disjoint
+    // lists only). kUnsure when two neighbours both hold it, which a
+    // disjoint list never has: the walk decides then.
+    Search searchAnchors(uint32_t offset, iterator& found);
+    // The first position whose anchor is after offset.
+    std::vector<iterator>::const_iterator firstAnchorAfter(uint32_t offset);
+    void structureChanged() { m_indexed = false; }
+
+    bool m_disjoint;
+    bool m_indexed;
+    // Every position in list order, while m_indexed.
+    std::vector<iterator> m_index;
 };
 
 // The runs of one kind: the typed operations convert the shared pointers.
@@ -80,17 +106,22 @@ template <class T>
 class SC_TypedRunList : public SC_BaseRunList
 {
 public:
+    SC_TypedRunList() {}
     static ORX::Smart_ptr<T> RunAt(const_iterator position, const_iterator end)
     {
         return position == end ? ORX::Smart_ptr<T>() : ORX::Smart_ptr<T>(static_cast<T*>(position->get()));
     }
     ORX::Smart_ptr<T> RunAt(const_iterator position) const { return RunAt(position, end()); }
     ORX::Smart_ptr<T> RunFromTextOffset(uint32_t offset) { return RunAt(GetRunIterAtTextOffset(offset)); }
+
+protected:
+    explicit SC_TypedRunList(bool disjoint) : SC_BaseRunList(disjoint) {}
 };
 
 class SC_RunList : public SC_TypedRunList<SC_AttributeRun>
 {
 public:
+    SC_RunList() : SC_TypedRunList<SC_AttributeRun>(true) {}
     void AddAttributeRun(const ORX::Smart_ptr<SC_AttributeRun>& run) { push_back(run); }
     ORX::Smart_ptr<SC_AttributeRun> GetAttributeRunFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
     ORX::Smart_ptr<SC_AttributeRun> GetAttributeRunAfterTextOffset(uint32_t offset)
@@ -102,6 +133,7 @@ public:
 class SC_ParagraphList : public SC_TypedRunList<SC_Paragraph>
 {
 public:
+    SC_ParagraphList() : SC_TypedRunList<SC_Paragraph>(true) {}
     void AddParagraph(const ORX::Smart_ptr<SC_Paragraph>& run) { push_back(run); }
     ORX::Smart_ptr<SC_Paragraph> GetParagraphFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
     // The paragraphs touching [start, end): first the one containing start,
@@ -113,6 +145,7 @@ public:
 class SC_SectionList : public SC_TypedRunList<SC_Section>
 {
 public:
+    SC_SectionList() : SC_TypedRunList<SC_Section>(true) {}
     void AddSection(const ORX::Smart_ptr<SC_Section>& run) { push_back(run); }
     ORX::Smart_ptr<SC_Section> GetSectionFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
     // Sections count from 1; empty for 0 or past the last.

@@ -57,26 +57,44 @@ TEST(SC_CursorRange, EndsInEitherOrder)
 // Runs with gaps (as pictures, bookmarks and opaque runs may leave), checked
 // against a sorted vector: every look-up, in random order so that the
 // remembered position is both used and reset.
-TEST(SC_BaseRunList, LookupsMatchASortedVector)
+// Fills the list with runs that never overlap (gaps of 0 to 2, empty runs
+// too), then checks every look-up against a sorted vector, in random order so
+// that the remembered position moves both ways; every so often a run is taken
+// out and put back (the position array of a disjoint list is rebuilt then).
+template <class List, class Make>
+void checkLookupsAgainstVector(List& list, uint32_t seed, Make make)
 {
-    std::mt19937 rng(103);
-    SC_OpaqueRunList list;
-    std::vector<std::pair<uint32_t, uint32_t>> model;
+    std::mt19937 rng(seed);
     uint32_t at = 0;
     for (int i = 0; i < 300; ++i)
     {
-        at += rng() % 3; // gaps of 0 to 2
-        const uint32_t n = rng() % 5; // empty runs too
-        Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocField));
+        at += rng() % 3;
+        const uint32_t n = rng() % 5;
+        SC_BaseRunList::RunPtr run = make();
         run->SetTextOffsets2(at, n);
-        list.AppendRun(run);
-        model.emplace_back(at, n);
+        list.push_back(run);
         at += n;
     }
+    std::vector<std::pair<uint32_t, uint32_t>> model;
+    auto remodel = [&]() {
+        model.clear();
+        for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
+            model.emplace_back((*it)->Anchor(), (*it)->NumChars());
+    };
+    remodel();
     auto index = [&](SC_BaseRunList::iterator it) { return list.GetDistance(list.begin(), it); };
     const uint32_t size = static_cast<uint32_t>(model.size());
     for (int step = 0; step < 3000; ++step)
     {
+        if (step % 97 == 0)
+        {
+            SC_BaseRunList::iterator out = list.GetRunIterForIndex(rng() % size);
+            SC_BaseRunList::RunPtr run = *out;
+            list.erase(out);
+            list.GetRunIterAtTextOffset(run->Anchor());
+            list.InsertRun(run);
+            remodel();
+        }
         // Mostly increasing offsets, sometimes a jump back.
         const uint32_t offset = rng() % 8 == 0 ? rng() % (at + 3) : (step * 7) % (at + 3);
         uint32_t expectAt = size, expectNear = size, expectAfter = size, expectBefore = size;
@@ -111,9 +129,20 @@ TEST(SC_BaseRunList, LookupsMatchASortedVector)
             ASSERT_TRUE(list.GetRunIterForRun(byIndex->get()) == byIndex);
         }
     }
+}
+
+// Opaque runs (searched by walking) and character runs (binary search over
+// the anchors) answer alike.
+TEST(SC_BaseRunList, LookupsMatchASortedVector)
+{
+    SC_OpaqueRunList opaque;
+    checkLookupsAgainstVector(opaque, 103,
+                              [] { return SC_BaseRunList::RunPtr(new SC_OpaqueRun(eOpaqueDocField)); });
     SC_OpaqueRun stranger(eOpaqueDocField);
-    EXPECT_EQ(size, list.GetRunIndex(&stranger));
-    EXPECT_TRUE(list.GetRunIterForRun(&stranger) == list.end());
+    EXPECT_EQ(opaque.size(), opaque.GetRunIndex(&stranger));
+    EXPECT_TRUE(opaque.GetRunIterForRun(&stranger) == opaque.end());
+    SC_RunList characters;
+    checkLookupsAgainstVector(characters, 104, [] { return SC_BaseRunList::RunPtr(new SC_AttributeRun(0, 0)); });
 }
 
 TEST(SC_BaseRunList, RememberedPositionSurvivesStructuralChanges)
