@@ -335,7 +335,7 @@ void MainTextView::Update_FormatChanged(unsigned begin, unsigned)
 void MainTextView::Update_RangeRemoved(unsigned pos, unsigned)
 {
     pos = clampPos(m_provider, pos);
-    m_layout->invalidate_cache();
+    m_layout->invalidateText(pos, pos + 1);
     updateDocSize();
     MoveCursorToCharPos(pos, false, true);
     Layout(pos);
@@ -344,7 +344,10 @@ void MainTextView::Update_RangeRemoved(unsigned pos, unsigned)
 
 void MainTextView::Update_CharRemoved(bool forward)
 {
-    m_layout->invalidate_cache();
+    // The character removed lies next to the selection, on either side.
+    const ZV_CursorSelection& s = selection();
+    const unsigned lower = s.Lower();
+    m_layout->invalidateText(lower > 0 ? lower - 1 : 0, s.Upper() + 1);
     updateDocSize();
     unsigned start = selection().anchor;
     if (!forward)
@@ -358,9 +361,10 @@ void MainTextView::Update_CharRemoved(bool forward)
 
 void MainTextView::Update_RangeInserted(unsigned pos, unsigned length, unsigned advance)
 {
-    (void)length;
     pos = clampPos(m_provider, pos);
-    m_layout->invalidate_cache();
+    // Events give the inserted length as either count.
+    const unsigned span = std::max(length, advance);
+    m_layout->invalidateText(pos, span < 0xFFFFFFFEu - pos ? pos + span + 1 : 0xFFFFFFFFu);
     Layout(pos);
     MoveCursorToCharPos(clampPos(m_provider, GetCursorPosUponRangeIns(pos, advance)), false, true);
 }

@@ -87,6 +87,8 @@ public:
     std::pair<int, int> findTableOffset(int position) const;
     void refreshTableOffset(int position, int y);
     void clearTableOffsets() { m_tableOffsets.clear(); }
+    const std::vector<std::pair<int, int>>& tableOffsets() const { return m_tableOffsets; }
+    void setTableOffsets(const std::vector<std::pair<int, int>>& offsets) { m_tableOffsets = offsets; }
 
 private:
     void updateMaxTableWidth();

@@ -30,7 +30,8 @@ ZV_RichTextLayout::ZV_RichTextLayout(ZV_DomAdapter& adapter, ZV_iRichTextProvide
                                      const ORX::Smart_ptr<ZV_FontFactory>& fonts, TextStoryEnum story)
     : m_paginator(&paginator), m_paginated(0), m_provider(&provider),
       m_context(ZV_RichTextLayoutContext::create(adapter, provider, mapper, fonts, paginator, story)),
-      m_workingSet(new ZV_RichTextDocWorkingSet(m_context))
+      m_workingSet(new ZV_RichTextDocWorkingSet(m_context)), m_laidOutLength(-1), m_editPending(false),
+      m_editStart(0), m_editEnd(0)
 {
 }
 
@@ -63,31 +64,208 @@ int ZV_RichTextLayout::paginateTableParagraphs(int& position, int end, int y)
     return y;
 }
 
+std::vector<int> ZV_RichTextLayout::sectionStarts(int length) const
+{
+    std::vector<int> starts;
+    ZV_DomAdapter& adapter = m_context->adapter();
+    for (int p = 0; p < length;)
+    {
+        starts.push_back(p);
+        const int sectionLength = adapter.GetSectionLength(p);
+        if (sectionLength <= 0)
+            break;
+        p += sectionLength;
+    }
+    return starts;
+}
+
+namespace {
+
+int movedBy(int pos, const int oldEnd, int delta)
+{
+    return pos >= oldEnd ? pos + delta : pos;
+}
+
+ZV_RichTextPage::State movedBy(ZV_RichTextPage::State state, int oldEnd, int delta)
+{
+    state.firstCharPos = movedBy(state.firstCharPos, oldEnd, delta);
+    if (state.lastParagraphPos >= 0)
+        state.lastParagraphPos = movedBy(state.lastParagraphPos, oldEnd, delta);
+    return state;
+}
+
+} // namespace
+
+bool ZV_RichTextLayout::startResume(int length, Resume& resume, int& p, int& y, int& sectionStart)
+{
+    // Listings want every line and segment.
+    if (!m_editPending || m_laidOutLength < 0 || m_checkpoints.empty() || m_segmentSink ||
+        m_paginator->hasLineSink() || !m_paginator->isOn())
+        return false;
+    const int delta = length - m_laidOutLength;
+    const int start = std::min(m_editStart, length);
+    const int end = std::min(length, std::max(m_editEnd, start + std::max(delta, 0)));
+    const int oldEnd = end - delta;
+    if (oldEnd < start)
+        return false;
+    // The same sections, those after the change moved with it.
+    const std::vector<int> sections = sectionStarts(length);
+    if (sections.size() != m_sectionStarts.size())
+        return false;
+    for (size_t i = 0; i < sections.size(); ++i)
+    {
+        const int before = m_sectionStarts[i];
+        if ((before > start && before < oldEnd) || sections[i] != movedBy(before, oldEnd, delta))
+            return false;
+    }
+    // The last checkpoint at or before start, and one more before it: the
+    // segment before the changed one ends where it did.
+    std::vector<Checkpoint>::const_iterator at =
+        std::upper_bound(m_checkpoints.cbegin(), m_checkpoints.cend(), start,
+                         [](int pos, const Checkpoint& c) { return pos < c.pos; });
+    if (at == m_checkpoints.cbegin())
+        return false;
+    --at;
+    if (at != m_checkpoints.cbegin())
+        --at;
+    const Checkpoint& c = *at;
+    if (c.pages > static_cast<int>(m_oldPages.size()) || c.tableOffsets > static_cast<int>(m_oldTableOffsets.size()))
+        return false;
+
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> pages(m_oldPages.begin(), m_oldPages.begin() + c.pages);
+    for (int k = std::max(0, c.pages - 2); k < c.pages; ++k)
+    {
+        ORX::Smart_ptr<ZV_RichTextPage> copy(new ZV_RichTextPage(*pages[static_cast<size_t>(k)]));
+        copy->setState(k == c.pages - 1 ? c.last : c.previous);
+        pages[static_cast<size_t>(k)] = copy;
+    }
+    m_paginator->setPages(pages);
+    m_workingSet->setTableOffsets(std::vector<std::pair<int, int>>(
+        m_oldTableOffsets.begin(), m_oldTableOffsets.begin() + c.tableOffsets));
+    p = c.pos;
+    y = c.y;
+    sectionStart = c.sectionStart;
+    resume.delta = delta;
+    resume.end = end;
+    resume.oldEnd = oldEnd;
+    resume.checkpoints.swap(m_checkpoints);
+    m_checkpoints.assign(resume.checkpoints.cbegin(), at);
+    m_sectionStarts = sections;
+    return true;
+}
+
+void ZV_RichTextLayout::recordCheckpoint(int p, int y, int sectionStart)
+{
+    Checkpoint c;
+    c.pos = p;
+    c.y = y;
+    c.sectionStart = sectionStart;
+    const std::vector<ORX::Smart_ptr<ZV_RichTextPage>>& pages = m_paginator->pages();
+    c.pages = static_cast<int>(pages.size());
+    c.tableOffsets = static_cast<int>(m_workingSet->tableOffsets().size());
+    if (!pages.empty())
+        c.last = pages.back()->state();
+    if (pages.size() > 1)
+        c.previous = pages[pages.size() - 2]->state();
+    m_checkpoints.push_back(c);
+}
+
+bool ZV_RichTextLayout::joinLastLayout(const Resume& resume, int p, int y, int sectionStart)
+{
+    const int oldPos = p - resume.delta;
+    std::vector<Checkpoint>::const_iterator at =
+        std::lower_bound(resume.checkpoints.cbegin(), resume.checkpoints.cend(), oldPos,
+                         [](const Checkpoint& c, int pos) { return c.pos < pos; });
+    if (at == resume.checkpoints.cend() || at->pos != oldPos)
+        return false;
+    const Checkpoint& c = *at;
+    const std::vector<ORX::Smart_ptr<ZV_RichTextPage>>& pages = m_paginator->pages();
+    const int count = static_cast<int>(pages.size());
+    const int oldEnd = resume.oldEnd;
+    const int delta = resume.delta;
+    if (c.y != y || c.pages != count || movedBy(c.sectionStart, oldEnd, delta) != sectionStart ||
+        c.tableOffsets != static_cast<int>(m_workingSet->tableOffsets().size()) ||
+        count > static_cast<int>(m_oldPages.size()) ||
+        c.tableOffsets > static_cast<int>(m_oldTableOffsets.size()))
+        return false;
+    if (count > 0 && movedBy(c.last, oldEnd, delta) != pages.back()->state())
+        return false;
+    if (count > 1 && movedBy(c.previous, oldEnd, delta) != pages[static_cast<size_t>(count - 2)]->state())
+        return false;
+
+    // From here on the last layout holds: the last two pages (the only ones
+    // the rest of the layout still changes) and all after them are its own.
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> joined(pages.begin(), pages.begin() + std::max(0, count - 2));
+    for (size_t k = joined.size(); k < m_oldPages.size(); ++k)
+    {
+        ORX::Smart_ptr<ZV_RichTextPage> copy(new ZV_RichTextPage(*m_oldPages[k]));
+        copy->setState(movedBy(copy->state(), oldEnd, delta));
+        joined.push_back(copy);
+    }
+    m_paginator->setPages(joined);
+    std::vector<std::pair<int, int>> offsets = m_workingSet->tableOffsets();
+    for (size_t k = static_cast<size_t>(c.tableOffsets); k < m_oldTableOffsets.size(); ++k)
+        offsets.push_back(std::make_pair(movedBy(m_oldTableOffsets[k].first, oldEnd, delta),
+                                         m_oldTableOffsets[k].second));
+    m_workingSet->setTableOffsets(offsets);
+    for (std::vector<Checkpoint>::const_iterator it = at; it != resume.checkpoints.cend(); ++it)
+    {
+        Checkpoint moved = *it;
+        moved.pos = movedBy(moved.pos, oldEnd, delta);
+        moved.sectionStart = movedBy(moved.sectionStart, oldEnd, delta);
+        moved.last = movedBy(moved.last, oldEnd, delta);
+        moved.previous = movedBy(moved.previous, oldEnd, delta);
+        m_checkpoints.push_back(moved);
+    }
+    return true;
+}
+
 void ZV_RichTextLayout::PaginateFast()
 {
     if (m_paginated)
         return;
-    m_paginator->reset();
-    m_workingSet->clearTableOffsets();
     const int length = m_provider->GetDocumentLength();
+    Resume resume;
     int p = 0;
     int y = 0;
-    ZV_DomAdapter& adapter = m_context->adapter();
-    while (p < length)
+    int sectionStart = 0;
+    const bool resuming = startResume(length, resume, p, y, sectionStart);
+    m_editPending = false;
+    if (!resuming)
     {
-        const int sectionLength = adapter.GetSectionLength(p);
-        const int sectionEnd = sectionLength > 0 ? std::min(length, p + sectionLength) : length;
+        m_paginator->reset();
+        m_workingSet->clearTableOffsets();
+        m_checkpoints.clear();
+        m_sectionStarts = sectionStarts(length);
+    }
+    // A layout taken up again is inside its section already.
+    bool inSection = resuming;
+    ZV_DomAdapter& adapter = m_context->adapter();
+    bool joined = false;
+    while (p < length && !joined)
+    {
+        if (!inSection)
+            sectionStart = p;
+        const int sectionLength = adapter.GetSectionLength(sectionStart);
+        const int sectionEnd = sectionLength > 0 ? std::min(length, sectionStart + sectionLength) : length;
         ZV_SectionProperties section;
-        adapter.GetSectionProperties(p, section);
+        adapter.GetSectionProperties(sectionStart, section);
         // A section that does not run on (continuous) begins on a page of its
         // own: its page size and margins may differ from the last page's.
-        if (p > 0 && section.sectionBreak != ZV_SectionProperties::kContinuous)
+        if (!inSection && p > 0 && section.sectionBreak != ZV_SectionProperties::kContinuous)
             m_paginator->CloseLastPage();
+        inSection = false;
         const Rectangle<kPageSpace> main = section.pageProperties.GetMainTextDrawAreaRectangle();
         m_workingSet->setLayoutSize(static_cast<unsigned>(std::max(0, main.Width())),
                                     static_cast<unsigned>(std::max(0, main.Height())));
         while (p < sectionEnd)
         {
+            if (resuming && p >= resume.end && joinLastLayout(resume, p, y, sectionStart))
+            {
+                joined = true;
+                break;
+            }
+            recordCheckpoint(p, y, sectionStart);
             const bool inTable = m_workingSet->isInTable(p);
             if (inTable)
             {
@@ -110,6 +288,9 @@ void ZV_RichTextLayout::PaginateFast()
                 ++p;
         }
     }
+    m_oldPages.clear();
+    m_oldTableOffsets.clear();
+    m_laidOutLength = length;
     m_paginated = 1;
 }
 
@@ -120,6 +301,30 @@ void ZV_RichTextLayout::invalidate()
 
 void ZV_RichTextLayout::invalidate_cache()
 {
+    m_paginated = 0;
+    m_paginator->reset();
+    m_context->invalidate_cache();
+    m_laidOutLength = -1;
+    m_editPending = false;
+    m_checkpoints.clear();
+    m_oldPages.clear();
+    m_oldTableOffsets.clear();
+}
+
+void ZV_RichTextLayout::invalidateText(unsigned start, unsigned end)
+{
+    if (!m_paginated || m_editPending || m_laidOutLength < 0)
+    {
+        invalidate_cache();
+        return;
+    }
+    m_editPending = true;
+    m_editStart = static_cast<int>(std::min<unsigned>(start, 0x7FFFFFFF));
+    m_editEnd = static_cast<int>(std::min<unsigned>(std::max(start, end), 0x7FFFFFFF));
+    // Until the layout resumes, the view sees no pages, as after
+    // invalidate_cache; what it lays out meanwhile is not kept.
+    m_oldPages = m_paginator->pages();
+    m_oldTableOffsets = m_workingSet->tableOffsets();
     m_paginated = 0;
     m_paginator->reset();
     m_context->invalidate_cache();

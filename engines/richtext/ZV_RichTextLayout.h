@@ -2,9 +2,12 @@
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "foundation/engine/Smart_ptr.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ORX {
 namespace RTEngine {
@@ -38,7 +41,8 @@ public:
     int LayoutScreen(unsigned position, unsigned widthInPixels, unsigned heightInPixels);
     ORX::Smart_ptr<ZV_RichTextPage> LayoutPageMainText(const ZV_RichTextPage& page, bool initialise);
     // Every page of the main text, once after each invalidate_cache. Each
-    // paragraph is laid out once and dropped.
+    // paragraph is laid out once and dropped. After invalidateText only the
+    // changed part is laid out again.
     void PaginateFast();
     // Called by PaginateFast with each top-level paragraph or table, laid
     // out and placed, before it is dropped.
@@ -46,6 +50,15 @@ public:
     void setSegmentSink(const SegmentSink& sink) { m_segmentSink = sink; }
     void invalidate();
     void invalidate_cache();
+    // The main text changed somewhere between start and end (offsets after
+    // the change; the document's length tells how much it grew or shrank).
+    // The next PaginateFast lays out again from the paragraph or table
+    // before the one holding start, and stops at the first paragraph or
+    // table at or after end that begins with the same pages, page contents
+    // and height above it as in the last layout: the pages after it are the
+    // last layout's, their offsets moved by the change. A second change
+    // before that, or a layout not yet complete, lays out everything.
+    void invalidateText(unsigned start, unsigned end);
     bool isPaginated() const { return m_paginated != 0; }
     bool isEntireDoc() const;
     void DrawFast(ZV_iRichTextLayoutSegmentVisitor& visitor);
@@ -69,6 +82,38 @@ public:
     ZV_RichTextPaginator& paginator() const { return *m_paginator; }
 
 private:
+    // The state of PaginateFast where a top-level paragraph or table begins:
+    // enough to take the layout up again there.
+    struct Checkpoint
+    {
+        int pos = 0;
+        int y = 0;
+        int sectionStart = 0;
+        int pages = 0;
+        int tableOffsets = 0;
+        ZV_RichTextPage::State last;
+        ZV_RichTextPage::State previous;
+    };
+    // A change not yet laid out, and the last layout it is laid over.
+    struct Resume
+    {
+        int delta = 0;
+        // Offsets at and after oldEnd (before the change) moved by delta.
+        int end = 0;
+        int oldEnd = 0;
+        std::vector<Checkpoint> checkpoints;
+    };
+
+    // Where each section begins.
+    std::vector<int> sectionStarts(int length) const;
+    // Restores the state of the last layout before the change; false when
+    // everything must be laid out.
+    bool startResume(int length, Resume& resume, int& p, int& y, int& sectionStart);
+    void recordCheckpoint(int p, int y, int sectionStart);
+    // At p (at or after the change), the state of the last layout again:
+    // its pages and offsets from there, moved. False when they differ.
+    bool joinLastLayout(const Resume& resume, int p, int y, int sectionStart);
+
     // A table when no table layout is installed: its paragraphs one below
     // the other at the full width. The y below it.
     int paginateTableParagraphs(int& position, int end, int y);
@@ -79,6 +124,16 @@ private:
     ORX::Smart_ptr<ZV_RichTextLayoutContext> m_context;
     ORX::Smart_ptr<ZV_RichTextDocWorkingSet> m_workingSet;
     SegmentSink m_segmentSink;
+    std::vector<Checkpoint> m_checkpoints;
+    std::vector<int> m_sectionStarts;
+    // The document's length at the last complete layout; -1 when none.
+    int m_laidOutLength;
+    bool m_editPending;
+    int m_editStart;
+    int m_editEnd;
+    // The pages and table offsets of the last layout, while a change waits.
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> m_oldPages;
+    std::vector<std::pair<int, int>> m_oldTableOffsets;
 };
 
 } // namespace RTEngine

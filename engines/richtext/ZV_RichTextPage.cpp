@@ -115,6 +115,28 @@ Point<kLayoutSpace> ZV_RichTextPage::convertPaginatedToAbs(const Point<kPaginate
     return Point<kLayoutSpace>(dx, dy + m_layoutTop);
 }
 
+ZV_RichTextPage::State ZV_RichTextPage::state() const
+{
+    State s;
+    s.layoutTop = m_layoutTop;
+    s.contentHeight = m_contentHeight;
+    s.firstCharPos = m_firstCharPos;
+    s.lastParagraphTop = m_lastParagraphTop;
+    s.lastParagraphPos = m_lastParagraphPos;
+    s.closed = m_closed;
+    return s;
+}
+
+void ZV_RichTextPage::setState(const State& s)
+{
+    m_layoutTop = s.layoutTop;
+    m_contentHeight = s.contentHeight;
+    m_firstCharPos = s.firstCharPos;
+    m_lastParagraphTop = s.lastParagraphTop;
+    m_lastParagraphPos = s.lastParagraphPos;
+    m_closed = s.closed;
+}
+
 void ZV_RichTextPage::SetPageNumber()
 {
     ORX::Smart_ptr<ZV_RichTextPage> previous = getPrevPage();

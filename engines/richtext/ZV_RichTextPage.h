@@ -19,6 +19,25 @@ class ZV_RichTextPaginator;
 class ZV_RichTextPage : public ORX::RefCount
 {
 public:
+    // What pagination changes on a page after making it: saved and put back
+    // when a layout resumes after an edit.
+    struct State
+    {
+        int layoutTop = 0;
+        int contentHeight = 0;
+        int firstCharPos = 0;
+        int lastParagraphTop = -1;
+        int lastParagraphPos = -1;
+        uint8_t closed = 0;
+        bool operator==(const State& o) const
+        {
+            return layoutTop == o.layoutTop && contentHeight == o.contentHeight && firstCharPos == o.firstCharPos &&
+                   lastParagraphTop == o.lastParagraphTop && lastParagraphPos == o.lastParagraphPos &&
+                   closed == o.closed;
+        }
+        bool operator!=(const State& o) const { return !(*this == o); }
+    };
+
     ZV_RichTextPage(ZV_RichTextPaginator* paginator, int firstCharPos, int paginatedTop, int layoutTop,
                     unsigned section);
     // Every member but the reference count.
@@ -75,6 +94,8 @@ public:
         m_lastParagraphTop = top;
     }
     uint32_t pageNumber() const { return m_pageNumber; }
+    State state() const;
+    void setState(const State& state);
 
 private:
     ZV_RichTextPaginator* m_paginator;

@@ -322,6 +322,13 @@ void ZV_RichTextPaginator::restore_pages()
     m_pushedLine = nullptr;
 }
 
+void ZV_RichTextPaginator::setPages(const std::vector<PagePtr>& pages)
+{
+    m_pages = pages;
+    m_pushedLine = nullptr;
+    m_pushes = 0;
+}
+
 void ZV_RichTextPaginator::reset()
 {
     m_pages.clear();

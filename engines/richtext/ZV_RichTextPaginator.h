@@ -105,9 +105,12 @@ public:
     Point<kPaginatedSpace> convertToPaginated(const Point<kViewSpace>& p, const ZV_Transformation& t) const;
 
     const std::vector<PagePtr>& pages() const { return m_pages; }
+    // The page list of a layout that resumed after an edit.
+    void setPages(const std::vector<PagePtr>& pages);
     // Told of every line as it is placed on its page (for listings).
     typedef std::function<void(const ZV_RichTextLine& line, const ZV_RichTextPage& page)> LineSink;
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
+    bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
 
 private:
     // Header and footer room made on a page of its section and type.
