@@ -30,7 +30,7 @@ ZV_RichTextLayout::ZV_RichTextLayout(ZV_DomAdapter& adapter, ZV_iRichTextProvide
                                      const ORX::Smart_ptr<ZV_FontFactory>& fonts, TextStoryEnum story)
     : m_paginator(&paginator), m_paginated(0), m_provider(&provider),
       m_context(ZV_RichTextLayoutContext::create(adapter, provider, mapper, fonts, paginator, story)),
-      m_workingSet(new ZV_RichTextDocWorkingSet(m_context)), m_laidOutLength(-1), m_editPending(false),
+      m_workingSet(new ZV_RichTextDocWorkingSet(m_context)), m_laidOutLength(-1), m_segmentsLaidOut(0), m_editPending(false),
       m_editStart(0), m_editEnd(0)
 {
 }
@@ -240,6 +240,7 @@ void ZV_RichTextLayout::PaginateFast()
     }
     // A layout taken up again is inside its section already.
     bool inSection = resuming;
+    m_segmentsLaidOut = 0;
     ZV_DomAdapter& adapter = m_context->adapter();
     bool joined = false;
     while (p < length && !joined)
@@ -266,6 +267,7 @@ void ZV_RichTextLayout::PaginateFast()
                 break;
             }
             recordCheckpoint(p, y, sectionStart);
+            ++m_segmentsLaidOut;
             const bool inTable = m_workingSet->isInTable(p);
             if (inTable)
             {

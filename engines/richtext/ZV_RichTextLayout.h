@@ -60,6 +60,8 @@ public:
     // before that, or a layout not yet complete, lays out everything.
     void invalidateText(unsigned start, unsigned end);
     bool isPaginated() const { return m_paginated != 0; }
+    // How many top-level paragraphs and tables the last PaginateFast laid out.
+    int segmentsLaidOut() const { return m_segmentsLaidOut; }
     bool isEntireDoc() const;
     void DrawFast(ZV_iRichTextLayoutSegmentVisitor& visitor);
     int getMaxTableWidthToLeft();
@@ -128,6 +130,7 @@ private:
     std::vector<int> m_sectionStarts;
     // The document's length at the last complete layout; -1 when none.
     int m_laidOutLength;
+    int m_segmentsLaidOut;
     bool m_editPending;
     int m_editStart;
     int m_editEnd;

@@ -9,7 +9,10 @@
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/SC_RichTextDocumentObserver.h"
 #include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_SegmentCast.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
@@ -24,6 +27,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -298,6 +302,119 @@ TEST(DocRender, IncrementalUpdatesEqualAFullLayout)
         }
         doc->RemoveDocumentObserver(&observer);
     }
+}
+
+} // namespace doc_render_test
+
+namespace doc_render_test {
+
+namespace {
+
+// Every page of a print-layout view (its place and the pagination state
+// later pages are laid out from) and every line laid out for it (begin,
+// length, x, y, height), one text line each.
+std::string paginationOf(DocRenderer& renderer)
+{
+    DocumentView& view = renderer.facade().documentView();
+    ZV_RichTextLayout& layout = view.mainText().layout();
+    std::ostringstream out;
+    const std::vector<ORX::Smart_ptr<ZV_RichTextPage>> pages = view.paginator().pages();
+    for (const ORX::Smart_ptr<ZV_RichTextPage>& page : pages)
+    {
+        const ZV_RichTextPage::State s = page->state();
+        out << "page " << page->pageIndex() << " first=" << s.firstCharPos << " top=" << s.layoutTop
+            << " at=" << page->paginatedTop() << " height=" << s.contentHeight << " closed=" << int(s.closed)
+            << " paragraph=" << s.lastParagraphPos << "@" << s.lastParagraphTop << " number=" << page->pageNumber()
+            << " section=" << page->section() << " type=" << page->headerFooterPageType() << "\n";
+        layout.LayoutPageMainText(*page, true);
+        std::function<void(const ZV_RichTextLayoutSegment&)> walk = [&](const ZV_RichTextLayoutSegment& s) {
+            if (ZV_RichTextLayoutSegmentTypeCast(const_cast<ZV_RichTextLayoutSegment*>(&s)).line)
+            {
+                out << "  " << s.GetAbsBegCharPos() << "+" << s.length() << " " << s.TopLeftAbsX() << ","
+                    << s.TopLeftAbsY() << " h" << s.height() << "\n";
+                return;
+            }
+            for (const ZV_RichTextLayoutSegment::Ptr& child : s.children())
+                walk(*child);
+        };
+        for (const ZV_RichTextLayoutSegment::Ptr& child : layout.workingSet().children())
+            walk(*child);
+    }
+    return out.str();
+}
+
+} // namespace
+
+// A print-layout view told of every edit lays out again only around the
+// change, and its pages and lines equal those of a view built afresh on the
+// edited document: typing in a paragraph, Enter, deletions across paragraphs,
+// typing in a table cell, text that pushes lines onto later pages.
+TEST(DocRender, PagesAfterEditsEqualAFullLayout)
+{
+    pinRenderFonts();
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = ORX::WrdFilter::DocLoad(kWordData + "tables.doc");
+    ASSERT_TRUE(doc);
+    SC_DomAdapter text(*doc);
+    // Paragraphs of one to four lines after the tables, over several pages.
+    std::string script;
+    int length = text.GetDocumentLength();
+    const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ";
+    for (int i = 0; i < 60; ++i)
+    {
+        std::string paragraph = "Paragraph " + std::to_string(i) + " ";
+        for (int k = 0; k <= i % 4; ++k)
+            paragraph += words;
+        const std::string at = std::to_string(length - 1);
+        script += "insert " + at + " \"" + paragraph + "\"\n";
+        length += static_cast<int>(paragraph.size());
+        script += "enter " + std::to_string(length - 1) + " " + std::to_string(length - 1) + "\n";
+        ++length;
+    }
+    zelvane::runEditScript(*doc, script);
+    ASSERT_EQ(length, text.GetDocumentLength());
+
+    DocRenderer view(*doc, DocRenderOptions());
+    SC_RichTextFacadeObserver observer(view.facade());
+    doc->AddDocumentObserver(&observer);
+    ZV_RichTextLayout& layout = view.facade().documentView().mainText().layout();
+    const int all = layout.segmentsLaidOut();
+    ASSERT_GE(view.pageCount(), 4);
+    const int middle = text.GetParagraphStartPos(length / 2);
+    const int next = middle + text.GetParagraphLength(middle);
+    const int cell = 40; // in "R02 vertical", a cell of the second table row
+    struct Case
+    {
+        std::string what;
+        std::string command;
+        // Whether the pages after the edit come from the last layout.
+        bool local;
+    };
+    const std::vector<Case> cases = {
+        {"type in a middle paragraph", "type " + std::to_string(middle + 10) + " \"abc\"", true},
+        {"Enter in a middle paragraph", "enter " + std::to_string(middle + 20) + " " + std::to_string(middle + 20),
+         false},
+        {"Backspace joining it again", "backspace " + std::to_string(middle + 21) + " " + std::to_string(middle + 21),
+         false},
+        {"delete across a paragraph mark", "delete " + std::to_string(next - 5) + " " + std::to_string(next + 5), false},
+        {"type in a table cell", "type " + std::to_string(cell) + " \"wide wide wide wide wide\"", false},
+        {"text that pushes lines onto the next pages",
+         "insert " + std::to_string(middle + 2) + " \"" + words + words + words + "\"", false},
+        {"type at the end", "type " + std::to_string(length - 3) + " \"xyz\"", true},
+        {"delete a page's worth", "delete " + std::to_string(middle) + " " + std::to_string(middle + 1200), false},
+        {"type at the start", "type 0 \"A\"", false},
+    };
+    for (const Case& c : cases)
+    {
+        zelvane::runEditScript(*doc, c.command + "\n");
+        const int laidOut = layout.segmentsLaidOut();
+        const std::string ours = paginationOf(view);
+        DocRenderer fresh(*doc, DocRenderOptions());
+        EXPECT_EQ(paginationOf(fresh), ours) << c.what;
+        EXPECT_LT(laidOut, all) << c.what;
+        if (c.local)
+            EXPECT_LE(laidOut, 4) << c.what;
+    }
+    doc->RemoveDocumentObserver(&observer);
 }
 
 } // namespace doc_render_test
