@@ -6,3 +6,8 @@ if(ZV_TEST_TARGET)
   # The renderer's checks load whole .ppt files through the presentation reader.
   target_link_libraries(${ZV_TEST_TARGET} PRIVATE zv_engines_presentation_ppt)
 endif()
+if(ZV_TEST_TARGET)
+  # Each fixture's comparison with LibreOffice's pictures is a CTest entry of
+  # its own (the whole set ran over five minutes on two cores).
+  set_property(TARGET ${ZV_TEST_TARGET} APPEND PROPERTY ZV_SPLIT_SUITES Fixtures/PrezmoDomPictures)
+endif()

@@ -128,26 +128,27 @@ bool drawSeeded(Prezmo_DOM& document, Renderer::PptRenderer& renderer, int index
     return pg::savePng(*driver->GetContext(), out);
 }
 
-TEST(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
+// One test per fixture, so that each runs as a CTest entry of its own.
+class PrezmoDomPictures : public ::testing::TestWithParam<Fixture>
+{
+};
+
+TEST_P(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
+    const Fixture& f = GetParam();
     const std::string work = zvtest::makeTempDir("zvtest-ppt-render-lo");
     const int32_t width = 960;
-    // LibreOffice's pictures of all fixtures, in one start.
-    std::string commands;
-    for (const Fixture& f : fixtures())
-    {
-        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/lo-" + f.stem}));
-        commands += (commands.empty() ? "" : " + ") + std::string("png ") + f.path + " " + work + "/lo-" + f.stem +
-                    " " + std::to_string(width) + (f.slides.empty() ? "" : " --slides " + f.slides);
-    }
-    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", commands);
+    // LibreOffice's pictures of the fixture.
+    ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/lo-" + f.stem}));
+    const std::string command = "png " + f.path + " " + work + "/lo-" + f.stem + " " + std::to_string(width) +
+                                (f.slides.empty() ? "" : " --slides " + f.slides);
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", command);
     ASSERT_EQ(0, exported.status) << exported.out;
 
-    // The slides each seeded fault changes visibly (1-based). Every slide
-    // of the small fixtures and the first three of big.ppt are drawn with
-    // each fault and their figures printed. Not merging the master
+    // The slides each seeded fault changes visibly (1-based); each fault is
+    // drawn on those slides and their figures printed. Not merging the master
     // placeholders changes none of them: LibreOffice writes every slide
     // placeholder's fill, line and position into the slide's own shape.
     const std::map<Fault, std::map<std::string, std::set<int>>> touched = {
@@ -157,72 +158,73 @@ TEST(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
     const std::map<Fault, const char*> names = {
         {Fault::None, "ours"}, {Fault::NoMaster, "no master"}, {Fault::NoMerge, "no merge"}, {Fault::TextLower, "text lower"}};
 
-    for (const Fixture& f : fixtures())
+    const std::string ours = work + "/ours-" + f.stem;
+    // Our pictures through the verb.
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", f.path, ours,
+                                     "--width", std::to_string(width), "--no-comments"}));
+    FILE* file = std::fopen(f.path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::unique_ptr<MfiPhoneGdiDeviceDriver> scratch(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(0, 0)));
     {
-        SCOPED_TRACE(f.stem);
-        const std::string ours = work + "/ours-" + f.stem;
-        // Our pictures through the verb.
-        ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", f.path, ours,
-                                         "--width", std::to_string(width), "--no-comments"}));
-        FILE* file = std::fopen(f.path.c_str(), "rb");
-        ASSERT_NE(nullptr, file);
-        std::unique_ptr<MfiPhoneGdiDeviceDriver> scratch(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(0, 0)));
+        ORX::PptFilter::PptRenderDocument loaded(file, *scratch);
+        Prezmo_DOM& document = loaded.document();
+        int w = 0, h = 0;
+        document.GetDocNativeSlideSize(w, h);
+        const int32_t height = ORX::PptFilter::PptRenderDocument::heightFor(w, h, width, 8192);
+        std::map<int, double> oursShare;
+        PptObjectFactory factory;
+        factory.init();
+        for (const auto& named : names)
         {
-            ORX::PptFilter::PptRenderDocument loaded(file, *scratch);
-            Prezmo_DOM& document = loaded.document();
-            int w = 0, h = 0;
-            document.GetDocNativeSlideSize(w, h);
-            const int32_t height = ORX::PptFilter::PptRenderDocument::heightFor(w, h, width, 8192);
-            std::map<int, double> oursShare;
-            PptObjectFactory factory;
-            factory.init();
-            for (const auto& named : names)
+            const Fault fault = named.first;
+            std::unique_ptr<SeededRenderer> seeded(
+                fault == Fault::None ? nullptr
+                                     : new SeededRenderer(document.GetObjectProvider(), factory,
+                                                          document.GetPresentation(), fault));
+            const auto slides = touched.count(fault) && touched.at(fault).count(f.stem)
+                                    ? touched.at(fault).at(f.stem)
+                                    : std::set<int>();
+            for (int n = 1; n <= document.GetDocSlideCount(); ++n)
             {
-                const Fault fault = named.first;
-                std::unique_ptr<SeededRenderer> seeded(
-                    fault == Fault::None ? nullptr
-                                         : new SeededRenderer(document.GetObjectProvider(), factory,
-                                                              document.GetPresentation(), fault));
-                const auto slides = touched.count(fault) && touched.at(fault).count(f.stem)
-                                        ? touched.at(fault).at(f.stem)
-                                        : std::set<int>();
-                for (int n = 1; n <= document.GetDocSlideCount(); ++n)
+                // A seeded fault is drawn only on the slides it touches: elsewhere
+                // its picture is ours and nothing is checked.
+                if (fault != Fault::None && !slides.count(n))
+                    continue;
+                if (!f.slides.empty() && ("," + f.slides + ",").find("," + std::to_string(n) + ",") == std::string::npos)
+                    continue;
+                char name[32];
+                std::snprintf(name, sizeof name, "/slide-%03d.png", n);
+                std::string picture = ours + name;
+                if (seeded)
                 {
-                    if (fault != Fault::None && !slides.count(n) && (f.stem == "big" ? n > 3 : false))
-                        continue;
-                    if (!f.slides.empty() && ("," + f.slides + ",").find("," + std::to_string(n) + ",") == std::string::npos)
-                        continue;
-                    char name[32];
-                    std::snprintf(name, sizeof name, "/slide-%03d.png", n);
-                    std::string picture = ours + name;
-                    if (seeded)
-                    {
-                        picture = work + "/seeded-" + f.stem + "-" + std::to_string(int(fault)) + "-" +
-                                  std::to_string(n) + ".png";
-                        ASSERT_TRUE(drawSeeded(document, *seeded, n - 1, width, height, picture));
-                    }
-                    const PythonOutput diff = runPythonScript(
-                        "tools/imgdiff", work + "/lo-" + f.stem + "/" + std::to_string(n) + ".png " + picture +
-                                             kBounds + f.masks);
-                    std::printf("%s slide %d %s: %s", f.stem.c_str(), n, named.second, diff.out.c_str());
-                    const double share = shareWithin(diff.out);
-                    if (fault == Fault::None)
-                    {
-                        EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
-                        oursShare[n] = share;
-                    }
-                    else if (slides.count(n))
-                    {
-                        // Caught by the bounds, or clearly further from LibreOffice's
-                        // picture than ours.
-                        EXPECT_TRUE(diff.status != 0 || oursShare[n] - share >= kWorse)
-                            << named.second << " slide " << n << ": " << diff.out;
-                    }
+                    picture = work + "/seeded-" + f.stem + "-" + std::to_string(int(fault)) + "-" +
+                              std::to_string(n) + ".png";
+                    ASSERT_TRUE(drawSeeded(document, *seeded, n - 1, width, height, picture));
+                }
+                const PythonOutput diff = runPythonScript(
+                    "tools/imgdiff", work + "/lo-" + f.stem + "/" + std::to_string(n) + ".png " + picture +
+                                         kBounds + f.masks);
+                std::printf("%s slide %d %s: %s", f.stem.c_str(), n, named.second, diff.out.c_str());
+                const double share = shareWithin(diff.out);
+                if (fault == Fault::None)
+                {
+                    EXPECT_EQ(0, diff.status) << "slide " << n << ": " << diff.out;
+                    oursShare[n] = share;
+                }
+                else if (slides.count(n))
+                {
+                    // Caught by the bounds, or clearly further from LibreOffice's
+                    // picture than ours.
+                    EXPECT_TRUE(diff.status != 0 || oursShare[n] - share >= kWorse)
+                        << named.second << " slide " << n << ": " << diff.out;
                 }
             }
         }
-        std::fclose(file);
     }
+    std::fclose(file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PrezmoDomPictures, ::testing::ValuesIn(fixtures()),
+                         [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.stem; });
 
 } // namespace prezmo_dom_pictures_test
