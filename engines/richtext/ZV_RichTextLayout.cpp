@@ -86,11 +86,16 @@ int movedBy(int pos, const int oldEnd, int delta)
     return pos >= oldEnd ? pos + delta : pos;
 }
 
-ZV_RichTextPage::State movedBy(ZV_RichTextPage::State state, int oldEnd, int delta)
+// A page's state from the last layout, its offsets after the change moved by
+// delta and its heights in the layout by dy.
+ZV_RichTextPage::State movedBy(ZV_RichTextPage::State state, int oldEnd, int delta, int dy)
 {
     state.firstCharPos = movedBy(state.firstCharPos, oldEnd, delta);
     if (state.lastParagraphPos >= 0)
         state.lastParagraphPos = movedBy(state.lastParagraphPos, oldEnd, delta);
+    state.layoutTop += dy;
+    if (state.lastParagraphTop >= 0)
+        state.lastParagraphTop += dy;
     return state;
 }
 
@@ -183,38 +188,49 @@ bool ZV_RichTextLayout::joinLastLayout(const Resume& resume, int p, int y, int s
     const int count = static_cast<int>(pages.size());
     const int oldEnd = resume.oldEnd;
     const int delta = resume.delta;
-    if (c.y != y || c.pages != count || movedBy(c.sectionStart, oldEnd, delta) != sectionStart ||
+    if (c.pages != count || movedBy(c.sectionStart, oldEnd, delta) != sectionStart ||
         c.tableOffsets != static_cast<int>(m_workingSet->tableOffsets().size()) ||
         count > static_cast<int>(m_oldPages.size()) ||
         c.tableOffsets > static_cast<int>(m_oldTableOffsets.size()))
         return false;
-    if (count > 0 && movedBy(c.last, oldEnd, delta) != pages.back()->state())
-        return false;
-    if (count > 1 && movedBy(c.previous, oldEnd, delta) != pages[static_cast<size_t>(count - 2)]->state())
+    // The same place on the same page: the whole layout below may lie
+    // higher or lower by dy (a page began after more or less text before).
+    // Only the last page still changes while the layout goes on below its
+    // top; the pages before it are final.
+    int dy = 0;
+    if (count > 0)
+    {
+        const ZV_RichTextPage::State last = pages.back()->state();
+        dy = last.layoutTop - c.last.layoutTop;
+        if (y < last.layoutTop || c.y < c.last.layoutTop || movedBy(c.last, oldEnd, delta, dy) != last)
+            return false;
+    }
+    if (y != c.y + dy)
         return false;
 
-    // From here on the last layout holds: the last two pages (the only ones
-    // the rest of the layout still changes) and all after them are its own.
-    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> joined(pages.begin(), pages.begin() + std::max(0, count - 2));
+    std::vector<ORX::Smart_ptr<ZV_RichTextPage>> joined(pages.begin(), pages.begin() + std::max(0, count - 1));
+    const ZV_RichTextPage::State previous = count > 1 ? joined.back()->state() : ZV_RichTextPage::State();
     for (size_t k = joined.size(); k < m_oldPages.size(); ++k)
     {
         ORX::Smart_ptr<ZV_RichTextPage> copy(new ZV_RichTextPage(*m_oldPages[k]));
-        copy->setState(movedBy(copy->state(), oldEnd, delta));
+        copy->setState(movedBy(copy->state(), oldEnd, delta, dy));
         joined.push_back(copy);
     }
     m_paginator->setPages(joined);
     std::vector<std::pair<int, int>> offsets = m_workingSet->tableOffsets();
     for (size_t k = static_cast<size_t>(c.tableOffsets); k < m_oldTableOffsets.size(); ++k)
         offsets.push_back(std::make_pair(movedBy(m_oldTableOffsets[k].first, oldEnd, delta),
-                                         m_oldTableOffsets[k].second));
+                                         m_oldTableOffsets[k].second + dy));
     m_workingSet->setTableOffsets(offsets);
     for (std::vector<Checkpoint>::const_iterator it = at; it != resume.checkpoints.cend(); ++it)
     {
         Checkpoint moved = *it;
         moved.pos = movedBy(moved.pos, oldEnd, delta);
+        moved.y += dy;
         moved.sectionStart = movedBy(moved.sectionStart, oldEnd, delta);
-        moved.last = movedBy(moved.last, oldEnd, delta);
-        moved.previous = movedBy(moved.previous, oldEnd, delta);
+        moved.last = movedBy(moved.last, oldEnd, delta, dy);
+        // The page before the joining one is this layout's own.
+        moved.previous = moved.pages == count ? previous : movedBy(moved.previous, oldEnd, delta, dy);
         m_checkpoints.push_back(moved);
     }
     return true;

@@ -54,10 +54,11 @@ public:
     // the change; the document's length tells how much it grew or shrank).
     // The next PaginateFast lays out again from the paragraph or table
     // before the one holding start, and stops at the first paragraph or
-    // table at or after end that begins with the same pages, page contents
-    // and height above it as in the last layout: the pages after it are the
-    // last layout's, their offsets moved by the change. A second change
-    // before that, or a layout not yet complete, lays out everything.
+    // table at or after end that begins on the same page at the same place
+    // as in the last layout: the pages after it are the last layout's, their
+    // offsets moved by the change (and their tops by what the layout above
+    // grew or shrank). A second change before that, or a layout not yet
+    // complete, lays out everything.
     void invalidateText(unsigned start, unsigned end);
     bool isPaginated() const { return m_paginated != 0; }
     // How many top-level paragraphs and tables the last PaginateFast laid out.

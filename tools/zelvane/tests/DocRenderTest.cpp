@@ -18,7 +18,11 @@
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "foundation/base/CsString.h"
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/DocEditScript.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -348,15 +352,18 @@ std::string paginationOf(DocRenderer& renderer)
 // A print-layout view told of every edit lays out again only around the
 // change, and its pages and lines equal those of a view built afresh on the
 // edited document: typing in a paragraph, Enter, deletions across paragraphs,
-// typing in a table cell, text that pushes lines onto later pages.
+// typing in a table cell, text that pushes lines down a page; after a page
+// break the pages agree again, lower or higher.
 TEST(DocRender, PagesAfterEditsEqualAFullLayout)
 {
     pinRenderFonts();
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = ORX::WrdFilter::DocLoad(kWordData + "tables.doc");
     ASSERT_TRUE(doc);
     SC_DomAdapter text(*doc);
-    // Paragraphs of one to four lines after the tables, over several pages.
+    // Paragraphs of one to four lines after the tables, over several pages;
+    // paragraphs 25 and 35 end with a page break, on pages with room left.
     std::string script;
+    std::vector<int> breaks;
     int length = text.GetDocumentLength();
     const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ";
     for (int i = 0; i < 60; ++i)
@@ -367,10 +374,19 @@ TEST(DocRender, PagesAfterEditsEqualAFullLayout)
         const std::string at = std::to_string(length - 1);
         script += "insert " + at + " \"" + paragraph + "\"\n";
         length += static_cast<int>(paragraph.size());
+        if (i == 25 || i == 35)
+            breaks.insert(breaks.begin(), length - 1);
         script += "enter " + std::to_string(length - 1) + " " + std::to_string(length - 1) + "\n";
         ++length;
     }
     zelvane::runEditScript(*doc, script);
+    // (Scripts type no break characters.)
+    CsString pageBreak;
+    pageBreak.append(static_cast<unsigned short>(0x0C));
+    for (int at : breaks)
+        ORX::SC_Operations::SC_InsertText()(*doc, 0, ORX::SCEngine::SC_CursorRange(at, at),
+                                            ORX::SCEngine::SC_CharUpdateProps(), pageBreak);
+    length += static_cast<int>(breaks.size());
     ASSERT_EQ(length, text.GetDocumentLength());
 
     DocRenderer view(*doc, DocRenderOptions());
@@ -386,22 +402,23 @@ TEST(DocRender, PagesAfterEditsEqualAFullLayout)
     {
         std::string what;
         std::string command;
-        // Whether the pages after the edit come from the last layout.
-        bool local;
+        // At most this many paragraphs and tables laid out again.
+        int most;
     };
     const std::vector<Case> cases = {
-        {"type in a middle paragraph", "type " + std::to_string(middle + 10) + " \"abc\"", true},
+        {"type in a middle paragraph", "type " + std::to_string(middle + 10) + " \"abc\"", 4},
         {"Enter in a middle paragraph", "enter " + std::to_string(middle + 20) + " " + std::to_string(middle + 20),
-         false},
+         12},
         {"Backspace joining it again", "backspace " + std::to_string(middle + 21) + " " + std::to_string(middle + 21),
-         false},
-        {"delete across a paragraph mark", "delete " + std::to_string(next - 5) + " " + std::to_string(next + 5), false},
-        {"type in a table cell", "type " + std::to_string(cell) + " \"wide wide wide wide wide\"", false},
-        {"text that pushes lines onto the next pages",
-         "insert " + std::to_string(middle + 2) + " \"" + words + words + words + "\"", false},
-        {"type at the end", "type " + std::to_string(length - 3) + " \"xyz\"", true},
-        {"delete a page's worth", "delete " + std::to_string(middle) + " " + std::to_string(middle + 1200), false},
-        {"type at the start", "type 0 \"A\"", false},
+         12},
+        {"delete across a paragraph mark", "delete " + std::to_string(next - 5) + " " + std::to_string(next + 5), 12},
+        {"type in a table cell", "type " + std::to_string(cell) + " \"wide wide wide wide wide\"", 30},
+        {"text that pushes lines down the page",
+         "insert " + std::to_string(middle + 2) + " \"" + words + words + words + "\"", 12},
+        {"type at the end", "type " + std::to_string(length - 3) + " \"xyz\"", 4},
+        {"delete across a page break", "delete " + std::to_string(middle) + " " + std::to_string(middle + 1500),
+         all - 15},
+        {"type at the start", "type 0 \"A\"", 4},
     };
     for (const Case& c : cases)
     {
@@ -410,9 +427,7 @@ TEST(DocRender, PagesAfterEditsEqualAFullLayout)
         const std::string ours = paginationOf(view);
         DocRenderer fresh(*doc, DocRenderOptions());
         EXPECT_EQ(paginationOf(fresh), ours) << c.what;
-        EXPECT_LT(laidOut, all) << c.what;
-        if (c.local)
-            EXPECT_LE(laidOut, 4) << c.what;
+        EXPECT_LE(laidOut, c.most) << c.what;
     }
     doc->RemoveDocumentObserver(&observer);
 }
