@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <csetjmp>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <png.h>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -63,228 +65,12 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
                                                                               : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Working memory of the PNG writer, kept between pictures of one thread so
-// that drawing many pictures of one size touches fresh memory only once.
-// Buffers beyond kKeptBytes go back after each picture.
-struct PngScratch
-{
-    static const size_t kKeptBytes = size_t(64) << 20;
-    std::unique_ptr<unsigned char[]> data;
-    size_t size = 0;
-
-    unsigned char* get(size_t bytes)
-    {
-        if (bytes > size)
-        {
-            data.reset();
-            size = 0;
-            data.reset(new unsigned char[bytes]);
-            size = bytes;
-        }
-        return data.get();
-    }
-    void trim()
-    {
-        if (size > kKeptBytes)
-        {
-            data.reset();
-            size = 0;
-        }
-    }
-};
-
-void putBigEndian(unsigned char* at, uint32_t v)
-{
-    at[0] = static_cast<unsigned char>(v >> 24);
-    at[1] = static_cast<unsigned char>(v >> 16);
-    at[2] = static_cast<unsigned char>(v >> 8);
-    at[3] = static_cast<unsigned char>(v);
-}
-
-// One PNG chunk: length, type, data, then the CRC of type and data.
-bool writeChunk(FILE* f, const char* type, const unsigned char* data, size_t length)
-{
-    unsigned char head[8];
-    putBigEndian(head, static_cast<uint32_t>(length));
-    std::memcpy(head + 4, type, 4);
-    uLong crc = crc32_z(0, head + 4, 4);
-    if (length)
-        crc = crc32_z(crc, data, length);
-    unsigned char tail[4];
-    putBigEndian(tail, static_cast<uint32_t>(crc));
-    return std::fwrite(head, 1, 8, f) == 8 && (length == 0 || std::fwrite(data, 1, length, f) == length) &&
-           std::fwrite(tail, 1, 4, f) == 4;
-}
-
-// The fixed Huffman codes of deflate, bit-reversed so that they go out
-// least significant bit first: a literal byte, and a run of the previous
-// byte (a match at distance 1) of each length from 3 to 258 with its extra
-// bits and the 5-bit distance code 0.
-struct FixedCodes
-{
-    uint32_t literal[256];
-    uint8_t literalBits[256];
-    uint32_t run[259];
-    uint8_t runBits[259];
-
-    static uint32_t reversed(uint32_t code, int bits)
-    {
-        uint32_t r = 0;
-        for (int i = 0; i < bits; ++i)
-            r |= ((code >> i) & 1u) << (bits - 1 - i);
-        return r;
-    }
-
-    FixedCodes()
-    {
-        for (int v = 0; v < 256; ++v)
-        {
-            literalBits[v] = v < 144 ? 8 : 9;
-            literal[v] = v < 144 ? reversed(0x30 + v, 8) : reversed(0x190 + (v - 144), 9);
-        }
-        static const int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        run[0] = run[1] = run[2] = 0;
-        runBits[0] = runBits[1] = runBits[2] = 0;
-        for (int k = 0; k < 29; ++k)
-        {
-            const int symbol = 257 + k;
-            const int bits = symbol < 280 ? 7 : 8;
-            const uint32_t code = symbol < 280 ? reversed(uint32_t(symbol - 256), 7) : reversed(0xC0 + uint32_t(symbol - 280), 8);
-            const int last = k == 28 ? 258 : base[k + 1] - 1;
-            for (int length = base[k]; length <= last; ++length)
-            {
-                // Code, extra bits (the length above the base), then five
-                // zero bits: distance code 0, distance 1.
-                run[length] = code | (uint32_t(length - base[k]) << bits);
-                runBits[length] = static_cast<uint8_t>(bits + extra[k] + 5);
-            }
-        }
-    }
-};
-
-// Compresses n bytes as a zlib stream of one fixed-code deflate block that
-// codes every run of a repeated byte as matches at distance 1 and every other
-// byte as a literal; returns the stream's length. out holds at least
-// n * 9 / 8 + 16 bytes. Filtered rows of a rendered picture are mostly such
-// runs, which this finds eight bytes at a time.
-size_t deflateRuns(const unsigned char* in, size_t n, unsigned char* out)
-{
-    static const FixedCodes codes;
-    unsigned char* o = out;
-    *o++ = 0x78; // deflate, 32 KiB window
-    *o++ = 0x01; // fastest; the header's check bits
-    uint64_t acc = 0;
-    int bits = 0;
-    auto put = [&](uint32_t value, int count) {
-        acc |= uint64_t(value) << bits;
-        bits += count;
-        if (bits >= 32)
-        {
-            const uint32_t low = static_cast<uint32_t>(acc);
-            unsigned char b[4] = {static_cast<unsigned char>(low), static_cast<unsigned char>(low >> 8),
-                                  static_cast<unsigned char>(low >> 16), static_cast<unsigned char>(low >> 24)};
-            std::memcpy(o, b, 4);
-            o += 4;
-            acc >>= 32;
-            bits -= 32;
-        }
-    };
-    // The stream's Adler-32 check, summed as the bytes are coded: a run of
-    // length L of byte b adds L * b to the first sum and L * (first sum
-    // before it) + b * L * (L + 1) / 2 to the second.
-    const uint32_t kMod = 65521;
-    uint32_t s1 = 1, s2 = 0;
-    // Literals since the sums were last reduced; 5552 is the most that
-    // cannot overflow 32 bits.
-    unsigned pending = 0;
-    auto literal = [&](unsigned char v) {
-        put(codes.literal[v], codes.literalBits[v]);
-        s1 += v;
-        s2 += s1;
-        if (++pending == 5552)
-        {
-            s1 %= kMod;
-            s2 %= kMod;
-            pending = 0;
-        }
-    };
-    put(3, 3); // the last block, fixed codes
-    size_t i = 0;
-    if (n > 0)
-    {
-        literal(in[0]);
-        i = 1;
-    }
-    while (i < n)
-    {
-        const unsigned char b = in[i - 1];
-        if (in[i] != b)
-        {
-            literal(in[i]);
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        const uint64_t pattern = 0x0101010101010101ull * b;
-        while (j + 8 <= n)
-        {
-            uint64_t w;
-            std::memcpy(&w, in + j, 8);
-            const uint64_t differ = w ^ pattern;
-            if (differ)
-            {
-                // The first differing byte in memory order (little-endian).
-                j += static_cast<size_t>(__builtin_ctzll(differ)) / 8;
-                break;
-            }
-            j += 8;
-        }
-        if (j + 8 > n)
-            while (j < n && in[j] == b)
-                ++j;
-        size_t length = j - i;
-        {
-            const uint64_t run = length;
-            const uint64_t first = s1 % kMod;
-            s1 = static_cast<uint32_t>((first + run % kMod * b) % kMod);
-            // L * (L + 1) / 2 reduced without overflowing 64 bits.
-            const uint64_t triangle = run % 2 == 0 ? (run / 2 % kMod) * ((run + 1) % kMod) % kMod
-                                                   : (run % kMod) * ((run + 1) / 2 % kMod) % kMod;
-            s2 = static_cast<uint32_t>((s2 % kMod + run % kMod * first + uint64_t(b) * triangle) % kMod);
-            pending = 0;
-        }
-        while (length >= 3)
-        {
-            const size_t take = length > 258 ? 258 : length;
-            put(codes.run[take], codes.runBits[take]);
-            length -= take;
-        }
-        for (; length > 0; --length)
-            put(codes.literal[b], codes.literalBits[b]);
-        i = j;
-    }
-    s1 %= kMod;
-    s2 %= kMod;
-    put(0, 7); // end of block
-    while (bits > 0)
-    {
-        *o++ = static_cast<unsigned char>(acc);
-        acc >>= 8;
-        bits -= 8;
-    }
-    putBigEndian(o, (s2 << 16) | s1);
-    return static_cast<size_t>(o + 4 - out);
-}
-
-// Writes an ARGB32 image surface as an 8-bit RGBA PNG. Every row is filtered
-// by subtracting the pixel to its left, which turns an area of one colour
-// into a run of zeros, and compressed by runs alone (deflateRuns): a
-// rendered picture is written once and read back by viewers and tools, so
-// writing time matters more than the last bytes of its size. Other surfaces
-// go through cairo's own writer.
+// Writes an ARGB32 image surface as PNG a row at a time through libpng. Each
+// row is filtered by the pixel to its left, which turns an area of one colour
+// into a run of zeros, and zlib codes it by runs alone (its fastest strategy
+// for such rows): a rendered picture is written once and read back by viewers
+// and tools, so writing time matters more than the last bytes of its size.
+// Other surfaces go through cairo's own writer.
 bool writePng(cairo_surface_t* surface, FILE* f)
 {
     const bool image = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
@@ -295,84 +81,70 @@ bool writePng(cairo_surface_t* surface, FILE* f)
     if (!data || width <= 0 || height <= 0)
         return cairo_surface_write_to_png_stream(surface, writeToFile, f) == CAIRO_STATUS_SUCCESS;
     const int stride = cairo_image_surface_get_stride(surface);
-    thread_local PngScratch filtered, compressed;
-    const size_t rowBytes = size_t(width) * 4;
-    const size_t rawBytes = (rowBytes + 1) * size_t(height);
-    bool ok = false;
-    try
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> row(size_t(width) * 4);
+    if (!info || setjmp(png_jmpbuf(png)))
     {
-        unsigned char* raw = filtered.get(rawBytes);
-        for (int y = 0; y < height; ++y)
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_buffer_size(png, 1 << 17);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* src = data + size_t(y) * size_t(stride);
+        // A row like the one above it (a plain background, say) is the same
+        // PNG row: only the first of them is converted.
+        if (y == 0 || std::memcmp(src, src - stride, size_t(width) * 4) != 0)
         {
-            const unsigned char* src = data + size_t(y) * size_t(stride);
-            unsigned char* dst = raw + size_t(y) * (rowBytes + 1);
-            // A row like the one above it (a plain background, say) filters
-            // to the same bytes.
-            if (y > 0 && std::memcmp(src, src - stride, rowBytes) == 0)
-            {
-                std::memcpy(dst, dst - (rowBytes + 1), rowBytes + 1);
-                continue;
-            }
-            *dst++ = 1; // the row's filter: each byte minus the byte a pixel before it
-            uint32_t left = 0, leftSource = 0;
-            for (int x = 0; x < width; ++x, dst += 4)
+            unsigned char* out = row.data();
+            uint32_t leftSource = 0, left = 0;
+            for (int x = 0; x < width; ++x, out += 4)
             {
                 uint32_t p;
                 std::memcpy(&p, src + 4 * size_t(x), 4);
-                if (p == leftSource && x > 0)
+                if (x > 0 && p == leftSource)
                 {
-                    // The same pixel as to its left: nothing changes.
-                    std::memset(dst, 0, 4);
+                    std::memcpy(out, &left, 4);
                     continue;
                 }
                 leftSource = p;
                 const uint32_t a = p >> 24;
-                // The pixel as PNG stores it: red, green, blue and alpha in
-                // memory order, colours no longer premultiplied by alpha.
-                uint32_t q;
+                // Red, green, blue and alpha in memory order; cairo keeps
+                // colours premultiplied by alpha, PNG wants them whole.
                 if (a == 255)
-                    q = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16) | 0xFF000000u;
+                {
+                    out[0] = static_cast<unsigned char>(p >> 16);
+                    out[1] = static_cast<unsigned char>(p >> 8);
+                    out[2] = static_cast<unsigned char>(p);
+                    out[3] = 255;
+                }
                 else if (a == 0)
-                    q = 0;
+                    std::memset(out, 0, 4);
                 else
-                    q = ((((p >> 16) & 0xFF) * 255 + a / 2) / a) | (((((p >> 8) & 0xFF) * 255 + a / 2) / a) << 8) |
-                        ((((p & 0xFF) * 255 + a / 2) / a) << 16) | (a << 24);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-                q = __builtin_bswap32(q);
-#endif
-                // Each byte minus the same byte of the pixel to the left,
-                // without borrowing across bytes.
-                const uint32_t high = 0x80808080u;
-                const uint32_t diff = ((q | high) - (left & ~high)) ^ ((q ^ ~left) & high);
-                std::memcpy(dst, &diff, 4);
-                left = q;
+                {
+                    out[0] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 255 + a / 2) / a);
+                    out[1] = static_cast<unsigned char>((((p >> 8) & 0xFF) * 255 + a / 2) / a);
+                    out[2] = static_cast<unsigned char>(((p & 0xFF) * 255 + a / 2) / a);
+                    out[3] = static_cast<unsigned char>(a);
+                }
+                std::memcpy(&left, out, 4);
             }
         }
-        unsigned char* packed = compressed.get(rawBytes / 8 * 9 + 64);
-        const size_t packedBytes = deflateRuns(raw, rawBytes, packed);
-        static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        unsigned char header[13];
-        putBigEndian(header, uint32_t(width));
-        putBigEndian(header + 4, uint32_t(height));
-        header[8] = 8;  // bits per sample
-        header[9] = 6;  // colour with alpha
-        header[10] = 0; // deflate
-        header[11] = 0; // filtered by rows
-        header[12] = 0; // not interlaced
-        ok = std::fwrite(signature, 1, 8, f) == 8 && writeChunk(f, "IHDR", header, sizeof header);
-        // A chunk holds less than 2^31 bytes.
-        const size_t kMaxChunk = size_t(1) << 30;
-        for (size_t at = 0; ok && at < packedBytes; at += kMaxChunk)
-            ok = writeChunk(f, "IDAT", packed + at, std::min(kMaxChunk, packedBytes - at));
-        ok = ok && writeChunk(f, "IEND", nullptr, 0);
+        png_write_row(png, row.data());
     }
-    catch (const std::bad_alloc&)
-    {
-        ok = false;
-    }
-    filtered.trim();
-    compressed.trim();
-    return ok;
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
