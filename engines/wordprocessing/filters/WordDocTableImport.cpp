@@ -140,6 +140,26 @@ void WordDocFilterReader::updateForNestingOffset(Scribent_DOM& document, Story_t
         updateParaPropsForNestingOffset(document, story, offset);
 }
 
+namespace {
+
+// The row's next cell over [first, end); more cells than the row's
+// properties describe make the table malformed.
+void addCell(Scribent_DOM& document, Story_t story, SC_TableProperties& rowProperties, uint32_t& cellIndex,
+             uint32_t first, uint32_t end)
+{
+    if (cellIndex >= rowProperties.getNumCellsInRow() || cellIndex >= kMaximumCells)
+        throw CsException(21506);
+    const uint8_t index = static_cast<uint8_t>(cellIndex);
+    Smart_ptr<SC_TableCellDescriptor> descriptor(
+        new SC_TableCellDescriptor(&rowProperties.getTableCellPropsReference(index), index, false));
+    Smart_ptr<SC_TableCell> cell(new SC_TableCell(descriptor));
+    cell->SetTextOffsets2(first, end - first);
+    document.GetStory(story).TableCellList().AddTableCell(cell);
+    ++cellIndex;
+}
+
+} // namespace
+
 size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<SC_Paragraph>>& paragraphs,
                                                    size_t position, uint32_t level, Scribent_DOM& document,
                                                    Story_t story)
@@ -162,6 +182,11 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
         {
             if (paragraph.NumChars() != 1 || !rowFirst || rowFirst->Anchor() == paragraph.EndPos())
                 throw CsException(21506);
+            // Paragraphs of the row after its last cell end (a cell whose
+            // end lost its mark) become one more cell, so that their text
+            // stays in a cell the layout shows.
+            if (cellFirst)
+                addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), paragraph.Anchor());
             Smart_ptr<SC_TableRow> row(new SC_TableRow(paragraph));
             row->SetTextOffsets2(rowFirst->Anchor(), paragraph.EndPos() - rowFirst->Anchor());
             target.TableRowList().AddTableRow(row);
@@ -203,17 +228,11 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
         const bool cellMark = paragraph.NumChars() != 0 && text.GetChar(end - 1) == kCellMark;
         if (cellMark || word.getInnerTableCell())
         {
-            if (!rowProperties || cellIndex >= rowProperties->getNumCellsInRow() || cellIndex >= kMaximumCells)
+            if (!rowProperties)
                 throw CsException(21506);
-            const uint8_t index = static_cast<uint8_t>(cellIndex);
-            Smart_ptr<SC_TableCellDescriptor> descriptor(
-                new SC_TableCellDescriptor(&rowProperties->getTableCellPropsReference(index), index, false));
-            Smart_ptr<SC_TableCell> cell(new SC_TableCell(descriptor));
-            cell->SetTextOffsets2(cellFirst->Anchor(), end - cellFirst->Anchor());
-            target.TableCellList().AddTableCell(cell);
+            addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), end);
             if (cellMark)
                 SC_SingleCharReplacer()(document, story, end - 1, kParagraphMark);
-            ++cellIndex;
             cellFirst = nullptr;
         }
         ++position;
