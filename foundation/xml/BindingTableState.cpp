@@ -115,6 +115,26 @@ AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, cons
     return attributes.end();
 }
 
+// One to nine decimal digits and nothing else (a row number, a style
+// index), read here; the converters give the same value for them and handle
+// everything else.
+bool SmallDecimal(const ORX::zvstring& text, int64_t& number)
+{
+    const std::size_t n = text.size();
+    if (n == 0 || n > 9)
+        return false;
+    int64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+        if (digit > 9)
+            return false;
+        value = value * 10 + digit;
+    }
+    number = value;
+    return true;
+}
+
 } // namespace
 
 unsigned int ValAttributeCode()
@@ -143,8 +163,14 @@ BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* 
     switch (kind)
     {
     case kValueText: break;
-    case kValueInt: v.number = DescriptorConverter<int>::convertFromDescriptor(text); break;
-    case kValueUnsigned: v.number = DescriptorConverter<unsigned int>::convertFromDescriptor(text); break;
+    case kValueInt:
+        if (!SmallDecimal(text, v.number))
+            v.number = DescriptorConverter<int>::convertFromDescriptor(text);
+        break;
+    case kValueUnsigned:
+        if (!SmallDecimal(text, v.number))
+            v.number = DescriptorConverter<unsigned int>::convertFromDescriptor(text);
+        break;
     case kValueHex: v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text); break;
     case kValueBool: v.number = DescriptorConverter<bool>::convertFromDescriptor(text) ? 1 : 0; break;
     case kValueDouble: v.real = DescriptorConverter<double>::convertFromDescriptor(text); break;

@@ -79,13 +79,49 @@ std::size_t UnitCount(const unsigned short* name)
 // split, hashed and recorded once per part instead of once per element: the
 // parser's form of a name ("URI\nlocal\nprefix") is looked up whole. Open
 // addressing over a power-of-two table; names too long, or met after the
-// table is full, are simply split each time.
+// table is full, are simply split each time. Before the table, the two names
+// met last at the same place (an element's depth, an attribute's position in
+// its start tag) are tried: the cells of a row, the values of a cell and the
+// attributes of a tag mostly repeat them.
 class XmlBaseParser::NameCache
 {
 public:
     NameCache() : m_slots(kSlots) {}
 
-    XmlName Get(const unsigned short* name)
+    XmlName Element(const unsigned short* name, int32_t depth)
+    {
+        return Get(name, depth >= 0 && depth < kDepths ? m_elements[depth] : nullptr);
+    }
+
+    XmlName Attribute(const unsigned short* name, std::size_t position)
+    {
+        return Get(name, position < kPositions ? m_attributes[position] : nullptr);
+    }
+
+    // recent, where given, holds the two names met last at the place of this
+    // one; they are tried first, without counting the name.
+    XmlName Get(const unsigned short* name, uint32_t* recent)
+    {
+        if (recent)
+            for (int k = 0; k < 2; ++k)
+                if (recent[k])
+                {
+                    const Slot& slot = m_slots[recent[k] - 1];
+                    if (IsKept(m_text.data() + slot.offset, slot.length, name))
+                    {
+                        if (k == 1)
+                            std::swap(recent[0], recent[1]);
+                        return slot.name;
+                    }
+                }
+        return Lookup(name, recent);
+    }
+
+private:
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    XmlName Lookup(const unsigned short* name, uint32_t* recent)
     {
         const std::size_t length = UnitCount(name);
         if (length == 0 || length > kMaxLength)
@@ -97,7 +133,10 @@ public:
             if (slot.length == 0)
                 break;
             if (slot.length == length && Same(m_text.data() + slot.offset, name, length))
+            {
+                Remember(recent, i);
                 return slot.name;
+            }
             i = (i + 1) & (kSlots - 1);
         }
         const XmlName result = XmlName::FromParser(name);
@@ -109,29 +148,97 @@ public:
             slot.name = result;
             m_text.insert(m_text.end(), name, name + length);
             ++m_used;
+            Remember(recent, i);
         }
         return result;
     }
 
-private:
-    static const std::size_t kSlots = 1024;
-    static const std::size_t kMaxLength = 512;
-
-    // Whether the two texts of this length are equal (short, so compared here
-    // rather than through a library call).
-    static bool Same(const unsigned short* a, const unsigned short* b, std::size_t length)
+    // Whether the terminated name is the kept text of this length, without
+    // counting the name first. Whole blocks of eight units are compared from
+    // the start, where the namespace lies (the parser has just written the
+    // local name after it; its few units are compared one by one), and only
+    // where the blocks lie in the page of the name's first unit: a shorter
+    // name then differs from the kept text at its terminator (kept texts hold
+    // no 0), and what is read past it is in a readable page. Sanitizer
+    // builds compare unit by unit.
+    static bool IsKept(const unsigned short* kept, std::size_t length, const unsigned short* name)
     {
         std::size_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 8 <= length; i += 8)
+#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
+        const std::size_t blocks = length & ~std::size_t(7);
+        if (blocks && (reinterpret_cast<std::uintptr_t>(name) & 4095) <= 4096 - 2 * blocks)
         {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF)
-                return false;
+            for (; i + 16 <= blocks; i += 16)
+            {
+                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i));
+                const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
+                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i + 8));
+                const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i + 8));
+                const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
+                if (_mm_movemask_epi8(equal) != 0xFFFF)
+                    return false;
+            }
+            if (i < blocks)
+            {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF)
+                    return false;
+                i += 8;
+            }
         }
 #endif
         for (; i < length; ++i)
+            if (kept[i] != name[i])
+                return false;
+        return name[length] == 0;
+    }
+
+    static const std::size_t kSlots = 1024;
+    static const std::size_t kMaxLength = 512;
+    static const int32_t kDepths = 64;
+    static const std::size_t kPositions = 8;
+
+    static void Remember(uint32_t* recent, std::size_t slot)
+    {
+        if (!recent)
+            return;
+        recent[1] = recent[0];
+        recent[0] = static_cast<uint32_t>(slot + 1);
+    }
+
+    // Whether the two texts of this length are equal. Names of one part share
+    // their namespace and differ at their end, so the end is compared first,
+    // sixteen units at a time; the first block may overlap the one after it.
+    static bool Same(const unsigned short* a, const unsigned short* b, std::size_t length)
+    {
+#if defined(__SSE2__)
+        if (length >= 8)
+        {
+            std::size_t end = length;
+            for (; end >= 16; end -= 16)
+            {
+                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 8));
+                const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 8));
+                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 16));
+                const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 16));
+                const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
+                if (_mm_movemask_epi8(equal) != 0xFFFF)
+                    return false;
+            }
+            if (end == 0)
+                return true;
+            // What is left, shorter than sixteen units: the eight units at
+            // its end and the eight at the start of the text.
+            const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + (end >= 8 ? end - 8 : 0)));
+            const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + (end >= 8 ? end - 8 : 0)));
+            const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+            const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
+            return _mm_movemask_epi8(equal) == 0xFFFF;
+        }
+#endif
+        for (std::size_t i = length; i-- > 0;)
             if (a[i] != b[i])
                 return false;
         return true;
@@ -158,6 +265,10 @@ private:
     std::vector<Slot> m_slots;
     std::vector<unsigned short> m_text;
     std::size_t m_used = 0;
+    // Slots (plus one; 0: none) of the two names met last at each place, the
+    // last one first.
+    uint32_t m_elements[kDepths][2] = {};
+    uint32_t m_attributes[kPositions][2] = {};
 };
 
 int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
@@ -232,7 +343,7 @@ XmlName XmlBaseParser::Name(const unsigned short* name)
         return XmlName::FromParser(name);
     if (!m_names)
         m_names.reset(new NameCache);
-    return m_names->Get(name);
+    return m_names->Get(name, nullptr);
 }
 
 XmlBaseParser::~XmlBaseParser()
@@ -342,13 +453,18 @@ void XmlBaseParser::startElementHandler(const unsigned short* name, const unsign
         m_lists.resize(count + 1);
     AttributeList& list = count < kKept ? m_lists[count] : m_longList;
     list.resize(count);
+    if (!m_names)
+        m_names.reset(new NameCache);
     for (std::size_t i = 0; i < count; ++i)
     {
-        list[i].first = Name(attributes[2 * i]);
+        // Expat never reports a null name; the parser's own reading of one
+        // stays the fallback.
+        const unsigned short* key = attributes[2 * i];
+        list[i].first = key ? m_names->Attribute(key, i) : XmlName::FromParser(key);
         const unsigned short* value = attributes[2 * i + 1];
         list[i].second.assign(value, UnitCount(value));
     }
-    const XmlName element = Name(name);
+    const XmlName element = name ? m_names->Element(name, m_depth) : XmlName::FromParser(name);
     m_open.push_back(element);
     m_handler->StartElement(element, list);
 }
