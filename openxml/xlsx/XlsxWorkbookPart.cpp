@@ -36,7 +36,10 @@ XmlName PlainName(const char16_t* name)
 
 const zvstring* FindAttribute(const XmlNode& node, const char16_t* name)
 {
-    const XmlName wanted = PlainName(name);
+    // Only compared: an attribute that is there had its name recorded when
+    // it was read, so the name is not recorded again (a locked registry
+    // look-up for every formula of a sheet).
+    const XmlName wanted(reinterpret_cast<const unsigned short*>(name));
     for (const auto& attribute : node.Attributes())
         if (attribute.first == wanted)
             return &attribute.second;

@@ -121,6 +121,25 @@ zvstring NumberText(double value)
 // A number as the whole text (ASCII, "." decimals, an exponent allowed).
 bool ParseNumber(const zvstring& text, double& value)
 {
+    // One to fifteen digits (string positions, whole numbers): exact as a
+    // double, the value the general reading below gives.
+    if (!text.empty() && text.size() <= 15)
+    {
+        uint64_t whole = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i)
+        {
+            const unsigned digit = static_cast<unsigned>(text[i]) - '0';
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+        if (i == text.size())
+        {
+            value = static_cast<double>(whole);
+            return true;
+        }
+    }
     char ascii[64];
     size_t begin = 0, end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\n' || text[begin] == '\r'))

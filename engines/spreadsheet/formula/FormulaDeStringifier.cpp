@@ -104,7 +104,7 @@ public:
 
 private:
     ByteVector& m_bytes;
-    std::deque<int> m_states;
+    std::vector<int> m_states;
     int m_current = 0;
 };
 
@@ -421,6 +421,9 @@ void FormulaDeStringifier::BuildByteCode(ByteVector& tokens, ByteVector& extra)
 {
     tokens.clear();
     extra.clear();
+    // Room for the tokens of a usual formula, so that they are not moved
+    // from room to room while they are emitted one by one.
+    tokens.reserve(64);
     FormulaEmitter emitter(tokens);
     m_root->Visit(emitter);
 }

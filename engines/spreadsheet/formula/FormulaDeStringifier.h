@@ -3,7 +3,6 @@
 // a tree of formula elements, which the emitter writes in reverse Polish
 // order.
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -179,7 +178,7 @@ private:
     ISpreadSheet& m_sheet;
     std::unique_ptr<CXlFormulaTokenizer> m_tokenizer;
     int m_argCount = 0;
-    std::deque<int> m_savedCounts;
+    std::vector<int> m_savedCounts;
     bool m_emptyTail = false;
     const CsString& m_text;
     std::unique_ptr<Node> m_root;
