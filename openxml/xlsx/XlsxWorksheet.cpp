@@ -512,8 +512,13 @@ public:
             keptChild(u"v").Text() = value;
             return;
         }
-        m_value = value;
         m_hasValue = true;
+        // A number, the usual value, is read at once rather than copied.
+        m_numberRead = ReadAsNumber() && ParseNumber(value, m_number);
+        if (m_numberRead)
+            m_value.clear();
+        else
+            m_value = value;
     }
     iCT_Rst_Builder* GetisBuilder() override
     {
@@ -627,14 +632,27 @@ private:
             }
             break;
         default:
-        {
-            double d = 0;
-            if (ParseNumber(m_value, d))
-                m_cell.value = TCellData::Number(d);
+            if (m_numberRead)
+                m_cell.value = TCellData::Number(m_number);
             else
                 keepValueText();
             break;
         }
+    }
+
+    // Whether the value of a cell of this type is read as a number.
+    bool ReadAsNumber() const
+    {
+        switch (m_type)
+        {
+        case ST_CellType::b:
+        case ST_CellType::e:
+        case ST_CellType::s:
+        case ST_CellType::str:
+        case ST_CellType::inlineStr:
+            return false;
+        default:
+            return true;
         }
     }
 
@@ -743,6 +761,8 @@ private:
     int64_t m_column = 0;
     bool m_hasR = false, m_hasS = false, m_beyond = false, m_hasValue = false, m_inline = false;
     bool m_formulaEnded = false;
+    bool m_numberRead = false;
+    double m_number = 0;
     zvstring m_rText;
     uint32_t m_s = 0;
     ST_CellType::Values m_type = ST_CellType::n;

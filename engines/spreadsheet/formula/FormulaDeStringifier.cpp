@@ -81,7 +81,7 @@ int CalculateDesiredReturnType(const FormulaDeStringifier::FormulaElement* paren
 class FormulaEmitter : public ChAutoPointable, public FormulaDeStringifier::Node::Visitor
 {
 public:
-    explicit FormulaEmitter(ByteVector& bytes) : m_bytes(bytes) {}
+    explicit FormulaEmitter(ByteVector& bytes) : m_bytes(bytes) { m_states.reserve(16); }
 
     void Down() override
     {
