@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
@@ -35,6 +36,15 @@ int truncated(double v)
     if (!(v == v) || v <= 0)
         return 0;
     return v >= 1e9 ? 1000000000 : static_cast<int>(v);
+}
+
+// Characters that end a line or paragraph or mark a place in the text show
+// nothing and take no room, as on the platform the layout was made for: the
+// shaper would give them the width of the face's missing-glyph box. A tab is
+// measured as it is (its leaf takes its own width).
+bool showsNothing(unsigned short c)
+{
+    return (c < 0x20 && c != 0x09) || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
@@ -142,11 +152,24 @@ void ZV_iPhoneFont::Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapp
     Initialize(static_cast<unsigned>(std::max(twips, 1)), mapper);
 }
 
-int ZV_iPhoneFont::MeasureText(const unsigned short* text, int length) const
+double ZV_iPhoneFont::width(const unsigned short* text, int length) const
 {
     if (!m_font || !text || length <= 0)
         return 0;
-    return truncated(m_font->measure(text, static_cast<size_t>(length)));
+    const size_t count = static_cast<size_t>(length);
+    if (std::none_of(text, text + count, showsNothing))
+        return m_font->measure(text, count);
+    std::vector<double> advances;
+    double total = m_font->measure(text, count, &advances);
+    for (size_t i = 0; i < count && i < advances.size(); ++i)
+        if (showsNothing(text[i]))
+            total -= advances[i];
+    return std::max(0.0, total);
+}
+
+int ZV_iPhoneFont::MeasureText(const unsigned short* text, int length) const
+{
+    return truncated(width(text, length));
 }
 
 int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, int& remaining) const
@@ -172,14 +195,19 @@ int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, 
             static_cast<double>(m_charsMeasured) / static_cast<double>(m_pixelsMeasured) * static_cast<double>(width);
         i = guess <= 0 ? 0 : guess >= length ? length : static_cast<int>(guess);
     }
-    int measured = MeasureText(text, i);
-    while (measured < width && i < length)
-        measured = MeasureText(text, ++i);
+    // Whether characters fit is decided on their unrounded width: text
+    // 468.5 pixels wide does not fit into 468 pixels, although its width in
+    // whole pixels (truncated) would.
+    const double room = static_cast<double>(width);
+    double exact = this->width(text, i);
+    while (exact < room && i < length)
+        exact = this->width(text, ++i);
     // Down to no character: the width stays the first character's, so a
     // width narrower than it leaves a negative remainder.
-    while (i > 0 && measured > width)
+    while (i > 0 && exact > room)
         if (--i > 0)
-            measured = MeasureText(text, i);
+            exact = this->width(text, i);
+    const int measured = truncated(exact);
     m_charsMeasured += i;
     m_pixelsMeasured += measured;
     if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)

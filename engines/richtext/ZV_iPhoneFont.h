@@ -50,6 +50,8 @@ public:
 
 private:
     void load(const std::string& family, bool bold, bool italic, int pixels);
+    // The unrounded width in pixels; characters that show nothing count 0.
+    double width(const unsigned short* text, int length) const;
 
     std::shared_ptr<const pg::Font> m_font;
     mutable int m_charsMeasured;
