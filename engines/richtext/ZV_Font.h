@@ -25,6 +25,11 @@ public:
     virtual int BaselineOffset() const = 0;
     virtual int Leading() const = 0;
     virtual int LineHeight() const = 0;
+    // The same three metrics unrounded, for a layout kept to the twip; a
+    // font that has none answers its whole pixels.
+    virtual double ExactAscent() const { return Ascent(); }
+    virtual double ExactDescent() const { return Descent(); }
+    virtual double ExactLineHeight() const { return LineHeight(); }
     virtual void release() {}
     virtual bool isCodePageSupported(int codePage) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engines/richtext/ZV_Bullet.h"
@@ -46,9 +47,19 @@ ZV_RichTextLine* ZV_RichTextLeafRectangle::line() const
 
 void ZV_RichTextLeafRectangle::setTextMetrics(const ZV_Font& font)
 {
-    m_height = static_cast<unsigned>(std::max(0, m_context->VerticalPixelsToTwips(font.LineHeight(), false)));
-    m_ascent = m_context->VerticalPixelsToTwips(font.Ascent(), false);
-    m_descent = m_context->VerticalPixelsToTwips(font.Descent(), false);
+    // Heights are kept to the twip from the font's unrounded metrics: in
+    // whole pixels of a 72-dpi view a 12 pt line of Liberation Serif would
+    // be 280 twips instead of 276 and an 11 pt one 260 instead of 253, so
+    // that pages would hold other lines than the document's own layout and
+    // the pages would change with the zoom.
+    const double twipsPerPixel = m_context->VerticalPixelsToTwips(1000, false) / 1000.0;
+    const auto twips = [twipsPerPixel](double pixels) {
+        const double v = pixels * twipsPerPixel;
+        return v > 0 && v < 1e9 ? static_cast<int>(std::lround(v)) : 0;
+    };
+    m_height = static_cast<unsigned>(twips(font.ExactLineHeight()));
+    m_ascent = twips(font.ExactAscent());
+    m_descent = twips(font.ExactDescent());
     m_baselineOffset = m_context->VerticalPixelsToTwips(font.BaselineOffset(), false);
 }
 

@@ -234,6 +234,21 @@ int ZV_iPhoneFont::LineHeight() const
     return m_font ? truncated(m_font->lineHeight() + 0.5) : 0;
 }
 
+double ZV_iPhoneFont::ExactAscent() const
+{
+    return m_font ? std::max(0.0, m_font->ascender()) : 0;
+}
+
+double ZV_iPhoneFont::ExactDescent() const
+{
+    return m_font ? std::fabs(m_font->descender()) : 0;
+}
+
+double ZV_iPhoneFont::ExactLineHeight() const
+{
+    return m_font ? std::max(0.0, m_font->lineHeight()) : 0;
+}
+
 double ZV_iPhoneFont::ascender() const
 {
     return m_font ? m_font->ascender() : 0;

@@ -34,6 +34,9 @@ public:
     int BaselineOffset() const override { return 0; }
     int Leading() const override { return LineHeight() - Ascent() - Descent(); }
     int LineHeight() const override;
+    double ExactAscent() const override;
+    double ExactDescent() const override;
+    double ExactLineHeight() const override;
     void release() override;
     bool isCodePageSupported(int) const override { return true; }
 
