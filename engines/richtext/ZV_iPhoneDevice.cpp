@@ -125,11 +125,13 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
         box.h = font->LineHeight();
         m_context->fillRect(box);
     }
-    m_context->drawText(platform, text, length, left, top + font->ascender(), rgba(tinted(look.textColor, selected)));
+    // The layout keeps ascents to the twip, so the baseline it gives is
+    // where the glyphs sit (not the line top plus the unrounded ascender).
+    m_context->drawText(platform, text, length, left, baseline, rgba(tinted(look.textColor, selected)));
     if (look.underline == ZV_FontIndependentSpec::kLineSingle)
     {
         const int thickness = UnderlineThickness(format.fontSpec.size, format.fontSpec.style.StrokeWeight() == 1);
-        const int f = static_cast<int>(top + font->ascender());
+        const int f = baseline;
         const int y = f + (bottom - f) / 2;
         m_context->setStrokeColor(rgba(look.textColor));
         m_context->setLineWidth(thickness);
@@ -173,9 +175,8 @@ void ZV_iPhoneDevice::DrawBullet(const ZV_Bullet& bullet, const Point<kViewSpace
         return;
     pg::pushContext(m_context);
     begin();
-    const double top = point.y - font->Ascent();
-    m_context->drawText(*font->platformFont(), bullet.text.m_pBuffer, bullet.text.m_ulCount, point.x,
-                        top + font->ascender(), rgba(bullet.color));
+    m_context->drawText(*font->platformFont(), bullet.text.m_pBuffer, bullet.text.m_ulCount, point.x, point.y,
+                        rgba(bullet.color));
     end();
     pg::popContext();
 }

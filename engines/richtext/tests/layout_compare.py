@@ -103,7 +103,7 @@ def lo_words(doc, work):
             box = [float(word.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")]
             # A new line goes back to the left or lies wholly below the last
             # word (words of several sizes on one line overlap vertically).
-            if last is None or box[0] < last[0] or box[1] >= last[3] - 0.1:
+            if last is None or box[0] <= last[0] or box[1] >= last[3] - 0.1:
                 line += 1
             last = box
             for part in (word.text or "").split():

@@ -54,7 +54,7 @@ def pdf_lines(pdf, work):
         last = None
         for word in page.iter(XHTML + "word"):
             box = [float(word.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")]
-            if last is None or box[0] < last[0] or box[1] >= last[3] - 0.1:
+            if last is None or box[0] <= last[0] or box[1] >= last[3] - 0.1:
                 lines.append({"words": [], "box": list(box)})
             line = lines[-1]
             line["words"].extend((word.text or "").split())
