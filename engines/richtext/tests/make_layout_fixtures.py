@@ -7,7 +7,10 @@ them to .doc with LibreOffice (through the project's one runner):
 Body text only, so that the lines and pages of the layout can be compared
 with LibreOffice's: Letter pages with 1-inch margins, paragraphs of varied
 length in one font per fixture, every fourth paragraph justified, some 11 pt
-and some with space below; hyphenation, widow and orphan control off (the
+and some with space below (a paragraph style of its own, so that the
+paragraph marks are 11 pt as well: LibreOffice writes the marks of
+paragraphs formatted by an automatic style at the default size, which
+its own layout leaves out of the last line's height and ours counts); hyphenation, widow and orphan control off (the
 layout has none).
 
 layout-serif.doc     about 3 pages of Liberation Serif
@@ -45,12 +48,12 @@ def fodt(font, pages):
   <style:paragraph-properties fo:orphans="0" fo:widows="0" fo:margin-top="0in" fo:margin-bottom="0in"/>
   <style:text-properties style:font-name="%s" fo:font-size="12pt" fo:hyphenate="false"/>
  </style:style>
+ <style:style style:name="PS" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="0.1in"/><style:text-properties fo:font-size="11pt"/></style:style>
 </office:styles>
 <office:automatic-styles>
  <style:style style:name="PJ" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:text-align="justify"/></style:style>
- <style:style style:name="PS" style:family="paragraph" style:parent-style-name="Standard">
-  <style:paragraph-properties fo:margin-bottom="0.1in"/><style:text-properties fo:font-size="11pt"/></style:style>
  <style:page-layout style:name="pm1">
   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
    fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in"/>
