@@ -30,6 +30,15 @@ public:
     virtual double ExactAscent() const { return Ascent(); }
     virtual double ExactDescent() const { return Descent(); }
     virtual double ExactLineHeight() const { return LineHeight(); }
+    // Widths unrounded, and how many characters fit into an unrounded width.
+    virtual double ExactWidth(const unsigned short* text, int length) const { return MeasureText(text, length); }
+    virtual int ExactTextCount(const unsigned short* text, int length, double width, double& remaining) const
+    {
+        int left = 0;
+        const int count = TextCount(text, length, static_cast<int>(width), left);
+        remaining = left;
+        return count;
+    }
     virtual void release() {}
     virtual bool isCodePageSupported(int codePage) const = 0;
 };

@@ -45,28 +45,30 @@ ZV_RichTextLine* ZV_RichTextLeafRectangle::line() const
     return ZV_RichTextLayoutSegmentTypeCast(m_parent).line;
 }
 
+int ZV_RichTextLeafRectangle::twipsOf(double pixels) const
+{
+    // The mapper scales both directions alike.
+    const double v = pixels * (m_context->HorizontalPixelsToTwips(1000, false) / 1000.0);
+    return v > 0 && v < 1e9 ? static_cast<int>(std::lround(v)) : 0;
+}
+
 void ZV_RichTextLeafRectangle::setTextMetrics(const ZV_Font& font)
 {
     // Heights are kept to the twip from the font's unrounded metrics: in
     // whole pixels of a 72-dpi view a 12 pt line of Liberation Serif would
     // be 280 twips instead of 276 and an 11 pt one 260 instead of 253, so
-    // that pages would hold other lines than the document's own layout and
-    // the pages would change with the zoom.
-    const double twipsPerPixel = m_context->VerticalPixelsToTwips(1000, false) / 1000.0;
-    const auto twips = [twipsPerPixel](double pixels) {
-        const double v = pixels * twipsPerPixel;
-        return v > 0 && v < 1e9 ? static_cast<int>(std::lround(v)) : 0;
-    };
-    m_height = static_cast<unsigned>(twips(font.ExactLineHeight()));
-    m_ascent = twips(font.ExactAscent());
-    m_descent = twips(font.ExactDescent());
+    // that pages would hold other lines than the document's own layout.
+    // Widths likewise (setTextMetrics with text).
+    m_height = static_cast<unsigned>(twipsOf(font.ExactLineHeight()));
+    m_ascent = twipsOf(font.ExactAscent());
+    m_descent = twipsOf(font.ExactDescent());
     m_baselineOffset = m_context->VerticalPixelsToTwips(font.BaselineOffset(), false);
 }
 
 void ZV_RichTextLeafRectangle::setTextMetrics(const ZV_Font& font, const unsigned short* text, int count)
 {
     setTextMetrics(font);
-    m_width = static_cast<unsigned>(std::max(0, m_context->HorizontalPixelsToTwips(font.MeasureText(text, count), true)));
+    m_width = static_cast<unsigned>(twipsOf(font.ExactWidth(text, count)));
 }
 
 void ZV_RichTextLeafRectangle::getTextMetrics(unsigned& height, unsigned& ascent) const
@@ -154,7 +156,7 @@ unsigned ZV_RichTextLeafRectangle::TrailingSpaceWidth() const
     ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), static_cast<int>(text.size()));
     if (!font)
         return 0;
-    const int without = std::max(0, m_context->HorizontalPixelsToTwips(font->MeasureText(text.data(), kept), true));
+    const int without = twipsOf(font->ExactWidth(text.data(), kept));
     return m_width > static_cast<unsigned>(without) ? m_width - static_cast<unsigned>(without) : 0;
 }
 

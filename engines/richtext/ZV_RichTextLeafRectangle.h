@@ -51,6 +51,9 @@ public:
 protected:
     // The font of the leaf's format for text.
     ORX::Smart_ptr<ZV_Font> fontFor(const unsigned short* text, int count) const;
+    // Unrounded pixels of the mapper's scale to the nearest twip (0 for
+    // nothing, negative or absurd values).
+    int twipsOf(double pixels) const;
 
     int m_ascent;
     int m_descent;

@@ -111,7 +111,10 @@ int ZV_RichTextLine::GetLineIndent(int position) const
 
 unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced)
 {
-    int pixels = m_context->HorizontalTwipsToPixels(static_cast<int>(width), true);
+    // Widths are kept unrounded while the line fills: whole pixels per run
+    // would let a line of several runs run past its width by a pixel a run.
+    const double twipsPerPixel = m_context->HorizontalPixelsToTwips(1000, false) / 1000.0;
+    double pixels = twipsPerPixel > 0 ? static_cast<double>(width) / twipsPerPixel : 0.0;
     const int wanted = std::min(maximum, kMaxMeasured);
     std::vector<unsigned short> text(static_cast<size_t>(std::max(wanted, 0)));
     uint32_t count = wanted > 0 ? static_cast<uint32_t>(std::max(
@@ -142,10 +145,10 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
                                            ? m_context->fontFactory()->getFont(format->fontSpec, piece,
                                                                                static_cast<int>(take))
                                            : ORX::Smart_ptr<ZV_Font>();
-        int remaining = 0;
+        double remaining = 0;
         const uint32_t fit =
             font ? static_cast<uint32_t>(
-                       std::max(0, font->TextCount(piece, static_cast<int>(take), pixels, remaining)))
+                       std::max(0, font->ExactTextCount(piece, static_cast<int>(take), pixels, remaining)))
                  : take;
         if (fit == 0 && position == static_cast<int>(first))
         {
@@ -168,7 +171,7 @@ unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, in
         // What follows a run that fitted only partly is measured on its own.
         afterPartial = contribution < take;
         if (font)
-            pixels -= font->MeasureText(piece, static_cast<int>(contribution));
+            pixels -= font->ExactWidth(piece, static_cast<int>(contribution));
         position += static_cast<int>(contribution);
     }
     if (total != count && total > 0)

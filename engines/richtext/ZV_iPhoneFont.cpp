@@ -174,11 +174,30 @@ int ZV_iPhoneFont::MeasureText(const unsigned short* text, int length) const
 
 int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, int& remaining) const
 {
+    double exact = 0;
+    const int count = fit(text, length, static_cast<double>(width), exact);
+    remaining = width - truncated(exact);
+    return count;
+}
+
+double ZV_iPhoneFont::ExactWidth(const unsigned short* text, int length) const
+{
+    return width(text, length);
+}
+
+int ZV_iPhoneFont::ExactTextCount(const unsigned short* text, int length, double width, double& remaining) const
+{
+    double exact = 0;
+    const int count = fit(text, length, width, exact);
+    remaining = width - exact;
+    return count;
+}
+
+int ZV_iPhoneFont::fit(const unsigned short* text, int length, double room, double& exact) const
+{
+    exact = 0;
     if (!m_font || !text || length <= 0)
-    {
-        remaining = width;
         return 0;
-    }
     if (m_charsMeasured == 0)
     {
         static const unsigned short t = 't', w = 'w', e = 'e';
@@ -191,31 +210,27 @@ int ZV_iPhoneFont::TextCount(const unsigned short* text, int length, int width, 
     // Without measured pixels (a font of no width) the whole text is guessed.
     if (m_pixelsMeasured > 0)
     {
-        const double guess =
-            static_cast<double>(m_charsMeasured) / static_cast<double>(m_pixelsMeasured) * static_cast<double>(width);
-        i = guess <= 0 ? 0 : guess >= length ? length : static_cast<int>(guess);
+        const double guess = static_cast<double>(m_charsMeasured) / static_cast<double>(m_pixelsMeasured) * room;
+        i = !(guess > 0) ? 0 : guess >= length ? length : static_cast<int>(guess);
     }
     // Whether characters fit is decided on their unrounded width: text
     // 468.5 pixels wide does not fit into 468 pixels, although its width in
     // whole pixels (truncated) would.
-    const double room = static_cast<double>(width);
-    double exact = this->width(text, i);
+    exact = width(text, i);
     while (exact < room && i < length)
-        exact = this->width(text, ++i);
+        exact = width(text, ++i);
     // Down to no character: the width stays the first character's, so a
     // width narrower than it leaves a negative remainder.
     while (i > 0 && exact > room)
         if (--i > 0)
-            exact = this->width(text, i);
-    const int measured = truncated(exact);
+            exact = width(text, i);
     m_charsMeasured += i;
-    m_pixelsMeasured += measured;
+    m_pixelsMeasured += truncated(exact);
     if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)
     {
         m_charsMeasured = std::max(1, (m_charsMeasured & 0x7FFFFFFF) / 2);
         m_pixelsMeasured = (m_pixelsMeasured & 0x7FFFFFFF) / 2;
     }
-    remaining = width - measured;
     return i;
 }
 

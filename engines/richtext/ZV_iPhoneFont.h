@@ -28,6 +28,8 @@ public:
     int TextCount(const unsigned short* text, int length, int width, int& remaining) const override;
     int TextCount(const unsigned short*, int) const override { return 0; }
     int MeasureText(const unsigned short* text, int length) const override;
+    double ExactWidth(const unsigned short* text, int length) const override;
+    int ExactTextCount(const unsigned short* text, int length, double width, double& remaining) const override;
     int Height() const override { return Ascent() + Descent(); }
     int Ascent() const override;
     int Descent() const override;
@@ -55,6 +57,8 @@ private:
     void load(const std::string& family, bool bold, bool italic, int pixels);
     // The unrounded width in pixels; characters that show nothing count 0.
     double width(const unsigned short* text, int length) const;
+    // How many leading characters fit into room pixels, and their width.
+    int fit(const unsigned short* text, int length, double room, double& exact) const;
 
     std::shared_ptr<const pg::Font> m_font;
     mutable int m_charsMeasured;
