@@ -157,10 +157,10 @@ TEST(ZV_iPhoneFont, TextCount)
     {
         int remaining = 0;
         const int fit = font.TextCount(text.data(), n, width, remaining);
-        EXPECT_LE(font.MeasureText(text.data(), fit), width) << width;
+        EXPECT_LE(font.ExactWidth(text.data(), fit), width) << width;
         if (fit < n)
         {
-            EXPECT_GT(font.MeasureText(text.data(), fit + 1), width) << width;
+            EXPECT_GT(font.ExactWidth(text.data(), fit + 1), width) << width;
         }
         EXPECT_EQ(width - font.MeasureText(text.data(), fit), remaining) << width;
     }
@@ -170,9 +170,50 @@ TEST(ZV_iPhoneFont, TextCount)
     EXPECT_EQ(0, font.TextCount(text.data(), n));
 }
 
+// Whether text fits is decided on its unrounded width: a line of Liberation
+// Serif 12 pt 468.5 pixels wide is 468 in whole pixels but does not fit into
+// 468 (LibreOffice breaks it there too). Paragraph, line and page marks and
+// other control characters take no room: the face's missing-glyph box would
+// otherwise widen the last line of every paragraph by up to 9 pixels.
+TEST(ZV_iPhoneFont, UnroundedWidthsAndMarks)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    ZV_iPhoneFont font;
+    font.Initialize(fontDescription("Liberation Serif", 240), mapper);
+    const std::vector<unsigned short> line =
+        units("4 mike tango amplitude bravo india papa whiskey determination echo lima sierra zulu alpha hotel");
+    const int n = static_cast<int>(line.size());
+    ASSERT_GT(font.ExactWidth(line.data(), n), 468.0);
+    ASSERT_LT(font.ExactWidth(line.data(), n), 469.0);
+    EXPECT_EQ(468, font.MeasureText(line.data(), n));
+    int remaining = 0;
+    EXPECT_EQ(n - 1, font.TextCount(line.data(), n, 468, remaining));
+    EXPECT_EQ(n, font.TextCount(line.data(), n, 469, remaining));
+    EXPECT_EQ(1, remaining);
+    double exactRemaining = 0;
+    EXPECT_EQ(n - 1, font.ExactTextCount(line.data(), n, 468.0, exactRemaining));
+    EXPECT_NEAR(468.0 - font.ExactWidth(line.data(), n - 1), exactRemaining, 1e-9);
+
+    const std::vector<unsigned short> word = units("echo");
+    const double plain = font.ExactWidth(word.data(), 4);
+    for (unsigned short mark : {0x2029, 0x2028, 0x0D, 0x0C, 0x0B, 0x07, 0x00})
+    {
+        std::vector<unsigned short> marked = word;
+        marked.push_back(mark);
+        EXPECT_DOUBLE_EQ(plain, font.ExactWidth(marked.data(), 5)) << mark;
+        EXPECT_EQ(0, font.MeasureText(&mark, 1)) << mark;
+    }
+    // A tab keeps its width (its own leaf measures it).
+    const unsigned short tab = 0x09;
+    EXPECT_GE(font.ExactWidth(&tab, 1), 0.0);
+}
+
 // Ascent, descent and line height of the pinned faces, and the width of a
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
-// truncated (the line height rounded).
+// truncated (the line height rounded), and their unrounded forms within
+// FreeType's own rounding at 100 times the size (the width within 0.1%:
+// the shaper kerns, FreeType's basic layout does not).
 TEST(ZV_iPhoneFont, MetricsMatchFreeType)
 {
     ZV_REQUIRE_TOOL("python3-PIL");
@@ -198,6 +239,13 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
         EXPECT_NEAR(static_cast<int>(std::stod(f[4]) + 0.5), font.LineHeight(), 1) << row;
         EXPECT_NEAR(static_cast<int>(std::stod(f[5])), font.MeasureText(sample.data(), static_cast<int>(sample.size())),
                     1)
+            << row;
+        // Unrounded, as the layout keeps them.
+        EXPECT_NEAR(std::stod(f[2]), font.ExactAscent(), 0.02) << row;
+        EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
+        EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.01) << row;
+        EXPECT_NEAR(std::stod(f[5]), font.ExactWidth(sample.data(), static_cast<int>(sample.size())),
+                    std::stod(f[5]) / 1000)
             << row;
         ++count;
     }

@@ -396,6 +396,54 @@ TEST(ZV_RichTextLine, HiddenCharactersTakeNoRoom)
     EXPECT_TRUE(p->children()[0]->children()[1]->IsHidden());
 }
 
+// A font whose widths and metrics are not whole pixels: 10.41 pixels a
+// character, line height 11.45, ascent 8.6, descent 2.3.
+class FractionalFont : public zvrt_test::TestFont
+{
+public:
+    int MeasureText(const unsigned short*, int length) const override
+    {
+        return static_cast<int>(kAdvance * length);
+    }
+    double ExactWidth(const unsigned short*, int length) const override { return kAdvance * length; }
+    int ExactTextCount(const unsigned short*, int length, double width, double& remaining) const override
+    {
+        const int n = std::max(0, std::min(length, static_cast<int>(width / kAdvance)));
+        remaining = width - kAdvance * n;
+        return n;
+    }
+    double ExactAscent() const override { return 8.6; }
+    double ExactDescent() const override { return 2.3; }
+    double ExactLineHeight() const override { return 11.45; }
+
+    static constexpr double kAdvance = 10.41;
+};
+
+// Lines fill and stand on unrounded widths and heights, kept to the twip:
+// 45 characters (468.45 pixels, 468 in whole pixels) do not fit into 468
+// pixels; a leaf of 44 is 9161 twips wide; the line is 229 twips high with
+// its baseline 172 twips down.
+TEST(ZV_RichTextParagraph, UnroundedWidthsAndHeights)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph(std::string(46, 'a')).Build();
+    SC_DomAdapter adapter(*doc);
+    ZV_RichTextPaginator paginator(adapter);
+    Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+        adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(new Mapper()),
+        Smart_ptr<ZV_FontFactory>(new TestFonts(new FractionalFont())), paginator,
+        ZV_RichTextLayoutContext::kMainTextStory);
+    Smart_ptr<ZV_RichTextParagraph> p(new ZV_RichTextParagraph(0, context, 0, 0));
+    p->Layout(9360, false);
+    ASSERT_EQ(2u, p->children().size());
+    const ZV_RichTextLayoutSegment& first = *p->children()[0];
+    EXPECT_EQ(44, first.length());
+    EXPECT_EQ(9161u, first.children()[0]->width());
+    EXPECT_EQ(229u, first.height());
+    EXPECT_EQ(172, static_cast<const ZV_RichTextLine&>(first).ascent());
+    EXPECT_EQ(458u, p->height());
+}
+
 // Random paragraphs with tabs, line and page breaks and right-to-left
 // letters at widths down to 90 twips: no sanitizer report, every line holds
 // at least one character and the lines cover the paragraph.
