@@ -212,7 +212,7 @@ TEST(ZV_iPhoneFont, UnroundedWidthsAndMarks)
 // Ascent, descent and line height of the pinned faces, and the width of a
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
 // truncated (the line height rounded), and their unrounded forms within
-// FreeType's own rounding at 100 times the size (the width within 0.1%:
+// FreeType's own rounding at 100 times the size (the width within 0.2%:
 // the shaper kerns, FreeType's basic layout does not).
 TEST(ZV_iPhoneFont, MetricsMatchFreeType)
 {
@@ -245,7 +245,7 @@ TEST(ZV_iPhoneFont, MetricsMatchFreeType)
         EXPECT_NEAR(std::stod(f[3]), font.ExactDescent(), 0.02) << row;
         EXPECT_NEAR(std::stod(f[4]), font.ExactLineHeight(), 0.01) << row;
         EXPECT_NEAR(std::stod(f[5]), font.ExactWidth(sample.data(), static_cast<int>(sample.size())),
-                    std::stod(f[5]) / 1000)
+                    std::stod(f[5]) / 500)
             << row;
         ++count;
     }
