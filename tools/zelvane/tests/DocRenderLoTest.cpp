@@ -30,10 +30,15 @@ int total(const std::string& out, const std::string& key)
 
 } // namespace
 
-// Few pages qualify yet: line heights in whole pixels and the 11 pt
-// paragraphs' breaks move lines against LibreOffice's (see DocPages); the
-// floor is the count of the first run, so a regression in drawing or layout
-// shows.
+// At least 80% of the pages must have all their lines start where
+// LibreOffice's do (58 of 72 on the first run that reached it: Caladea's
+// pages 34 and 35 hold a line exactly as wide as the text, which LibreOffice
+// breaks; text.doc's pages drift with its proportional spacing). Limits of
+// the picture comparison, calibrated on that run: text pages alike line for
+// line differ in glyph rasterising (pdftoppm against cairo, mean 3.5-13.6,
+// 87.9-96.8% within 40), and Carlito's face puts its line gap below the
+// text here, as the layout's ascent is the face's, where LibreOffice puts
+// it above (2.6 pixels a 12 pt line: mean up to 26.4, 81.3% within 40).
 TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -41,6 +46,7 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
     ZV_REQUIRE_TOOL("pdftotext");
     ZV_REQUIRE_TOOL("python3-PIL");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 28 --within 40 --share 0.80", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-lo");
     const HostResult made = runProgram(ZV_PYTHON, {kLayoutTests + "make_layout_fixtures.py", dir});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -51,8 +57,8 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
                     data + "text.doc", data + "sections.doc"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     EXPECT_EQ(0, total(r.out, "failed")) << r.out;
-    EXPECT_GE(total(r.out, "qualified"), 1) << r.out;
     EXPECT_GE(total(r.out, "pages"), 70) << r.out;
+    EXPECT_GE(total(r.out, "qualified") * 5, total(r.out, "pages") * 4) << r.out;
     std::printf("%s", r.out.c_str());
     zvtest::runCommand({"rm", "-rf", dir});
 }
@@ -64,8 +70,8 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
 // the third with none of its own. Every page shows the same header and
 // footer; the page-number footer shows the result stored in the file on
 // every page (LibreOffice updates it); each page's main text begins within
-// 4 of LibreOffice's lines of its start (3 on the first run: line heights
-// in whole pixels, see DocPages).
+// 3 of LibreOffice's lines of its start (2 since widths and heights are
+// kept to the twip; 3 with whole pixels).
 TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -78,7 +84,7 @@ TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
     EXPECT_NE(std::string::npos, r.out.find("\"differing\": []")) << r.out;
     EXPECT_EQ(total(r.out, "lo_pages"), total(r.out, "our_pages")) << r.out;
     EXPECT_GE(total(r.out, "our_pages"), 7) << r.out;
-    EXPECT_LE(total(r.out, "first_line_diff"), 4) << r.out;
+    EXPECT_LE(total(r.out, "first_line_diff"), 3) << r.out;
     // Which part each page shows: title page, even, odd; the tall header
     // and the page-number footer; nothing in the last section.
     EXPECT_NE(std::string::npos, r.out.find("\"pages\": [\"HeadFirst FootFirst\", \"HeadEven FootEven\", "
