@@ -8,7 +8,7 @@ images and compares them:
 A box is a run of at least 8 columns each holding at least 8 pixels within
 30 of a quadrant colour (gaps of up to 2 columns, such as outlines,
 bridged), bounded by the run of rows, a quarter of whose pixels there at
-least are such, that holds the most of them. Each box of ours is paired with
+least are such, that holds the most of them, and at least 8 rows high. Each box of ours is paired with
 the nearest of theirs; prints one line per pair ("ours x0,y0,x1,y1 theirs
 x0,y0,x1,y1"), then crops each pair to the size of ours at both places and
 runs tools/imgdiff on them with the options. Exit status 1 when ours has
@@ -64,6 +64,10 @@ def boxes(path, bridge=2):
                 runs.append([r, r])
         best = max(runs, key=lambda run: counts[run[0]:run[1] + 1].sum())
         rows = [best[0], best[1]]
+        # Fewer than 8 rows: strokes of red text lined up down the page
+        # (text.doc's 14 pt run), not a picture.
+        if rows[1] - rows[0] + 1 < 8:
+            continue
         out.append((int(x0), int(rows[0]), int(x1) + 1, int(rows[-1]) + 1))
     return im, out
 
