@@ -79,16 +79,20 @@ SC_BaseRunList::iterator SC_BaseRunList::InsertRun(const RunPtr& run)
     return insert(it, run);
 }
 
+void SC_BaseRunList::ensureIndex()
+{
+    if (m_indexed)
+        return;
+    m_index.clear();
+    m_index.reserve(m_runs.size());
+    for (iterator it = m_runs.begin(); it != m_runs.end(); ++it)
+        m_index.push_back(it);
+    m_indexed = true;
+}
+
 std::vector<SC_BaseRunList::iterator>::const_iterator SC_BaseRunList::firstAnchorAfter(uint32_t offset)
 {
-    if (!m_indexed)
-    {
-        m_index.clear();
-        m_index.reserve(m_runs.size());
-        for (iterator it = m_runs.begin(); it != m_runs.end(); ++it)
-            m_index.push_back(it);
-        m_indexed = true;
-    }
+    ensureIndex();
     return std::upper_bound(m_index.cbegin(), m_index.cend(), offset,
                             [](uint32_t o, const iterator& run) { return o < (*run)->Anchor(); });
 }
@@ -144,6 +148,20 @@ SC_BaseRunList::iterator SC_BaseRunList::GetRunIterAtTextOffset(uint32_t offset)
 
 SC_BaseRunList::iterator SC_BaseRunList::GetRunIterNearTextOffset(uint32_t offset)
 {
+    if (m_disjoint)
+    {
+        // Of runs that never overlap, only the one holding offset ends after
+        // it without beginning after it.
+        iterator found = m_runs.end();
+        const Search search = searchAnchors(offset, found);
+        if (search == kFound)
+            return found;
+        if (search == kNone)
+        {
+            std::vector<iterator>::const_iterator after = firstAnchorAfter(offset);
+            return after == m_index.cend() ? m_runs.end() : *after;
+        }
+    }
     iterator it = m_runs.begin();
     while (it != m_runs.end() && (*it)->EndPos() <= offset)
         ++it;
@@ -179,6 +197,19 @@ SC_BaseRunList::iterator SC_BaseRunList::GetRunIterBeforeTextOffset(uint32_t off
 
 SC_BaseRunList::iterator SC_BaseRunList::GetRunIterForRun(const SC_BaseRun* run)
 {
+    if (m_disjoint && run)
+    {
+        // Among the runs at its anchor; a run not found there is looked for
+        // run by run.
+        ensureIndex();
+        const uint32_t anchor = run->Anchor();
+        for (std::vector<iterator>::const_iterator at = std::lower_bound(
+                 m_index.cbegin(), m_index.cend(), anchor,
+                 [](const iterator& r, uint32_t a) { return (*r)->Anchor() < a; });
+             at != m_index.cend() && (**at)->Anchor() == anchor; ++at)
+            if ((*at)->get() == run)
+                return *at;
+    }
     iterator it = m_runs.begin();
     while (it != m_runs.end() && it->get() != run)
         ++it;

@@ -94,6 +94,7 @@ private:
     // The first position whose anchor is after offset.
     std::vector<iterator>::const_iterator firstAnchorAfter(uint32_t offset);
     void structureChanged() { m_indexed = false; }
+    void ensureIndex();
 
     bool m_disjoint;
     bool m_indexed;
