@@ -30,6 +30,11 @@ function(zv_component)
   endif()
 
   add_library(${ZV_NAME} STATIC ${sources})
+  # Sources are compiled in batches of eight, one compile per batch, as the
+  # test files are: most of a source file's compile is the headers it shares
+  # with its neighbours. Functions and constants local to one file therefore
+  # need names that no other file of the component gives a different meaning.
+  set_target_properties(${ZV_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${ZV_NAME} PUBLIC ${ZV_DEPS} ${ZV_LIBS})
   set_property(GLOBAL APPEND PROPERTY ZV_ALL_LIBS ${ZV_NAME})
 
