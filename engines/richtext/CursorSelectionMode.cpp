@@ -15,11 +15,6 @@ int beginOf(const ZV_RichTextLayoutSegment& s)
     return s.GetAbsBegCharPos();
 }
 
-int endOf(const ZV_RichTextLayoutSegment& s)
-{
-    return s.GetAbsBegCharPos() + s.length();
-}
-
 CursorPos at(int pos)
 {
     CursorPos p;

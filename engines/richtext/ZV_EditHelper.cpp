@@ -13,11 +13,6 @@ namespace RTEngine {
 
 namespace {
 
-int endOf(const ZV_RichTextLayoutSegment& s)
-{
-    return s.GetAbsBegCharPos() + s.length();
-}
-
 ZV_CursorSelection range(int a, int b, unsigned size)
 {
     return ZV_CursorSelection(static_cast<unsigned>(a), static_cast<unsigned>(b), size);

@@ -19,11 +19,6 @@ namespace {
 
 const int kWordWindow = 75;
 
-int endOf(const ZV_RichTextLayoutSegment& segment)
-{
-    return segment.GetAbsBegCharPos() + segment.length();
-}
-
 } // namespace
 
 int ZV_LayoutUtils::docLength() const

@@ -4,6 +4,7 @@
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/SsrwOOStream.h"
@@ -13,16 +14,9 @@ namespace XlsFilter {
 
 namespace {
 
+using namespace XlRecordType;
+
 constexpr unsigned char kBiff8 = 9;
-constexpr uint16_t kBof = 0x0809;
-constexpr uint16_t kEof = 0x000A;
-constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kMsoDrawing = 0x00EC;
-constexpr uint16_t kMsoDrawingGroup = 0x00EB;
-constexpr uint16_t kObj = 0x005D;
-constexpr uint16_t kImData = 0x007F;
-constexpr uint16_t kTxo = 0x01B6;
-constexpr uint16_t kBitmap = 0x00E9;
 
 // The next record's header without moving; type 0 at the end.
 XlHeader peek(XlParserVisitor& parser)
@@ -30,11 +24,6 @@ XlHeader peek(XlParserVisitor& parser)
     XlHeader h;
     parser.peekAhead(h, kBiff8);
     return h;
-}
-
-uint16_t typeOf(const XlHeader& h)
-{
-    return static_cast<uint16_t>(h.type);
 }
 
 // The next record's header as it stands in the stream, the stream at its

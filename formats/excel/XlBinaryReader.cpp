@@ -14,6 +14,7 @@
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSortInfo.h"
@@ -38,34 +39,13 @@
 
 namespace {
 
-enum : uint16_t
-{
-    kBof = 0x0809,
-    kEof = 0x000A,
-    kFilePass = 0x002F,
-    kBoundSheet = 0x0085,
-    kSst = 0x00FC,
-    kExtSst = 0x00FF,
-    kUsersViewBegin = 0x01AA,
-    kUsersViewEnd = 0x01AB,
-    kContinue = 0x003C,
-    kMsoDrawing = 0x00EC,
-    kMsoDrawingGroup = 0x00EB,
-    kMsoDrawingSelection = 0x00ED,
-    kHfPicture = 0x0866,
-    kImData = 0x007F,
-    kBitmap = 0x00E9,
-    kGelFrame = 0x1066,
-};
+using namespace XlRecordType;
 
 // The pad bytes that follow a short password in the XOR array.
 const unsigned char kPadArray[15] = {0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0x80,
                                      0x00, 0xBE, 0x0F, 0x00, 0xBF, 0x0F, 0x00};
 
-const unsigned short kWorkbookName[] = {'W', 'o', 'r', 'k', 'b', 'o', 'o', 'k', 0};
 const unsigned short kBookName[] = {'B', 'o', 'o', 'k', 0};
-const unsigned short kMacroStorage[] = {'_', 'V', 'B', 'A', '_', 'P', 'R', 'O', 'J', 'E', 'C', 'T', '_', 'C',
-                                        'U', 'R', 0};
 
 uint16_t le16(const unsigned char* p)
 {
@@ -1459,9 +1439,9 @@ void XlBinaryReader::read(OcSmartTags& tags)
 void XlBinaryReader::read(OcMacros& macros)
 {
     needStarted();
-    if (m_root->findChild(kMacroStorage) != 0)
+    if (m_root->findChild(kMacroStorageName) != 0)
         return;
-    std::unique_ptr<SsrwOOStorage> storage(m_root->openStorage(kMacroStorage));
+    std::unique_ptr<SsrwOOStorage> storage(m_root->openStorage(kMacroStorageName));
     readMacros(macros, storage.get());
 }
 

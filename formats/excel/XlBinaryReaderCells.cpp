@@ -9,6 +9,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
@@ -17,25 +18,7 @@
 
 namespace {
 
-enum : uint16_t
-{
-    kRow = 0x0208,
-    kDbCell = 0x00D7,
-    kEof = 0x000A,
-    kMsoDrawing = 0x00EC,
-    kFormula = 0x0006,
-    kArray = 0x0221,
-    kShrFmla = 0x04BC,
-    kTable = 0x0236,
-    kString = 0x0207,
-    kMulRk = 0x00BD,
-    kMulBlank = 0x00BE,
-};
-
-uint16_t typeOf(const XlHeader& h)
-{
-    return static_cast<uint16_t>(h.type);
-}
+using namespace XlRecordType;
 
 
 // The row of a block that has the number, or null.

@@ -29,6 +29,7 @@
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlRubi.h"
 #include "formats/excel/XlScenarioTable.h"
@@ -49,10 +50,7 @@
 
 namespace {
 
-uint16_t typeOf(const XlHeader& h)
-{
-    return static_cast<uint16_t>(h.type);
-}
+using namespace XlRecordType;
 
 template <class T>
 std::unique_ptr<T> make(XlObjectFactory& factory, XlObjectEnum kind)

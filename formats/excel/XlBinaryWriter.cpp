@@ -16,6 +16,7 @@
 #include "formats/excel/XlMergeTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSheetPresentation.h"
@@ -33,9 +34,7 @@
 
 namespace {
 
-const unsigned short kWorkbookName[] = {'W', 'o', 'r', 'k', 'b', 'o', 'o', 'k', 0};
-const unsigned short kVbaStorageName[] = {'_', 'V', 'B', 'A', '_', 'P', 'R', 'O', 'J', 'E', 'C', 'T', '_',
-                                          'C', 'U', 'R', 0};
+using namespace XlRecordType;
 
 // States a caller may enter again: link groups, string-table parts, row
 // blocks, drawing objects, pivot tables, and the end of the stream.
@@ -499,7 +498,7 @@ void XlBinaryWriter::write(const OcMacros& macros)
 {
     if (!macros.m_pRoot)
         return;
-    std::unique_ptr<SsrwOOStorage> vba(m_root.createStorage(kVbaStorageName));
+    std::unique_ptr<SsrwOOStorage> vba(m_root.createStorage(kMacroStorageName));
     writeMacrosBinary(macros, vba.get());
 }
 

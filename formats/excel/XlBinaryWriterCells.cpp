@@ -8,6 +8,7 @@
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSst.h"
 #include "formats/excel/XlString.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using namespace XlRecordType;
 
 // Gives a borrowed pointer back (sets the holder's slot to null) however
 // the write ends, so that the record's destructor never frees it.
@@ -35,11 +38,6 @@ private:
     T*& m_slot;
 };
 
-constexpr int16_t kContinue = 0x003C;
-constexpr int16_t kImData = 0x007F;
-constexpr int16_t kBkhim = 0x00E9;
-constexpr int16_t kHfPicture = 0x0866;
-constexpr int16_t kBof = 0x0809;
 constexpr uint32_t kImDataPrefix = 8;
 constexpr uint32_t kHfRoom = 8210;
 
@@ -328,7 +326,7 @@ void XlBinaryWriter::write(XlSheetBackgroundInfo& background)
 {
     if (!m_visitor)
         throw CsException(3002);
-    writeImDataHeader(kBkhim, background.format, background.environment, background.pictureLength);
+    writeImDataHeader(kBitmap, background.format, background.environment, background.pictureLength);
 }
 
 void XlBinaryWriter::write(XlBinaryData& data)
@@ -356,7 +354,7 @@ void XlBinaryWriter::write(XlBinaryData& data)
     }
     uint32_t first = XlWriterVisitor::kMaxBody;
     uint32_t next = XlWriterVisitor::kMaxBody;
-    if (data.firstRecordType == kImData || data.firstRecordType == kBkhim)
+    if (data.firstRecordType == kImData || data.firstRecordType == kBitmap)
         first = XlWriterVisitor::kMaxBody - kImDataPrefix;
     else if (data.firstRecordType == kHfPicture)
         first = next = kHfRoom;

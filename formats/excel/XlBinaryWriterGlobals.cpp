@@ -14,6 +14,7 @@
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlProtection.h"
 #include "formats/excel/XlPublishingRecords.h"
+#include "formats/excel/XlRecordWriting.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSst.h"
@@ -31,12 +32,6 @@
 namespace {
 
 // Every record of a collection as it is held.
-void writeAll(XlCollection& records, XlWriterVisitor& visitor)
-{
-    for (uint32_t i = 0; i < records.records.count(); ++i)
-        records.records.at(i)->accept(visitor);
-}
-
 } // namespace
 
 void XlBinaryWriter::write(XlInterfaceTable& table)

@@ -18,6 +18,7 @@
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlPageProperties.h"
 #include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecordWriting.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
 #include "formats/excel/XlScenarioTable.h"
@@ -33,12 +34,6 @@
 #include <algorithm>
 
 namespace {
-
-void writeAll(XlCollection& records, XlWriterVisitor& visitor)
-{
-    for (uint32_t i = 0; i < records.records.count(); ++i)
-        records.records.at(i)->accept(visitor);
-}
 
 // A page-break record borrowing the breaks of a list.
 template <class Record>

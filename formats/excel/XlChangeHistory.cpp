@@ -2,8 +2,10 @@
 
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
@@ -14,34 +16,19 @@
 
 namespace {
 
-template <class T>
-void replace(T*& slot, T* value)
-{
-    if (slot != value)
-        delete slot;
-    slot = value;
-}
+using namespace XlRecordType;
 
-template <class T>
-void replaceArray(T*& slot, T* value)
-{
-    if (slot != value)
-        delete[] slot;
-    slot = value;
-}
-
-const int16_t kEof = 0x000A;
 
 } // namespace
 
 void xlTakeGuid(unsigned char*& slot, unsigned char* p)
 {
-    replaceArray(slot, p);
+    replaceOwnedArray(slot, p);
 }
 
 void xlTakeText(XlString*& slot, XlString* s)
 {
-    replace(slot, s);
+    replaceOwned(slot, s);
 }
 
 void XlChangeHistory::appendChangeLogEntry(XlRecord* record)
@@ -87,13 +74,13 @@ void XlReadChangeHistory(XlParserVisitor& parser, SsrwOOStream& revisionLog, XlC
 
 void XlRevisionContentRecord::takeEntryContent(unsigned char* p, unsigned long n)
 {
-    replaceArray(content, p);
+    replaceOwnedArray(content, p);
     contentLength = p ? static_cast<uint32_t>(n) : 0;
 }
 
 void XlRevisionHeadedRecord::takeDataHeader(XlRevisionDataHeader* d)
 {
-    replace(dataHeader, d);
+    replaceOwned(dataHeader, d);
 }
 
 XlRevisionHeader::~XlRevisionHeader()
@@ -135,23 +122,23 @@ XlRevisionChangeCell::~XlRevisionChangeCell()
 
 void XlRevisionChangeCell::takeNewFormat(XlDXf* d)
 {
-    replace(newFormat, d);
+    replaceOwned(newFormat, d);
 }
 
 void XlRevisionChangeCell::takeOldFormat(XlDXf* d)
 {
-    replace(oldFormat, d);
+    replaceOwned(oldFormat, d);
 }
 
 void XlRevisionChangeCell::takeNewFormulaDefinition(unsigned char* p, unsigned short n)
 {
-    replaceArray(newFormula, p);
+    replaceOwnedArray(newFormula, p);
     newFormulaLength = p ? n : 0;
 }
 
 void XlRevisionChangeCell::takeOldFormulaDefinition(unsigned char* p, unsigned short n)
 {
-    replaceArray(oldFormula, p);
+    replaceOwnedArray(oldFormula, p);
     oldFormulaLength = p ? n : 0;
 }
 
@@ -162,7 +149,7 @@ XlRevisionInsertDelete::~XlRevisionInsertDelete()
 
 void XlRevisionInsertDelete::takeRef(XlRef* r)
 {
-    replace(ref, r);
+    replaceOwned(ref, r);
 }
 
 XlRevisionMove::~XlRevisionMove()
@@ -173,12 +160,12 @@ XlRevisionMove::~XlRevisionMove()
 
 void XlRevisionMove::takeSourceRef(XlRef* r)
 {
-    replace(sourceRef, r);
+    replaceOwned(sourceRef, r);
 }
 
 void XlRevisionMove::takeDestRef(XlRef* r)
 {
-    replace(destRef, r);
+    replaceOwned(destRef, r);
 }
 
 XlRevisionFormat::~XlRevisionFormat()
@@ -199,7 +186,7 @@ void XlRevisionFormat::takeRefTable(XlRef* r, unsigned short n)
 
 void XlRevisionFormat::takeDifferentialFormat(XlDXf* d)
 {
-    replace(format, d);
+    replaceOwned(format, d);
 }
 
 XlRevisionAutoFmt::~XlRevisionAutoFmt()
@@ -209,7 +196,7 @@ XlRevisionAutoFmt::~XlRevisionAutoFmt()
 
 void XlRevisionAutoFmt::takeRef(XlRef* r)
 {
-    replace(ref, r);
+    replaceOwned(ref, r);
 }
 
 XlRevisionNote::~XlRevisionNote()
@@ -226,12 +213,12 @@ XlRevisionSort::~XlRevisionSort()
 
 void XlRevisionSort::takeRange(XlRef* r)
 {
-    replace(range, r);
+    replaceOwned(range, r);
 }
 
 void XlRevisionSort::takeMap(int32_t* p, unsigned long n)
 {
-    replaceArray(map, p);
+    replaceOwnedArray(map, p);
     mapCount = p ? static_cast<uint32_t>(n) : 0;
 }
 
@@ -256,13 +243,13 @@ XlRevisionDefineName::~XlRevisionDefineName()
 
 void XlRevisionDefineName::takeNewNameDefinition(unsigned char* p, unsigned short n)
 {
-    replaceArray(newDefinition, p);
+    replaceOwnedArray(newDefinition, p);
     newDefinitionLength = p ? n : 0;
 }
 
 void XlRevisionDefineName::takeOldNameDefinition(unsigned char* p, unsigned short n)
 {
-    replaceArray(oldDefinition, p);
+    replaceOwnedArray(oldDefinition, p);
     oldDefinitionLength = p ? n : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlCell.h"
 #include "formats/excel/XlMergeTable.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlSst.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
+using namespace XlRecordType;
+
 const char kBom[] = "\xEF\xBB\xBF";
 constexpr uint16_t kDefaultCellXf = 15;
-constexpr uint32_t kRowsPerBlock = 32;
 
 // UTF-8 to UTF-16 units; a byte that starts no valid sequence gives U+FFFD.
 void toUtf16(const std::string& in, std::vector<unsigned short>& out)

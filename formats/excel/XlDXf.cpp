@@ -1,5 +1,6 @@
 #include "formats/excel/XlDXf.h"
 
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlString.h"
 
 #include <cstring>
@@ -41,18 +42,6 @@ void XlDXfFont::setName(XlString* s)
     name = s;
 }
 
-namespace {
-
-template <class T>
-void replace(T*& slot, T* p)
-{
-    if (slot != p)
-        delete slot;
-    slot = p;
-}
-
-} // namespace
-
 XlDXf::~XlDXf()
 {
     delete numberFormat;
@@ -65,36 +54,36 @@ XlDXf::~XlDXf()
 
 void XlDXf::setFmtChanges(XlDXfUserFmt* p)
 {
-    replace(numberFormat, p);
+    replaceOwned(numberFormat, p);
     header[3] |= kNumberFormatBit;
 }
 
 void XlDXf::setFontChanges(XlDXfFont* p)
 {
-    replace(font, p);
+    replaceOwned(font, p);
     header[3] |= kFontBit;
 }
 
 void XlDXf::setAlignChanges(XlDXfAlign* p)
 {
-    replace(alignment, p);
+    replaceOwned(alignment, p);
     header[3] |= kAlignmentBit;
 }
 
 void XlDXf::setBorderChanges(XlDXfBorders* p)
 {
-    replace(borders, p);
+    replaceOwned(borders, p);
     header[3] |= kBordersBit;
 }
 
 void XlDXf::setPatternChanges(XlDXfPattern* p)
 {
-    replace(pattern, p);
+    replaceOwned(pattern, p);
     header[3] |= kPatternBit;
 }
 
 void XlDXf::setProtectChanges(XlDXfProtect* p)
 {
-    replace(protection, p);
+    replaceOwned(protection, p);
     header[3] |= kProtectionBit;
 }

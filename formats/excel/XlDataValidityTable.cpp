@@ -1,6 +1,7 @@
 #include "formats/excel/XlDataValidityTable.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
@@ -28,18 +29,6 @@ void XlSxFmla::setFmla(unsigned char* p, uint16_t n)
     getHeader()->length = static_cast<uint32_t>(size) + 4u;
 }
 
-namespace {
-
-template <class T>
-void replace(T*& slot, T* value)
-{
-    if (slot != value)
-        delete slot;
-    slot = value;
-}
-
-} // namespace
-
 XlDV::~XlDV()
 {
     setPromptTitle(nullptr);
@@ -53,32 +42,32 @@ XlDV::~XlDV()
 
 void XlDV::setPromptTitle(XlString* s)
 {
-    replace(promptTitle, s);
+    replaceOwned(promptTitle, s);
 }
 
 void XlDV::setErrorTitle(XlString* s)
 {
-    replace(errorTitle, s);
+    replaceOwned(errorTitle, s);
 }
 
 void XlDV::setPrompt(XlString* s)
 {
-    replace(prompt, s);
+    replaceOwned(prompt, s);
 }
 
 void XlDV::setError(XlString* s)
 {
-    replace(error, s);
+    replaceOwned(error, s);
 }
 
 void XlDV::setMinFmla(XlSxFmla* f)
 {
-    replace(minFormula, f);
+    replaceOwned(minFormula, f);
 }
 
 void XlDV::setMaxFmla(XlSxFmla* f)
 {
-    replace(maxFormula, f);
+    replaceOwned(maxFormula, f);
 }
 
 void XlDV::appendRef(XlRef* r)
@@ -104,7 +93,7 @@ void XlDV::clearRefs()
 
 void XlDataValidityTable::takeDataValidityList(XlDVal* d)
 {
-    replace(list, d);
+    replaceOwned(list, d);
 }
 
 void XlDataValidityTable::reset()

@@ -1,6 +1,7 @@
 #include "formats/excel/XlDocumentProperties.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
 
 #include <cstring>
@@ -103,9 +104,6 @@ void XlInterfaceTable::setDefault()
     append(new XlInterfaceEnd());
 }
 
-#define ZV_XL_ACCEPT(Name)                                                                                            \
-    bool Name::accept(XlDataModelVisitor& v) { return v.visit(*this); }
-
 ZV_XL_ACCEPT(XlCodePage)
 ZV_XL_ACCEPT(Xl1904)
 ZV_XL_ACCEPT(XlCountry)
@@ -127,7 +125,6 @@ ZV_XL_ACCEPT(XlFileSharing)
 ZV_XL_ACCEPT(XlFileSharing2)
 ZV_XL_ACCEPT(XlCodeName)
 
-#undef ZV_XL_ACCEPT
 
 void XlTabId::setTabIdTable(short* t, short n)
 {

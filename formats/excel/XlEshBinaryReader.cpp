@@ -1,5 +1,6 @@
 #include "formats/excel/XlEshBinaryReader.h"
 
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlStgStream.h"
 #include "formats/officeart/EshParserVisitor.h"
 #include "foundation/base/CsException.h"
@@ -8,11 +9,10 @@
 
 namespace {
 
+using namespace XlEshKind;
+
 enum : uint16_t
 {
-    kPatriarch = 5,
-    kGroup = 6,
-    kShape = 7,
     kTertiaryPropertyTable = 0xF122,
 };
 

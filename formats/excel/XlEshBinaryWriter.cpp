@@ -1,14 +1,15 @@
 #include "formats/excel/XlEshBinaryWriter.h"
 
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/officeart/EshRecordWriterVisitor.h"
 #include "foundation/base/CsException.h"
 
 namespace {
 
+using namespace XlEshKind;
+
 enum : uint16_t
 {
-    kGroup = 6,
-    kShape = 7,
     kPropertyTable = 0xF00B,
 };
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Ids 0-22, then 37-49.
-const char* const kBuiltIn[36] = {
+const char* const kBuiltInFormats[36] = {
     "General",
     "0",
     "0.00",
@@ -81,8 +81,8 @@ XlContentFormatTable::XlContentFormatTable()
 {
     for (int i = 0; i < 36; ++i)
     {
-        const size_t n = std::strlen(kBuiltIn[i]);
-        m_builtIn[i].copyBuffer(reinterpret_cast<const unsigned char*>(kBuiltIn[i]), static_cast<uint32_t>(n + 1));
+        const size_t n = std::strlen(kBuiltInFormats[i]);
+        m_builtIn[i].copyBuffer(reinterpret_cast<const unsigned char*>(kBuiltInFormats[i]), static_cast<uint32_t>(n + 1));
         m_builtIn[i].m_length = static_cast<uint32_t>(n);
         m_builtIn[i].m_encoding = static_cast<CharacterEncodingEnums>(1252);
     }
@@ -93,7 +93,7 @@ XlContentFormatTable::~XlContentFormatTable() {}
 const char* XlContentFormatTable::builtInText(long id)
 {
     const long slot = builtInSlot(id);
-    return slot < 0 ? nullptr : kBuiltIn[slot];
+    return slot < 0 ? nullptr : kBuiltInFormats[slot];
 }
 
 void XlContentFormatTable::setDefault()
@@ -105,7 +105,7 @@ void XlContentFormatTable::setDefault()
         append(f);
         f->id = static_cast<int16_t>(id);
         XlString* s = new XlString();
-        s->setString(kBuiltIn[builtInSlot(id)]);
+        s->setString(kBuiltInFormats[builtInSlot(id)]);
         f->setString(s);
     }
 }

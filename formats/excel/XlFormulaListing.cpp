@@ -7,6 +7,7 @@
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/storage/OcText.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-const int16_t kBof = 0x0809;
-const int16_t kEof = 0x000A;
-const int16_t kFilePass = 0x002F;
-const int16_t kFormula = 0x0006;
-const int16_t kShrFmla = 0x04BC;
-const int16_t kArray = 0x0221;
+using namespace XlRecordType;
 
 const char* const kOperators[] = {"tAdd", "tSub", "tMul",   "tDiv",  "tPower",  "tConcat", "tLT",
                                   "tLE",  "tEQ",  "tGE",    "tGT",   "tNE",     "tIsect",  "tUnion",

@@ -1,12 +1,15 @@
 #include "formats/excel/XlFormulaParser.h"
 
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using namespace XlRecordType;
 
 typedef std::vector<unsigned char> Buffer;
 
@@ -53,11 +56,6 @@ public:
 private:
     std::vector<Buffer> m_buffers;
 };
-
-uint16_t word(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 void putWord(unsigned char* p, uint16_t v)
 {

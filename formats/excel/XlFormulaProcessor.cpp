@@ -3,6 +3,7 @@
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlFormulaParser.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRef.h"
 
 #include <cstring>
@@ -10,14 +11,10 @@
 
 namespace {
 
+using namespace XlRecordType;
+
 const unsigned char kExp = 0x01;
 const unsigned char kTbl = 0x02;
-const int16_t kShrFmlaId = 0x04BC;
-
-uint16_t word(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 } // namespace
 
@@ -79,7 +76,7 @@ bool XlFormulaProcessor::convertToRegularFormula(XlFormulaInfo& info, unsigned s
     const unsigned char* bytes = nullptr;
     uint32_t total = 0;
     int16_t cce = 0;
-    if (block->getHeader()->type == kShrFmlaId)
+    if (block->getHeader()->type == kShrFmla)
     {
         const XlShrFmla* s = static_cast<const XlShrFmla*>(block);
         area = s->area;

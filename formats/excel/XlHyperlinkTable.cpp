@@ -1,21 +1,10 @@
 #include "formats/excel/XlHyperlinkTable.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
-
-namespace {
-
-template <class T>
-void replace(T*& slot, T* p)
-{
-    if (slot != p)
-        delete slot;
-    slot = p;
-}
-
-} // namespace
 
 XlHLink::XlHLink(XlHeader& header)
     : XlRecord(header), area(nullptr), type(kXlHLinkNone), absolute(0), savedAsString(0), textMark(nullptr),
@@ -36,32 +25,32 @@ XlHLink::~XlHLink()
 
 void XlHLink::setHyperlinkArea(XlRef* r)
 {
-    replace(area, r);
+    replaceOwned(area, r);
 }
 
 void XlHLink::setTextMark(XlString* s)
 {
-    replace(textMark, s);
+    replaceOwned(textMark, s);
 }
 
 void XlHLink::setDescription(XlString* s)
 {
-    replace(description, s);
+    replaceOwned(description, s);
 }
 
 void XlHLink::setTargetFrame(XlString* s)
 {
-    replace(targetFrame, s);
+    replaceOwned(targetFrame, s);
 }
 
 void XlHLink::setPath(XlString* s)
 {
-    replace(path, s);
+    replaceOwned(path, s);
 }
 
 void XlHLink::setPathDOS(XlString* s)
 {
-    replace(shortPath, s);
+    replaceOwned(shortPath, s);
 }
 
 void XlHLink::setType(XlHLinkTypeEnum t)
@@ -111,12 +100,12 @@ XlHLinkToolTip::~XlHLinkToolTip()
 
 void XlHLinkToolTip::setToolTipArea(XlRef* r)
 {
-    replace(area, r);
+    replaceOwned(area, r);
 }
 
 void XlHLinkToolTip::setToolTipText(XlString* s)
 {
-    replace(text, s);
+    replaceOwned(text, s);
 }
 
 ZV_XL_ACCEPT(XlHLink)

@@ -3,6 +3,7 @@
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const int16_t kList = 0x0872;
+using namespace XlRecordType;
 
 bool oneOf(uint32_t type, std::initializer_list<uint32_t> types)
 {

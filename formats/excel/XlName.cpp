@@ -1,6 +1,7 @@
 #include "formats/excel/XlName.h"
 
 #include "formats/excel/XlDataModelVisitor.h"
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlString.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
@@ -10,17 +11,10 @@
 
 namespace {
 
-const char* const kBuiltIn[14] = {"Consolidate_Area", "Auto_Open",     "Auto_Close",      "Extract",
+const char* const kBuiltInNames[14] = {"Consolidate_Area", "Auto_Open",     "Auto_Close",      "Extract",
                                   "Database",         "Criteria",      "Print_Area",      "Print_Titles",
                                   "Recorder",         "Data_Form",     "Auto_Activate",   "Auto_Deactivate",
                                   "Sheet_Title",      "_FilterDatabase"};
-
-void replace(XlString*& field, XlString* s)
-{
-    if (field != s)
-        delete field;
-    field = s;
-}
 
 } // namespace
 
@@ -46,11 +40,11 @@ bool XlName::accept(XlDataModelVisitor& v)
     return v.visit(*this);
 }
 
-void XlName::setName(XlString* s) { replace(name, s); }
-void XlName::setCustomMenu(XlString* s) { replace(customMenu, s); }
-void XlName::setDescription(XlString* s) { replace(description, s); }
-void XlName::setHelpTopic(XlString* s) { replace(helpTopic, s); }
-void XlName::setStatusText(XlString* s) { replace(statusText, s); }
+void XlName::setName(XlString* s) { replaceOwned(name, s); }
+void XlName::setCustomMenu(XlString* s) { replaceOwned(customMenu, s); }
+void XlName::setDescription(XlString* s) { replaceOwned(description, s); }
+void XlName::setHelpTopic(XlString* s) { replaceOwned(helpTopic, s); }
+void XlName::setStatusText(XlString* s) { replaceOwned(statusText, s); }
 
 void XlName::setFormula(unsigned char* bytes, short n)
 {
@@ -77,7 +71,7 @@ unsigned short XlName::getPersistLength() const
 
 const char* XlNameTable::builtInName(long index)
 {
-    return index >= 0 && index < 14 ? kBuiltIn[index] : nullptr;
+    return index >= 0 && index < 14 ? kBuiltInNames[index] : nullptr;
 }
 
 const XlName& XlNameTable::nameAt(unsigned long n) const
@@ -104,7 +98,7 @@ const OcText* XlNameTable::getName(unsigned long n) const
         OcText& t = m_builtIn[name.builtInIndex];
         if (!t.m_pBuffer)
         {
-            const char* text = kBuiltIn[name.builtInIndex];
+            const char* text = kBuiltInNames[name.builtInIndex];
             const size_t len = std::strlen(text);
             t.copyBuffer(reinterpret_cast<const unsigned char*>(text), static_cast<uint32_t>(len + 1));
             t.m_length = static_cast<uint32_t>(len);

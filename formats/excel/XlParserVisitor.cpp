@@ -2,7 +2,9 @@
 
 #include "formats/excel/XlBof.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRef.h"
+#include "formats/excel/XlStreamIo.h"
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
@@ -11,9 +13,7 @@
 
 namespace {
 
-constexpr int16_t kContinue = 0x003C;
-constexpr int16_t kFrtWrapper = 0x0851;
-constexpr int16_t kStartObject = 0x0854;
+using namespace XlRecordType;
 
 } // namespace
 
@@ -38,11 +38,6 @@ bool XlParserVisitor::keptInClear(int16_t type)
 }
 
 namespace {
-
-void seekTo(SsrwOOStream& s, long pos)
-{
-    s.seek(static_cast<int32_t>(pos), STG_START);
-}
 
 } // namespace
 

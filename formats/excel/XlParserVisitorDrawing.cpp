@@ -3,6 +3,8 @@
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecordTypes.h"
+#include "formats/excel/XlStreamIo.h"
 #include "formats/excel/XlString.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsException.h"
@@ -12,26 +14,8 @@
 
 namespace {
 
-constexpr int16_t kContinue = 0x003C;
-constexpr int16_t kDrawingGroup = 0x00EB;
-constexpr int16_t kHfPicture = 0x0866;
-constexpr int16_t kNote = 0x001C;
-constexpr uint32_t kHfPrefix = XlHdrFooterDrawing::PrefixSize;
+using namespace XlRecordType;
 
-void seekTo(SsrwOOStream& s, long pos)
-{
-    s.seek(static_cast<int32_t>(pos), STG_START);
-}
-
-void readExactly(SsrwOOStream& s, unsigned char* out, uint32_t n)
-{
-    if (n == 0)
-        return;
-    uint32_t got = n;
-    s.read(out, &got);
-    if (got != n)
-        throw CsException(3002);
-}
 
 // The header at the stream position without moving; false at the end.
 bool peekHeader(SsrwOOStream& s, int16_t& type, uint32_t& length)
@@ -101,7 +85,7 @@ static void readCarrier(XlParserVisitor& parser, XlRecord& record, unsigned char
 bool XlParserVisitor::visit(XlMsoDrawingGroup& record)
 {
     beginRead();
-    readCarrier(*this, record, record.drawing, record.drawingLength, record.skipContents != 0, kDrawingGroup,
+    readCarrier(*this, record, record.drawing, record.drawingLength, record.skipContents != 0, kMsoDrawingGroup,
                 m_bodyStart);
     endRead(record);
     return true;

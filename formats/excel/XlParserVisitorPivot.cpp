@@ -6,15 +6,14 @@
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRouting.h"
 
 #include <vector>
 
 namespace {
 
-const int16_t kContinueId = 0x003C;
-const int16_t kSxStringId = 0x00CD;
-const int16_t kParamQryInQuery = 0x00DC;
+using namespace XlRecordType;
 
 // n bytes kept as they are: count = byte count, single-byte encoding.
 XlString* rawText(XlBodyReader& b, long n)
@@ -177,12 +176,12 @@ bool XlParserVisitor::visit(XlSxExt& r)
     for (uint16_t taken = 0; taken < params;)
     {
         next();
-        if (h.type == kSxStringId)
+        if (h.type == kSxString)
         {
             seekNextRecord();
             continue;
         }
-        if (h.type != kParamQryInQuery)
+        if (h.type != kParamQry)
             throw CsException(3002);
         std::unique_ptr<XlParamQry> p(new XlParamQry(h));
         p->accept(*this);
@@ -285,7 +284,7 @@ bool XlParserVisitor::visit(XlSxLi& r)
         const long at = static_cast<long>(s.getPos());
         XlHeader h;
         getHeader(h, 9);
-        if (h.type == 0 || getPhysicalType() != kContinueId)
+        if (h.type == 0 || getPhysicalType() != kContinue)
         {
             s.seek(static_cast<int32_t>(at), STG_START);
             return false;

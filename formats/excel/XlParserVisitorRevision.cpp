@@ -6,12 +6,13 @@
 #include "formats/excel/XlChangeHistory.h"
 #include "formats/excel/XlDXf.h"
 #include "formats/excel/XlParserVisitor.h"
+#include "formats/excel/XlRecordTypes.h"
 
 #include <vector>
 
 namespace {
 
-const int16_t kContinueId = 0x003C;
+using namespace XlRecordType;
 
 void readHead(XlBodyReader& b, XlRevisionHeadedRecord& r)
 {
@@ -363,7 +364,7 @@ bool XlParserVisitor::visit(XlRevisionSort& r)
             const long at = static_cast<long>(s.getPos());
             XlHeader h;
             getHeader(h, 9);
-            if (h.type == 0 || getPhysicalType() != kContinueId)
+            if (h.type == 0 || getPhysicalType() != kContinue)
             {
                 s.seek(static_cast<int32_t>(at), STG_START);
                 break;

@@ -4,6 +4,7 @@
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlRecordFactory.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/SsrwOOStream.h"
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-const short kEof = 0x000A;
-const short kBoundSheet = 0x0085;
-const short kSxView = 0x00B0;
-const short kSxIdStm = 0x00D5;
-const short kUsesElfs = 0x0160;
-const short kWindow2 = 0x023E;
+using namespace XlRecordType;
 
 // Reads the next header; false (stream back before it) when it ends the
 // group.
@@ -73,8 +69,8 @@ void XlPivotLineCounts::after(XlRecord& record)
 void XlReadPivotCaches(XlParserVisitor& parser, XlPivotInfoTable& table)
 {
     XlHeader header;
-    auto endsBlock = [](short t) { return t == kSxIdStm || t == kUsesElfs || t == kBoundSheet || t == kEof; };
-    while (nextInGroup(parser, header, [](short t) { return t != kSxIdStm; }))
+    auto endsBlock = [](short t) { return t == kSxStream || t == kUsesElfs || t == kBoundSheet || t == kEof; };
+    while (nextInGroup(parser, header, [](short t) { return t != kSxStream; }))
     {
         std::unique_ptr<XlPivotInfo> block(new XlPivotInfo());
         readInto(parser, header, *block, nullptr);

@@ -1,22 +1,11 @@
 #include "formats/excel/XlPivotTable.h"
 
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
 #include "foundation/base/CsException.h"
-
-namespace {
-
-template <class T>
-void replace(T*& slot, T* value)
-{
-    if (slot != value)
-        delete slot;
-    slot = value;
-}
-
-} // namespace
 
 XlSxView::XlSxView(XlHeader& h)
     : XlRecord(h), area(nullptr), firstHeaderRow(0), firstDataRow(0), firstDataColumn(0), cacheIndex(0),
@@ -35,17 +24,17 @@ XlSxView::~XlSxView()
 
 void XlSxView::setPivotTableArea(XlRef* r)
 {
-    replace(area, r);
+    replaceOwned(area, r);
 }
 
 void XlSxView::setPivotTableName(XlString* s)
 {
-    replace(tableName, s);
+    replaceOwned(tableName, s);
 }
 
 void XlSxView::setDataFieldName(XlString* s)
 {
-    replace(dataFieldName, s);
+    replaceOwned(dataFieldName, s);
 }
 
 XlSxVd::~XlSxVd()
@@ -55,7 +44,7 @@ XlSxVd::~XlSxVd()
 
 void XlSxVd::setName(XlString* s)
 {
-    replace(name, s);
+    replaceOwned(name, s);
 }
 
 XlSxVi::~XlSxVi()
@@ -65,7 +54,7 @@ XlSxVi::~XlSxVi()
 
 void XlSxVi::setNameString(XlString* s)
 {
-    replace(name, s);
+    replaceOwned(name, s);
 }
 
 void XlSxIVd::setFieldIDTable(short* p, unsigned short n)
@@ -140,7 +129,7 @@ XlSxDI::~XlSxDI()
 
 void XlSxDI::setNameString(XlString* s)
 {
-    replace(name, s);
+    replaceOwned(name, s);
 }
 
 XlSxEx::XlSxEx(XlHeader& h)
@@ -164,7 +153,7 @@ void XlSxEx::setText(Text t, XlString* s)
 {
     if (t < 0 || t >= kTextCount)
         throw CsException(1005);
-    replace(texts[t], s);
+    replaceOwned(texts[t], s);
 }
 
 ZV_XL_ACCEPT(XlSxView)

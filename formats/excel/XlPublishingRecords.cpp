@@ -1,28 +1,10 @@
 #include "formats/excel/XlPublishingRecords.h"
 
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
-
-namespace {
-
-template <class T>
-void replace(T*& slot, T* p)
-{
-    if (slot != p)
-        delete slot;
-    slot = p;
-}
-
-void replaceBytes(unsigned char*& slot, unsigned char* p)
-{
-    if (slot != p)
-        delete[] slot;
-    slot = p;
-}
-
-} // namespace
 
 XlPub::~XlPub()
 {
@@ -33,17 +15,17 @@ XlPub::~XlPub()
 
 void XlPub::setPublishedArea(XlRef* r)
 {
-    replace(publishedArea, r);
+    replaceOwned(publishedArea, r);
 }
 
 void XlPub::setSection(XlSec* s)
 {
-    replace(section, s);
+    replaceOwned(section, s);
 }
 
 void XlPub::setAlias(unsigned char* p)
 {
-    replaceBytes(alias, p);
+    replaceOwnedArray(alias, p);
 }
 
 XlSub::~XlSub()
@@ -56,22 +38,22 @@ XlSub::~XlSub()
 
 void XlSub::setSubscribedArea(XlRef* r)
 {
-    replace(subscribedArea, r);
+    replaceOwned(subscribedArea, r);
 }
 
 void XlSub::setSection(XlSec* s)
 {
-    replace(section, s);
+    replaceOwned(section, s);
 }
 
 void XlSub::setPubPath(XlString* s)
 {
-    replace(publisherPath, s);
+    replaceOwned(publisherPath, s);
 }
 
 void XlSub::setAlias(unsigned char* p)
 {
-    replaceBytes(alias, p);
+    replaceOwnedArray(alias, p);
 }
 
 XlLpr::~XlLpr()
@@ -81,7 +63,7 @@ XlLpr::~XlLpr()
 
 void XlLpr::setPrinterStr(XlString* s)
 {
-    replace(printerName, s);
+    replaceOwned(printerName, s);
 }
 
 XlSound::~XlSound()
@@ -91,7 +73,7 @@ XlSound::~XlSound()
 
 void XlSound::setSoundData(unsigned char* p, unsigned long n)
 {
-    replaceBytes(soundData, p);
+    replaceOwnedArray(soundData, p);
     soundLength = p ? static_cast<uint32_t>(n) : 0;
 }
 
@@ -102,7 +84,7 @@ XlObjProj::~XlObjProj()
 
 void XlObjProj::setVbProj(unsigned char* p, unsigned short n)
 {
-    replaceBytes(project, p);
+    replaceOwnedArray(project, p);
     projectLength = p ? n : 0;
 }
 
@@ -113,7 +95,7 @@ XlOleSize::~XlOleSize()
 
 void XlOleSize::setOleArea(XlRef* r)
 {
-    replace(oleArea, r);
+    replaceOwned(oleArea, r);
 }
 
 ZV_XL_ACCEPT(XlPub)

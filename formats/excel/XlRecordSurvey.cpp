@@ -3,23 +3,18 @@
 #include "formats/excel/XlBinaryWriter.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/storage/SsrwOOStream.h"
 
 #include <memory>
 
 namespace {
 
+using namespace XlRecordType;
+
 using W = XlBinaryWriter;
 
 constexpr unsigned char kBiff8 = 9;
-constexpr uint16_t kBof = 0x0809;
-constexpr uint16_t kEof = 0x000A;
-constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kSxView = 0x00B0;
-constexpr uint16_t kSxStreamId = 0x00D5;
-constexpr uint16_t kUsersViewBegin = 0x01AA;
-constexpr uint16_t kUsersViewEnd = 0x01AB;
-constexpr uint16_t kFeatHeader = 0x0867;
 
 int16_t globalsGroup(uint16_t type)
 {
@@ -330,7 +325,7 @@ void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals
                 group = h.type == static_cast<int16_t>(kFeatHeader) && featureKind(parser, h) == 2 ? static_cast<int16_t>(W::kSheetProtection) : static_cast<int16_t>(kLoose);
             if (globals)
             {
-                if (type == kSxStreamId)
+                if (type == kSxStream)
                     inRun = true;
                 else if (type == 0x0160 || type == 0x0085 || type == kEof)
                     inRun = false;

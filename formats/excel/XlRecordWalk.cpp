@@ -1,3 +1,4 @@
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRecordWalk.h"
 
 #include "formats/excel/XlBof.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int16_t kFilePass = 0x002F;
+using namespace XlRecordType;
 
 bool isBof(int16_t type)
 {

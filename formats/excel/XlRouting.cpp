@@ -1,25 +1,11 @@
 #include "formats/excel/XlRouting.h"
 
+#include "formats/excel/XlOwnedSlots.h"
 #include "formats/excel/XlDataModelVisitor.h"
 #include "formats/excel/XlSimpleRecords.h"
 #include "formats/excel/XlString.h"
 
 namespace {
-
-template <class T>
-void replace(T*& slot, T* p)
-{
-    if (slot != p)
-        delete slot;
-    slot = p;
-}
-
-void replaceBytes(unsigned char*& slot, unsigned char* p)
-{
-    if (slot != p)
-        delete[] slot;
-    slot = p;
-}
 
 const unsigned kDocRouteBits[5] = {0, 1, 2, 3, 7};
 const unsigned kQsiBits[6] = {0, 1, 2, 7, 8, 10};
@@ -35,18 +21,18 @@ XlDocRoute::XlDocRoute(XlHeader& header)
 XlDocRoute::~XlDocRoute()
 {
     for (XlString*& t : texts)
-        replace(t, static_cast<XlString*>(nullptr));
-    replaceBytes(address, nullptr);
+        replaceOwned(t, static_cast<XlString*>(nullptr));
+    replaceOwnedArray(address, nullptr);
 }
 
 void XlDocRoute::setText(Text which, XlString* s)
 {
-    replace(texts[which], s);
+    replaceOwned(texts[which], s);
 }
 
 void XlDocRoute::setOriginatorAddress(unsigned char* p, unsigned long n)
 {
-    replaceBytes(address, p);
+    replaceOwnedArray(address, p);
     addressLength = p ? static_cast<uint32_t>(n) : 0;
 }
 
@@ -73,12 +59,12 @@ XlRecipName::~XlRecipName()
 
 void XlRecipName::setRecipientName(XlString* s)
 {
-    replace(name, s);
+    replaceOwned(name, s);
 }
 
 void XlRecipName::setRecipientAddress(unsigned char* p, unsigned long n)
 {
-    replaceBytes(address, p);
+    replaceOwnedArray(address, p);
     addressLength = p ? static_cast<uint32_t>(n) : 0;
 }
 
@@ -89,7 +75,7 @@ XlQsi::~XlQsi()
 
 void XlQsi::setName(XlString* s)
 {
-    replace(name, s);
+    replaceOwned(name, s);
 }
 
 uint16_t XlQsi::getOptions() const
@@ -114,19 +100,19 @@ XlParamQry::~XlParamQry()
 
 void XlParamQry::setRgb(unsigned char* p, uint32_t n)
 {
-    replaceBytes(rgb, p);
+    replaceOwnedArray(rgb, p);
     rgbLength = p ? n : 0;
 }
 
 XlAddMenu::~XlAddMenu()
 {
     for (XlString*& s : strings)
-        replace(s, static_cast<XlString*>(nullptr));
+        replaceOwned(s, static_cast<XlString*>(nullptr));
 }
 
 void XlAddMenu::setText(Text which, XlString* s)
 {
-    replace(strings[which], s);
+    replaceOwned(strings[which], s);
 }
 
 XlDelMenu::~XlDelMenu()
@@ -136,7 +122,7 @@ XlDelMenu::~XlDelMenu()
 
 void XlDelMenu::setMenuItem(XlString* s)
 {
-    replace(menuItem, s);
+    replaceOwned(menuItem, s);
 }
 
 ZV_XL_ACCEPT(XlDocRoute)

@@ -1,3 +1,4 @@
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlStgStream.h"
 
 #include "foundation/base/CsException.h"
@@ -7,19 +8,8 @@
 
 namespace {
 
-constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kObj = 0x005D;
-constexpr uint16_t kTxo = 0x01B6;
-constexpr uint16_t kImData = 0x007F;
-constexpr uint16_t kBof = 0x0809;
-constexpr uint16_t kEof = 0x000A;
-constexpr uint16_t kDrawingGroup = 0x00EB;
-constexpr uint16_t kDrawing = 0x00EC;
-constexpr uint16_t kSelection = 0x00ED;
-constexpr uint16_t kHfPicture = 0x0866;
-constexpr uint16_t kOtherHost = 0x1066;
-constexpr uint32_t kMaxBody = 8224;
-constexpr uint32_t kHfPrefix = 14;
+using namespace XlRecordType;
+
 // From one full record's header to the next.
 constexpr uint32_t kSpan = 8228;
 
@@ -381,11 +371,11 @@ bool XlReadStgStream::mapStreamChunk(uint32_t a)
     XlHostEnums host = kXlHostNone;
     switch (type)
     {
-    case kDrawing:
+    case kMsoDrawing:
     case kContinue: host = kXlHostDrawing; break;
-    case kDrawingGroup: host = kXlHostDrawingGroup; break;
-    case kSelection: host = kXlHostDrawingSelection; break;
-    case kOtherHost: host = kXlHostDrawing; break;
+    case kMsoDrawingGroup: host = kXlHostDrawingGroup; break;
+    case kMsoDrawingSelection: host = kXlHostDrawingSelection; break;
+    case kGelFrame: host = kXlHostDrawing; break;
     case kHfPicture:
         if (length < kHfPrefix)
             return false;
@@ -408,7 +398,7 @@ bool XlReadStgStream::mapStreamChunk(uint32_t a)
         m_start = m_end = a + (type == kHfPicture ? 4 + kHfPrefix : 4);
     }
     const uint16_t continuation =
-        m_hostType == kXlHostDrawingGroup ? kDrawingGroup : (m_hostType == kXlHostHFPicture ? kHfPicture : 0);
+        m_hostType == kXlHostDrawingGroup ? kMsoDrawingGroup : (m_hostType == kXlHostHFPicture ? kHfPicture : 0);
     const size_t first = m_pieces.size();
     uint64_t counted = 0;
     uint32_t at = a;
@@ -446,7 +436,7 @@ bool XlReadStgStream::mapStreamChunk(uint32_t a)
         uint32_t l = 0;
         uint16_t t2 = 0;
         uint32_t l2 = 0;
-        if (headerAt(piece, t, l) && (t == kContinue || t == kDrawing) && l <= kMaxBody &&
+        if (headerAt(piece, t, l) && (t == kContinue || t == kMsoDrawing) && l <= kMaxBody &&
             headerAt(piece + 4 + l, t2, l2) && t2 == kTxo)
         {
             m_pieces.push_back(Piece{piece, piece + 4, static_cast<uint32_t>(m_end + counted), l});
@@ -538,7 +528,7 @@ bool XlReadStgStream::processNextStreamChunk()
     }
     else
         return false;
-    if (!header(p) || (type != kContinue && type != kDrawing))
+    if (!header(p) || (type != kContinue && type != kMsoDrawing))
         return false;
     const uint32_t before = m_end;
     const size_t pieces = m_pieces.size();

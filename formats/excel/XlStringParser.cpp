@@ -1,3 +1,5 @@
+#include "formats/excel/XlRecordTypes.h"
+#include "formats/excel/XlStreamIo.h"
 #include "formats/excel/XlStringParser.h"
 
 #include "formats/excel/XlString.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int16_t kContinue = 0x003C;
+using namespace XlRecordType;
 
 int64_t bytesLeft(SsrwOOStream& stream, long recordEnd)
 {
@@ -25,16 +27,6 @@ void skip(SsrwOOStream& stream, uint32_t n)
     if (stream.getBytesAvailableToRead() < n)
         throw CsException(3002);
     stream.seek(static_cast<int32_t>(n), STG_CUR);
-}
-
-void readExactly(SsrwOOStream& stream, unsigned char* out, uint32_t n)
-{
-    if (n == 0)
-        return;
-    uint32_t got = n;
-    stream.read(out, &got);
-    if (got != n)
-        throw CsException(3002);
 }
 
 // Reads the header of the record a string continues into; it must be

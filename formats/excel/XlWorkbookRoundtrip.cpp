@@ -26,6 +26,7 @@
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
 #include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlRow.h"
 #include "formats/excel/XlRubi.h"
@@ -51,7 +52,7 @@ using ORX::XlsFilter::XlBinaryCopyingWriter;
 
 namespace {
 
-constexpr uint32_t kRowsPerBlock = 32;
+using namespace XlRecordType;
 
 // Reads one table of the source, writes it from the record model and
 // places the records that follow its group in the source.

@@ -1,3 +1,4 @@
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlWriterVisitor.h"
 
 #include "formats/excel/XlBof.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr int16_t kContinue = 0x003C;
+using namespace XlRecordType;
+
 constexpr unsigned long kContinueSpan = 4 + XlWriterVisitor::kMaxBody;
 
 long position(SsrwOOStream& s)

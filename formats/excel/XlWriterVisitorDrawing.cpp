@@ -2,6 +2,7 @@
 // IMDATA/BKHIM and COORDLIST.
 #include "formats/excel/XlDrawingRecords.h"
 #include "formats/excel/XlObjectRecords.h"
+#include "formats/excel/XlRecordTypes.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/OcText.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-constexpr int16_t kContinue = 0x003C;
-constexpr int16_t kHfPicture = 0x0866;
-constexpr uint32_t kMaxBody = XlWriterVisitor::kMaxBody;
+using namespace XlRecordType;
+
 constexpr uint32_t kMaxHfDrawing = XlHdrFooterDrawing::MaxDrawingPerRecord;
 constexpr uint32_t kMax8BitChars = 8223;
 constexpr uint32_t kMax16BitChars = 4111;

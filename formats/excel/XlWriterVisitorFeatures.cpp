@@ -11,6 +11,7 @@
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlHyperlinkTable.h"
 #include "formats/excel/XlPublishingRecords.h"
+#include "formats/excel/XlRecordWriting.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlScenarioTable.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 namespace {
+
+using namespace XlHLinkGuid;
 
 void raw(SsrwOOStream& s, const unsigned char* p, uint32_t n)
 {
@@ -43,12 +46,6 @@ void zeros(SsrwOOStream& s, unsigned n)
 
 // Records whose size follows from what they hold: declared at the largest
 // body, the length is patched to what was written.
-void beginSized(XlWriterVisitor& w, XlRecord& r)
-{
-    r.getHeader()->length = XlWriterVisitor::kMaxBody;
-    w.beginWrite(r);
-}
-
 void string16(XlWriterVisitor& w, const XlString* s)
 {
     unsigned long limit = w.getRecordLimit();
@@ -243,12 +240,6 @@ void linkString(SsrwOOStream& s, const XlString& t)
     s.writeLEword(0);
 }
 
-const unsigned char kStdLink[16] = {0xD0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
-                                    0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
-const unsigned char kUrlMoniker[16] = {0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11,
-                                       0x8C, 0x82, 0x00, 0xAA, 0x00, 0x4B, 0xA9, 0x0B};
-const unsigned char kFileMoniker[16] = {0x03, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                        0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 // 8-bit text with its terminating zero byte.
 void zeroTerminated(SsrwOOStream& s, const XlString& t)

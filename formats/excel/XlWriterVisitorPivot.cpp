@@ -3,6 +3,8 @@
 #include "formats/excel/XlDataValidityTable.h"
 #include "formats/excel/XlPivotInfoTable.h"
 #include "formats/excel/XlPivotTable.h"
+#include "formats/excel/XlRecordTypes.h"
+#include "formats/excel/XlRecordWriting.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRouting.h"
 #include "formats/excel/XlString.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-const int16_t kParamQryInQuery = 0x00DC;
+using namespace XlRecordType;
 
 void bytes(SsrwOOStream& s, const unsigned char* p, uint32_t n)
 {
@@ -34,12 +36,6 @@ void rawText(SsrwOOStream& s, const XlString* t)
 }
 
 // Records whose size follows from what they hold.
-void beginSized(XlWriterVisitor& w, XlRecord& r)
-{
-    r.getHeader()->length = XlWriterVisitor::kMaxBody;
-    w.beginWrite(r);
-}
-
 // Option byte and characters, no count.
 void viewName(XlWriterVisitor& w, const XlString* s)
 {
@@ -185,7 +181,7 @@ bool XlWriterVisitor::visit(XlSxExt& r)
         r.webPosts[i]->accept(*this);
     for (uint32_t i = 0; i < r.params.m_count; ++i)
     {
-        r.params[i]->getHeader()->type = kParamQryInQuery;
+        r.params[i]->getHeader()->type = kParamQry;
         r.params[i]->accept(*this);
     }
     for (uint32_t i = 0; i < r.sql.m_count; ++i)

@@ -4,18 +4,10 @@
 
 #include "formats/powerpoint/PptAnimationInfoAtom.h"
 #include "formats/powerpoint/PptBPTUnknownAtom.h"
+#include "formats/powerpoint/PptRecordBounds.h"
 #include "formats/powerpoint/PptTimingAtoms.h"
 #include "formats/storage/SsrwOOStream.h"
 #include "foundation/base/CsString.h"
-
-namespace {
-
-bool bit(uint32_t flags, uint32_t n)
-{
-    return ((flags >> n) & 1u) != 0;
-}
-
-} // namespace
 
 bool PptParserVisitor::visit(PptAnimationInfoAtom& r)
 {

@@ -30,6 +30,7 @@
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptPersistPtrIncrAtom.h"
 #include "formats/powerpoint/PptRecolorInfoAtom.h"
+#include "formats/powerpoint/PptRecordBounds.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptSlideShowAtoms.h"
 #include "formats/powerpoint/PptSmallTextAtoms.h"
@@ -50,20 +51,6 @@ const uint16_t kLastOfficeArtType = 0xF122;
 // A recolour entry and the head before the entries.
 const uint32_t kRecolorEntry = 44;
 const uint32_t kRecolorHead = 12;
-// Seek offsets are signed 32-bit.
-const uint64_t kMaxSeek = 0x7FFFFFFFu;
-
-uint64_t bodyEnd(const EshRecord& record)
-{
-    const int32_t length = record.getDataLength();
-    return static_cast<uint64_t>(record.getOffset()) + EshHeader::Size +
-           (length > 0 ? static_cast<uint64_t>(length) : 0u);
-}
-
-bool bit(uint32_t flags, uint32_t n)
-{
-    return ((flags >> n) & 1u) != 0;
-}
 
 } // namespace
 

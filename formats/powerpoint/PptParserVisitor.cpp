@@ -4,6 +4,7 @@
 #include "formats/officeart/EshContainer.h"
 #include "formats/officeart/EshParserVisitor.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptRecordBounds.h"
 #include "formats/powerpoint/PptSkipVisitor.h"
 #include "formats/storage/OcBinaryData.h"
 #include "formats/storage/SsrwOOStream.h"
@@ -16,15 +17,6 @@
 namespace {
 
 const uint16_t kBinaryTagDataBlob = 0x138B;
-// Seek offsets are signed 32-bit.
-const uint64_t kMaxSeek = 0x7FFFFFFFu;
-
-uint64_t bodyEnd(const EshRecord& record)
-{
-    const int32_t length = record.getDataLength();
-    return static_cast<uint64_t>(record.getOffset()) + EshHeader::Size +
-           (length > 0 ? static_cast<uint64_t>(length) : 0u);
-}
 
 } // namespace
 

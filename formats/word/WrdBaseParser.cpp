@@ -5,6 +5,7 @@
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdLineSpaceDescriptor.h"
 #include "formats/word/WrdNumberRevisionMarkData.h"
 #include "formats/word/WrdOutlineListData.h"
@@ -16,16 +17,6 @@
 #include "foundation/geometry/CsColour.h"
 
 namespace {
-
-uint16_t le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t le32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void needBuffer(const unsigned char* buffer, int32_t code = 1004)
 {

@@ -11,22 +11,11 @@
 #include "formats/word/WrdEshRoot.h"
 #include "formats/word/WrdEshWriter.h"
 #include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPicture.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "foundation/base/CsException.h"
-
-namespace {
-
-void writeAll(SsrwOOStream& s, const void* bytes, uint32_t count)
-{
-    uint32_t n = count;
-    s.write(bytes, &n);
-    if (n != count)
-        throw CsException(1);
-}
-
-} // namespace
 
 void WrdBinaryWriter::write(WrdPicture& picture)
 {

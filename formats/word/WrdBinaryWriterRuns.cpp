@@ -12,6 +12,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdFileInformationBlock.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPAPXFKP.h"
 #include "formats/word/WrdPapSprmWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -38,14 +39,6 @@ namespace {
 const uint32_t kPage = 512;
 const uint16_t kHugePapx = 0x6646;
 const uint32_t kMostCharacterGrpprl = 255;
-
-void writeAll(SsrwOOStream& stream, const void* bytes, uint32_t n)
-{
-    uint32_t count = n;
-    stream.write(bytes, &count);
-    if (count != n)
-        throw CsException(1);
-}
 
 // Points a special character at its data's new place. One location modifier
 // read fills the picture offset and its aliases (form-field data, the object

@@ -3,6 +3,7 @@
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStyle.h"
@@ -24,11 +25,6 @@ int32_t dword(const unsigned char* at)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
                                 static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
-}
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
 }
 
 // Passes each character modifier of a group to the parser.

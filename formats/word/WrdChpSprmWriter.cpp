@@ -1,20 +1,12 @@
 #include "formats/word/WrdChpSprmWriter.h"
 
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdSprmWriter.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsString.h"
 #include "foundation/geometry/CsColour.h"
-
-namespace {
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
-}
-
-} // namespace
 
 uint32_t WrdChpSprmWriter::writeSPRMs(const WrdCharacterProperties& p, char* at, bool write, bool)
 {

@@ -2,6 +2,7 @@
 
 #include "formats/word/WrdAutoNumberLevelDescriptor.h"
 #include "formats/word/WrdAutoNumberListDescriptor.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyle.h"
@@ -14,11 +15,6 @@
 #include <memory>
 
 namespace {
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
-}
 
 // Passes each paragraph modifier of a group to the parser.
 class PapVisitor : public WrdSprmVisitor

@@ -4,6 +4,7 @@
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdDropCap.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdLineSpaceDescriptor.h"
 #include "formats/word/WrdNumberRevisionMarkData.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -15,11 +16,6 @@
 #include "foundation/base/CsException.h"
 
 namespace {
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
-}
 
 int16_t limited(int16_t count)
 {

@@ -10,6 +10,7 @@
 #include "formats/word/WrdChpParser.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdClxGrpprls.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdFormattedDiskPage.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdPapParser.h"
@@ -31,19 +32,6 @@
 
 namespace {
 
-const int32_t kDamaged = 2001;
-
-void damagedUnless(bool ok)
-{
-    if (!ok)
-        throw CsException(kDamaged);
-}
-
-void seekTo(SsrwOOStream* stream, uint32_t offset)
-{
-    damagedUnless(offset <= 0x7FFFFFFFu);
-    stream->seek(static_cast<int32_t>(offset), STG_START);
-}
 
 void closeStream(SsrwOOStream*& stream)
 {

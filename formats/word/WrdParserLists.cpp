@@ -3,6 +3,7 @@
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdDocumentFileRecord.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -13,12 +14,6 @@
 #include <memory>
 
 namespace {
-
-void damagedUnless(bool ok)
-{
-    if (!ok)
-        throw CsException(2001);
-}
 
 // Reads from a stream no further than a limit; anything past it is damage.
 class Bounded

@@ -3,6 +3,7 @@
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdParser.h"
 #include "formats/word/WrdStringTable.h"
 #include "formats/word/WrdStringWithDataTable.h"
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-void damagedUnless(bool ok)
-{
-    if (!ok)
-        throw CsException(2001);
-}
-
-void seekTo(SsrwOOStream* stream, uint32_t offset)
-{
-    damagedUnless(offset <= 0x7FFFFFFFu);
-    stream->seek(static_cast<int32_t>(offset), STG_START);
-}
 
 // n little-endian 16-bit units.
 void readUnits(SsrwOOStream* stream, std::vector<unsigned short>& units, uint32_t n)

@@ -4,6 +4,7 @@
 
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdAnnotation.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdFormFieldBinaryData.h"
 #include "formats/word/WrdNote.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int32_t kDamaged = 2001;
 const uint32_t kMostEntries = 0xFFFF;
 // The pair of the extra annotation records, and the pairs of the XML tables.
 const uint16_t kAtrdExtra = 112;
@@ -26,18 +26,6 @@ const uint16_t kXmlSchemas = 136;
 const uint16_t kXmlDefinitions = 137;
 const uint16_t kXmlStarts = 138;
 const uint16_t kXmlEnds = 139;
-
-void damagedUnless(bool ok)
-{
-    if (!ok)
-        throw CsException(kDamaged);
-}
-
-void seekTo(SsrwOOStream* stream, uint32_t offset)
-{
-    damagedUnless(offset <= 0x7FFFFFFFu);
-    stream->seek(static_cast<int32_t>(offset), STG_START);
-}
 
 void logError(const char* message)
 {

@@ -7,6 +7,7 @@
 #include "formats/storage/RC4Keys.h"
 #include "formats/storage/SecureWipe.h"
 #include "formats/storage/SsrwOOStream.h"
+#include "formats/word/WrdFileSupport.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/zvstring.h"
 
@@ -21,16 +22,6 @@ const unsigned char kPadArray[15] = {0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0
 
 // XOR obfuscation uses at most this many password characters.
 const uint32_t kXorCharacters = 15;
-
-uint16_t le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t le32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 uint16_t lfsrStep(uint16_t value)
 {

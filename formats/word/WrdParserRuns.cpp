@@ -6,6 +6,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
 #include "formats/word/WrdClxGrpprls.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPAPXFKP.h"
 #include "formats/word/WrdPapParser.h"
 #include "formats/word/WrdPicParser.h"
@@ -20,15 +21,6 @@
 #include "foundation/base/CsException.h"
 
 #include <vector>
-
-namespace {
-
-uint16_t le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-} // namespace
 
 // Hands each modifier of a group to the parser of its kind, moving the rest
 // of a kind to its revision set at the first tracked-change modifier.

@@ -1,17 +1,9 @@
 #include "formats/word/WrdPicParser.h"
 
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "foundation/base/CsException.h"
-
-namespace {
-
-uint16_t le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-} // namespace
 
 void WrdPicParser::applySprm(WrdPictureProperties& target, const WrdProperty::SPRM& sprm,
                              const unsigned char* operand, unsigned short& size) const

@@ -6,6 +6,7 @@
 #include "formats/word/WrdBinTable.h"
 #include "formats/word/WrdBreakDescriptor.h"
 #include "formats/word/WrdCPTable.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdFormattedDiskPage.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdSectionDescriptor.h"
@@ -20,14 +21,6 @@ namespace {
 
 const uint32_t kPage = 512;
 const uint32_t kPadPiece = 256;
-
-void writeAll(SsrwOOStream& stream, const void* bytes, uint32_t n)
-{
-    uint32_t count = n;
-    stream.write(bytes, &count);
-    if (count != n)
-        throw CsException(1);
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdDocumentFileRecord.h"
 #include "formats/word/WrdEmbeddedTrueTypeFont.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdFontFamilyName.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdPapSprmWriter.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-void writeAll(SsrwOOStream& stream, const void* bytes, uint32_t n)
-{
-    uint32_t count = n;
-    stream.write(bytes, &count);
-    if (count != n)
-        throw CsException(1);
-}
 
 // Names of an FFN may fill at most this many bytes (cbFfnM1 is 8 bits).
 const uint32_t kFfnNameBytes = 255 - 39;

@@ -2,21 +2,10 @@
 // FSPA tables.
 #include "formats/storage/SsrwOOStream.h"
 #include "formats/word/WrdFileShapeAddress.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "foundation/base/CsException.h"
-
-namespace {
-
-void writeAll(SsrwOOStream& s, const unsigned char* bytes, uint32_t count)
-{
-    uint32_t n = count;
-    s.write(bytes, &n);
-    if (n != count)
-        throw CsException(1);
-}
-
-} // namespace
 
 void WrdRecordWriter::write(const WrdPictureProperties& properties, SsrwOOStream& stream)
 {

@@ -4,6 +4,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpSprmWriter.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdPapSprmWriter.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdRecordWriter.h"
@@ -31,14 +32,6 @@ void put16(char* at, uint16_t v)
 uint16_t get16(const std::vector<uint8_t>& b, size_t at)
 {
     return at + 1 < b.size() ? static_cast<uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
-}
-
-void writeAll(SsrwOOStream& stream, const void* bytes, uint32_t n)
-{
-    uint32_t count = n;
-    stream.write(bytes, &count);
-    if (count != n)
-        throw CsException(1);
 }
 
 // One conditional modifier per table part whose set the test finds: the

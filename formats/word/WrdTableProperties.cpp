@@ -2,6 +2,7 @@
 
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTableAutoformatLookSpecifier.h"
 #include "foundation/base/CsException.h"
@@ -24,11 +25,6 @@ constexpr bool isCellPaddingFlag(const char* name)
            sameName(name, "DefaultCellBottomCellPaddingUnit") || sameName(name, "DefaultCellRightCellPaddingUnit") ||
            sameName(name, "DefaultCellTopCellPadding") || sameName(name, "DefaultCellLeftCellPadding") ||
            sameName(name, "DefaultCellBottomCellPadding") || sameName(name, "DefaultCellRightCellPadding");
-}
-
-int16_t narrow(int32_t value)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 } // namespace

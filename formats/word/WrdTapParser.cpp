@@ -1,6 +1,7 @@
 #include "formats/word/WrdTapParser.h"
 
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdObjectFactory.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdStyle.h"
@@ -13,11 +14,6 @@
 #include <memory>
 
 namespace {
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
-}
 
 // Passes each table modifier of a group to the parser.
 class TapVisitor : public WrdSprmVisitor
@@ -36,11 +32,6 @@ private:
     const WrdTapParser& m_parser;
     WrdTableProperties& m_target;
 };
-
-int16_t narrow(int32_t value)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
-}
 
 // The cells a range names that lie in the row: [first, min(lim, n)).
 uint32_t rowEnd(const WrdTableProperties& target, uint32_t lim)

@@ -2,6 +2,7 @@
 
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdDateTime.h"
+#include "formats/word/WrdFileSupport.h"
 #include "formats/word/WrdRecordWriter.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdSprmWriter.h"
@@ -10,11 +11,6 @@
 #include "foundation/base/ChLog.h"
 
 namespace {
-
-void warn(const char* message)
-{
-    ChLog(message, ChLogAreaWord, ChLogLevelWarning);
-}
 
 typedef WrdTableCellDescriptor Cell;
 

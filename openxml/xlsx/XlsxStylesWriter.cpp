@@ -13,6 +13,7 @@
 #include "openxml/spreadsheetml/SmlChoice.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxValues.h"
 
 #include <map>
 #include <memory>
@@ -33,15 +34,7 @@ typedef BookOpaqueFilterData::FontExtras FontExtras;
 
 namespace {
 
-template <class T>
-ObjectOrNothing<T> Some(const T& value)
-{
-    ObjectOrNothing<T> v;
-    v.set(value);
-    return v;
-}
-
-const BookOpaqueFilterData* Record(const CWorkbook& workbook)
+const BookOpaqueFilterData* StoredRecord(const CWorkbook& workbook)
 {
     return dynamic_cast<const BookOpaqueFilterData*>(const_cast<CWorkbook&>(workbook).GetOpaqueFilterData(0));
 }
@@ -628,7 +621,7 @@ class StylesheetWriter : public iCT_Stylesheet_Generator
 {
 public:
     StylesheetWriter(const CWorkbook& workbook, StylesWriteReport& report)
-        : m_workbook(workbook), m_record(Record(workbook)), m_report(report)
+        : m_workbook(workbook), m_record(StoredRecord(workbook)), m_report(report)
     {
         // "none" and "gray125" are where every reader expects them, and so
         // is the empty border.

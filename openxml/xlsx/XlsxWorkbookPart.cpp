@@ -14,6 +14,7 @@
 #include "openxml/spreadsheetml/SmlBuilders.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxValues.h"
 
 #include <cstdio>
 #include <functional>
@@ -67,11 +68,6 @@ void RemoveAttribute(XmlNode& node, const char16_t* name)
 }
 
 namespace {
-
-bool TrueText(const zvstring& text)
-{
-    return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
-}
 
 // An unsigned decimal number that is the whole text, else false.
 bool UnsignedText(const zvstring& text, uint32_t& value)

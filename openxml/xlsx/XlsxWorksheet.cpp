@@ -17,6 +17,7 @@
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
+#include "openxml/xlsx/XlsxValues.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include <algorithm>
@@ -1032,11 +1033,6 @@ ST_Pane::Values PaneValue(int type)
     }
 }
 
-bool TrueText(const zvstring& text)
-{
-    return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
-}
-
 double DoubleOf(const zvstring* text)
 {
     double d = 0;
@@ -1283,10 +1279,10 @@ private:
 
 // ---- shared strings writing ----
 
-class ColorWriter : public iCT_Color_Generator
+class RunColorWriter : public iCT_Color_Generator
 {
 public:
-    explicit ColorWriter(const ORX::TB_Engine::TB_Color& color) : m_color(color) {}
+    explicit RunColorWriter(const ORX::TB_Engine::TB_Color& color) : m_color(color) {}
     ORX::ObjectOrNothing<bool> Get_auto_Attribute() override
     {
         ORX::ObjectOrNothing<bool> v;
@@ -1347,7 +1343,7 @@ public:
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override { return flag(m_font.styleFlags & 16); }
     ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return flag(m_font.styleFlags & 128); }
     ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return flag(m_font.styleFlags & 256); }
-    iCT_Color_Generator* Get_color_Generator() override { return new ColorWriter(m_font.color); }
+    iCT_Color_Generator* Get_color_Generator() override { return new RunColorWriter(m_font.color); }
     ORX::ObjectOrNothing<double> Get_sz_Leaf() override
     {
         ORX::ObjectOrNothing<double> v;
@@ -1544,14 +1540,6 @@ private:
 };
 
 // ---- worksheet writing ----
-
-template <class T>
-ORX::ObjectOrNothing<T> Some(const T& value)
-{
-    ORX::ObjectOrNothing<T> v;
-    v.set(value);
-    return v;
-}
 
 zvstring EngineText(const CsString& s)
 {

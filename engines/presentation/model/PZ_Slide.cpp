@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/Postconstructable.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/text/PZ_RichText.h"
@@ -25,10 +26,8 @@ namespace ORX {
 namespace PZEngine {
 namespace {
 
-const uint16_t InteractiveInfoType = 0x0FF2;
-const uint32_t ProgBinaryTagType = 0x138A;
-const uint32_t BinaryTagDataType = 0x138B;
-const uint32_t CommentContainerType = 12000;
+using namespace PZRecordType;
+
 const uint32_t NoPosition = 0xFFFFFFFFu;
 
 uint16_t typeAt(const PptTextOnSlide& list, uint32_t i)

@@ -1,5 +1,6 @@
 #include "engines/presentation/model/PZ_SlideBase.h"
 
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/objects/CapabilityQueries.h"
 #include "engines/presentation/objects/GeometryCapabilities.h"
 #include "engines/presentation/objects/PZ_Object.h"
@@ -15,8 +16,7 @@ namespace ORX {
 namespace PZEngine {
 namespace {
 
-// Comments are children of a page but not shapes of its drawing.
-const uint32_t CommentContainerType = 12000;
+using namespace PZRecordType;
 
 template <class T>
 void replace(T*& member, T* record)

@@ -5,6 +5,7 @@
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/AutoShape.h"
 #include "engines/presentation/objects/CapabilityQueries.h"
@@ -28,17 +29,7 @@ namespace ORX {
 namespace PZEngine {
 namespace {
 
-enum : uint16_t
-{
-    SlideContainerType = 1006,
-    DrawingType = 1036,
-    ProgTagsType = 5000,
-    ProgBinaryTagType = 5002,
-    BinaryTagDataType = 5003,
-    DrawingContainerType = 0xF002,
-    GroupContainerType = 0xF003,
-    ClientDataType = 0xF011,
-};
+using namespace PZRecordType;
 
 // The placeholder kinds new slides use.
 const PptPlaceholder MasterTitle = static_cast<PptPlaceholder>(1);

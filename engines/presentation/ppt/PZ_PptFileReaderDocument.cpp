@@ -8,6 +8,7 @@
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/PZ_Object.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptFileRecordTypes.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
 #include "engines/presentation/ppt/PptReadTemplates.h"
 #include "engines/presentation/ppt/SlideExtractor.h"
@@ -36,41 +37,7 @@ using namespace PZEngine;
 
 namespace {
 
-enum : uint16_t
-{
-    kDocument = 1000,
-    kDocumentAtom = 1001,
-    kSlide = 1006,
-    kSlideAtom = 1007,
-    kNotes = 1008,
-    kNotesAtom = 1009,
-    kEnvironment = 1010,
-    kMainMaster = 1016,
-    kExObjList = 1033,
-    kExObjListAtom = 1034,
-    kPPDrawingGroup = 1035,
-    kPPDrawing = 1036,
-    kFontEntity = 4023,
-    kFontEmbedData = 4024,
-    kSoundCollection = 2020,
-    kSoundCollAtom = 2021,
-    kSound = 2022,
-    kSoundData = 2023,
-    kColorScheme = 2032,
-    kTxMasterStyle = 4003,
-    kCString = 4026,
-    kHyperlinkAtom = 4051,
-    kHyperlink = 4055,
-    kHeadersFooters = 4057,
-    kSlideList = 4080,
-    kMediaAtom = 4100,
-    kWaveAudio = 4111,
-    kWaveAudioAtom = 4115,
-    kProgTags = 5000,
-    kOfficeArtRoot = 1,
-    kOfficeArtDrawingGroup = 0xF000,
-    kBlipStore = 0xF001,
-};
+using namespace PptFileRecordType;
 
 template <class T>
 std::unique_ptr<T> readAt(PptBinaryReader& reader, PptContainer& parent, uint32_t index)

@@ -5,6 +5,7 @@
 #include "engines/presentation/model/PZ_SlideBase.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptFileRecordTypes.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
 #include "engines/presentation/ppt/PptReadTemplates.h"
 #include "formats/officeart/EshBSE.h"
@@ -22,14 +23,7 @@ using namespace PZEngine;
 
 namespace {
 
-enum : uint16_t
-{
-    kPatriarch = 5,
-    kBackground = 12,
-    kGroupContainer = 0xF003,
-    kSolverContainer = 0xF005,
-    kDrawingAtom = 0xF008,
-};
+using namespace PptFileRecordType;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "engines/presentation/objects/VoiceNote.h"
 #include "engines/presentation/ppt/AnimEshObjectIterators.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptFileRecordTypes.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
 #include "engines/presentation/ppt/PptReread.h"
 #include "formats/common/OcMark.h"
@@ -38,27 +39,7 @@ using namespace PZEngine;
 
 namespace {
 
-enum : uint16_t
-{
-    kOfficeArtRoot = 1,
-    kShapeDefaults = 4,
-    kGroupShape = 6,
-    kShape = 7,
-    kBackground = 12,
-    kSoundData = 2023,
-    kOutlineTextRef = 3998,
-    kTextHeader = 3999,
-    kTextChars = 4000,
-    kStyleTextProp = 4001,
-    kMasterTextProp = 4002,
-    kTextBytes = 4008,
-    kFontEmbedData = 4024,
-    kCommentContainer = 12000,
-    kBlipStore = 0xF001,
-    kGroupContainer = 0xF003,
-    kClientTextBox = 0xF00D,
-    kTimeNodeContainer = 0xF144,
-};
+using namespace PptFileRecordType;
 
 // How deep below the first record the mapping goes before it refuses.
 const uint32_t kMaxDepth = 64;

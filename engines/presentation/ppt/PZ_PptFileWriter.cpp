@@ -11,6 +11,7 @@
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptFileRecordTypes.h"
 #include "engines/presentation/ppt/PptOnDemand.h"
 #include "formats/officeart/EshAtom.h"
 #include "formats/officeart/EshContainer.h"
@@ -33,17 +34,7 @@ using namespace PZEngine;
 
 namespace {
 
-enum : uint16_t
-{
-    kDocument = 1000,
-    kSlide = 1006,
-    kNotes = 1008,
-    kMainMaster = 1016,
-    kTextChars = 4000,
-    kStyleTextProp = 4001,
-    kMasterTextProp = 4002,
-    kTextBytes = 4008,
-};
+using namespace PptFileRecordType;
 
 // Payloads are copied through a block of this size.
 const uint32_t kChunk = 1000;

@@ -17,6 +17,7 @@
 #include "engines/presentation/objects/FileProxy.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/ObjectVisitor.h"
+#include "engines/presentation/ppt/PptFileRecordTypes.h"
 #include "formats/officeart/EshBSE.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshContainer.h"
@@ -52,28 +53,7 @@ using namespace PZEngine;
 
 namespace {
 
-enum : uint16_t
-{
-    kOfficeArtRoot = 1,
-    kGroupShape = 6,
-    kShape = 7,
-    kBackground = 12,
-    kDocumentAtom = 1001,
-    kEnvironment = 1010,
-    kExObjList = 1033,
-    kPPDrawingGroup = 1035,
-    kFontCollection = 2005,
-    kSoundCollection = 2020,
-    kSound = 2022,
-    kSlideList = 4080,
-    kWaveAudio = 4111,
-    kBinaryTagBlob = 5003,
-    kCommentContainer = 12000,
-    kDrawingGroup = 0xF000,
-    kBlipStore = 0xF001,
-    kBlipEntry = 0xF007,
-    kTimeNodeContainer = 0xF144,
-};
+using namespace PptFileRecordType;
 
 // The bytes of a blip after its identifier: the tag byte.
 const uint32_t kBitmapBlipExtra = 17;
@@ -802,9 +782,9 @@ void PZ_PptFileWriter::SetImageList(PZ_Object& document)
     PZ_Object* root = group->GetChildByType(kOfficeArtRoot);
     if (!root)
         root = insertNew(*group, new EshRoot(), group->NumChildren());
-    PZ_Object* drawingGroup = root->GetChildByType(kDrawingGroup);
+    PZ_Object* drawingGroup = root->GetChildByType(kOfficeArtDrawingGroup);
     if (!drawingGroup)
-        drawingGroup = insertNew(*root, new EshContainer(EshHeader(0xF, 0, kDrawingGroup, 0, 0)), root->NumChildren());
+        drawingGroup = insertNew(*root, new EshContainer(EshHeader(0xF, 0, kOfficeArtDrawingGroup, 0, 0)), root->NumChildren());
     if (!drawingGroup->GetChildByType(kBlipStore))
         insertNew(*drawingGroup, new EshContainer(EshHeader(0xF, 1, kBlipStore, 0, 0)), drawingGroup->NumChildren());
 }

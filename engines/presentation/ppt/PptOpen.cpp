@@ -15,6 +15,7 @@
 #include "engines/presentation/objects/GeometryCapabilities.h"
 #include "engines/presentation/objects/VoiceNote.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -25,12 +26,6 @@ namespace PptFilter {
 using namespace PZEngine;
 
 namespace {
-
-class NoProgress : public ProgressUpdater
-{
-public:
-    void updateProgress(double) override {}
-};
 
 std::string kindOf(const PZ_Object& o)
 {

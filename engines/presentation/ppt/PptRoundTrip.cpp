@@ -14,7 +14,7 @@ using namespace PZEngine;
 
 namespace {
 
-class NoProgress : public iPZMFilter::iPZMFilterProgress, public ProgressUpdater
+class SilentFilterProgress : public iPZMFilter::iPZMFilterProgress, public ProgressUpdater
 {
 public:
     void Update(unsigned int) override {}
@@ -34,7 +34,7 @@ PptRoundTrip::PptRoundTrip(FILE* source)
     : m_source(source), m_presentation(new PZ_Presentation()), m_saved(new Saved()), m_pictures(0), m_sounds(0)
 {
     std::unique_ptr<PptFilter> filter(PptFilter::NewPptL());
-    NoProgress progress;
+    SilentFilterProgress progress;
     bool password = false;
     filter->LoadFile(source, *m_presentation, progress, password);
 }
@@ -54,7 +54,7 @@ uint32_t PptRoundTrip::slides() const
 void PptRoundTrip::save(FILE* target)
 {
     std::unique_ptr<PptFilter> filter(PptFilter::NewPptL());
-    NoProgress progress;
+    SilentFilterProgress progress;
     m_saved->reconnector = filter->SaveFile(target, m_source, *m_presentation, progress);
 }
 

@@ -10,6 +10,7 @@
 #include "engines/presentation/objects/PlainRichTextSink.h"
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
 #include "engines/presentation/text/SelectionFormat.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
@@ -29,12 +30,6 @@ using namespace PZEngine;
 namespace {
 
 const TTextMode kEditorMode = static_cast<TTextMode>(0);
-
-class NoProgress : public ProgressUpdater
-{
-public:
-    void updateProgress(double) override {}
-};
 
 // One code unit or surrogate pair of the text at i, escaped where the
 // listing asks; i moves past what was written.

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRendererHooks.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
 #include "formats/officeart/EshGroup.h"
@@ -14,13 +15,10 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-enum : uint16_t
-{
-    kClientData = 0xF011,
-    kAnimationInfo = 0x1014,
-    kAnimationInfoAtom = 0x0FF1,
-    kDeepestLevel = 4,
-};
+using namespace PptRecordType;
+
+// The deepest text level a build by level reaches.
+const uint16_t kDeepestLevel = 4;
 
 typedef PptAnimationResolver::ANIMATION_SUMMARY Entry;
 

@@ -5,6 +5,7 @@
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/renderer/PptCache.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRendererHooks.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
@@ -23,16 +24,7 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-enum : uint16_t
-{
-    kList = 0x07D0,
-    kPictureBullets = 0x07F8,
-    kPictureBullet = 0x07F9,
-    kOutlineTextProps = 0x0FAE,
-    kOutlineTextHeader = 0x0FAF,
-    kTxBulletStyle = 0x0FAC,
-    kMasterBulletStyle = 0x0FAD,
-};
+using namespace PptRecordType;
 
 typedef std::unique_ptr<EshIterator<EshObject>> Walk;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRendererHooks.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
@@ -21,20 +22,7 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-enum : uint16_t
-{
-    kDocumentAtom = 0x03E9,
-    kEnvironment = 0x03F2,
-    kTextMasterStyle = 0x0FA3,
-    kSlideListWithText = 0x0FF0,
-    kHeadersFooters = 0x0FD9,
-    kHeadersFootersAtom = 0x0FDA,
-    kTextHeader = 0x0F9F,
-    kTextChars = 0x0FA0,
-    kStyleTextProp = 0x0FA1,
-    kTextBytes = 0x0FA8,
-    kTextRuler = 0x0FA6,
-};
+using namespace PptRecordType;
 
 // The headers-and-footers container whose instance is 3 (the slides'), or
 // an iterator at its end.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engines/presentation/renderer/PptAnimationResolver.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRendererHooks.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
@@ -21,16 +22,7 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-enum : uint16_t
-{
-    kClientTextBox = 0xF00D,
-    kClientAnchor = 0xF010,
-    kClientData = 0xF011,
-    kTextRuler = 0x0FA6,
-    kShapeFlags = 0x0BDB,
-    kPlaceholder = 0x0BC3,
-    kTxBulletStyle = 0x0FAC,
-};
+using namespace PptRecordType;
 
 // Semantic OfficeArt objects (shape, group, shape defaults, patriarch,
 // background, ...) as opposed to stored records.

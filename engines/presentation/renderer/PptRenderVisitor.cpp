@@ -1,6 +1,7 @@
 #include "engines/presentation/renderer/PptRenderVisitor.h"
 
 #include "engines/presentation/renderer/PptEshRenderer.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderer.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptCommentAtom.h"
@@ -13,7 +14,7 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-const uint16_t kClientTextBox = 0xF00D;
+using namespace PptRecordType;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderVisitor.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "formats/officeart/EshObject.h"
@@ -23,7 +24,8 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-const uint16_t kHeadersFootersAtom = 0x0FDA;
+using namespace PptRecordType;
+
 const uint16_t kFontCollection = 0x07D5;
 const uint16_t kFontEntity = 0x0FB7;
 

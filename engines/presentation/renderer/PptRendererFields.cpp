@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderer.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "formats/powerpoint/PptCString.h"
@@ -23,9 +24,7 @@ const char* const TMonth[12] = {"January", "February", "March",     "April",   "
 
 namespace {
 
-const uint16_t kHeadersFootersAtom = 0x0FDA;
-const uint16_t kCString = 0x0FBA;
-const uint16_t kTextHeader = 0x0F9F;
+using namespace PptRecordType;
 
 // The marker position of a field atom; false for other records.
 bool fieldPosition(const EshObject& record, int64_t& position)

@@ -6,6 +6,7 @@
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "engines/presentation/renderer/PptRenderer.h"
 #include "engines/presentation/renderer/PptSlideIterators.h"
 #include "engines/presentation/text/AnsiText.h"
@@ -28,11 +29,8 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-const uint16_t kTextHeader = 0x0F9F;
-const uint16_t kTextChars = 0x0FA0;
-const uint16_t kTextBytes = 0x0FA8;
-const uint16_t kStyleText = 0x0FA1;
-const uint16_t kTextRuler = 0x0FA6;
+using namespace PptRecordType;
+
 // The longest text laid out, in code units.
 const uint32_t kMaxTextLength = 0xFFFF;
 
@@ -187,7 +185,7 @@ void PptRenderer::renderTextbox(const EshChildrenIteratorCreator& children, CsRe
         case kTextBytes:
             text = at;
             break;
-        case kStyleText:
+        case kStyleTextProp:
             style = at;
             break;
         case kTextRuler:

@@ -5,6 +5,7 @@
 #include "engines/presentation/model/PZ_SlideBase.h"
 #include "engines/presentation/objects/Comment.h"
 #include "engines/presentation/objects/PZ_Object.h"
+#include "engines/presentation/renderer/PptRecordTypes.h"
 #include "formats/officeart/EshRoot.h"
 #include "engines/presentation/renderer/TypedChildrenIterator.h"
 #include "formats/powerpoint/PptCString.h"
@@ -15,13 +16,7 @@ namespace PZEngine {
 namespace Renderer {
 namespace {
 
-enum : uint16_t
-{
-    kProgTags = 0x1388,
-    kProgBinaryTag = 0x138A,
-    kBinaryTagData = 0x138B,
-    kCString = 0x0FBA,
-};
+using namespace PptRecordType;
 
 // Whether the tag's first string record holds exactly name.
 bool tagNamed(const EshChildrenIteratorCreator& tag, const unsigned short* name)

@@ -59,11 +59,6 @@ void cutBack(CsString& text, uint32_t n)
     text.m_ulCount = n;
 }
 
-unsigned short listSeparator()
-{
-    return DecimalSeparator() == ',' ? ';' : ',';
-}
-
 // An array constant as text: "{", a blank, elements by row.
 class CreateFlattenedArrayString : public FormulaEvaluation::OperandVisitor
 {
@@ -313,7 +308,7 @@ void FormulaStringifierVisitor::function(int excelCode, int argCount)
     for (size_t i = first; i < m_operands.size(); ++i)
     {
         if (i > first)
-            m_scratch.append(listSeparator());
+            m_scratch.append(ListSeparator());
         appendWrapped(m_scratch, i);
     }
     m_scratch.append(static_cast<unsigned short>(')'));

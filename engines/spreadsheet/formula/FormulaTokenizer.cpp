@@ -30,11 +30,6 @@ bool endsRun(unsigned short c)
     return c == 32 || c == '"' || isOperator(c);
 }
 
-unsigned short listSeparator()
-{
-    return DecimalSeparator() == ',' ? ';' : ',';
-}
-
 int letterValue(unsigned short c)
 {
     return ToUpper(c) - 'A';
@@ -267,7 +262,7 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
     if (lex.Eos())
         return EEnd;
     const unsigned short c = lex.Peek();
-    const unsigned short separator = listSeparator();
+    const unsigned short separator = ListSeparator();
 
     if (IsDigit(c) || c == DecimalSeparator())
     {

@@ -869,6 +869,11 @@ unsigned short DecimalSeparator()
     return numberText().decimal;
 }
 
+unsigned short ListSeparator()
+{
+    return DecimalSeparator() == ',' ? ';' : ',';
+}
+
 unsigned short ThousandsSeparator()
 {
     if (g_groupingOverride)

@@ -83,6 +83,9 @@ int DateFormat();
 // override below).
 unsigned short DecimalSeparator();
 unsigned short ThousandsSeparator();
+// The separator of a list of arguments: ";" where the decimal separator is
+// ",", else ",".
+unsigned short ListSeparator();
 
 // Replaces the locale's decimal and grouping separators in every number
 // formatter and parser here; 0 keeps the locale's own. Reset with (0, 0).

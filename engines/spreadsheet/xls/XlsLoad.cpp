@@ -448,12 +448,6 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
     }
 }
 
-int mapPaneType(int type)
-{
-    static const int biff[4] = {3, 1, 2, 0};
-    return type >= 0 && type < 4 ? biff[type] : 3;
-}
-
 void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
 {
     XlSheetPresentationTable views;

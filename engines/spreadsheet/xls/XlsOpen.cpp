@@ -9,10 +9,10 @@ namespace XlsFilter {
 
 namespace {
 
-class Collect : public ORX::TB_Engine::iTblFilter::iTblFilterProgress
+class CollectOpenProgress : public ORX::TB_Engine::iTblFilter::iTblFilterProgress
 {
 public:
-    explicit Collect(XlsOpenResult& result) : m_result(result) {}
+    explicit CollectOpenProgress(XlsOpenResult& result) : m_result(result) {}
     void Update(unsigned int percent) override
     {
         // Repeated values (signs of life) are kept once.
@@ -36,7 +36,7 @@ void XlsOpenWorkbook(FILE* file, const ORX::zvstring& password, ORX::TB_Engine::
     result.status = filter.CheckRestrictions(&file, result.writeReserved, result.readOnlyRecommended);
     if (result.status != 0)
         return;
-    Collect progress(result);
+    CollectOpenProgress progress(result);
     filter.LoadFile(file, workbook, progress);
     // The application recalculates automatically whatever the file says.
     workbook.SetAutomaticRecalculation(true);

@@ -473,12 +473,6 @@ void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
     range.setDimensions(0, static_cast<unsigned long>(lastRow + 1), 0, static_cast<unsigned long>(lastCol + 1));
 }
 
-int mapPaneType(int type)
-{
-    static const int biff[4] = {3, 1, 2, 0};
-    return type >= 0 && type < 4 ? biff[type] : 3;
-}
-
 uint16_t asWord(int value)
 {
     return value < 0 ? 0xFFFF : static_cast<uint16_t>(value);

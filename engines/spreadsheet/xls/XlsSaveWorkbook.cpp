@@ -14,10 +14,10 @@ namespace XlsFilter {
 
 namespace {
 
-class Collect : public Progress
+class CollectSaveWarnings : public Progress
 {
 public:
-    explicit Collect(XlsSaveResult& result) : m_result(result) {}
+    explicit CollectSaveWarnings(XlsSaveResult& result) : m_result(result) {}
     void Update(unsigned int) override {}
     void Warn(const ORX::zvstring& message) override { m_result.warnings.push_back(message); }
 
@@ -41,7 +41,7 @@ void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool re
     if (result.status != 0)
         return;
     std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
-    Collect progress(result);
+    CollectSaveWarnings progress(result);
     filter.LoadFile(in, *workbook, progress);
     workbook->SetAutomaticRecalculation(true);
     if (recalc)

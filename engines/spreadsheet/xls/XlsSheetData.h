@@ -47,5 +47,13 @@ private:
 CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens,
                                  unsigned length);
 
+// The pane numbers of the engine and of the file's PANE record: the same
+// swap of first and last both ways.
+inline int mapPaneType(int type)
+{
+    static const int biff[4] = {3, 1, 2, 0};
+    return type >= 0 && type < 4 ? biff[type] : 3;
+}
+
 } // namespace XlsFilter
 } // namespace ORX

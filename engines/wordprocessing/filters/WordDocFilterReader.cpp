@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engines/wordprocessing/filters/WordSchemaBridge.h"
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
@@ -35,8 +36,6 @@ namespace SCEngine {
 
 namespace {
 
-const unsigned short kLineSeparator = 0x2028;
-const unsigned short kParagraphSeparator = 0x2029;
 
 template <class T> std::unique_ptr<T> make(WordObjectEnum kind)
 {

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
@@ -50,8 +51,6 @@ namespace SCEngine {
 
 namespace {
 
-const unsigned short kLineSeparator = 0x2028;
-const unsigned short kParagraphSeparator = 0x2029;
 const uint32_t kTextChunk = 4096;
 
 WrdCharacterProperties* wordSet(SC_CharacterProperties* properties)

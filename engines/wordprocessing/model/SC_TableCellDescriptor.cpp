@@ -1,5 +1,6 @@
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 
+#include "engines/wordprocessing/model/SC_ColourOf.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdShading.h"
 #include "formats/word/WrdTableCellDescriptor.h"
@@ -8,21 +9,15 @@ namespace ORX {
 namespace SCEngine {
 
 namespace {
-UnitEnum unitFromWord(UnitEnums unit)
+UnitEnum cellUnitFromWord(UnitEnums unit)
 {
     return unit == eUnitPercent ? 1 : unit == eUnitTwips ? 2 : 0;
 }
 
 // Cells know no "no width": anything but percent and twips is automatic.
-UnitEnums unitToWord(UnitEnum unit)
+UnitEnums cellUnitToWord(UnitEnum unit)
 {
     return unit == 1 ? eUnitPercent : unit == 2 ? eUnitTwips : eUnitAuto;
-}
-
-SC_Color colorOf(const CsColour& c)
-{
-    return SC_Color(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue),
-                    static_cast<uint8_t>(c.alpha));
 }
 
 void setColour(CsColour& c, const SC_Color& color)
@@ -75,12 +70,12 @@ void SC_TableCellDescriptor::SetPreferredCellWidth(uint16_t width)
 
 UnitEnum SC_TableCellDescriptor::GetWidthUnit() const
 {
-    return unitFromWord(m_descriptor->getWidthUnit());
+    return cellUnitFromWord(m_descriptor->getWidthUnit());
 }
 
 void SC_TableCellDescriptor::SetWidthUnit(UnitEnum unit)
 {
-    m_descriptor->setWidthUnit(unitToWord(unit));
+    m_descriptor->setWidthUnit(cellUnitToWord(unit));
 }
 
 #define ZV_SC_CELL_PADDING(Side)                                                                                       \
@@ -92,11 +87,11 @@ void SC_TableCellDescriptor::SetWidthUnit(UnitEnum unit)
     void SC_TableCellDescriptor::Set##Side##Padding(int16_t padding) { m_descriptor->set##Side##Padding(padding); }    \
     UnitEnum SC_TableCellDescriptor::Get##Side##PaddingUnit() const                                                    \
     {                                                                                                                  \
-        return unitFromWord(m_descriptor->get##Side##PaddingUnit());                                                   \
+        return cellUnitFromWord(m_descriptor->get##Side##PaddingUnit());                                                   \
     }                                                                                                                  \
     void SC_TableCellDescriptor::Set##Side##PaddingUnit(UnitEnum unit)                                                 \
     {                                                                                                                  \
-        m_descriptor->set##Side##PaddingUnit(unitToWord(unit));                                                        \
+        m_descriptor->set##Side##PaddingUnit(cellUnitToWord(unit));                                                        \
     }
 ZV_SC_CELL_PADDING(Left)
 ZV_SC_CELL_PADDING(Top)

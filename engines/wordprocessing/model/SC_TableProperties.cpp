@@ -1,5 +1,6 @@
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 
+#include "engines/wordprocessing/model/SC_ColourOf.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdObjectFactory.h"
@@ -12,12 +13,12 @@ namespace ORX {
 namespace SCEngine {
 
 namespace {
-RowWidthUnitEnum unitFromWord(UnitEnums unit)
+RowWidthUnitEnum rowUnitFromWord(UnitEnums unit)
 {
     return unit == eUnitPercent ? 1 : unit == eUnitTwips ? 2 : 0;
 }
 
-UnitEnums unitToWord(RowWidthUnitEnum unit)
+UnitEnums rowUnitToWord(RowWidthUnitEnum unit)
 {
     switch (unit)
     {
@@ -30,12 +31,6 @@ UnitEnums unitToWord(RowWidthUnitEnum unit)
     default:
         return eUnitNone;
     }
-}
-
-SC_Color colorOf(const CsColour& c)
-{
-    return SC_Color(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue),
-                    static_cast<uint8_t>(c.alpha));
 }
 
 ORX::Smart_ptr<SC_Border> borderOf(const WrdBorder& border)
@@ -213,12 +208,12 @@ void SC_TableProperties::setPreferredTableWidth(int16_t width)
 
 RowWidthUnitEnum SC_TableProperties::GetWidthUnit() const
 {
-    return unitFromWord(m_properties->getPreferredTableWidthUnit());
+    return rowUnitFromWord(m_properties->getPreferredTableWidthUnit());
 }
 
 void SC_TableProperties::SetWidthUnit(RowWidthUnitEnum unit)
 {
-    m_properties->setPreferredTableWidthUnit(unitToWord(unit));
+    m_properties->setPreferredTableWidthUnit(rowUnitToWord(unit));
 }
 
 bool SC_TableProperties::getTableHeader() const
@@ -282,11 +277,11 @@ int32_t SC_TableProperties::getAbsHorizontalPos() const
     }                                                                                                                  \
     RowWidthUnitEnum SC_TableProperties::GetDefaultTable##Side##CellPaddingUnit() const                                \
     {                                                                                                                  \
-        return unitFromWord(m_properties->getDefaultTable##Side##CellPaddingUnit());                                   \
+        return rowUnitFromWord(m_properties->getDefaultTable##Side##CellPaddingUnit());                                   \
     }                                                                                                                  \
     void SC_TableProperties::SetDefaultTable##Side##CellPaddingUnit(RowWidthUnitEnum unit)                             \
     {                                                                                                                  \
-        m_properties->setDefaultTable##Side##CellPaddingUnit(unitToWord(unit));                                        \
+        m_properties->setDefaultTable##Side##CellPaddingUnit(rowUnitToWord(unit));                                        \
     }
 ZV_SC_PADDING(Left)
 ZV_SC_PADDING(Top)
@@ -330,12 +325,12 @@ void SC_TableProperties::setDefaultTableCellSpacing(uint16_t spacing)
 
 RowWidthUnitEnum SC_TableProperties::getDefaultTableCellSpacingUnit() const
 {
-    return unitFromWord(m_properties->getDefaultTableLeftCellSpacingUnit());
+    return rowUnitFromWord(m_properties->getDefaultTableLeftCellSpacingUnit());
 }
 
 void SC_TableProperties::setDefaultTableCellSpacingUnit(RowWidthUnitEnum unit)
 {
-    const UnitEnums u = unitToWord(unit);
+    const UnitEnums u = rowUnitToWord(unit);
     m_properties->setDefaultTableLeftCellSpacingUnit(u);
     m_properties->setDefaultTableTopCellSpacingUnit(u);
     m_properties->setDefaultTableRightCellSpacingUnit(u);
@@ -359,12 +354,12 @@ void SC_TableProperties::setWidthIndent(int16_t indent)
 
 RowWidthUnitEnum SC_TableProperties::GetWidthIndentUnit() const
 {
-    return unitFromWord(m_properties->getWidthIndentUnit());
+    return rowUnitFromWord(m_properties->getWidthIndentUnit());
 }
 
 void SC_TableProperties::SetWidthIndentUnit(RowWidthUnitEnum unit)
 {
-    m_properties->setWidthIndentUnit(unitToWord(unit));
+    m_properties->setWidthIndentUnit(rowUnitToWord(unit));
 }
 
 TableAlignmentEnum SC_TableProperties::getTableAlignment() const

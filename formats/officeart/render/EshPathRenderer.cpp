@@ -11,28 +11,13 @@
 #include "formats/officeart/EshShape.h"
 #include "formats/officeart/render/EshGdiLinecap.h"
 #include "formats/officeart/render/EshGdiObjectFactory.h"
+#include "formats/officeart/render/EshPathArithmetic.h"
 #include "formats/officeart/render/EshRendererContext.h"
 #include "foundation/base/CsException.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-int32_t truncate32(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-int32_t wrap(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 bool finite(const CsPoint<double>& p)
 {

@@ -6,28 +6,12 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/officeart/EshGeometryProperties.h"
 #include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/render/EshPathArithmetic.h"
 #include "formats/officeart/render/EshRendererContext.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsMath.h"
 
 namespace {
-
-// The low 32 bits of a 64-bit result.
-int32_t wrap(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
-int32_t truncate32(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 bool limoSet(int32_t v)
 {

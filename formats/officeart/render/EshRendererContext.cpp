@@ -3,22 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/officeart/render/EshPathArithmetic.h"
 #include "foundation/base/CsMath.h"
 
 namespace {
-
-// A double truncated toward zero into 32 bits; NaN gives 0 and values beyond
-// the range the nearest limit, so no conversion is ever undefined.
-int32_t truncate32(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 // The share of span that offset covers, or 0 for an empty span.
 double ratio(double offset, double span)
