@@ -21,9 +21,13 @@ bool condition(const OperandToken& token, const FormulaInfoProvider& provider)
     return visitor.result();
 }
 
+} // namespace
+
 // What AND and OR share: numbers and booleans from anywhere are taken,
 // texts and empty cells read through references or arrays are skipped, a
-// text given directly is #VALUE!, and the first error ends the walk.
+// text given directly is #VALUE!, and the first error ends the walk. Outside
+// the unnamed namespace: the accumulators of AND and OR, members of a named
+// class, derive from it.
 class LogicAccumulator : public AccumulatorVisitor
 {
 public:
@@ -83,8 +87,6 @@ private:
     std::unique_ptr<ConstantOperandToken> m_error;
     bool m_taken = false;
 };
-
-} // namespace
 
 class LogicFunctions::AndAccumulator : public LogicAccumulator
 {
