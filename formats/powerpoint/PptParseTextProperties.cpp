@@ -114,8 +114,8 @@ void PptParserVisitor::readTabs(Holder& holder)
     // A stop takes 4 bytes; the count never reaches past the body.
     for (int32_t i = 0; i < count && bytesLeft() >= 4; ++i)
     {
-        uint16_t tabPosition;
-        int16_t type;
+        uint16_t tabPosition = 0;
+        int16_t type = 0;
         get(tabPosition);
         get(type);
         holder.addTab(PptTab(type, tabPosition));
