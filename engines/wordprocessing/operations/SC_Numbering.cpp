@@ -35,13 +35,11 @@ std::unique_ptr<SC_ListItemData> numberedItem(Scribent_DOM& document, Story_t st
     const SC_ListData& lists = document.ListData();
     try
     {
-        ORX::Smart_ptr<SC_ParagraphProperties> resolved;
-        const SC_ParagraphProperties* p = own;
-        if (styles)
-        {
-            resolved = styles->Resolve2(*own, lists);
-            p = resolved.get();
-        }
+        // Made in place (no temporary copied and released): g++ cannot see
+        // that a released temporary still has the count that keeps it alive.
+        const ORX::Smart_ptr<SC_ParagraphProperties> resolved =
+            styles ? styles->Resolve2(*own, lists) : ORX::Smart_ptr<SC_ParagraphProperties>();
+        const SC_ParagraphProperties* p = styles ? resolved.get() : own;
         if (!p || !p->IsInList())
             return nullptr;
         const uint32_t index = p->GetListFormatOverrideIndex();
