@@ -16,6 +16,7 @@
 #include "formats/officeart/render/EshGdiLinecap.h"
 #include "formats/officeart/render/EshGdiObjectFactory.h"
 #include "formats/officeart/render/EshObjectProvider.h"
+#include "formats/officeart/render/EshPathArithmetic.h"
 #include "formats/officeart/render/EshPathRenderer.h"
 #include "formats/officeart/render/EshRendererContext.h"
 #include "foundation/base/ChLog.h"
@@ -24,17 +25,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-int32_t truncate32(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 template <class T>
 T* cloneTable(const T* table)
