@@ -70,15 +70,30 @@ def require_tool(tool):
     raise ToolMissing(message)
 
 
+# Document locking off: the offices of checks running side by side open the
+# same committed fixtures, and LibreOffice refuses (returns no document) a file
+# another office holds a lock file for. The checks only read their sources.
+NO_DOCUMENT_LOCKS = """<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseLocking" oor:op="fuse">\
+<value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentOOoLockFile" oor:op="fuse">\
+<value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentSystemFileLocking" oor:op="fuse">\
+<value>false</value></prop></item>
+"""
+
+
 def soffice_command(profile, registry=None):
     """The start of every soffice command line: headless, --norestore, the private profile folder given.
 
-    registry, when given, is the text of the profile's registrymodifications.xcu (settings such as
-    "no thumbnail")."""
-    if registry is not None:
-        os.makedirs(os.path.join(profile, "user"), exist_ok=True)
-        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
-            f.write(registry)
+    The profile's registrymodifications.xcu always turns document locking off; registry, when given, is
+    the text of that file with further settings (such as "no thumbnail")."""
+    text = registry if registry is not None else NO_THUMBNAIL.split("<item")[0] + "</oor:items>\n"
+    text = text.replace("</oor:items>", NO_DOCUMENT_LOCKS + "</oor:items>")
+    os.makedirs(os.path.join(profile, "user"), exist_ok=True)
+    path = os.path.join(profile, "user", "registrymodifications.xcu")
+    if registry is not None or not os.path.exists(path):
+        with open(path, "w") as f:
+            f.write(text)
     return ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--nolockcheck"]
 
 
