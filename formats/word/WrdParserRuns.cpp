@@ -272,11 +272,16 @@ void WrdParser::applyExceptionsForFC(WrdPAPXFKP& page, uint32_t fc, WrdParagraph
         }
     }
     if (m_version <= eWord2000) {
+        // The older justification is visual (right is right) and the
+        // alignment it becomes is logical (start is right in a right-to-left
+        // table): a right-to-left table turns it as a right-to-left
+        // document's tables do, or a right-aligned one would be placed at
+        // the left and saved so.
         const bool biDi = m_fib.isBiDiLanguage();
         if (table.isAnythingOverridden())
-            table.upgradeToVersion10(biDi);
+            table.upgradeToVersion10(biDi || table.getBiDirectional() != 0);
         if (tableRevision.isAnythingOverridden())
-            tableRevision.upgradeToVersion10(biDi);
+            tableRevision.upgradeToVersion10(biDi || tableRevision.getBiDirectional() != 0);
     }
 }
 

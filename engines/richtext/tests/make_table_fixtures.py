@@ -11,8 +11,8 @@ cells padded 0.05 inch with thin borders.
 tables-long.fodt     a table of about three pages whose first row repeats on
                      every page, some rows of several lines
 tables-shapes.fodt   a column merged over three rows, a right-aligned and a
-                     centred table, a table nested in a cell, a right-to-left
-                     table
+                     centred table, a table nested in a cell, right-to-left
+                     tables across the text area and at the right and left
 """
 import os
 import sys
@@ -151,6 +151,14 @@ def shapes():
     rows = [[cell("T7R%dC%d %s" % (r, c, words(r + c, 1))) for c in range(2)] for r in range(2)]
     styles.append(table_style("T7", sum(widths), "margins", rtl=True) + column_styles("T7", widths))
     body += [table("T7", widths, rows), para("After the right-to-left table.")]
+    # Narrower right-to-left tables placed at the right and at the left: a
+    # .doc keeps the first as the older, visual justification only and the
+    # second as the newer, logical alignment (end).
+    for name, align in (("T8", "right"), ("T9", "left")):
+        widths = [1.5, 1.5]
+        rows = [[cell("%sR%dC%d %s" % (name, r, c, words(r + c, 1))) for c in range(2)] for r in range(2)]
+        styles.append(table_style(name, sum(widths), align, rtl=True) + column_styles(name, widths))
+        body += [table(name, widths, rows), para("After table %s." % name)]
     return HEAD % "\n".join(styles) + "\n".join(body) + TAIL
 
 

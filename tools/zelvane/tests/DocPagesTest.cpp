@@ -150,8 +150,10 @@ TEST(DocPages, LinesMatchLibreOffice)
 // the committed sources (make_table_fixtures.py): where each cell's first
 // word is, on which page, and the header row repeated on every page of the
 // long table. Observed on the first run: horizontal distances up to 3 twips,
-// except the right-aligned (T3) and right-to-left (T7) tables, which the
-// alignment rule places one cell padding (72 twips) right of LibreOffice's; vertical ones within a
+// except the right-aligned tables (T3, and T8 right to left), which the
+// alignment rule places one cell padding (72 twips) right of LibreOffice's
+// (T8 is kept by the .doc as the older, visual justification only: read as
+// a left-to-right table's, it went to the left margin); vertical ones within a
 // row 0 and at page tops 6. Rows are 10 twips higher in LibreOffice (it adds
 // the 0.5 pt border to a row's height; the row height rule here is the
 // paddings and the contents), so the long table breaks two rows apart at
@@ -188,18 +190,20 @@ TEST(DocPages, TableCellsMatchLibreOffice)
         EXPECT_LE(number(json, "max_dy_in_row"), 60);
         EXPECT_LE(number(json, "max_dy_page_top"), 60);
         EXPECT_LE(number(json, "rows_on_other_page"), 4);
-        for (const char* table : {"T1", "T2", "T3", "T4", "T5", "T6", "T7"})
+        for (const char* table : {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"})
         {
             int low = 0, high = 0;
             if (!range(json, table, low, high))
                 continue;
-            const int shift = std::string(table) == "T3" || std::string(table) == "T7" ? 72 : 0;
+            const int shift = std::string(table) == "T3" || std::string(table) == "T8" ? 72 : 0;
             EXPECT_LE(std::abs(low - shift), 60) << table;
             EXPECT_LE(std::abs(high - shift), 60) << table;
         }
     }
     EXPECT_NE(std::string::npos, docs[0].find("\"rows_on_other_page\": ")) << docs[0];
     EXPECT_NE(std::string::npos, docs[1].find("\"other_page\": []")) << docs[1];
+    for (const char* table : {"\"T7\": [", "\"T8\": [", "\"T9\": ["})
+        EXPECT_NE(std::string::npos, docs[1].find(table)) << table;
 }
 
 } // namespace doc_pages_test
