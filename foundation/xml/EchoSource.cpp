@@ -6,60 +6,101 @@
 #include "foundation/xml/WritingState.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ORX { namespace OfficeOpenXML {
 
+EchoSource::Cursor& EchoSource::CursorOf(unsigned int key)
+{
+    for (unsigned int i = 0; i < m_nearCount; ++i)
+        if (m_near[i].key == key)
+            return m_near[i];
+    for (Cursor& c : m_far)
+        if (c.key == key)
+            return c;
+    const Cursor fresh = {key, false, nullptr};
+    if (m_nearCount < sizeof m_near / sizeof m_near[0])
+        return m_near[m_nearCount++] = fresh;
+    m_far.push_back(fresh);
+    return m_far.back();
+}
+
 const EchoValue* EchoSource::Value(unsigned int slot) const
 {
-    for (const EchoValue& v : m_node.values)
-        if (v.slot == slot)
-            return &v;
+    for (const EchoValue* v = m_node.values; v; v = static_cast<const EchoValue*>(v->next))
+        if (v->slot == slot)
+            return v;
     return nullptr;
 }
 
 const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsigned int> slots)
 {
-    std::size_t& at = m_cursors[cursor];
-    while (at < m_node.children.size())
+    Cursor& c = CursorOf(cursor);
+    if (!c.started)
     {
-        const EchoTree& child = *m_node.children[at++];
+        c.started = true;
+        c.at = m_node.first;
+    }
+    while (c.at)
+    {
+        const EchoItem& child = *c.at;
+        c.at = child.next;
+        if (!child.IsNode())
+            continue;
         for (unsigned int s : slots)
             if (child.slot == s)
-                return &child;
+                return &child.Node();
     }
     return nullptr;
 }
 
 const EchoValue* EchoSource::Leaf(unsigned int cursor, unsigned int slot)
 {
-    const EchoTree* c = Next(cursor, {slot});
-    return c && !c->values.empty() ? &c->values[0] : nullptr;
+    Cursor& c = CursorOf(cursor);
+    if (!c.started)
+    {
+        c.started = true;
+        c.at = m_node.first;
+    }
+    while (c.at)
+    {
+        const EchoItem& child = *c.at;
+        c.at = child.next;
+        if (child.slot == slot)
+            return child.IsNode() ? nullptr : &child.Value();
+    }
+    return nullptr;
 }
 
 const NamedNode* EchoSource::Unknown(int after, unsigned int firstChildSlot)
 {
-    if (m_places.size() != m_node.children.size())
+    if (m_children.empty() && m_node.first)
     {
-        m_places.clear();
         int place = -1;
-        for (const auto& child : m_node.children)
+        for (const EchoItem& child : m_node.Children())
         {
-            if (child->slot != kEchoUnknownSlot)
-                place = static_cast<int>(child->slot) - static_cast<int>(firstChildSlot);
+            if (child.slot != kEchoUnknownSlot)
+                place = static_cast<int>(child.slot) - static_cast<int>(firstChildSlot);
+            m_children.push_back(&child);
             m_places.push_back(place);
         }
     }
-    // Cursors of unknown children stay clear of the reading slots (< 0xFFFF).
-    std::size_t& at = m_cursors[0x10000u + static_cast<unsigned int>(after + 1)];
-    while (at < m_node.children.size())
+    // Cursors of unknown children stay clear of the reading slots (< 0xFFFF);
+    // they count children, held in the cursor's pointer as an index.
+    Cursor& c = CursorOf(0x10000u + static_cast<unsigned int>(after + 1));
+    std::size_t at = reinterpret_cast<std::uintptr_t>(c.at);
+    const NamedNode* found = nullptr;
+    while (at < m_children.size() && !found)
     {
         const std::size_t i = at++;
-        const EchoTree& child = *m_node.children[i];
-        if (child.slot == kEchoUnknownSlot && child.unknown && m_places[i] == after)
-            return child.unknown.get();
+        const EchoItem& child = *m_children[i];
+        if (child.slot == kEchoUnknownSlot && child.IsNode() && child.Node().Unknown() && m_places[i] == after)
+            found = child.Node().Unknown();
     }
-    return nullptr;
+    c.started = true;
+    c.at = reinterpret_cast<const EchoItem*>(static_cast<std::uintptr_t>(at));
+    return found;
 }
 
 namespace {
@@ -99,9 +140,9 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
     {
         m_collected = true;
         std::vector<std::pair<unsigned int, unsigned int>> prefixes;
-        for (const auto& child : m_node.children)
-            if (child->unknown)
-                CollectPrefixes(prefixes, *child->unknown);
+        for (const EchoItem& child : m_node.Children())
+            if (child.IsNode() && child.Node().Unknown())
+                CollectPrefixes(prefixes, *child.Node().Unknown());
         static const ORX::zvstring kXml(L"xml");
         for (const auto& p : prefixes)
         {
@@ -149,7 +190,8 @@ private:
 void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node)
 {
     static const XmlNode kNothing;
-    RecordedWriter writer(node.name, node.node ? node.node.get() : &kNothing);
+    const XmlNode* recorded = node.Captured();
+    RecordedWriter writer(node.name, recorded ? recorded : &kNothing);
     // An unprefixed member stays in its parent's default namespace; a
     // prefixed one has its prefix declared where it is not yet known.
     choice.WriteChild(handler, writer, ORX::zvstring(Literals::CrcToString(node.name.GetLocalName())),
@@ -213,7 +255,7 @@ std::string WriteEchoDocument(WritingState& rootWriter)
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v)
 {
-    return v ? ORX::ObjectOrNothing<ORX::zvstring>(v->text) : ORX::ObjectOrNothing<ORX::zvstring>();
+    return v ? ORX::ObjectOrNothing<ORX::zvstring>(v->Text()) : ORX::ObjectOrNothing<ORX::zvstring>();
 }
 
 ORX::ObjectOrNothing<int> EchoInt(const EchoValue* v)

@@ -8,7 +8,6 @@
 #include "foundation/xml/WritingState.h"
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +20,9 @@ public:
     explicit EchoSource(const EchoTree& node) : m_node(node) {}
 
     // The recorded element when the node was captured, else null.
-    const XmlNode* Captured() const { return m_node.captured ? m_node.node.get() : nullptr; }
+    const XmlNode* Captured() const { return m_node.Captured(); }
     // The element's text, every piece given to Contents joined.
-    ORX::ObjectOrNothing<ORX::zvstring> Contents() const { return m_node.contents; }
+    ORX::ObjectOrNothing<ORX::zvstring> Contents() const { return m_node.Contents(); }
     // The value the setter of a reading slot received, or null.
     const EchoValue* Value(unsigned int slot) const;
     // The next child made by one of the reading slots, after the one the
@@ -42,8 +41,22 @@ public:
     ORX::ObjectOrNothing<NamespaceDecl> NextUnknownDeclaration();
 
 private:
+    // The item a cursor looks at next (null at the start or past the end:
+    // started tells them apart).
+    struct Cursor
+    {
+        unsigned int key;
+        bool started;
+        const EchoItem* at;
+    };
+    Cursor& CursorOf(unsigned int key);
+
     const EchoTree& m_node;
-    std::map<unsigned int, std::size_t> m_cursors;
+    // A generator asks through a few cursors: kept in place, more in the vector.
+    Cursor m_near[6];
+    unsigned int m_nearCount = 0;
+    std::vector<Cursor> m_far;
+    std::vector<const EchoItem*> m_children;  // made on first use by Unknown
     std::vector<int> m_places;  // per child: the row of the unknown ones, made on first use
     std::vector<ORX::zvstring> m_declarations;  // prefix, namespace, ...; made on first use
     std::size_t m_declared = 0;

@@ -5,6 +5,9 @@
 #include "foundation/base/CsException.h"
 #include "foundation/xml/XmlPartReader.h"
 
+#include <cstring>
+#include <new>
+
 namespace ORX { namespace OfficeOpenXML {
 
 namespace {
@@ -77,9 +80,163 @@ void EchoContext::Flush()
     journal.clear();
 }
 
-EchoLink::EchoLink(EchoContext& context, EchoTree& node, const char* const* names)
-    : m_context(context), m_node(node), m_names(names)
+ORX::zvstring EchoValue::Text() const
 {
+    switch (kind)
+    {
+    case kValueText: return ORX::zvstring(units, units + length);
+    case kValueInt:
+    case kValuePercent:
+    case kValueCoordinate: return DescriptorConverter<int>::convertToDescriptor(static_cast<int>(number));
+    case kValueUnsigned: return DescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
+    case kValueHex:
+    case kValueHexLeading:
+        return HexDescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
+    case kValueBool: return DescriptorConverter<bool>::convertToDescriptor(number != 0);
+    case kValueDouble: return DescriptorConverter<double>::convertToDescriptor(real);
+    case kValueEnum: return texts ? EnumTextFromValue(texts, static_cast<int>(number)) : ORX::zvstring();
+    }
+    return ORX::zvstring();
+}
+
+std::size_t EchoItems::size() const
+{
+    std::size_t n = 0;
+    for (const EchoItem* i = m_first; i; i = i->next)
+        ++n;
+    return n;
+}
+
+const EchoItem& EchoItems::at(std::size_t index) const
+{
+    const EchoItem* i = m_first;
+    for (; i && index; --index)
+        i = i->next;
+    if (!i)
+        throw CsException(1);
+    return *i;
+}
+
+EchoTree::~EchoTree()
+{
+}
+
+EchoArena::~EchoArena()
+{
+    while (m_blocks)
+    {
+        Block* previous = m_blocks->previous;
+        ::operator delete(m_blocks);
+        m_blocks = previous;
+    }
+}
+
+void* EchoArena::Allocate(std::size_t size, std::size_t align)
+{
+    std::size_t skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(m_at)) & (align - 1);
+    if (!m_at || static_cast<std::size_t>(m_end - m_at) < skip + size)
+    {
+        // Blocks double up to 256 KiB, so that a small tree takes little and
+        // a large one few blocks; a larger request gets a block of its own.
+        const std::size_t header = (sizeof(Block) + 15) & ~std::size_t(15);
+        std::size_t blockSize = m_nextSize;
+        if (m_nextSize < (std::size_t(256) << 10))
+            m_nextSize *= 2;
+        if (blockSize < header + size + align)
+            blockSize = header + size + align;
+        Block* block = static_cast<Block*>(::operator new(blockSize));
+        block->previous = m_blocks;
+        m_blocks = block;
+        m_at = reinterpret_cast<char*>(block) + header;
+        m_end = reinterpret_cast<char*>(block) + blockSize;
+        skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(m_at)) & (align - 1);
+    }
+    char* at = m_at + skip;
+    m_at = at + size;
+    return at;
+}
+
+bool EchoArena::Extend(const void* at, std::size_t oldSize, std::size_t newSize)
+{
+    char* p = static_cast<char*>(const_cast<void*>(at));
+    if (!p || p + oldSize != m_at || static_cast<std::size_t>(m_end - p) < newSize)
+        return false;
+    m_at = p + newSize;
+    return true;
+}
+
+EchoTree* EchoArena::NewNode()
+{
+    // Nodes of the arena are never destroyed one by one: what they own (a
+    // record) belongs to the arena, and their own arena slot stays empty.
+    return new (Allocate(sizeof(EchoTree), alignof(EchoTree))) EchoTree;
+}
+
+EchoValue* EchoArena::NewValue()
+{
+    return new (Allocate(sizeof(EchoValue), alignof(EchoValue))) EchoValue;
+}
+
+const unsigned short* EchoArena::Copy(const unsigned short* units, std::size_t count)
+{
+    if (!count)
+        return nullptr;
+    unsigned short* to = static_cast<unsigned short*>(Allocate(count * sizeof(unsigned short), alignof(unsigned short)));
+    std::memcpy(to, units, count * sizeof(unsigned short));
+    return to;
+}
+
+XmlNode* EchoArena::NewRecord()
+{
+    m_records.emplace_back(new XmlNode);
+    return m_records.back().get();
+}
+
+XmlNode::Child* EchoArena::NewUnknown(const XmlName& name)
+{
+    m_unknowns.emplace_back(new XmlNode::Child(name, XmlNode()));
+    return m_unknowns.back().get();
+}
+
+EchoArena& ArenaOf(EchoTree& root)
+{
+    if (!root.arena)
+        root.arena.reset(new EchoArena);
+    return *root.arena;
+}
+
+namespace {
+
+void AppendItem(EchoItem*& first, EchoItem* hint, EchoItem& item)
+{
+    if (!first)
+    {
+        first = &item;
+        return;
+    }
+    // The hint is the last item this caller added; another caller may have
+    // added after it (two builders on one node).
+    EchoItem* last = hint ? hint : first;
+    while (last->next)
+        last = last->next;
+    last->next = &item;
+}
+
+} // namespace
+
+EchoTree& AddEchoRootChild(EchoTree& root)
+{
+    EchoTree* node = ArenaOf(root).NewNode();
+    AppendItem(root.first, nullptr, *node);
+    return *node;
+}
+
+EchoLink::EchoLink(EchoContext& context, EchoTree& node, const char* const* names)
+    : m_context(context), m_node(node), m_names(names),
+      m_arena(context.madeNode == &node && context.madeIn ? *context.madeIn : ArenaOf(node))
+{
+    m_context.madeNode = nullptr;
+    m_context.madeIn = nullptr;
     m_node.type = names[0];
     ++m_context.liveBuilders;
 }
@@ -95,9 +252,9 @@ XmlNode* EchoLink::Opaque()
         return nullptr;
     m_context.Line("GetOpaqueOverride");
     m_node.captured = true;
-    if (!m_node.node)
-        m_node.node.reset(new XmlNode);
-    return m_node.node.get();
+    if (!m_node.record)
+        m_node.record = m_arena.NewRecord();
+    return static_cast<XmlNode*>(m_node.record);
 }
 
 void EchoLink::Initialize(const XmlName& name)
@@ -108,7 +265,34 @@ void EchoLink::Initialize(const XmlName& name)
 
 void EchoLink::Contents(const ORX::zvstring& text)
 {
-    m_node.contents += text;
+    if (!text.empty())
+    {
+        // Pieces are joined in place while the contents end at the top of
+        // the arena, with room reserved by doubling; else copied once more.
+        const std::size_t had = m_node.contentsLength;
+        const std::size_t need = had + text.size();
+        const std::size_t unit = sizeof(unsigned short);
+        if (had && need <= m_contentsRoom)
+        {
+            std::memcpy(const_cast<unsigned short*>(m_node.contents) + had, text.data(), text.size() * unit);
+        }
+        else if (had && m_contentsRoom && m_arena.Extend(m_node.contents, m_contentsRoom * unit, 2 * need * unit))
+        {
+            std::memcpy(const_cast<unsigned short*>(m_node.contents) + had, text.data(), text.size() * unit);
+            m_contentsRoom = 2 * need;
+        }
+        else
+        {
+            const std::size_t room = had ? 2 * need : need;
+            unsigned short* to = static_cast<unsigned short*>(m_arena.Allocate(room * unit, alignof(unsigned short)));
+            if (had)
+                std::memcpy(to, m_node.contents, had * unit);
+            std::memcpy(to + had, text.data(), text.size() * unit);
+            m_node.contents = to;
+            m_contentsRoom = room;
+        }
+        m_node.contentsLength = static_cast<uint32_t>(need);
+    }
     if (!m_context.journaling)
         return;
     std::string quoted;
@@ -116,89 +300,115 @@ void EchoLink::Contents(const ORX::zvstring& text)
     m_context.Line("Contents", quoted);
 }
 
-void EchoLink::Record(unsigned int slot, uint8_t kind, int64_t number, double real, const ORX::zvstring& text,
-                      const std::string& shown)
+void EchoLink::Append(EchoItem& item)
 {
-    const char* operation = m_names[1 + slot];
-    m_context.Line(operation, shown);
-    EchoValue value = {static_cast<uint16_t>(slot), kind, number, real, text};
-    // Leaf setters (Set_<name>_Leaf) stand for a child element; attribute
-    // setters (set_<name>_Attribute) for a value of this element.
-    if (operation[0] == 'S')
-    {
-        std::unique_ptr<EchoTree> leaf(new EchoTree);
-        leaf->slot = static_cast<uint16_t>(slot);
-        leaf->values.push_back(value);
-        m_node.children.push_back(std::move(leaf));
-    }
+    AppendItem(m_node.first, m_last, item);
+    m_last = &item;
+}
+
+EchoValue& EchoLink::Record(unsigned int slot, uint8_t kind)
+{
+    EchoValue* value = m_arena.NewValue();
+    value->slot = static_cast<uint16_t>(slot);
+    value->kind = kind;
+    value->number = 0;
+    value->units = nullptr;
+    // Leaf setters (Set_<name>_Leaf) stand for a child element: the value
+    // takes its place in the child list. Attribute setters
+    // (set_<name>_Attribute) give a value of this element.
+    if (m_names[1 + slot][0] == 'S')
+        Append(*value);
     else
-        m_node.values.push_back(value);
+    {
+        EchoItem* first = m_node.values;
+        AppendItem(first, m_lastValue, *value);
+        m_node.values = static_cast<EchoValue*>(first);
+        m_lastValue = value;
+    }
+    return *value;
 }
 
 std::string EchoLink::Shown(const ORX::zvstring& text) const
 {
-    return m_context.journaling ? Narrow(text) : std::string();
+    return Narrow(text);
 }
 
 void EchoLink::Text(unsigned int slot, const ORX::zvstring& value)
 {
+    EchoValue& v = Record(slot, kValueText);
+    v.units = m_arena.Copy(value.data(), value.size());
+    v.length = static_cast<uint32_t>(value.size());
+    if (!m_context.journaling)
+        return;
     std::string quoted;
-    if (m_context.journaling)
-        AppendQuoted(quoted, value);
-    Record(slot, kValueText, 0, 0.0, value, quoted);
+    AppendQuoted(quoted, value);
+    m_context.Line(m_names[1 + slot], quoted);
 }
 
 void EchoLink::Int(unsigned int slot, int value)
 {
-    ORX::zvstring text = DescriptorConverter<int>::convertToDescriptor(value);
-    Record(slot, kValueInt, value, 0.0, text, Shown(text));
+    Record(slot, kValueInt).number = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(DescriptorConverter<int>::convertToDescriptor(value)));
 }
 
 void EchoLink::Unsigned(unsigned int slot, unsigned int value)
 {
-    ORX::zvstring text = DescriptorConverter<unsigned int>::convertToDescriptor(value);
-    Record(slot, kValueUnsigned, value, 0.0, text, Shown(text));
+    Record(slot, kValueUnsigned).number = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(DescriptorConverter<unsigned int>::convertToDescriptor(value)));
 }
 
 void EchoLink::Hex(unsigned int slot, unsigned int value)
 {
-    ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptor(value);
-    Record(slot, kValueHex, value, 0.0, text, Shown(text));
+    Record(slot, kValueHex).number = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(HexDescriptorConverter<unsigned int>::convertToDescriptor(value)));
 }
 
 void EchoLink::Hex8(unsigned int slot, unsigned int value)
 {
-    ORX::zvstring text = HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 8);
-    Record(slot, kValueHex, value, 0.0, text, Shown(text));
+    Record(slot, kValueHex).number = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot],
+                       Shown(HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 8)));
 }
 
 void EchoLink::Bool(unsigned int slot, bool value)
 {
-    ORX::zvstring text = DescriptorConverter<bool>::convertToDescriptor(value);
-    Record(slot, kValueBool, value ? 1 : 0, 0.0, text, Shown(text));
+    Record(slot, kValueBool).number = value ? 1 : 0;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(DescriptorConverter<bool>::convertToDescriptor(value)));
 }
 
 void EchoLink::Double(unsigned int slot, double value)
 {
-    ORX::zvstring text = DescriptorConverter<double>::convertToDescriptor(value);
-    Record(slot, kValueDouble, 0, value, text, Shown(text));
+    Record(slot, kValueDouble).real = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(DescriptorConverter<double>::convertToDescriptor(value)));
 }
 
 void EchoLink::Enum(unsigned int slot, int value, const wchar_t* const* texts)
 {
-    ORX::zvstring text = EnumTextFromValue(texts, value);
-    Record(slot, kValueEnum, value, 0.0, text, Shown(text));
+    // The text is made even when not journaling: a value the table cannot
+    // name throws here, as it did when every value kept its text.
+    const ORX::zvstring text = EnumTextFromValue(texts, value);
+    EchoValue& v = Record(slot, kValueEnum);
+    v.number = value;
+    v.texts = texts;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot], Shown(text));
 }
 
 XmlNode* EchoLink::Unknown(const XmlName& name)
 {
     m_context.Line("GetUnknownChildNode", NameString(name));
-    std::unique_ptr<EchoTree> child(new EchoTree);
+    EchoTree* child = m_arena.NewNode();
     child->slot = kEchoUnknownSlot;
-    child->unknown.reset(new XmlNode::Child(name, XmlNode()));
-    XmlNode* node = &child->unknown->second;
-    m_node.children.push_back(std::move(child));
-    return node;
+    XmlNode::Child* record = m_arena.NewUnknown(name);
+    child->record = record;
+    Append(*child);
+    return &record->second;
 }
 
 Builder* EchoLink::Child(unsigned int slot, Factory factory)
@@ -207,18 +417,19 @@ Builder* EchoLink::Child(unsigned int slot, Factory factory)
     m_context.Line(operation);
     if (!m_context.refusedGetters.empty() && m_context.refusedGetters.count(operation))
         return nullptr;
-    std::unique_ptr<EchoTree> child(new EchoTree);
+    EchoTree* child = m_arena.NewNode();
     child->slot = static_cast<uint16_t>(slot);
-    EchoTree& node = *child;
-    m_node.children.push_back(std::move(child));
-    return factory(m_context, node);
+    Append(*child);
+    m_context.madeNode = child;
+    m_context.madeIn = &m_arena;
+    return factory(m_context, *child);
 }
 
 void EchoRootState::StartElement(const XmlName& name, const AttributeList& attributes)
 {
-    std::unique_ptr<EchoTree> child(new EchoTree);
-    EchoTree& node = *child;
-    m_root.children.push_back(std::move(child));
+    EchoTree& node = AddEchoRootChild(m_root);
+    m_context.madeNode = &node;
+    m_context.madeIn = &ArenaOf(m_root);
     BindingTableState::changeState(m_factory(m_type, m_context, node), *this, name, attributes, m_type);
 }
 

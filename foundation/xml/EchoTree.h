@@ -25,37 +25,119 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-// One value given to a setter: its slot, its kind (BindingValueKind), the
-// number (int, unsigned, hex, bool, enum), the real (double) and the text
-// (for texts the text itself, else the value written as text).
-struct EchoValue
+class EchoArena;
+struct EchoTree;
+
+// What a node's child list and attribute list hold: child elements (EchoTree)
+// and values (EchoValue), linked in call order.
+struct EchoItem
 {
-    uint16_t slot;
-    uint8_t kind;
-    int64_t number;
-    double real;
-    ORX::zvstring text;
+    EchoItem* next = nullptr;
+    uint16_t slot = 0;         // the getter or setter that made it
+    uint8_t kind = 0;          // a value's BindingValueKind, or kEchoNode
+    bool captured = false;     // a node: the element was recorded into node
+    uint32_t length = 0;       // a text value: its length in code units
+
+    bool IsNode() const { return kind == kEchoNode; }
+    const EchoTree& Node() const;
+    const struct EchoValue& Value() const;
+
+    static const uint8_t kEchoNode = 0xFF;
 };
 
-// One element read through a recording builder.
-struct EchoTree
+// One value given to a setter: an attribute of its element, or a leaf
+// element (an element with only a value) standing in its parent's child list
+// instead of a node of its own. The number of int, unsigned, hex, bool and
+// enum values, the real of doubles; the units of texts (kept in the tree's
+// arena, length in the header), the table of enumerations.
+struct EchoValue : EchoItem
 {
-    const char* type = nullptr;   // the schema type ("CT_Blip"), null for a leaf
-    uint16_t slot = 0;            // the getter or leaf setter that made it
-    // Beside the slot, where it takes no room of its own: a large part holds
-    // one node per element.
-    bool captured = false;        // the element was recorded into node
-    XmlName name;                 // from InitializeElement
-    std::vector<EchoValue> values;  // attributes in call order; a leaf: its value
-    std::vector<std::unique_ptr<EchoTree>> children;  // child elements and leaves
-    ORX::zvstring contents;       // every piece given to Contents, joined
-    // The recorded element, made when the builder captures it (most nodes
-    // never are).
-    std::unique_ptr<XmlNode> node;
-    // A child the type does not know, recorded whole with its name through
-    // the builder's unknown-child hook (slot kEchoUnknownSlot).
-    std::unique_ptr<XmlNode::Child> unknown;
+    union
+    {
+        int64_t number;
+        double real;
+    };
+    union
+    {
+        const unsigned short* units;
+        const wchar_t* const* texts;
+    };
+
+    // The value as text, as a writer writes it (hexadecimal as "%04X" below
+    // 0x10000, else "%08X").
+    ORX::zvstring Text() const;
 };
+
+// The items of a list, walked in order: for (const EchoItem& item : list).
+class EchoItems
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(const EchoItem* at) : m_at(at) {}
+        const EchoItem& operator*() const { return *m_at; }
+        const EchoItem* operator->() const { return m_at; }
+        iterator& operator++()
+        {
+            m_at = m_at->next;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return m_at != o.m_at; }
+        bool operator==(const iterator& o) const { return m_at == o.m_at; }
+
+    private:
+        const EchoItem* m_at;
+    };
+
+    explicit EchoItems(const EchoItem* first) : m_first(first) {}
+    iterator begin() const { return iterator(m_first); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return !m_first; }
+    std::size_t size() const;
+    // The item at the position; CsException 1 past the end.
+    const EchoItem& at(std::size_t index) const;
+
+private:
+    const EchoItem* m_first;
+};
+
+// One element read through a recording builder. Every node below a tree's
+// root lives in the root's arena, with the texts and values: a large part
+// holds one node per element, so a node is small and costs no allocation of
+// its own.
+struct EchoTree : EchoItem
+{
+    EchoTree() { kind = kEchoNode; }
+    ~EchoTree();
+    EchoTree(const EchoTree&) = delete;
+    EchoTree& operator=(const EchoTree&) = delete;
+
+    const char* type = nullptr;        // the schema type ("CT_Blip")
+    XmlName name;                      // from InitializeElement
+    uint32_t contentsLength = 0;
+    EchoItem* first = nullptr;         // child elements and leaf values
+    EchoValue* values = nullptr;       // attributes in call order
+    const unsigned short* contents = nullptr;  // every piece given to Contents, joined
+    // The recorded element when the builder captured it (node), or the child
+    // the type does not know, recorded whole with its name through the
+    // builder's unknown-child hook (slot kEchoUnknownSlot); owned by the arena.
+    void* record = nullptr;
+    // Where the nodes below live: set on a root made by a caller only.
+    std::unique_ptr<EchoArena> arena;
+
+    EchoItems Children() const { return EchoItems(first); }
+    EchoItems Values() const { return EchoItems(values); }
+    ORX::zvstring Contents() const { return ORX::zvstring(contents, contents + contentsLength); }
+    const XmlNode* Captured() const { return captured ? static_cast<const XmlNode*>(record) : nullptr; }
+    const XmlNode::Child* Unknown() const
+    {
+        return slot == 0xFFFF ? static_cast<const XmlNode::Child*>(record) : nullptr;
+    }
+};
+
+inline const EchoTree& EchoItem::Node() const { return static_cast<const EchoTree&>(*this); }
+inline const EchoValue& EchoItem::Value() const { return static_cast<const EchoValue&>(*this); }
 
 const uint16_t kEchoUnknownSlot = 0xFFFF;
 
@@ -72,6 +154,9 @@ public:
     // rest. Write errors stay in the file's error flag for the caller.
     FILE* sink = nullptr;
     int32_t liveBuilders = 0;
+    // The node being given to a new builder and the arena it lives in.
+    EchoTree* madeNode = nullptr;
+    EchoArena* madeIn = nullptr;
     // Types whose builders ask for their element to be recorded (GetOpaqueOverride).
     std::set<std::string> captureTypes;
     // Getters ("GetlumBuilder") that give null, so that their element is skipped.
@@ -88,6 +173,8 @@ public:
 class EchoLink
 {
 public:
+    // A node made by the caller is the root of its own arena; a node that
+    // Child() or EchoRootState made lives in the arena that made it.
     EchoLink(EchoContext& context, EchoTree& node, const char* const* names);
     ~EchoLink();
 
@@ -119,15 +206,58 @@ public:
 private:
     EchoLink(const EchoLink&) = delete;
     EchoLink& operator=(const EchoLink&) = delete;
-    void Record(unsigned int slot, uint8_t kind, int64_t number, double real, const ORX::zvstring& text,
-                const std::string& shown);
-    // A value's text as the journal shows it; empty when not journaling.
+    EchoValue& Record(unsigned int slot, uint8_t kind);
+    void Append(EchoItem& item);
+    // A value's text as the journal shows it.
     std::string Shown(const ORX::zvstring& text) const;
 
     EchoContext& m_context;
     EchoTree& m_node;
     const char* const* m_names;
+    EchoArena& m_arena;
+    EchoItem* m_last = nullptr;         // the last child this link added
+    EchoValue* m_lastValue = nullptr;   // the last attribute this link added
+    std::size_t m_contentsRoom = 0;     // code units the node's contents can grow into
 };
+
+// The allocator of a tree: nodes, values and texts are cut from blocks that
+// grow with the tree and are freed together with it.
+class EchoArena
+{
+public:
+    EchoArena() {}
+    ~EchoArena();
+    EchoArena(const EchoArena&) = delete;
+    EchoArena& operator=(const EchoArena&) = delete;
+
+    void* Allocate(std::size_t size, std::size_t align);
+    EchoTree* NewNode();
+    EchoValue* NewValue();
+    // A copy of the units; null for none.
+    const unsigned short* Copy(const unsigned short* units, std::size_t count);
+    // Grows the last allocation in place when it ends at the top of the
+    // current block and the block has room; false otherwise.
+    bool Extend(const void* at, std::size_t oldSize, std::size_t newSize);
+    XmlNode* NewRecord();
+    XmlNode::Child* NewUnknown(const XmlName& name);
+
+private:
+    struct Block
+    {
+        Block* previous;
+    };
+    Block* m_blocks = nullptr;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_nextSize = 1024;
+    std::vector<std::unique_ptr<XmlNode>> m_records;
+    std::vector<std::unique_ptr<XmlNode::Child>> m_unknowns;
+};
+
+// The arena of a tree whose root the caller made (made on first use).
+EchoArena& ArenaOf(EchoTree& root);
+// A new node at the end of the root's child list, in its arena.
+EchoTree& AddEchoRootChild(EchoTree& root);
 
 struct BindingType;
 

@@ -1063,9 +1063,9 @@ class Writer:
                         "    explicit EchoGen_%s(const EchoTree& n) : m_node(n) {}" % root,
                         "    i%s_Generator* Get_%s_Generator() override" % (type_name, root),
                         "    {",
-                        "        for (const auto& c : m_node.children)",
-                        "            if (c->slot == 0)",
-                        "                return Echo%sGenerator%s(*c);"
+                        "        for (const EchoItem& c : m_node.Children())",
+                        "            if (c.IsNode() && c.slot == 0)",
+                        "                return Echo%sGenerator%s(c.Node());"
                         % ("Document" if self.f.root_declares.get(type_name) else "", type_name)]
                 if self.f.root_declares.get(type_name):
                     # A document element that declares is given also when none

@@ -77,9 +77,9 @@ const EchoTree* Child(const EchoTree* node, const char* local)
 {
     if (!node)
         return nullptr;
-    for (const auto& c : node->children)
-        if (LocalName(*c) == local)
-            return c.get();
+    for (const EchoItem& c : node->Children())
+        if (c.IsNode() && LocalName(c.Node()) == local)
+            return &c.Node();
     return nullptr;
 }
 
@@ -170,25 +170,31 @@ const char* const kTransforms[] = {"tint", "shade", "comp", "inv", "gray", "alph
 std::string Colour(const EchoTree& colour)
 {
     std::string out;
-    for (const auto& model : colour.children)
+    for (const EchoItem& item : colour.Children())
     {
-        const std::string kind = LocalName(*model);
+        if (!item.IsNode())
+            continue;
+        const EchoTree& model = item.Node();
+        const std::string kind = LocalName(model);
         out += (out.empty() ? "" : " + ") + kind;
-        for (const EchoValue& v : model->values)
-            out += " " + ((kind == "srgbClr" || (kind == "sysClr" && v.slot != model->values.front().slot))
-                              ? Hex6(v.number)
-                              : Narrow(v.text));
-        for (const auto& transform : model->children)
+        for (const EchoItem& v : model.Values())
+            out += " " + ((kind == "srgbClr" || (kind == "sysClr" && v.slot != model.values->slot))
+                              ? Hex6(v.Value().number)
+                              : Narrow(v.Value().Text()));
+        for (const EchoItem& transform : model.Children())
         {
             // A transform's slot follows the model's attribute slots; value
             // leaves carry no element name of their own.
             const unsigned int first = kind == "scrgbClr" || kind == "hslClr" ? 3 : kind == "sysClr" ? 2 : 1;
-            const unsigned int index = transform->slot - first;
-            out += " " + (transform->slot >= first && index < sizeof kTransforms / sizeof kTransforms[0]
+            const unsigned int index = transform.slot - first;
+            out += " " + (transform.slot >= first && index < sizeof kTransforms / sizeof kTransforms[0]
                               ? std::string(kTransforms[index])
-                              : LocalName(*transform));
-            for (const EchoValue& v : transform->values)
-                out += " " + Narrow(v.text);
+                              : transform.IsNode() ? LocalName(transform.Node()) : std::string());
+            if (!transform.IsNode())
+                out += " " + Narrow(transform.Value().Text());
+            else
+                for (const EchoItem& v : transform.Node().Values())
+                    out += " " + Narrow(v.Value().Text());
         }
     }
     return out;
@@ -196,40 +202,43 @@ std::string Colour(const EchoTree& colour)
 
 std::string Summary(const EchoTree& root)
 {
-    const EchoTree* theme = root.children.empty() ? nullptr : root.children.front().get();
+    const EchoTree* theme = root.first && root.first->IsNode() ? &root.first->Node() : nullptr;
     if (!theme)
         throw ThemeError{"no theme part"};
-    std::string out = "name " + (theme->values.empty() ? std::string() : Narrow(theme->values.front().text)) + "\n";
+    std::string out = "name " + (theme->values ? Narrow(theme->values->Text()) : std::string()) + "\n";
     const EchoTree* elements = Child(theme, "themeElements");
     const EchoTree* scheme = Child(elements, "clrScheme");
     if (scheme)
     {
-        out += "clrScheme " + (scheme->values.empty() ? std::string() : Narrow(scheme->values.front().text)) + "\n";
-        for (const auto& colour : scheme->children)
-            if (colour->type && std::string(colour->type) == "CT_Color")
-                out += LocalName(*colour) + " " + Colour(*colour) + "\n";
+        out += "clrScheme " + (scheme->values ? Narrow(scheme->values->Text()) : std::string()) + "\n";
+        for (const EchoItem& colour : scheme->Children())
+            if (colour.IsNode() && colour.Node().type && std::string(colour.Node().type) == "CT_Color")
+                out += LocalName(colour.Node()) + " " + Colour(colour.Node()) + "\n";
     }
     const EchoTree* fonts = Child(elements, "fontScheme");
     if (fonts)
     {
-        out += "fontScheme " + (fonts->values.empty() ? std::string() : Narrow(fonts->values.front().text)) + "\n";
+        out += "fontScheme " + (fonts->values ? Narrow(fonts->values->Text()) : std::string()) + "\n";
         for (const char* which : {"majorFont", "minorFont"})
         {
             const EchoTree* collection = Child(fonts, which);
             if (!collection)
                 continue;
             const std::string prefix = std::string(which, 5) + " ";
-            for (const auto& font : collection->children)
+            for (const EchoItem& item : collection->Children())
             {
+                if (!item.IsNode())
+                    continue;
+                const EchoTree* font = &item.Node();
                 const std::string name = LocalName(*font);
                 if (name == "extLst")
                     continue;
                 out += prefix + name;
                 // The typeface (and a supplemental font's script): panose,
                 // pitch family and character set are not shown.
-                for (const EchoValue& v : font->values)
+                for (const EchoItem& v : font->Values())
                     if (name == "font" || v.slot == 0)
-                        out += " " + Narrow(v.text);
+                        out += " " + Narrow(v.Value().Text());
                 out += "\n";
             }
         }
@@ -238,7 +247,7 @@ std::string Summary(const EchoTree& root)
     for (const char* list : {"fillStyleLst", "lnStyleLst", "effectStyleLst", "bgFillStyleLst"})
     {
         const EchoTree* styles = Child(format, list);
-        out += std::string(list) + " " + std::to_string(styles ? styles->children.size() : 0) + "\n";
+        out += std::string(list) + " " + std::to_string(styles ? styles->Children().size() : 0) + "\n";
     }
     return out;
 }

@@ -180,11 +180,11 @@ TEST(BindingTableState, CapturedElementIsRecordedIntoTheBuildersNode)
     r.context.captureTypes.insert("CT_OfficeArtExtensionList");
     ASSERT_EQ(0, Read(r, "<blipFill><blip><extLst a='1'>x<ext uri='u'><y:z xmlns:y='urn:y' y:k='v'>t</y:z>"
                          "</ext>y</extLst></blip></blipFill>"));
-    const EchoTree& sample = *r.tree.children.at(0);
-    const EchoTree& extLst = *sample.children.at(0)->children.at(0)->children.at(0);
+    const EchoTree& sample = r.tree.Children().at(0).Node();
+    const EchoTree& extLst = sample.Children().at(0).Node().Children().at(0).Node().Children().at(0).Node();
     ASSERT_TRUE(extLst.captured);
-    ASSERT_TRUE(extLst.node);
-    const XmlNode& node = *extLst.node;
+    ASSERT_TRUE(extLst.Captured());
+    const XmlNode& node = *extLst.Captured();
     ASSERT_EQ(1u, node.Attributes().size());
     const char16_t xy[] = u"xy";
     EXPECT_EQ(ORX::zvstring(xy, xy + 2), node.Text());
@@ -203,19 +203,20 @@ TEST(BindingTableState, TreeKeepsValuesAndChildrenBySlot)
 {
     Reading r;
     ASSERT_EQ(0, Read(r, "<gsLst><gs pos='5'><hslClr hue='7'><tint val='9'/></hslClr></gs><gs/></gsLst>"));
-    const EchoTree& gsLst = *r.tree.children.at(0)->children.at(0);
+    const EchoTree& gsLst = r.tree.Children().at(0).Node().Children().at(0).Node();
     EXPECT_STREQ("CT_GradientStopList", gsLst.type);
-    ASSERT_EQ(2u, gsLst.children.size());
-    const EchoTree& gs = *gsLst.children[0];
-    ASSERT_EQ(1u, gs.values.size());
-    EXPECT_EQ(5, gs.values[0].number);
-    const EchoTree& hsl = *gs.children.at(0);
+    ASSERT_EQ(2u, gsLst.Children().size());
+    const EchoTree& gs = gsLst.Children().at(0).Node();
+    ASSERT_EQ(1u, gs.Values().size());
+    EXPECT_EQ(5, gs.Values().at(0).Value().number);
+    const EchoTree& hsl = gs.Children().at(0).Node();
     EXPECT_STREQ("CT_HslColor", hsl.type);
-    ASSERT_EQ(1u, hsl.children.size());
-    const EchoTree& tint = *hsl.children[0];
-    EXPECT_EQ(nullptr, tint.type);
-    EXPECT_EQ(9, tint.values.at(0).number);
-    EXPECT_TRUE(gsLst.children[1]->values.empty());
+    // A leaf element is a value in its parent's child list, not a node.
+    ASSERT_EQ(1u, hsl.Children().size());
+    const EchoItem& tint = hsl.Children().at(0);
+    EXPECT_FALSE(tint.IsNode());
+    EXPECT_EQ(9, tint.Value().number);
+    EXPECT_TRUE(gsLst.Children().at(1).Node().Values().empty());
 }
 
 namespace {

@@ -467,7 +467,7 @@ TEST(BindingTableWriter, TreeGeneratorsWriteBackWhatWasRead)
     EchoTree tree;
     ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()),
                 new EchoRootState(context, tree, CT_Sample_State::Type, NewEchoBuilder));
-    CT_Sample_Writer writer(EchoGeneratorCT_Sample(*tree.children.at(0)));
+    CT_Sample_Writer writer(EchoGeneratorCT_Sample(tree.Children().at(0).Node()));
     // The colour choice is asked once and has an item for hslClr only, which
     // is found past srgbClr; the blip's effects and the colour's transforms
     // have no item; a captured ext comes back whole.

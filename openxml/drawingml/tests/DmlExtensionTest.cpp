@@ -74,7 +74,7 @@ TEST(DmlExtensions, ListWithoutExtensionsWritesNothing)
     EchoContext context;
     EchoTree tree;
     Read(std::string("<a:extLst xmlns:a='") + kMain + "'/>", CT_OfficeArtExtensionList_State::Type, context, tree);
-    CT_OfficeArtExtensionList_Writer echo(EchoGeneratorCT_OfficeArtExtensionList(*tree.children.at(0)));
+    CT_OfficeArtExtensionList_Writer echo(EchoGeneratorCT_OfficeArtExtensionList(tree.Children().at(0).Node()));
     EXPECT_EQ(std::string("<a:extLst xmlns:a=\"") + kMain + "\"></a:extLst>", Write(echo, "extLst"));
 }
 
@@ -91,7 +91,7 @@ TEST(DmlExtensions, CapturedExtensionsRoundTrip)
     context.captureTypes.insert("CT_OfficeArtExtension");
     EchoTree tree;
     Read(xml, CT_OfficeArtExtensionList_State::Type, context, tree);
-    CT_OfficeArtExtensionList_Writer writer(EchoGeneratorCT_OfficeArtExtensionList(*tree.children.at(0)));
+    CT_OfficeArtExtensionList_Writer writer(EchoGeneratorCT_OfficeArtExtensionList(tree.Children().at(0).Node()));
     const std::string written = Write(writer, "extLst");
 
     const std::string dir = zvtest::makeTempDir("dmlext");

@@ -88,7 +88,7 @@ TEST(DmlPicture, ReadAndWrittenBack)
                                    "InitializeElement\nFinishAttributes\nGetcNvPrBuilder\nInitializeElement\n"
                                    "set_id_Attribute -1294967296\n"))
         << context.journal;
-    CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
+    CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(tree.Children().at(0).Node()));
     const std::string written = dmltest::Write(writer, "graphic");
     // What has no item (the fills other than solid, here noFill) is left out,
     // empty elements stay; the id keeps its bits.

@@ -277,7 +277,7 @@ TEST(DmlTableWriting, TableReadIsWrittenBackAndValidates)
     EchoContext context;
     EchoTree tree;
     dmltest::Read(kTable, CT_GraphicalObject_State::Type, context, tree);
-    CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(*tree.children.at(0)));
+    CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(tree.Children().at(0).Node()));
     const std::string written = dmltest::Write(writer, "graphic");
     // Written in the writers' order (txBody before tcPr); what has no item or
     // no row (the style identifier, the bullet colour, runs, other graphic

@@ -521,7 +521,7 @@ std::string Echo(const std::string& xml, const BindingType& type, Generator* (*g
     EchoContext context;
     EchoTree tree;
     dmltest::Read(xml, type, context, tree);
-    Writer writer(generator(*tree.children.at(0)));
+    Writer writer(generator(tree.Children().at(0).Node()));
     return dmltest::Write(writer, name);
 }
 

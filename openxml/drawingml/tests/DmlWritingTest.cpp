@@ -44,7 +44,7 @@ std::string Echo(const char* xml, const BindingType& type, Generator* (*generato
     EchoContext context;
     EchoTree tree;
     dmltest::Read(text, type, context, tree);
-    Writer writer(generator(*tree.children.at(0)));
+    Writer writer(generator(tree.Children().at(0).Node()));
     return dmltest::Write(writer, name);
 }
 

@@ -111,7 +111,7 @@ TEST(SmlCellFormats, WritingInFixedOrderWithEveryFormatKept)
         smltest::Read("<xf" + Ns() + " applyFont='true' fontId='2'><protection locked='0'/>"
                       "<alignment indent='3' relativeIndent='-1'/></xf>",
                       CT_Xf_State::Type, context, tree);
-        CT_Xf_Writer w(EchoGeneratorCT_Xf(*tree.children.at(0)));
+        CT_Xf_Writer w(EchoGeneratorCT_Xf(tree.Children().at(0).Node()));
         EXPECT_EQ(kDeclaration + "\n<xf" + ns + " fontId=\"2\" applyFont=\"1\">\n<alignment indent=\"3\" "
                   "relativeIndent=\"-1\"></alignment>\n<protection locked=\"0\"></protection></xf>",
                   smltest::Write(w, "xf"));

@@ -218,7 +218,7 @@ TEST(SmlColours, CapturedElementsAreWrittenBackWhole)
     EchoTree tree;
     smltest::Read("<color" + Ns() + " theme='4' tint='0.25' extra='kept'/>", CT_Color_State::Type, context, tree);
     EXPECT_EQ("GetOpaqueOverride\nInitializeElement\nFinishAttributes\nFinishChildren\n", context.journal);
-    CT_Color_Writer colourWriter(new OpaqueGenerator<iCT_Color_Generator>(*tree.children.at(0)->node));
+    CT_Color_Writer colourWriter(new OpaqueGenerator<iCT_Color_Generator>(*tree.Children().at(0).Node().Captured()));
     EXPECT_EQ(kDeclaration + "\n<color" + ns + " theme=\"4\" tint=\"0.25\" extra=\"kept\"></color>",
               smltest::Write(colourWriter, "color"));
 }

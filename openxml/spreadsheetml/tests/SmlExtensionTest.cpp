@@ -84,7 +84,7 @@ TEST(SmlExtensions, WritingWritesOnlyWhatIsGiven)
         EchoTree tree;
         smltest::Read("<extLst" + Ns() + "><ext uri='u&amp;1'><x:f xmlns:x='urn:x'/></ext></extLst>",
                       CT_ExtensionList_State::Type, context, tree);
-        CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(*tree.children.at(0)));
+        CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(tree.Children().at(0).Node()));
         EXPECT_EQ(kDeclaration + "\n<extLst" + ns + ">\n<ext uri=\"u&amp;1\"></ext></extLst>", smltest::Write(w, "extLst"));
     }
 }
@@ -103,7 +103,7 @@ TEST(SmlExtensions, CapturedContentIsStableAcrossRewrites)
         context.captureTypes.insert("CT_Extension");
         EchoTree tree;
         smltest::Read(xml, CT_ExtensionList_State::Type, context, tree);
-        CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(*tree.children.at(0)));
+        CT_ExtensionList_Writer w(EchoGeneratorCT_ExtensionList(tree.Children().at(0).Node()));
         xml = smltest::Write(w, "extLst");
         if (round > 0)
         {

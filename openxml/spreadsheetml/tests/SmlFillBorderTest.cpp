@@ -38,7 +38,7 @@ std::string WrittenBack(const std::string& xml, const BindingType& type, const c
     EchoContext context;
     EchoTree tree;
     smltest::Read(xml, type, context, tree);
-    return write(*tree.children.at(0), name);
+    return write(tree.Children().at(0).Node(), name);
 }
 
 std::string WriteFills(const EchoTree& n, const char* name)

@@ -69,7 +69,7 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
             context.captureTypes.insert("CT_Extension");
             smltest::Read(xml, *type, context, root);
             ASSERT_EQ(1u, root.children.size());
-            written = EchoWriteDocument(*root.children[0], local.c_str());
+            written = EchoWriteDocument(root.Children().at(0).Node(), local.c_str());
         }
         const std::string out = dir + "/" + file, journal = out + ".journal";
         std::ofstream(out) << written;

@@ -130,7 +130,7 @@ TEST(SmlFonts, WrittenInFixedOrderWithEveryEntryKept)
         smltest::Read("<font" + Ns() + "><u/><sz val='11'/><color rgb='ff0000ff'/><b/><family val='2'/>"
                       "<name val='Arial &amp; Co'/></font>",
                       CT_Font_State::Type, context, tree);
-        CT_Font_Writer w(EchoGeneratorCT_Font(*tree.children.at(0)));
+        CT_Font_Writer w(EchoGeneratorCT_Font(tree.Children().at(0).Node()));
         EXPECT_EQ(kDeclaration + "\n<font" + ns + ">\n<name val=\"Arial &amp; Co\"></name>\n<family val=\"2\"></family>"
                   "\n<b val=\"1\"></b>\n<color rgb=\"FF0000FF\"></color>\n<sz val=\"11.000000\"></sz>"
                   "\n<u val=\"single\"></u></font>",
@@ -157,7 +157,7 @@ TEST(SmlNumberFormats, CountAndEntriesAsRead)
               "set_numFmtId_Attribute 164\nset_formatCode_Attribute \"0.00%\"\nFinishAttributes\nFinishChildren\n"
               "FinishChildren\n",
               context.journal);
-    CT_NumFmts_Writer w(EchoGeneratorCT_NumFmts(*tree.children.at(0)));
+    CT_NumFmts_Writer w(EchoGeneratorCT_NumFmts(tree.Children().at(0).Node()));
     EXPECT_EQ(kDeclaration + "\n<numFmts xmlns=\"" + smltest::kMain +
                   "\" count=\"3\">\n<numFmt numFmtId=\"164\" formatCode=\"0.00%\"></numFmt></numFmts>",
               smltest::Write(w, "numFmts"));

@@ -15,7 +15,7 @@ namespace smltest {
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // The fragment's document element read as the type; the element's node is
-// tree.children[0].
+// the first of tree.Children().
 inline void Read(const std::string& xml, const ::ORX::OfficeOpenXML::BindingType& type,
                  ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& tree)
 {
