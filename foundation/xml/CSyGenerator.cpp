@@ -4,14 +4,26 @@
 
 #include "foundation/base/ChAutoPtr.h"
 
+#include <cstring>
+#include <utility>
+
 namespace ORX {
 
 namespace {
 
 void appendAscii(zvstring& out, const char* text)
 {
-    for (; *text; ++text)
-        out.push_back(static_cast<unsigned char>(*text));
+    const std::size_t n = std::strlen(text);
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[at + i] = static_cast<unsigned char>(text[i]);
+}
+
+// Units written as they are in text and attribute values alike.
+bool isPlain(unsigned short u)
+{
+    return u >= 0x20 && u < 0xD800 && u != '"' && u != '&' && u != '\'' && u != '<' && u != '>';
 }
 
 bool isHighSurrogate(unsigned short u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -29,6 +41,16 @@ void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
     for (std::size_t i = 0; i < n; ++i)
     {
         unsigned short u = text[i];
+        if (isPlain(u))
+        {
+            // A run of plain units goes in at once.
+            std::size_t end = i + 1;
+            while (end < n && isPlain(text[end]))
+                ++end;
+            out.append(text.data() + i, end - i);
+            i = end - 1;
+            continue;
+        }
         switch (u)
         {
         case '"': appendAscii(out, "&quot;"); continue;
@@ -237,7 +259,7 @@ void CSyGeneratorBase::EndElementL()
     FinishElementDeclarationIfNeeded();
     if (m_elements.empty())
         throw CsException(1004);
-    TXMLElement element = m_elements.back();
+    TXMLElement element = std::move(m_elements.back());
     m_elements.pop_back();
     zvstring& b = GetBufferL(-1);
     appendAscii(b, "</");

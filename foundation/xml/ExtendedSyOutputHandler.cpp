@@ -3,6 +3,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -41,10 +42,58 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
     if (chunk.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1) / 3)
         throw CsException(1);
     ResizeBuffer(static_cast<int>(chunk.size() * 3 + 1));
-    const std::string utf8 = ORX::ToUtf8(chunk); // strict: throws CsException 1
-    std::memcpy(m_buffer, utf8.data(), utf8.size());
-    m_buffer[utf8.size()] = 0;
-    const std::size_t length = std::strlen(reinterpret_cast<const char*>(m_buffer));
+    // Converted straight into the buffer; an unpaired surrogate throws before
+    // anything of the chunk is written. Bytes after a zero unit are dropped.
+    const unsigned short* u = chunk.data();
+    const std::size_t n = chunk.size();
+    unsigned char* to = m_buffer;
+    std::size_t i = 0;
+    while (i < n)
+    {
+        uint32_t c = u[i++];
+        if (c < 0x80)
+        {
+            if (c == 0)
+                break;
+            *to++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF)
+        {
+            if (c > 0xDBFF || i >= n || u[i] < 0xDC00 || u[i] > 0xDFFF)
+                throw CsException(1);
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i++] - 0xDC00u);
+        }
+        if (c < 0x800)
+        {
+            *to++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            *to++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            *to++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *to++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    // A zero unit ends what is written, but the rest of the chunk must
+    // still have a UTF-8 form, as a whole conversion would have checked.
+    for (; i < n; ++i)
+        if (u[i] >= 0xD800 && u[i] <= 0xDFFF)
+        {
+            if (u[i] > 0xDBFF || i + 1 >= n || u[i + 1] < 0xDC00 || u[i + 1] > 0xDFFF)
+                throw CsException(1);
+            ++i;
+        }
+    *to = 0;
+    const std::size_t length = static_cast<std::size_t>(to - m_buffer);
     if (length != 0 && std::fwrite(m_buffer, 1, length, &m_stream) != length)
         throw CsException(1);
 }

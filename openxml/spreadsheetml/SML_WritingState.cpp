@@ -33,9 +33,23 @@ void SML_WritingState::RecordNames()
     std::call_once(once, [] { NamespaceCode(true); });
 }
 
-SML_WritingState::SML_WritingState() : BindingTableWriter(false, 0, NamespaceCode(false))
+namespace {
+
+// The namespace's code, hashed once: every element written has a writer of
+// its own.
+unsigned int MainNamespaceCode()
 {
-    RecordNames();
+    static const unsigned int code = [] {
+        SML_WritingState::RecordNames();
+        return NamespaceCode(false);
+    }();
+    return code;
+}
+
+} // namespace
+
+SML_WritingState::SML_WritingState() : BindingTableWriter(false, 0, MainNamespaceCode())
+{
 }
 
 } } // namespace XlsX::SML

@@ -68,7 +68,7 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
             ASSERT_NE(nullptr, type) << local;
             context.captureTypes.insert("CT_Extension");
             smltest::Read(xml, *type, context, root);
-            ASSERT_EQ(1u, root.children.size());
+            ASSERT_EQ(1u, root.Children().size());
             written = EchoWriteDocument(root.Children().at(0).Node(), local.c_str());
         }
         const std::string out = dir + "/" + file, journal = out + ".journal";
