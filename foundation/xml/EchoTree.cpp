@@ -422,6 +422,11 @@ Builder* EchoLink::Child(unsigned int slot, Factory factory)
     Append(*child);
     m_context.madeNode = child;
     m_context.madeIn = &m_arena;
+    struct Clear
+    {
+        EchoContext& c;
+        ~Clear() { c.madeNode = nullptr, c.madeIn = nullptr; }
+    } clear{m_context};
     return factory(m_context, *child);
 }
 
@@ -430,7 +435,10 @@ void EchoRootState::StartElement(const XmlName& name, const AttributeList& attri
     EchoTree& node = AddEchoRootChild(m_root);
     m_context.madeNode = &node;
     m_context.madeIn = &ArenaOf(m_root);
-    BindingTableState::changeState(m_factory(m_type, m_context, node), *this, name, attributes, m_type);
+    Builder* builder = m_factory(m_type, m_context, node);
+    m_context.madeNode = nullptr;
+    m_context.madeIn = nullptr;
+    BindingTableState::changeState(builder, *this, name, attributes, m_type);
 }
 
 } } // namespace ORX::OfficeOpenXML

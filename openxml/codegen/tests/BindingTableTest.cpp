@@ -219,6 +219,61 @@ TEST(BindingTableState, TreeKeepsValuesAndChildrenBySlot)
     EXPECT_TRUE(gsLst.Children().at(1).Node().Values().empty());
 }
 
+TEST(EchoTree, TextPiecesAndItemsKeepTheirOrderInTheArena)
+{
+    // Contents pieces are joined whatever is recorded between them (so they
+    // are sometimes extended in place, sometimes copied), a piece larger
+    // than any block gets one of its own, and children, leaf values and
+    // attributes keep call order.
+    static const char* const names[] = {"CT_Test", "GetkidBuilder", "Set_leaf_Leaf", "set_attr_Attribute"};
+    EchoContext context;
+    context.journaling = false;
+    EchoTree root;
+    ORX::zvstring expected;
+    std::string order;
+    {
+        EchoLink link(context, root, names);
+        link.Int(2, -5);
+        for (int i = 0; i < 1000; ++i)
+        {
+            const ORX::zvstring piece(static_cast<std::size_t>(i % 7 + 1), static_cast<unsigned short>('a' + i % 26));
+            link.Contents(piece);
+            expected += piece;
+            if (i % 3 == 0)
+            {
+                link.Child(0, [](EchoContext&, EchoTree&) -> Builder* { return nullptr; });
+                order += 'n';
+            }
+            if (i % 5 == 0)
+            {
+                link.Text(1, piece);
+                order += 'v';
+            }
+        }
+        const ORX::zvstring big(300000, 'z');
+        link.Contents(big);
+        expected += big;
+    }
+    EXPECT_TRUE(root.Contents() == expected);
+    std::string seen;
+    std::size_t values = 0;
+    for (const EchoItem& item : root.Children())
+    {
+        seen += item.IsNode() ? 'n' : 'v';
+        if (!item.IsNode())
+        {
+            const ORX::zvstring piece(static_cast<std::size_t>((values * 5) % 7 + 1),
+                                      static_cast<unsigned short>('a' + (values * 5) % 26));
+            EXPECT_TRUE(item.Value().Text() == piece) << values;
+            ++values;
+        }
+    }
+    EXPECT_EQ(order, seen);
+    ASSERT_EQ(1u, root.Values().size());
+    EXPECT_EQ(-5, root.values->number);
+    EXPECT_EQ(0, context.liveBuilders);
+}
+
 namespace {
 
 // A hand-written root as a filter writes one: it reaches a generated state
