@@ -14,6 +14,7 @@
 #include "openxml/spreadsheetml/SmlWriters.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
+#include "openxml/xlsx/XlsxDefinedNames.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
@@ -274,12 +275,14 @@ void XlsXArchive::Read(FILE* file)
         bool chart;
     };
     std::vector<Loaded> loaded;
+    std::vector<int> engineSheets; // by sheet-list entry
     int index = 0;
     for (const SheetInfo& info : sheets)
     {
         const MsoxRelationship* r = FindById(relationships, info.relationshipId);
         const bool worksheet = IsInternalOfType(r, kWorksheetRel);
         const bool chart = IsInternalOfType(r, kChartsheetRel);
+        engineSheets.push_back(worksheet || chart ? index : -1);
         if (!worksheet && !chart)
             continue;
         const zvstring part = ResolveTarget(workbookPart, *r->getTarget());
@@ -304,6 +307,10 @@ void XlsXArchive::Read(FILE* file)
     SheetLoadNotes notes;
     // Formula text in the file is in the en_US form whatever the locale.
     FileFormulaSyntax syntax;
+    // The defined names before the cells: formulas refer to them.
+    uint32_t namesLeftOut = 0;
+    if (bookRecord && bookRecord->book[kBookDefinedNames])
+        namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
     for (size_t k = 0; k < loaded.size(); ++k)
     {
         ISpreadSheet* sheet = m_workbook.Sheet(static_cast<int>(k));
@@ -342,6 +349,9 @@ void XlsXArchive::Read(FILE* file)
         if (notes.badStrings)
             m_warnings->push_back(
                 Text((std::to_string(notes.badStrings) + " shared-string indices out of range").c_str()));
+        if (namesLeftOut)
+            m_warnings->push_back(Text((std::to_string(namesLeftOut) +
+                                        " defined names kept in the file but not loaded").c_str()));
     }
 }
 

@@ -67,9 +67,6 @@ void RemoveAttribute(XmlNode& node, const char16_t* name)
         it = it->first == wanted ? attributes.erase(it) : it + 1;
 }
 
-namespace {
-
-// An unsigned decimal number that is the whole text, else false.
 bool UnsignedText(const zvstring& text, uint32_t& value)
 {
     if (text.empty() || text.size() > 10)
@@ -86,6 +83,8 @@ bool UnsignedText(const zvstring& text, uint32_t& value)
     value = static_cast<uint32_t>(v);
     return true;
 }
+
+namespace {
 
 zvstring DecimalText(uint64_t value)
 {

@@ -46,6 +46,9 @@ XlsX::SML::iworkbook_Generator* NewWorkbookRootGenerator(const ORX::TB_Engine::C
 const ORX::zvstring* FindAttribute(const ORX::OfficeOpenXML::XmlNode& node, const char16_t* name);
 void SetAttribute(ORX::OfficeOpenXML::XmlNode& node, const char16_t* name, const ORX::zvstring& value);
 void RemoveAttribute(ORX::OfficeOpenXML::XmlNode& node, const char16_t* name);
+// An unsigned decimal number that is the whole text (at most 32 bits), else
+// false.
+bool UnsignedText(const ORX::zvstring& text, uint32_t& value);
 // The same name's code as the parser makes it (recorded for writing).
 ORX::OfficeOpenXML::XmlName PlainName(const char16_t* name);
 

@@ -4,22 +4,70 @@
 // what the engine does not model comes over from IN. OUT is written beside
 // itself and renamed into place only when complete (OUT may be IN). The
 // output is never encrypted: an IN protected by a password of its own is
-// saved with a warning. The password is never printed and is wiped after
-// use.
+// saved with a warning. An .xlsx IN (a SpreadsheetML package of any kind)
+// is opened as xlsx-open does and saved from the engine alone, with no
+// source. The password is never printed and is wiped after use.
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsSave.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/SaveBeside.h"
+#include "openxml/xlsx/TblXFilter.h"
+#include "openxml/xlsx/XlsxOpen.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+class CollectWarnings : public ORX::TB_Engine::iTblFilter::iTblFilterProgress
+{
+public:
+    explicit CollectWarnings(std::vector<ORX::zvstring>& warnings) : m_warnings(warnings) {}
+    void Update(unsigned int) override {}
+    void Warn(const ORX::zvstring& message) override { m_warnings.push_back(message); }
+
+private:
+    std::vector<ORX::zvstring>& m_warnings;
+};
+
+// IN is a SpreadsheetML package: loaded as xlsx-open loads it, written as
+// BIFF8 from the engine alone. file may be replaced by a decrypted copy.
+void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, bool recalc,
+                      ORX::XlsFilter::XlsSaveResult& result)
+{
+    using namespace ORX::TB_Engine;
+    static DefaultWorkbookStrings strings;
+    static FunctionRegistry functions;
+    SetDefaultLocale("en_US");
+    SetDefaultTimeZone("Etc/UTC");
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    ORX::XlsXFilter::XlsxOpenResult opened;
+    TB_DependencyRecalcEngine recalculation;
+    FILE* const given = file;
+    ORX::XlsXFilter::XlsxOpenWorkbook(file, password, *workbook, opened, recalc ? &recalculation : nullptr);
+    result.status = opened.status;
+    result.warnings = opened.warnings;
+    if (opened.status != 0)
+        return;
+    if (file != given)
+        result.warnings.push_back(ORX::zvstring(L"saved without password protection"));
+    CollectWarnings progress(result.warnings);
+    ORX::XlsFilter::TblFilter filter;
+    filter.WriteFile(out, *workbook, progress);
+}
 
 int run(const std::vector<std::string>& args)
 {
@@ -31,6 +79,8 @@ int run(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     const std::string& dest = files[1];
+    bool macroEnabled = false;
+    const bool package = ORX::XlsXFilter::TblXFilter::isFileSupported(path.c_str(), macroEnabled);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -40,7 +90,10 @@ int run(const std::vector<std::string>& args)
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
-            ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result);
+            if (package)
+                SavePackageAsXls(f, password.units(), out, recalc, result);
+            else
+                ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result);
             return result.status == 0;
         }
         catch (const CsException& e)
@@ -65,6 +118,8 @@ int run(const std::vector<std::string>& args)
     case 1:
         return zelvane::fail(dest + ": cannot write");
     default:
+        if (package)
+            return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
         return zelvane::fail(zelvane::workbookFailure(path, code));
     }
     if (result.status == -1)

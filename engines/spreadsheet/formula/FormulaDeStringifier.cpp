@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/formula/FormulaDeStringifier.h"
 
 #include "engines/spreadsheet/formula/FunctionInfo.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -81,7 +82,7 @@ int CalculateDesiredReturnType(const FormulaDeStringifier::FormulaElement* paren
 class FormulaEmitter : public ChAutoPointable, public FormulaDeStringifier::Node::Visitor
 {
 public:
-    explicit FormulaEmitter(ByteVector& bytes) : m_bytes(bytes) { m_states.reserve(16); }
+    FormulaEmitter(ByteVector& bytes, int topClass) : m_bytes(bytes), m_topClass(topClass) { m_states.reserve(16); }
 
     void Down() override
     {
@@ -98,12 +99,15 @@ public:
     {
         if (m_states.empty())
             return;
-        element.EmitBytes(m_bytes, parent ? CalculateDesiredReturnType(parent, m_current) : 1);
+        // The children of the root are the outermost elements.
+        const int cls = m_states.size() == 1 ? m_topClass : parent ? CalculateDesiredReturnType(parent, m_current) : 1;
+        element.EmitBytes(m_bytes, cls);
         ++m_current;
     }
 
 private:
     ByteVector& m_bytes;
+    int m_topClass;
     std::vector<int> m_states;
     int m_current = 0;
 };
@@ -201,6 +205,11 @@ void FormulaDeStringifier::FormulaElement::EmitBytes(ByteVector& bytes, int desi
         }
         default: break;
         }
+        break;
+    case EName:
+        bytes.push_back(GenerateTypedToken(0x03, desiredClass));
+        EmitValueOntoVector<uint16_t>(bytes, static_cast<uint16_t>(nameIndex));
+        EmitValueOntoVector<uint16_t>(bytes, 0);
         break;
     case ECell:
         if (cell.sheet)
@@ -417,15 +426,75 @@ void FormulaDeStringifier::ColumnRange(ISpreadSheet* sheet, const TToken::TCellR
     AddOneArgument(e);
 }
 
-void FormulaDeStringifier::BuildByteCode(ByteVector& tokens, ByteVector& extra)
+void FormulaDeStringifier::Name(int index)
+{
+    FormulaElement e = operandElement();
+    e.kind = TFormulaArg::EName;
+    e.nameIndex = index;
+    AddOneArgument(e);
+}
+
+void FormulaDeStringifier::BuildByteCode(ByteVector& tokens, ByteVector& extra, int topClass)
 {
     tokens.clear();
     extra.clear();
     // Room for the tokens of a usual formula, so that they are not moved
     // from room to room while they are emitted one by one.
     tokens.reserve(64);
-    FormulaEmitter emitter(tokens);
+    FormulaEmitter emitter(tokens, topClass);
     m_root->Visit(emitter);
+}
+
+void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, ByteVector& tokens)
+{
+    const uint32_t kMaxDefinitionText = 8192;
+    if (text.m_ulCount > kMaxDefinitionText)
+        throw CsException(22538);
+    // The pieces between list separators outside parentheses, strings and
+    // quoted sheet names.
+    const unsigned short separator = ListSeparator();
+    std::vector<std::pair<uint32_t, uint32_t>> pieces;
+    uint32_t start = 0;
+    int depth = 0;
+    unsigned short quote = 0;
+    for (uint32_t i = 0; i < text.m_ulCount; ++i)
+    {
+        const unsigned short c = text.m_pBuffer[i];
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0; // a doubled quote closes and opens again
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == separator && depth == 0)
+        {
+            pieces.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    pieces.emplace_back(start, text.m_ulCount);
+    tokens.clear();
+    for (size_t p = 0; p < pieces.size(); ++p)
+    {
+        CsString piece;
+        piece.append(static_cast<unsigned short>('='));
+        if (pieces[p].second > pieces[p].first)
+            piece.append(text.m_pBuffer + pieces[p].first, pieces[p].second - pieces[p].first);
+        FormulaDeStringifier reader(sheet, piece);
+        reader.ConstructL();
+        if (yyparse(&reader) != 0)
+            throw CsException(22538);
+        ByteVector part, extra;
+        reader.BuildByteCode(part, extra, 2);
+        tokens.insert(tokens.end(), part.begin(), part.end());
+        if (p > 0)
+            tokens.push_back(0x10);
+    }
 }
 
 } // namespace TB_Engine

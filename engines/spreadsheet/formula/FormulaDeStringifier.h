@@ -24,7 +24,8 @@ struct TFormulaArg
         ENone = 0,
         EConstant = 1,
         EArea = 2,
-        ECell = 3
+        ECell = 3,
+        EName = 4
     };
     int kind = ENone;
     TCellData value;
@@ -34,6 +35,7 @@ struct TFormulaArg
     bool leftColAbsolute = false;
     bool bottomRowAbsolute = false;
     bool rightColAbsolute = false;
+    int nameIndex = 0; // EName: the defined name's 1-based index
 };
 
 // A node of the parse tree; destroying it destroys its subtree.
@@ -164,11 +166,14 @@ public:
     virtual void MakeRowRange(ISpreadSheet* sheet);
     virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
                              const TToken::TCellRefWithFlags& column2);
+    virtual void Name(int index);
 
     // Empties both vectors and writes the tree's tokens; the extra data
     // stays empty. 22538 for a function called with a count outside its
-    // bounds.
-    void BuildByteCode(FormulaEvaluation::ByteVector& tokens, FormulaEvaluation::ByteVector& extra);
+    // bounds. topClass: the class the outermost element is asked for (1
+    // value, as a cell's formula gives its value; 2 reference).
+    void BuildByteCode(FormulaEvaluation::ByteVector& tokens, FormulaEvaluation::ByteVector& extra,
+                       int topClass = 1);
     const Node& Root() const { return *m_root; }
 
 private:
@@ -185,6 +190,14 @@ private:
     TToken::TCellRefWithFlags m_rowBounds[2];
     int m_nextRowBound = 1;
 };
+
+// The tokens of a defined name's definition, given as formula text without
+// its "=" and read as a formula of the sheet reads it: an outermost
+// reference keeps the reference class, and references joined by the list
+// separator at the outermost level (a print area of several ranges, print
+// titles of rows and columns) become a union. 22538 for text that does not
+// read as a formula.
+void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, FormulaEvaluation::ByteVector& tokens);
 
 // Runs the grammar over the text of the de-stringifier: 0 for a formula, 1
 // for a syntax error, 2 when the parser's stack of 200 entries is full.

@@ -30,7 +30,7 @@ static void zvformulaerror(void* context, const char* message)
 %lex-param {void* context}
 
 %token FUNC 258 VALUE 259 CELLREF 260 ROWREF 261 COLREF 262 SHEET 263 ARGSEP 264 LE 265 GE 266 NE 267
-%token UNUSED1 268 UNUSED2 269
+%token UNUSED1 268 NAME 269
 
 %left '=' '<' '>' LE GE NE
 %left '&'
@@ -59,6 +59,8 @@ area_ref: SHEET ':' SHEET '!' CELLREF ':' CELLREF { D->Area3D($1.sheet, $5.refer
         | row_bound ':' row_bound { D->MakeRowRange(nullptr); }
         | SHEET '!' row_bound ':' row_bound { D->MakeRowRange($1.sheet); }
         ;
+
+name_ref: NAME { D->Name($1.function); } ;
 
 row_bound: ROWREF { D->RowRefForRowRange($1.reference); }
          | VALUE { if (!D->RowRefForRowRange($1.value)) YYERROR; }
@@ -93,6 +95,7 @@ expr: VALUE { D->Value($1.value); }
     | '-' expr %prec PREFIX { D->Operator(12, 1); }
     | '+' expr %prec PREFIX { D->Operator(13, 1); }
     | '(' expr ')' { D->Operator(14, 1); }
+    | name_ref
     | call
     | intersection
     ;
@@ -101,6 +104,6 @@ intersection: ref_item ref_item { D->Operator(16, 2); }
             | ref_item intersection { D->Operator(16, 2); }
             ;
 
-ref_item: area_ref | cell_ref ;
+ref_item: area_ref | cell_ref | name_ref ;
 
 %%

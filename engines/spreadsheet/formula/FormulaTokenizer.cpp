@@ -403,6 +403,18 @@ int CXlFormulaTokenizer::GetToken(TToken& token)
             return CELLREF;
         }
     }
+    // A defined name of the workbook (a local name of this sheet first); a
+    // run before ":" stays a column for a column range.
+    if ((IsAlpha(c) || c == '_' || c == '\\') && next != '(' && next != ':')
+    {
+        const CWorkbook& workbook = m_sheet->Workbook();
+        if (const unsigned index =
+                workbook.NameTable().find(run->m_pBuffer, run->m_ulCount, workbook.SheetIndex(m_sheet)))
+        {
+            token.function = static_cast<int>(index);
+            return NAME;
+        }
+    }
     if (IsAlphaNum(c) || c == '$')
     {
         TToken::TCellRefWithFlags ref;

@@ -1,7 +1,8 @@
 #pragma once
 // The lexical syntax of typed formula text: numbers, strings, TRUE and FALSE,
-// function names, A1 references, sheet names, the list separator and the
-// operator characters, as tokens for the formula grammar.
+// function names, A1 references, sheet names, the workbook's defined names,
+// the list separator and the operator characters, as tokens for the formula
+// grammar.
 #include <memory>
 
 #include "engines/spreadsheet/workbook/TCell.h"
@@ -24,7 +25,8 @@ struct TToken
     };
 
     TCellData value;
-    int function = 0;
+    int function = 0; // a function; for a defined name its 1-based index
+
     TCellRefWithFlags reference;
     ISpreadSheet* sheet = nullptr;
 };
@@ -74,7 +76,8 @@ public:
         ARGSEP = 264,
         LE = 265,
         GE = 266,
-        NE = 267
+        NE = 267,
+        NAME = 269
     };
 
     CXlFormulaTokenizer();

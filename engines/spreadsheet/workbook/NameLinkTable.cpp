@@ -3,6 +3,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "engines/spreadsheet/formula/FormulaEvaluator.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -13,7 +14,9 @@
 #include "foundation/base/CsString.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace ORX {
 namespace TB_Engine {
@@ -73,11 +76,83 @@ XlName* duplicateNameRec(const XlName& name)
 
 } // namespace
 
-NameLinkTable::NameLinkTable() : m_table(new XlNameTable()) {}
+// The names by their lower-cased text, each with its 1-based index; a
+// text held by several names (local names of different sheets) has an
+// entry for each.
+struct NameLinkTable::Index
+{
+    std::multimap<std::u16string, unsigned> byText;
+};
+
+namespace {
+
+std::u16string LowerKey(const unsigned short* text, unsigned length)
+{
+    CsString folded;
+    if (length)
+        folded.append(text, length);
+    LowerCase(folded);
+    return std::u16string(reinterpret_cast<const char16_t*>(folded.m_pBuffer ? folded.m_pBuffer : nullptr),
+                          folded.m_pBuffer ? folded.m_ulCount : 0);
+}
+
+} // namespace
+
+NameLinkTable::NameLinkTable() : m_table(new XlNameTable()), m_index(new Index) {}
 
 NameLinkTable::~NameLinkTable()
 {
+    delete m_index;
     delete m_table;
+}
+
+void NameLinkTable::reindex()
+{
+    std::unique_ptr<Index> index(new Index);
+    for (uint32_t i = 0; i < m_table->records.count(); ++i)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(m_table->records.at(i));
+        if (!name)
+            continue;
+        CsString text;
+        if (name->builtIn)
+        {
+            const char* standard = XlNameTable::builtInName(name->builtInIndex);
+            if (!standard)
+                continue;
+            text.append(standard);
+            const std::u16string key = LowerKey(text.m_pBuffer, text.m_ulCount);
+            index->byText.emplace(key, i + 1);
+            index->byText.emplace(u"_xlnm." + key, i + 1);
+            continue;
+        }
+        if (!name->name)
+            continue;
+        createCsStringFromOcText(name->name->text, text);
+        if (text.m_ulCount)
+            index->byText.emplace(LowerKey(text.m_pBuffer, text.m_ulCount), i + 1);
+    }
+    delete m_index;
+    m_index = index.release();
+}
+
+unsigned NameLinkTable::find(const unsigned short* text, unsigned length, int sheet) const
+{
+    if (!text || !length)
+        return 0;
+    const auto range = m_index->byText.equal_range(LowerKey(text, length));
+    unsigned workbookName = 0;
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(m_table->records.at(it->second - 1));
+        if (!name)
+            continue;
+        if (name->sheet > 0 && name->sheet == sheet + 1)
+            return it->second;
+        if (name->sheet == 0 && !workbookName)
+            workbookName = it->second;
+    }
+    return workbookName;
 }
 
 XlNameTable* NameLinkTable::duplicateNameTable(const XlNameTable& source)
@@ -98,6 +173,7 @@ void NameLinkTable::populate(const XlNameTable& source)
     XlNameTable* copy = duplicateNameTable(source);
     delete m_table;
     m_table = copy;
+    reindex();
 }
 
 XlNameTable* NameLinkTable::generateXlNameTableCopy() const

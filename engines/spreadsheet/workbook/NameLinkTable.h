@@ -44,13 +44,23 @@ public:
     // A deep copy the caller owns.
     XlNameTable* generateXlNameTableCopy() const;
     const XlNameTable& Table() const { return *m_table; }
+    // The 1-based index of the name that formula text on the sheet (its
+    // 0-based index in the workbook) means by the text: the sheet's own
+    // local name before a workbook name, letter case ignored; a built-in
+    // name answers to its standard text with or without the "_xlnm."
+    // prefix. 0 when there is none.
+    unsigned find(const unsigned short* text, unsigned length, int sheet) const;
 
     static XlNameTable* duplicateNameTable(const XlNameTable& source);
     // The text as UTF-16 into string (cleared first).
     static void createCsStringFromOcText(const OcText& text, CsString& string);
 
 private:
+    struct Index;
+    void reindex();
+
     XlNameTable* m_table;
+    Index* m_index;
 };
 
 } // namespace TB_Engine

@@ -37,6 +37,20 @@ Written with zipfile too:
   formulas.xlsx   a shared formula with followers, an array formula, a
                   data table and inline strings (plain and rich), which
                   neither LibreOffice nor openpyxl writes
+  names-cases.xlsx  defined names the engine cannot hold beside ones it
+                  can (a #REF! definition, an external reference, an
+                  unknown _xlnm. name, a local name of a dialog sheet and
+                  of a sheet past the list, a second name of one text and
+                  sheet, a name using a name left out), formulas using
+                  both kinds with stale cached values, names used before
+                  they are defined
+By openpyxl, with no cached values (only a recalculation gives them):
+  names-openpyxl.xlsx  sheets "Data" and "Other Sheet": workbook names of a
+                  range ("Sales"), a constant ("Rate"), a function
+                  ("Total") and a name using a name ("Doubled"); a local
+                  "Bonus" on each sheet; a hidden name ("Secret"); print
+                  areas and titles (rows, and rows with columns); formulas
+                  using each of them
 By LibreOffice (from lo-source.fods, through the project's runner):
   lo.xlsx, lo.xltx  "Alpha", "Beta" (hidden), "Gamma", a named range
 By LibreOffice from cells-lo.fods (written by hand):
@@ -356,6 +370,81 @@ def cells_by_openpyxl():
     wb.save(os.path.join(DATA, "cells-openpyxl.xlsx"))
 
 
+def names_by_openpyxl():
+    import openpyxl
+    from openpyxl.workbook.defined_name import DefinedName
+    wb = openpyxl.Workbook()
+    data = wb.active
+    data.title = "Data"
+    for row in (("Item", "Amount", "Bonus", "Secret"), ("a", 10, 5, 7), ("b", 20), ("c", 30), ("d", 40)):
+        data.append(row)
+    for address, formula in (("F2", "=SUM(Sales)"), ("F3", "=Rate*B2"), ("F4", "=Total"), ("F5", "=Doubled"),
+                             ("F6", "=Bonus*2"), ("F7", "=Secret+1"), ("F8", "=AVERAGE(Sales)*Rate"),
+                             ("F9", "=Total-SUM(Data!B2:B5)")):
+        data[address] = formula
+    other = wb.create_sheet("Other Sheet")
+    other["A1"] = 3
+    other["B1"] = "=Bonus+1"
+    other["B2"] = "=SUM(Sales)+Bonus"
+    for name in (DefinedName("Sales", attr_text="Data!$B$2:$B$5"),
+                 DefinedName("Rate", attr_text="0.25"),
+                 DefinedName("Total", attr_text="SUM(Data!$B$2:$B$5)"),
+                 DefinedName("Doubled", attr_text="Total*2"),
+                 DefinedName("Bonus", localSheetId=0, attr_text="Data!$C$2"),
+                 DefinedName("Bonus", localSheetId=1, attr_text="'Other Sheet'!$A$1"),
+                 DefinedName("Secret", hidden=True, attr_text="Data!$D$2")):
+        wb.defined_names.append(name)
+    data.print_area = "A1:F9"
+    data.print_title_rows = "1:1"
+    other.print_title_rows = "1:1"
+    other.print_title_cols = "A:A"
+    wb.save(os.path.join(DATA, "names-openpyxl.xlsx"))
+
+
+def names_cases():
+    defined = ''.join('<definedName %s>%s</definedName>' % n for n in (
+        ('name="Late"', 'Early+1'),
+        ('name="Early"', 'Cases!$A$1'),
+        ('name="Broken"', '#REF!'),
+        ('name="UsesBroken"', 'Broken*2'),
+        ('name="Outside"', '[1]Sheet1!$A$1'),
+        ('name="_xlnm.Unknown_Builtin"', 'Cases!$A$1'),
+        ('name="OnDialog" localSheetId="1"', 'Cases!$A$1'),
+        ('name="PastTheList" localSheetId="7"', 'Cases!$A$1'),
+        ('name="Twice"', 'Cases!$A$1'),
+        ('name="TWICE"', 'Cases!$A$2'),
+        ('name="Twice" localSheetId="2"', 'Cases!$A$2'),
+        ('name="_xlnm.Print_Area" localSheetId="2"', 'More!$A$1:$B$2'),
+        ('name="_xlnm._FilterDatabase" localSheetId="0" hidden="1"', 'Cases!$A$1:$A$2')))
+    wb = (HEAD + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Cases" sheetId="1" r:id="rId1"/>'
+          '<sheet name="Dialog" sheetId="2" r:id="rId9"/><sheet name="More" sheetId="3" r:id="rId2"/></sheets>'
+          '<definedNames>%s</definedNames></workbook>' % (MAIN, REL, defined))
+    # Cached values that a recalculation changes where a name is loaded,
+    # and keeps where the formula is kept as text.
+    cases = ('<sheetData><row r="1"><c r="A1"><v>4</v></c><c r="B1"><f>Late*10</f><v>1</v></c>'
+             '<c r="C1"><f>UsesBroken+1</f><v>2</v></c><c r="D1"><f>Outside</f><v>3</v></c>'
+             '<c r="E1"><f>Twice+TWICE</f><v>5</v></c></row>'
+             '<row r="2"><c r="A2"><v>6</v></c></row></sheetData>')
+    more = '<sheetData><row r="1"><c r="A1"><f>Twice</f><v>0</v></c></row></sheetData>'
+    members = [
+        ("[Content_Types].xml", content_types([
+            ("/xl/workbook.xml", CT + "sheet.main+xml"),
+            ("/xl/worksheets/sheet1.xml", CT + "worksheet+xml"),
+            ("/xl/worksheets/sheet2.xml", CT + "worksheet+xml"),
+            ("/xl/dialogsheets/sheet1.xml", CT + "dialogsheet+xml")])),
+        ("_rels/.rels", package_rels()),
+        ("xl/workbook.xml", wb),
+        ("xl/_rels/workbook.xml.rels", rels([
+            ("rId1", REL + "/worksheet", "worksheets/sheet1.xml"),
+            ("rId2", REL + "/worksheet", "worksheets/sheet2.xml"),
+            ("rId9", REL + "/dialogsheet", "dialogsheets/sheet1.xml")])),
+        ("xl/worksheets/sheet1.xml", HEAD + '<worksheet xmlns="%s" xmlns:r="%s">%s</worksheet>' % (MAIN, REL, cases)),
+        ("xl/worksheets/sheet2.xml", HEAD + '<worksheet xmlns="%s" xmlns:r="%s">%s</worksheet>' % (MAIN, REL, more)),
+        ("xl/dialogsheets/sheet1.xml", HEAD + '<dialogsheet xmlns="%s"/>' % MAIN),
+    ]
+    return write("names-cases.xlsx", members)
+
+
 def by_openpyxl():
     import openpyxl
     wb = openpyxl.Workbook()
@@ -585,7 +674,9 @@ if __name__ == "__main__":
             globals()[name]()
         sys.exit(0)
     handmade()
+    names_cases()
     by_openpyxl()
+    names_by_openpyxl()
     styles_by_openpyxl()
     cells_by_openpyxl()
     if "--no-office" not in sys.argv:
