@@ -301,6 +301,18 @@ void FormulaDeStringifier::CellRange(ISpreadSheet* sheet1, const TToken::TCellRe
     second.rowAbsolute = a.row <= b.row ? b.rowAbsolute : a.rowAbsolute;
     second.col = std::max(a.col, b.col);
     second.colAbsolute = a.col <= b.col ? b.colAbsolute : a.colAbsolute;
+    if (m_areas && sheet1 == sheet2)
+    {
+        FormulaElement e = operandElement();
+        e.kind = TFormulaArg::EArea;
+        e.area = TCellRangeEx(TCellRange(first.row, first.col, second.row, second.col), sheet1, sheet1);
+        e.topRowAbsolute = first.rowAbsolute;
+        e.leftColAbsolute = first.colAbsolute;
+        e.bottomRowAbsolute = second.rowAbsolute;
+        e.rightColAbsolute = second.colAbsolute;
+        AddOneArgument(e);
+        return;
+    }
     CellRef(sheet1, first);
     CellRef(sheet2, second);
     Operator(FormulaElement::range, 2);
@@ -487,10 +499,21 @@ void ParseNameDefinition(const CsString& text, ISpreadSheet& sheet, ByteVector& 
             piece.append(text.m_pBuffer + pieces[p].first, pieces[p].second - pieces[p].first);
         FormulaDeStringifier reader(sheet, piece);
         reader.ConstructL();
+        reader.SetAreas(true);
         if (yyparse(&reader) != 0)
             throw CsException(22538);
         ByteVector part, extra;
         reader.BuildByteCode(part, extra, 2);
+        // Whole rows and whole columns: the side that spans the sheet is
+        // absolute (a relative one in a name record is an offset, and 255
+        // columns or 65,535 rows from the cell that uses it are not all).
+        if (part.size() == 11 && (part[0] & 0x1F) == 0x1B)
+        {
+            if (part[3] == 0 && part[4] == 0 && part[5] == 0xFF && part[6] == 0xFF)
+                part[8] &= 0x7F, part[10] &= 0x7F;
+            if (part[7] == 0 && part[9] == 0xFF)
+                part[8] &= 0xBF, part[10] &= 0xBF;
+        }
         tokens.insert(tokens.end(), part.begin(), part.end());
         if (p > 0)
             tokens.push_back(0x10);

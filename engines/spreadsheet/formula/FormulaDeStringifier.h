@@ -167,6 +167,10 @@ public:
     virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
                              const TToken::TCellRefWithFlags& column2);
     virtual void Name(int index);
+    // Two cells of one sheet joined by the range operator become the area
+    // they span (as a name record holds it) instead of the two references
+    // and the operator.
+    void SetAreas(bool areas) { m_areas = areas; }
 
     // Empties both vectors and writes the tree's tokens; the extra data
     // stays empty. 22538 for a function called with a count outside its
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<Node> m_root;
     TToken::TCellRefWithFlags m_rowBounds[2];
     int m_nextRowBound = 1;
+    bool m_areas = false;
 };
 
 // The tokens of a defined name's definition, given as formula text without

@@ -2,13 +2,15 @@
 """Compares what the .xlsx filter reads and writes with what openpyxl and
 LibreOffice read from the same files.
 
-  compare_others.py listing FILE LISTING [FILE LISTING ...]
+  compare_others.py listing [--calculated] FILE LISTING [FILE LISTING ...]
       LISTING is `zelvane xlsx-open FILE` (or `xls-open` of the same
       workbook). For every listed cell: openpyxl (formulas, and cached
       values with data_only=True) gives the same type, the same number
       (cells in the General format), text, boolean or error, and the same
       formula text; LibreOffice shows the same display text. Each FILE must
-      be an .xlsx package openpyxl reads.
+      be an .xlsx package openpyxl reads. With --calculated, a formula the
+      file holds no value for is compared with what LibreOffice calculates
+      too.
 
   compare_others.py roundtrip IN OUT OUT2 [IN OUT OUT2 ...]
       OUT is IN saved by the filter, OUT2 is OUT saved again. openpyxl reads
@@ -20,12 +22,17 @@ LibreOffice read from the same files.
       is a fixed point).
 
   compare_others.py names REFERENCE SAVED [REFERENCE SAVED ...]
-      SAVED is an .xlsx the filter wrote of the same workbook as REFERENCE
-      (an .xls or .xlsx). LibreOffice reads the same workbook and sheet
-      names (text and content), print areas and print titles from both;
-      openpyxl reads the same defined names, print areas and print titles
-      when REFERENCE is an .xlsx too. Prints what LibreOffice reads of each
-      SAVED as "fact NAME: ..." lines; a REFERENCE without names is an error
+      SAVED is an .xlsx or .xls the filter wrote of the same workbook as
+      REFERENCE (an .xls or .xlsx). LibreOffice reads the same workbook and
+      sheet names (text and content), print areas and print titles from
+      both; openpyxl reads the same defined names, print areas and print
+      titles when both are .xlsx, and the two definedNames elements are the
+      same in canonical XML (names written back as read); when REFERENCE is
+      an .xlsx and SAVED an
+      .xls, xlrd's name_map holds every name openpyxl reads with the same
+      sheet and hidden flag, and the print areas and titles as built-in
+      names of the same sheets. Prints what LibreOffice reads of each SAVED
+      as "fact NAME: ..." lines; a REFERENCE without names is an error
       (nothing would be compared).
 
 Prints each difference and "checked N" at the end; exit 1 on a difference,
@@ -124,7 +131,7 @@ def formula_of(cell):
     return ""
 
 
-def listing(pairs):
+def listing(pairs, calculated=False):
     import openpyxl
     from openpyxl.utils.datetime import to_excel
     checked = 0
@@ -148,7 +155,11 @@ def listing(pairs):
                 problem("%s: %s %r, openpyxl has no value" % (where, kind, display))
                 continue
             if value is None:
-                continue  # openpyxl keeps no value for a formula without one
+                # openpyxl keeps no value for a formula without one: only
+                # LibreOffice, which calculates it, is asked.
+                if calculated:
+                    displays.setdefault(path, []).append((sheet, address, kind, display, bool(formula)))
+                continue
             if kind == "number":
                 if hasattr(value, "year"):
                     value = to_excel(value, values.epoch)
@@ -314,12 +325,52 @@ def lo_names(paths):
     return out
 
 
+def defined_names(path):
+    """The workbook part's definedNames element in canonical XML, whitespace
+    between elements dropped."""
+    import xml.etree.ElementTree as ET
+    with zipfile.ZipFile(path) as z:
+        root = ET.fromstring(z.read("xl/workbook.xml"))
+    element = root.find("{%s}definedNames" % "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+    if element is None:
+        return None
+    return ET.canonicalize(ET.tostring(element), strip_text=True)
+
+
+def xls_names(reference, saved):
+    """Compares xlrd's names of the .xls saved with openpyxl's of the
+    package; the number of comparisons."""
+    import openpyxl
+    import xlrd
+    wb = openpyxl.load_workbook(reference)
+    theirs = wb.defined_names.definedName if hasattr(wb.defined_names, "definedName") else list(wb.defined_names)
+    want = sorted((n.name.lower(), -1 if n.localSheetId is None else int(n.localSheetId), bool(n.hidden))
+                  for n in theirs)
+    for i, ws in enumerate(wb.worksheets):
+        if ws.print_area:
+            want.append(("print_area", i, False))
+        if ws.print_title_rows or ws.print_title_cols:
+            want.append(("print_titles", i, False))
+    book = xlrd.open_workbook(saved)
+    got = sorted((key, n.scope, bool(n.hidden)) for key, found in book.name_map.items() for n in found)
+    if sorted(want) != got:
+        problem("%s: names %r, xlrd reads %r from the .xls" % (os.path.basename(reference), sorted(want), got))
+    return 1
+
+
 def names(pairs):
     checked = 0
     for reference, saved in pairs:
         if not reference.lower().endswith((".xlsx", ".xlsm", ".xltx")):
             continue
+        if saved.lower().endswith(".xls"):
+            checked += xls_names(reference, saved)
+            continue
         a, b = facts(reference, False), facts(saved, False)
+        checked += 1
+        if reference.lower().endswith(".xlsx") and defined_names(reference) != defined_names(saved):
+            problem("%s: definedNames %r, saved %r" % (os.path.basename(reference), defined_names(reference),
+                                                        defined_names(saved)))
         for key in ("names", "print"):
             checked += 1
             if a[key] != b[key]:
@@ -342,12 +393,14 @@ def names(pairs):
 
 def main(argv):
     try:
-        for tool in ("python3-openpyxl", "python3-uno", "soffice"):
+        for tool in ("python3-openpyxl", "python3-uno", "python3-xlrd", "soffice"):
             zvtools.require_tool(tool)
     except zvtools.ToolMissing as e:
         print(e)
         return 77
-    if len(argv) >= 4 and argv[1] == "listing" and len(argv) % 2 == 0:
+    if len(argv) >= 5 and argv[1:3] == ["listing", "--calculated"] and len(argv) % 2 == 1:
+        checked = listing(list(zip(argv[3::2], argv[4::2])), True)
+    elif len(argv) >= 4 and argv[1] == "listing" and len(argv) % 2 == 0:
         checked = listing(list(zip(argv[2::2], argv[3::2])))
     elif len(argv) >= 5 and argv[1] == "roundtrip" and (len(argv) - 2) % 3 == 0:
         checked = roundtrip(list(zip(argv[2::3], argv[3::3], argv[4::3])))

@@ -380,7 +380,7 @@ def names_by_openpyxl():
         data.append(row)
     for address, formula in (("F2", "=SUM(Sales)"), ("F3", "=Rate*B2"), ("F4", "=Total"), ("F5", "=Doubled"),
                              ("F6", "=Bonus*2"), ("F7", "=Secret+1"), ("F8", "=AVERAGE(Sales)*Rate"),
-                             ("F9", "=Total-SUM(Data!B2:B5)")):
+                             ("F9", "=Total-SUM(B2:B5)")):
         data[address] = formula
     other = wb.create_sheet("Other Sheet")
     other["A1"] = 3
@@ -395,9 +395,9 @@ def names_by_openpyxl():
                  DefinedName("Secret", hidden=True, attr_text="Data!$D$2")):
         wb.defined_names.append(name)
     data.print_area = "A1:F9"
-    data.print_title_rows = "1:1"
-    other.print_title_rows = "1:1"
-    other.print_title_cols = "A:A"
+    data.print_title_rows = "$1:$1"
+    other.print_title_rows = "$1:$2"
+    other.print_title_cols = "$A:$A"
     wb.save(os.path.join(DATA, "names-openpyxl.xlsx"))
 
 

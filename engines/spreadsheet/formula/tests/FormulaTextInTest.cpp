@@ -18,6 +18,7 @@
 #include "engines/spreadsheet/formula/tests/TokenTestSupport.h"
 #include "engines/spreadsheet/testsupport/PythonCheck.h"
 #include "formats/excel/XlLinkTable.h"
+#include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
@@ -399,3 +400,117 @@ TEST(FormulaGrammar, MalformedTextIsRefusedQuickly)
 }
 
 }  // namespace formula_text_in_test
+
+namespace formula_text_in_test {
+
+// A name record: local to the 1-based sheet (0 for the workbook), built-in
+// when code is 0 or more, defined by the token bytes.
+XlName* nameRecord(const std::string& text, int sheet, int code, const std::vector<unsigned char>& tokens)
+{
+    XlHeader header(0x18, 0, 0);
+    std::unique_ptr<XlName> name(new XlName(header));
+    if (code >= 0)
+    {
+        name->builtIn = 1;
+        name->builtInIndex = code;
+    }
+    else
+    {
+        std::unique_ptr<XlString> s(new XlString);
+        s->setString(text.c_str());
+        name->setName(s.release());
+    }
+    name->sheet = static_cast<int16_t>(sheet);
+    unsigned char* bytes = new unsigned char[tokens.size()];
+    std::copy(tokens.begin(), tokens.end(), bytes);
+    name->setFormula(bytes, static_cast<short>(tokens.size()));
+    name->cce = static_cast<int16_t>(tokens.size());
+    return name.release();
+}
+
+// Defined names in typed text: a local name of the formula's sheet before a
+// workbook name, letter case ignored, built-in names with or without their
+// prefix; they read back as the same text and evaluate through their
+// definitions. Definitions read as name records hold them.
+TEST(FormulaEmitter, DefinedNames)
+{
+    zvformula::Book book({"Sheet1", "Sheet2", "Sheet3"});
+    for (int r = 0; r < 3; ++r)
+        book.set(0, r, 0, TCellData::Number(r + 1));
+    book.set(1, 0, 0, TCellData::Number(10));
+    const uint16_t own = book.link(0, 0), second = book.link(1, 1);
+    const unsigned char o0 = static_cast<unsigned char>(own), o1 = static_cast<unsigned char>(own >> 8);
+    const unsigned char s0 = static_cast<unsigned char>(second), s1 = static_cast<unsigned char>(second >> 8);
+    XlNameTable table;
+    table.append(nameRecord("Sales", 0, -1, {0x3B, o0, o1, 0, 0, 2, 0, 0, 0, 0, 0}));       // 1: Sheet1!$A$1:$A$3
+    table.append(nameRecord("Rate", 0, -1, {0x1F, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}));         // 2: 0.5
+    table.append(nameRecord("Bonus", 1, -1, {0x3A, o0, o1, 1, 0, 0, 0}));                  // 3: Sheet1!$A$2
+    table.append(nameRecord("Bonus", 2, -1, {0x3A, s0, s1, 0, 0, 0, 0}));                  // 4: Sheet2!$A$1
+    table.append(nameRecord("", 1, 6, {0x3B, o0, o1, 0, 0, 2, 0, 0, 0, 0, 0}));            // 5: Print_Area
+    table.append(nameRecord("Twice", 0, -1, {0x23, 2, 0, 0, 0, 0x1E, 2, 0, 0x05}));        // 6: Rate*2
+    book.workbook.NameTable().populate(table);
+
+    struct Case
+    {
+        int sheet;
+        std::string text, bytes, value;
+    } cases[] = {
+        {0, "=SUM(Sales)*Rate", "23 01 00 00 00 42 01 04 00 43 02 00 00 00 05", "3"},
+        {0, "=sales+RATE", "43 01 00 00 00 43 02 00 00 00 03", ""},
+        {0, "=Bonus", "43 03 00 00 00", "2"},
+        {1, "=Bonus", "43 04 00 00 00", "10"},
+        {0, "=Twice", "43 06 00 00 00", "1"},
+        {0, "=ROWS(Print_Area)", "23 05 00 00 00 41 4C 00", "3"},
+        {0, "=ROWS(_xlnm.Print_Area)", "23 05 00 00 00 41 4C 00", ""},
+        {0, "=SUM(A:A)", "25 00 00 FF FF 00 C0 00 C0 42 01 04 00", ""},
+    };
+    for (const Case& c : cases)
+    {
+        Formula f;
+        f.InitializeFromText(zvformula::text(c.text), book.sheet(c.sheet));
+        EXPECT_EQ(c.bytes, hexOf(f.TokenBytes())) << c.text;
+        CsString shown;
+        f.BuildStringForDisplayPurposes(book.sheet(c.sheet), TCellRef(9, 9), shown);
+        if (c.text.find("_xlnm.") == std::string::npos && c.text != "=sales+RATE")
+            EXPECT_EQ(c.text, zvformula::narrow(shown));
+        if (c.value.empty())
+            continue;
+        TCellRef cell(9, 9);
+        TCellData value;
+        f.Evaluate(book.sheet(c.sheet), cell, value);
+        EXPECT_EQ(ORX::TB_Engine::TCellData::ENumber, value.type) << c.text;
+        EXPECT_EQ(std::stod(c.value), value.GetNumber()) << c.text;
+    }
+    // No local name of Sheet3 and no workbook name of the text; an unknown
+    // name.
+    Formula f;
+    for (const auto& bad : {std::make_pair(2, "=Bonus"), std::make_pair(0, "=Nowhere*2")})
+        EXPECT_EQ(22538, codeOf([&] { f.InitializeFromText(zvformula::text(bad.second), book.sheet(bad.first)); }))
+            << bad.second;
+
+    // Definitions: references keep the reference class, a list of them is a
+    // union; values and functions as in a formula.
+    struct Definition
+    {
+        std::string text, bytes;
+    } definitions[] = {
+        {"Sheet2!$A$1:$B$2", "3B " + hexOf({s0, s1}) + " 00 00 01 00 00 00 01 00"},
+        {"Sheet2!$A:$A,Sheet2!$1:$1,'Sheet2'!$C$3",
+         "3B " + hexOf({s0, s1}) + " 00 00 FF FF 00 00 00 00 3B " + hexOf({s0, s1}) + " 00 00 00 00 00 00 FF 00 10 3A " +
+             hexOf({s0, s1}) + " 02 00 02 00 10"},
+        {"0.25", "1F 00 00 00 00 00 00 D0 3F"},
+        {"SUM(Sheet1!$A$1:$A$3,\"a,b\")", "3B " + hexOf({o0, o1}) + " 00 00 02 00 00 00 00 00 17 03 00 61 2C 62 42 02 04 00"},
+        {"Sheet1!A1:Sheet2!B2", "5A " + hexOf({o0, o1}) + " 00 00 00 C0 5A " + hexOf({s0, s1}) + " 01 00 01 C0 11"},
+        {"Twice*Sales", "43 06 00 00 00 43 01 00 00 00 05"},
+    };
+    std::vector<unsigned char> tokens;
+    for (const Definition& d : definitions)
+    {
+        ParseNameDefinition(zvformula::text(d.text), book.sheet(0), tokens);
+        EXPECT_EQ(d.bytes, hexOf(tokens)) << d.text;
+    }
+    for (const char* bad : {"#REF!", "[1]Sheet1!$A$1", "Sheet2!$A$1,", "Unknown"})
+        EXPECT_EQ(22538, codeOf([&] { ParseNameDefinition(zvformula::text(bad), book.sheet(0), tokens); })) << bad;
+}
+
+} // namespace formula_text_in_test
