@@ -1,6 +1,9 @@
 #include "openxml/xlsx/XlsxDefinedNames.h"
 
+#include "engines/spreadsheet/formula/ControlTokens.h"
+#include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "engines/spreadsheet/formula/FormulaDeStringifier.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
@@ -28,10 +31,11 @@ namespace {
 const size_t kMaxNameText = 255;
 const uint32_t kMaxFunctionGroup = 63;
 const size_t kMaxDefinitionBytes = 0x7FFF;
-// Each round of compiling leaves out the names whose definitions did not
-// read, which makes the names that use them fail in the next round; a file
-// with longer chains than this loads no names at all.
-const int kMaxRounds = 32;
+// A round reads every definition, leaves out those that do not read and
+// the names that use them, and the next reads the rest again against the
+// smaller table; the second normally succeeds. A file still failing after
+// this many rounds loads no names at all.
+const int kMaxRounds = 4;
 
 // One definedName element as the engine will hold it.
 struct NameEntry
@@ -129,6 +133,15 @@ bool ReadEntry(const XmlNode& element, const std::vector<int>& engineSheets, Nam
     return !entry.definition.empty();
 }
 
+// The defined names a definition uses.
+class NameUses : public ORX::TB_Engine::FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    using IgnoringTokenVisitor::visit;
+    void visit(const ORX::TB_Engine::FormulaEvaluation::tName& token) override { indices.push_back(token.index()); }
+    std::vector<unsigned> indices;
+};
+
 XlString* TextOf(const zvstring& text)
 {
     return ORX::XlsFilter::CreateNonReferenceXlStringFromUnicodeBuffer(text.data(),
@@ -205,29 +218,44 @@ uint32_t LoadDefinedNames(const XmlNode& definedNames, const std::vector<int>& e
         for (const NameEntry& entry : entries)
             table.append(RecordOf(entry));
         workbook.NameTable().populate(table);
-        std::vector<std::vector<unsigned char>> definitions(entries.size());
-        std::vector<NameEntry> kept;
-        for (size_t i = 0; i < entries.size(); ++i)
+        const size_t n = entries.size();
+        std::vector<std::vector<unsigned char>> definitions(n);
+        std::vector<bool> bad(n, false);
+        // users[i]: the names whose definitions use name i.
+        std::vector<std::vector<size_t>> users(n);
+        for (size_t i = 0; i < n; ++i)
         {
             ISpreadSheet* sheet = workbook.Sheet(entries[i].sheet > 0 ? entries[i].sheet - 1 : 0);
             CsString text;
             text.append(entries[i].definition.data(), static_cast<uint32_t>(entries[i].definition.size()));
-            bool good = sheet != nullptr;
             try
             {
-                if (good)
-                    ORX::TB_Engine::ParseNameDefinition(text, *sheet, definitions[i]);
+                if (!sheet)
+                    throw CsException(22538);
+                ORX::TB_Engine::ParseNameDefinition(text, *sheet, definitions[i]);
+                NameUses uses;
+                const std::vector<unsigned char> none;
+                ORX::TB_Engine::FormulaEvaluation::FormulaByteCodeParser::visitByteCode(definitions[i], none, uses,
+                                                                                      workbook.Functions());
+                for (unsigned used : uses.indices)
+                    if (used >= 1 && used <= n)
+                        users[used - 1].push_back(i);
             }
             catch (const CsException&)
             {
-                good = false;
+                bad[i] = true;
             }
-            if (good && !definitions[i].empty() && definitions[i].size() <= kMaxDefinitionBytes)
-                kept.push_back(entries[i]);
+            if (definitions[i].empty() || definitions[i].size() > kMaxDefinitionBytes)
+                bad[i] = true;
         }
-        if (kept.size() == entries.size())
+        // A name that uses a name left out is left out too.
+        std::vector<size_t> pending;
+        for (size_t i = 0; i < n; ++i)
+            if (bad[i])
+                pending.push_back(i);
+        if (pending.empty())
         {
-            for (size_t i = 0; i < entries.size(); ++i)
+            for (size_t i = 0; i < n; ++i)
             {
                 XlName* record = dynamic_cast<XlName*>(table.records.at(static_cast<uint32_t>(i)));
                 const std::vector<unsigned char>& bytes = definitions[i];
@@ -239,13 +267,30 @@ uint32_t LoadDefinedNames(const XmlNode& definedNames, const std::vector<int>& e
             workbook.NameTable().populate(table);
             return leftOut;
         }
-        leftOut += static_cast<uint32_t>(entries.size() - kept.size());
+        while (!pending.empty())
+        {
+            const size_t i = pending.back();
+            pending.pop_back();
+            for (size_t user : users[i])
+                if (!bad[user])
+                {
+                    bad[user] = true;
+                    pending.push_back(user);
+                }
+        }
+        // The rest read again with the names left out gone from the table:
+        // the indices of the names they use change.
+        std::vector<NameEntry> kept;
+        for (size_t i = 0; i < n; ++i)
+            if (!bad[i])
+                kept.push_back(std::move(entries[i]));
+        leftOut += static_cast<uint32_t>(n - kept.size());
         entries.swap(kept);
         if (entries.empty())
             break;
     }
-    // Chains too long to settle: no names rather than names whose uses
-    // point at the wrong ones.
+    // Still failing after that many rounds: no names rather than names whose
+    // uses point at the wrong ones.
     leftOut += static_cast<uint32_t>(entries.size());
     workbook.NameTable().populate(XlNameTable());
     return leftOut;

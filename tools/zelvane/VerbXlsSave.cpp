@@ -118,6 +118,8 @@ int run(const std::vector<std::string>& args)
     case 1:
         return zelvane::fail(dest + ": cannot write");
     default:
+        if (package && (code == -20 || code == 27648 || code == -6))
+            return zelvane::fail(path + ": not an .xlsx, .xltx, .xlsm, .xltm or .xlam file");
         if (package)
             return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
         return zelvane::fail(zelvane::workbookFailure(path, code));

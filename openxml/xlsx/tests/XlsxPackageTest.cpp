@@ -6,8 +6,11 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
+#include "formats/excel/XlName.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -293,6 +296,70 @@ TEST(XlsxLoad, KeptWorkbookElementsAndSheetRelationships)
     const auto* one = dynamic_cast<const SheetOpaqueFilterData*>(book.workbook->Sheet(0)->GetOpaqueFilterData(0));
     ASSERT_NE(nullptr, one);
     EXPECT_FALSE(one->relationships);
+}
+
+// Defined names go into the engine before the cells' formulas: local names
+// at the engine sheet of their entry (a dialog sheet between them has
+// none), "_xlnm." names as built-in names, hidden flags. Names the engine
+// cannot hold stay in the part only, with a warning, and so do the
+// formulas that use them (with their values); the rest recalculate. A save
+// writes every name back as it was read.
+TEST(XlsxLoad, DefinedNamesIntoTheEngine)
+{
+    PackageBook book;
+    PackageProgress progress;
+    ASSERT_EQ(0, LoadPackage(kData + "names-cases.xlsx", *book.workbook, &progress));
+    EXPECT_NE(progress.warnings.end(), std::find(progress.warnings.begin(), progress.warnings.end(),
+                                                 zvstring(L"7 defined names kept in the file but not loaded")));
+    EXPECT_NE(progress.warnings.end(),
+              std::find(progress.warnings.begin(), progress.warnings.end(), zvstring(L"2 formulas kept as text")));
+    const NameLinkTable& names = book.workbook->NameTable();
+    struct Expected
+    {
+        const char* text;
+        int sheet, builtIn, hidden;
+    } expected[] = {{"Late", 0, 0, 0}, {"Early", 0, 0, 0}, {"Twice", 0, 0, 0},
+                    {"Twice", 2, 0, 0}, {"Print_Area", 2, 1, 0}, {"_FilterDatabase", 1, 1, 1}};
+    ASSERT_EQ(sizeof expected / sizeof expected[0], names.Table().records.count());
+    for (uint32_t i = 0; i < names.Table().records.count(); ++i)
+    {
+        const XlName* name = dynamic_cast<const XlName*>(names.Table().records.at(i));
+        ASSERT_NE(nullptr, name);
+        std::unique_ptr<CsString> text(names.getDisplayText(i + 1));
+        EXPECT_EQ(expected[i].text, ORX::ToUtf8(text->m_pBuffer, text->m_ulCount)) << i;
+        EXPECT_EQ(expected[i].sheet, name->sheet) << i;
+        EXPECT_EQ(expected[i].builtIn, name->builtIn) << i;
+        EXPECT_EQ(expected[i].hidden, name->hidden) << i;
+        EXPECT_GT(name->cce, 0) << i;
+    }
+
+    TB_DependencyRecalcEngine recalculation;
+    recalculation.Init(*book.workbook);
+    recalculation.GlobalRecalculate(*book.workbook);
+    auto value = [&book](int sheet, int row, int col) {
+        TCell cell(row, col);
+        return book.workbook->Sheet(sheet)->GetCellCopy(cell) && cell.value.type == TCellData::ENumber
+                   ? cell.value.GetNumber()
+                   : -1;
+    };
+    EXPECT_EQ(50, value(0, 0, 1)); // Late*10, Late = Early+1 defined after it
+    EXPECT_EQ(2, value(0, 0, 2));  // a name left out: kept as text with its value
+    EXPECT_EQ(3, value(0, 0, 3));
+    EXPECT_EQ(8, value(0, 0, 4));  // the workbook's Twice, whatever the case
+    EXPECT_EQ(6, value(1, 0, 0));  // More's own Twice
+
+    const std::string dir = zvtest::makeTempDir("zv-xlsxdefinednames");
+    SavePackage(*book.workbook, dir + "/saved.xlsx", kData + "names-cases.xlsx", XlsxKind::Workbook);
+    Zip in(kData + "names-cases.xlsx"), out(dir + "/saved.xlsx");
+    const std::string before = in.text("xl/workbook.xml"), after = out.text("xl/workbook.xml");
+    for (const char* kept : {"<definedName name=\"Broken\">#REF!</definedName>",
+                             "<definedName name=\"Outside\">[1]Sheet1!$A$1</definedName>",
+                             "<definedName name=\"OnDialog\" localSheetId=\"1\">Cases!$A$1</definedName>",
+                             "<definedName name=\"TWICE\">Cases!$A$2</definedName>"})
+    {
+        EXPECT_NE(std::string::npos, before.find(kept)) << kept;
+        EXPECT_NE(std::string::npos, after.find(kept)) << kept << "\n" << after;
+    }
 }
 
 TEST(XlsxLoad, ProgressSequence)

@@ -21,14 +21,15 @@ LibreOffice read from the same files.
       and OUT; every member of OUT2 is byte-identical to OUT's (a second save
       is a fixed point).
 
-  compare_others.py names REFERENCE SAVED [REFERENCE SAVED ...]
+  compare_others.py names [--as-read] REFERENCE SAVED [REFERENCE SAVED ...]
       SAVED is an .xlsx or .xls the filter wrote of the same workbook as
       REFERENCE (an .xls or .xlsx). LibreOffice reads the same workbook and
       sheet names (text and content), print areas and print titles from
       both; openpyxl reads the same defined names, print areas and print
-      titles when both are .xlsx, and the two definedNames elements are the
-      same in canonical XML (names written back as read); when REFERENCE is
-      an .xlsx and SAVED an
+      titles when both are .xlsx (with --as-read, SAVED being REFERENCE
+      saved, the two definedNames elements are also the same in canonical
+      XML: the names are written back as read); when REFERENCE is an .xlsx
+      and SAVED an
       .xls, xlrd's name_map holds every name openpyxl reads with the same
       sheet and hidden flag, and the print areas and titles as built-in
       names of the same sheets. Prints what LibreOffice reads of each SAVED
@@ -358,7 +359,7 @@ def xls_names(reference, saved):
     return 1
 
 
-def names(pairs):
+def names(pairs, as_read=False):
     checked = 0
     for reference, saved in pairs:
         if not reference.lower().endswith((".xlsx", ".xlsm", ".xltx")):
@@ -367,8 +368,8 @@ def names(pairs):
             checked += xls_names(reference, saved)
             continue
         a, b = facts(reference, False), facts(saved, False)
-        checked += 1
-        if reference.lower().endswith(".xlsx") and defined_names(reference) != defined_names(saved):
+        checked += 1 if as_read else 0
+        if as_read and defined_names(reference) != defined_names(saved):
             problem("%s: definedNames %r, saved %r" % (os.path.basename(reference), defined_names(reference),
                                                         defined_names(saved)))
         for key in ("names", "print"):
@@ -404,6 +405,8 @@ def main(argv):
         checked = listing(list(zip(argv[2::2], argv[3::2])))
     elif len(argv) >= 5 and argv[1] == "roundtrip" and (len(argv) - 2) % 3 == 0:
         checked = roundtrip(list(zip(argv[2::3], argv[3::3], argv[4::3])))
+    elif len(argv) >= 5 and argv[1:3] == ["names", "--as-read"] and len(argv) % 2 == 1:
+        checked = names(list(zip(argv[3::2], argv[4::2])), True)
     elif len(argv) >= 4 and argv[1] == "names" and len(argv) % 2 == 0:
         checked = names(list(zip(argv[2::2], argv[3::2])))
     else:

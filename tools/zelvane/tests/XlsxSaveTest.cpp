@@ -3,7 +3,8 @@
 // LibreOffice as .xls and as .xlsx lists the same cells, an .xls saved as
 // .xlsx lists as it did; bad names and damaged input end with one line and
 // leave OUT as it was; encrypted input is saved plain with a warning; the
-// defined names of an .xls or .xlsx come back in the saved package; a chart
+// defined names of an .xls or .xlsx come back in the saved package, and an
+// .xlsx's names recalculate and come along to an .xls (xls-save); a chart
 // and an embedded object survive the save and xlsx-parts --rewrite.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace xlsx_save_test {
 
@@ -143,6 +146,75 @@ TEST(XlsxSaveVerb, DefinedNamesOfXlsAndXlsxReadBackByOthers)
                              "fact names-from-xls.xlsx: title rows of First = A1:XFD1",
                              "fact names-from-xls.xlsx: title columns of Second Sheet = A1:A1048576",
                              "fact cells-from-xls.xlsx: name Answer = $Values.$A$1"})
+        EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
+}
+
+// Formulas using defined names (workbook and local names, a constant, a
+// function, a name using a name, a hidden name) recalculate when an .xlsx
+// opens, to what LibreOffice calculates from a file without cached values;
+// saved as .xls the names come along (xlrd and LibreOffice read them, the
+// .xls lists as the .xlsx); saved as .xlsx they are written back as read.
+TEST(XlsxSaveVerb, DefinedNamesOfXlsxRecalculateAndSurviveBothSaves)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxnameduse");
+    const std::string book = kXlsxData + "names-openpyxl.xlsx", lo = kXlsxData + "names-lo.xlsx";
+    const HostResult opened = runHost({"xlsx-open", book});
+    ASSERT_EQ(0, opened.status) << opened.err;
+    EXPECT_EQ("", opened.err);
+    for (const char* line : {"Data!F2\tnumber\t100\t=SUM(Sales)\n", "Data!F3\tnumber\t2.5\t=Rate*B2\n",
+                             "Data!F5\tnumber\t200\t=Doubled\n", "Data!F6\tnumber\t10\t=Bonus*2\n",
+                             "Data!F7\tnumber\t8\t=Secret+1\n", "Other Sheet!B1\tnumber\t4\t=Bonus+1\n",
+                             "Other Sheet!B2\tnumber\t103\t=SUM(Sales)+Bonus\n"})
+        EXPECT_NE(std::string::npos, opened.out.find(line)) << line << opened.out;
+    const HostResult openedLo = runHost({"xlsx-open", lo});
+    ASSERT_EQ(0, openedLo.status) << openedLo.err;
+
+    const std::string xls = dir + "/names.xls", xlsLo = dir + "/names-lo.xls", saved = dir + "/names.xlsx",
+                      savedLo = dir + "/names-lo.xlsx";
+    for (const auto& io : {std::make_pair(std::string("xls-save"), std::make_pair(book, xls)),
+                           std::make_pair(std::string("xls-save"), std::make_pair(lo, xlsLo)),
+                           std::make_pair(std::string("xlsx-save"), std::make_pair(book, saved)),
+                           std::make_pair(std::string("xlsx-save"), std::make_pair(lo, savedLo))})
+    {
+        const HostResult r = runHost({io.first, io.second.first, io.second.second});
+        ASSERT_EQ(0, r.status) << io.second.first << ": " << r.err;
+    }
+    const HostResult fromXls = runHost({"xls-open", xls});
+    ASSERT_EQ(0, fromXls.status) << fromXls.err;
+    ExpectSameCells(fromXls.out, opened.out, "names-openpyxl.xlsx saved as .xls");
+    // A package that does not load leaves no .xls behind.
+    for (const char* bad : {"malformed-truncated.xlsx", "malformed-noworkbook.xlsx"})
+    {
+        const HostResult r = runHost({"xls-save", kXlsxData + bad, dir + "/bad.xls"});
+        EXPECT_EQ(2, r.status) << bad;
+        EXPECT_EQ("zelvane: " + kXlsxData + bad + ": not an .xlsx, .xltx, .xlsm, .xltm or .xlam file\n", r.err);
+        EXPECT_NE(0, ::access((dir + "/bad.xls").c_str(), F_OK)) << bad;
+    }
+
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string listing = dir + "/listing.txt", listingLo = dir + "/listing-lo.txt";
+    WriteText(listing, opened.out);
+    WriteText(listingLo, openedLo.out);
+    const std::string values = dir + "/values.txt";
+    const int valuesStatus = zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py",
+                                                 "listing", "--calculated", book, listing, lo, listingLo},
+                                                values);
+    EXPECT_EQ(0, valuesStatus) << zvtest::readFile(values);
+    const std::string report = dir + "/names.txt";
+    const int status = zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "names",
+                                           "--as-read", book, xls, lo, xlsLo, book, saved, lo, savedLo},
+                                          report);
+    const std::string text = zvtest::readFile(report);
+    EXPECT_EQ(0, status) << text;
+    for (const char* fact : {"fact names.xls: name Sales = $Data.$B$2:$B$5", "fact names.xls: name Rate = 0.25",
+                             "fact names.xls: name Total = SUM($Data.$B$2:$B$5)",
+                             "fact names.xls: name Bonus on Other Sheet = $'Other Sheet'.$A$1",
+                             "fact names.xls: print area of Data = A1:F9",
+                             "fact names.xls: title columns of Other Sheet = A1:A1048576",
+                             "fact names-lo.xls: name Local on Second Sheet = $'Second Sheet'.$B$1"})
         EXPECT_NE(std::string::npos, text.find(std::string(fact) + "\n")) << fact << "\n" << text;
 }
 
