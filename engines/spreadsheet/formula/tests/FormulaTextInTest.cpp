@@ -471,8 +471,11 @@ TEST(FormulaEmitter, DefinedNames)
         EXPECT_EQ(c.bytes, hexOf(f.TokenBytes())) << c.text;
         CsString shown;
         f.BuildStringForDisplayPurposes(book.sheet(c.sheet), TCellRef(9, 9), shown);
-        if (c.text.find("_xlnm.") == std::string::npos && c.text != "=sales+RATE")
-            EXPECT_EQ(c.text, zvformula::narrow(shown));
+        // Names read back as the table holds them.
+        const std::string back = c.text == "=sales+RATE"                ? "=Sales+Rate"
+                                 : c.text == "=ROWS(_xlnm.Print_Area)" ? "=ROWS(Print_Area)"
+                                                                       : c.text;
+        EXPECT_EQ(back, zvformula::narrow(shown));
         if (c.value.empty())
             continue;
         TCellRef cell(9, 9);
