@@ -12,9 +12,11 @@ Import it from a script with:
     sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import zvtools
 """
 import contextlib
+import functools
 import importlib
 import itertools
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -82,13 +84,43 @@ NO_DOCUMENT_LOCKS = """<item oor:path="/org.openoffice.Office.Common/Misc"><prop
 """
 
 
+@functools.lru_cache(maxsize=None)
+def _installed_office_version():
+    """The installed LibreOffice's major.minor version ("7.4"), as its registry states it; "" when it
+    cannot be read."""
+    soffice = shutil.which("soffice")
+    if soffice is None:
+        return ""
+    registry = os.path.join(os.path.dirname(os.path.realpath(soffice)), "..", "share", "registry", "main.xcd")
+    try:
+        with open(registry, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except OSError:
+        return ""
+    found = re.search(r'<prop oor:name="ooSetupVersion">\s*<value>(\d+\.\d+)</value>', text)
+    return found.group(1) if found else ""
+
+
+def _version_seen():
+    """Registry items that record the installed version as already started on the profile. A profile
+    without it counts as one that was just upgraded, and LibreOffice then runs its graphics self-test
+    (a hundred drawings up to 4096 x 4096 pixels) at every start: headless, nothing ever records the
+    version, and that self-test made about four fifths of the processor time of each office start."""
+    version = _installed_office_version()
+    if not version:
+        return ""
+    return ('<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse">'
+            "<value>%s</value></prop></item>\n" % version)
+
+
 def soffice_command(profile, registry=None):
     """The start of every soffice command line: headless, --norestore, the private profile folder given.
 
-    The profile's registrymodifications.xcu always turns document locking off; registry, when given, is
-    the text of that file with further settings (such as "no thumbnail")."""
+    The profile's registrymodifications.xcu always turns document locking off and records the installed
+    version as seen (_version_seen); registry, when given, is the text of that file with further settings
+    (such as "no thumbnail")."""
     text = registry if registry is not None else NO_THUMBNAIL.split("<item")[0] + "</oor:items>\n"
-    text = text.replace("</oor:items>", NO_DOCUMENT_LOCKS + "</oor:items>")
+    text = text.replace("</oor:items>", NO_DOCUMENT_LOCKS + _version_seen() + "</oor:items>")
     os.makedirs(os.path.join(profile, "user"), exist_ok=True)
     path = os.path.join(profile, "user", "registrymodifications.xcu")
     if registry is not None or not os.path.exists(path):
