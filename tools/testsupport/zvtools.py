@@ -12,6 +12,7 @@ Import it from a script with:
     sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import zvtools
 """
 import contextlib
+import fcntl
 import functools
 import importlib
 import itertools
@@ -279,6 +280,58 @@ def _keep_open(ctx):
     desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, (hidden,))
 
 
+def _copy_initialised_profile(profile):
+    """Makes profile a copy of the test profile this build folder keeps initialised (ZV_OFFICE_TEMPLATE,
+    named by the test program): a first start on a new profile sets it up (registry layers, extension
+    registrations, font caches) at about twice the processor time of a start on a set-up one. The copy
+    keeps the offices of side-by-side checks apart. The template is made once per installed version,
+    under a lock, by starting and ending an office on it. Returns False (profile left to be made new) when
+    there is no template to copy."""
+    template = os.environ.get("ZV_OFFICE_TEMPLATE", "")
+    version = _installed_office_version()
+    if not template.startswith("/") or not version:
+        return False
+    ready = os.path.join(template, version)
+    try:
+        if not os.path.isfile(os.path.join(ready, "user", "registrymodifications.xcu")):
+            os.makedirs(template, mode=0o700, exist_ok=True)
+            with open(os.path.join(template, "lock"), "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                if not os.path.isdir(ready):
+                    _make_initialised_profile(template, ready)
+        shutil.copytree(ready, profile, symlinks=True)
+        return True
+    except (OSError, OfficeStartError):
+        shutil.rmtree(profile, ignore_errors=True)
+        return False
+
+
+def _make_initialised_profile(template, ready):
+    """Starts and ends an office on a new profile inside template and moves it to ready (one rename, so a
+    profile half made is never copied)."""
+    work = tempfile.mkdtemp(prefix="making-", dir=template)
+    try:
+        with open(os.path.join(template, "soffice.log"), "ab") as log:
+            proc, ctx = _start_office(work, log)
+            try:
+                ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+            except Exception:
+                pass  # it may have ended already (DisposedException)
+            try:
+                proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                _kill_group(proc)
+                raise OfficeStartError("the office making the test profile did not end")
+        for pipe in _office_pipes("", work)[1:]:
+            try:
+                os.unlink(pipe)
+            except OSError:
+                pass
+        os.rename(work, ready)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def _shared_office(share):
     """The office shared by the checks of one test program: share is its folder (ZV_OFFICE_SHARE, named by
     the program, which ends the office and removes the folder when it ends). Connects to the office when it
@@ -299,6 +352,7 @@ def _shared_office(share):
             pass
         profile = os.path.join(share, "profile")
         shutil.rmtree(profile, ignore_errors=True)
+        _copy_initialised_profile(profile)
         # The office's own temporary files go inside the folder, which goes when the program ends.
         office_tmp = os.path.join(share, "tmp")
         os.makedirs(office_tmp, mode=0o700, exist_ok=True)

@@ -35,6 +35,9 @@ public:
         m_dir = base + "/zvtest-office-" + std::to_string(m_owner);
         ::setenv("ZV_OFFICE_SHARE", m_dir.c_str(), 1);
         ::setenv("ZV_OFFICE_OWNER", std::to_string(m_owner).c_str(), 1);
+        // The set-up profile every office of this build folder starts from a copy of (zvtools.py makes it
+        // on first use); it stays for the next run.
+        ::setenv("ZV_OFFICE_TEMPLATE", ZV_BINARY_DIR "/office-profile", 0);
     }
 
     ~SharedOffice()
