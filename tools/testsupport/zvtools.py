@@ -464,20 +464,34 @@ def convert(input_path, filter_name, outdir, timeout=300, registry=None):
     """Converts a copy of input_path with --convert-to filter_name into outdir.
 
     Returns the converted file's path; raises RuntimeError (naming the log) on failure."""
+    return convert_all([input_path], filter_name, outdir, timeout, registry)[0]
+
+
+def convert_all(input_paths, filter_name, outdir, timeout=300, registry=None):
+    """Converts copies of input_paths (their names differ) with --convert-to filter_name into outdir, in
+    one soffice command: one office start for them all.
+
+    Returns the converted files' paths in the order of input_paths; raises RuntimeError (naming the log)
+    when any is missing."""
     os.makedirs(outdir, exist_ok=True)
     work = tempfile.mkdtemp(prefix="zvtest-lo-in-")
     try:
-        copy = os.path.join(work, os.path.basename(input_path))
-        shutil.copyfile(input_path, copy)
-        status = run_soffice(["--convert-to", filter_name, "--outdir", outdir, copy], outdir, timeout, registry)
+        copies = []
+        for input_path in input_paths:
+            copies.append(os.path.join(work, os.path.basename(input_path)))
+            shutil.copyfile(input_path, copies[-1])
+        status = run_soffice(["--convert-to", filter_name, "--outdir", outdir] + copies, outdir, timeout, registry)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    stem = os.path.splitext(os.path.basename(input_path))[0]
-    out = os.path.join(outdir, stem + "." + filter_name.split(":")[0])
-    if status != 0 or not os.path.exists(out):
-        raise RuntimeError(f"soffice could not convert {input_path} (status {status}); see "
-                           + os.path.join(outdir, "soffice.log"))
-    return out
+    outs = []
+    for input_path in input_paths:
+        stem = os.path.splitext(os.path.basename(input_path))[0]
+        out = os.path.join(outdir, stem + "." + filter_name.split(":")[0])
+        if status != 0 or not os.path.exists(out):
+            raise RuntimeError(f"soffice could not convert {input_path} (status {status}); see "
+                               + os.path.join(outdir, "soffice.log"))
+        outs.append(out)
+    return outs
 
 
 def load_component(desktop, url, properties=()):

@@ -84,12 +84,15 @@ def main():
     os.makedirs(out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="zvtest-layout-")
     try:
+        sources = []
         for name, font, pages in FIXTURES:
-            source = os.path.join(work, name + ".fodt")
-            with open(source, "w", encoding="utf-8") as f:
+            sources.append(os.path.join(work, name + ".fodt"))
+            with open(sources[-1], "w", encoding="utf-8") as f:
                 f.write(fodt(font, pages))
-            made = zvtools.convert(source, "doc", work, registry=zvtools.NO_THUMBNAIL)
-            shutil.copyfile(made, os.path.join(out, name + ".doc"))
+        # One office start converts them all.
+        made = zvtools.convert_all(sources, "doc", work, registry=zvtools.NO_THUMBNAIL)
+        for (name, _, _), doc in zip(FIXTURES, made):
+            shutil.copyfile(doc, os.path.join(out, name + ".doc"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

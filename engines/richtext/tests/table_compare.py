@@ -34,16 +34,7 @@ CELL = re.compile(r'^(cell|repeat) (\d+) (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (-?\d
 
 
 def convert_all(paths, target, outdir):
-    os.makedirs(outdir, exist_ok=True)
-    paths = [os.path.abspath(p) for p in paths]
-    status = zvtools.run_soffice(["--convert-to", target, "--outdir", outdir] + paths, outdir)
-    out = []
-    for p in paths:
-        made = os.path.join(outdir, os.path.splitext(os.path.basename(p))[0] + "." + target)
-        if status != 0 or not os.path.exists(made):
-            raise RuntimeError("soffice could not convert %s; see %s" % (p, os.path.join(outdir, "soffice.log")))
-        out.append(made)
-    return out
+    return zvtools.convert_all(paths, target, outdir)
 
 
 def lo_words(pdf, work):
