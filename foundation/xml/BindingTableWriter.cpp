@@ -193,6 +193,10 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
+        // The name is made only for a child that is there: most rows of a
+        // type are absent from most elements.
+        if (!present && !first.generator)
+            continue;
         const ORX::zvstring childName = Ascii(c.name);
         if (c.kind == kWritePlainTextLeaf || c.kind == kWritePlainTextLeaves)
         {

@@ -50,6 +50,24 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
     std::size_t i = 0;
     while (i < n)
     {
+        // Four ASCII units, none zero, at a time: the common case of markup
+        // and text alike.
+        while (i + 4 <= n)
+        {
+            uint64_t four;
+            std::memcpy(&four, u + i, sizeof four);
+            if ((four & 0xFF80FF80FF80FF80ull) != 0 ||
+                ((four + 0x7FFF7FFF7FFF7FFFull) & 0x8000800080008000ull) != 0x8000800080008000ull)
+                break;
+            to[0] = static_cast<unsigned char>(u[i]);
+            to[1] = static_cast<unsigned char>(u[i + 1]);
+            to[2] = static_cast<unsigned char>(u[i + 2]);
+            to[3] = static_cast<unsigned char>(u[i + 3]);
+            to += 4;
+            i += 4;
+        }
+        if (i >= n)
+            break;
         uint32_t c = u[i++];
         if (c < 0x80)
         {
