@@ -4,7 +4,8 @@ spreadsheets it converted: compare_lo_styles.py A.fods B.fods.
 
 Each cell style of office:styles is compared by name with the attributes of
 its property elements (text, cell and paragraph properties and the number
-format it names, by that format's text). The styles LibreOffice makes for
+format it names, by that format's text; the font faces they name, by the
+face's family and attributes). The styles LibreOffice makes for
 the conditional formats of worksheets ("ConditionalStyle_...") belong to
 the worksheets, not to the styles part, and are left out. Prints each
 difference and exits 1 when there is one."""
@@ -26,9 +27,23 @@ def number_formats(root):
     return out
 
 
+def font_faces(root):
+    """Each font face declaration by name, as its attributes other than the
+    name. LibreOffice numbers the names of faces of one family ("Calibri",
+    "Calibri1") in the order it met them, which is not the same in every
+    conversion: styles are compared by the face a name stands for."""
+    out = {}
+    for decls in root.iter("{%s}font-face-decls" % OFFICE):
+        for face in decls.iter("{%s}font-face" % STYLE):
+            out[face.get("{%s}name" % STYLE)] = sorted(
+                (k.split("}")[-1], v) for k, v in face.attrib.items() if k != "{%s}name" % STYLE)
+    return out
+
+
 def cell_styles(path):
     root = ElementTree.parse(path).getroot()
     formats = number_formats(root)
+    faces = font_faces(root)
     styles = {}
     for block in root.iter("{%s}styles" % OFFICE):
         for s in block.iter("{%s}style" % STYLE):
@@ -39,7 +54,10 @@ def cell_styles(path):
             props = {}
             for child in s:
                 for k, v in child.attrib.items():
-                    props[child.tag.split("}")[1] + "/" + k.split("}")[-1]] = v
+                    local = k.split("}")[-1]
+                    if k.startswith("{%s}" % STYLE) and local.startswith("font-name") and v in faces:
+                        v = repr(faces[v])
+                    props[child.tag.split("}")[1] + "/" + local] = v
             data = s.get("{%s}data-style-name" % STYLE)
             if data:
                 props["number-format"] = formats.get(data, data)
