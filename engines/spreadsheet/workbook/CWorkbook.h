@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
 #include "engines/spreadsheet/workbook/SimpleTable.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "foundation/base/CsString.h"
 
@@ -26,7 +27,8 @@ typedef RTObjectTableImpl<unsigned int> TColorTable;
 typedef RPointerTableImpl<CsString, CsString, true> TFontNameTable;
 typedef SimpleTable<TCellFont, NoGetLPolicy<TCellFont>> TFontTable;
 typedef RPointerTableImpl<ExcelContentFormat, CsString, false> TFormatTable;
-typedef SimpleTable<TCellFormat, TCellFormat_GetLPolicy> TCellFormatTable;
+// Bounded by what a cell record can refer to.
+typedef SimpleTable<TCellFormat, TCellFormat_GetLPolicy, kMaxCellFormats> TCellFormatTable;
 typedef RPointerTableImpl<CsString, CsString, false> TStyleNameTable;
 typedef RValueTableImpl<Formula> TFormulaTable;
 typedef RTObjectTableImpl<TCellStyle> TStyleTable;

@@ -14,8 +14,10 @@ struct NoGetLPolicy
 };
 
 // Values stored by value; the index of a value is its position. Equal values
-// are stored once: AddL returns the first equal entry.
-template <class T, class GetLPolicy>
+// are stored once: AddL returns the first equal entry. A table holds at most
+// MaxCount entries (where its indices are kept in fewer bits): adding one
+// more throws 22541 and leaves the table as it was.
+template <class T, class GetLPolicy, int MaxCount = 0x7FFFFFFF>
 class SimpleTable
 {
 public:
@@ -24,14 +26,15 @@ public:
         for (size_t i = 0; i < m_items.size(); ++i)
             if (m_items[i] == value)
                 return static_cast<int>(i);
-        m_items.push_back(value);
-        return static_cast<int>(m_items.size() - 1);
+        return AppendL(value);
     }
 
     // Appends a copy even when an equal entry exists (tables whose
     // positions matter, such as the built-in formats of a new workbook).
     int AppendL(const T& value)
     {
+        if (m_items.size() >= static_cast<size_t>(MaxCount))
+            throw CsException(22541);
         m_items.push_back(value);
         return static_cast<int>(m_items.size() - 1);
     }

@@ -281,7 +281,7 @@ void TB_DependencyRecalcEngine::RecalcNode(const TCellRefEx& cell, const PerNode
 
 bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook)
 {
-    if (a.type != b.type || a.type > TCellData::EEmptyAlt || a.type < 0)
+    if (a.type != b.type || a.type > TCellData::EEmptyAlt)
         return false;
     switch (a.type)
     {

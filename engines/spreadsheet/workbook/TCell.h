@@ -7,8 +7,10 @@
 namespace ORX {
 namespace TB_Engine {
 
-// The value of a cell: a type and an 8-byte payload. The payload is kept in
-// two 4-byte words, so that the value takes 12 bytes and a cell record 24.
+// The value of a cell: a type and an 8-byte payload. The type takes one byte
+// and the payload four 2-byte words, so that the value takes 10 bytes and a
+// cell record 20: a large sheet's store is a sixth smaller than with 4-byte
+// fields, which is memory a load need not touch.
 class TCellData
 {
 public:
@@ -35,13 +37,43 @@ public:
         ENull = 7
     };
 
-    TCellData() : type(EEmpty), payload{0, 0} {}
+    TCellData() : type(EEmpty), spare(0), payload{0, 0, 0, 0} {}
 
-    static TCellData Number(double d);
-    static TCellData Boolean(bool b);
-    static TCellData String(int index);
-    static TCellData Error(int kind);
-    static TCellData Empty(int emptyType = EEmpty);
+    // Made inline: a load builds one per cell.
+    static TCellData Number(double d)
+    {
+        TCellData v;
+        v.type = ENumber;
+        std::memcpy(v.payload, &d, sizeof d);
+        return v;
+    }
+    static TCellData Boolean(bool b)
+    {
+        TCellData v;
+        v.type = EBoolean;
+        v.payload[0] = b ? 1 : 0;
+        return v;
+    }
+    static TCellData String(int index)
+    {
+        TCellData v;
+        v.type = EString;
+        v.SetLowWord(index);
+        return v;
+    }
+    static TCellData Error(int kind)
+    {
+        TCellData v;
+        v.type = EError;
+        v.SetLowWord(kind);
+        return v;
+    }
+    static TCellData Empty(int emptyType = EEmpty)
+    {
+        TCellData v;
+        v.type = emptyType == EEmptyAlt ? EEmptyAlt : EEmpty;
+        return v;
+    }
 
     // Types 0 and 5.
     bool IsEmpty() const { return type == EEmpty || type == EEmptyAlt; }
@@ -52,8 +84,8 @@ public:
         return d;
     }
     bool GetBoolean() const { return (payload[0] & 0xFF) != 0; }
-    int GetStringIndex() const { return static_cast<int32_t>(payload[0]); }
-    int GetErrorKind() const { return static_cast<int32_t>(payload[0]); }
+    int GetStringIndex() const { return LowWord(); }
+    int GetErrorKind() const { return LowWord(); }
     // The payload's eight bytes as one number (the number's bits, or the
     // boolean or index in the low word).
     uint64_t Bits() const
@@ -68,13 +100,57 @@ public:
     bool operator==(const TCellData& o) const;
     bool operator!=(const TCellData& o) const { return !(*this == o); }
 
-    int type;
-    uint32_t payload[2];
+    uint8_t type;
+    // Keeps the payload on a 2-byte boundary; always 0.
+    uint8_t spare;
+    uint16_t payload[4];
+
+private:
+    // The index or kind held in the payload's first four bytes.
+    int32_t LowWord() const
+    {
+        int32_t w;
+        std::memcpy(&w, payload, sizeof w);
+        return w;
+    }
+    void SetLowWord(int32_t w) { std::memcpy(payload, &w, sizeof w); }
 };
 
 // The localised string id (ids 2-9) that shows an error kind; 2 for any kind
 // outside 0-7.
 int ErrorKindStringId(int kind);
+
+// Cell formats a workbook can hold: a cell keeps its format's index in 16
+// bits, with the all-ones pattern standing for -1.
+const int kMaxCellFormats = 65535;
+
+// 22541: a cell format index outside -1 to kMaxCellFormats - 1.
+[[noreturn]] void ThrowCellFormatIndexOutside();
+
+// A cell's format index as stored in its record: reads and is assigned as
+// an int (-1 for a cell without a format of its own).
+class TCellFormatIndex
+{
+public:
+    TCellFormatIndex() : m_bits(0) {}
+    explicit TCellFormatIndex(int index) : m_bits(Encode(index)) {}
+    TCellFormatIndex& operator=(int index)
+    {
+        m_bits = Encode(index);
+        return *this;
+    }
+    operator int() const { return m_bits == kNone ? -1 : static_cast<int>(m_bits); }
+
+private:
+    static const uint16_t kNone = 0xFFFF;
+    static uint16_t Encode(int index)
+    {
+        if (index < -1 || index >= kMaxCellFormats)
+            ThrowCellFormatIndexOutside();
+        return index < 0 ? kNone : static_cast<uint16_t>(index);
+    }
+    uint16_t m_bits;
+};
 
 // The stored record of one cell.
 class TCell
@@ -94,16 +170,16 @@ public:
 
     bool operator==(const TCell& o) const
     {
-        return key == o.key && formatIndex == o.formatIndex && formulaIndex == o.formulaIndex && value == o.value;
+        return key == o.key && int(formatIndex) == int(o.formatIndex) && formulaIndex == o.formulaIndex && value == o.value;
     }
     bool operator!=(const TCell& o) const { return !(*this == o); }
 
     int key;
-    int formatIndex;
     int formulaIndex;
+    TCellFormatIndex formatIndex;
     TCellData value;
 };
-static_assert(sizeof(TCell) == 24, "a cell record packs into 24 bytes");
+static_assert(sizeof(TCell) == 20, "a cell record packs into 20 bytes");
 
 // 22545 unless 0 <= row <= 65535 and 0 <= col <= 255.
 void CheckCellPosition(int row, int col);

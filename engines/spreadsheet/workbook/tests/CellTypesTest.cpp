@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
@@ -162,7 +163,7 @@ TEST(CellData, Equality)
         {TCellData::Error(2), TCellData::Error(4), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.equal, c.a == c.b) << c.a.type << " " << c.b.type;
+        EXPECT_EQ(c.equal, c.a == c.b) << int(c.a.type) << " " << int(c.b.type);
     EXPECT_TRUE(TCellData::Empty(5).IsEmpty());
 }
 
@@ -198,6 +199,49 @@ TEST(Cell, KeyAndDefaults)
     const int bad[][2] = {{65536, 0}, {-1, 0}, {0, 256}, {0, -1}, {INT32_MAX, INT32_MAX}};
     for (const auto& p : bad)
         EXPECT_EQ(22545, codeOf([&] { TCell x(p[0], p[1]); }));
+}
+
+// The record keeps the format index in 16 bits and the payload in 2-byte
+// words: every value a cell can hold reads back as it was stored.
+TEST(Cell, ValuesAndFormatIndicesReadBackFromTheSmallRecord)
+{
+    TCell c(3, 4);
+    for (int index : {-1, 0, 1, 255, 32767, 32768, kMaxCellFormats - 1})
+    {
+        c.formatIndex = index;
+        EXPECT_EQ(index, c.formatIndex);
+        TCell copy = c;
+        EXPECT_TRUE(copy == c) << index;
+    }
+    // Outside the range the record cannot hold it; the cell keeps its index.
+    for (int index : {-2, kMaxCellFormats, 65536, INT32_MAX, INT32_MIN})
+    {
+        EXPECT_EQ(22541, codeOf([&] { c.formatIndex = index; })) << index;
+        EXPECT_EQ(kMaxCellFormats - 1, c.formatIndex);
+    }
+    TCell other(3, 4);
+    other.formatIndex = kMaxCellFormats - 2;
+    other.value = c.value;
+    EXPECT_FALSE(other == c);
+
+    for (int index : {0, 1, 65535, 65536, INT32_MAX})
+    {
+        EXPECT_EQ(index, TCellData::String(index).GetStringIndex());
+        EXPECT_EQ(uint64_t(uint32_t(index)), TCellData::String(index).Bits());
+        EXPECT_EQ(index, TCellData::Error(index).GetErrorKind());
+    }
+    EXPECT_EQ(-1, TCellData::Error(-1).GetErrorKind());
+    EXPECT_FALSE(TCellData::String(65536) == TCellData::String(0));
+    for (double d : {0.0, -0.0, 1.5, -1e308, 5e-324, 1.0 / 3.0})
+    {
+        c.value = TCellData::Number(d);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        EXPECT_EQ(bits, c.value.Bits());
+        EXPECT_EQ(bits, TCell(c).value.Bits());
+    }
+    EXPECT_TRUE(TCellData::Boolean(true).GetBoolean());
+    EXPECT_FALSE(TCellData::Boolean(false).GetBoolean());
 }
 
 TEST(CellRangeCollection, BoundsSingleCellAndSharing)

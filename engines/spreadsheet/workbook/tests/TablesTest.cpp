@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/RPointerTableImpl.h"
 #include "engines/spreadsheet/workbook/RTObjectTableImpl.h"
 #include "engines/spreadsheet/workbook/SimpleTable.h"
@@ -83,6 +84,25 @@ TEST(SimpleTable, AddFindsTheFirstEqualEntryAndGetAppliesThePolicy)
     plain.AddL(Font{1, false});
     plain.GetL(0, out);
     EXPECT_FALSE(out.bold);
+}
+
+// A cell keeps its format's index in 16 bits: the workbook's cell format
+// table refuses the entry past that, and what it holds stays usable.
+TEST(SimpleTable, CellFormatTableStopsWhereACellCanNoLongerReferToIt)
+{
+    TCellFormatTable formats;
+    for (int i = 0; i < kMaxCellFormats; ++i)
+        ASSERT_EQ(i, formats.AppendL(TCellFormat()));
+    TCellFormat other;
+    other.fontIndex = 7;
+    EXPECT_EQ(22541, codeOf([&] { formats.AppendL(TCellFormat()); }));
+    EXPECT_EQ(22541, codeOf([&] { formats.AddL(other); }));
+    EXPECT_EQ(kMaxCellFormats, formats.Count());
+    // An equal entry is still found.
+    EXPECT_EQ(0, formats.AddL(TCellFormat()));
+    TCell cell(0, 0);
+    cell.formatIndex = formats.Count() - 1;
+    EXPECT_EQ(kMaxCellFormats - 1, cell.formatIndex);
 }
 
 TEST(RPointerTable, OnlyTheDedupingInstanceReusesEntries)
