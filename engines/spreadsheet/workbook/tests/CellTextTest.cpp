@@ -156,7 +156,7 @@ TEST(CellFacade, DisplayAndEditTexts)
         EXPECT_EQ(d.de, editText(s, 2, 0)) << d.serial;
     }
     // A cell pointing past the format table fails as the table does.
-    s.set(3, 0, TCellData::Number(1), 100000);
+    s.set(3, 0, TCellData::Number(1), kMaxCellFormats - 1);
     EXPECT_THROW(TCellFacade(s.sheet(), TCellRef(3, 0)).GetCellTextForDisplay(false), CsException);
 }
 
