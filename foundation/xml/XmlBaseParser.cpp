@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -73,55 +74,132 @@ std::size_t UnitCount(const unsigned short* name)
     return static_cast<std::size_t>(p - name);
 }
 
+// Puts the units into the string, cleared and appended rather than
+// assigned: the units never lie in the string's own room, and the append
+// skips the checks for that.
+inline void CopyUnits(ORX::zvstring& to, const unsigned short* units, std::size_t count)
+{
+    to.clear();
+    to.append(units, count);
+}
+
 } // namespace
 
 // The names met in one part with their codes, so that each distinct name is
 // split, hashed and recorded once per part instead of once per element: the
 // parser's form of a name ("URI\nlocal\nprefix") is looked up whole. Open
 // addressing over a power-of-two table; names too long, or met after the
-// table is full, are simply split each time. Before the table, the two names
+// table is full, are simply split each time. Before the table, the names
 // met last at the same place (an element's depth, an attribute's position in
 // its start tag) are tried: the cells of a row, the values of a cell and the
 // attributes of a tag mostly repeat them.
 class XmlBaseParser::NameCache
 {
+    // A name met at a place: its slot (plus one; 0: none), the address it
+    // came at, the era or document it was met in, and how many of its first
+    // units are known to be unchanged at that address.
+    struct Recent
+    {
+        const unsigned short* at = nullptr;
+        uint32_t slot = 0;
+        uint32_t era = 0;
+        uint32_t known = 0;
+    };
+
+    struct Slot
+    {
+        uint32_t offset = 0;
+        uint32_t length = 0;  // 0: free (the empty name is never kept)
+        uint32_t local = 0;   // where the local name starts after a separator; 0: no separator
+        XmlName name;
+    };
+
 public:
     NameCache() : m_slots(kSlots) {}
 
+    // Expat writes the name of an element in a namespace after the
+    // namespace's URI and separator, in the same buffer each time, and that
+    // leading part changes only when a namespace is declared or the buffer
+    // is moved (then the element names arrive at another address). So an
+    // element name at the address of the last element name, with no
+    // declaration since, needs only its local part compared. The name of an
+    // attribute without a prefix is Expat's own copy, kept unchanged at its
+    // address for the whole document: met again at that address, it needs
+    // no comparison at all.
     XmlName Element(const unsigned short* name, int32_t depth)
     {
-        return Get(name, depth >= 0 && depth < kDepths ? m_elements[depth] : nullptr);
+        if (name != m_lastElement)
+        {
+            m_lastElement = name;
+            ++m_era;
+        }
+        return Get(name, depth >= 0 && depth < kDepths ? m_elements[depth] : nullptr, false);
     }
 
     XmlName Attribute(const unsigned short* name, std::size_t position)
     {
-        return Get(name, position < kPositions ? m_attributes[position] : nullptr);
+        return Get(name, position < kPositions ? m_attributes[position] : nullptr, true);
     }
 
-    // recent, where given, holds the two names met last at the place of this
+    // A namespace was declared or went out of scope: element names at known
+    // addresses may have changed.
+    void NamespacesChanged() { ++m_era; }
+
+    // A new document: no address of the last one means anything.
+    void NewDocument()
+    {
+        ++m_era;
+        ++m_document;
+        m_lastElement = nullptr;
+    }
+
+    // recent, where given, holds the names met last at the place of this
     // one; they are tried first, without counting the name.
-    XmlName Get(const unsigned short* name, uint32_t* recent)
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    XmlName Get(const unsigned short* name, Recent* recent, bool attribute = false)
     {
         if (recent)
-            for (int k = 0; k < 2; ++k)
-                if (recent[k])
+            for (int k = 0; k < kRecent; ++k)
+                if (recent[k].slot)
                 {
-                    const Slot& slot = m_slots[recent[k] - 1];
-                    if (IsKept(m_text.data() + slot.offset, slot.length, name))
+                    Recent& r = recent[k];
+                    const Slot& slot = m_slots[r.slot - 1];
+                    const unsigned short* kept = m_text.data() + slot.offset;
+                    bool same;
+                    if (r.known && r.era == (attribute ? m_document : m_era))
                     {
-                        if (k == 1)
-                            std::swap(recent[0], recent[1]);
+                        if (r.at == name)
+                            same = r.known > slot.length || IsKeptAfter(kept, slot.length, name, r.known);
+                        else
+                            // Expat keeps one copy of each attribute name
+                            // without a prefix: another address is another name.
+                            same = r.known <= slot.length && IsKept(kept, slot.length, name);
+                    }
+                    else
+                        same = IsKept(kept, slot.length, name);
+                    if (same)
+                    {
+                        Mark(r, slot, name, attribute);
+                        if (k > 0)
+                        {
+                            const Recent found = r;
+                            for (int j = k; j > 0; --j)
+                                recent[j] = recent[j - 1];
+                            recent[0] = found;
+                        }
                         return slot.name;
                     }
                 }
-        return Lookup(name, recent);
+        return Lookup(name, recent, attribute);
     }
 
 private:
 #if defined(__GNUC__)
     __attribute__((noinline))
 #endif
-    XmlName Lookup(const unsigned short* name, uint32_t* recent)
+    XmlName Lookup(const unsigned short* name, Recent* recent, bool attribute)
     {
         const std::size_t length = UnitCount(name);
         if (length == 0 || length > kMaxLength)
@@ -134,7 +212,7 @@ private:
                 break;
             if (slot.length == length && Same(m_text.data() + slot.offset, name, length))
             {
-                Remember(recent, i);
+                Remember(recent, i, name, attribute);
                 return slot.name;
             }
             i = (i + 1) & (kSlots - 1);
@@ -146,29 +224,37 @@ private:
             slot.offset = static_cast<uint32_t>(m_text.size());
             slot.length = static_cast<uint32_t>(length);
             slot.name = result;
+            const unsigned short* separator = std::find(name, name + length, static_cast<unsigned short>(0x000A));
+            slot.local = separator == name + length ? 0 : static_cast<uint32_t>(separator - name) + 1;
             m_text.insert(m_text.end(), name, name + length);
             ++m_used;
-            Remember(recent, i);
+            Remember(recent, i, name, attribute);
         }
         return result;
     }
 
     // Whether the terminated name is the kept text of this length, without
-    // counting the name first. Whole blocks of eight units are compared from
-    // the start, where the namespace lies (the parser has just written the
-    // local name after it; its few units are compared one by one), and only
-    // where the blocks lie in the page of the name's first unit: a shorter
-    // name then differs from the kept text at its terminator (kept texts hold
-    // no 0), and what is read past it is in a readable page. Sanitizer
-    // builds compare unit by unit.
+    // counting the name first. Blocks of eight units are compared, only where
+    // the name's first length + 1 units would lie in the page of its first
+    // unit: a shorter name then differs from the kept text at its terminator
+    // (kept texts hold no 0), and what is read past it is in a readable page.
+    // Short names and sanitizer builds compare unit by unit.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
     static bool IsKept(const unsigned short* kept, std::size_t length, const unsigned short* name)
     {
-        std::size_t i = 0;
 #if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
-        const std::size_t blocks = length & ~std::size_t(7);
-        if (blocks && (reinterpret_cast<std::uintptr_t>(name) & 4095) <= 4096 - 2 * blocks)
+        if (length >= 8 && (reinterpret_cast<std::uintptr_t>(name) & 4095) <= 4096 - 2 * (length + 1))
         {
-            for (; i + 16 <= blocks; i += 16)
+            // Names met at one place differ mostly in their last unit (a
+            // cell's f and v): that unit and the terminator are looked at
+            // first. Past a shorter name's end they are read from the same
+            // page and only decide an early "no"; a match is confirmed below.
+            if (name[length] != 0 || name[length - 1] != kept[length - 1])
+                return false;
+            std::size_t i = 0;
+            for (; i + 16 <= length; i += 16)
             {
                 const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i));
                 const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
@@ -178,17 +264,23 @@ private:
                 if (_mm_movemask_epi8(equal) != 0xFFFF)
                     return false;
             }
-            if (i < blocks)
+            // What is left, under sixteen units: the eight from where the
+            // blocks ended and the eight at the end (they may overlap).
+            if (i < length)
             {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i));
-                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF)
+                const std::size_t next = i + 8 <= length ? i : length - 8;
+                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + next));
+                const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + next));
+                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + length - 8));
+                const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + length - 8));
+                const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
+                if (_mm_movemask_epi8(equal) != 0xFFFF)
                     return false;
-                i += 8;
             }
+            return true;
         }
 #endif
-        for (; i < length; ++i)
+        for (std::size_t i = 0; i < length; ++i)
             if (kept[i] != name[i])
                 return false;
         return name[length] == 0;
@@ -198,13 +290,48 @@ private:
     static const std::size_t kMaxLength = 512;
     static const int32_t kDepths = 64;
     static const std::size_t kPositions = 8;
+    // Names kept per place: a tag's second attribute is often one of three
+    // (a row's spans, a cell's t or s).
+    static const int kRecent = 3;
 
-    static void Remember(uint32_t* recent, std::size_t slot)
+    void Remember(Recent* recent, std::size_t slot, const unsigned short* name, bool attribute)
     {
         if (!recent)
             return;
-        recent[1] = recent[0];
-        recent[0] = static_cast<uint32_t>(slot + 1);
+        for (int j = kRecent - 1; j > 0; --j)
+            recent[j] = recent[j - 1];
+        recent[0].slot = static_cast<uint32_t>(slot + 1);
+        Mark(recent[0], m_slots[slot], name, attribute);
+    }
+
+    // Notes where the name of this slot was just met and how much of it
+    // stays as it is there: all of an attribute name without a prefix (one
+    // past its length), the URI and separator of an element name.
+    void Mark(Recent& r, const Slot& slot, const unsigned short* name, bool attribute)
+    {
+        r.at = name;
+        if (attribute)
+        {
+            r.era = m_document;
+            r.known = slot.local == 0 ? slot.length + 1 : 0;
+        }
+        else
+        {
+            r.era = m_era;
+            r.known = slot.local;
+        }
+    }
+
+    // Whether the terminated name is the kept text of this length when its
+    // first `known` units are known to be equal: the rest, usually a short
+    // local name, unit by unit; a shorter name stops at its terminator.
+    static bool IsKeptAfter(const unsigned short* kept, std::size_t length, const unsigned short* name,
+                            std::size_t known)
+    {
+        for (std::size_t i = known; i < length; ++i)
+            if (kept[i] != name[i])
+                return false;
+        return name[length] == 0;
     }
 
     // Whether the two texts of this length are equal. Names of one part share
@@ -244,13 +371,6 @@ private:
         return true;
     }
 
-    struct Slot
-    {
-        uint32_t offset = 0;
-        uint32_t length = 0;  // 0: free (the empty name is never kept)
-        XmlName name;
-    };
-
     // Names of one part differ mostly at their end (local name, prefix) and in
     // their length: a few units from there suffice, mixed without a chain of
     // multiplications.
@@ -265,10 +385,14 @@ private:
     std::vector<Slot> m_slots;
     std::vector<unsigned short> m_text;
     std::size_t m_used = 0;
-    // Slots (plus one; 0: none) of the two names met last at each place, the
-    // last one first.
-    uint32_t m_elements[kDepths][2] = {};
-    uint32_t m_attributes[kPositions][2] = {};
+    // The names met last at each place, the last one first.
+    Recent m_elements[kDepths][kRecent] = {};
+    Recent m_attributes[kPositions][kRecent] = {};
+    // Counts that change whenever element names at known addresses may have
+    // changed, and with each document.
+    uint32_t m_era = 1;
+    uint32_t m_document = 1;
+    const unsigned short* m_lastElement = nullptr;
 };
 
 int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
@@ -329,6 +453,21 @@ struct XmlParserCallbacks
     static void XMLCALL Characters(void* user, const XML_Char* text, int length)
     {
         Run(user, [&](XmlBaseParser& p) { p.characterDataHandler(text, length); });
+    }
+
+    // Declarations only invalidate what the name cache knows of addresses.
+    static void XMLCALL NamespaceStart(void* user, const XML_Char*, const XML_Char*)
+    {
+        XmlBaseParser* self = static_cast<XmlBaseParser*>(user);
+        if (self && self->m_names)
+            self->m_names->NamespacesChanged();
+    }
+
+    static void XMLCALL NamespaceEnd(void* user, const XML_Char*)
+    {
+        XmlBaseParser* self = static_cast<XmlBaseParser*>(user);
+        if (self && self->m_names)
+            self->m_names->NamespacesChanged();
     }
 };
 
@@ -392,7 +531,11 @@ void XmlBaseParser::Parse()
     XML_SetReturnNSTriplet(parser, 1);
     XML_SetElementHandler(parser, &XmlParserCallbacks::Start, &XmlParserCallbacks::End);
     XML_SetCharacterDataHandler(parser, &XmlParserCallbacks::Characters);
+    XML_SetNamespaceDeclHandler(parser, &XmlParserCallbacks::NamespaceStart, &XmlParserCallbacks::NamespaceEnd);
     XML_SetUserData(parser, this);
+    if (!m_names)
+        m_names.reset(new NameCache);
+    m_names->NewDocument();
     // No external-entity handler is registered, so no outside file or URL is
     // ever loaded; Expat's entity-amplification limits stay at their defaults.
 
@@ -462,7 +605,7 @@ void XmlBaseParser::startElementHandler(const unsigned short* name, const unsign
         const unsigned short* key = attributes[2 * i];
         list[i].first = key ? m_names->Attribute(key, i) : XmlName::FromParser(key);
         const unsigned short* value = attributes[2 * i + 1];
-        list[i].second.assign(value, UnitCount(value));
+        CopyUnits(list[i].second, value, UnitCount(value));
     }
     const XmlName element = name ? m_names->Element(name, m_depth) : XmlName::FromParser(name);
     m_open.push_back(element);
@@ -490,7 +633,7 @@ void XmlBaseParser::characterDataHandler(const unsigned short* text, int length)
 {
     if (!m_handler || !text || length < 0)
         return;
-    m_characters.assign(text, static_cast<std::size_t>(length));
+    CopyUnits(m_characters, text, static_cast<std::size_t>(length));
     m_handler->CharacterData(m_characters);
 }
 
