@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace xml_parsing_test {
 
@@ -280,6 +281,71 @@ TEST(XmlBaseParser, TextPiecesAreNotJoined)
     std::string dump = Dump("<a>x&amp;y&#65;</a>");
     EXPECT_NE(std::string::npos, dump.find("T \"x\"\nT \"&\"\n")) << dump;
     EXPECT_NE(std::string::npos, JoinText(dump).find("\nT \"x&yA\"\nE ")) << dump;
+}
+
+// The code of an ASCII text, 0 for none.
+unsigned int AsciiCode(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    std::vector<unsigned short> units(text.begin(), text.end());
+    return NameCode(units.data(), units.size());
+}
+
+// The start-tag and attribute lines of the dump, without values.
+std::string NameLines(const std::string& dump)
+{
+    std::string lines;
+    std::size_t at = 0;
+    while (at < dump.size())
+    {
+        std::size_t end = dump.find('\n', at);
+        if (end == std::string::npos)
+            end = dump.size();
+        const std::string line = dump.substr(at, end - at);
+        if (line.compare(0, 2, "S ") == 0 || line.compare(0, 2, "A ") == 0)
+            lines += line.substr(0, 28) + "\n";
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string NameLine(char kind, const std::string& prefix, const std::string& local, const std::string& ns)
+{
+    char line[40];
+    std::snprintf(line, sizeof line, "%c %08x %08x %08x\n", kind, AsciiCode(prefix), AsciiCode(local), AsciiCode(ns));
+    return line;
+}
+
+// Repeated names are recognised from where the XML parser reports them; a
+// name at a known place must still come out right when a namespace is
+// declared or undeclared there, when the parser moves its name buffer (a
+// long name), and when attributes of one position change.
+TEST(XmlBaseParser, RepeatedNamesFollowNamespaceChanges)
+{
+    const std::string longName(300, 'w');
+    const std::string xml = "<r xmlns='urn:a'><x/><x xmlns='urn:b'/><x xmlns='urn:d'/><x/><y xmlns='urn:bb'><x/></y><x/><" + longName +
+                            "/><x/><p:x xmlns:p='urn:c'/><x/><x xmlns=''/><x/>"
+                            "<z a='1' t='1'/><z a='1' s='1'/><z a='1' u='1'/><z a='1' q:t='1' xmlns:q='urn:q'/>"
+                            "<z a='1' t='1'/><z a='1' s='1'/></r>";
+    std::string expected = NameLine('S', "", "r", "urn:a");
+    const char* const xs[][3] = {{"", "x", "urn:a"},  {"", "x", "urn:b"}, {"", "x", "urn:d"}, {"", "x", "urn:a"}, {"", "y", "urn:bb"},
+                                 {"", "x", "urn:bb"}, {"", "x", "urn:a"}};
+    for (const auto& x : xs)
+        expected += NameLine('S', x[0], x[1], x[2]);
+    expected += NameLine('S', "", longName, "urn:a");
+    const char* const after[][3] = {{"", "x", "urn:a"}, {"p", "x", "urn:c"}, {"", "x", "urn:a"},
+                                    {"", "x", ""},      {"", "x", "urn:a"}};
+    for (const auto& x : after)
+        expected += NameLine('S', x[0], x[1], x[2]);
+    const char* const second[][2] = {{"", "t"}, {"", "s"}, {"", "u"}, {"q", "t"}, {"", "t"}, {"", "s"}};
+    for (const auto& a : second)
+    {
+        expected += NameLine('S', "", "z", "urn:a");
+        expected += NameLine('A', "", "a", "");
+        expected += NameLine('A', a[0], a[1], a[0][0] ? "urn:q" : "");
+    }
+    EXPECT_EQ(expected, NameLines(Dump(xml)));
 }
 
 TEST(OpaqueState, RecordsTheWholeElement)
