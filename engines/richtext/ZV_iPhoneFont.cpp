@@ -49,7 +49,31 @@ bool showsNothing(unsigned short c)
 
 } // namespace
 
-ZV_iPhoneFont::ZV_iPhoneFont() : m_charsMeasured(0), m_pixelsMeasured(0) {}
+// A line is measured again and again while it fills (each guess at what
+// fits, what did fit, each piece of it, its width without trailing spaces),
+// and the next line starts inside text that was shaped for this one: the
+// last texts shaped are kept, and a piece of one of them is measured from
+// its advances where shaping the piece alone gives the same glyphs.
+struct ZV_iPhoneFont::Shapings
+{
+    struct Entry
+    {
+        std::vector<unsigned short> text;
+        pg::Font::Shaping shaping;
+        size_t hint = 0; // where the last piece found in it began
+    };
+    static const size_t kKept = 12;
+    std::vector<Entry> entries;
+    size_t next = 0;
+};
+
+struct ZV_iPhoneFont::Found
+{
+    const pg::Font::Shaping* shaping = nullptr;
+    size_t begin = 0;
+};
+
+ZV_iPhoneFont::ZV_iPhoneFont() : m_shapings(new Shapings()), m_charsMeasured(0), m_pixelsMeasured(0) {}
 
 ZV_iPhoneFont::~ZV_iPhoneFont() {}
 
@@ -152,18 +176,70 @@ void ZV_iPhoneFont::Initialize(const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapp
     Initialize(static_cast<unsigned>(std::max(twips, 1)), mapper);
 }
 
+ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length, bool exactPiece) const
+{
+    Found found;
+    const size_t count = static_cast<size_t>(length);
+    const size_t bytes = count * sizeof(unsigned short);
+    for (Shapings::Entry& e : m_shapings->entries)
+    {
+        const size_t size = e.text.size();
+        if (size < count)
+            continue;
+        const pg::Font::Shaping& s = e.shaping;
+        auto holds = [&](size_t at) {
+            return s.cuts[at] && e.text[at] == text[0] && std::memcmp(e.text.data() + at, text, bytes) == 0 &&
+                   (!exactPiece || s.exact(at, at + count));
+        };
+        size_t at = e.hint <= size - count && holds(e.hint) ? e.hint : size;
+        for (size_t i = 0; at == size && i <= size - count; ++i)
+            if (i != e.hint && holds(i))
+                at = i;
+        if (at == size)
+            continue;
+        e.hint = at;
+        found.shaping = &s;
+        found.begin = at;
+        return found;
+    }
+    return found;
+}
+
+void ZV_iPhoneFont::keep(const unsigned short* text, int length) const
+{
+    // The oldest entry gives way.
+    std::vector<Shapings::Entry>& entries = m_shapings->entries;
+    if (entries.size() < Shapings::kKept)
+        entries.emplace_back();
+    Shapings::Entry& e = entries[m_shapings->next];
+    m_shapings->next = (m_shapings->next + 1) % Shapings::kKept;
+    e.text.assign(text, text + length);
+    e.hint = 0;
+    m_font->shape(text, static_cast<size_t>(length), e.shaping);
+}
+
 double ZV_iPhoneFont::width(const unsigned short* text, int length) const
 {
     if (!m_font || !text || length <= 0)
         return 0;
     const size_t count = static_cast<size_t>(length);
+    Found found = find(text, length, true);
+    if (!found.shaping)
+    {
+        keep(text, length);
+        found = find(text, length, true);
+        if (!found.shaping)
+            return 0;
+    }
+    // The sum of the units' advances, less those of characters that show
+    // nothing, in text order (as the text measured alone sums them).
+    const pg::Font::Shaping& s = *found.shaping;
+    double total = s.width(found.begin, found.begin + count);
     if (std::none_of(text, text + count, showsNothing))
-        return m_font->measure(text, count);
-    std::vector<double> advances;
-    double total = m_font->measure(text, count, &advances);
-    for (size_t i = 0; i < count && i < advances.size(); ++i)
+        return total;
+    for (size_t i = 0; i < count; ++i)
         if (showsNothing(text[i]))
-            total -= advances[i];
+            total -= s.advances[found.begin + i];
     return std::max(0.0, total);
 }
 
@@ -216,9 +292,18 @@ int ZV_iPhoneFont::fit(const unsigned short* text, int length, double room, doub
     // Whether characters fit is decided on their unrounded width: text
     // 468.5 pixels wide does not fit into 468 pixels, although its width in
     // whole pixels (truncated) would.
+    // The text up to the end is shaped once, so that the widths of its
+    // leading parts come from its advances.
+    const int kept = std::min(length, 1024);
+    if (i > 0 && !find(text, std::min(i, kept), false).shaping)
+        keep(text, kept);
     exact = width(text, i);
     while (exact < room && i < length)
-        exact = width(text, ++i);
+    {
+        if (++i <= kept && !find(text, i, false).shaping)
+            keep(text, kept);
+        exact = width(text, i);
+    }
     // Down to no character: the width stays the first character's, so a
     // width narrower than it leaves a negative remainder.
     while (i > 0 && exact > room)
@@ -274,6 +359,8 @@ void ZV_iPhoneFont::release()
     if (!m_font)
         return;
     m_font.reset();
+    m_shapings->entries.clear();
+    m_shapings->next = 0;
     m_charsMeasured = 0;
     m_pixelsMeasured = 0;
 }

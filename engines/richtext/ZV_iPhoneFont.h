@@ -60,7 +60,14 @@ private:
     // How many leading characters fit into room pixels, and their width.
     int fit(const unsigned short* text, int length, double room, double& exact) const;
 
+    // Texts shaped lately, whose pieces are measured without shaping again.
+    struct Shapings;
+    struct Found;
+    Found find(const unsigned short* text, int length, bool exactPiece) const;
+    void keep(const unsigned short* text, int length) const;
+
     std::shared_ptr<const pg::Font> m_font;
+    std::unique_ptr<Shapings> m_shapings;
     mutable int m_charsMeasured;
     mutable int m_pixelsMeasured;
 };

@@ -221,6 +221,7 @@ public:
     Shaped& operator=(const Shaped&) = delete;
 
     unsigned count() const { return m_count; }
+    hb_direction_t direction() const { return hb_buffer_get_direction(m_buffer); }
     const hb_glyph_info_t& info(unsigned i) const { return m_info[i]; }
     const hb_glyph_position_t& position(unsigned i) const { return m_positions[i]; }
 
@@ -286,6 +287,91 @@ double Font::Impl::advances(double size, const uint16_t* text, size_t count, std
     for (size_t i = 0; i < count; ++i)
         total += units[i];
     return total;
+}
+
+void Font::Impl::shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out) const
+{
+    out.advances.assign(count, 0.0);
+    out.cuts.assign(count + 1, 0);
+    out.strong.assign(count + 1, 0);
+    out.cuts[0] = 1;
+    out.cuts[count] = 1;
+    if (!hb || count == 0 || count > 0x3FFFFFFF)
+        return;
+    // Strong characters (of a script other than common, inherited or
+    // unknown) decide the script the shaper guesses for a piece: the first
+    // one it holds. Pieces are cut inside the text only when all are of
+    // one script.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t script = HB_SCRIPT_INVALID;
+    bool oneScript = true;
+    uint32_t seen = 0;
+    for (size_t i = 0; i < count;)
+    {
+        hb_codepoint_t c = text[i];
+        size_t units = 1;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        const hb_script_t s = hb_unicode_script(unicode, c);
+        const bool isStrong = s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN;
+        if (isStrong)
+        {
+            if (script == HB_SCRIPT_INVALID)
+                script = s;
+            else if (s != script)
+                oneScript = false;
+        }
+        for (size_t k = 0; k < units; ++k)
+            out.strong[i + k] = seen;
+        seen += isStrong ? 1 : 0;
+        i += units;
+    }
+    out.strong[count] = seen;
+
+    const Shaped shaped(hb, text, count);
+    const double scale = size / (kShapeSize * 64.0);
+    // A place is a cut when a cluster starts there and none of its glyphs
+    // is flagged unsafe to break.
+    std::vector<uint8_t> unsafe(count, 0);
+    std::vector<uint8_t> starts(count, 0);
+    for (unsigned i = 0; i < shaped.count(); ++i)
+    {
+        const hb_glyph_info_t& info = shaped.info(i);
+        if (info.cluster >= count)
+            continue;
+        out.advances[info.cluster] += shaped.position(i).x_advance * scale;
+        starts[info.cluster] = 1;
+        if (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)
+            unsafe[info.cluster] = 1;
+    }
+    if (!oneScript || !HB_DIRECTION_IS_FORWARD(shaped.direction()))
+        return;
+    for (size_t i = 1; i < count; ++i)
+        out.cuts[i] = starts[i] && !unsafe[i] ? 1 : 0;
+}
+
+bool Font::Shaping::exact(size_t begin, size_t end) const
+{
+    if (begin >= end || end >= cuts.size() || !cuts[begin] || !cuts[end])
+        return false;
+    return strong[end] > strong[begin] || strong.back() == 0;
+}
+
+double Font::Shaping::width(size_t begin, size_t end) const
+{
+    // Summed from the piece's first unit, as measure sums a text.
+    double total = 0;
+    for (size_t i = begin; i < end && i < advances.size(); ++i)
+        total += advances[i];
+    return total;
+}
+
+void Font::shape(const uint16_t* text, size_t count, Shaping& out) const
+{
+    m_impl->shaping(m_size, text, text ? count : 0, out);
 }
 
 Font::Font(Impl* impl, double size) : m_impl(impl), m_size(size) {}

@@ -36,6 +36,25 @@ public:
     // every unit (a cluster's advance on its first unit, 0 on the others).
     double measure(const uint16_t* text, size_t count, std::vector<double>* unitAdvances = nullptr) const;
 
+    // A text shaped once so that pieces of it can be measured without
+    // shaping them again. A piece [a, b) is exact when HarfBuzz would shape
+    // it on its own into the glyphs the whole text has there: both ends are
+    // places where no ligature, kerning pair or other contextual rule joins
+    // the two sides (HarfBuzz flags the others), the text runs left to
+    // right, and the piece guesses the whole text's script (its strong
+    // characters are all of one script and the piece holds one of them, or
+    // the text has none). Then its measure is the sum of its units'
+    // advances in text order.
+    struct Shaping
+    {
+        std::vector<double> advances; // per unit, as measure gives them
+        std::vector<uint8_t> cuts;    // count + 1 entries: 1 where a piece may end or begin
+        std::vector<uint32_t> strong; // count + 1 entries: strong characters before each unit
+        bool exact(size_t begin, size_t end) const;
+        double width(size_t begin, size_t end) const;
+    };
+    void shape(const uint16_t* text, size_t count, Shaping& out) const;
+
     struct Impl;
     const Impl& impl() const { return *m_impl; }
 

@@ -29,6 +29,8 @@ struct Font::Impl
     // The text's width at the size (the sum of unitAdvances, each unit's
     // glyphs' advances; filled when given). 0 when shaping fails.
     double advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const;
+    // Shaping for pieces of the text (see Font::Shaping).
+    void shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out) const;
 };
 
 } // namespace pg

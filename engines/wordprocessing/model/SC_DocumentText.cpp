@@ -90,6 +90,18 @@ unsigned short SC_DocumentText::GetChar(uint32_t offset) const
     return (*it)->GetChar(offset - start);
 }
 
+unsigned short SC_DocumentText::ReplaceChar(uint32_t offset, unsigned short c)
+{
+    uint32_t start = 0;
+    ChunkList::iterator it = findChunk(offset, start);
+    if (it == m_chunks.end())
+        throw CsException(kOutOfRange);
+    const unsigned short old = (*it)->GetChar(offset - start);
+    (*it)->SetChar(offset - start, c);
+    m_revision = nextRevision();
+    return old;
+}
+
 uint32_t SC_DocumentText::GetTextPtr(uint32_t offset, const unsigned short*& ptr) const
 {
     uint32_t start = 0;

@@ -72,6 +72,8 @@ public:
     void InsertText(const CsString& text, uint32_t offset);
     void InsertText(const unsigned short* source, uint32_t n, uint32_t offset);
     void RemoveText(uint32_t offset, uint32_t n);
+    // Puts c in place of the unit at offset; returns the unit it replaced.
+    unsigned short ReplaceChar(uint32_t offset, unsigned short c);
     // The offset of the first occurrence of the whole string at or after
     // offset; -1 when there is none (and for an empty string).
     int32_t Find(const CsString& text, uint32_t offset) const;

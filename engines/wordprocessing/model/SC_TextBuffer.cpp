@@ -34,6 +34,13 @@ unsigned short SC_TextBuffer::GetChar(uint32_t index) const
     return m_chars[index];
 }
 
+void SC_TextBuffer::SetChar(uint32_t index, unsigned short c)
+{
+    if (index >= m_charsInBuffer)
+        throw CsException(kOutOfRange);
+    m_chars[index] = c;
+}
+
 uint32_t SC_TextBuffer::GetTextPtr(uint32_t index, const unsigned short*& ptr) const
 {
     if (index >= m_charsInBuffer)

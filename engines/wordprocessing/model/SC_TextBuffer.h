@@ -23,6 +23,8 @@ public:
 
     // The unit at index (below the used count).
     unsigned short GetChar(uint32_t index) const;
+    // Overwrites the unit at index (below the used count).
+    void SetChar(uint32_t index, unsigned short c);
     uint32_t BufferSize() const { return m_bufferSize; }
     uint32_t CharsInBuffer() const { return m_charsInBuffer; }
     uint32_t NumCharsLeft() const { return m_bufferSize - m_charsInBuffer; }

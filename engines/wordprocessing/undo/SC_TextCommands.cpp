@@ -72,13 +72,9 @@ SC_ReplaceSingleCharCommand::SC_ReplaceSingleCharCommand(Story_t story, uint32_t
 void SC_ReplaceSingleCharCommand::swap(Scribent_DOM& document)
 {
     SC_DocumentText& text = textOf(document, m_story);
-    unsigned short old = 0;
-    if (text.CopyText(m_offset, &old, 1) != 1)
-        throw CsException(1005);
-    text.RemoveText(m_offset, 1);
-    const unsigned short written = m_character;
-    text.InsertText(&written, 1, m_offset);
-    m_character = old;
+    // In place: a removal and an insertion would move the rest of the
+    // chunk twice for one unit.
+    m_character = text.ReplaceChar(m_offset, m_character);
 }
 
 } // namespace SCEngine

@@ -2,10 +2,12 @@
 // computation, images, paths, fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -374,6 +376,57 @@ TEST(PgFont, NamesResolveToRealFaces)
     }
     EXPECT_FALSE(Font::byName("Arial", 0));
     EXPECT_FALSE(Font::byName("Arial", NAN));
+}
+
+// Every piece a shaping calls exact measures, summed from its advances, to
+// the bit what the piece shaped alone measures; kerning pairs and ligatures
+// are never cut, and texts of two scripts or right to left are cut nowhere.
+TEST(PgFont, ExactPiecesOfAShapingMeasureAsShapedAlone)
+{
+    pgtest::useTestFonts();
+    const char16_t* texts[] = {
+        u"AVAWAY To. Ta, We yo. Fly office affluent fjord \"Wa\" LT",
+        u"  12 Wave 34.",
+        u"e\u0301te\u0301 cafe\u0301",
+        u"a\U0001F600b c",
+        u"abc \u05E9\u05DC\u05D5\u05DD def",
+        u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
+        u"tab\there\rend",
+    };
+    for (const char* face : {"LiberationSans", "LiberationSerif-Italic", "DejaVuSans", "Carlito"})
+    {
+        FontRef f = Font::byName(face, 13);
+        ASSERT_TRUE(f) << face;
+        int interior = 0;
+        int refused = 0;
+        for (size_t n = 0; n < sizeof texts / sizeof texts[0]; ++n)
+        {
+            const std::u16string text(texts[n]);
+            const uint16_t* units = reinterpret_cast<const uint16_t*>(text.data());
+            Font::Shaping s;
+            f->shape(units, text.size(), s);
+            ASSERT_EQ(s.advances.size(), text.size());
+            ASSERT_TRUE(s.exact(0, text.size()));
+            EXPECT_EQ(s.width(0, text.size()), f->measure(units, text.size())) << face;
+            const bool cutAnywhere = std::find(s.cuts.begin() + 1, s.cuts.end() - 1, 1) != s.cuts.end() - 1;
+            if (text.find(u'\u05E9') != std::u16string::npos || text[0] == u'\u0633')
+                EXPECT_FALSE(cutAnywhere) << face;
+            for (size_t b = 0; b < text.size(); ++b)
+                for (size_t e = b + 1; e <= text.size(); ++e)
+                {
+                    if (!s.exact(b, e))
+                    {
+                        refused += e < text.size() ? 1 : 0;
+                        continue;
+                    }
+                    interior += b > 0 || e < text.size() ? 1 : 0;
+                    ASSERT_EQ(s.width(b, e), f->measure(units + b, e - b))
+                        << face << " piece " << b << "-" << e << " of text " << n;
+                }
+        }
+        EXPECT_GT(interior, 500) << face;
+        EXPECT_GT(refused, 50) << face;
+    }
 }
 
 TEST(PgFont, DrawnTextLeavesInk)

@@ -152,6 +152,7 @@ TEST(SC_DocumentText, OffsetsOutsideTheTextThrow)
     expectThrows1005([&] { text.GetChar(5); });
     expectThrows1005([&] { text.RemoveText(3, 3); });
     expectThrows1005([&] { text.InsertText(cs(u"x"), 6); });
+    expectThrows1005([&] { text.ReplaceChar(5, u'x'); });
     EXPECT_EQ(u"hello", readAll(text));
 }
 
@@ -167,6 +168,7 @@ TEST(SC_DocumentText, RevisionChangesWithEveryEdit)
         [&] { append(text, u"hello"); },
         [&] { text.InsertText(cs(u"x"), 2); },
         [&] { text.RemoveText(1, 2); },
+        [&] { EXPECT_EQ(u'l', text.ReplaceChar(2, u'L')); },
         [&] { text.Clear(); },
     };
     for (const std::function<void()>& edit : edits)
@@ -232,6 +234,9 @@ TEST(SC_DocumentText, RandomEditsMatchAPlainString)
             {
                 const uint32_t at = pick(static_cast<uint32_t>(model.size()) - 1);
                 ASSERT_EQ(model[at], text.GetChar(at));
+                const char16_t by = static_cast<char16_t>(u'0' + op % 10);
+                ASSERT_EQ(model[at], text.ReplaceChar(at, by));
+                model[at] = by;
             }
         }
     }
