@@ -27,14 +27,17 @@ DocPaginateLine describeLine(const ZV_RichTextLayoutSegment& line, ZV_iRichTextP
     out.first = line.GetAbsBegCharPos();
     out.length = line.length();
     out.top = line.TopLeftAbsY();
-    std::vector<unsigned short> units;
-    units.reserve(static_cast<size_t>(std::max(0, out.length)));
-    for (int i = 0; i < out.length; ++i)
-    {
-        const unsigned short u = provider.GetCharAtPos(out.first + i);
-        // Paragraph marks and line breaks as line ends.
-        units.push_back(u == 0x2029 || u == 0x2028 ? '\n' : u);
-    }
+    std::vector<unsigned short> units(static_cast<size_t>(std::max(0, out.length)), 0);
+    // Positions past the text read as 0, as GetCharAtPos gives them.
+    if (out.first >= 0)
+        provider.CopyText(out.first, units.data(), out.length);
+    else
+        for (int i = 0; i < out.length; ++i)
+            units[static_cast<size_t>(i)] = provider.GetCharAtPos(out.first + i);
+    // Paragraph marks and line breaks as line ends.
+    for (unsigned short& u : units)
+        if (u == 0x2029 || u == 0x2028)
+            u = '\n';
     out.text = ORX::ToUtf8(units.data(), units.size());
     return out;
 }

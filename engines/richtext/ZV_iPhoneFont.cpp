@@ -181,31 +181,45 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     Found found;
     const size_t count = static_cast<size_t>(length);
     const size_t bytes = count * sizeof(unsigned short);
-    for (Shapings::Entry& e : m_shapings->entries)
-    {
-        const size_t size = e.text.size();
-        if (size < count)
-            continue;
-        const pg::Font::Shaping& s = e.shaping;
-        auto holds = [&](size_t at) {
-            return s.cuts[at] && e.text[at] == text[0] && std::memcmp(e.text.data() + at, text, bytes) == 0 &&
-                   (!exactPiece || s.exact(at, at + count));
-        };
-        size_t at = e.hint <= size - count && holds(e.hint) ? e.hint : size;
-        for (size_t i = 0; at == size && i <= size - count; ++i)
-            if (i != e.hint && holds(i))
-                at = i;
-        if (at == size)
-            continue;
+    auto holds = [&](const Shapings::Entry& e, size_t at) {
+        return at + count <= e.text.size() && e.shaping.cuts[at] && e.text[at] == text[0] &&
+               std::memcmp(e.text.data() + at, text, bytes) == 0;
+    };
+    auto take = [&](Shapings::Entry& e, size_t at) {
         e.hint = at;
-        found.shaping = &s;
+        found.shaping = &e.shaping;
         found.begin = at;
+    };
+    // Where the last piece of each text began, and each text's start: a
+    // line measures its pieces from one place again and again.
+    bool seen = false;
+    for (Shapings::Entry& e : m_shapings->entries)
+        for (size_t at : {e.hint, size_t(0)})
+            if (holds(e, at))
+            {
+                if (!exactPiece || e.shaping.exact(at, at + count))
+                {
+                    take(e, at);
+                    return found;
+                }
+                seen = true;
+            }
+    // Text seen there that cannot be cut where the piece ends is shaped
+    // alone; other text is looked for anywhere (a new line starting inside
+    // text shaped for the line before).
+    if (seen)
         return found;
-    }
+    for (Shapings::Entry& e : m_shapings->entries)
+        for (size_t at = 1; at + count <= e.text.size(); ++at)
+            if (at != e.hint && holds(e, at) && (!exactPiece || e.shaping.exact(at, at + count)))
+            {
+                take(e, at);
+                return found;
+            }
     return found;
 }
 
-void ZV_iPhoneFont::keep(const unsigned short* text, int length) const
+ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length) const
 {
     // The oldest entry gives way.
     std::vector<Shapings::Entry>& entries = m_shapings->entries;
@@ -216,6 +230,9 @@ void ZV_iPhoneFont::keep(const unsigned short* text, int length) const
     e.text.assign(text, text + length);
     e.hint = 0;
     m_font->shape(text, static_cast<size_t>(length), e.shaping);
+    Found found;
+    found.shaping = &e.shaping;
+    return found;
 }
 
 double ZV_iPhoneFont::width(const unsigned short* text, int length) const
@@ -224,13 +241,9 @@ double ZV_iPhoneFont::width(const unsigned short* text, int length) const
         return 0;
     const size_t count = static_cast<size_t>(length);
     Found found = find(text, length, true);
+    // A text shaped whole is always measured exactly.
     if (!found.shaping)
-    {
-        keep(text, length);
-        found = find(text, length, true);
-        if (!found.shaping)
-            return 0;
-    }
+        found = keep(text, length);
     // The sum of the units' advances, less those of characters that show
     // nothing, in text order (as the text measured alone sums them).
     const pg::Font::Shaping& s = *found.shaping;

@@ -64,7 +64,7 @@ private:
     struct Shapings;
     struct Found;
     Found find(const unsigned short* text, int length, bool exactPiece) const;
-    void keep(const unsigned short* text, int length) const;
+    Found keep(const unsigned short* text, int length) const;
 
     std::shared_ptr<const pg::Font> m_font;
     std::unique_ptr<Shapings> m_shapings;
