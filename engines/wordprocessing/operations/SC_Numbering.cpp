@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engines/wordprocessing/model/SC_ListData.h"
@@ -24,13 +25,18 @@ namespace {
 
 const uint32_t kLevels = 9;
 
-// The list item data a paragraph starts with, or null when it is not a
-// numbered list paragraph.
-std::unique_ptr<SC_ListItemData> numberedItem(Scribent_DOM& document, Story_t story, const SC_Paragraph& paragraph)
+// Where paragraphs of the given properties stand in a numbered list: its
+// index and level, or none.
+struct ListPlace
 {
-    const SC_ParagraphProperties* own = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
-    if (!own)
-        return nullptr;
+    bool numbered = false;
+    uint32_t index = 0;
+    uint32_t level = 0;
+};
+
+ListPlace listPlaceOf(Scribent_DOM& document, const SC_ParagraphProperties& own)
+{
+    ListPlace place;
     const SC_StyleTable* styles = document.GetStyleTable();
     const SC_ListData& lists = document.ListData();
     try
@@ -38,21 +44,23 @@ std::unique_ptr<SC_ListItemData> numberedItem(Scribent_DOM& document, Story_t st
         // Made in place (no temporary copied and released): g++ cannot see
         // that a released temporary still has the count that keeps it alive.
         const ORX::Smart_ptr<SC_ParagraphProperties> resolved =
-            styles ? styles->Resolve2(*own, lists) : ORX::Smart_ptr<SC_ParagraphProperties>();
-        const SC_ParagraphProperties* p = styles ? resolved.get() : own;
+            styles ? styles->Resolve2(own, lists) : ORX::Smart_ptr<SC_ParagraphProperties>();
+        const SC_ParagraphProperties* p = styles ? resolved.get() : &own;
         if (!p || !p->IsInList())
-            return nullptr;
+            return place;
         const uint32_t index = p->GetListFormatOverrideIndex();
         const uint32_t level = p->GetListLevel();
         if (level >= kLevels || index == 0 || index > lists.Overrides().Count() || !lists.IsNumbered(index, level))
-            return nullptr;
-        return std::unique_ptr<SC_ListItemData>(new SC_ListItemData(index, level, 0));
+            return place;
+        place.numbered = true;
+        place.index = index;
+        place.level = level;
     }
     catch (const CsException&)
     {
         // An override naming a definition the table lacks numbers nothing.
-        return nullptr;
     }
+    return place;
 }
 
 } // namespace
@@ -62,16 +70,28 @@ void SC_Numbering::CreateListItemData(Scribent_DOM& document, Story_t story)
     // Per list index a stack of the items met so far (the back is the top);
     // the items belong to their paragraphs.
     std::map<uint32_t, std::vector<SC_ListItemData*>> stacks;
+    std::unordered_map<const SC_ParagraphProperties*, ListPlace> places;
     SC_ParagraphList& paragraphs = document.GetStory(story).ParagraphList();
     for (SC_ParagraphList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it)
     {
         SC_Paragraph& paragraph = static_cast<SC_Paragraph&>(**it);
-        std::unique_ptr<SC_ListItemData> item = numberedItem(document, story, paragraph);
-        if (!item)
+        const SC_ParagraphProperties* own = SC_ParaPropsRetriever::GetProperties(document, story, paragraph);
+        ListPlace place;
+        if (own)
+        {
+            // Paragraphs share their properties through the story's table:
+            // each set is resolved against the styles once.
+            auto known = places.find(own);
+            if (known == places.end())
+                known = places.emplace(own, listPlaceOf(document, *own)).first;
+            place = known->second;
+        }
+        if (!place.numbered)
         {
             paragraph.SetListItemData(nullptr);
             continue;
         }
+        std::unique_ptr<SC_ListItemData> item(new SC_ListItemData(place.index, place.level, 0));
         std::vector<SC_ListItemData*>& stack = stacks[item->listFormatOverrideIndex];
         if (!stack.empty() && item->level != 0)
         {
