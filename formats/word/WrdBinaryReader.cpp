@@ -28,7 +28,7 @@ WrdBinaryReader::WrdBinaryReader()
       m_characterPageLoaded(-1), m_currentContentKind(0), m_pSections(nullptr), m_pStyleSheet(nullptr), m_pEmbeddedRecords(nullptr),
       m_pDocumentFileRecord(nullptr), m_embeddedFontBytes(0), m_embeddedFontNext(0), m_pictureOffset(-1),
       m_pictureDataStart(-1), m_pictureDataLeft(0), m_officeArtSource(0), m_picturePartEnd(0), m_drawingPartEnd(0),
-      m_started(false)
+      m_started(false), m_charsFirstCP(0), m_charsNoParagraphEnd(false)
 {
 }
 
@@ -49,6 +49,7 @@ void WrdBinaryReader::release()
     }
     delete m_pText;
     m_pText = nullptr;
+    m_chars.clear();
     delete m_pParagraphBins;
     m_pParagraphBins = nullptr;
     delete m_pParagraphPage;
@@ -123,6 +124,7 @@ void WrdBinaryReader::init()
     m_characterPageLoaded = -1;
     m_currentContentKind = 0;
 
+    m_chars.clear();
     m_pText = new WrdRdrText(*m_pParser->getWordDocumentStream());
     m_pParser->parse(*m_pText);
     m_pParagraphBins = new WrdBinTable();

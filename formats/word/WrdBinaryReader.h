@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class EshBinaryReader;
 class WrdBinTable;
@@ -135,6 +136,8 @@ private:
     // The character at a document CP, read from "WordDocument"; whether its
     // piece holds no paragraph ends.
     uint16_t characterAt(uint32_t documentCP, bool* noParagraphEnd = nullptr);
+    // Fills the characters read ahead from the piece holding documentCP.
+    void readCharactersAt(uint32_t documentCP);
 
     WrdParser* m_pParser;
     EshBinaryReader* m_pEshReader;
@@ -164,6 +167,11 @@ private:
     uint32_t m_picturePartEnd;
     uint32_t m_drawingPartEnd;
     bool m_started;
+    // Characters of one piece read ahead from m_charsFirstCP (paragraph
+    // searches ask for every character of the text in turn).
+    std::vector<uint16_t> m_chars;
+    uint32_t m_charsFirstCP;
+    bool m_charsNoParagraphEnd;
     std::map<uint32_t, uint32_t> m_pictureLocations[8];
     std::map<uint32_t, uint32_t> m_formFieldLocations[8];
 };

@@ -19,7 +19,9 @@
 #include "formats/word/WrdTextRun.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,17 +34,43 @@ bool isParagraphMark(uint16_t c)
 
 uint16_t WrdBinaryReader::characterAt(uint32_t documentCP, bool* noParagraphEnd)
 {
+    if (m_chars.empty() || documentCP < m_charsFirstCP || documentCP - m_charsFirstCP >= m_chars.size())
+        readCharactersAt(documentCP);
+    if (noParagraphEnd)
+        *noParagraphEnd = m_charsNoParagraphEnd;
+    return m_chars[documentCP - m_charsFirstCP];
+}
+
+void WrdBinaryReader::readCharactersAt(uint32_t documentCP)
+{
+    // Up to this many characters of the piece from documentCP on, those
+    // that lie inside "WordDocument"; the first must.
+    const uint32_t kAhead = 2048;
+    m_chars.clear();
     const WrdPieceTable& pieces = m_pText->getPieceTable();
+    const uint32_t index = pieces.getPcdIdxFromCP(documentCP);
+    const WrdPieceDescr& piece = pieces.getPCDAt(index);
     bool unicode = false;
     const uint32_t fc = pieces.getFCfromCP(documentCP, unicode);
-    if (noParagraphEnd)
-        *noParagraphEnd = pieces.getPCDAt(pieces.getPcdIdxFromCP(documentCP)).fNoParaLast != 0;
+    const uint32_t width = unicode ? 2u : 1u;
     SsrwOOStream* stream = m_pParser->getWordDocumentStream();
     const uint32_t size = m_pParser->getWordDocumentSize();
-    if (uint64_t(fc) + (unicode ? 2u : 1u) > size)
+    if (uint64_t(fc) + width > size)
         throw CsException(2001);
+    const uint32_t inPiece = pieces.getCPAt(index + 1) - documentCP;
+    const uint32_t count = std::min(std::min(inPiece, kAhead), (size - fc) / width);
+    std::vector<uint8_t> bytes(size_t(count) * width);
+    uint32_t got = static_cast<uint32_t>(bytes.size());
     stream->seek(static_cast<int32_t>(fc), STG_START);
-    return unicode ? stream->readLEword() : stream->readByte();
+    stream->read(bytes.data(), &got);
+    const uint32_t n = got / width;
+    if (n == 0)
+        throw CsException(2001);
+    m_chars.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        m_chars[i] = unicode ? static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : bytes[i];
+    m_charsFirstCP = documentCP;
+    m_charsNoParagraphEnd = piece.fNoParaLast != 0;
 }
 
 int32_t WrdBinaryReader::loadFKPPAPX(uint32_t fc)
