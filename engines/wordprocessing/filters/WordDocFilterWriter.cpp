@@ -441,11 +441,17 @@ void WordDocFilterWriter::WriteFieldTable(Scribent_DOM& document, WrdWriter& wri
         unsigned short kind;
     };
     std::vector<Mark> marks;
-    for (uint32_t i = 0; i < n; ++i)
+    // Chunk by chunk: one look-up per chunk, not per character.
+    for (uint32_t i = 0; i < n;)
     {
-        const unsigned short u = text.GetChar(i);
-        if (u == 0x13 || u == 0x14 || u == 0x15)
-            marks.push_back({i, u});
+        const unsigned short* units = nullptr;
+        const uint32_t run = text.GetTextPtr(i, units);
+        if (run == 0)
+            break;
+        for (uint32_t k = 0; k < run; ++k)
+            if (units[k] == 0x13 || units[k] == 0x14 || units[k] == 0x15)
+                marks.push_back({i + k, units[k]});
+        i += run;
     }
     bool same = source.size() == marks.size();
     for (uint32_t i = 0; same && i < marks.size(); ++i)
