@@ -1,5 +1,7 @@
 #include "tools/zelvane/PropertyText.h"
 
+#include "foundation/base/CsString.h"
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -10,23 +12,6 @@ const uint16_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendCodePoint(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80)
-        out += static_cast<char>(cp);
-    else if (cp < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 void appendEscaped(std::string& out, unsigned char b)
 {
@@ -68,6 +53,31 @@ size_t utf8Sequence(const unsigned char* p, size_t n)
 
 namespace zelvane {
 
+void appendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80)
+        out += static_cast<char>(cp);
+    else if (cp < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else if (cp < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+
 std::string decodeText(const std::string& bytes, int codePage)
 {
     std::string out;
@@ -96,7 +106,7 @@ std::string decodeText(const std::string& bytes, int codePage)
         }
         else if (codePage == 1252 && (b >= 0xA0 || kCp1252High[b - 0x80] != 0))
         {
-            appendCodePoint(out, b >= 0xA0 ? b : kCp1252High[b - 0x80]);
+            appendUtf8(out, b >= 0xA0 ? b : kCp1252High[b - 0x80]);
             ++i;
         }
         else
@@ -155,9 +165,14 @@ std::string utf16Text(const unsigned short* units, uint32_t count)
             out += hex;
         }
         else
-            appendCodePoint(out, c);
+            appendUtf8(out, c);
     }
     return out;
+}
+
+std::string quotedText(const CsString& text)
+{
+    return "\"" + utf16Text(text.m_pBuffer, text.m_ulCount) + "\"";
 }
 
 } // namespace zelvane

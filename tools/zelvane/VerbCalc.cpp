@@ -17,6 +17,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/CsStringUtf8.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -24,21 +25,10 @@
 
 namespace {
 
+using zelvane::fromUtf8;
+using zelvane::toUtf8;
+
 using namespace ORX::TB_Engine;
-
-CsString fromUtf8(const std::string& s)
-{
-    const ORX::zvstring units = ORX::FromUtf8(s);
-    CsString out;
-    if (!units.empty())
-        out.append(reinterpret_cast<const unsigned short*>(units.data()), static_cast<uint32_t>(units.size()));
-    return out;
-}
-
-std::string toUtf8(const CsString& s)
-{
-    return ORX::ToUtf8(s.m_pBuffer, s.m_ulCount);
-}
 
 std::string columnName(int col)
 {
@@ -114,7 +104,7 @@ std::string gridText(const CWorkbook& workbook, IWorkbookStrings& strings, const
     return content ? toUtf8(content->Text()) : std::string();
 }
 
-int run(const std::vector<std::string>& args)
+int runCalc(const std::vector<std::string>& args)
 {
     std::string locale = "en_US";
     std::vector<std::string> entries;
@@ -173,8 +163,8 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"calc", "[--locale L] CELL=TEXT ...",
-                                        "types texts into cells of a new workbook and prints the recalculated cells",
-                                        run});
+const zelvane::VerbRegistrar registerCalc({"calc", "[--locale L] CELL=TEXT ...",
+                                           "types texts into cells of a new workbook and prints the recalculated cells",
+                                           runCalc});
 
 } // namespace

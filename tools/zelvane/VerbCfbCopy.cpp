@@ -11,7 +11,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runCfbCopy(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return zelvane::fail("usage: zelvane cfb-copy IN OUT");
@@ -49,6 +49,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"cfb-copy", "IN OUT", "copy a compound file through our compound-file writer", run});
+zelvane::VerbRegistrar registerCfbCopy({"cfb-copy", "IN OUT", "copy a compound file through our compound-file writer", runCfbCopy});
 
 } // namespace

@@ -44,7 +44,7 @@ bool copyStream(_Stream* stream, FILE* f, int& streamRc)
     }
 }
 
-int run(const std::vector<std::string>& args)
+int runCfbExtract(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return zelvane::fail("usage: zelvane cfb-extract FILE STREAMPATH OUT");
@@ -87,6 +87,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"cfb-extract", "FILE STREAMPATH OUT", "copy one stream of a compound file to OUT", run});
+zelvane::VerbRegistrar registerCfbExtract({"cfb-extract", "FILE STREAMPATH OUT", "copy one stream of a compound file to OUT", runCfbExtract});
 
 } // namespace

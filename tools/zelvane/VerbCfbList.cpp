@@ -57,7 +57,7 @@ private:
     std::string m_pendingPath;
 };
 
-int run(const std::vector<std::string>& args)
+int runCfbList(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane cfb-list FILE");
@@ -75,6 +75,6 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"cfb-list", "FILE", "list the storages and streams of a compound file", run});
+zelvane::VerbRegistrar registerCfbList({"cfb-list", "FILE", "list the storages and streams of a compound file", runCfbList});
 
 } // namespace

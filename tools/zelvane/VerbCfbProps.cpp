@@ -102,7 +102,7 @@ private:
     int m_codePage[4] = {0, 0, 0, 0};
 };
 
-int run(const std::vector<std::string>& args)
+int runCfbProps(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane cfb-props FILE");
@@ -120,6 +120,6 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"cfb-props", "FILE", "list the document properties of a compound file", run});
+zelvane::VerbRegistrar registerCfbProps({"cfb-props", "FILE", "list the document properties of a compound file", runCfbProps});
 
 } // namespace

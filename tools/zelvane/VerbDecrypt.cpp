@@ -142,7 +142,7 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
     return 0;
 }
 
-int run(const std::vector<std::string>& args)
+int runDecrypt(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
@@ -166,8 +166,8 @@ int run(const std::vector<std::string>& args)
     return decryptBinary(path, dest, file.f, password);
 }
 
-zelvane::VerbRegistrar reg({"decrypt", "IN OUT [--password P]",
-                            "write a copy of a password-protected .doc, .xls or open-XML package that opens without one",
-                            run});
+zelvane::VerbRegistrar registerDecrypt({"decrypt", "IN OUT [--password P]",
+                                        "write a copy of a password-protected .doc, .xls or open-XML package that opens without one",
+                                        runDecrypt});
 
 } // namespace

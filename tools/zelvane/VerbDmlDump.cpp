@@ -11,12 +11,12 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runDmlDump(const std::vector<std::string>& args)
 {
     return zelvane::runDmlPartVerb("dml-dump", args, DML::DrawMain::ReadDrawingMLPart);
 }
 
-zelvane::VerbRegistrar reg({"dml-dump", "FILE [MEMBER]",
-                            "print what the DrawingML binding reads from an XML part, builder call by call", run});
+zelvane::VerbRegistrar registerDmlDump({"dml-dump", "FILE [MEMBER]",
+                                        "print what the DrawingML binding reads from an XML part, builder call by call", runDmlDump});
 
 } // namespace

@@ -11,12 +11,12 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runDmlEcho(const std::vector<std::string>& args)
 {
     return zelvane::runDmlPartVerb("dml-echo", args, DML::DrawMain::EchoDrawingMLPart);
 }
 
-zelvane::VerbRegistrar reg({"dml-echo", "FILE [MEMBER]",
-                            "write back, through the DrawingML writers, what the binding reads from an XML part", run});
+zelvane::VerbRegistrar registerDmlEcho({"dml-echo", "FILE [MEMBER]",
+                                        "write back, through the DrawingML writers, what the binding reads from an XML part", runDmlEcho});
 
 } // namespace

@@ -266,7 +266,7 @@ std::string ReadTheme(XmlByteSource* source)
     return Summary(root);
 }
 
-int run(const std::vector<std::string>& args)
+int runDmlTheme(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane dml-theme FILE");
@@ -328,7 +328,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"dml-theme", "FILE",
-                            "print the colour scheme, fonts and style counts of a package's theme", run});
+zelvane::VerbRegistrar registerDmlTheme({"dml-theme", "FILE",
+                                         "print the colour scheme, fonts and style counts of a package's theme", runDmlTheme});
 
 } // namespace

@@ -31,9 +31,9 @@
 
 namespace {
 
-const char* const kUsage = "IN OUT --script FILE [--password P] [--paginate] [--render OUT_DIR]";
+const char* const kDocEditUsage = "IN OUT --script FILE [--password P] [--paginate] [--render OUT_DIR]";
 
-int run(const std::vector<std::string>& args)
+int runDocEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     std::string scriptPath;
@@ -45,7 +45,7 @@ int run(const std::vector<std::string>& args)
     {
         const zelvane::VerbPassword::Take take = password.take(args, i);
         if (take == zelvane::VerbPassword::kUsageError)
-            return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
+            return zelvane::fail(std::string("usage: zelvane doc-edit ") + kDocEditUsage);
         if (take == zelvane::VerbPassword::kTaken)
             continue;
         if (args[i] == "--script" && i + 1 < args.size() && scriptPath.empty())
@@ -61,7 +61,7 @@ int run(const std::vector<std::string>& args)
             files.push_back(args[i]);
     }
     if (files.size() != 2 || scriptPath.empty())
-        return zelvane::fail(std::string("usage: zelvane doc-edit ") + kUsage);
+        return zelvane::fail(std::string("usage: zelvane doc-edit ") + kDocEditUsage);
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     std::string script;
@@ -124,7 +124,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-edit", kUsage,
-                            "apply an edit script to a word-processing document and print its listing", run});
+zelvane::VerbRegistrar registerDocEdit({"doc-edit", kDocEditUsage,
+                                        "apply an edit script to a word-processing document and print its listing", runDocEdit});
 
 } // namespace

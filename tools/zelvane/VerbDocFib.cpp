@@ -11,7 +11,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runDocFib(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane doc-fib FILE");
@@ -31,8 +31,8 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-fib", "FILE",
-                            "print the file information block, pieces, bin tables, disk pages and sections of a .doc",
-                            run});
+zelvane::VerbRegistrar registerDocFib({"doc-fib", "FILE",
+                                       "print the file information block, pieces, bin tables, disk pages and sections of a .doc",
+                                       runDocFib});
 
 } // namespace

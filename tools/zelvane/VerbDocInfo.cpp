@@ -45,7 +45,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-info FILE [--password P]";
+const char* const kDocInfoUsage = "usage: zelvane doc-info FILE [--password P]";
 
 const char* const kCopts80[32] = {
     "fNoTabForInd", "fNoSpaceRaiseLower", "fSuppressSpBfAfterPgBrk", "fWrapTrailSpaces", "fMapPrintTextColor",
@@ -65,8 +65,6 @@ const std::set<std::string> kApart = {
     "cWords", "cCh", "cParas", "cLines", "cWordsWithSubdocs", "cChWithSubdocs", "cParasWithSubdocs",
     "cLinesWithSubdocs", "cChWS", "cChWSWithSubdocs", "cDBC", "cDBCWithSubdocs", "nRevision", "cPg",
     "cPgWithSubdocs"};
-
-std::string quoted(const CsString& s) { return "\"" + zelvane::utf16Text(s.m_pBuffer, s.m_ulCount) + "\""; }
 
 std::string dateText(const WrdDateTime& d)
 {
@@ -111,9 +109,9 @@ std::string dopText(const WrdDocumentProperties& dop, WrdObjectFactory& factory)
             out += std::string("dop ") + date.first + " " + dateText(*date.second) + "\n";
     const WrdDOPTypography& t = dop.typography();
     if (t.rgxchFPunct.m_ulCount)
-        out += "dop rgxchFPunct " + quoted(t.rgxchFPunct) + "\n";
+        out += "dop rgxchFPunct " + zelvane::quotedText(t.rgxchFPunct) + "\n";
     if (t.rgxchLPunct.m_ulCount)
-        out += "dop rgxchLPunct " + quoted(t.rgxchLPunct) + "\n";
+        out += "dop rgxchLPunct " + zelvane::quotedText(t.rgxchLPunct) + "\n";
     for (int bit = 0; bit < 32; ++bit)
         if (dop.getCopts80(bit))
             out += std::string("compat ") + kCopts80[bit] + "\n";
@@ -145,7 +143,7 @@ std::string recordsText(WrdBinaryReader& reader, WrdObjectFactory& factory, WrdD
     reader.read(*vars);
     for (uint32_t i = 0; i < vars->getNumberOfVariables(); ++i) {
         const WrdVariable& v = vars->getVariable(i);
-        out += "variable " + quoted(v.name) + " " + quoted(v.value) + " " + std::to_string(v.extra1) + " " +
+        out += "variable " + zelvane::quotedText(v.name) + " " + zelvane::quotedText(v.value) + " " + std::to_string(v.extra1) + " " +
                std::to_string(v.extra2) + "\n";
     }
     walk.stage = "routing slip";
@@ -155,14 +153,14 @@ std::string recordsText(WrdBinaryReader& reader, WrdObjectFactory& factory, WrdD
         out += std::string("routing ") + (slip.fHeaderFlag1 ? "1" : "0") + (slip.fHeaderFlag2 ? "1" : "0") +
                (slip.fHeaderFlag3 ? "1" : "0") + (slip.fHeaderFlag7 ? "1" : "0") + " " +
                std::to_string(slip.headerValue5) + " " + std::to_string(slip.headerValue6) + " " +
-               quoted(slip.text1) + " " + quoted(slip.text2) + " " + quoted(slip.text3) + " " + quoted(slip.text4) +
+               zelvane::quotedText(slip.text1) + " " + zelvane::quotedText(slip.text2) + " " + zelvane::quotedText(slip.text3) + " " + zelvane::quotedText(slip.text4) +
                "\n";
         for (uint32_t i = 0; i < slip.getNumberOfRecipients(); ++i) {
             const WrdRoutingRecipient& r = *slip.getRoutingRecipient(static_cast<unsigned short>(i));
-            out += "recipient " + quoted(r.name) + (r.fSlashSeparated ? " slash" : " zero");
+            out += "recipient " + zelvane::quotedText(r.name) + (r.fSlashSeparated ? " slash" : " zero");
             for (const auto& p : r.parameters)
                 out += " " + (p->getType() == 1
-                                  ? quoted(static_cast<const WrdRoutingRecipient::MailParameterString&>(*p).value)
+                                  ? zelvane::quotedText(static_cast<const WrdRoutingRecipient::MailParameterString&>(*p).value)
                                   : hex(static_cast<const WrdRoutingRecipient::MailParameterBinary&>(*p).bytes));
             out += "\n";
         }
@@ -181,7 +179,7 @@ std::string recordsText(WrdBinaryReader& reader, WrdObjectFactory& factory, WrdD
     reader.read(*versions);
     for (uint32_t i = 0; i < versions->getNumberOfVersions(); ++i) {
         const WrdVersionInfo& v = *versions->getVersionInfo(i);
-        out += "version " + std::to_string(v.value) + " " + dateText(v.dateTime) + " " + quoted(v.text) + "\n";
+        out += "version " + std::to_string(v.value) + " " + dateText(v.dateTime) + " " + zelvane::quotedText(v.text) + "\n";
     }
     walk.stage = "subdocuments";
     std::unique_ptr<WrdWorkBookTable> books = make<WrdWorkBookTable>(factory, eWrdWorkBookTable);
@@ -201,20 +199,20 @@ std::string recordsText(WrdBinaryReader& reader, WrdObjectFactory& factory, WrdD
                (k->fKind3 ? "1" : "0") + " " + std::to_string(k->param) + "\n";
     }
     for (const CsString& name : c->macroNames)
-        out += "macro " + quoted(name) + "\n";
+        out += "macro " + zelvane::quotedText(name) + "\n";
     for (const auto& m : c->newMenus)
-        out += "menu new " + quoted(m->name) + " " + quoted(m->secondName) + " " +
+        out += "menu new " + zelvane::quotedText(m->name) + " " + zelvane::quotedText(m->secondName) + " " +
                std::to_string(m->controls.size()) + "\n";
     for (const auto& m : c->customizedMenus)
         out += "menu change " + std::to_string(m->tbid) + " " + std::to_string(m->operations.size()) + "\n";
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runDocInfo(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+    if (!zelvane::readFilesAndPassword(args, 1, kDocInfoUsage, files, password))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
@@ -254,7 +252,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"doc-info", "FILE [--password P]",
-                            "print the document properties and other document-level records of a .doc", run});
+zelvane::VerbRegistrar registerDocInfo({"doc-info", "FILE [--password P]",
+                                        "print the document properties and other document-level records of a .doc", runDocInfo});
 
 } // namespace

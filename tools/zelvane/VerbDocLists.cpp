@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-lists FILE [--password P]";
+const char* const kDocListsUsage = "usage: zelvane doc-lists FILE [--password P]";
 
 std::string utf8(const CsString& s) { return ORX::ToUtf8(s.m_pBuffer, s.m_ulCount); }
 
@@ -121,7 +121,7 @@ std::string listsText(const WrdListFormatTable& lists, const WrdListFormatOverri
     return out;
 }
 
-template <class T> std::unique_ptr<T> make(WrdObjectFactory& factory, WordObjectEnum kind)
+template <class T> std::unique_ptr<T> createWordObject(WrdObjectFactory& factory, WordObjectEnum kind)
 {
     std::unique_ptr<T> made(static_cast<T*>(factory.createObject(kind)));
     if (!made)
@@ -129,11 +129,11 @@ template <class T> std::unique_ptr<T> make(WrdObjectFactory& factory, WordObject
     return made;
 }
 
-int run(const std::vector<std::string>& args)
+int runDocLists(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+    if (!zelvane::readFilesAndPassword(args, 1, kDocListsUsage, files, password))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
@@ -152,10 +152,10 @@ int run(const std::vector<std::string>& args)
             return zelvane::fail(refusal);
         }
         WrdObjectFactory factory;
-        auto lists = make<WrdListFormatTable>(factory, eWrdListFormatTable);
-        auto overrides = make<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
-        auto fonts = make<WrdFontFamilyNameTable>(factory, eWrdFontFamilyNameTable);
-        auto embedded = make<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
+        auto lists = createWordObject<WrdListFormatTable>(factory, eWrdListFormatTable);
+        auto overrides = createWordObject<WrdListFormatOverrideTable>(factory, eWrdListFormatOverrideTable);
+        auto fonts = createWordObject<WrdFontFamilyNameTable>(factory, eWrdFontFamilyNameTable);
+        auto embedded = createWordObject<WrdEmbeddedTrueTypeFontTable>(factory, eWrdEmbeddedTrueTypeFontTable);
         walk.stage = "list table";
         reader.read(*lists);
         walk.stage = "list override table";
@@ -175,7 +175,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-lists", "FILE [--password P]",
-                            "print the lists, list overrides, fonts and embedded fonts of a .doc", run});
+zelvane::VerbRegistrar registerDocLists({"doc-lists", "FILE [--password P]",
+                                         "print the lists, list overrides, fonts and embedded fonts of a .doc", runDocLists});
 
 } // namespace

@@ -132,7 +132,7 @@ void strings(WrdBinaryReader& reader, std::string& out)
     }
 }
 
-int run(const std::vector<std::string>& args)
+int runDocMarks(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-marks FILE [--password P]";
     std::vector<std::string> files;
@@ -176,7 +176,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-marks", "FILE [--password P]",
-                            "print the fields, bookmarks and string tables of a .doc", run});
+zelvane::VerbRegistrar registerDocMarks({"doc-marks", "FILE [--password P]",
+                                         "print the fields, bookmarks and string tables of a .doc", runDocMarks});
 
 } // namespace

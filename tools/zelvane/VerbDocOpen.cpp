@@ -49,7 +49,7 @@ std::string storyText(const ORX::SCEngine::SC_Story& story)
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runDocOpen(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
@@ -82,7 +82,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-open", "FILE [--password P] [--text]",
-                            "open a .doc in the word-processing engine and list its stories", run});
+zelvane::VerbRegistrar registerDocOpen({"doc-open", "FILE [--password P] [--text]",
+                                        "open a .doc in the word-processing engine and list its stories", runDocOpen});
 
 } // namespace

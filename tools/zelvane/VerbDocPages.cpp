@@ -25,9 +25,9 @@ using namespace ORX::RTEngine;
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-pages FILE [--continuous] [--cells] [--scale S] [--password P]";
+const char* const kDocPagesUsage = "usage: zelvane doc-pages FILE [--continuous] [--cells] [--scale S] [--password P]";
 
-int run(const std::vector<std::string>& args)
+int runDocPages(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
     float scale = 1.0f;
@@ -37,7 +37,7 @@ int run(const std::vector<std::string>& args)
         if (args[i] == "--scale")
         {
             if (scaleGiven || i + 1 >= args.size() || !zelvane::parseScale(args[i + 1], scale))
-                return zelvane::fail(kUsage);
+                return zelvane::fail(kDocPagesUsage);
             scaleGiven = true;
             ++i;
         }
@@ -48,11 +48,11 @@ int run(const std::vector<std::string>& args)
     zelvane::VerbPassword password;
     bool continuous = false;
     bool cells = false;
-    if (!zelvane::readFilesAndPassword(rest, 1, kUsage, files, password,
+    if (!zelvane::readFilesAndPassword(rest, 1, kDocPagesUsage, files, password,
                                        {{"--continuous", &continuous}, {"--cells", &cells}}))
         return zelvane::kExitFailure;
     if (continuous && cells)
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kDocPagesUsage);
     const std::string& path = files[0];
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> document = zelvane::loadWordFile(path, password);
     if (!document)
@@ -73,7 +73,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-pages", "FILE [--continuous] [--cells] [--scale S] [--password P]",
-                            "lay out the main text of a .doc on pages and list pages and lines", run});
+zelvane::VerbRegistrar registerDocPages({"doc-pages", "FILE [--continuous] [--cells] [--scale S] [--password P]",
+                                         "lay out the main text of a .doc on pages and list pages and lines", runDocPages});
 
 } // namespace

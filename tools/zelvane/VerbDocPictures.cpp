@@ -21,13 +21,13 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-pictures FILE [--password P]";
+const char* const kDocPicturesUsage = "usage: zelvane doc-pictures FILE [--password P]";
 
-int run(const std::vector<std::string>& args)
+int runDocPictures(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+    if (!zelvane::readFilesAndPassword(args, 1, kDocPicturesUsage, files, password))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
@@ -65,7 +65,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"doc-pictures", "FILE [--password P]",
-                            "list the pictures, the drawing and the shape anchors of a .doc", run});
+zelvane::VerbRegistrar registerDocPictures({"doc-pictures", "FILE [--password P]",
+                                            "list the pictures, the drawing and the shape anchors of a .doc", runDocPictures});
 
 } // namespace

@@ -35,7 +35,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-props FILE [--password P] [--resolved]";
+const char* const kDocPropsUsage = "usage: zelvane doc-props FILE [--password P] [--resolved]";
 
 std::string head(const char* kind, const WrdTextRun& run)
 {
@@ -49,12 +49,12 @@ void addText(std::string& line, const std::string& text)
         line += " " + text;
 }
 
-int run(const std::vector<std::string>& args)
+int runDocProps(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
     bool resolved = false;
-    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password, {{"--resolved", &resolved}}))
+    if (!zelvane::readFilesAndPassword(args, 1, kDocPropsUsage, files, password, {{"--resolved", &resolved}}))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
@@ -174,8 +174,8 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-props", "FILE [--password P] [--resolved]",
-                            "print the paragraph and character runs of every story of a .doc with their properties",
-                            run});
+zelvane::VerbRegistrar registerDocProps({"doc-props", "FILE [--password P] [--resolved]",
+                                         "print the paragraph and character runs of every story of a .doc with their properties",
+                                         runDocProps});
 
 } // namespace

@@ -19,9 +19,9 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]";
+const char* const kDocRenderUsage = "usage: zelvane doc-render FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]";
 
-int run(const std::vector<std::string>& args)
+int runDocRender(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
     ORX::RTEngine::DocRenderOptions options;
@@ -31,7 +31,7 @@ int run(const std::vector<std::string>& args)
         if (args[i] == "--scale")
         {
             if (scaleGiven || i + 1 >= args.size() || !zelvane::parseScale(args[i + 1], options.scale))
-                return zelvane::fail(kUsage);
+                return zelvane::fail(kDocRenderUsage);
             scaleGiven = true;
             ++i;
         }
@@ -41,7 +41,7 @@ int run(const std::vector<std::string>& args)
     std::vector<std::string> files;
     zelvane::VerbPassword password;
     bool text = false;
-    if (!zelvane::readFilesAndPassword(rest, 2, kUsage, files, password,
+    if (!zelvane::readFilesAndPassword(rest, 2, kDocRenderUsage, files, password,
                                        {{"--continuous", &options.continuous}, {"--text", &text}}))
         return zelvane::kExitFailure;
     std::string drawn;
@@ -82,7 +82,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-render", "FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]",
-                            "draw the pages of a .doc as PNG pictures", run});
+zelvane::VerbRegistrar registerDocRender({"doc-render", "FILE OUT_DIR [--scale S] [--continuous] [--text] [--password P]",
+                                          "draw the pages of a .doc as PNG pictures", runDocRender});
 
 } // namespace

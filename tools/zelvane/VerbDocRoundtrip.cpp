@@ -18,7 +18,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runDocRoundtrip(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane doc-roundtrip IN OUT [--password P]";
     std::vector<std::string> files;
@@ -67,7 +67,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-roundtrip", "IN OUT [--password P]",
-                            "read a .doc and write it again through the Word writer", run});
+zelvane::VerbRegistrar registerDocRoundtrip({"doc-roundtrip", "IN OUT [--password P]",
+                                             "read a .doc and write it again through the Word writer", runDocRoundtrip});
 
 } // namespace

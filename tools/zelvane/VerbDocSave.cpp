@@ -18,7 +18,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runDocSave(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
@@ -30,7 +30,7 @@ int run(const std::vector<std::string>& args)
     return zelvane::saveWordOutput(*doc, files[0], files[1], password);
 }
 
-zelvane::VerbRegistrar reg({"doc-save", "IN OUT [--password P]",
-                            "open a .doc, a .txt or new in the word-processing engine and save it as a .doc or a .txt", run});
+zelvane::VerbRegistrar registerDocSave({"doc-save", "IN OUT [--password P]",
+                                        "open a .doc, a .txt or new in the word-processing engine and save it as a .doc or a .txt", runDocSave});
 
 } // namespace

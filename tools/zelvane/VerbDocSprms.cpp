@@ -155,7 +155,7 @@ const char* rewriteSection(const WrdSectionProperties& read)
     return bytes == second ? "same" : "changed";
 }
 
-int run(const std::vector<std::string>& args)
+int runDocSprms(const std::vector<std::string>& args)
 {
     std::string path, password;
     bool given = false, rewrite = false, props = false;
@@ -251,7 +251,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-sprms", "FILE [--password P] [--rewrite] [--props]",
-                            "list the property modifiers of every disk-page run and section of a .doc", run});
+zelvane::VerbRegistrar registerDocSprms({"doc-sprms", "FILE [--password P] [--rewrite] [--props]",
+                                         "list the property modifiers of every disk-page run and section of a .doc", runDocSprms});
 
 } // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-const char* const kUsage = "usage: zelvane doc-styles FILE [--password P]";
+const char* const kDocStylesUsage = "usage: zelvane doc-styles FILE [--password P]";
 
 void addLine(std::string& out, const std::string& label, const std::string& text)
 {
@@ -70,11 +70,11 @@ std::string sheetText(const WrdStyleSheet& sheet)
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runDocStyles(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    if (!zelvane::readFilesAndPassword(args, 1, kUsage, files, password))
+    if (!zelvane::readFilesAndPassword(args, 1, kDocStylesUsage, files, password))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     FILE* f = zelvane::openInput(path);
@@ -109,8 +109,8 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-styles", "FILE [--password P]",
-                            "print the style sheet of a .doc: each style's identity, links, flags and properties",
-                            run});
+zelvane::VerbRegistrar registerDocStyles({"doc-styles", "FILE [--password P]",
+                                          "print the style sheet of a .doc: each style's identity, links, flags and properties",
+                                          runDocStyles});
 
 } // namespace

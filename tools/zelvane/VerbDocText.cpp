@@ -82,7 +82,7 @@ std::string plainText(const std::u16string& story)
     return ORX::ToUtf8(units.data(), units.size());
 }
 
-int run(const std::vector<std::string>& args)
+int runDocText(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     zelvane::VerbPassword password;
@@ -126,7 +126,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"doc-text", "FILE [--password P]",
-                            "print the text of every story of a .doc, decrypting it with the password", run});
+zelvane::VerbRegistrar registerDocText({"doc-text", "FILE [--password P]",
+                                        "print the text of every story of a .doc, decrypting it with the password", runDocText});
 
 } // namespace

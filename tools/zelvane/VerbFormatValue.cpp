@@ -10,6 +10,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/CsStringUtf8.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cerrno>
@@ -19,16 +20,9 @@
 
 namespace {
 
-CsString fromUtf8(const std::string& s)
-{
-    const ORX::zvstring units = ORX::FromUtf8(s);
-    CsString out;
-    if (!units.empty())
-        out.append(reinterpret_cast<const unsigned short*>(units.data()), static_cast<uint32_t>(units.size()));
-    return out;
-}
+using zelvane::fromUtf8;
 
-int run(const std::vector<std::string>& args)
+int runFormatValue(const std::vector<std::string>& args)
 {
     using namespace ORX::TB_Engine;
     std::vector<std::string> positional;
@@ -89,7 +83,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"format-value", "CODE VALUE [--1904] [--keep-sign] [--text] [--locale L]",
-                                        "the text a value shows under a number-format code", run});
+const zelvane::VerbRegistrar registerFormatValue({"format-value", "CODE VALUE [--1904] [--keep-sign] [--text] [--locale L]",
+                                                  "the text a value shows under a number-format code", runFormatValue});
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/CsStringUtf8.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -26,14 +27,7 @@
 
 namespace {
 
-CsString fromUtf8(const std::string& s)
-{
-    const ORX::zvstring units = ORX::FromUtf8(s);
-    CsString out;
-    if (!units.empty())
-        out.append(reinterpret_cast<const unsigned short*>(units.data()), static_cast<uint32_t>(units.size()));
-    return out;
-}
+using zelvane::fromUtf8;
 
 // Hex digits in pairs, blanks allowed between the pairs.
 bool parseHex(const std::string& text, std::vector<unsigned char>& out)
@@ -63,7 +57,7 @@ bool parseHex(const std::string& text, std::vector<unsigned char>& out)
     return true;
 }
 
-int run(const std::vector<std::string>& args)
+int runFormula(const std::vector<std::string>& args)
 {
     using namespace ORX::TB_Engine;
     std::string locale = "en_US";
@@ -157,7 +151,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"formula", "[--locale L] TEXT | --hex TOKENS [--extra HEX]",
-                                        "the token bytes, text and value of typed formula text or of token bytes", run});
+const zelvane::VerbRegistrar registerFormula({"formula", "[--locale L] TEXT | --hex TOKENS [--extra HEX]",
+                                              "the token bytes, text and value of typed formula text or of token bytes", runFormula});
 
 } // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runIdentify(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane identify FILE");
@@ -24,6 +24,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"identify", "FILE", "name the kind of container a file is", run});
+zelvane::VerbRegistrar registerIdentify({"identify", "FILE", "name the kind of container a file is", runIdentify});
 
 } // namespace

@@ -254,7 +254,7 @@ void walkWordDocument(FILE* f, std::string& out)
     reader.finish();
 }
 
-int run(const std::vector<std::string>& args)
+int runOfficeArt(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane officeart FILE");
@@ -317,6 +317,6 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"officeart", "FILE", "list the OfficeArt drawings of a .ppt, .xls or .doc file", run});
+zelvane::VerbRegistrar registerOfficeArt({"officeart", "FILE", "list the OfficeArt drawings of a .ppt, .xls or .doc file", runOfficeArt});
 
 } // namespace

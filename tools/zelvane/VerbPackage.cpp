@@ -11,7 +11,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runPackage(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane package FILE");
@@ -42,7 +42,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"package", "FILE",
-                            "print the content types and package relationships of an open-XML package", run});
+zelvane::VerbRegistrar registerPackage({"package", "FILE",
+                                        "print the content types and package relationships of an open-XML package", runPackage});
 
 } // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-dir FILE [--pictures] [--macros]";
+const char kPptDirUsage[] = "usage: zelvane ppt-dir FILE [--pictures] [--macros]";
 
 std::string hex(uint32_t v, int width)
 {
@@ -39,7 +39,7 @@ std::string digest(const std::vector<uint8_t>& bytes)
 }
 
 // The message for an opening failure.
-std::string reason(int32_t code)
+std::string directoryFailure(int32_t code)
 {
     switch (code)
     {
@@ -82,7 +82,7 @@ std::string listing(const PptFileListing& l, bool pictures, bool macros)
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runPptDir(const std::vector<std::string>& args)
 {
     bool pictures = false, macros = false;
     std::string path;
@@ -95,10 +95,10 @@ int run(const std::vector<std::string>& args)
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
-            return zelvane::fail(kUsage);
+            return zelvane::fail(kPptDirUsage);
     }
     if (path.empty())
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptDirUsage);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -110,7 +110,7 @@ int run(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = path + ": " + reason(e.m_code);
+        error = path + ": " + directoryFailure(e.m_code);
     }
     std::fclose(f);
     if (!error.empty())
@@ -124,7 +124,7 @@ int run(const std::vector<std::string>& args)
     return l.failures.empty() ? 0 : 1;
 }
 
-zelvane::VerbRegistrar reg({"ppt-dir", "FILE [--pictures] [--macros]",
-                            "show how a .ppt's user edits and persist directory tie it together", run});
+zelvane::VerbRegistrar registerPptDir({"ppt-dir", "FILE [--pictures] [--macros]",
+                                       "show how a .ppt's user edits and persist directory tie it together", runPptDir});
 
 } // namespace

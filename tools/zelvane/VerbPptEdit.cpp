@@ -55,7 +55,7 @@ namespace {
 using namespace ORX;
 using namespace ORX::PZEngine;
 
-const char kUsage[] = "usage: zelvane ppt-edit IN OUT SCRIPT";
+const char kPptEditUsage[] = "usage: zelvane ppt-edit IN OUT SCRIPT";
 
 typedef Smart_ptr<Command<CommandVisitor>> Ptr;
 
@@ -438,13 +438,13 @@ private:
     std::string m_rest;
 };
 
-int run(const std::vector<std::string>& args)
+int runPptEdit(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptEditUsage);
     for (const std::string& arg : args)
         if (arg.empty() || arg[0] == '-')
-            return zelvane::fail(kUsage);
+            return zelvane::fail(kPptEditUsage);
     std::string script;
     if (!zelvane::readSmallFile(args[2], script))
         return zelvane::kExitFailure;
@@ -497,7 +497,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-edit", "IN OUT SCRIPT", "edit a .ppt with a script of editing commands and save it",
-                            run});
+zelvane::VerbRegistrar registerPptEdit({"ppt-edit", "IN OUT SCRIPT", "edit a .ppt with a script of editing commands and save it",
+                                        runPptEdit});
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engines/presentation/ppt/PptOpen.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -16,19 +17,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-open FILE";
-
-std::string reason(int32_t code)
-{
-    switch (code)
-    {
-    case 8006: return "encrypted presentation (8006)";
-    case 8003: return "not a PowerPoint file (8003)";
-    case 23554: return "missing required record (23554)";
-    case 4001: return "not a PowerPoint document (4001)";
-    default: return "cannot read the presentation (" + std::to_string(code) + ")";
-    }
-}
+const char kPptOpenUsage[] = "usage: zelvane ppt-open FILE";
 
 std::string listing(const ORX::PptFilter::PptOpenListing& l)
 {
@@ -58,10 +47,10 @@ std::string listing(const ORX::PptFilter::PptOpenListing& l)
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runPptOpen(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptOpenUsage);
     FILE* f = zelvane::openInput(args[0]);
     if (!f)
         return zelvane::kExitFailure;
@@ -73,7 +62,7 @@ int run(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = args[0] + ": " + reason(e.m_code);
+        error = args[0] + ": " + zelvane::presentationFailure(e.m_code);
     }
     std::fclose(f);
     if (!error.empty())
@@ -85,6 +74,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-open", "FILE", "load a .ppt into the presentation model and list its pages", run});
+zelvane::VerbRegistrar registerPptOpen({"ppt-open", "FILE", "load a .ppt into the presentation model and list its pages", runPptOpen});
 
 } // namespace

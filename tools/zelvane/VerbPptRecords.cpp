@@ -81,9 +81,9 @@ std::string parseColumn(const PptObjectFactory& factory, PptParserVisitor& parse
     return out;
 }
 
-const char kUsage[] = "usage: zelvane ppt-records FILE [--classes | --clone | --parse | --rewrite]";
+const char kPptRecordsUsage[] = "usage: zelvane ppt-records FILE [--classes | --clone | --parse | --rewrite]";
 
-int run(const std::vector<std::string>& args)
+int runPptRecords(const std::vector<std::string>& args)
 {
     bool classes = false, clone = false, parse = false, rewrite = false;
     std::string path;
@@ -100,10 +100,10 @@ int run(const std::vector<std::string>& args)
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
-            return zelvane::fail(kUsage);
+            return zelvane::fail(kPptRecordsUsage);
     }
     if (path.empty())
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptRecordsUsage);
     PptObjectFactory factory;
     factory.init();
     FILE* f = zelvane::openInput(path);
@@ -164,7 +164,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"ppt-records", "FILE [--classes | --clone | --parse]",
-                            "list the record tree of a .ppt file's document stream", run});
+zelvane::VerbRegistrar registerPptRecords({"ppt-records", "FILE [--classes | --clone | --parse]",
+                                           "list the record tree of a .ppt file's document stream", runPptRecords});
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
 #include "platform/graphics/PgContext.h"
+#include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cerrno>
@@ -23,20 +24,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-render FILE OUT_DIR [--width W] [--no-comments] (W from 1 to 8192)";
+const char kPptRenderUsage[] = "usage: zelvane ppt-render FILE OUT_DIR [--width W] [--no-comments] (W from 1 to 8192)";
 const int32_t kMaxSide = 8192;
-
-std::string reason(int32_t code)
-{
-    switch (code)
-    {
-    case 8006: return "encrypted presentation (8006)";
-    case 8003: return "not a PowerPoint file (8003)";
-    case 23554: return "missing required record (23554)";
-    case 4001: return "not a PowerPoint document (4001)";
-    default: return "cannot read the presentation (" + std::to_string(code) + ")";
-    }
-}
 
 // A bitmap of the given size; its y axis points up, so the document's view
 // turns it down.
@@ -47,7 +36,7 @@ std::unique_ptr<MfiPhoneGdiDeviceDriver> bitmap(int32_t width, int32_t height)
         MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(width - 1, height - 1)));
 }
 
-int run(const std::vector<std::string>& args)
+int runPptRender(const std::vector<std::string>& args)
 {
     std::vector<std::string> paths;
     int32_t width = 960;
@@ -59,7 +48,7 @@ int run(const std::vector<std::string>& args)
             char* end = nullptr;
             const long w = std::strtol(args[++i].c_str(), &end, 10);
             if (!end || *end || w < 1 || w > kMaxSide)
-                return zelvane::fail(kUsage);
+                return zelvane::fail(kPptRenderUsage);
             width = int32_t(w);
         }
         else if (args[i] == "--no-comments")
@@ -67,10 +56,10 @@ int run(const std::vector<std::string>& args)
         else if (!args[i].empty() && args[i][0] != '-')
             paths.push_back(args[i]);
         else
-            return zelvane::fail(kUsage);
+            return zelvane::fail(kPptRenderUsage);
     }
     if (paths.size() != 2)
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptRenderUsage);
     const std::string& path = paths[0];
     const std::string& outDir = paths[1];
     FILE* f = zelvane::openInput(path);
@@ -87,7 +76,7 @@ int run(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = path + ": " + reason(e.m_code);
+        error = path + ": " + zelvane::presentationFailure(e.m_code);
     }
     if (!error.empty())
     {
@@ -141,7 +130,7 @@ int run(const std::vector<std::string>& args)
     return failed ? zelvane::kExitFailure : 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-render", "FILE OUT_DIR [--width W] [--no-comments]",
-                            "draw every slide of a .ppt to PNG files", run});
+zelvane::VerbRegistrar registerPptRender({"ppt-render", "FILE OUT_DIR [--width W] [--no-comments]",
+                                          "draw every slide of a .ppt to PNG files", runPptRender});
 
 } // namespace

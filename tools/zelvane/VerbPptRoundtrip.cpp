@@ -7,6 +7,7 @@
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "foundation/base/CsException.h"
+#include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -16,24 +17,12 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-roundtrip IN OUT";
+const char kPptRoundtripUsage[] = "usage: zelvane ppt-roundtrip IN OUT";
 
-std::string reason(int32_t code)
-{
-    switch (code)
-    {
-    case 8006: return "encrypted presentation (8006)";
-    case 8003: return "not a PowerPoint file (8003)";
-    case 23554: return "missing required record (23554)";
-    case 4001: return "not a PowerPoint document (4001)";
-    default: return "cannot save the presentation (" + std::to_string(code) + ")";
-    }
-}
-
-int run(const std::vector<std::string>& args)
+int runPptRoundtrip(const std::vector<std::string>& args)
 {
     if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' || args[1][0] == '-')
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptRoundtripUsage);
     FILE* in = zelvane::openInput(args[0]);
     if (!in)
         return zelvane::kExitFailure;
@@ -52,7 +41,7 @@ int run(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = args[0] + ": " + reason(e.m_code);
+        error = args[0] + ": " + zelvane::presentationFailure(e.m_code, "save");
     }
     if (written)
         std::fclose(written);
@@ -65,6 +54,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-roundtrip", "IN OUT", "load a .ppt and save it through the presentation model", run});
+zelvane::VerbRegistrar registerPptRoundtrip({"ppt-roundtrip", "IN OUT", "load a .ppt and save it through the presentation model", runPptRoundtrip});
 
 } // namespace

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char kUsage[] = "usage: zelvane ppt-text FILE [--styles] [--runs] [--format]";
+const char kPptTextUsage[] = "usage: zelvane ppt-text FILE [--styles] [--runs] [--format]";
 
-int run(const std::vector<std::string>& args)
+int runPptText(const std::vector<std::string>& args)
 {
     ORX::PptFilter::PptTextOptions options;
     std::string path;
@@ -32,10 +32,10 @@ int run(const std::vector<std::string>& args)
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
-            return zelvane::fail(kUsage);
+            return zelvane::fail(kPptTextUsage);
     }
     if (path.empty())
-        return zelvane::fail(kUsage);
+        return zelvane::fail(kPptTextUsage);
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
@@ -58,6 +58,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"ppt-text", "FILE [--styles] [--runs] [--format]", "list the text of every slide shape of a .ppt", run});
+zelvane::VerbRegistrar registerPptText({"ppt-text", "FILE [--styles] [--runs] [--format]", "list the text of every slide shape of a .ppt", runPptText});
 
 } // namespace

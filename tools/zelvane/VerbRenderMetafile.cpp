@@ -17,7 +17,7 @@ namespace {
 // Pictures are read whole; larger files are refused.
 constexpr size_t kMaxFileSize = size_t(1) << 30;
 
-bool readAll(FILE* f, std::vector<unsigned char>& bytes)
+bool readMetafileBytes(FILE* f, std::vector<unsigned char>& bytes)
 {
     unsigned char chunk[65536];
     size_t n;
@@ -30,7 +30,7 @@ bool readAll(FILE* f, std::vector<unsigned char>& bytes)
     return !std::ferror(f);
 }
 
-int run(const std::vector<std::string>& args)
+int runRenderMetafile(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane render-metafile IN OUT.png [--width W]";
     if (args.size() != 2 && args.size() != 4)
@@ -49,7 +49,7 @@ int run(const std::vector<std::string>& args)
     if (!f)
         return zelvane::kExitFailure;
     std::vector<unsigned char> bytes;
-    const bool read = readAll(f, bytes);
+    const bool read = readMetafileBytes(f, bytes);
     std::fclose(f);
     if (!read)
         return zelvane::fail(in + ": cannot read");
@@ -85,6 +85,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"render-metafile", "IN OUT.png [--width W]", "draw a metafile into a PNG", run});
+zelvane::VerbRegistrar registerRenderMetafile({"render-metafile", "IN OUT.png [--width W]", "draw a metafile into a PNG", runRenderMetafile});
 
 } // namespace

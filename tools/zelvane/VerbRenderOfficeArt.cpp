@@ -18,7 +18,7 @@
 
 namespace {
 
-bool readAll(FILE* f, std::vector<unsigned char>& out)
+bool readDrawingBytes(FILE* f, std::vector<unsigned char>& out)
 {
     unsigned char buffer[65536];
     size_t n;
@@ -31,7 +31,7 @@ bool readAll(FILE* f, std::vector<unsigned char>& out)
     return !std::ferror(f);
 }
 
-int run(const std::vector<std::string>& args)
+int runRenderOfficeArt(const std::vector<std::string>& args)
 {
     if (args.size() != 2 && args.size() != 4)
         return zelvane::fail("usage: zelvane render-officeart FILE OUT_DIR [--width W]");
@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args)
     if (!f)
         return zelvane::kExitFailure;
     std::vector<unsigned char> bytes;
-    const bool read = readAll(f, bytes);
+    const bool read = readDrawingBytes(f, bytes);
     std::fclose(f);
     if (!read)
         return zelvane::fail(path + ": cannot read");
@@ -84,7 +84,7 @@ int run(const std::vector<std::string>& args)
     return failed ? zelvane::kExitFailure : 0;
 }
 
-zelvane::VerbRegistrar reg({"render-officeart", "FILE OUT_DIR [--width W]",
-                            "draw the OfficeArt drawings of a .ppt or .xls file to PNG files", run});
+zelvane::VerbRegistrar registerRenderOfficeArt({"render-officeart", "FILE OUT_DIR [--width W]",
+                                                "draw the OfficeArt drawings of a .ppt or .xls file to PNG files", runRenderOfficeArt});
 
 } // namespace

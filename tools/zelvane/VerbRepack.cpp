@@ -15,7 +15,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runRepack(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return zelvane::fail("usage: zelvane repack IN OUT");
@@ -82,7 +82,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"repack", "IN OUT",
-                            "rewrite the relationships and content types of an open-XML package", run});
+zelvane::VerbRegistrar registerRepack({"repack", "IN OUT",
+                                       "rewrite the relationships and content types of an open-XML package", runRepack});
 
 } // namespace

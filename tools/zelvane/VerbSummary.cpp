@@ -44,11 +44,6 @@ std::string textOf(const OcText& t)
     return zelvane::decodeText(bytes, t.m_encoding);
 }
 
-std::string quoted(const CsString& s)
-{
-    return "\"" + zelvane::utf16Text(s.m_pBuffer, s.m_ulCount) + "\"";
-}
-
 std::string valueOf(const SsrwOOPropVariant& value, int codePage)
 {
     const _PropVariant& v = value.value();
@@ -107,7 +102,7 @@ std::string listing(const OcSummary& s, const OcCustomProperties& custom)
         char ints[64];
         std::snprintf(ints, sizeof ints, "%" PRId32 " %" PRId32 " %" PRId32 " %" PRId32, l.m_firstI4, l.m_secondI4,
                       l.m_thirdI4, l.m_fourthI4);
-        out += std::string("hyperlink: ") + ints + " " + quoted(l.m_firstString) + " " + quoted(l.m_secondString) + "\n";
+        out += std::string("hyperlink: ") + ints + " " + zelvane::quotedText(l.m_firstString) + " " + zelvane::quotedText(l.m_secondString) + "\n";
     }
     if (s.m_thumbnail.m_length >= 4)
         out += "thumbnail: " + std::to_string(CsLeReadLong(s.m_thumbnail.m_pBuffer)) + " " +
@@ -124,7 +119,7 @@ std::string listing(const OcSummary& s, const OcCustomProperties& custom)
     return out;
 }
 
-int run(const std::vector<std::string>& args)
+int runSummary(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane summary FILE");
@@ -158,7 +153,7 @@ int run(const std::vector<std::string>& args)
     return std::fflush(stdout) == 0 ? 0 : zelvane::fail("cannot write the listing");
 }
 
-zelvane::VerbRegistrar reg({"summary", "FILE", "show the summary information of a .doc, .xls or .ppt", run});
+zelvane::VerbRegistrar registerSummary({"summary", "FILE", "show the summary information of a .doc, .xls or .ppt", runSummary});
 
 } // namespace
 

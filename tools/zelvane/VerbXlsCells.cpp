@@ -48,7 +48,7 @@ std::string lineOf(const XlListedCell& cell)
     return line + '\n';
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsCells(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-cells FILE [--password P]";
     std::vector<std::string> files;
@@ -88,8 +88,8 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xls-cells", "FILE [--password P]",
-                            "list every cell of a workbook: sheet, row, column, XF, kind, value and formula tokens",
-                            run});
+zelvane::VerbRegistrar registerXlsCells({"xls-cells", "FILE [--password P]",
+                                         "list every cell of a workbook: sheet, row, column, XF, kind, value and formula tokens",
+                                         runXlsCells});
 
 } // namespace

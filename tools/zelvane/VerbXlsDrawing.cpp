@@ -12,7 +12,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runXlsDrawing(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane xls-drawing FILE");
@@ -57,7 +57,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xls-drawing", "FILE",
-                            "list the OfficeArt records of a workbook's drawing group and sheet drawings", run});
+zelvane::VerbRegistrar registerXlsDrawing({"xls-drawing", "FILE",
+                                           "list the OfficeArt records of a workbook's drawing group and sheet drawings", runXlsDrawing});
 
 } // namespace

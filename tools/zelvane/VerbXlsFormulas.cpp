@@ -24,7 +24,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runXlsFormulas(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane xls-formulas FILE [--password P]";
     std::vector<std::string> files;
@@ -113,7 +113,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xls-formulas", "FILE [--password P]",
-                            "list the formula tokens of every formula cell of an .xls workbook", run});
+zelvane::VerbRegistrar registerXlsFormulas({"xls-formulas", "FILE [--password P]",
+                                            "list the formula tokens of every formula cell of an .xls workbook", runXlsFormulas});
 
 } // namespace

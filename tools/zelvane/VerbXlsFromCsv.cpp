@@ -20,7 +20,7 @@ const char* limitText(XlCsvSheet::Status status)
     return status == XlCsvSheet::kTooManyRows ? "more than 65536 rows" : "more than 256 columns";
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsFromCsv(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return zelvane::fail("usage: zelvane xls-from-csv CSV OUT");
@@ -79,6 +79,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xls-from-csv", "CSV OUT", "write a new workbook whose one sheet holds a CSV's values", run});
+zelvane::VerbRegistrar registerXlsFromCsv({"xls-from-csv", "CSV OUT", "write a new workbook whose one sheet holds a CSV's values", runXlsFromCsv});
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 
 using namespace ORX::TB_Engine;
 
-int run(const std::vector<std::string>& args)
+int runXlsOpen(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-open FILE [--password P]";
     std::vector<std::string> positional;
@@ -93,7 +93,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"xls-open", "FILE [--password P]",
-                                        "open a workbook into the engine and list its sheets and cells", run});
+const zelvane::VerbRegistrar registerXlsOpen({"xls-open", "FILE [--password P]",
+                                              "open a workbook into the engine and list its sheets and cells", runXlsOpen});
 
 } // namespace

@@ -38,7 +38,7 @@ const char* outcomeText(XlWalkedRecord::Outcome o)
     }
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsRecords(const std::vector<std::string>& args)
 {
     std::string path;
     std::string streamName;
@@ -129,7 +129,7 @@ int run(const std::vector<std::string>& args)
     }
 }
 
-zelvane::VerbRegistrar reg({"xls-records", "FILE [--stream NAME] [--rewrite]",
-                            "list (or read and write back) the BIFF records of a workbook stream", run});
+zelvane::VerbRegistrar registerXlsRecords({"xls-records", "FILE [--stream NAME] [--rewrite]",
+                                           "list (or read and write back) the BIFF records of a workbook stream", runXlsRecords});
 
 } // namespace

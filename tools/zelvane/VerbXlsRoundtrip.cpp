@@ -47,7 +47,7 @@ std::string describeUnplaced(const std::vector<uint16_t>& ids)
     return text;
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsRoundtrip(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-roundtrip IN OUT [--password P]";
     std::vector<std::string> files;
@@ -103,7 +103,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xls-roundtrip", "IN OUT [--password P]",
-                            "read a workbook and write it back, carrying what is not modelled", run});
+zelvane::VerbRegistrar registerXlsRoundtrip({"xls-roundtrip", "IN OUT [--password P]",
+                                             "read a workbook and write it back, carrying what is not modelled", runXlsRoundtrip});
 
 } // namespace

@@ -69,7 +69,7 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     filter.WriteFile(out, *workbook, progress);
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsSave(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-save IN OUT [--password P] [--recalc]";
     std::vector<std::string> files;
@@ -137,7 +137,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"xls-save", "IN OUT [--password P] [--recalc]",
-                                        "open a workbook into the engine and save it as .xls", run});
+const zelvane::VerbRegistrar registerXlsSave({"xls-save", "IN OUT [--password P] [--recalc]",
+                                              "open a workbook into the engine and save it as .xls", runXlsSave});
 
 } // namespace

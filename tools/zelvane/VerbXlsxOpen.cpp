@@ -27,7 +27,7 @@ namespace {
 
 using namespace ORX::TB_Engine;
 
-int run(const std::vector<std::string>& args)
+int runXlsxOpen(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xlsx-open FILE [--password P] [--formats]";
     std::vector<std::string> positional;
@@ -112,7 +112,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"xlsx-open", "FILE [--password P] [--formats]",
-                                        "open an .xlsx workbook into the engine and list its sheets and cells", run});
+const zelvane::VerbRegistrar registerXlsxOpen({"xlsx-open", "FILE [--password P] [--formats]",
+                                               "open an .xlsx workbook into the engine and list its sheets and cells", runXlsxOpen});
 
 } // namespace

@@ -64,7 +64,7 @@ zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
     return member;
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsxParts(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane xlsx-parts FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]";
     std::string path, rewrite;
@@ -215,7 +215,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"xlsx-parts", "FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]",
-                            "print the SpreadsheetML parts of an .xlsx as read, or write them back into a copy", run});
+zelvane::VerbRegistrar registerXlsxParts({"xlsx-parts", "FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]",
+                                          "print the SpreadsheetML parts of an .xlsx as read, or write them back into a copy", runXlsxParts});
 
 } // namespace

@@ -43,7 +43,7 @@ bool EndsWithXls(const std::string& path)
     return tail == ".xls";
 }
 
-int run(const std::vector<std::string>& args)
+int runXlsxSave(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xlsx-save IN OUT [--password P] [--recalc]";
     std::vector<std::string> files;
@@ -126,7 +126,7 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-const zelvane::VerbRegistrar registrar({"xlsx-save", "IN OUT [--password P] [--recalc]",
-                                        "open a workbook into the engine and save it as .xlsx", run});
+const zelvane::VerbRegistrar registerXlsxSave({"xlsx-save", "IN OUT [--password P] [--recalc]",
+                                               "open a workbook into the engine and save it as .xlsx", runXlsxSave});
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-int run(const std::vector<std::string>& args)
+int runZipList(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return zelvane::fail("usage: zelvane zip-list FILE");
@@ -48,6 +48,6 @@ int run(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar reg({"zip-list", "FILE", "list the members of a zip archive", run});
+zelvane::VerbRegistrar registerZipList({"zip-list", "FILE", "list the members of a zip archive", runZipList});
 
 } // namespace

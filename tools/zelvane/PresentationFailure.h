@@ -1,0 +1,14 @@
+#pragma once
+// The reason with which the presentation verbs fail for a code the .ppt
+// reader or writer threw.
+#include <cstdint>
+#include <string>
+
+namespace zelvane {
+
+// "encrypted presentation (8006)", "not a PowerPoint file (8003)", "missing
+// required record (23554)", "not a PowerPoint document (4001)", otherwise
+// "cannot ACTION the presentation (CODE)" (ACTION is "read" or "save").
+std::string presentationFailure(int32_t code, const char* action = "read");
+
+} // namespace zelvane
