@@ -572,6 +572,23 @@ private:
     TCellFormat& m_format;
 };
 
+// A hash of fields a cell format's equality compares (formats that are
+// equal hash alike; colours are left out).
+uint64_t FormatHash(const TCellFormat& f)
+{
+    const int64_t fields[] = {f.fontIndex,         f.contentFormatIndex,   static_cast<int64_t>(f.horAlign),
+                              static_cast<int64_t>(f.verAlign),            f.fillPattern,
+                              f.parentIndex,       static_cast<int64_t>(f.leftBorderStyle),
+                              static_cast<int64_t>(f.rightBorderStyle),    static_cast<int64_t>(f.topBorderStyle),
+                              static_cast<int64_t>(f.bottomBorderStyle),   f.rotation,
+                              f.indent,            f.isStyle ? 1 : 0,      f.wrapText ? 1 : 0,
+                              f.locked ? 1 : 0};
+    uint64_t h = 14695981039346656037ull;
+    for (const int64_t v : fields)
+        h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull;
+    return h;
+}
+
 class XfReader : public iCT_Xf_Builder
 {
 public:
@@ -679,11 +696,19 @@ private:
         if (position <= kLastBuiltInFormat && position < table.Count() &&
             AsStored(table.GetLForOutput(position)) == AsStored(m_format) && sameExtras(record, position))
             return static_cast<uint32_t>(position);
-        for (int i = 0; i < table.Count(); ++i)
-        {
-            if (table.GetLForOutput(i) == m_format && sameExtras(record, i))
-                return static_cast<uint32_t>(i);
-        }
+        // The first equal format with equal extras, found through the hash
+        // of the formats read so far (the table only grows at its end).
+        for (; m_indices.formatsIndexed < table.Count(); ++m_indices.formatsIndexed)
+            m_indices.formatsByHash.emplace(FormatHash(table.GetLForOutput(m_indices.formatsIndexed)),
+                                            m_indices.formatsIndexed);
+        int first = -1;
+        const auto candidates = m_indices.formatsByHash.equal_range(FormatHash(m_format));
+        for (auto c = candidates.first; c != candidates.second; ++c)
+            if ((first < 0 || c->second < first) && table.GetLForOutput(c->second) == m_format &&
+                sameExtras(record, c->second))
+                first = c->second;
+        if (first >= 0)
+            return static_cast<uint32_t>(first);
         const uint32_t index = static_cast<uint32_t>(table.AppendL(m_format));
         if (!plain)
             record.formatExtras[index] = m_extras;

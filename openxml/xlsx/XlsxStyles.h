@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace XlsX { namespace SML { class istyleSheet_Builder; class istyleSheet_Generator; class iCT_Color_Builder; } }
@@ -55,6 +56,12 @@ struct FileIndices
     std::map<uint32_t, uint32_t> numberFormats;
     std::vector<Fill> fills;
     std::vector<Borders> borders;
+    // The engine's cell formats by a hash of their fields, kept while the
+    // styles part is read so that finding an equal format does not walk
+    // the whole table for every cellXfs entry (tens of thousands of
+    // formats would take minutes); entries up to formatsIndexed are in it.
+    std::unordered_multimap<uint64_t, int> formatsByHash;
+    int formatsIndexed = 0;
     // References past the end of their table, read as the first entry.
     uint32_t badReferences = 0;
     // Palette entries past what the engine can hold, not stored.

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -459,6 +460,46 @@ TEST(XlsxStylesWrite, KeptListsComeBack)
     // The file's second cell format: its engine format writes its named
     // style and flag.
     EXPECT_TRUE(Has(out, "xfId=\"1\" quotePrefix=\"1\"")) << out;
+}
+
+TEST(XlsxStylesRead, ManyFormatsFindTheirFirstEqual)
+{
+    // Thousands of distinct cell formats, then each of them again and a few
+    // again with a quote prefix (an extra the engine format keeps apart):
+    // a repeat takes the first equal format's index, the prefixed ones get
+    // formats of their own.
+    const char* const aligns[] = {"left", "right", "center"};
+    std::vector<std::string> xfs;
+    for (int a = 0; a < 3; ++a)
+        for (int indent = 0; indent < 16; ++indent)
+            for (int rotation = 0; rotation <= 180; rotation += 2)
+                xfs.push_back(std::string("<alignment horizontal=\"") + aligns[a] + "\" indent=\"" +
+                              std::to_string(indent) + "\" textRotation=\"" + std::to_string(rotation) + "\"/>");
+    const size_t n = xfs.size();
+    std::string xml = "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
+                      "spreadsheetml/2006/main\"><fonts count=\"1\"><font><sz val=\"11\"/></font></fonts>"
+                      "<cellXfs>";
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& x : xfs)
+            xml += "<xf numFmtId=\"0\" fontId=\"0\" applyAlignment=\"1\">" + x + "</xf>";
+    for (size_t i = 0; i < n; i += 500)
+        xml += "<xf numFmtId=\"0\" fontId=\"0\" applyAlignment=\"1\" quotePrefix=\"1\">" + xfs[i] + "</xf>";
+    xml += "</cellXfs></styleSheet>";
+    Book book;
+    CWorkbook& wb = *book.workbook;
+    wb.SetOpaqueFilterData(new BookOpaqueFilterData);
+    FileIndices indices;
+    ASSERT_NO_THROW(ReadStyles(xml, wb, indices));
+    ASSERT_EQ(2 * n + (n + 499) / 500, indices.cellFormats.size());
+    std::set<uint32_t> distinct(indices.cellFormats.begin(), indices.cellFormats.begin() + static_cast<long>(n));
+    EXPECT_EQ(n, distinct.size());
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(indices.cellFormats[i], indices.cellFormats[n + i]) << i;
+    for (size_t i = 0, k = 2 * n; i < n; i += 500, ++k)
+    {
+        EXPECT_NE(indices.cellFormats[i], indices.cellFormats[k]) << i;
+        EXPECT_EQ(0u, distinct.count(indices.cellFormats[k])) << i;
+    }
 }
 
 TEST(XlsxTheme, SchemeColours)
