@@ -227,10 +227,11 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         placedAny = true;
         remaining -= placed;
         offset += placed;
-        // What fits after a tab depends on the tab's width: measure again.
+        // What fits after a tab depends on the tab's width: measure again,
+        // from the tab on, within what is left of the paragraph.
         if (placed == 1 && c == 0x09 && width >= m_width)
             remaining = static_cast<int>(
-                CalculateLineLength(width - m_width, static_cast<unsigned>(first + offset), r, forced));
+                CalculateLineLength(width - m_width, static_cast<unsigned>(first + offset), r - offset, forced));
     }
     if (offset == 0 && r > 0)
     {
