@@ -34,14 +34,20 @@ const EchoValue* EchoSource::Value(unsigned int slot) const
     return nullptr;
 }
 
-const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsigned int> slots)
+EchoSource::Cursor& EchoSource::ReadingCursor(unsigned int key)
 {
-    Cursor& c = CursorOf(cursor);
+    Cursor& c = CursorOf(key);
     if (!c.started)
     {
         c.started = true;
         c.at = m_node.first;
     }
+    return c;
+}
+
+const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsigned int> slots)
+{
+    Cursor& c = ReadingCursor(cursor);
     while (c.at)
     {
         const EchoItem& child = *c.at;
@@ -57,12 +63,7 @@ const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsi
 
 const EchoValue* EchoSource::Leaf(unsigned int cursor, unsigned int slot)
 {
-    Cursor& c = CursorOf(cursor);
-    if (!c.started)
-    {
-        c.started = true;
-        c.at = m_node.first;
-    }
+    Cursor& c = ReadingCursor(cursor);
     while (c.at)
     {
         const EchoItem& child = *c.at;

@@ -50,6 +50,8 @@ private:
         const EchoItem* at;
     };
     Cursor& CursorOf(unsigned int key);
+    // The cursor of a reading slot, put on the first child at its first use.
+    Cursor& ReadingCursor(unsigned int key);
 
     const EchoTree& m_node;
     // A generator asks through a few cursors: kept in place, more in the vector.
