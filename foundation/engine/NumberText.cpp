@@ -102,6 +102,25 @@ void appendFormatted(zvstring& s, const char* format, T v)
         appendAscii(s, big.empty() ? small : big.data(), static_cast<size_t>(n));
 }
 
+// The digits of a value in base 10 or 16 (upper-case), zero-padded on the
+// left to at least `width`, appended without going through printf: integers
+// are written the same in every locale, and a writer formats many of them.
+void appendDigits(zvstring& s, uint32_t v, unsigned base, uint32_t width)
+{
+    unsigned short digits[32];
+    std::size_t n = 0;
+    do
+    {
+        const unsigned d = v % base;
+        digits[n++] = static_cast<unsigned short>(d < 10 ? '0' + d : 'A' + d - 10);
+        v /= base;
+    } while (v != 0);
+    if (width > n)
+        s.append(width - n, static_cast<unsigned short>('0'));
+    while (n)
+        s.push_back(digits[--n]);
+}
+
 } // namespace
 
 bool ParseNumber(const zvstring& s, int32_t& v, uint32_t& pos)
@@ -191,7 +210,9 @@ bool ParseNumber(const zvstring& s, double& v, uint32_t& pos)
 
 void AppendNumber(zvstring& s, int32_t v)
 {
-    appendFormatted(s, "%d", static_cast<int>(v));
+    if (v < 0)
+        s.push_back(static_cast<unsigned short>('-'));
+    appendDigits(s, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), 10, 0);
 }
 
 void AppendNumber(zvstring& s, double v)
@@ -202,24 +223,17 @@ void AppendNumber(zvstring& s, double v)
 void AppendNumber(zvstring& s, uint32_t v, NumberBase base)
 {
     if (base == Base16)
-        appendFormatted(s, v < 0x10000u ? "%04X" : "%08X", static_cast<unsigned>(v));
+        appendDigits(s, v, 16, v < 0x10000u ? 4 : 8);
     else
-        appendFormatted(s, "%u", static_cast<unsigned>(v));
+        appendDigits(s, v, 10, 0);
 }
 
 void AppendNumber(zvstring& s, uint32_t v, uint32_t width, NumberBase base)
 {
     if (base != Base16)
-    {
-        appendFormatted(s, "%u", static_cast<unsigned>(v));
-        return;
-    }
-    // "%0<width>X": the digits, zero-padded on the left to at least width.
-    char digits[16];
-    int n = std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(v));
-    if (width > static_cast<uint32_t>(n))
-        s.append(width - static_cast<uint32_t>(n), static_cast<unsigned short>('0'));
-    appendAscii(s, digits, static_cast<size_t>(n));
+        appendDigits(s, v, 10, 0);
+    else
+        appendDigits(s, v, 16, width);
 }
 
 } // namespace ORX

@@ -71,6 +71,18 @@ void EchoContext::Line(const char* operation, const std::string& value)
         Flush();
 }
 
+void EchoContext::QuotedLine(const char* operation, const ORX::zvstring& text)
+{
+    if (!journaling)
+        return;
+    journal += operation;
+    journal += ' ';
+    AppendQuoted(journal, text);
+    journal += '\n';
+    if (sink && journal.size() >= kSinkChunk)
+        Flush();
+}
+
 void EchoContext::Flush()
 {
     if (!sink)
@@ -293,11 +305,7 @@ void EchoLink::Contents(const ORX::zvstring& text)
         }
         m_node.contentsLength = static_cast<uint32_t>(need);
     }
-    if (!m_context.journaling)
-        return;
-    std::string quoted;
-    AppendQuoted(quoted, text);
-    m_context.Line("Contents", quoted);
+    m_context.QuotedLine("Contents", text);
 }
 
 void EchoLink::Append(EchoItem& item)
@@ -338,11 +346,7 @@ void EchoLink::Text(unsigned int slot, const ORX::zvstring& value)
     EchoValue& v = Record(slot, kValueText);
     v.units = m_arena.Copy(value.data(), value.size());
     v.length = static_cast<uint32_t>(value.size());
-    if (!m_context.journaling)
-        return;
-    std::string quoted;
-    AppendQuoted(quoted, value);
-    m_context.Line(m_names[1 + slot], quoted);
+    m_context.QuotedLine(m_names[1 + slot], value);
 }
 
 void EchoLink::Int(unsigned int slot, int value)

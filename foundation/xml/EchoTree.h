@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -158,12 +159,15 @@ public:
     EchoTree* madeNode = nullptr;
     EchoArena* madeIn = nullptr;
     // Types whose builders ask for their element to be recorded (GetOpaqueOverride).
-    std::set<std::string> captureTypes;
+    // Both are looked up by a builder's own name texts, without a copy.
+    std::set<std::string, std::less<>> captureTypes;
     // Getters ("GetlumBuilder") that give null, so that their element is skipped.
-    std::set<std::string> refusedGetters;
+    std::set<std::string, std::less<>> refusedGetters;
 
     void Line(const char* operation);
     void Line(const char* operation, const std::string& value);
+    // A line whose value is the text quoted as the XML event dump quotes it.
+    void QuotedLine(const char* operation, const ORX::zvstring& text);
     void Flush();
 };
 

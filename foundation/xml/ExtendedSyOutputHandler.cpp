@@ -112,7 +112,9 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
         }
     *to = 0;
     const std::size_t length = static_cast<std::size_t>(to - m_buffer);
-    if (length != 0 && std::fwrite(m_buffer, 1, length, &m_stream) != length)
+    // The stream belongs to this writer alone: no lock is taken for each of
+    // the many small chunks.
+    if (length != 0 && fwrite_unlocked(m_buffer, 1, length, &m_stream) != length)
         throw CsException(1);
 }
 

@@ -35,10 +35,29 @@ void AppendName(std::string& out, const char* tag, const XmlName& name)
 
 void AppendQuoted(std::string& out, const ORX::zvstring& text)
 {
+    static const char kHex[] = "0123456789abcdef";
     out += '"';
-    for (unsigned short u : text)
+    const unsigned short* u = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n)
     {
-        switch (u)
+        // A run of printable ASCII other than the quote and the backslash
+        // goes in at once.
+        std::size_t run = i;
+        while (run < n && u[run] >= 0x20 && u[run] < 0x7F && u[run] != '"' && u[run] != '\\')
+            ++run;
+        if (run > i)
+        {
+            const std::size_t at = out.size();
+            out.resize(at + (run - i));
+            char* to = &out[at];
+            for (; i < run; ++i)
+                *to++ = static_cast<char>(u[i]);
+            continue;
+        }
+        const unsigned short c = u[i++];
+        switch (c)
         {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -48,14 +67,11 @@ void AppendQuoted(std::string& out, const ORX::zvstring& text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (u >= 0x20 && u < 0x7F)
-                out += static_cast<char>(u);
-            else
-            {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned int>(u));
-                out += escape;
-            }
+        {
+            const char escape[6] = {'\\', 'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15],
+                                    kHex[c & 15]};
+            out.append(escape, sizeof escape);
+        }
         }
     }
     out += '"';

@@ -9,6 +9,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -24,6 +25,8 @@ namespace {
 
 const uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
 const uLong kUtf8NameFlag = 0x800;
+// The bytes of a new member read and compressed at a time.
+const size_t kAddRun = size_t(256) << 10;
 
 // Owners that release on every way out.
 struct StreamCloser
@@ -146,22 +149,24 @@ void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
         throw CsException(27651);
     const size_t size = static_cast<size_t>(st.st_size);
-    std::vector<unsigned char> data = allocate(size);
+    if (zipOpenNewFileInZip2(target, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                             Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
+        throw CsException(27651);
+    // The file is compressed as it is read, a run at a time: the compressed
+    // bytes are the same as from one call with the whole file.
+    std::vector<unsigned char> data = allocate(std::min<size_t>(size, kAddRun));
     size_t got = 0;
     while (got < size)
     {
-        ssize_t n = ::read(fd, data.data() + got, size - got);
+        ssize_t n = ::read(fd, data.data(), std::min(data.size(), size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             throw CsException(27651); // shorter than its length
+        if (zipWriteInFileInZip(target, data.data(), static_cast<unsigned>(n)) != ZIP_OK)
+            throw CsException(27651);
         got += static_cast<size_t>(n);
     }
-    if (zipOpenNewFileInZip2(target, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                             Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
-        throw CsException(27651);
-    if (size > 0 && zipWriteInFileInZip(target, data.data(), static_cast<unsigned>(size)) != ZIP_OK)
-        throw CsException(27651);
     if (zipCloseFileInZip(target) != ZIP_OK)
         throw CsException(27651);
 }
