@@ -7,9 +7,10 @@
 // read are written back through the tree generators into a copy of the
 // package (every other member as stored), made beside OUT and renamed into
 // place once complete. Everything is read before anything is printed, so bad
-// input gives one error line naming the part and exit status 2; meanwhile the
-// listing goes to a file in the process's private temporary folder, so that
-// the listing of a large part is never held in memory whole.
+// input gives one error line naming the part and exit status 2; meanwhile
+// each part's listing goes to a file of its own in the process's private
+// temporary folder, so that the listing of a large part is never held in
+// memory whole. Parts are read and written on a few threads at once.
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
@@ -21,9 +22,12 @@
 #include "tools/zelvane/Verb.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +68,138 @@ zvstring MemberName(const MsXmlArchive& package, const zvstring& partName)
     return member;
 }
 
+// The zip reader's code for a member the archive does not have.
+const int32_t kMissingMember = 27649;
+
+// A listing file could not be made.
+struct ListingFailure
+{
+};
+
+// One part read (and written back): its own reader on the package file, its
+// own listing in a private temporary file, and what went wrong as the one
+// line to report.
+struct PartJob
+{
+    SmlPartKind kind = SmlPartKind::Workbook;
+    std::string heading;                 // "part NAME" or "part none", with its line end
+    std::string readWhere, writeWhere;   // the error line's start while reading, while writing
+    zvstring fullPath;                   // where the part is written back; empty without --rewrite
+    FILE* input = nullptr;
+    std::unique_ptr<ORX::minizip::ZipReader> reader;
+    ORX::minizip::ZipInputStream* stream = nullptr;  // taken by the read
+    FILE* listing = nullptr;
+    std::string listingPath;
+    std::string error;
+
+    PartJob() = default;
+    PartJob(const PartJob&) = delete;
+    PartJob& operator=(const PartJob&) = delete;
+    ~PartJob()
+    {
+        delete stream;
+        reader.reset();
+        if (input)
+            std::fclose(input);
+        if (listing)
+        {
+            std::fclose(listing);
+            ::unlink(listingPath.c_str());
+        }
+    }
+
+    // Opens the member on a reader of its own: the package file opened once
+    // more (the same file as `source`), so that parts are read side by side;
+    // makes the listing file.
+    void Open(const std::string& path, FILE* source, const zvstring& member)
+    {
+        const std::string again = "/proc/self/fd/" + std::to_string(fileno(source));
+        input = std::fopen(again.c_str(), "rbe");
+        if (!input)
+            input = std::fopen(path.c_str(), "rbe");
+        if (!input)
+            throw CsException(1);
+        reader.reset(new ORX::minizip::ZipReader(input));
+        try
+        {
+            stream = reader->OpenMember(member, false);
+        }
+        catch (const CsException& e)
+        {
+            if (e.m_code == kMissingMember)
+                throw CsException(1);
+            throw;
+        }
+        try
+        {
+            listingPath = ORX::ToUtf8(ORX::UniqueTemporaryName(ORX::FromUtf8(std::string("xlsx-parts-listing"))));
+            listing = ORX::CreateNewFile(listingPath);
+        }
+        catch (const CsException&)
+        {
+            throw ListingFailure();
+        }
+    }
+
+    void Run()
+    {
+        std::string where = readWhere;
+        try
+        {
+            EchoContext context;
+            context.sink = listing;
+            EchoTree root;
+            ORX::minizip::ZipInputStream* taken = stream;
+            stream = nullptr;
+            XlsX::SML::ReadSpreadsheetMLPart(taken, kind, context, root);
+            context.Flush();
+            if (!fullPath.empty())
+            {
+                where = writeWhere;
+                XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath);
+            }
+        }
+        catch (const CsException& e)
+        {
+            error = where + ": cannot be read (" + std::to_string(e.m_code) + ")";
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = where + ": out of memory";
+        }
+    }
+};
+
+// Runs the jobs that have a part on up to four threads, taking them in
+// order; on the calling thread alone when no thread can be started.
+void RunPartJobs(std::vector<std::unique_ptr<PartJob>>& jobs)
+{
+    std::vector<PartJob*> todo;
+    for (const std::unique_ptr<PartJob>& job : jobs)
+        if (job->stream)
+            todo.push_back(job.get());
+    std::atomic<std::size_t> next{0};
+    auto work = [&todo, &next] {
+        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
+            todo[i]->Run();
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({todo.size(), cores, 4}) - (todo.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    try
+    {
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads: the calling thread takes what is left.
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+}
+
 int runXlsxParts(const std::vector<std::string>& args)
 {
     const char* usage = "usage: zelvane xlsx-parts FILE [--part workbook|styles|sst|sheets] [--rewrite OUT]";
@@ -101,31 +237,8 @@ int runXlsxParts(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
 
-    // The listing, kept in a private temporary file until everything is read.
-    std::string listingPath;
-    FILE* listing = nullptr;
-    try
-    {
-        listingPath = ORX::ToUtf8(ORX::UniqueTemporaryName(ORX::FromUtf8(std::string("xlsx-parts-listing"))));
-        listing = ORX::CreateNewFile(listingPath);
-    }
-    catch (const CsException&)
-    {
-        return zelvane::fail(path + ": cannot make a temporary file for the listing");
-    }
-    struct Listing
-    {
-        FILE* file;
-        std::string path;
-        ~Listing()
-        {
-            std::fclose(file);
-            ::unlink(path.c_str());
-        }
-    } listingHolder{listing, listingPath};
-    auto add = [listing](const std::string& text) { std::fwrite(text.data(), 1, text.size(), listing); };
-
     MsXmlArchive package;
+    std::vector<std::unique_ptr<PartJob>> jobs;
     std::string where = path;
     try
     {
@@ -136,25 +249,37 @@ int runXlsxParts(const std::vector<std::string>& args)
         {
             const std::vector<zvstring> partNames = FindParts(package, kind);
             if (partNames.empty())
-                add("part none\n");
+            {
+                jobs.emplace_back(new PartJob);
+                jobs.back()->heading = "part none\n";
+            }
             for (const zvstring& partName : partNames)
             {
                 where = path + ": part " + ORX::ToUtf8(partName);
-                const zvstring member = MemberName(package, partName);
-                ORX::minizip::ZipInputStream* stream = package.getReaderStream(member, false);
-                if (!stream)
-                    throw CsException(1);
-                add("part " + ORX::ToUtf8(partName) + "\n");
-                EchoContext context;
-                context.sink = listing;
-                EchoTree root;
-                XlsX::SML::ReadSpreadsheetMLPart(stream, kind, context, root);
-                context.Flush();
-                if (!rewrite.empty())
+                std::unique_ptr<PartJob> job(new PartJob);
+                job->kind = kind;
+                job->heading = "part " + ORX::ToUtf8(partName) + "\n";
+                job->readWhere = where;
+                job->writeWhere = rewrite + ": part " + ORX::ToUtf8(partName);
+                // A part that cannot be opened is reported only when no part
+                // before it fails.
+                try
                 {
-                    where = rewrite + ": part " + ORX::ToUtf8(partName);
-                    XlsX::SML::WriteSpreadsheetMLPart(kind, root, package, package.WorkingFolderPath() + member);
+                    const zvstring member = MemberName(package, partName);
+                    job->Open(path, source, member);
+                    if (!rewrite.empty())
+                    {
+                        job->fullPath = package.WorkingFolderPath() + member;
+                        package.ensurePathExists(job->fullPath);
+                    }
                 }
+                catch (const CsException& e)
+                {
+                    job->error = (job->fullPath.empty() ? job->readWhere : job->writeWhere) + ": cannot be read (" +
+                                 std::to_string(e.m_code) + ")";
+                    job->fullPath.clear();
+                }
+                jobs.push_back(std::move(job));
             }
         }
     }
@@ -166,6 +291,21 @@ int runXlsxParts(const std::vector<std::string>& args)
     {
         return zelvane::fail(where + ": out of memory");
     }
+    catch (const ListingFailure&)
+    {
+        return zelvane::fail(path + ": cannot make a temporary file for the listing");
+    }
+
+    // The parts are read and written back on a few threads at once, each with
+    // its own reader, listing and tree; the first part in order that fails
+    // is the one reported, as when they are read one after the other.
+    RunPartJobs(jobs);
+    for (const std::unique_ptr<PartJob>& job : jobs)
+        if (!job->error.empty())
+            return zelvane::fail(job->error);
+    for (const std::unique_ptr<PartJob>& job : jobs)
+        if (!job->fullPath.empty())
+            package.UpdateTempFile(job->fullPath);
 
     if (!rewrite.empty())
     {
@@ -201,16 +341,25 @@ int runXlsxParts(const std::vector<std::string>& args)
             return zelvane::fail(rewrite + ": cannot write the package");
         }
     }
-    bool copied = std::fflush(listing) == 0 && !std::ferror(listing) && std::fseek(listing, 0, SEEK_SET) == 0;
+    bool copied = true;
     char buffer[1 << 16];
-    while (copied)
+    for (const std::unique_ptr<PartJob>& job : jobs)
     {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, listing);
-        if (n == 0)
-            break;
-        copied = std::fwrite(buffer, 1, n, stdout) == n;
+        copied = copied && std::fwrite(job->heading.data(), 1, job->heading.size(), stdout) == job->heading.size();
+        if (!job->listing)
+            continue;
+        copied = copied && std::fflush(job->listing) == 0 && !std::ferror(job->listing) &&
+                 std::fseek(job->listing, 0, SEEK_SET) == 0;
+        while (copied)
+        {
+            const std::size_t n = std::fread(buffer, 1, sizeof buffer, job->listing);
+            if (n == 0)
+                break;
+            copied = std::fwrite(buffer, 1, n, stdout) == n;
+        }
+        copied = copied && !std::ferror(job->listing);
     }
-    if (!copied || std::ferror(listing) || std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (!copied || std::fflush(stdout) != 0 || std::ferror(stdout))
         return zelvane::fail(path + ": cannot write the listing");
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoSource.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/BaseWriter.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
 
@@ -152,25 +153,45 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
     throw CsException(1);
 }
 
-void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive& package,
-                            const ::ORX::zvstring& fullPath)
+namespace {
+
+template <class Writer, class Generator>
+void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator)
+{
+    std::unique_ptr<Generator> holder(generator);
+    Writer writer(holder.get()); // the writer owns the generator from here on
+    holder.release();
+    XmlBaseWriter(fullPath).Write(writer);
+}
+
+} // namespace
+
+void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const ::ORX::zvstring& fullPath)
 {
     switch (kind)
     {
     case SmlPartKind::Workbook:
-        package.WriteXmlFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root));
+        WritePartFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root));
         return;
     case SmlPartKind::SharedStrings:
-        package.WriteXmlFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
+        WritePartFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
         return;
     case SmlPartKind::Styles:
-        package.WriteXmlFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
+        WritePartFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
         return;
     case SmlPartKind::Worksheet:
-        package.WriteXmlFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root));
+        WritePartFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root));
         return;
     }
     throw CsException(1);
+}
+
+void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive& package,
+                            const ::ORX::zvstring& fullPath)
+{
+    package.ensurePathExists(fullPath); // checks the path before anything is made
+    WriteSpreadsheetMLPart(kind, root, fullPath);
+    package.UpdateTempFile(fullPath);
 }
 
 } } // namespace XlsX::SML

@@ -44,6 +44,10 @@ std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKin
 // The part written back from what reading stored under root: a whole
 // document in UTF-8, through the root writer of the kind.
 std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root);
+// The same written as the file at fullPath (written beside, renamed into
+// place), whose folder exists; nothing else is shared, so parts can be
+// written on several threads at once.
+void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root, const ::ORX::zvstring& fullPath);
 // The same written as the part file at fullPath of the package's working
 // copy (written beside, renamed into place, recorded as changed).
 void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
