@@ -142,6 +142,18 @@ void ZVZipArchive::UpdateTempFile(const zvstring& fullPath)
 {
     CheckWorkingPath(fullPath);
     m_updated.push_back(fullPath);
+    // A file written again no longer has the bytes prepared for it.
+    if (m_prepared)
+        m_prepared->erase(fullPath);
+}
+
+void ZVZipArchive::UpdateTempFile(const zvstring& fullPath, minizip::PreparedMember&& prepared)
+{
+    CheckWorkingPath(fullPath);
+    if (!m_prepared)
+        m_prepared.reset(new minizip::PreparedMembers);
+    (*m_prepared)[fullPath] = std::move(prepared);
+    m_updated.push_back(fullPath);
 }
 
 void ZVZipArchive::DeleteFromTempFile(const zvstring& fullPath)
@@ -153,8 +165,9 @@ void ZVZipArchive::UpdateTempZip()
 {
     minizip::DeleteFiles(m_tempZip, m_workingFolder, m_deleted);
     m_deleted.clear();
-    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false);
+    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get());
     m_updated.clear();
+    m_prepared.reset();
     if (m_workingFolder.empty())
         throw CsException(1);
     DeleteFolder(m_workingFolder);

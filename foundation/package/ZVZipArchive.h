@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace ORX {
 namespace minizip {
 class ZipReader;
 class ZipInputStream;
+struct PreparedMember;
 } // namespace minizip
 
 namespace OfficeOpenXML {
@@ -54,6 +57,10 @@ public:
     // archive at the next update. The path must lie inside the working folder
     // (CheckWorkingPath); otherwise CsException 1 and nothing is recorded.
     void UpdateTempFile(const zvstring& fullPath);
+    // The same for a part file whose member was compressed while it was
+    // written (minizip::MemberCompressor): the update stores the prepared
+    // bytes instead of compressing the file again.
+    void UpdateTempFile(const zvstring& fullPath, minizip::PreparedMember&& prepared);
 
     // Records a part to remove at the next update: the working-folder path
     // followed by the part name. Only compared with member names.
@@ -109,6 +116,9 @@ protected:
     std::vector<zvstring> m_deleted;
 
 private:
+    // Members compressed while their file was written, by file path.
+    std::unique_ptr<std::map<zvstring, minizip::PreparedMember>> m_prepared;
+
     // Creates the temporary archive anew (an earlier one of this object is
     // replaced); -23 on failure.
     FILE* createTempZip();

@@ -7,7 +7,9 @@
 #include "foundation/xml/WritingState.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -44,18 +46,110 @@ private:
     std::string m_path;
 };
 
+// A stream that writes into another stream and gives every byte to a copy
+// as well; the copy sees runs of up to 64 KiB.
+class CopyingStream
+{
+public:
+    CopyingStream(FILE& target, BaseWriter::iByteCopy& copy) : m_target(target), m_copy(copy)
+    {
+        cookie_io_functions_t functions = {nullptr, &CopyingStream::WriteRun, nullptr, nullptr};
+        m_file = fopencookie(this, "w", functions);
+        if (!m_file)
+            throw CsException(1);
+        if (setvbuf(m_file, nullptr, _IOFBF, std::size_t(64) << 10) != 0)
+        {
+            std::fclose(m_file);
+            throw CsException(1);
+        }
+    }
+
+    ~CopyingStream()
+    {
+        if (m_file)
+        {
+            m_failed = true;  // left on a failure: what is still buffered is dropped
+            std::fclose(m_file);
+        }
+    }
+
+    FILE& Stream() { return *m_file; }
+
+    // Writes what is buffered and closes; CsException 1, or the copy's own
+    // code, when anything failed.
+    void Close()
+    {
+        FILE* file = m_file;
+        m_file = nullptr;
+        const bool closed = std::fclose(file) == 0;
+        if (m_copyFailure)
+            throw CsException(m_copyFailure);
+        if (!closed || m_failed)
+            throw CsException(1);
+    }
+
+private:
+    static ssize_t WriteRun(void* cookie, const char* bytes, std::size_t count)
+    {
+        CopyingStream& self = *static_cast<CopyingStream*>(cookie);
+        if (self.m_failed)
+            return -1;
+        if (fwrite_unlocked(bytes, 1, count, &self.m_target) != count)
+        {
+            self.m_failed = true;
+            return -1;
+        }
+        try
+        {
+            self.m_copy.Copy(bytes, count);
+        }
+        catch (const CsException& e)
+        {
+            self.m_copyFailure = e.m_code ? e.m_code : 1;
+        }
+        catch (const std::bad_alloc&)
+        {
+            self.m_copyFailure = 1;
+        }
+        if (self.m_copyFailure)
+        {
+            self.m_failed = true;
+            return -1;
+        }
+        return static_cast<ssize_t>(count);
+    }
+
+    FILE& m_target;
+    BaseWriter::iByteCopy& m_copy;
+    FILE* m_file = nullptr;
+    bool m_failed = false;
+    int32_t m_copyFailure = 0;
+};
+
 class ws_arg : public BaseWriter::iBaseWriterArgument
 {
 public:
-    explicit ws_arg(WritingState& topLevel) : m_topLevel(topLevel) {}
+    explicit ws_arg(WritingState& topLevel, BaseWriter::iByteCopy* copy = nullptr)
+        : m_topLevel(topLevel), m_copy(copy) {}
     void Write(FILE& stream) const override
     {
-        ExtendedSyOutputHandler handler(stream);
-        m_topLevel.Write(handler);
+        if (!m_copy)
+        {
+            ExtendedSyOutputHandler handler(stream);
+            m_topLevel.Write(handler);
+            return;
+        }
+        CopyingStream copying(stream, *m_copy);
+        {
+            ExtendedSyOutputHandler handler(copying.Stream());
+            m_topLevel.Write(handler);
+        }
+        copying.Close();
     }
 
 private:
     WritingState& m_topLevel;
+    BaseWriter::iByteCopy* m_copy;
 };
 
 class data_arg : public BaseWriter::iBaseWriterArgument
@@ -102,6 +196,11 @@ void BaseWriter::Write(const iBaseWriterArgument& content) const
 void XmlBaseWriter::Write(WritingState& topLevel) const
 {
     BaseWriter::Write(ws_arg(topLevel));
+}
+
+void XmlBaseWriter::Write(WritingState& topLevel, iByteCopy& copy) const
+{
+    BaseWriter::Write(ws_arg(topLevel, &copy));
 }
 
 void BinaryBaseWriter::Write(const void* data, int count) const

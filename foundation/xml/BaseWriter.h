@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/engine/zvstring.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -27,6 +28,17 @@ public:
         ~iBaseWriterArgument() {}
     };
 
+    // Receives a copy of every byte written, in order (a compressor of the
+    // member). A failure it throws (CsException) fails the writing.
+    class iByteCopy
+    {
+    public:
+        virtual void Copy(const void* bytes, std::size_t count) = 0;
+
+    protected:
+        ~iByteCopy() {}
+    };
+
     explicit BaseWriter(const ORX::zvstring& destination) : m_destination(destination) {}
 
     void Write(const iBaseWriterArgument& content) const;
@@ -45,6 +57,8 @@ class XmlBaseWriter : public BaseWriter
 public:
     explicit XmlBaseWriter(const ORX::zvstring& destination) : BaseWriter(destination) {}
     void Write(WritingState& topLevel) const;
+    // The same, every byte also given to `copy` as it is written.
+    void Write(WritingState& topLevel, iByteCopy& copy) const;
 };
 
 // Writes a block of bytes (a picture, an embedded object). A negative count

@@ -11,9 +11,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <zlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +105,57 @@ bool matches(const zvstring& listed, size_t skip, const std::string& member)
     return true;
 }
 
+// Stores a prepared member as a new deflated member `name`, as AddFileIntoZip
+// would have written it.
+void AddPreparedIntoZip(const PreparedMember& member, const char* name, void* target)
+{
+    // What minizip gives a member compressed from a file: DOS date and time
+    // 0 (it makes the date from these fields when dosDate is 0; the month
+    // before January wraps to 0, as when a member of date 0 is copied), no
+    // external attributes, and the text flag when deflate took the bytes for
+    // text, which a raw member does not get by itself.
+    zip_fileinfo zi;
+    zi.tmz_date.tm_sec = 0;
+    zi.tmz_date.tm_min = 0;
+    zi.tmz_date.tm_hour = 0;
+    zi.tmz_date.tm_mday = 0;
+    zi.tmz_date.tm_mon = static_cast<uInt>(-1);
+    zi.tmz_date.tm_year = 1980;
+    zi.dosDate = 0;
+    zi.internal_fa = member.text ? Z_TEXT : 0;
+    zi.external_fa = 0;
+    if (zipOpenNewFileInZip2(target, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                             Z_DEFAULT_COMPRESSION, 1) != ZIP_OK)
+        throw CsException(27651);
+    for (std::size_t at = 0; at < member.data.size(); at += kAddRun)
+    {
+        const std::size_t n = std::min(kAddRun, member.data.size() - at);
+        if (zipWriteInFileInZip(target, member.data.data() + at, static_cast<unsigned>(n)) != ZIP_OK)
+            throw CsException(27651);
+    }
+    if (zipCloseFileInZipRaw(target, static_cast<uLong>(member.size), member.crc) != ZIP_OK)
+        throw CsException(27651);
+}
+
+// Adds the file of the folder as member `name`: from its prepared member when
+// there is one of the file's present length, else compressed from the file.
+void AddMember(const std::string& filePath, const zvstring& listed, const char* name, void* target,
+               const PreparedMembers* prepared)
+{
+    if (prepared)
+    {
+        const PreparedMembers::const_iterator hit = prepared->find(listed);
+        struct stat st;
+        if (hit != prepared->end() && hit->second.size < kMax32 && ::stat(filePath.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size)
+        {
+            AddPreparedIntoZip(hit->second, name, target);
+            return;
+        }
+    }
+    AddFileIntoZip(filePath, name, target);
+}
+
 } // namespace
 
 void CopyRawFile(void* source, const char* name, const unz_file_info_s& info, void* target,
@@ -171,8 +229,198 @@ void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
         throw CsException(27651);
 }
 
+struct MemberCompressor::Work
+{
+    // Runs handed to the thread, at most kQueued waiting at once.
+    static const std::size_t kRun = std::size_t(64) << 10;
+    static const std::size_t kQueued = 16;
+
+    z_stream zs;
+    bool zsOpen = false;
+    PreparedMember member;
+    int32_t failure = 0;  // the CsException code of a failed compression
+
+    std::vector<unsigned char> filling;  // the run being filled by Add
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<unsigned char>> queue;
+    bool finishing = false;
+    bool stopping = false;
+    std::thread thread;
+
+    Work()
+    {
+        std::memset(&zs, 0, sizeof zs);
+        // As minizip sets up a deflated member: raw stream, default level,
+        // memory level and strategy.
+        if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            throw CsException(27650);
+        zsOpen = true;
+        member.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
+    }
+
+    ~Work()
+    {
+        if (zsOpen)
+            deflateEnd(&zs);
+    }
+
+    // Compresses one run (or, with `finish`, ends the stream).
+    void Compress(const unsigned char* bytes, std::size_t count, bool finish)
+    {
+        if (failure)
+            return;
+        try
+        {
+            if (count)
+                member.crc = static_cast<uint32_t>(crc32(member.crc, bytes, static_cast<uInt>(count)));
+            member.size += count;
+            zs.next_in = const_cast<Bytef*>(bytes);
+            zs.avail_in = static_cast<uInt>(count);
+            for (;;)
+            {
+                const std::size_t had = member.data.size();
+                member.data.resize(had + kRun);
+                zs.next_out = member.data.data() + had;
+                zs.avail_out = static_cast<uInt>(kRun);
+                const int result = deflate(&zs, finish ? Z_FINISH : Z_NO_FLUSH);
+                member.data.resize(had + kRun - zs.avail_out);
+                if (result == Z_STREAM_END)
+                    break;
+                if (result != Z_OK && result != Z_BUF_ERROR)
+                {
+                    failure = 27651;
+                    return;
+                }
+                if (!finish && zs.avail_in == 0 && zs.avail_out != 0)
+                    break;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            failure = 27650;
+        }
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;)
+        {
+            changed.wait(lock, [this] { return stopping || finishing || !queue.empty(); });
+            if (stopping)
+                return;
+            if (queue.empty())
+                break;  // finishing, all taken
+            std::vector<unsigned char> run = std::move(queue.front());
+            queue.pop_front();
+            changed.notify_all();
+            lock.unlock();
+            Compress(run.data(), run.size(), false);
+            lock.lock();
+        }
+        lock.unlock();
+        Compress(nullptr, 0, true);
+    }
+
+    // Hands the filled run to the thread, or compresses it here without one.
+    void Hand()
+    {
+        if (filling.empty())
+            return;
+        if (!thread.joinable())
+        {
+            Compress(filling.data(), filling.size(), false);
+            filling.clear();
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return queue.size() < kQueued; });
+        queue.push_back(std::move(filling));
+        changed.notify_all();
+        lock.unlock();
+        filling = std::vector<unsigned char>();
+    }
+};
+
+MemberCompressor::MemberCompressor() : m_work(new Work)
+{
+    try
+    {
+        m_work->thread = std::thread([this] { m_work->Run(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: Add compresses each run itself.
+    }
+}
+
+MemberCompressor::~MemberCompressor()
+{
+    if (m_work->thread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_work->mutex);
+            m_work->stopping = true;
+        }
+        m_work->changed.notify_all();
+        m_work->thread.join();
+    }
+}
+
+void MemberCompressor::Add(const void* bytes, std::size_t count)
+{
+    const unsigned char* from = static_cast<const unsigned char*>(bytes);
+    try
+    {
+        while (count)
+        {
+            if (m_work->filling.capacity() < Work::kRun)
+                m_work->filling.reserve(Work::kRun);
+            const std::size_t take = std::min(count, Work::kRun - m_work->filling.size());
+            m_work->filling.insert(m_work->filling.end(), from, from + take);
+            from += take;
+            count -= take;
+            if (m_work->filling.size() == Work::kRun)
+                m_work->Hand();
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+}
+
+PreparedMember MemberCompressor::Finish()
+{
+    try
+    {
+        m_work->Hand();
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+    if (m_work->thread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_work->mutex);
+            m_work->finishing = true;
+        }
+        m_work->changed.notify_all();
+        m_work->thread.join();
+    }
+    else
+        m_work->Compress(nullptr, 0, true);
+    if (m_work->failure)
+        throw CsException(m_work->failure);
+    m_work->member.text = m_work->zs.data_type == Z_TEXT;
+    return std::move(m_work->member);
+}
+
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
-                    const std::vector<zvstring>& names, bool deleteOnly)
+                    const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared)
 {
     std::vector<zvstring> pending(names);
     const size_t skip = folderPath.size();
@@ -229,9 +477,10 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                 ++hit;
             if (hit != pending.end())
             {
+                const zvstring listed = *hit;
                 pending.erase(hit);
                 if (!deleteOnly)
-                    AddFileIntoZip(folder + name, name.c_str(), out.zip);
+                    AddMember(folder + name, listed, name.c_str(), out.zip, prepared);
             }
             else
                 CopyRawFile(in.h, name.c_str(), info, out.zip, archiveSize);
@@ -251,7 +500,7 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
             std::string member;
             for (unsigned short u : tail)
                 member.push_back(static_cast<char>(u & 0xFF));
-            AddFileIntoZip(folder + ToUtf8(tail), member.c_str(), out.zip);
+            AddMember(folder + ToUtf8(tail), listed, member.c_str(), out.zip, prepared);
         }
     }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,43 @@ struct unz_file_info_s;
 
 namespace ORX {
 namespace minizip {
+
+// A member compressed before the archive is updated, exactly as
+// AddFileIntoZip compresses a file: the raw deflate stream at the default
+// level, the CRC-32 and the length of the uncompressed bytes, and whether
+// the compressor took the bytes for text (kept in the member's attributes).
+struct PreparedMember
+{
+    std::vector<unsigned char> data;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    bool text = false;
+};
+
+// Prepared members by the path of their file in the working folder.
+typedef std::map<zvstring, PreparedMember> PreparedMembers;
+
+// Compresses the bytes of a file while they are being written: Add() takes
+// the bytes in pieces and hands them to a thread of its own (a bounded queue
+// of 64 KiB runs, so little is held), Finish() gives the prepared member.
+// Without a thread the bytes are compressed in Add(). Dying unfinished stops
+// the thread. Add throws CsException 27650 when memory runs out; Finish
+// throws 27650 or 27651 when compressing failed.
+class MemberCompressor
+{
+public:
+    MemberCompressor();
+    ~MemberCompressor();
+    MemberCompressor(const MemberCompressor&) = delete;
+    MemberCompressor& operator=(const MemberCompressor&) = delete;
+
+    void Add(const void* bytes, std::size_t count);
+    PreparedMember Finish();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};
 
 // Rewrites the archive file so that members named in `names` are replaced by
 // the files of the same name in `folder`, and names the archive lacks are
@@ -25,9 +65,12 @@ namespace minizip {
 // archive is missing, not a zip archive or unreadable, 27650 when memory for a
 // member runs out, 27651 when the new archive cannot be written or a file to
 // add cannot be read, and 1 when the final rename fails or a path has no
-// UTF-8 form.
+// UTF-8 form. A file listed in `prepared` whose length is still the prepared
+// length is stored from the prepared member instead of being compressed again
+// (the same bytes).
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
-                    const std::vector<zvstring>& names, bool deleteOnly);
+                    const std::vector<zvstring>& names, bool deleteOnly,
+                    const PreparedMembers* prepared = nullptr);
 
 // UpdateZipFiles with deleteOnly set.
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,

@@ -19,6 +19,7 @@
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "tools/zelvane/Verb.h"
 
 #include <algorithm>
@@ -91,6 +92,8 @@ struct PartJob
     FILE* listing = nullptr;
     std::string listingPath;
     std::string error;
+    // The member written back, compressed while it was written.
+    ORX::minizip::PreparedMember prepared;
 
     PartJob() = default;
     PartJob(const PartJob&) = delete;
@@ -156,7 +159,15 @@ struct PartJob
             if (!fullPath.empty())
             {
                 where = writeWhere;
-                XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath);
+                ORX::minizip::MemberCompressor compressor;
+                struct ToCompressor : BaseWriter::iByteCopy
+                {
+                    ORX::minizip::MemberCompressor& to;
+                    explicit ToCompressor(ORX::minizip::MemberCompressor& c) : to(c) {}
+                    void Copy(const void* bytes, std::size_t count) override { to.Add(bytes, count); }
+                } copy(compressor);
+                XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath, &copy);
+                prepared = compressor.Finish();
             }
         }
         catch (const CsException& e)
@@ -305,7 +316,7 @@ int runXlsxParts(const std::vector<std::string>& args)
             return zelvane::fail(job->error);
     for (const std::unique_ptr<PartJob>& job : jobs)
         if (!job->fullPath.empty())
-            package.UpdateTempFile(job->fullPath);
+            package.UpdateTempFile(job->fullPath, std::move(job->prepared));
 
     if (!rewrite.empty())
     {

@@ -156,31 +156,35 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
 namespace {
 
 template <class Writer, class Generator>
-void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator)
+void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator, BaseWriter::iByteCopy* copy)
 {
     std::unique_ptr<Generator> holder(generator);
     Writer writer(holder.get()); // the writer owns the generator from here on
     holder.release();
-    XmlBaseWriter(fullPath).Write(writer);
+    if (copy)
+        XmlBaseWriter(fullPath).Write(writer, *copy);
+    else
+        XmlBaseWriter(fullPath).Write(writer);
 }
 
 } // namespace
 
-void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const ::ORX::zvstring& fullPath)
+void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const ::ORX::zvstring& fullPath,
+                            BaseWriter::iByteCopy* copy)
 {
     switch (kind)
     {
     case SmlPartKind::Workbook:
-        WritePartFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root));
+        WritePartFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root), copy);
         return;
     case SmlPartKind::SharedStrings:
-        WritePartFile<sst_Writer>(fullPath, EchoGenerator_sst(root));
+        WritePartFile<sst_Writer>(fullPath, EchoGenerator_sst(root), copy);
         return;
     case SmlPartKind::Styles:
-        WritePartFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root));
+        WritePartFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root), copy);
         return;
     case SmlPartKind::Worksheet:
-        WritePartFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root));
+        WritePartFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root), copy);
         return;
     }
     throw CsException(1);
@@ -190,7 +194,7 @@ void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive
                             const ::ORX::zvstring& fullPath)
 {
     package.ensurePathExists(fullPath); // checks the path before anything is made
-    WriteSpreadsheetMLPart(kind, root, fullPath);
+    WriteSpreadsheetMLPart(kind, root, fullPath, nullptr);
     package.UpdateTempFile(fullPath);
 }
 

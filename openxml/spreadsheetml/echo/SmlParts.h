@@ -2,6 +2,8 @@
 // The one entry for reading an outside SpreadsheetML part through the
 // recording builders, used by the command-line host, the tests and the fuzz
 // target, and the writing of what was read back into a part.
+#include "foundation/xml/BaseWriter.h"
+
 #include <string>
 
 namespace ORX {
@@ -45,9 +47,11 @@ std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKin
 // document in UTF-8, through the root writer of the kind.
 std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root);
 // The same written as the file at fullPath (written beside, renamed into
-// place), whose folder exists; nothing else is shared, so parts can be
-// written on several threads at once.
-void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root, const ::ORX::zvstring& fullPath);
+// place), whose folder exists, every byte also given to `copy` when there is
+// one; nothing else is shared, so parts can be written on several threads at
+// once.
+void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
+                            const ::ORX::zvstring& fullPath, ::ORX::OfficeOpenXML::BaseWriter::iByteCopy* copy);
 // The same written as the part file at fullPath of the package's working
 // copy (written beside, renamed into place, recorded as changed).
 void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
