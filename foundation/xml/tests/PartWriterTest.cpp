@@ -242,6 +242,51 @@ TEST(PartWriter, FailuresLeaveTheDestinationAndNoTemporaryFile)
     std::filesystem::remove(saved);
 }
 
+// Collects the copy of what a part writer writes; fails at a chosen byte count.
+struct PartWriterCopy : BaseWriter::iByteCopy
+{
+    std::string bytes;
+    std::size_t calls = 0;
+    std::size_t failAt = std::string::npos;
+    void Copy(const void* data, std::size_t count) override
+    {
+        ++calls;
+        if (bytes.size() + count > failAt)
+            throw CsException(27650);
+        bytes.append(static_cast<const char*>(data), count);
+    }
+};
+
+// The copy gets every byte of the part, in order, in a few large runs; a copy
+// that fails fails the write with its code and leaves the old part as it was.
+TEST(PartWriter, CopyGetsTheBytesOfThePart)
+{
+    ScratchFolder folder;
+    const std::string dest = folder.path + "/part.xml";
+    TestWriter root(nullptr, kPkg);
+    root.text = zvstring(300000, 'x') + Z("<&>");
+    DocumentWriter top;
+    top.root = &root;
+    top.rootName = Z("r");
+    PartWriterCopy copy;
+    XmlBaseWriter(Z(dest.c_str())).Write(top, copy);
+    const std::string written = readFile(dest);
+    EXPECT_EQ(copy.bytes, written);
+    EXPECT_GT(written.size(), 300000u);
+    EXPECT_LE(copy.calls, written.size() / 32768 + 1);
+
+    PartWriterCopy failing;
+    failing.failAt = 100000;
+    TestWriter other(nullptr, kPkg);
+    other.text = zvstring(300000, 'y');
+    DocumentWriter second;
+    second.root = &other;
+    second.rootName = Z("r");
+    EXPECT_EQ(CodeOfFailure([&] { XmlBaseWriter(Z(dest.c_str())).Write(second, failing); }), 27650);
+    EXPECT_EQ(readFile(dest), written);
+    EXPECT_EQ(FolderEntries(folder.path), std::set<std::string>{"part.xml"});
+}
+
 // An XML document as stream content, for writing to a stream we choose.
 class DocumentContent : public BaseWriter::iBaseWriterArgument
 {

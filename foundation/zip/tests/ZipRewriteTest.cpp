@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -183,5 +184,43 @@ TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
     EXPECT_EQ(readMember(archive, "media/image1.bin"), readMember(dataPath("sample.zip"), "media/image1.bin"));
 }
 
+// Members compressed while their files were written store the same bytes as
+// members compressed from the files: text and binary contents (the text flag
+// of the attributes included), an empty file, and more than one run of the
+// compressor given in uneven pieces. A prepared member whose file has another
+// length by now is compressed from the file instead.
+TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
+{
+    std::string text, binary;
+    for (int i = 0; i < 30000; ++i)
+        text += "<si><t>string " + std::to_string(i * 7919 % 100003) + "</t></si>";
+    for (int i = 0; i < 200000; ++i)
+        binary.push_back(static_cast<char>((i * 2654435761u) >> 24));
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"word/document.xml", text}, {"new/blob.bin", binary}, {"new/empty.xml", ""}, {"new/short.xml", "<a/>"}};
+    const std::string plain = scratch.path + "/plain.zip";
+    writeFile(plain, readFile(archive));
+    std::vector<ORX::zvstring> names;
+    PreparedMembers prepared;
+    for (const auto& f : files)
+    {
+        writeFile(folder + f.first, f.second);
+        names.push_back(listed(f.first));
+        MemberCompressor compressor;
+        for (std::size_t at = 0, piece = 1; at < f.second.size(); at += piece, piece = piece * 3 + 1)
+            compressor.Add(f.second.data() + at, std::min(piece, f.second.size() - at));
+        prepared[listed(f.first)] = compressor.Finish();
+        EXPECT_EQ(prepared[listed(f.first)].size, f.second.size()) << f.first;
+    }
+    UpdateZipFiles(zv(plain), zv(folder), names, false);
+    UpdateZipFiles(zv(archive), zv(folder), names, false, &prepared);
+    EXPECT_TRUE(readFile(archive) == readFile(plain));
+    EXPECT_EQ(readMember(archive, "word/document.xml"), text);
+
+    // The file changed length after it was prepared: its present bytes count.
+    writeFile(folder + "new/short.xml", "<longer/>");
+    UpdateZipFiles(zv(archive), zv(folder), {listed("new/short.xml")}, false, &prepared);
+    EXPECT_EQ(readMember(archive, "new/short.xml"), "<longer/>");
+}
 
 }  // namespace zip_rewrite_test

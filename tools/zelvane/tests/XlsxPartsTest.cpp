@@ -363,6 +363,16 @@ TEST(XlsxParts, NoPartAndBadInput)
         {"a truncated styles part",
          "[" + Types("/xl/styles.xml", "styles") + ", ('xl/styles.xml', '<styleSheet><dxfs><dxf><font')]",
          "part /xl/styles.xml: cannot be read (1)"},
+        // Parts are read side by side: the first in reading order that fails
+        // is the one reported, also when a later one is missing.
+        {"broken styles and shared strings",
+         "[('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+         "spreadsheetml.sharedStrings+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/><Override PartName=\"/xl/missing.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>'), "
+         "('xl/sharedStrings.xml', '<sst><si><t>cut'), ('xl/styles.xml', '<styleSheet><dxfs><dxf><font')]",
+         "part /xl/styles.xml: cannot be read (1)"},
     };
     for (const Case& c : cases)
     {
