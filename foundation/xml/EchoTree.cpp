@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -133,12 +134,46 @@ EchoTree::~EchoTree()
 {
 }
 
+namespace {
+
+// The size of the largest blocks: the size of a large page, so that a large
+// tree's blocks can each be one page of memory rather than 512 small pages
+// (each first touch of a small page costs a trap into the kernel).
+const std::size_t kLargeBlock = std::size_t(2) << 20;
+
+// A block of kLargeBlock bytes on a boundary of its size, with the kernel
+// asked to back it with one large page; null when no mapping is made.
+void* MapLargeBlock()
+{
+    const std::size_t span = 2 * kLargeBlock;
+    void* at = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(at);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kLargeBlock - 1) &
+                                            ~(std::uintptr_t(kLargeBlock) - 1));
+    if (aligned > start)
+        ::munmap(start, static_cast<std::size_t>(aligned - start));
+    const std::size_t tail = static_cast<std::size_t>(start + span - (aligned + kLargeBlock));
+    if (tail)
+        ::munmap(aligned + kLargeBlock, tail);
+#ifdef MADV_HUGEPAGE
+    ::madvise(aligned, kLargeBlock, MADV_HUGEPAGE);  // advice only: without it the block is small pages
+#endif
+    return aligned;
+}
+
+} // namespace
+
 EchoArena::~EchoArena()
 {
     while (m_blocks)
     {
         Block* previous = m_blocks->previous;
-        ::operator delete(m_blocks);
+        if (m_blocks->mapped)
+            ::munmap(m_blocks, m_blocks->mapped);
+        else
+            ::operator delete(m_blocks);
         m_blocks = previous;
     }
 }
@@ -148,15 +183,25 @@ void* EchoArena::Allocate(std::size_t size, std::size_t align)
     std::size_t skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(m_at)) & (align - 1);
     if (!m_at || static_cast<std::size_t>(m_end - m_at) < skip + size)
     {
-        // Blocks double up to 256 KiB, so that a small tree takes little and
-        // a large one few blocks; a larger request gets a block of its own.
+        // Blocks double up to the large-page size, so that a small tree takes
+        // little and a large one few blocks; a larger request gets a block of
+        // its own.
         const std::size_t header = (sizeof(Block) + 15) & ~std::size_t(15);
         std::size_t blockSize = m_nextSize;
-        if (m_nextSize < (std::size_t(256) << 10))
+        if (m_nextSize < kLargeBlock)
             m_nextSize *= 2;
-        if (blockSize < header + size + align)
-            blockSize = header + size + align;
-        Block* block = static_cast<Block*>(::operator new(blockSize));
+        Block* block = nullptr;
+        if (blockSize == kLargeBlock && header + size + align <= blockSize)
+            block = static_cast<Block*>(MapLargeBlock());
+        if (block)
+            block->mapped = blockSize;
+        else
+        {
+            if (blockSize < header + size + align)
+                blockSize = header + size + align;
+            block = static_cast<Block*>(::operator new(blockSize));
+            block->mapped = 0;
+        }
         block->previous = m_blocks;
         m_blocks = block;
         m_at = reinterpret_cast<char*>(block) + header;

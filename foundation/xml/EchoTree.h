@@ -249,6 +249,7 @@ private:
     struct Block
     {
         Block* previous;
+        std::size_t mapped;  // the length of a block mapped on its own; 0 for one from the heap
     };
     Block* m_blocks = nullptr;
     char* m_at = nullptr;
