@@ -36,45 +36,49 @@ void AppendName(std::string& out, const char* tag, const XmlName& name)
 void AppendQuoted(std::string& out, const ORX::zvstring& text)
 {
     static const char kHex[] = "0123456789abcdef";
-    out += '"';
     const unsigned short* u = text.data();
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n)
+    // Room for one byte a unit and the quotes, made once; an escape makes
+    // room for its extra bytes when it comes.
+    std::size_t at = out.size();
+    out.resize(at + n + 2);
+    char* to = &out[at];
+    *to++ = '"';
+    for (std::size_t i = 0; i < n; ++i)
     {
-        // A run of printable ASCII other than the quote and the backslash
-        // goes in at once.
-        std::size_t run = i;
-        while (run < n && u[run] >= 0x20 && u[run] < 0x7F && u[run] != '"' && u[run] != '\\')
-            ++run;
-        if (run > i)
+        const unsigned short c = u[i];
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
         {
-            const std::size_t at = out.size();
-            out.resize(at + (run - i));
-            char* to = &out[at];
-            for (; i < run; ++i)
-                *to++ = static_cast<char>(u[i]);
+            *to++ = static_cast<char>(c);
             continue;
         }
-        const unsigned short c = u[i++];
+        char escape[6] = {'\\', 0, 0, 0, 0, 0};
+        std::size_t length = 2;
         switch (c)
         {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': escape[1] = '"'; break;
+        case '\\': escape[1] = '\\'; break;
+        case '\b': escape[1] = 'b'; break;
+        case '\f': escape[1] = 'f'; break;
+        case '\n': escape[1] = 'n'; break;
+        case '\r': escape[1] = 'r'; break;
+        case '\t': escape[1] = 't'; break;
         default:
-        {
-            const char escape[6] = {'\\', 'u', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15],
-                                    kHex[c & 15]};
-            out.append(escape, sizeof escape);
+            escape[1] = 'u';
+            escape[2] = kHex[(c >> 12) & 15];
+            escape[3] = kHex[(c >> 8) & 15];
+            escape[4] = kHex[(c >> 4) & 15];
+            escape[5] = kHex[c & 15];
+            length = 6;
         }
-        }
+        at = static_cast<std::size_t>(to - &out[0]);
+        out.resize(at + length + (n - i - 1) + 1);
+        to = &out[at];
+        for (std::size_t k = 0; k < length; ++k)
+            *to++ = escape[k];
     }
-    out += '"';
+    *to++ = '"';
+    out.resize(static_cast<std::size_t>(to - &out[0]));
 }
 
 void XmlEventDump::Initialize(const XmlName&, const AttributeList&) {}
