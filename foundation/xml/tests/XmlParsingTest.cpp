@@ -412,4 +412,40 @@ TEST(OpaqueState, FailureInsideARecordingFreesEveryState)
     EXPECT_EQ(std::string::npos, j.Joined().find("item end")) << j.Joined();
 }
 
+// Texts as the dump and the journals quote them: printable ASCII as it is,
+// the quote, the backslash and five controls by letter, every other unit as
+// \u and four lower-case digits; appended after what the string holds.
+TEST(XmlEventDump, QuotesTextsAsTheJournalsShowThem)
+{
+    struct Case { ORX::zvstring text; const char* quoted; } cases[] = {
+        {ORX::zvstring(), "\"\""},
+        {ORX::zvstring{'a', ' ', '~'}, "\"a ~\""},
+        {ORX::zvstring{'"', '\\', '\b', '\f', '\n', '\r', '\t'}, "\"\\\"\\\\\\b\\f\\n\\r\\t\""},
+        {ORX::zvstring{0x01, 0x1F, 0x7F, 0xE9, 0xD83D, 0xDE00, 0xFFFF}, "\"\\u0001\\u001f\\u007f\\u00e9\\ud83d\\ude00\\uffff\""},
+        {ORX::zvstring{'x', 0xE9, 'y', '\n', 'z'}, "\"x\\u00e9y\\nz\""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string out = "before ";
+        AppendQuoted(out, c.text);
+        EXPECT_EQ(out, std::string("before ") + c.quoted);
+    }
+    // A long text with escapes spread through it: every unit in its place.
+    ORX::zvstring text;
+    std::string expected = "\"";
+    for (int i = 0; i < 5000; ++i)
+    {
+        text.push_back(static_cast<unsigned short>('a' + i % 26));
+        expected += static_cast<char>('a' + i % 26);
+        if (i % 97 == 0)
+        {
+            text.push_back(0x263A);
+            expected += "\\u263a";
+        }
+    }
+    std::string out;
+    AppendQuoted(out, text);
+    EXPECT_EQ(out, expected + "\"");
+}
+
 }  // namespace xml_parsing_test
