@@ -74,6 +74,7 @@ public:
     }
 
     FILE& Stream() { return *m_file; }
+    int32_t CopyFailure() const { return m_copyFailure; }
 
     // Writes what is buffered and closes; CsException 1, or the copy's own
     // code, when anything failed.
@@ -140,9 +141,17 @@ public:
             return;
         }
         CopyingStream copying(stream, *m_copy);
+        try
         {
             ExtendedSyOutputHandler handler(copying.Stream());
             m_topLevel.Write(handler);
+        }
+        catch (const CsException&)
+        {
+            // The write that failed because the copy did reports the copy's code.
+            if (copying.CopyFailure())
+                throw CsException(copying.CopyFailure());
+            throw;
         }
         copying.Close();
     }
