@@ -233,7 +233,7 @@ struct MemberCompressor::Work
 {
     // Runs handed to the thread, at most kQueued waiting at once.
     static const std::size_t kRun = std::size_t(64) << 10;
-    static const std::size_t kQueued = 16;
+    static const std::size_t kQueued = 4;
 
     z_stream zs;
     bool zsOpen = false;
