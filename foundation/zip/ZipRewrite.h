@@ -29,11 +29,11 @@ struct PreparedMember
 typedef std::map<zvstring, PreparedMember> PreparedMembers;
 
 // Compresses the bytes of a file while they are being written: Add() takes
-// the bytes in pieces and hands them to a thread of its own (a bounded queue
-// of 64 KiB runs, so little is held), Finish() gives the prepared member.
-// Without a thread the bytes are compressed in Add(). Dying unfinished stops
-// the thread. Add throws CsException 27650 when memory runs out; Finish
-// throws 27650 or 27651 when compressing failed.
+// the bytes in any lengths and hands them to a thread of its own in 64 KiB
+// runs (a few at most waiting, so little is held); Finish() gives the
+// prepared member. Without a thread the bytes are compressed in Add(). Dying
+// unfinished stops the thread. Add throws CsException 27650 when memory runs
+// out; Finish throws 27650 or 27651 when compressing failed.
 class MemberCompressor
 {
 public:

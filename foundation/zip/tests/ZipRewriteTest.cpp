@@ -187,7 +187,7 @@ TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
 // Members compressed while their files were written store the same bytes as
 // members compressed from the files: text and binary contents (the text flag
 // of the attributes included), an empty file, and more than one run of the
-// compressor given in uneven pieces. A prepared member whose file has another
+// compressor given in uneven lengths. A prepared member whose file has another
 // length by now is compressed from the file instead.
 TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
 {
@@ -207,8 +207,8 @@ TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
         writeFile(folder + f.first, f.second);
         names.push_back(listed(f.first));
         MemberCompressor compressor;
-        for (std::size_t at = 0, piece = 1; at < f.second.size(); at += piece, piece = piece * 3 + 1)
-            compressor.Add(f.second.data() + at, std::min(piece, f.second.size() - at));
+        for (std::size_t at = 0, step = 1; at < f.second.size(); at += step, step = step * 3 + 1)
+            compressor.Add(f.second.data() + at, std::min(step, f.second.size() - at));
         prepared[listed(f.first)] = compressor.Finish();
         EXPECT_EQ(prepared[listed(f.first)].size, f.second.size()) << f.first;
     }
