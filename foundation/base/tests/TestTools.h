@@ -10,15 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -78,23 +81,43 @@ inline int runCommand(const std::vector<std::string>& argv, const std::string& l
         ::_exit(127);
     }
     ::setpgid(pid, pid);
+    // The child's end is waited for on a process descriptor, so that a short
+    // command is taken up as soon as it ends (a fixed polling step made every
+    // one of the thousands of commands the tests run last at least that step);
+    // where the kernel has none, by polling in short steps.
+    const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
-    for (int waited = 0;; ++waited)
+    int result = -2;
+    while (result == -2)
     {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
         if (r == pid)
-            break;
-        if (r < 0 && errno != EINTR)
-            return -1;
-        if (waited >= timeoutSeconds * 20)
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        else if (r < 0 && errno != EINTR)
+            result = -1;
+        else
         {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return 124;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+            {
+                ::kill(-pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                result = 124;
+            }
+            else if (pidFd >= 0)
+            {
+                struct pollfd ready = {pidFd, POLLIN, 0};
+                ::poll(&ready, 1, static_cast<int>(left < 1000 ? left : 1000));
+            }
+            else
+                ::usleep(left < 5 ? static_cast<useconds_t>(left) * 1000 : 5000);
         }
-        ::usleep(50000);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pidFd >= 0)
+        ::close(pidFd);
+    return result;
 }
 
 // A tool is a program name looked up on PATH (or an absolute path), or

@@ -47,6 +47,7 @@ TEST(TestTools, CommandsReportTheirStatusAndAreStoppedAtTheLimit)
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "echo hello; exit 3"}, dir + "/log"), 3);
     EXPECT_EQ(zvtest::runCommand({"zv-no-such-tool"}), 127);
     EXPECT_EQ(zvtest::runCommand({"sleep", "30"}, "", 1), 124);
+    EXPECT_EQ(zvtest::runCommand({"sh", "-c", "kill -9 $$"}), -1);
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "pwd > here"}, "", 10, dir), 0);
     EXPECT_EQ(zvtest::runCommand({"sh", "-c", "test \"$(cat here)\" = \"$PWD\""}, "", 10, dir), 0);
     zvtest::runCommand({"rm", "-rf", dir});
