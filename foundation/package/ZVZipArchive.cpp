@@ -163,7 +163,10 @@ void ZVZipArchive::DeleteFromTempFile(const zvstring& fullPath)
 
 void ZVZipArchive::UpdateTempZip()
 {
-    minizip::DeleteFiles(m_tempZip, m_workingFolder, m_deleted);
+    // With nothing to delete, the rewrite below copies every member as a
+    // deletion pass would: that pass is left out.
+    if (!m_deleted.empty())
+        minizip::DeleteFiles(m_tempZip, m_workingFolder, m_deleted);
     m_deleted.clear();
     minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get());
     m_updated.clear();

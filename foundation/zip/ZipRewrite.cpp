@@ -21,7 +21,9 @@
 #include <system_error>
 #include <thread>
 #include <zlib.h>
+#include <atomic>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +107,202 @@ bool matches(const zvstring& listed, size_t skip, const std::string& member)
     return true;
 }
 
+// Owns a deflate stream until it is ended.
+struct DeflateEnder
+{
+    z_stream* z;
+    ~DeflateEnder() { deflateEnd(z); }
+};
+
+// Reads the file a run at a time and deflates it as AddFileIntoZip does:
+// the same stream, CRC-32, length and text flag.
+void PrepareFromFile(const std::string& filePath, PreparedMember& member)
+{
+    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CsException(27651);
+    FdCloser closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
+        throw CsException(27651);
+    const size_t size = static_cast<size_t>(st.st_size);
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    // As minizip sets up a deflated member.
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw CsException(27651);
+    DeflateEnder ender{&z};
+    std::vector<unsigned char> in = allocate(std::min(size, kAddRun));
+    std::vector<unsigned char>& out = member.data;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t got = 0;
+    int rc = Z_OK;
+    try
+    {
+        out.resize(std::max<size_t>(size / 4, 4096));
+        do
+        {
+            const size_t want = std::min(in.size(), size - got);
+            size_t have = 0;
+            while (have < want)
+            {
+                ssize_t n = ::read(fd, in.data() + have, want - have);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    throw CsException(27651); // shorter than its length
+                have += static_cast<size_t>(n);
+            }
+            got += have;
+            crc = crc32(crc, in.data(), static_cast<uInt>(have));
+            z.next_in = in.data();
+            z.avail_in = static_cast<uInt>(have);
+            const int flush = got == size ? Z_FINISH : Z_NO_FLUSH;
+            do
+            {
+                if (z.total_out == out.size())
+                    out.resize(out.size() + out.size() / 2);
+                z.next_out = out.data() + z.total_out;
+                z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+                rc = deflate(&z, flush);
+                if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                    throw CsException(27651);
+            } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        } while (got < size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+    if (rc != Z_STREAM_END)
+        throw CsException(27651);
+    out.resize(z.total_out);
+    member.size = size;
+    member.crc = static_cast<uint32_t>(crc);
+    member.text = z.data_type == Z_TEXT;
+}
+
+// The cores this process may run on.
+unsigned UsableCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A file to add that has no prepared member: deflated ahead of the
+// archive's writing, or the code adding it would have thrown.
+struct FileToAdd
+{
+    std::string path;
+    bool deflate = false;
+    PreparedMember member;
+    int32_t error = 0;
+};
+
+// Deflates the files marked for it on worker threads, each as soon as a
+// worker is free, in list order; Take hands a file out once it is done. The
+// workers are joined before the pool goes, whatever happens meanwhile.
+class DeflatePool
+{
+public:
+    explicit DeflatePool(std::vector<FileToAdd>& files) : m_files(files), m_done(files.size(), 0)
+    {
+        size_t count = 0;
+        for (const FileToAdd& file : files)
+            count += file.deflate ? 1 : 0;
+        // Deflating dominates adding a file: one worker per core, none idle;
+        // a single file is deflated where it is written.
+        const unsigned workers =
+            count < 2 ? 0u : static_cast<unsigned>(std::min<size_t>(count, std::min(UsableCores(), 8u)));
+        try
+        {
+            for (unsigned i = 0; i < workers; ++i)
+                m_threads.emplace_back([this] { Work(); });
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer threads: what none takes is deflated by Take itself.
+        }
+    }
+    DeflatePool(const DeflatePool&) = delete;
+    DeflatePool& operator=(const DeflatePool&) = delete;
+    ~DeflatePool()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // The file at i, deflated (or with its error).
+    FileToAdd& Take(size_t i)
+    {
+        if (m_threads.empty())
+        {
+            Deflate(m_files[i]);
+            return m_files[i];
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [&] { return m_done[i] != 0; });
+        return m_files[i];
+    }
+
+private:
+    static void Deflate(FileToAdd& file)
+    {
+        try
+        {
+            PrepareFromFile(file.path, file.member);
+        }
+        catch (const CsException& e)
+        {
+            file.error = e.m_code;
+        }
+        catch (const std::bad_alloc&)
+        {
+            file.error = 27650;
+        }
+    }
+
+    void Work()
+    {
+        for (;;)
+        {
+            const size_t i = m_next.fetch_add(1);
+            if (i >= m_files.size())
+                return;
+            // Once the rewrite has failed the rest are marked done unread.
+            if (m_files[i].deflate && !m_stop)
+                Deflate(m_files[i]);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done[i] = 1;
+            }
+            m_ready.notify_all();
+        }
+    }
+
+    std::vector<FileToAdd>& m_files;
+    std::vector<char> m_done;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::vector<std::thread> m_threads;
+};
+
+// Whether AddMember takes the file from its prepared member.
+bool UsesPrepared(const std::string& filePath, const zvstring& listed, const PreparedMembers* prepared)
+{
+    if (!prepared)
+        return false;
+    const PreparedMembers::const_iterator hit = prepared->find(listed);
+    struct stat st;
+    return hit != prepared->end() && hit->second.size < kMax32 && ::stat(filePath.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size;
+}
+
 // Stores a prepared member as a new deflated member `name`, as AddFileIntoZip
 // would have written it.
 void AddPreparedIntoZip(const PreparedMember& member, const char* name, void* target)
@@ -142,18 +340,10 @@ void AddPreparedIntoZip(const PreparedMember& member, const char* name, void* ta
 void AddMember(const std::string& filePath, const zvstring& listed, const char* name, void* target,
                const PreparedMembers* prepared)
 {
-    if (prepared)
-    {
-        const PreparedMembers::const_iterator hit = prepared->find(listed);
-        struct stat st;
-        if (hit != prepared->end() && hit->second.size < kMax32 && ::stat(filePath.c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size)
-        {
-            AddPreparedIntoZip(hit->second, name, target);
-            return;
-        }
-    }
-    AddFileIntoZip(filePath, name, target);
+    if (UsesPrepared(filePath, listed, prepared))
+        AddPreparedIntoZip(prepared->find(listed)->second, name, target);
+    else
+        AddFileIntoZip(filePath, name, target);
 }
 
 } // namespace
@@ -455,6 +645,78 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
     if (!out.zip)
         throw CsException(27651);
 
+    // The files to add, found by a first walk that mirrors the one below, so
+    // that those without a prepared member are deflated on worker threads
+    // while members are written. A walk that fails stops the list there; the
+    // second walk fails at the same entry and throws.
+    std::vector<FileToAdd> adds;
+    if (!deleteOnly)
+    {
+        std::vector<zvstring> unmatched(names);
+        std::vector<std::pair<std::string, zvstring>> found;
+        int err = global.number_entry > 0 ? unzGoToFirstFile(in.h) : UNZ_END_OF_LIST_OF_FILE;
+        std::string name;
+        while (err == UNZ_OK)
+        {
+            unz_file_info info;
+            if (unzGetCurrentFileInfo(in.h, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+                break;
+            name.assign(info.size_filename + 1, '\0');
+            if (unzGetCurrentFileInfo(in.h, &info, &name[0], static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                      0) != UNZ_OK)
+                break;
+            name.resize(info.size_filename);
+            auto hit = unmatched.begin();
+            while (hit != unmatched.end() && !matches(*hit, skip, name))
+                ++hit;
+            if (hit != unmatched.end())
+            {
+                found.emplace_back(folder + name, *hit);
+                unmatched.erase(hit);
+            }
+            err = unzGoToNextFile(in.h);
+        }
+        if (err == UNZ_END_OF_LIST_OF_FILE)
+        {
+            try
+            {
+                for (const zvstring& listed : unmatched)
+                {
+                    const zvstring tail = listed.size() > skip ? listed.substr(skip) : zvstring();
+                    found.emplace_back(folder + ToUtf8(tail), listed);
+                }
+            }
+            catch (const CsException&)
+            {
+                // The second walk throws at this name.
+            }
+        }
+        adds.resize(found.size());
+        for (size_t i = 0; i < found.size(); ++i)
+        {
+            adds[i].path = found[i].first;
+            adds[i].deflate = !UsesPrepared(found[i].first, found[i].second, prepared);
+        }
+    }
+    DeflatePool pool(adds);
+    size_t added = 0;
+    // Adds the next file, deflated ahead when the first walk found it so.
+    const auto addNext = [&](const std::string& filePath, const zvstring& listed, const std::string& member) {
+        if (added < adds.size() && adds[added].path == filePath && adds[added].deflate)
+        {
+            const FileToAdd& file = pool.Take(added++);
+            if (file.error)
+                throw CsException(file.error);
+            AddPreparedIntoZip(file.member, member.c_str(), out.zip);
+            return;
+        }
+        if (added < adds.size() && adds[added].path == filePath)
+            ++added;
+        else
+            added = adds.size();
+        AddMember(filePath, listed, member.c_str(), out.zip, prepared);
+    };
+
     if (global.number_entry > 0)
     {
         // Every entry is walked; an entry that cannot be read stops the
@@ -480,7 +742,7 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                 const zvstring listed = *hit;
                 pending.erase(hit);
                 if (!deleteOnly)
-                    AddMember(folder + name, listed, name.c_str(), out.zip, prepared);
+                    addNext(folder + name, listed, name);
             }
             else
                 CopyRawFile(in.h, name.c_str(), info, out.zip, archiveSize);
@@ -500,7 +762,7 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
             std::string member;
             for (unsigned short u : tail)
                 member.push_back(static_cast<char>(u & 0xFF));
-            AddMember(folder + ToUtf8(tail), listed, member.c_str(), out.zip, prepared);
+            addNext(folder + ToUtf8(tail), listed, member);
         }
     }
 

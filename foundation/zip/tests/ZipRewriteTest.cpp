@@ -6,6 +6,7 @@
 #include "foundation/base/tests/ExceptionCode.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -221,6 +222,60 @@ TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
     writeFile(folder + "new/short.xml", "<longer/>");
     UpdateZipFiles(zv(archive), zv(folder), {listed("new/short.xml")}, false, &prepared);
     EXPECT_EQ(readMember(archive, "new/short.xml"), "<longer/>");
+}
+
+// Files to add are deflated ahead, on worker threads when there are several;
+// the archive is byte for byte the one minizip writes when it deflates each
+// member itself (the same stream, no date, the text flag of text members):
+// text, binary, empty and a file larger than one read piece. A missing file
+// among others fails as it does alone, leaving the archive as it was.
+TEST_F(Rewrite, AddedMembersAreWhatMinizipWrites)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < 700000; ++i)
+        rows += "<row r=\"" + std::to_string(i) + "\"><c><v>" + std::to_string(i * 7919 % 100003) + "</v></c></row>";
+    std::string binary;
+    uint32_t x = 12345;
+    for (int i = 0; i < 70000; ++i)
+    {
+        x = x * 1103515245u + 12345u;
+        binary.push_back(static_cast<char>(x >> 24));
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"xl/worksheets/sheet1.xml", rows}, {"media/picture.bin", binary}, {"empty.txt", ""},
+        {"docProps/app.xml", "<Properties/>"}};
+    const std::string fresh = scratch.path + "/fresh.zip";
+    const std::string expected = scratch.path + "/expected.zip";
+    // An archive with the first member only, replaced in place.
+    zipFile first = zipOpen(fresh.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_EQ(zipOpenNewFileInZip2(first, files[0].first.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(first, "old", 3), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(first), ZIP_OK);
+    ASSERT_EQ(zipClose(first, nullptr), ZIP_OK);
+    zipFile z = zipOpen(expected.c_str(), APPEND_STATUS_CREATE);
+    std::vector<ORX::zvstring> names;
+    for (const auto& file : files)
+    {
+        writeFile(folder + file.first, file.second);
+        names.push_back(listed(file.first));
+        ASSERT_EQ(zipOpenNewFileInZip2(z, file.first.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(z, file.second.data(), static_cast<unsigned>(file.second.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+    UpdateZipFiles(zv(fresh), zv(folder), names, false);
+    EXPECT_EQ(readFile(fresh), readFile(expected));
+
+    // The first two members replaced in place, the third file missing.
+    const std::string before = readFile(fresh);
+    std::filesystem::remove(folder + "empty.txt");
+    EXPECT_EQ(codeOf([&] { UpdateZipFiles(zv(fresh), zv(folder), names, false); }), 27651);
+    EXPECT_EQ(readFile(fresh), before);
+    EXPECT_TRUE(strayFiles(scratch.path, "package.zip").size() == 2); // fresh.zip and expected.zip only
 }
 
 }  // namespace zip_rewrite_test
