@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,31 @@ bool SsrwOOStgStream::fillWindow(uint64_t pos)
     }
 }
 
+bool SsrwOOStgStream::switchWindow(uint64_t pos)
+{
+    int found = kKeptWindows - 1;
+    for (int i = 0; i < kKeptWindows; ++i)
+        if (m_kept[i].length != 0 && pos >= m_kept[i].start && pos - m_kept[i].start < m_kept[i].length)
+        {
+            found = i;
+            break;
+        }
+    // The chosen kept window becomes the current one; the current one and
+    // those kept before the chosen one move down a place.
+    KeptWindow chosen = std::move(m_kept[found]);
+    for (int i = found; i > 0; --i)
+        m_kept[i] = std::move(m_kept[i - 1]);
+    m_kept[0].bytes = std::move(m_window);
+    m_kept[0].start = m_windowStart;
+    m_kept[0].length = m_windowLength;
+    m_window = std::move(chosen.bytes);
+    m_windowStart = chosen.start;
+    m_windowLength = chosen.length;
+    if (m_windowLength != 0 && pos >= m_windowStart && pos - m_windowStart < m_windowLength)
+        return true;
+    return fillWindow(pos);
+}
+
 inline const uint8_t* SsrwOOStgStream::windowAt(uint32_t n)
 {
     if (!m_windowed)
@@ -125,7 +151,7 @@ inline const uint8_t* SsrwOOStgStream::windowAt(uint32_t n)
     {
         // Only a position outside the window loads another one: a field
         // running past the window's end is read exactly instead.
-        if (n > kWindowBytes || !fillWindow(pos))
+        if (n > kWindowBytes || !switchWindow(pos))
             return nullptr;
         offset = pos - m_windowStart;
         if (offset >= m_windowLength)
@@ -311,6 +337,8 @@ void SsrwOOStgStream::close(bool ignoreErrors)
     m_pStream = nullptr;
     m_windowed = false;
     m_window.reset();
+    for (KeptWindow& kept : m_kept)
+        kept = KeptWindow();
     if (rc != SSTG_OK && !ignoreErrors)
         throw CsException(rc);
 }

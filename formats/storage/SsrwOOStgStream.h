@@ -69,6 +69,9 @@ private:
     // The n bytes at the stream position when the read window holds them
     // all (filling it when the position lies outside it), else null.
     const uint8_t* windowAt(uint32_t n);
+    // Makes the window holding pos the current one: a kept window that holds
+    // it, else the least recently used one filled anew.
+    bool switchWindow(uint64_t pos);
     bool fillWindow(uint64_t pos);
     // The n bytes of a field: in the window when it holds them in clear,
     // else read into scratch (and decrypted); the position moves past them.
@@ -87,6 +90,17 @@ private:
     std::unique_ptr<uint8_t[]> m_window;
     uint64_t m_windowStart;
     uint32_t m_windowLength;
+    // Windows used before the current one, most recent first: a reader
+    // going back and forth between two places of a stream (the text and the
+    // formatting pages that describe it) finds both still loaded.
+    struct KeptWindow
+    {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint64_t start = 0;
+        uint32_t length = 0;
+    };
+    static constexpr int kKeptWindows = 3;
+    KeptWindow m_kept[kKeptWindows];
     // The window's size, chosen at its first fill: large for a large
     // stream, so that a pass over it reads the file in few large pieces.
     uint32_t m_windowCapacity = 0;

@@ -362,4 +362,51 @@ TEST(CompoundFileObjects, FieldReadsAcrossInterleavedSectors)
     EXPECT_EQ(a->readLEword(), static_cast<uint16_t>(byteOf(0, 4098) | byteOf(0, 4099) << 8));
 }
 
+
+// Reads of a large read-only stream that go back and forth between places
+// far apart (up to five, more than the windows a stream keeps loaded, and a
+// place in the last, short window) give the stream's own bytes in every
+// order, and a read past the end still fails.
+TEST(CompoundFileObjects, ReadsHoppingBetweenDistantPlaces)
+{
+    const uint32_t size = 1300000;
+    auto byteOf = [](uint32_t i) { return static_cast<unsigned char>((i * 13 + i / 4093) & 0xFF); };
+    File file;
+    {
+        SsrwOORootStorage root;
+        root.createInStream(file.f);
+        std::vector<unsigned char> bytes(size);
+        for (uint32_t i = 0; i < size; ++i)
+            bytes[i] = byteOf(i);
+        uint32_t count = size;
+        root.createWholeStream(u16(u"Big"), bytes.data(), &count);
+        ASSERT_EQ(count, size);
+        root.close(false);
+    }
+    SsrwOORootStorage root;
+    root.openInStream(file.f, STG_READ);
+    std::unique_ptr<SsrwOOStgStream> s(root.openStream("Big"));
+    const std::vector<std::vector<uint32_t>> orders = {
+        {10, 600000},
+        {10, 600000, 1100000},
+        {10, 600000, 1100000, 300000, 1299000},
+        {1299000, 300000, 10, 600000},
+    };
+    for (const std::vector<uint32_t>& places : orders)
+        for (uint32_t round = 0; round < 40; ++round)
+        {
+            const uint32_t at = places[round % places.size()] + round * 3;
+            s->seek(static_cast<int32_t>(at), STG_START);
+            unsigned char got[600];
+            uint32_t n = at + sizeof got <= size ? sizeof got : size - at;
+            s->read(got, &n);
+            for (uint32_t k = 0; k < n; ++k)
+                ASSERT_EQ(got[k], byteOf(at + k)) << at << "+" << k;
+            s->seek(static_cast<int32_t>(at), STG_START);
+            ASSERT_EQ(s->readByte(), byteOf(at)) << at;
+        }
+    s->seek(static_cast<int32_t>(size - 2), STG_START);
+    EXPECT_EQ(codeOf([&] { s->readLEdword(); }), 15);
+}
+
 }  // namespace compound_file_objects_test
