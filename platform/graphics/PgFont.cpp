@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -394,6 +395,64 @@ struct SharedFaces
     cairo_font_face_t* cairo = nullptr;
 };
 
+// Remembers what FreeType answers for the character-to-glyph map and the
+// horizontal advances of one face: shaping asks both for every character of
+// every text, and FreeType looks each up again in the font's tables. A slot
+// holds the key plus one beside the answer, so that a slot is read whole or
+// not at all; a miss (or another key in the slot) asks the face, whose answer
+// for a key never changes.
+class FaceAnswers
+{
+public:
+    static hb_font_t* over(hb_font_t* face)
+    {
+        static hb_font_funcs_t* funcs = [] {
+            hb_font_funcs_t* f = hb_font_funcs_create();
+            hb_font_funcs_set_nominal_glyph_func(f, &FaceAnswers::nominal, nullptr, nullptr);
+            hb_font_funcs_set_glyph_h_advance_func(f, &FaceAnswers::advance, nullptr, nullptr);
+            hb_font_funcs_make_immutable(f);
+            return f;
+        }();
+        hb_font_t* font = hb_font_create_sub_font(face);
+        hb_font_set_funcs(font, funcs, new FaceAnswers, [](void* data) { delete static_cast<FaceAnswers*>(data); });
+        return font;
+    }
+
+private:
+    static const uint32_t kSlots = 4096;
+
+    static hb_bool_t nominal(hb_font_t* font, void* data, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*)
+    {
+        std::atomic<uint64_t>& slot = static_cast<FaceAnswers*>(data)->m_glyphs[unicode % kSlots];
+        const uint64_t held = slot.load(std::memory_order_relaxed);
+        if ((held >> 32) == uint64_t(unicode) + 1)
+        {
+            *glyph = static_cast<hb_codepoint_t>(held);
+            return true;
+        }
+        if (!hb_font_get_nominal_glyph(hb_font_get_parent(font), unicode, glyph))
+            return false;
+        if (unicode < 0xFFFFFFFFu)
+            slot.store((uint64_t(unicode) + 1) << 32 | *glyph, std::memory_order_relaxed);
+        return true;
+    }
+
+    static hb_position_t advance(hb_font_t* font, void* data, hb_codepoint_t glyph, void*)
+    {
+        std::atomic<uint64_t>& slot = static_cast<FaceAnswers*>(data)->m_advances[glyph % kSlots];
+        const uint64_t held = slot.load(std::memory_order_relaxed);
+        if ((held >> 32) == uint64_t(glyph) + 1)
+            return static_cast<hb_position_t>(static_cast<uint32_t>(held));
+        const hb_position_t value = hb_font_get_glyph_h_advance(hb_font_get_parent(font), glyph);
+        if (glyph < 0xFFFFFFFFu)
+            slot.store((uint64_t(glyph) + 1) << 32 | static_cast<uint32_t>(value), std::memory_order_relaxed);
+        return value;
+    }
+
+    std::atomic<uint64_t> m_glyphs[kSlots] = {};
+    std::atomic<uint64_t> m_advances[kSlots] = {};
+};
+
 std::map<std::string, SharedFaces>& sharedFaces()
 {
     static std::map<std::string, SharedFaces>* faces = new std::map<std::string, SharedFaces>;
@@ -436,8 +495,10 @@ FontRef Font::byName(const std::string& name, double size)
     Impl* impl = new Impl;
     impl->face = face;
     impl->file = file;
-    impl->hb = hb_ft_font_create_referenced(face);
-    hb_ft_font_set_load_flags(impl->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+    hb_font_t* ft = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(ft, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+    impl->hb = FaceAnswers::over(ft);
+    hb_font_destroy(ft);
     // cairo sets its own sizes on the face it draws with, and shaping reads
     // advances at the shaping size: each gets a face of its own (sharing one
     // only when the second cannot be opened).

@@ -349,6 +349,28 @@ TEST(PgFont, MeasuresLikeFreeType)
     EXPECT_LT(f->descender(), -1);
 }
 
+// A face remembers the glyph and advance it was told for each character; two
+// characters that fall in one place of that memory (U+20AC and U+00AC, 4,096
+// apart) each keep their own, however they alternate, in both fonts sharing
+// the face.
+TEST(PgFont, CharactersRememberedTogetherKeepTheirOwnGlyphs)
+{
+    pgtest::useTestFonts();
+    FontRef small = Font::byName("LiberationSans", 12);
+    FontRef large = Font::byName("LiberationSans", 24);
+    ASSERT_TRUE(small && large);
+    const uint16_t euro[] = {0x20AC}, notSign[] = {0x00AC};
+    const double e = small->measure(euro, 1, nullptr), n = small->measure(notSign, 1, nullptr);
+    EXPECT_GT(std::fabs(e - n), 0.1);
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(small->measure(euro, 1, nullptr), e);
+        EXPECT_EQ(large->measure(notSign, 1, nullptr), 2 * n);
+        EXPECT_EQ(small->measure(notSign, 1, nullptr), n);
+        EXPECT_EQ(large->measure(euro, 1, nullptr), 2 * e);
+    }
+}
+
 TEST(PgFont, NamesResolveToRealFaces)
 {
     pgtest::useTestFonts();
