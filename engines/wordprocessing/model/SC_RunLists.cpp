@@ -33,13 +33,40 @@ void SC_BaseRunList::push_back(const RunPtr& run)
     insert(m_runs.end(), run);
 }
 
+size_t SC_BaseRunList::slotOf(iterator position) const
+{
+    // The first slot whose anchor is not below the run's, then the runs of
+    // that anchor. Positions are compared, not anchors: a list whose anchors
+    // are out of order in the middle of an edit is not found, never wrongly.
+    const uint32_t anchor = (*position)->Anchor();
+    size_t low = 0, high = m_index.size();
+    while (low < high)
+    {
+        const size_t middle = low + (high - low) / 2;
+        if ((*m_index[middle])->Anchor() < anchor)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (; low < m_index.size() && (*m_index[low])->Anchor() == anchor; ++low)
+        if (m_index[low] == position)
+            return low;
+    return m_index.size();
+}
+
 SC_BaseRunList::iterator SC_BaseRunList::insert(iterator position, const RunPtr& run)
 {
     const bool atEnd = position == m_runs.end();
+    // Where the run goes in the array, found before the list changes; a
+    // position not found there rebuilds the array at its next use.
+    size_t slot = m_index.size();
+    if (m_disjoint && m_indexed && !atEnd)
+        slot = slotOf(position);
     iterator at = m_runs.insert(position, run);
-    // Appending (as a load does, run after run) keeps the array.
-    if (m_disjoint && m_indexed && atEnd)
-        m_index.push_back(at);
+    // Appending (as a load does, run after run) keeps the array, and so does
+    // an insertion before a run the array holds.
+    if (m_disjoint && m_indexed && (atEnd || slot < m_index.size()))
+        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(atEnd ? m_index.size() : slot), at);
     else
         structureChanged();
     resetLastAccessed();
@@ -51,6 +78,14 @@ SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
     const bool remembered = position == m_lastAccessed;
     if (m_indexed && !m_index.empty() && m_index.back() == position)
         m_index.pop_back();
+    else if (m_disjoint && m_indexed && position != m_runs.end())
+    {
+        const size_t slot = slotOf(position);
+        if (slot < m_index.size())
+            m_index.erase(m_index.begin() + static_cast<std::ptrdiff_t>(slot));
+        else
+            structureChanged();
+    }
     else
         structureChanged();
     iterator after = m_runs.erase(position);

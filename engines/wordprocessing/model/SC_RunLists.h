@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -94,6 +95,9 @@ private:
     // The first position whose anchor is after offset.
     std::vector<iterator>::const_iterator firstAnchorAfter(uint32_t offset);
     void structureChanged() { m_indexed = false; }
+    // The slot of the array holding that position; the array's size when
+    // it is not found among the runs of its anchor.
+    size_t slotOf(iterator position) const;
     void ensureIndex();
 
     bool m_disjoint;

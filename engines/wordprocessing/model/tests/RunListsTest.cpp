@@ -145,6 +145,62 @@ TEST(SC_BaseRunList, LookupsMatchASortedVector)
     checkLookupsAgainstVector(characters, 104, [] { return SC_BaseRunList::RunPtr(new SC_AttributeRun(0, 0)); });
 }
 
+// Runs taken out of and put into the middle of a list of runs that never
+// overlap keep every look-up right, also when they happen while an anchor in
+// the list is out of order (as in the middle of an edit): runs of two
+// characters at even offsets, one run at a time erased and inserted again at
+// its place, with or without a disturbed neighbour.
+TEST(SC_BaseRunList, EditsInTheMiddleKeepLookupsRight)
+{
+    SC_RunList list;
+    std::vector<SC_BaseRunList::RunPtr> runs;
+    for (uint32_t i = 0; i < 200; ++i)
+    {
+        runs.emplace_back(new SC_AttributeRun(2 * i, 2));
+        list.push_back(runs.back());
+    }
+    std::mt19937 rng(7);
+    std::vector<bool> present(runs.size(), true);
+    for (int step = 0; step < 600; ++step)
+    {
+        const uint32_t i = rng() % runs.size();
+        // A neighbour's anchor out of order while the list changes.
+        const bool disturb = step % 5 == 0 && i + 1 < runs.size();
+        if (disturb)
+            runs[i + 1]->SetTextOffsets2(0, 2);
+        if (present[i])
+            list.erase(list.GetRunIterForRun(runs[i].get()));
+        else
+        {
+            SC_BaseRunList::iterator before = list.end();
+            for (uint32_t k = i + 1; k < runs.size() && before == list.end(); ++k)
+                if (present[k])
+                    before = list.GetRunIterForRun(runs[k].get());
+            list.insert(before, runs[i]);
+        }
+        present[i] = !present[i];
+        if (disturb)
+            runs[i + 1]->SetTextOffsets2(2 * (i + 1), 2);
+        for (uint32_t offset = 0; offset < 2 * runs.size() + 2; ++offset)
+        {
+            const uint32_t owner = offset / 2;
+            SC_BaseRunList::iterator at = list.GetRunIterAtTextOffset(offset);
+            if (owner < runs.size() && present[owner])
+                ASSERT_TRUE(at != list.end() && at->get() == runs[owner].get()) << step << " " << offset;
+            else
+                ASSERT_TRUE(at == list.end()) << step << " " << offset;
+            SC_BaseRunList::iterator after = list.GetRunIterAfterTextOffset(offset);
+            uint32_t next = owner + 1;
+            while (next < runs.size() && !present[next])
+                ++next;
+            if (next < runs.size())
+                ASSERT_TRUE(after != list.end() && after->get() == runs[next].get()) << step << " " << offset;
+            else
+                ASSERT_TRUE(after == list.end()) << step << " " << offset;
+        }
+    }
+}
+
 TEST(SC_BaseRunList, RememberedPositionSurvivesStructuralChanges)
 {
     SC_RunList runs;
