@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engines/richtext/ZV_Formats.h"
@@ -65,6 +68,14 @@ struct ZV_iPhoneFont::Shapings
     static const size_t kKept = 12;
     std::vector<Entry> entries;
     size_t next = 0;
+    // Every text shaped whole so far: a document repeats paragraphs, table
+    // cells and lines, and shaping a text again gives what it gave the first
+    // time. Bounded by the units kept: past the bound all are dropped and the
+    // filling starts again.
+    typedef std::unordered_map<std::u16string, pg::Font::Shaping> Before;
+    static const size_t kMostUnitsBefore = 1u << 18;
+    Before before;
+    size_t unitsBefore = 0;
 };
 
 struct ZV_iPhoneFont::Found
@@ -229,7 +240,25 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length)
     m_shapings->next = (m_shapings->next + 1) % Shapings::kKept;
     e.text.assign(text, text + length);
     e.hint = 0;
-    m_font->shape(text, static_cast<size_t>(length), e.shaping);
+    const size_t count = static_cast<size_t>(length);
+    std::u16string key(reinterpret_cast<const char16_t*>(text), count);
+    const Shapings::Before::const_iterator before = m_shapings->before.find(key);
+    if (before != m_shapings->before.end())
+        e.shaping = before->second;
+    else
+    {
+        m_font->shape(text, count, e.shaping);
+        if (count <= Shapings::kMostUnitsBefore)
+        {
+            if (m_shapings->unitsBefore + count > Shapings::kMostUnitsBefore)
+            {
+                m_shapings->before.clear();
+                m_shapings->unitsBefore = 0;
+            }
+            m_shapings->before.emplace(std::move(key), e.shaping);
+            m_shapings->unitsBefore += count;
+        }
+    }
     Found found;
     found.shaping = &e.shaping;
     return found;
@@ -374,6 +403,8 @@ void ZV_iPhoneFont::release()
     m_font.reset();
     m_shapings->entries.clear();
     m_shapings->next = 0;
+    m_shapings->before.clear();
+    m_shapings->unitsBefore = 0;
     m_charsMeasured = 0;
     m_pixelsMeasured = 0;
 }

@@ -209,6 +209,50 @@ TEST(ZV_iPhoneFont, UnroundedWidthsAndMarks)
     EXPECT_GE(font.ExactWidth(&tab, 1), 0.0);
 }
 
+// A text shaped before for one font is measured from that shaping only by
+// that font: fonts of two faces and two sizes fit the same text to the same
+// widths, each first alone and then after the others, with the same counts
+// and bit-identical widths, and the faces and sizes measure it differently.
+TEST(ZV_iPhoneFont, TextsShapedBeforeBelongToTheirFont)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    const std::vector<unsigned short> text =
+        units("Office picture opens office. AVAWAY To. Ta, We yo. Fly affluent fjord, office picture opens.");
+    const int n = static_cast<int>(text.size());
+    struct Face
+    {
+        const char* family;
+        uint32_t twips;
+    };
+    const Face faces[] = {{"Liberation Sans", 240}, {"Liberation Serif", 240}, {"Liberation Sans", 480}};
+    std::vector<std::vector<std::pair<int, double>>> first;
+    for (int round = 0; round < 2; ++round)
+        for (size_t f = 0; f < 3; ++f)
+        {
+            ZV_iPhoneFont font;
+            font.Initialize(fontDescription(faces[f].family, faces[f].twips), mapper);
+            std::vector<std::pair<int, double>> fits;
+            for (double width : {40.0, 150.5, 300.0, 2000.0})
+            {
+                double remaining = 0;
+                const int count = font.ExactTextCount(text.data(), n, width, remaining);
+                fits.emplace_back(count, font.ExactWidth(text.data(), count));
+            }
+            fits.emplace_back(n, font.ExactWidth(text.data(), n));
+            if (round == 0)
+                first.push_back(fits);
+            else
+                for (size_t k = 0; k < fits.size(); ++k)
+                {
+                    EXPECT_EQ(first[f][k].first, fits[k].first) << f << " " << k;
+                    EXPECT_EQ(first[f][k].second, fits[k].second) << f << " " << k;
+                }
+        }
+    EXPECT_NE(first[0].back().second, first[1].back().second);
+    EXPECT_NE(first[0].back().second, first[2].back().second);
+}
+
 // Ascent, descent and line height of the pinned faces, and the width of a
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
 // truncated (the line height rounded), and their unrounded forms within
