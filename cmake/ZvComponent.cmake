@@ -92,13 +92,17 @@ function(zv_test_environment test)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ZV_TEST_ENVIRONMENT}" TIMEOUT ${ZV_TEST_TIMEOUT})
 endfunction()
 
-# Registers a GoogleTest executable with CTest as one entry per test suite,
-# <target>.<Suite> running --gtest_filter=<Suite>.*, so that `ctest -j`
-# spreads a large executable over the cores; a suite named in the target's
-# ZV_SPLIT_SUITES property (many slow tests, such as those that run
-# LibreOffice) gets one entry per test, <target>.<Suite>.<Test>. The tests are
-# listed after each link (cmake/ZvListSuites.cmake); every entry gets
-# zv_test_environment's settings and runs in the current binary folder.
+# Registers a GoogleTest executable with CTest in entries of whole test
+# suites, so that `ctest -j` spreads a large executable over the cores:
+# <target>.<Suite> running --gtest_filter=<Suite>.* for a suite named in
+# cmake/ZvHeavySuites.txt (many seconds of processor time), and
+# <target>.<A>+<B>+... for consecutive light suites sharing one process; a
+# suite named in the target's ZV_SPLIT_SUITES property (many slow tests, such
+# as those that run LibreOffice) gets one entry per test,
+# <target>.<Suite>.<Test>. `ctest -R Suite` finds a suite's entry whichever
+# it is. The tests are listed after each link (cmake/ZvListSuites.cmake);
+# every entry gets zv_test_environment's settings and runs in the current
+# binary folder.
 function(zv_add_gtest target)
   # In the sanitizer build the test sources themselves are compiled without
   # optimisation: their assertion macros make optimised compiles of the test
@@ -119,19 +123,22 @@ function(zv_add_gtest target)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
     -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"
-    -P ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake)
+    -DALONE=${CMAKE_SOURCE_DIR}/cmake/ZvHeavySuites.txt -P ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake)
   # After every link (a build of the test target alone keeps its entries
   # current), and in the full build when the listing script changes.
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${list_entries} VERBATIM)
   add_custom_command(OUTPUT ${entries} COMMAND ${list_entries}
-    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake VERBATIM)
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/ZvListSuites.cmake ${CMAKE_SOURCE_DIR}/cmake/ZvHeavySuites.txt
+    VERBATIM)
   add_custom_target(${target}_entries ALL DEPENDS ${entries})
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   file(GENERATE OUTPUT ${include} CONTENT
 "if(EXISTS \"${entries}\")
   include(\"${entries}\")
   foreach(filter IN LISTS zv_entries)
-    string(REGEX REPLACE \"[.]?[*]$\" \"\" name \"${target}.\${filter}\")
+    # \"A.*:B.*\" (light suites sharing an entry) is named <target>.A+B.
+    string(REPLACE \".*:\" \"+\" name \"\${filter}\")
+    string(REGEX REPLACE \"[.]?[*]$\" \"\" name \"${target}.\${name}\")
     add_test(\"\${name}\" \"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${filter}\")
     set_tests_properties(\"\${name}\" PROPERTIES WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
       ENVIRONMENT \"${ZV_TEST_ENVIRONMENT}\" TIMEOUT ${ZV_TEST_TIMEOUT})
