@@ -224,10 +224,12 @@ TEST(XlFormulaTokens, WalkValuesAndMalformedTokens)
     EXPECT_EQ(0xFFFE, tokens[6]->values[3][0] | tokens[6]->values[3][1] << 8); // complemented length
 
     // Bytes a walk must end on quickly, with its result.
+    // Appended in place: joining the whole run again for each token copied
+    // about 660 MB, most of this program's run under the sanitizers.
     Bytes memFuncs;
     for (int i = 0; i < 21000; ++i)
-        memFuncs = join({memFuncs, bytesOf({0x29, 0, 0})});
-    memFuncs = join({memFuncs, bytesOf({0x1E, 1, 0})});
+        memFuncs.insert(memFuncs.end(), {0x29, 0, 0});
+    memFuncs.insert(memFuncs.end(), {0x1E, 1, 0});
     struct
     {
         const char* what;
