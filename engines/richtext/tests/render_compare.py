@@ -15,7 +15,7 @@ a word; it is compared whole. Of any other page, the band from the top down
 to just above LibreOffice's first line that starts elsewhere is compared. Lines that LibreOffice stretches to the right margin
 (justified paragraphs, which the layout sets flush left by design) are
 masked across the page. A page whose sizes differ by a pixel is compared
-over the common area. Each compared page goes through `tools/imgdiff` with
+over the common area. Each compared page goes through `tools/imgdiff` (in this process) with
 the limits given in the environment (IMGDIFF_ARGS, default
 "--mad 12 --within 40 --share 0.97").
 
@@ -24,6 +24,8 @@ qualified, and for each compared page imgdiff's result line and status; then
 one with the totals. Exit status 1 when a qualified page fails imgdiff.
 """
 import glob
+import importlib.machinery
+import importlib.util
 import json
 import os
 import shutil
@@ -39,6 +41,12 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 sys.path.insert(0, HERE)
 import layout_compare  # noqa: E402
 import zvtools  # noqa: E402
+
+# tools/imgdiff compares in this process: a start of python3 and numpy per
+# page cost more than the comparison.
+imgdiff = importlib.util.module_from_spec(importlib.util.spec_from_loader(
+    "imgdiff", importlib.machinery.SourceFileLoader("imgdiff", os.path.join(ROOT, "tools", "imgdiff"))))
+imgdiff.__loader__.exec_module(imgdiff)
 
 XHTML = "{http://www.w3.org/1999/xhtml}"
 
@@ -132,7 +140,7 @@ def compare(zelvane, doc, pdf, work, limits):
         elif same == 0:
             continue
         a, b = common_size(os.path.join(ours_dir, "page-%d.png" % (i + 1)), lo_pngs[i], work, i + 1)
-        args = ["/usr/bin/python3", os.path.join(ROOT, "tools", "imgdiff"), a, b] + limits
+        args = [a, b] + limits
         right = max(line["box"][2] for n, lines in enumerate(pages) if widths[n] == widths[i] for line in lines)
         for box in masks(pages[i], widths[i], right):
             args += ["--mask", box]
@@ -140,9 +148,9 @@ def compare(zelvane, doc, pdf, work, limits):
             # Down to just above LibreOffice's first line that starts elsewhere.
             top = int(pages[i][same]["box"][1]) - 1
             args += ["--crop", "0,0,%d,%d" % (Image.open(a).width, top)]
-        r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        result["compared"].append({"page": i + 1, "whole": whole, "lines": same, "status": r.returncode,
-                                   "imgdiff": r.stdout.decode("utf-8", "replace").strip()})
+        lines, status = imgdiff.compare(args)
+        result["compared"].append({"page": i + 1, "whole": whole, "lines": same, "status": status,
+                                   "imgdiff": "\n".join(lines)})
     return result
 
 
