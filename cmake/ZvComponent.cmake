@@ -96,13 +96,14 @@ endfunction()
 # suites, so that `ctest -j` spreads a large executable over the cores:
 # <target>.<Suite> running --gtest_filter=<Suite>.* for a suite named in
 # cmake/ZvHeavySuites.txt (many seconds of processor time), and
-# <target>.<A>+<B>+... for consecutive light suites sharing one process; a
+# <target>.<A>+<B>+... for consecutive light suites sharing one process. A
 # suite named in the target's ZV_SPLIT_SUITES property (many slow tests, such
-# as those that run LibreOffice) gets one entry per test,
-# <target>.<Suite>.<Test>. `ctest -R Suite` finds a suite's entry whichever
-# it is. The tests are listed after each link (cmake/ZvListSuites.cmake);
-# every entry gets zv_test_environment's settings and runs in the current
-# binary folder.
+# as those that run LibreOffice) is cut into its tests: a heavy test is an
+# entry of its own, <target>.<Suite>.<Test>, consecutive light tests share
+# one, <target>.<Suite>.<A>+<B>+... `ctest -R Name` finds the entry of a
+# suite or test whichever it is. The tests are listed after each link
+# (cmake/ZvListSuites.cmake); every entry gets zv_test_environment's
+# settings and runs in the current binary folder.
 function(zv_add_gtest target)
   # In the sanitizer build the test sources themselves are compiled without
   # optimisation: their assertion macros make optimised compiles of the test
@@ -135,10 +136,14 @@ function(zv_add_gtest target)
   file(GENERATE OUTPUT ${include} CONTENT
 "if(EXISTS \"${entries}\")
   include(\"${entries}\")
-  foreach(filter IN LISTS zv_entries)
-    # \"A.*:B.*\" (light suites sharing an entry) is named <target>.A+B.
-    string(REPLACE \".*:\" \"+\" name \"\${filter}\")
-    string(REGEX REPLACE \"[.]?[*]$\" \"\" name \"${target}.\${name}\")
+  foreach(entry IN LISTS zv_entries)
+    # \"<name>|<filter>\": the entry <target>.<name> (<target> when the name is empty).
+    string(REGEX MATCH \"^([^|]*)[|](.*)$\" parts \"\${entry}\")
+    set(name \"${target}\")
+    if(NOT CMAKE_MATCH_1 STREQUAL \"\")
+      string(APPEND name \".\${CMAKE_MATCH_1}\")
+    endif()
+    set(filter \"\${CMAKE_MATCH_2}\")
     add_test(\"\${name}\" \"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${filter}\")
     set_tests_properties(\"\${name}\" PROPERTIES WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
       ENVIRONMENT \"${ZV_TEST_ENVIRONMENT}\" TIMEOUT ${ZV_TEST_TIMEOUT})
