@@ -7,6 +7,7 @@
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 #include "openxml/spreadsheetml/tests/SmlTestSupport.h"
 
+#include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,10 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
     ASSERT_FALSE(files.empty());
 
     const std::string dir = zvtest::makeTempDir("smlfrag");
+    // Every file is read and written first, then one python3 call checks
+    // them all (openpyxl's import is most of a check).
+    std::string checks;
+    std::vector<std::string> written_of, journal_of;
     for (const std::string& file : files)
     {
         SCOPED_TRACE(file);
@@ -74,11 +79,24 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
         const std::string out = dir + "/" + file, journal = out + ".journal";
         std::ofstream(out) << written;
         std::ofstream(journal) << context.journal;
-        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, std::string(ZV_SOURCE_DIR) +
-                                         "/openxml/spreadsheetml/tests/check_fragments.py",
-                                         data + file, out, journal}))
-            << written << "\n" << context.journal;
+        checks += (checks.empty() ? "" : " + ") + data + file + " " + out + " " + journal;
+        written_of.push_back(written);
+        journal_of.push_back(context.journal);
     }
+    const PythonOutput checked = runPythonScript("openxml/spreadsheetml/tests/check_fragments.py", checks);
+    const std::vector<std::string> outputs = commandOutputs(checked.out);
+    ASSERT_EQ(files.size(), outputs.size()) << checked.out;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(files[i]);
+        // One check alone answers with its exit status only.
+        const std::string& output = outputs[i];
+        const bool passed = files.size() == 1 ? checked.status == 0
+                                              : output.size() >= 9 &&
+                                                    output.compare(output.size() - 9, 9, "status 0\n") == 0;
+        EXPECT_TRUE(passed) << output << written_of[i] << "\n" << journal_of[i];
+    }
+    EXPECT_EQ(0, checked.status) << checked.out;
 }
 
 }  // namespace sml_round_trip_test

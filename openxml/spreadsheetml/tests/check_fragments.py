@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks one SpreadsheetML fragment or part that was read and written back.
 
-usage: check_fragments.py IN.xml OUT.xml JOURNAL.txt
+usage: check_fragments.py IN.xml OUT.xml JOURNAL.txt [+ IN.xml OUT.xml JOURNAL.txt ...]
 
 OUT must be canonically equal to IN, white space around elements aside (our
 writers begin each element on a new line, also inside captured content), and
@@ -13,6 +13,11 @@ borders and cell formats the values openpyxl reads from IN and from OUT must
 be those that our recording builders journalled, also inside a whole
 styles part and its differential formats. Prints the first difference and exits 1; a
 missing tool skips (exit 77) unless CI=true.
+
+Several checks separated by an argument "+" run in one call: each output
+(its difference, if any, then a line "status 0" or "status 1") is printed in
+order with a line "+" between two outputs; the exit status is 1 when any
+check failed.
 """
 import os
 import subprocess
@@ -282,39 +287,58 @@ def schema_problem(path):
     return None if lint.returncode == 0 else "schema: " + lint.stderr
 
 
+def check(source, written, journal):
+    """The first difference of one fragment or part, or None."""
+    a, b = [ET.canonicalize(from_file=f, strip_text=True) for f in (source, written)]
+    if a != b:
+        return "not canonically equal:\n%s\n%s" % (a, b)
+    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter() if e.tag in TEXTS] for f in (source, written)]
+    if a != b:
+        return "texts differ:\n%r\n%r" % (a, b)
+    lint = subprocess.run(["xmllint", "--noout", written], capture_output=True, text=True)
+    if lint.returncode != 0:
+        return "xmllint: " + lint.stderr
+    problem = schema_problem(written)
+    if problem:
+        return problem
+    for path in (source, written):
+        problems = openpyxl_problems(path, journal)
+        if problems:
+            return "%s:\n%s" % (path, "\n".join(problems))
+    return None
+
+
 def main(argv):
-    if len(argv) != 4:
+    triples = [[]]
+    for arg in argv[1:]:
+        if arg == "+":
+            triples.append([])
+        else:
+            triples[-1].append(arg)
+    if any(len(t) != 3 for t in triples):
         sys.stderr.write(__doc__)
         return 2
-    source, written, journal = argv[1:]
     try:
         zvtools.require_tool("xmllint")
         zvtools.require_tool("python3-openpyxl")
     except zvtools.ToolMissing as e:
         print(e)
         return 77
-    a, b = [ET.canonicalize(from_file=f, strip_text=True) for f in (source, written)]
-    if a != b:
-        print("not canonically equal:\n%s\n%s" % (a, b))
-        return 1
-    a, b = [[e.text or "" for e in ET.parse(f).getroot().iter() if e.tag in TEXTS] for f in (source, written)]
-    if a != b:
-        print("texts differ:\n%r\n%r" % (a, b))
-        return 1
-    lint = subprocess.run(["xmllint", "--noout", written], capture_output=True, text=True)
-    if lint.returncode != 0:
-        print("xmllint: " + lint.stderr)
-        return 1
-    problem = schema_problem(written)
-    if problem:
-        print(problem)
-        return 1
-    for path in (source, written):
-        problems = openpyxl_problems(path, journal)
-        if problems:
-            print("%s:\n%s" % (path, "\n".join(problems)))
+    if len(triples) == 1:
+        problem = check(*triples[0])
+        if problem:
+            print(problem)
             return 1
-    return 0
+        return 0
+    # Several checks in one start (openpyxl's import is most of a check).
+    outputs = []
+    failed = False
+    for triple in triples:
+        problem = check(*triple)
+        failed = failed or problem is not None
+        outputs.append((problem + "\n" if problem else "") + "status %d" % (1 if problem else 0))
+    print("\n+\n".join(outputs))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
