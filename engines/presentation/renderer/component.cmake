@@ -7,7 +7,8 @@ if(ZV_TEST_TARGET)
   target_link_libraries(${ZV_TEST_TARGET} PRIVATE zv_engines_presentation_ppt)
 endif()
 if(ZV_TEST_TARGET)
-  # Each fixture's comparison with LibreOffice's pictures is a CTest entry of
-  # its own (the whole set ran over five minutes on two cores).
+  # The fixtures' comparisons with LibreOffice's pictures are cut into their
+  # tests (the whole set ran over five minutes on two cores); the heavy ones
+  # are entries of their own (cmake/ZvHeavySuites.txt).
   set_property(TARGET ${ZV_TEST_TARGET} APPEND PROPERTY ZV_SPLIT_SUITES Fixtures/PrezmoDomPictures)
 endif()
