@@ -131,6 +131,40 @@ void decodePlainCell(uint16_t type, const uint8_t* bytes, XlCell& cell)
     cell.xf = xf;
 }
 
+// Gives the cell to the block as XlRowBlock::takeCell does. A cell of the
+// row that took the last one (or of the row after it) that goes after that
+// row's last cell, the order of a file's records, is appended in place;
+// any other goes the long way.
+bool giveCell(XlRowBlock& block, XlCell* cell)
+{
+    uint32_t i = block.cachedIndex;
+    const uint32_t count = block.rows.m_count;
+    if (i >= count || cell->row < block.cachedRow)
+        return block.takeCell(cell);
+    XlCellRow* row = block.rows[i];
+    if (cell->row != block.cachedRow || !row->properties || row->properties->row != cell->row)
+    {
+        if (i + 1 >= count)
+            return block.takeCell(cell);
+        row = block.rows[i + 1];
+        if (!row->properties || row->properties->row != cell->row)
+            return block.takeCell(cell);
+        ++i;
+    }
+    XlRowProperties& p = *row->properties;
+    const uint32_t held = row->cells.m_count;
+    if (!p.initialised || cell->column <= (held ? row->cells[held - 1]->column : -1))
+        return block.takeCell(cell);
+    block.cachedIndex = static_cast<uint16_t>(i);
+    block.cachedRow = cell->row;
+    if (held == 0)
+        p.firstColumn = cell->column;
+    if (p.columnLimit <= cell->column)
+        p.columnLimit = static_cast<int16_t>(cell->column + 1);
+    row->cells.push_back(cell);
+    return true;
+}
+
 } // namespace
 
 bool XlBinaryReader::readPlainCell(const XlHeader& h, XlCell& cell)
@@ -182,7 +216,7 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
         decodePlainCell(type, b, *cell);
         m_cellHighWater = static_cast<int32_t>(at);
         XlCell* c = cell.release();
-        if (!block.takeCell(c))
+        if (!giveCell(block, c))
             m_waiting.emplace_back(c);
         took = true;
         const uint8_t* next = b + length;
@@ -670,14 +704,14 @@ void XlBinaryReader::read(XlRowBlock& block)
             continue;
         std::unique_ptr<XlCell> cell = makeCell(h);
         XlCell* c = cell.release();
-        if (!block.takeCell(c))
+        if (!giveCell(block, c))
             m_waiting.emplace_back(c);
         std::vector<std::unique_ptr<XlCell>> more;
         drainCompressed(more);
         for (std::unique_ptr<XlCell>& m : more)
         {
             XlCell* mc = m.release();
-            if (!block.takeCell(mc))
+            if (!giveCell(block, mc))
                 m_waiting.emplace_back(mc);
         }
         readHeader(h);

@@ -45,18 +45,12 @@ void XlCell::reset()
     resetFormula();
 }
 
-void XlCell::clear()
+void XlCell::clearOwned()
 {
     reset();
     row = 255;
     column = -1;
     xf = -1;
-}
-
-void XlCell::setBlank()
-{
-    resetContent();
-    kind = kBlank;
 }
 
 void XlCell::setBoolean(bool value)
@@ -71,13 +65,6 @@ void XlCell::setError(XlErrorEnum code)
     resetContent();
     kind = kError;
     error = code;
-}
-
-void XlCell::setNumber(double value)
-{
-    resetContent();
-    kind = kNumber;
-    number = value;
 }
 
 void XlCell::takeString(XlString* s)

@@ -44,12 +44,35 @@ public:
     void resetContent();
     void resetFormula();
     void reset();
-    // reset(), and the position and format of a new cell.
-    void clear();
-    void setBlank();
+    // reset(), and the position and format of a new cell. A cell that owns
+    // no string and no formula (every cell of a plain record) is cleared
+    // without a call: a large sheet clears one per record.
+    void clear()
+    {
+        if (ownsString || ownsFormula)
+        {
+            clearOwned();
+            return;
+        }
+        clearValue();
+        formula = nullptr;
+        row = 255;
+        column = -1;
+        xf = -1;
+    }
+    void setBlank()
+    {
+        clearValue();
+        kind = kBlank;
+    }
     void setBoolean(bool value);
     void setError(XlErrorEnum code);
-    void setNumber(double value);
+    void setNumber(double value)
+    {
+        clearValue();
+        kind = kNumber;
+        number = value;
+    }
     void takeString(XlString* s);
     // A reference to the shared string at index, held in a string the cell
     // keeps for it: a cell used again and again does not allocate one each
@@ -70,6 +93,22 @@ public:
     uint8_t ownsFormula;
 
 private:
+    // resetContent(), inline for a cell that owns no string.
+    void clearValue()
+    {
+        if (ownsString)
+        {
+            resetContent();
+            return;
+        }
+        error = XlErrorNone;
+        number = 0.0;
+        boolean = 0;
+        string = nullptr;
+        kind = kNone;
+    }
+    void clearOwned();
+
     XlString* m_reference = nullptr;
     XlCell(const XlCell&) = delete;
     XlCell& operator=(const XlCell&) = delete;

@@ -398,11 +398,14 @@ void listWorkbook(CWorkbook& workbook)
             out.endLine();
             continue;
         }
+        // Formula texts kept by the .xlsx filter live in the sheet's filter
+        // data: a sheet without any has none to look up for each cell.
+        const bool mayKeep = sheet.GetOpaqueFilterData(0) != nullptr;
         int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !KeptFormulaAt(sheet, cell))
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
             top = std::min(top, row);
@@ -426,7 +429,7 @@ void listWorkbook(CWorkbook& workbook)
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !KeptFormulaAt(sheet, cell))
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
             out.put(name);
@@ -449,7 +452,7 @@ void listWorkbook(CWorkbook& workbook)
                     out.putEscaped(formula);
                 }
             }
-            else if (ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
+            else if (mayKeep && ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
             {
                 CsString text;
                 text.append(kept.data(), static_cast<uint32_t>(kept.size()));
