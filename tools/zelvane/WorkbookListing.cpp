@@ -148,6 +148,14 @@ public:
         m_size += n;
     }
     void put(const char* s) { put(s, std::strlen(s)); }
+    // The first n bytes of s, where s has kRun bytes to read: a short run is
+    // copied whole without a call, and only its n bytes count.
+    void putRun(const char* s, size_t n)
+    {
+        std::memcpy(room(kRun), s, kRun);
+        m_size += n;
+    }
+    static const size_t kRun = 32;
     void put(const std::string& s) { put(s.data(), s.size()); }
     void put(char c)
     {
@@ -193,10 +201,12 @@ public:
             p = q;
             n = static_cast<size_t>(end - q);
         }
-        char* at = room(n + m_rowLength);
+        // The digits buffer goes whole: what lies past the row's digits is
+        // written over next.
+        char* at = room(n + sizeof m_rowDigits);
         for (size_t i = 0; i < n; ++i)
             at[i] = p[i];
-        std::memcpy(at + n, m_rowDigits, m_rowLength);
+        std::memcpy(at + n, m_rowDigits, sizeof m_rowDigits);
         m_size += n + m_rowLength;
     }
     void endLine()
@@ -236,7 +246,7 @@ private:
     size_t m_size = 0;
     size_t m_whole = 0; // the end of the last whole line
     int m_row = -1;     // the row whose digits m_rowDigits holds
-    char m_rowDigits[12];
+    char m_rowDigits[12] = {};
     size_t m_rowLength = 0;
     char m_letters[kColumns][2];
     unsigned char m_letterCount[kColumns];
@@ -426,13 +436,19 @@ void listWorkbook(CWorkbook& workbook)
         out.putAddress(bottom, right);
         out.endLine();
         name += '!';
+        // The name with room to be copied as a run (Listing::putRun).
+        const size_t nameLength = name.size();
+        name.resize(std::max(nameLength, Listing::kRun));
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
             if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
-            out.put(name);
+            if (nameLength <= Listing::kRun)
+                out.putRun(name.data(), nameLength);
+            else
+                out.put(name.data(), nameLength);
             out.putAddress(row, col);
             out.put('\t');
             putType(out, cell.value);

@@ -255,13 +255,11 @@ struct NumberText
     unsigned short grouping = ',';
 };
 
-const NumberText& numberText()
+// Makes the thread's NumberText again for the settings now in force. Kept
+// out of numberText(), so that its check, made once per number a listing
+// writes, stays a few instructions.
+__attribute__((noinline)) const NumberText& remakeNumberText(NumberText& cached, unsigned changes)
 {
-    thread_local NumberText cached;
-    const unsigned changes = g_localeChanges.load(std::memory_order_acquire);
-    if (cached.made && cached.localeChanges == changes && cached.decimalOverride == g_decimalOverride &&
-        cached.groupingOverride == g_groupingOverride)
-        return cached;
     NumberText fresh;
     fresh.localeChanges = changes;
     fresh.decimalOverride = g_decimalOverride;
@@ -307,6 +305,16 @@ const NumberText& numberText()
     }
     cached = std::move(fresh);
     return cached;
+}
+
+const NumberText& numberText()
+{
+    thread_local NumberText cached;
+    const unsigned changes = g_localeChanges.load(std::memory_order_acquire);
+    if (cached.made && cached.localeChanges == changes && cached.decimalOverride == g_decimalOverride &&
+        cached.groupingOverride == g_groupingOverride)
+        return cached;
+    return remakeNumberText(cached, changes);
 }
 
 } // namespace
@@ -588,10 +596,35 @@ namespace {
 // decimals reads back as it, and none with the same count of digits from a
 // different first digit: whole / 10^k is the shortest text. False when no k
 // up to 15 gives one (or the magnitude is 0).
+//
+// Neighbouring values mostly have as many decimals, so the count found last
+// is tried first. When it gives the value back, no fewer decimals do unless
+// the whole ends in 0: the one text of that many decimals would be the
+// shorter text with zeros appended. Each trailing 0 dropped leaves the same
+// quotient, so the result is the one the search from 0 finds.
 bool shortDecimal(double magnitude, uint64_t& whole, int& decimals)
 {
     static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    thread_local int last = 0;
+    if (last > 0)
+    {
+        const double scaled = magnitude * kPowers[last];
+        const int64_t n = scaled < 1125899906842624.0 ? static_cast<int64_t>(scaled + 0.5) : 0;
+        if (n != 0 && static_cast<double>(n) / kPowers[last] == magnitude)
+        {
+            uint64_t w = static_cast<uint64_t>(n);
+            int k = last;
+            while (k > 0 && w % 10 == 0)
+            {
+                w /= 10;
+                --k;
+            }
+            whole = w;
+            decimals = k;
+            return true;
+        }
+    }
     for (int k = 0; k < 16; ++k)
     {
         const double scaled = magnitude * kPowers[k];
@@ -604,6 +637,7 @@ bool shortDecimal(double magnitude, uint64_t& whole, int& decimals)
         {
             whole = static_cast<uint64_t>(n);
             decimals = k;
+            last = k;
             return true;
         }
     }
@@ -646,6 +680,20 @@ int shortestDigits(double value, char (&digits)[24], int& exponent)
 // the units to out (room for kPlainDecimalRoom) and returns their count.
 constexpr int kPlainDecimalRoom = 400;
 
+// Copies n (at most 16) digits; both sides have room for 16.
+template <typename Unit>
+inline void copyDigits(Unit* to, const char* from, int n)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = static_cast<Unit>(from[i]);
+}
+// Bytes go 16 at a time without a call: what lies past n is written over
+// next or never counted.
+inline void copyDigits(char* to, const char* from, int)
+{
+    std::memcpy(to, from, 16);
+}
+
 template <typename Unit>
 int plainDecimalUnits(Unit* out, double value, Unit point)
 {
@@ -659,8 +707,10 @@ int plainDecimalUnits(Unit* out, double value, Unit point)
         static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-        char digits[24];
-        char* end = digits + sizeof digits;
+        // At most 16 digits (whole < 2^50), ending 16 bytes before the
+        // buffer's end so that each run of them is copied 16 bytes at once.
+        char digits[40] = {};
+        char* end = digits + 24;
         char* p = end;
         while (whole >= 100)
         {
@@ -685,16 +735,22 @@ int plainDecimalUnits(Unit* out, double value, Unit point)
             out[n++] = '-';
         const int wholeDigits = count - decimals;
         if (wholeDigits <= 0)
+        {
             out[n++] = '0';
-        for (int i = 0; i < wholeDigits; ++i)
-            out[n++] = static_cast<Unit>(p[i]);
+        }
+        else
+        {
+            copyDigits(out + n, p, wholeDigits);
+            n += wholeDigits;
+        }
         if (decimals > 0)
         {
             out[n++] = point;
             for (int i = wholeDigits; i < 0; ++i)
                 out[n++] = '0';
-            for (int i = std::max(wholeDigits, 0); i < count; ++i)
-                out[n++] = static_cast<Unit>(p[i]);
+            const int from = std::max(wholeDigits, 0);
+            copyDigits(out + n, p + from, count - from);
+            n += count - from;
         }
         return n;
     }

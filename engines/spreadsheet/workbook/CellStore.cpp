@@ -321,7 +321,9 @@ bool CellStore::insert_or_assign(const TCell& cell)
         }
     }
     TCell* cells = chunk->cells();
-    std::memmove(static_cast<void*>(cells + pos + 1), cells + pos, sizeof(TCell) * (chunk->count - pos));
+    // A file's cells come at the end: nothing to move for them.
+    if (pos < chunk->count)
+        std::memmove(static_cast<void*>(cells + pos + 1), cells + pos, sizeof(TCell) * (chunk->count - pos));
     new (cells + pos) TCell(cell);
     ++chunk->count;
     m_slots[s].firstKey = cells[0].key;

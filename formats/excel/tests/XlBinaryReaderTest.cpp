@@ -42,6 +42,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace xl_binary_reader_test {
 
@@ -732,6 +734,45 @@ TEST(XlBinaryReader, PlainCellRecordsAcrossTheReadWindow)
         code = e.m_code;
     }
     EXPECT_EQ(3002, code);
+}
+
+// Cells of a block in an order no writer keeps: a row's columns out of
+// order and one twice (the first stays), rows out of order, a row without a
+// ROW record inside the block (made for its cell) and a negative column in
+// a row without cells (dropped).
+TEST(XlBinaryReader, CellsOutOfOrderFindTheirRows)
+{
+    const Bytes sheet = join({row(0), row(2), row(3), row(5), number(0, 3, 1), number(0, 1, 2), number(0, 3, 3),
+                              number(0, 5, 4), number(3, 0, 5), number(2, 4, 6), number(3, 1, 7), number(4, 2, 8),
+                              number(5, 0xFFFF, 9), number(5, 2, 10), dbCell()});
+    Book book;
+    book.sheets = {{"O", sheet}};
+    Opened o(compoundFile(book.stream()));
+    ASSERT_EQ(0, o.result);
+    XlRowBlock block;
+    o.reader.read(block);
+    const std::vector<std::pair<unsigned, std::vector<std::pair<int, double>>>> expected = {
+        {0, {{1, 2}, {3, 1}, {5, 4}}}, {2, {{4, 6}}}, {3, {{0, 5}, {1, 7}}}, {4, {{2, 8}}}, {5, {{2, 10}}}};
+    ASSERT_EQ(expected.size(), block.getRowCount());
+    for (size_t r = 0; r < expected.size(); ++r)
+    {
+        const XlCellRow& cells = *block.rows[static_cast<uint32_t>(r)];
+        EXPECT_EQ(expected[r].first, cells.properties->row);
+        ASSERT_EQ(expected[r].second.size(), cells.cells.m_count) << r;
+        for (size_t c = 0; c < expected[r].second.size(); ++c)
+        {
+            const XlCell& cell = *cells.cells[static_cast<uint32_t>(c)];
+            EXPECT_EQ(expected[r].first, cell.row);
+            EXPECT_EQ(expected[r].second[c].first, cell.column) << r << " " << c;
+            EXPECT_EQ(expected[r].second[c].second, cell.number) << r << " " << c;
+        }
+        // The first column is the first cell's; the limit grows past the
+        // last cell beyond the ROW record's (4; 0 for the row made).
+        static const int limits[] = {6, 5, 4, 3, 4};
+        EXPECT_EQ(expected[r].second.front().first, cells.properties->firstColumn) << r;
+        EXPECT_EQ(limits[r], cells.properties->columnLimit) << r;
+    }
+    EXPECT_FALSE(o.reader.hasMoreRows());
 }
 
 // LibreOffice's layout: 31 ROWs, their cells, then ROWs 32 and 33 and their
