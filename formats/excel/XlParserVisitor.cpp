@@ -8,7 +8,10 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -188,6 +191,10 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
     if (!held)
         return;
     SsrwOOStgStream& s = *held;
+    // A run repeats a few types: each type found skippable is kept by its
+    // low byte, so the test is asked once per type rather than per record.
+    uint32_t skippableTypes[256];
+    std::fill(std::begin(skippableTypes), std::end(skippableTypes), UINT32_MAX);
     uint32_t available = 0;
     while (const uint8_t* bytes = s.peekStored(&available))
     {
@@ -197,7 +204,14 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
         {
             const uint16_t type = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
             const uint32_t length = static_cast<uint32_t>(bytes[at + 2] | bytes[at + 3] << 8);
-            if (!skippable(type) || available - at - 4 < length)
+            uint32_t& known = skippableTypes[type & 0xFF];
+            if (known != type)
+            {
+                if (!skippable(type))
+                    break;
+                known = type;
+            }
+            if (available - at - 4 < length)
                 break;
             at += 4 + length;
         }
