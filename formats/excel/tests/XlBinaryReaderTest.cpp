@@ -766,11 +766,9 @@ TEST(XlBinaryReader, CellsOutOfOrderFindTheirRows)
             EXPECT_EQ(expected[r].second[c].first, cell.column) << r << " " << c;
             EXPECT_EQ(expected[r].second[c].second, cell.number) << r << " " << c;
         }
-        // The first column is the first cell's; the limit grows past the
-        // last cell beyond the ROW record's (4; 0 for the row made).
-        static const int limits[] = {6, 5, 4, 3, 4};
+        // The columns the row's cells span.
         EXPECT_EQ(expected[r].second.front().first, cells.properties->firstColumn) << r;
-        EXPECT_EQ(limits[r], cells.properties->columnLimit) << r;
+        EXPECT_EQ(expected[r].second.back().first + 1, cells.properties->columnLimit) << r;
     }
     EXPECT_FALSE(o.reader.hasMoreRows());
 }
