@@ -20,6 +20,8 @@ function(zv_component)
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
     list(APPEND sources ${dir_sources})
     file(GLOB dir_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/*.cpp)
+    # Every test program links the shared-office object (zv_test_office).
+    list(REMOVE_ITEM dir_tests ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
     list(APPEND test_sources ${dir_tests})
     set(tests_of_${dir} ${dir_tests})
   endforeach()
@@ -66,6 +68,24 @@ function(zv_component)
     endif()
   endforeach()
 endfunction()
+
+# What every test program shares, compiled once: the object that ends the
+# shared office (foundation/base/tests/SharedOffice.cpp) and the test
+# framework's headers, precompiled for the batches of every test program (they
+# are most of a test batch's parse). The compile options match the test
+# sources' (see zv_add_gtest), as a precompiled header needs.
+add_library(zv_test_office OBJECT ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
+target_link_libraries(zv_test_office PRIVATE GTest::gtest)
+target_compile_definitions(zv_test_office PRIVATE ZV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(ZV_SANITIZE)
+  target_compile_options(zv_test_office PRIVATE -O0)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Without its build time inside, the header's compile output is the same in
+  # every build folder, so compiles that use it stay cacheable.
+  target_compile_options(zv_test_office PRIVATE -Xclang -fno-pch-timestamp)
+endif()
+target_precompile_headers(zv_test_office PRIVATE <gtest/gtest.h>)
 
 # One GoogleTest executable of a component, registered with CTest (used by
 # zv_component; reads ZV_NAME and ZV_TEST_DEPS of the caller).
@@ -118,9 +138,8 @@ function(zv_add_gtest target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Every test program shares one LibreOffice among its checks that drive it
   # over python3-uno (started on first use, ended with the program).
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_link_libraries(${target} PRIVATE zv_test_office)
+  target_precompile_headers(${target} REUSE_FROM zv_test_office)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(list_entries ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
     -DOUT=${entries} "-DSPLIT=$<JOIN:$<TARGET_PROPERTY:${target},ZV_SPLIT_SUITES>,,>"
