@@ -107,6 +107,22 @@ bool matches(const zvstring& listed, size_t skip, const std::string& member)
     return true;
 }
 
+// Opens the regular file that becomes a member and gives its size: 27651
+// when it cannot be opened, is no regular file or is too long for a member.
+int OpenMemberFile(const std::string& filePath, size_t& size)
+{
+    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CsException(27651);
+    FdCloser closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
+        throw CsException(27651);
+    size = static_cast<size_t>(st.st_size);
+    closer.fd = -1;
+    return fd;
+}
+
 // Owns a deflate stream until it is ended.
 struct DeflateEnder
 {
@@ -118,14 +134,9 @@ struct DeflateEnder
 // the same stream, CRC-32, length and text flag.
 void PrepareFromFile(const std::string& filePath, PreparedMember& member)
 {
-    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw CsException(27651);
-    FdCloser closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
-        throw CsException(27651);
-    const size_t size = static_cast<size_t>(st.st_size);
+    size_t size = 0;
+    FdCloser closer{OpenMemberFile(filePath, size)};
+    const int fd = closer.fd;
     z_stream z;
     std::memset(&z, 0, sizeof z);
     // As minizip sets up a deflated member.
@@ -389,14 +400,9 @@ void CopyRawFile(void* source, const char* name, const unz_file_info_s& info, vo
 
 void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
 {
-    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw CsException(27651);
-    FdCloser closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) >= kMax32)
-        throw CsException(27651);
-    const size_t size = static_cast<size_t>(st.st_size);
+    size_t size = 0;
+    FdCloser closer{OpenMemberFile(filePath, size)};
+    const int fd = closer.fd;
     if (zipOpenNewFileInZip2(target, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                              Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
         throw CsException(27651);
