@@ -193,15 +193,6 @@ void PrepareFromFile(const std::string& filePath, PreparedMember& member)
     member.text = z.data_type == Z_TEXT;
 }
 
-// The cores this process may run on.
-unsigned UsableCores()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // A file to add that has no prepared member: deflated ahead of the
 // archive's writing, or the code adding it would have thrown.
 struct FileToAdd
@@ -423,6 +414,14 @@ void AddFileIntoZip(const std::string& filePath, const char* name, void* target)
     }
     if (zipCloseFileInZip(target) != ZIP_OK)
         throw CsException(27651);
+}
+
+unsigned UsableCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 struct MemberCompressor::Work

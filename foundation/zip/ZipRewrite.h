@@ -28,6 +28,10 @@ struct PreparedMember
 // Prepared members by the path of their file in the working folder.
 typedef std::map<zvstring, PreparedMember> PreparedMembers;
 
+// The cores this process may run on (its affinity), at least one: the
+// number of worker threads worth starting.
+unsigned UsableCores();
+
 // Compresses the bytes of a file while they are being written: Add() takes
 // the bytes in any lengths and hands them to a thread of its own in 64 KiB
 // runs (a few at most waiting, so little is held); Finish() gives the

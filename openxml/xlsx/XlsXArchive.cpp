@@ -7,6 +7,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlStates.h"
@@ -20,9 +21,16 @@
 #include "openxml/xlsx/XlsxTemplate.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace ORX { namespace XlsXFilter {
@@ -95,6 +103,122 @@ public:
 
 private:
     ORX::ProgressUpdater& m_sink;
+};
+
+// A worksheet part to write, and how its writing ended.
+struct WorksheetJob
+{
+    zvstring fullPath;
+    const ISpreadSheet* sheet;
+    const SheetOpaqueFilterData* record;
+    std::exception_ptr failure;
+};
+
+// Writes the jobs' parts on worker threads (one per usable core, at most
+// eight), taken in order; Wait gives each job's outcome once it is written.
+// The sheets are only read meanwhile. After a failure the jobs not yet begun
+// are left out: the save ends at the first failure in order, and every job
+// before that one was begun before it. The workers are joined before the
+// writers go, whatever happens meanwhile.
+class WorksheetWriters
+{
+public:
+    explicit WorksheetWriters(std::vector<WorksheetJob>& jobs) : m_jobs(jobs), m_done(jobs.size(), 0)
+    {
+        // One part is written where it is waited for.
+        const unsigned workers =
+            jobs.size() < 2 ? 0u
+                            : static_cast<unsigned>(std::min<size_t>(jobs.size(), std::min(minizip::UsableCores(), 8u)));
+        try
+        {
+            for (unsigned i = 0; i < workers; ++i)
+                m_threads.emplace_back([this] { Work(); });
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer threads: Wait writes what none takes.
+        }
+    }
+    WorksheetWriters(const WorksheetWriters&) = delete;
+    WorksheetWriters& operator=(const WorksheetWriters&) = delete;
+    ~WorksheetWriters()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // Waits until job i is written, writing jobs here while any is left to
+    // take, then throws the job's failure.
+    void Wait(size_t i)
+    {
+        for (;;)
+        {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_done[i])
+                    break;
+            }
+            size_t taken;
+            if (Take(taken))
+            {
+                Run(taken);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this, i] { return m_done[i] != 0; });
+            break;
+        }
+        if (m_jobs[i].failure)
+            std::rethrow_exception(m_jobs[i].failure);
+    }
+
+private:
+    bool Take(size_t& i)
+    {
+        if (m_stop)
+            return false;
+        i = m_next.fetch_add(1);
+        return i < m_jobs.size();
+    }
+
+    void Work()
+    {
+        size_t i;
+        while (Take(i))
+            Run(i);
+    }
+
+    void Run(size_t i)
+    {
+        WorksheetJob& job = m_jobs[i];
+        try
+        {
+            std::unique_ptr<XlsX::SML::iworksheet_Generator> generator(
+                NewWorksheetRootGenerator(*job.sheet, job.record, std::function<void()>()));
+            XlsX::SML::worksheet_Writer writer(generator.get()); // owns the generator from here on
+            generator.release();
+            ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer);
+        }
+        catch (...)
+        {
+            job.failure = std::current_exception();
+            m_stop = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done[i] = 1;
+        }
+        m_changed.notify_all();
+    }
+
+    std::vector<WorksheetJob>& m_jobs;
+    std::vector<char> m_done; // under m_mutex
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace
@@ -511,100 +635,137 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     std::vector<std::pair<size_t, SheetInfo>> others; // kept entries and their places
     const double perSheet =
         unit * static_cast<double>(sheetUnits) / (workbook.SheetCount() > 0 ? workbook.SheetCount() : 1);
-    for (int j = 0; j < workbook.SheetCount(); ++j)
+    // Each engine sheet in order: its entry, and for a worksheet the part it
+    // is written to and the relationships kept beside it. The parts are
+    // named first, then written on worker threads, and then everything that
+    // follows a part's writing is done in sheet order, so that the package
+    // and the first failure reported are those of writing one after another.
+    struct Placed
     {
-        const ISpreadSheet* sheet = workbook.Sheet(j);
-        const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
         SheetInfo entry;
-        entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
-                          sheet->Name().m_pBuffer ? sheet->Name().m_ulCount : 0);
-        entry.state = record ? record->state : 0;
-        entry.engineIndex = j;
-        if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
+        bool listed = false; // a chart sheet without an entry is left out
+        zvstring part;       // empty for a chart sheet
+        const SheetOpaqueFilterData* record = nullptr;
+        size_t job = 0;
+    };
+    std::vector<Placed> placed;
+    std::vector<WorksheetJob> jobs;
+    std::exception_ptr placing; // a failure naming a part: thrown after the sheets before it
+    try
+    {
+        for (int j = 0; j < workbook.SheetCount(); ++j)
         {
+            const ISpreadSheet* sheet = workbook.Sheet(j);
+            const SheetOpaqueFilterData* record =
+                dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+            Placed p;
+            p.record = record;
+            SheetInfo& entry = p.entry;
+            entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
+                              sheet->Name().m_pBuffer ? sheet->Name().m_ulCount : 0);
+            entry.state = record ? record->state : 0;
+            entry.engineIndex = j;
+            if (sheet->GetSheetType() == ISpreadSheet::EChartSheet)
+            {
+                for (Old& o : old)
+                    if (o.chart && !o.used)
+                    {
+                        o.used = true;
+                        entry.relationshipId = o.info.relationshipId;
+                        p.listed = true;
+                        break;
+                    }
+                placed.push_back(std::move(p));
+                continue;
+            }
             Old* match = nullptr;
-            for (Old& o : old)
-                if (o.chart && !o.used)
-                {
-                    match = &o;
-                    break;
-                }
+            if (record && !record->relationshipId.empty())
+                for (Old& o : old)
+                    if (o.worksheet && !o.used && o.info.relationshipId == record->relationshipId)
+                    {
+                        match = &o;
+                        break;
+                    }
+            zvstring& part = p.part;
             if (match)
             {
                 match->used = true;
                 entry.relationshipId = match->info.relationshipId;
-                written.push_back(entry);
+                part = ResolveTarget(workbookPart, *match->relationship->getTarget());
             }
-            step(perSheet);
-            continue;
-        }
-        Old* match = nullptr;
-        if (record && !record->relationshipId.empty())
-            for (Old& o : old)
-                if (o.worksheet && !o.used && o.info.relationshipId == record->relationshipId)
+            else
+            {
+                // The first free worksheet name whose relationships part is
+                // free too (an orphan one would become the new sheet's).
+                zvstring file;
+                for (;; ++nextNumber)
                 {
-                    match = &o;
-                    break;
+                    file = Text(("sheet" + std::to_string(nextNumber) + ".xml").c_str());
+                    part = zvstring(L"xl/worksheets/") + file;
+                    if (!taken.count(part) && !memberExists(part) && !memberExists(RelationshipsPartOf(part)))
+                        break;
                 }
-        zvstring part;
-        if (match)
-        {
-            match->used = true;
-            entry.relationshipId = match->info.relationshipId;
-            part = ResolveTarget(workbookPart, *match->relationship->getTarget());
-        }
-        else
-        {
-            // The first free worksheet name whose relationships part is
-            // free too (an orphan one would become the new sheet's).
-            zvstring file;
-            for (;; ++nextNumber)
-            {
-                file = Text(("sheet" + std::to_string(nextNumber) + ".xml").c_str());
-                part = zvstring(L"xl/worksheets/") + file;
-                if (!taken.count(part) && !memberExists(part) && !memberExists(RelationshipsPartOf(part)))
-                    break;
+                taken.insert(part);
+                const zvstring target = xlFolder ? zvstring(L"worksheets/") + file : zvstring(L"/") + part;
+                entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
             }
-            taken.insert(part);
-            const zvstring target = xlFolder ? zvstring(L"worksheets/") + file : zvstring(L"/") + part;
-            entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
+            p.listed = true;
+            ensurePathExists(m_workingFolder + part); // checks the path before anything is made
+            p.job = jobs.size();
+            jobs.push_back(WorksheetJob{m_workingFolder + part, sheet, record, nullptr});
+            placed.push_back(std::move(p));
         }
-        WriteXmlFile<XlsX::SML::worksheet_Writer>(m_workingFolder + part,
-                                                  NewWorksheetRootGenerator(*sheet, record, std::function<void()>()));
-        if (record && record->relationships && !record->relationships->empty())
+    }
+    catch (...)
+    {
+        placing = std::current_exception();
+    }
+    WorksheetWriters writers(jobs);
+    for (Placed& p : placed)
+    {
+        if (!p.part.empty())
         {
-            // The sheet's own relationships; from the blank package only
-            // those whose parts are there.
-            MsoxRelationshipList kept(*record->relationships);
-            if (!existing)
+            writers.Wait(p.job); // throws the job's failure
+            UpdateTempFile(m_workingFolder + p.part);
+            const SheetOpaqueFilterData* record = p.record;
+            if (record && record->relationships && !record->relationships->empty())
             {
-                MsoxRelationshipList present;
-                for (const MsoxRelationshipPtr& r : kept)
+                // The sheet's own relationships; from the blank package only
+                // those whose parts are there.
+                MsoxRelationshipList kept(*record->relationships);
+                if (!existing)
                 {
-                    if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                    MsoxRelationshipList present;
+                    for (const MsoxRelationshipPtr& r : kept)
                     {
-                        zvstring target;
-                        try
+                        if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
                         {
-                            target = ResolveTarget(part, *r->getTarget());
+                            zvstring target;
+                            try
+                            {
+                                target = ResolveTarget(p.part, *r->getTarget());
+                            }
+                            catch (const CsException&)
+                            {
+                                continue;
+                            }
+                            if (!memberExists(target))
+                                continue;
                         }
-                        catch (const CsException&)
-                        {
-                            continue;
-                        }
-                        if (!memberExists(target))
-                            continue;
+                        present.AddRelationship(r);
                     }
-                    present.AddRelationship(r);
+                    kept = present;
                 }
-                kept = present;
+                WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
             }
-            WriteRelsFile(m_workingFolder + RelationshipsPartOf(part), kept);
+            InsertOverride(zvstring(L"/") + p.part, zvstring(kWorksheetType));
         }
-        InsertOverride(zvstring(L"/") + part, zvstring(kWorksheetType));
-        written.push_back(entry);
+        if (p.listed)
+            written.push_back(p.entry);
         step(perSheet);
     }
+    if (placing)
+        std::rethrow_exception(placing);
     // Worksheets and chart sheets no longer in the workbook go.
     for (size_t i = 0; i < old.size(); ++i)
     {
