@@ -109,10 +109,47 @@ private:
 struct WorksheetJob
 {
     zvstring fullPath;
-    const ISpreadSheet* sheet;
-    const SheetOpaqueFilterData* record;
+    const ISpreadSheet* sheet = nullptr;
+    const SheetOpaqueFilterData* record = nullptr;
     std::exception_ptr failure;
+    minizip::PreparedMember member; // the part compressed as it was written
 };
+
+// An engine sheet on its way into the sheet list: its entry, and for a
+// worksheet the part it is written to.
+struct PlacedSheet
+{
+    SheetInfo entry;
+    bool listed = false; // a chart sheet without an entry is left out
+    zvstring part;       // empty for a chart sheet
+    const SheetOpaqueFilterData* record = nullptr;
+    size_t job = 0;
+};
+
+// True when no worksheet part or relationships part of the sheets is
+// another's, or a folder of another's: only then does the order in which
+// they are written not matter (two sheets of a received package may name
+// one part).
+bool PartsApart(const std::vector<PlacedSheet>& sheets)
+{
+    std::set<zvstring> files, folders;
+    for (const PlacedSheet& sheet : sheets)
+    {
+        if (sheet.part.empty())
+            continue;
+        for (const zvstring& path : {sheet.part, XlsXArchive::RelationshipsPartOf(sheet.part)})
+        {
+            if (!files.insert(path).second)
+                return false;
+            for (size_t slash = path.find('/'); slash != zvstring::npos; slash = path.find('/', slash + 1))
+                folders.insert(path.substr(0, slash));
+        }
+    }
+    for (const zvstring& file : files)
+        if (folders.count(file))
+            return false;
+    return true;
+}
 
 // Writes the jobs' parts on worker threads (one per usable core, at most
 // eight), taken in order; Wait gives each job's outcome once it is written.
@@ -123,11 +160,14 @@ struct WorksheetJob
 class WorksheetWriters
 {
 public:
-    explicit WorksheetWriters(std::vector<WorksheetJob>& jobs) : m_jobs(jobs), m_done(jobs.size(), 0)
+    // With `inOrder` no thread is started: each part is written where it is
+    // waited for, in order.
+    WorksheetWriters(const ORX::OfficeOpenXML::MsXmlArchive& package, std::vector<WorksheetJob>& jobs, bool inOrder)
+        : m_package(package), m_jobs(jobs), m_done(jobs.size(), 0)
     {
         // One part is written where it is waited for.
         const unsigned workers =
-            jobs.size() < 2 ? 0u
+            inOrder || jobs.size() < 2 ? 0u
                             : static_cast<unsigned>(std::min<size_t>(jobs.size(), std::min(minizip::UsableCores(), 8u)));
         try
         {
@@ -194,11 +234,20 @@ private:
         WorksheetJob& job = m_jobs[i];
         try
         {
+            m_package.ensurePathExists(job.fullPath); // checks the path before anything is made
             std::unique_ptr<XlsX::SML::iworksheet_Generator> generator(
                 NewWorksheetRootGenerator(*job.sheet, job.record, std::function<void()>()));
             XlsX::SML::worksheet_Writer writer(generator.get()); // owns the generator from here on
             generator.release();
-            ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer);
+            minizip::MemberCompressor compressor;
+            struct ToCompressor : ORX::OfficeOpenXML::BaseWriter::iByteCopy
+            {
+                minizip::MemberCompressor& to;
+                explicit ToCompressor(minizip::MemberCompressor& c) : to(c) {}
+                void Copy(const void* bytes, std::size_t count) override { to.Add(bytes, count); }
+            } copy(compressor);
+            ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy);
+            job.member = compressor.Finish();
         }
         catch (...)
         {
@@ -212,6 +261,7 @@ private:
         m_changed.notify_all();
     }
 
+    const ORX::OfficeOpenXML::MsXmlArchive& m_package;
     std::vector<WorksheetJob>& m_jobs;
     std::vector<char> m_done; // under m_mutex
     std::atomic<size_t> m_next{0};
@@ -635,20 +685,11 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     std::vector<std::pair<size_t, SheetInfo>> others; // kept entries and their places
     const double perSheet =
         unit * static_cast<double>(sheetUnits) / (workbook.SheetCount() > 0 ? workbook.SheetCount() : 1);
-    // Each engine sheet in order: its entry, and for a worksheet the part it
-    // is written to and the relationships kept beside it. The parts are
-    // named first, then written on worker threads, and then everything that
-    // follows a part's writing is done in sheet order, so that the package
-    // and the first failure reported are those of writing one after another.
-    struct Placed
-    {
-        SheetInfo entry;
-        bool listed = false; // a chart sheet without an entry is left out
-        zvstring part;       // empty for a chart sheet
-        const SheetOpaqueFilterData* record = nullptr;
-        size_t job = 0;
-    };
-    std::vector<Placed> placed;
+    // The parts are named first, then written on worker threads, and then
+    // everything that follows a part's writing is done in sheet order, so
+    // that the package and the first failure reported are those of writing
+    // one after another.
+    std::vector<PlacedSheet> placed;
     std::vector<WorksheetJob> jobs;
     std::exception_ptr placing; // a failure naming a part: thrown after the sheets before it
     try
@@ -658,7 +699,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             const ISpreadSheet* sheet = workbook.Sheet(j);
             const SheetOpaqueFilterData* record =
                 dynamic_cast<const SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
-            Placed p;
+            PlacedSheet p;
             p.record = record;
             SheetInfo& entry = p.entry;
             entry.name.assign(sheet->Name().m_pBuffer ? sheet->Name().m_pBuffer : nullptr,
@@ -710,9 +751,12 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
             }
             p.listed = true;
-            ensurePathExists(m_workingFolder + part); // checks the path before anything is made
             p.job = jobs.size();
-            jobs.push_back(WorksheetJob{m_workingFolder + part, sheet, record, nullptr});
+            WorksheetJob job;
+            job.fullPath = m_workingFolder + part;
+            job.sheet = sheet;
+            job.record = record;
+            jobs.push_back(std::move(job));
             placed.push_back(std::move(p));
         }
     }
@@ -720,13 +764,13 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     {
         placing = std::current_exception();
     }
-    WorksheetWriters writers(jobs);
-    for (Placed& p : placed)
+    WorksheetWriters writers(*this, jobs, !PartsApart(placed));
+    for (PlacedSheet& p : placed)
     {
         if (!p.part.empty())
         {
             writers.Wait(p.job); // throws the job's failure
-            UpdateTempFile(m_workingFolder + p.part);
+            UpdateTempFile(m_workingFolder + p.part, std::move(jobs[p.job].member));
             const SheetOpaqueFilterData* record = p.record;
             if (record && record->relationships && !record->relationships->empty())
             {
