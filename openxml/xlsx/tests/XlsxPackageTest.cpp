@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -583,6 +584,96 @@ TEST(XlsxSave, FromTheBlankPackage)
     ASSERT_EQ(0, LoadPackage(out, *back.workbook));
     EXPECT_EQ(SheetNames(*book.workbook), SheetNames(*back.workbook));
     EXPECT_EQ(CWorkbook::E1904, back.workbook->GetDateSystem());
+}
+
+// The number in a sheet's cell, NaN when it holds none.
+double SheetNumber(const CWorkbook& workbook, int sheet, int row, int column)
+{
+    TCell cell(row, column);
+    if (!workbook.Sheet(sheet)->GetCellCopy(cell) || cell.value.type != TCellData::ENumber)
+        return std::nan("");
+    return cell.value.GetNumber();
+}
+
+// More sheets than the save writes at once, each with cells of its own:
+// every sheet comes back as it was, and two saves are the same bytes.
+TEST(XlsxSave, ManySheetsEachComeBack)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxmany");
+    const int sheets = 13;
+    PackageBook book;
+    for (int k = 1; k < sheets; ++k)
+    {
+        CsString name;
+        for (char c : "S" + std::to_string(k))
+            name.append(static_cast<unsigned short>(c));
+        book.workbook->InsertWorksheet(name, k);
+    }
+    for (int k = 0; k < sheets; ++k)
+        for (int i = 0; i < 300 * (k + 1); ++i)
+        {
+            TCell cell(i / 7, i % 7);
+            cell.value = TCellData::Number(k * 100000 + i + 0.25);
+            book.workbook->Sheet(k)->SetCellL(cell);
+        }
+    SavePackage(*book.workbook, dir + "/one.xlsx", std::string(), XlsxKind::Workbook);
+    SavePackage(*book.workbook, dir + "/two.xlsx", std::string(), XlsxKind::Workbook);
+    EXPECT_EQ(zvtest::readFile(dir + "/one.xlsx"), zvtest::readFile(dir + "/two.xlsx"));
+    PackageBook back;
+    ASSERT_EQ(0, LoadPackage(dir + "/one.xlsx", *back.workbook));
+    ASSERT_EQ(sheets, back.workbook->SheetCount());
+    for (int k = 0; k < sheets; ++k)
+    {
+        const int last = 300 * (k + 1) - 1;
+        EXPECT_EQ(last + 1, back.workbook->Sheet(k)->GetCellCount()) << k;
+        EXPECT_EQ(k * 100000 + 0.25, SheetNumber(*back.workbook, k, 0, 0)) << k;
+        EXPECT_EQ(k * 100000 + last + 0.25, SheetNumber(*back.workbook, k, last / 7, last % 7)) << k;
+    }
+}
+
+// Two sheets naming one part: the later sheet's cells are what the part
+// holds, as when the parts are written one after another. A part inside
+// another's name cannot be written: the save fails with 1 and writes
+// nothing.
+TEST(XlsxSave, SheetsNamingOnePartOrAFolderOfAnother)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxsamepart");
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        PackageBook book;
+        ASSERT_EQ(0, LoadPackage(kData + "samepart.xlsx", *book.workbook));
+        ASSERT_EQ(2, book.workbook->SheetCount());
+        TCell cell(0, 0);
+        cell.value = TCellData::Number(22222.5);
+        book.workbook->Sheet(1)->SetCellL(cell);
+        SavePackage(*book.workbook, dir + "/same.xlsx", kData + "samepart.xlsx", XlsxKind::Workbook);
+        PackageBook back;
+        ASSERT_EQ(0, LoadPackage(dir + "/same.xlsx", *back.workbook));
+        ASSERT_EQ(2, back.workbook->SheetCount());
+        EXPECT_EQ(22222.5, SheetNumber(*back.workbook, 0, 0, 0));
+        EXPECT_EQ(22222.5, SheetNumber(*back.workbook, 1, 0, 0));
+    }
+
+    PackageBook book;
+    ASSERT_EQ(0, LoadPackage(kData + "partfolder.xlsx", *book.workbook));
+    const std::string out = dir + "/folder.xlsx";
+    FILE* o = std::fopen(out.c_str(), "w+b");
+    FILE* s = std::fopen((kData + "partfolder.xlsx").c_str(), "rb");
+    ASSERT_TRUE(o && s);
+    PackageProgress quiet;
+    int code = 0;
+    try
+    {
+        TblXFilter(XlsxKind::Workbook).WriteFile(o, s, *book.workbook, quiet);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    std::fclose(s);
+    std::fclose(o);
+    EXPECT_EQ(1, code);
+    EXPECT_EQ(std::string(), zvtest::readFile(out));
 }
 
 TEST(XlsxSave, ProgressUnitsFollowTheCellCount)

@@ -33,6 +33,12 @@ By openpyxl (its targets are absolute, "/xl/worksheets/sheet1.xml"):
                   text), merged, hidden and sized rows and columns, a frozen
                   pane, validations, conditional formats, hyperlinks and a
                   defined name
+Written with zipfile too (shared_parts):
+  samepart.xlsx   sheets "A" and "B" whose relationships name one part
+                  (cell A1 1)
+  partfolder.xlsx sheet "A" in part xl/worksheets/s.xml and sheet "B" in
+                  xl/worksheets/s.xml/b.xml, a part inside the first one's
+                  name (no save can write both)
 Written with zipfile too:
   formulas.xlsx   a shared formula with followers, an array formula, a
                   data table and inline strings (plain and rich), which
@@ -627,6 +633,26 @@ def png(width, height, rgb):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def shared_parts():
+    def book(name, targets):
+        sheets = ''.join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (n, i + 1, i + 1)
+                         for i, n in enumerate(("A", "B")))
+        wb = HEAD + '<workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>' % (MAIN, REL, sheets)
+        one = HEAD + ('<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>'
+                      '</worksheet>' % MAIN)
+        parts = sorted(set(targets))
+        return write(name, [
+            ("[Content_Types].xml", content_types([("/xl/workbook.xml", CT + "sheet.main+xml")] +
+                                                  [("/xl/" + t, CT + "worksheet+xml") for t in parts])),
+            ("_rels/.rels", package_rels()),
+            ("xl/workbook.xml", wb),
+            ("xl/_rels/workbook.xml.rels", rels([("rId%d" % (i + 1), REL + "/worksheet", t)
+                                                 for i, t in enumerate(targets)])),
+        ] + [("xl/" + t, one) for t in parts])
+    book("samepart.xlsx", ["worksheets/sheet1.xml", "worksheets/sheet1.xml"])
+    book("partfolder.xlsx", ["worksheets/s.xml", "worksheets/s.xml/b.xml"])
+
+
 def objects_by_libreoffice():
     import zvtools
     work = tempfile.mkdtemp(prefix="zvtest-xlsx-")
@@ -674,6 +700,7 @@ if __name__ == "__main__":
             globals()[name]()
         sys.exit(0)
     handmade()
+    shared_parts()
     names_cases()
     by_openpyxl()
     names_by_openpyxl()
