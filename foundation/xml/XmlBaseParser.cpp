@@ -6,8 +6,17 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
+#include <thread>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -506,29 +515,956 @@ void XmlBaseParser::openSource(XmlByteSource* source)
     m_source = source;
 }
 
-void XmlBaseParser::Parse()
+namespace {
+
+// The line breaks in the bytes as the XML parser counts them: a line feed, a
+// carriage return, or the two together.
+int32_t LineBreaks(const unsigned char* data, std::size_t size)
 {
-    if (!m_source)
-        return;
-
-    // Declared before the Expat guard: on every way out the XML parser is
-    // freed first, then the handler with every state still on the stack.
-    ChAutoPtr<ParsingHandler> handler(new ParsingHandler(nullptr));
-    struct Reset
+    int32_t breaks = 0;
+    for (std::size_t i = 0; i < size; ++i)
     {
-        XmlBaseParser& p;
-        ~Reset() { p.m_handler = nullptr; p.m_expat = nullptr; }
-    } reset{*this};
+        if (data[i] == '\n')
+            ++breaks;
+        else if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))
+            ++breaks;
+    }
+    return breaks;
+}
 
+// A new Expat parser reporting names as "URI\nlocal\nprefix", or null.
+XML_Parser NewExpatParser()
+{
     XML_Parser parser = XML_ParserCreateNS(nullptr, 0x000A);
+    if (parser)
+        XML_SetReturnNSTriplet(parser, 1);
+    return parser;
+}
+
+// Gives the bytes from begin to end of the part (bytes: the one at begin)
+// to the XML parser after head and before tail in
+// pieces that end where a parse reading the part from its start kChunk bytes
+// at a time ends its reads, so that texts come in the same pieces (the parser
+// reports the text it has when a read ends inside it); head and tail go with
+// the first and last piece. after(status) is called after each piece and
+// returns false to stop. None of the pieces is final.
+template <class After>
+bool FeedAligned(XML_Parser parser, const unsigned char* bytes, std::size_t begin, std::size_t end,
+                 const std::string& head, const std::string& tail, After after)
+{
+    std::size_t at = begin;
+    std::size_t boundary = (begin / kChunk + 1) * kChunk;
+    bool first = true;
+    do
+    {
+        const std::size_t stop = std::min(boundary, end);
+        const bool last = stop == end;
+        const std::size_t headSize = first ? head.size() : 0;
+        const std::size_t tailSize = last ? tail.size() : 0;
+        const std::size_t n = headSize + (stop - at) + tailSize;
+        if (n)
+        {
+            char* buffer = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(n)));
+            if (!buffer)
+                throw CsException(1);
+            if (headSize)
+                std::memcpy(buffer, head.data(), headSize);
+            if (stop > at)
+                std::memcpy(buffer + headSize, bytes + (at - begin), stop - at);
+            if (tailSize)
+                std::memcpy(buffer + headSize + (stop - at), tail.data(), tailSize);
+            if (!after(XML_ParseBuffer(parser, static_cast<int>(n), XML_FALSE)))
+                return false;
+        }
+        first = false;
+        at = stop;
+        boundary += kChunk;
+    } while (at < end);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of a whole part in pages of their own, grown by moving the
+// pages (no copy, and no more memory than the part takes).
+class PartBytes
+{
+public:
+    PartBytes() {}
+    ~PartBytes()
+    {
+        if (m_data)
+            ::munmap(m_data, m_mapped);
+    }
+    PartBytes(const PartBytes&) = delete;
+    PartBytes& operator=(const PartBytes&) = delete;
+
+    const unsigned char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    // Room for n more bytes after the ones kept.
+    unsigned char* Room(std::size_t n)
+    {
+        if (m_mapped - m_size < n)
+        {
+            const std::size_t mapped = std::max(std::max(2 * m_mapped, m_size + n), std::size_t(1) << 20);
+            void* at = m_data ? ::mremap(m_data, m_mapped, mapped, MREMAP_MAYMOVE)
+                              : ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (at == MAP_FAILED)
+                throw std::bad_alloc();
+            m_data = static_cast<unsigned char*>(at);
+            m_mapped = mapped;
+#ifdef MADV_HUGEPAGE
+            ::madvise(m_data, m_mapped, MADV_HUGEPAGE);  // advice only: fewer first touches of pages
+#endif
+        }
+        return m_data + m_size;
+    }
+    void Added(std::size_t n) { m_size += n; }
+
+private:
+    unsigned char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_mapped = 0;
+};
+
+} // namespace
+
+// Reading a part on several threads (XmlBaseParser::SetParallel).
+//
+// A fast scan of the bytes follows the start and end tags from the document
+// element on and cuts the part before element starts into chunks of about
+// the same size. A worker parses a chunk with an Expat parser of its own:
+// first the start tags open at the cut, copied from the part (so that every
+// prefix is bound as in the whole part and every end tag meets its start
+// tag), then the chunk, then end tags for what is open at its end; the
+// events of that head and tail are dropped, and the chunk's own events are
+// recorded with their names already resolved. The calling thread hands the
+// recorded events of each chunk, in document order, to the states, as the
+// parse on one thread would have. A chunk whose parse fails is parsed again
+// on the calling thread from its cut to the end of the part with the
+// events going straight to the states, so that a part that is not
+// well-formed fails exactly where and as a parse on one thread fails.
+struct XmlChunkReader
+{
+    // Recorded events: grown without clearing the new room, and passed on
+    // from chunk to chunk so that their memory is touched once.
+    struct EventBuffer
+    {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+
+        EventBuffer() {}
+        EventBuffer(EventBuffer&& o) noexcept { *this = std::move(o); }
+        EventBuffer& operator=(EventBuffer&& o) noexcept
+        {
+            data = std::move(o.data);
+            size = o.size;
+            capacity = o.capacity;
+            o.size = o.capacity = 0;
+            return *this;
+        }
+
+        char* Grow(std::size_t n)
+        {
+            if (capacity - size < n)
+            {
+                const std::size_t room = std::max(std::max(2 * capacity, size + n), std::size_t(64) * 1024);
+                std::unique_ptr<char[]> bigger(new char[room]);
+                if (size)
+                    std::memcpy(bigger.get(), data.get(), size);
+                data = std::move(bigger);
+                capacity = room;
+            }
+            char* at = data.get() + size;
+            size += n;
+            return at;
+        }
+    };
+
+    struct Chunk
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::string head;   // the start tags open at begin
+        std::string tail;   // end tags for what is open at end
+        int32_t opened = 0;
+        std::unique_ptr<unsigned char[]> bytes;  // the chunk's own copy of its bytes
+        EventBuffer events;
+        int32_t state = 0;  // 0 waiting, 1 recorded, 2 failed
+    };
+
+    // An open element found by the scan: where its start tag lies and how
+    // long it and its name are.
+    struct OpenTag
+    {
+        std::size_t at;
+        std::size_t length;
+        std::size_t nameLength;
+    };
+
+    static bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // A start tag copied for a head: line breaks become spaces (the parser
+    // makes them spaces in attribute values anyway, a CR LF pair one space),
+    // so that a head adds no line.
+    static void AppendTag(std::string& to, const unsigned char* tag, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            if (tag[i] == '\r' && i + 1 < length && tag[i + 1] == '\n')
+                continue;
+            to += tag[i] == '\r' || tag[i] == '\n' ? ' ' : static_cast<char>(tag[i]);
+        }
+    }
+
+    // The scan that cuts the part as its bytes arrive. It follows start and
+    // end tags from the document element on and cuts before an element
+    // start once the chunk has grown to its size. Anything it does not
+    // expect ends the cutting: the rest of the part is then one chunk, read
+    // as a whole part is.
+    struct Planner
+    {
+        // Tags longer than this, and heads longer than this, are not worth
+        // cutting around.
+        static const std::size_t kMaxTag = std::size_t(1) << 20;
+        static const std::size_t kMaxHead = std::size_t(64) << 10;
+
+        std::size_t chunkBytes = 0;
+        std::size_t at = 0;          // the next byte to look at
+        bool started = false;        // past the prolog
+        bool done = false;           // nothing more to cut
+        std::vector<OpenTag> open;
+        std::size_t openBytes = 0;   // the length of the open start tags
+        std::size_t nextCut = 0;
+        // The chunk being scanned.
+        std::size_t begin = 0;
+        std::string head;
+        int32_t opened = 0;
+
+        // The XML declaration, when there is one, names no encoding but
+        // UTF-8; false when it does or is incomplete.
+        static bool PlainDeclaration(const unsigned char* d, std::size_t n, std::size_t& i)
+        {
+            if (n - i < 6 || std::memcmp(d + i, "<?xml", 5) != 0 || !IsSpace(d[i + 5]))
+                return true;
+            std::size_t end = i + 5;
+            while (end + 1 < n && !(d[end] == '?' && d[end + 1] == '>'))
+                ++end;
+            if (end + 1 >= n)
+                return false;
+            static const char kEncoding[] = "encoding";
+            const unsigned char* found = std::search(d + i, d + end, kEncoding, kEncoding + 8);
+            if (found != d + end)
+            {
+                std::size_t k = static_cast<std::size_t>(found - d) + 8;
+                while (k < end && (IsSpace(d[k]) || d[k] == '='))
+                    ++k;
+                if (k >= end || (d[k] != '"' && d[k] != '\''))
+                    return false;
+                const unsigned char quote = d[k++];
+                std::string value;
+                while (k < end && d[k] != quote && value.size() < 16)
+                    value += static_cast<char>(std::tolower(d[k++]));
+                if (value != "utf-8")
+                    return false;
+            }
+            i = end + 2;
+            return true;
+        }
+
+        // Scans what has arrived of the part, d[0, n); ended: nothing more
+        // comes. cut(chunk) receives every chunk completed.
+        template <class Cut>
+        void Advance(const unsigned char* d, std::size_t n, bool ended, Cut cut)
+        {
+            if (done)
+                return;
+            if (!started)
+            {
+                // The prolog is looked at once its first read has arrived.
+                if (!ended && n < static_cast<std::size_t>(kChunk))
+                    return;
+                std::size_t i = 0;
+                if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF)
+                    i = 3;
+                if (!PlainDeclaration(d, n, i))
+                {
+                    done = true;
+                    return;
+                }
+                while (i < n && IsSpace(d[i]))
+                    ++i;
+                if (i + 1 >= n || d[i] != '<' || d[i + 1] == '!' || d[i + 1] == '?' || d[i + 1] == '/')
+                {
+                    done = true;
+                    return;
+                }
+                started = true;
+                at = i;
+                nextCut = chunkBytes;
+            }
+            while (!done)
+            {
+                if (!Step(d, n, cut))
+                {
+                    // Waiting for more bytes; at the end the part is cut no more.
+                    if (ended)
+                        done = true;
+                    return;
+                }
+            }
+        }
+
+        // One tag from `at`; false when its bytes have not all arrived.
+        template <class Cut>
+        bool Step(const unsigned char* d, std::size_t n, Cut& cut)
+        {
+            std::size_t i = at;
+            const void* found = std::memchr(d + i, '<', n - i);
+            if (!found)
+            {
+                at = n;
+                return false;
+            }
+            i = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - d);
+            at = i;
+            if (i + 1 >= n)
+                return false;
+            const unsigned char c = d[i + 1];
+            if (c == '!' || c == '?')
+            {
+                done = true;
+                return true;
+            }
+            if (c == '/')
+            {
+                if (open.empty())
+                {
+                    done = true;
+                    return true;
+                }
+                const OpenTag& top = open.back();
+                const std::size_t limit = std::min(n, i + 2 + top.nameLength + kMaxTag);
+                const void* close = std::memchr(d + i, '>', limit - i);
+                if (!close)
+                {
+                    if (limit < n)
+                        done = true;
+                    return done;
+                }
+                const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
+                std::size_t nameEnd = i + 2 + top.nameLength;
+                if (nameEnd > end || std::memcmp(d + i + 2, d + top.at + 1, top.nameLength) != 0)
+                {
+                    done = true;
+                    return true;
+                }
+                while (nameEnd < end && IsSpace(d[nameEnd]))
+                    ++nameEnd;
+                if (nameEnd != end)
+                {
+                    done = true;
+                    return true;
+                }
+                openBytes -= top.length;
+                open.pop_back();
+                at = end + 1;
+                // After the document element nothing more is cut.
+                if (open.empty())
+                    done = true;
+                return true;
+            }
+            // A start tag: it ends at the first '>' outside quoted values.
+            const std::size_t limit = std::min(n, i + kMaxTag);
+            std::size_t j = i + 1;
+            while (j < limit && !IsSpace(d[j]) && d[j] != '/' && d[j] != '>')
+                ++j;
+            const std::size_t nameLength = j - i - 1;
+            while (j < limit && d[j] != '>')
+            {
+                if (d[j] == '"' || d[j] == '\'')
+                {
+                    const void* quote = std::memchr(d + j + 1, d[j], limit - j - 1);
+                    if (!quote)
+                    {
+                        j = limit;
+                        break;
+                    }
+                    j = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - d);
+                }
+                else if (d[j] == '<')
+                {
+                    done = true;
+                    return true;
+                }
+                ++j;
+            }
+            if (j >= limit)
+            {
+                if (limit < n)
+                    done = true;
+                return done;
+            }
+            if (nameLength == 0)
+            {
+                done = true;
+                return true;
+            }
+            if (i >= nextCut && !open.empty() && openBytes <= kMaxHead)
+            {
+                Chunk chunk;
+                chunk.begin = begin;
+                chunk.end = i;
+                chunk.head.swap(head);
+                chunk.opened = opened;
+                for (std::size_t k = open.size(); k-- > 0;)
+                {
+                    chunk.tail += "</";
+                    chunk.tail.append(reinterpret_cast<const char*>(d + open[k].at + 1), open[k].nameLength);
+                    chunk.tail += '>';
+                }
+                begin = i;
+                head.clear();
+                for (const OpenTag& t : open)
+                    AppendTag(head, d + t.at, t.length);
+                opened = static_cast<int32_t>(open.size());
+                nextCut = i + chunkBytes;
+                cut(chunk);
+            }
+            if (d[j - 1] != '/')
+            {
+                open.push_back({i, j + 1 - i, nameLength});
+                openBytes += j + 1 - i;
+            }
+            else if (open.empty())
+                done = true;
+            at = j + 1;
+            return true;
+        }
+    };
+
+    // What a worker's parser records of one chunk.
+    struct Recorder
+    {
+        XML_Parser parser = nullptr;
+        XmlBaseParser::NameCache names;
+        EventBuffer* out = nullptr;
+        int32_t skipStarts = 0;
+        int32_t depth = 0;
+        // Offsets in the parser's input: where the chunk starts and its tail.
+        std::size_t headSize = 0;
+        std::size_t tailAt = 0;
+        std::size_t begin = 0;
+        const std::atomic<bool>* stop = nullptr;
+        bool failed = false;
+
+        // An event's kind and position, with room for `more` bytes after them.
+        char* Event(char kind, std::size_t more)
+        {
+            char* at = out->Grow(1 + sizeof(uint64_t) + more);
+            *at = kind;
+            const uint64_t position = Position();
+            std::memcpy(at + 1, &position, sizeof position);
+            return at + 1 + sizeof position;
+        }
+        static char* PutName(char* at, const XmlName& name)
+        {
+            const uint32_t codes[3] = {name.GetPrefix(), name.GetLocalName(), name.GetNamespace()};
+            std::memcpy(at, codes, sizeof codes);
+            return at + sizeof codes;
+        }
+        void PutUnits(const unsigned short* units, std::size_t count)
+        {
+            const uint32_t n = static_cast<uint32_t>(count);
+            char* at = out->Grow(sizeof n + count * sizeof(unsigned short));
+            std::memcpy(at, &n, sizeof n);
+            std::memcpy(at + sizeof n, units, count * sizeof(unsigned short));
+        }
+        // Where the current event stands in the part.
+        uint64_t Position() const
+        {
+            return static_cast<uint64_t>(XML_GetCurrentByteIndex(parser)) - headSize + begin;
+        }
+        void Fail()
+        {
+            failed = true;
+            XML_StopParser(parser, XML_FALSE);
+        }
+
+        static void XMLCALL Start(void* user, const XML_Char* name, const XML_Char** attributes)
+        {
+            Recorder& r = *static_cast<Recorder*>(user);
+            if (r.failed)
+                return;
+            ++r.depth;
+            if (r.skipStarts > 0)
+            {
+                --r.skipStarts;
+                return;
+            }
+            if (r.stop->load(std::memory_order_relaxed))
+            {
+                r.Fail();
+                return;
+            }
+            try
+            {
+                uint32_t count = 0;
+                for (const unsigned short** a = attributes; a && a[0] && a[1]; a += 2)
+                    ++count;
+                const XmlName element = name ? r.names.Element(name, r.depth) : XmlName::FromParser(name);
+                char* at = PutName(r.Event('S', 12 + sizeof count), element);
+                std::memcpy(at, &count, sizeof count);
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    const unsigned short* key = attributes[2 * i];
+                    PutName(r.out->Grow(12), key ? r.names.Attribute(key, i) : XmlName::FromParser(key));
+                    const unsigned short* value = attributes[2 * i + 1];
+                    r.PutUnits(value, UnitCount(value));
+                }
+            }
+            catch (...)
+            {
+                r.Fail();
+            }
+        }
+
+        static void XMLCALL End(void* user, const XML_Char*)
+        {
+            Recorder& r = *static_cast<Recorder*>(user);
+            if (r.failed)
+                return;
+            --r.depth;
+            // The end tags of the tail; an empty element's end at the tail
+            // is the chunk's own (its event has no bytes of its own).
+            if (static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser)) >= r.tailAt &&
+                XML_GetCurrentByteCount(r.parser) > 0)
+                return;
+            try
+            {
+                r.Event('E', 0);
+            }
+            catch (...)
+            {
+                r.Fail();
+            }
+        }
+
+        static void XMLCALL Characters(void* user, const XML_Char* text, int length)
+        {
+            Recorder& r = *static_cast<Recorder*>(user);
+            if (r.failed || !text || length < 0)
+                return;
+            try
+            {
+                r.Event('T', 0);
+                r.PutUnits(text, static_cast<std::size_t>(length));
+            }
+            catch (...)
+            {
+                r.Fail();
+            }
+        }
+
+        static void XMLCALL NamespaceStart(void* user, const XML_Char*, const XML_Char*)
+        {
+            static_cast<Recorder*>(user)->names.NamespacesChanged();
+        }
+
+        static void XMLCALL NamespaceEnd(void* user, const XML_Char*)
+        {
+            static_cast<Recorder*>(user)->names.NamespacesChanged();
+        }
+    };
+
+    // Parses one chunk into its recorded events; false when it fails.
+    static bool Record(Chunk& chunk, const std::atomic<bool>& stop)
+    {
+        XML_Parser parser = NewExpatParser();
+        if (!parser)
+            return false;
+        ScopeGuardImplBase guard(parser);
+        Recorder r;
+        r.parser = parser;
+        r.out = &chunk.events;
+        r.skipStarts = chunk.opened;
+        r.headSize = chunk.head.size();
+        r.tailAt = chunk.head.size() + (chunk.end - chunk.begin);
+        r.begin = chunk.begin;
+        r.stop = &stop;
+        r.names.NewDocument();
+        XML_SetElementHandler(parser, &Recorder::Start, &Recorder::End);
+        XML_SetCharacterDataHandler(parser, &Recorder::Characters);
+        XML_SetNamespaceDeclHandler(parser, &Recorder::NamespaceStart, &Recorder::NamespaceEnd);
+        XML_SetUserData(parser, &r);
+        try
+        {
+            bool ok = FeedAligned(parser, chunk.bytes.get(), chunk.begin, chunk.end, chunk.head, chunk.tail,
+                                  [&](XML_Status status) { return status == XML_STATUS_OK && !r.failed; });
+            if (ok)
+            {
+                void* buffer = XML_GetBuffer(parser, kChunk);
+                ok = buffer && XML_ParseBuffer(parser, 0, XML_TRUE) == XML_STATUS_OK && !r.failed;
+            }
+            return ok && r.skipStarts == 0;
+        }
+        catch (...)
+        {
+            return false;
+        }
+    }
+
+    template <class T>
+    static const char* Take(const char* at, T& value)
+    {
+        std::memcpy(&value, at, sizeof value);
+        return at + sizeof value;
+    }
+
+    static const char* TakeName(const char* at, XmlName& name)
+    {
+        uint32_t codes[3];
+        std::memcpy(codes, at, sizeof codes);
+        name = XmlName(codes[0], codes[1], codes[2]);
+        return at + sizeof codes;
+    }
+
+    static const char* TakeUnits(const char* at, ORX::zvstring& to)
+    {
+        uint32_t count;
+        at = Take(at, count);
+        to.clear();
+        if (count)
+        {
+            to.resize(count);
+            std::memcpy(&to[0], at, count * sizeof(unsigned short));
+        }
+        return at + count * sizeof(unsigned short);
+    }
+
+    // Hands the recorded events of a chunk to the states, as the XML
+    // parser's handlers would have; a failure leaves where its event stands
+    // in *failedAt.
+    static void Replay(XmlBaseParser& p, const Chunk& chunk, uint64_t* failedAt)
+    {
+        const char* at = chunk.events.data.get();
+        const char* end = at + chunk.events.size;
+        uint64_t position = 0;
+        try
+        {
+            while (at < end)
+            {
+                const char kind = *at++;
+                at = Take(at, position);
+                if (kind == 'S')
+                {
+                    if (++p.m_depth > XmlBaseParser::kMaxElementDepth)
+                        throw CsException(1);
+                    XmlName element;
+                    at = TakeName(at, element);
+                    uint32_t count;
+                    at = Take(at, count);
+                    const std::size_t kKept = 32;
+                    if (count < kKept && count >= p.m_lists.size())
+                        p.m_lists.resize(count + 1);
+                    AttributeList& list = count < kKept ? p.m_lists[count] : p.m_longList;
+                    list.resize(count);
+                    for (uint32_t i = 0; i < count; ++i)
+                    {
+                        at = TakeName(at, list[i].first);
+                        at = TakeUnits(at, list[i].second);
+                    }
+                    p.m_open.push_back(element);
+                    p.m_handler->StartElement(element, list);
+                }
+                else if (kind == 'E')
+                {
+                    --p.m_depth;
+                    XmlName element;
+                    if (!p.m_open.empty())
+                    {
+                        element = p.m_open.back();
+                        p.m_open.pop_back();
+                    }
+                    p.m_handler->EndElement(element);
+                }
+                else
+                {
+                    at = TakeUnits(at, p.m_characters);
+                    p.m_handler->CharacterData(p.m_characters);
+                }
+            }
+        }
+        catch (...)
+        {
+            *failedAt = position;
+            throw;
+        }
+    }
+
+    // The processors this process may run on.
+    static int32_t UsableProcessors()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0)
+            return 1;
+        return CPU_COUNT(&set);
+    }
+
+    // Reads the rest of the part (its first bytes are in `bytes` already) on
+    // several threads: one reads and cuts, workers record the chunks, and
+    // the calling thread hands their events to the states in order, then
+    // reads the last chunk (or, from the chunk that failed, the rest) as a
+    // whole part is read. Returns false, having read nothing more, when no
+    // worker can be started.
+    static bool Run(XmlBaseParser& p, PartBytes& bytes)
+    {
+        const XmlBaseParser::ParallelLimits limits = XmlBaseParser::GetParallelLimits();
+        int32_t threads = limits.threads;
+        if (threads <= 0)
+            threads = std::min(UsableProcessors() - 1, 7);
+        if (threads <= 0)
+            return false;
+
+        struct Shared
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            std::vector<std::unique_ptr<Chunk>> chunks;
+            std::size_t next = 0;       // the next chunk for a worker
+            std::size_t handed = 0;     // chunks handed to the states
+            bool planned = false;       // the reading thread has finished
+            std::atomic<bool> stop{false};   // workers stop, nothing more is cut
+            std::atomic<bool> abort{false};  // the reading thread stops too
+            std::vector<EventBuffer> spare;  // buffers of chunks already handed on
+            std::exception_ptr readFailure;
+            Planner planner;
+        } shared;
+        // Workers record at most `window` chunks ahead of the one being
+        // handed on, so that recorded events never pile up.
+        const std::size_t window = 2 * static_cast<std::size_t>(threads);
+        shared.planner.chunkBytes = limits.chunkBytes ? limits.chunkBytes : std::size_t(512) << 10;
+
+        auto reading = [&]() {
+            bool ended = false;
+            auto cut = [&](Chunk& made) {
+                std::unique_ptr<Chunk> chunk(new Chunk(std::move(made)));
+                chunk->bytes.reset(new unsigned char[chunk->end - chunk->begin]);
+                std::memcpy(chunk->bytes.get(), bytes.data() + chunk->begin, chunk->end - chunk->begin);
+                {
+                    std::lock_guard<std::mutex> lock(shared.mutex);
+                    shared.chunks.push_back(std::move(chunk));
+                }
+                shared.changed.notify_all();
+            };
+            try
+            {
+                while (!shared.abort.load())
+                {
+                    if (!shared.stop.load())
+                        shared.planner.Advance(bytes.data(), bytes.size(), ended, cut);
+                    if (ended)
+                        break;
+                    try
+                    {
+                        // Read as a parse on one thread reads.
+                        for (int k = 0; k < 16 && !ended; ++k)
+                        {
+                            const int32_t n = p.m_source->ReadBytes(bytes.Room(kChunk), kChunk);
+                            if (n < 0 || n > kChunk)
+                                throw CsException(1);
+                            bytes.Added(static_cast<std::size_t>(n));
+                            ended = n == 0;
+                        }
+                    }
+                    catch (...)
+                    {
+                        shared.readFailure = std::current_exception();
+                        ended = true;
+                    }
+                }
+            }
+            catch (...)
+            {
+                // Cutting failed (memory): the rest is read as a whole.
+                shared.planner.done = true;
+                try
+                {
+                    while (!ended && !shared.abort.load())
+                    {
+                        const int32_t n = p.m_source->ReadBytes(bytes.Room(kChunk), kChunk);
+                        if (n < 0 || n > kChunk)
+                            throw CsException(1);
+                        bytes.Added(static_cast<std::size_t>(n));
+                        ended = n == 0;
+                    }
+                }
+                catch (...)
+                {
+                    shared.readFailure = std::current_exception();
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                shared.planned = true;
+            }
+            shared.changed.notify_all();
+        };
+        auto work = [&]() {
+            for (;;)
+            {
+                Chunk* chunk;
+                {
+                    std::unique_lock<std::mutex> lock(shared.mutex);
+                    shared.changed.wait(lock, [&] {
+                        return shared.stop.load() || (shared.planned && shared.next >= shared.chunks.size()) ||
+                               (shared.next < shared.chunks.size() && shared.next < shared.handed + window);
+                    });
+                    if (shared.stop.load() || shared.next >= shared.chunks.size())
+                        return;
+                    chunk = shared.chunks[shared.next++].get();
+                    if (!shared.spare.empty())
+                    {
+                        chunk->events = std::move(shared.spare.back());
+                        shared.spare.pop_back();
+                    }
+                }
+                const bool ok = Record(*chunk, shared.stop);
+                {
+                    std::lock_guard<std::mutex> lock(shared.mutex);
+                    chunk->state = ok ? 1 : 2;
+                }
+                shared.changed.notify_all();
+            }
+        };
+        // Stops and joins every thread on every way out.
+        struct Pool
+        {
+            Shared& shared;
+            std::thread reader;
+            std::vector<std::thread> workers;
+            void Finish(bool abort)
+            {
+                {
+                    std::lock_guard<std::mutex> lock(shared.mutex);
+                    shared.stop.store(true);
+                    if (abort)
+                        shared.abort.store(true);
+                }
+                shared.changed.notify_all();
+                if (reader.joinable())
+                    reader.join();
+                for (std::thread& t : workers)
+                    t.join();
+                workers.clear();
+            }
+            ~Pool() { Finish(true); }
+        } pool{shared, std::thread(), {}};
+        try
+        {
+            for (int32_t t = 0; t < threads; ++t)
+                pool.workers.emplace_back(work);
+            if (!pool.workers.empty())
+                pool.reader = std::thread(reading);
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer workers than asked for, or none.
+        }
+        if (!pool.reader.joinable())
+            return false;
+
+        for (std::size_t k = 0;; ++k)
+        {
+            Chunk* chunk;
+            {
+                std::unique_lock<std::mutex> lock(shared.mutex);
+                shared.changed.wait(lock, [&] {
+                    return (k < shared.chunks.size() && shared.chunks[k]->state != 0) ||
+                           (shared.planned && k >= shared.chunks.size());
+                });
+                if (k >= shared.chunks.size())
+                    break;
+                chunk = shared.chunks[k].get();
+            }
+            if (chunk->state == 2)
+            {
+                // From this cut on the part is read as a whole part is.
+                pool.Finish(false);
+                p.m_chunkCount = static_cast<int32_t>(k + 1);
+                p.ParseBytes(bytes.data(), chunk->begin, bytes.size(), chunk->head, chunk->opened,
+                             shared.readFailure);
+                return true;
+            }
+            uint64_t failedAt = 0;
+            try
+            {
+                Replay(p, *chunk, &failedAt);
+            }
+            catch (...)
+            {
+                pool.Finish(true);
+                p.m_line = 1 + LineBreaks(bytes.data(), std::min<std::size_t>(failedAt, bytes.size()));
+                throw;
+            }
+            chunk->events.size = 0;
+            chunk->bytes.reset();
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                shared.handed = k + 1;
+                shared.spare.push_back(std::move(chunk->events));
+            }
+            shared.changed.notify_all();
+        }
+        pool.Finish(false);
+        // The last chunk: from the last cut to the end of the part.
+        const Planner& planner = shared.planner;
+        p.m_chunkCount = static_cast<int32_t>(shared.chunks.size()) + (shared.chunks.empty() ? 0 : 1);
+        p.ParseBytes(bytes.data(), planner.begin, bytes.size(), planner.head, planner.opened, shared.readFailure);
+        return true;
+    }
+};
+
+namespace {
+
+XmlBaseParser::ParallelLimits& Limits()
+{
+    static XmlBaseParser::ParallelLimits limits = {std::size_t(1) << 20, 0, 0};
+    return limits;
+}
+
+} // namespace
+
+XmlBaseParser::ParallelLimits XmlBaseParser::GetParallelLimits()
+{
+    return Limits();
+}
+
+void XmlBaseParser::SetParallelLimits(const ParallelLimits& limits)
+{
+    Limits() = limits;
+}
+
+void XmlBaseParser::ParseBytes(const unsigned char* data, std::size_t begin, std::size_t end, const std::string& head,
+                               int32_t skipStarts, std::exception_ptr endFailure)
+{
+    XML_Parser parser = NewExpatParser();
     if (!parser)
         throw CsException(1);
     ScopeGuardImplBase guard(parser);
+    struct Reset
+    {
+        XmlBaseParser& p;
+        ~Reset() { p.m_expat = nullptr; p.m_skipStarts = 0; }
+    } reset{*this};
     m_expat = parser;
-    m_depth = 0;
     m_failure = nullptr;
-    m_open.clear();
-    XML_SetReturnNSTriplet(parser, 1);
+    m_skipStarts = skipStarts;
     XML_SetElementHandler(parser, &XmlParserCallbacks::Start, &XmlParserCallbacks::End);
     XML_SetCharacterDataHandler(parser, &XmlParserCallbacks::Characters);
     XML_SetNamespaceDeclHandler(parser, &XmlParserCallbacks::NamespaceStart, &XmlParserCallbacks::NamespaceEnd);
@@ -538,6 +1474,67 @@ void XmlBaseParser::Parse()
     m_names->NewDocument();
     // No external-entity handler is registered, so no outside file or URL is
     // ever loaded; Expat's entity-amplification limits stay at their defaults.
+
+    // The head adds no line; the lines before begin are counted only when
+    // a line is asked for.
+    auto line = [&]() {
+        const int32_t before = data && begin ? LineBreaks(data, begin) : 0;
+        return before + static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
+    };
+    auto check = [&](XML_Status status) {
+        if (m_failure)
+        {
+            m_line = line();
+            std::exception_ptr failure = m_failure;
+            m_failure = nullptr;
+            std::rethrow_exception(failure);
+        }
+        if (status != XML_STATUS_OK)
+        {
+            m_line = line();
+            throw CsException(1);
+        }
+        return true;
+    };
+    if (data)
+        FeedAligned(parser, data + begin, begin, end, head, std::string(), check);
+    if (endFailure)
+        std::rethrow_exception(endFailure);
+    // Without bytes in memory the part is read from the source as it is parsed.
+    for (;;)
+    {
+        void* buffer = XML_GetBuffer(parser, kChunk);
+        if (!buffer)
+            throw CsException(1);
+        int32_t n = data ? 0 : m_source->ReadBytes(static_cast<unsigned char*>(buffer), kChunk);
+        if (n < 0 || n > kChunk)
+            throw CsException(1);
+        check(XML_ParseBuffer(parser, n, n == 0));
+        if (n == 0)
+            break;
+    }
+}
+
+void XmlBaseParser::Parse()
+{
+    if (!m_source)
+        return;
+
+    // Declared before the Expat parsers: on every way out the XML parser is
+    // freed first, then the handler with every state still on the stack.
+    ChAutoPtr<ParsingHandler> handler(new ParsingHandler(nullptr));
+    struct Reset
+    {
+        XmlBaseParser& p;
+        ~Reset() { p.m_handler = nullptr; p.m_expat = nullptr; }
+    } reset{*this};
+
+    m_depth = 0;
+    m_failure = nullptr;
+    m_open.clear();
+    m_chunkCount = 0;
+    if (!m_names)
+        m_names.reset(new NameCache);
 
     m_handler = handler.getValue();
     if (m_root)
@@ -553,36 +1550,54 @@ void XmlBaseParser::Parse()
         }
     }
 
-    for (;;)
+    if (!m_parallel)
     {
-        void* buffer = XML_GetBuffer(parser, kChunk);
-        if (!buffer)
-            throw CsException(1);
-        int32_t n = m_source->ReadBytes(static_cast<unsigned char*>(buffer), kChunk);
-        if (n < 0 || n > kChunk)
-            throw CsException(1);
-        XML_Status status = XML_ParseBuffer(parser, n, n == 0);
-        if (m_failure)
-        {
-            m_line = static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
-            std::exception_ptr failure = m_failure;
-            m_failure = nullptr;
-            std::rethrow_exception(failure);
-        }
-        if (status != XML_STATUS_OK)
-        {
-            m_line = static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
-            throw CsException(1);
-        }
-        if (n == 0)
-            break;
+        ParseBytes(nullptr, 0, 0, std::string(), 0, nullptr);
+        return;
     }
+    // The part in memory, read as the parse on one thread reads it; a
+    // failure of the source is kept and thrown where that parse would meet
+    // it, after every byte before it was parsed. A part that reaches the
+    // threshold is read on several threads from there.
+    PartBytes bytes;
+    std::exception_ptr readFailure;
+    const std::size_t threshold = GetParallelLimits().threshold;
+    bool ended = false;
+    auto read = [&](std::size_t upTo) {
+        try
+        {
+            while (!ended && bytes.size() < upTo)
+            {
+                const int32_t n = m_source->ReadBytes(bytes.Room(kChunk), kChunk);
+                if (n < 0 || n > kChunk)
+                    throw CsException(1);
+                bytes.Added(static_cast<std::size_t>(n));
+                ended = n == 0;
+            }
+        }
+        catch (...)
+        {
+            readFailure = std::current_exception();
+            ended = true;
+        }
+    };
+    read(threshold);
+    if (!ended && XmlChunkReader::Run(*this, bytes))
+        return;
+    read(SIZE_MAX);
+    static const unsigned char kNone = 0;
+    ParseBytes(bytes.size() == 0 ? &kNone : bytes.data(), 0, bytes.size(), std::string(), 0, readFailure);
 }
 
 void XmlBaseParser::startElementHandler(const unsigned short* name, const unsigned short** attributes)
 {
     if (!m_handler)
         return;
+    if (m_skipStarts > 0)
+    {
+        --m_skipStarts;
+        return;
+    }
     if (++m_depth > kMaxElementDepth)
         throw CsException(1);
     // One list per number of attributes, kept with its strings from tag to

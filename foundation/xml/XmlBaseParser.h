@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ORX { namespace minizip { class ZipInputStream; } }
@@ -82,6 +83,35 @@ public:
     // the XML parser stopped; 0 before, or when the source failed.
     int32_t ErrorLine() const { return m_line; }
 
+    // Lets Parse read a large part on several threads: the part is read into
+    // memory, cut before element starts into chunks, and each chunk is parsed
+    // by an XML parser of its own on a worker thread inside copies of the
+    // start tags open at its cut (so that its names and namespaces read as
+    // in the whole part). The states still receive every event on the
+    // calling thread, in document order, exactly as a parse on one thread
+    // gives them, and a part that fails fails with the same code and line.
+    // Parts that are small or unusual (a document type, comments,
+    // processing instructions or CDATA inside the document element, an
+    // encoding other than UTF-8) are read on one thread.
+    void SetParallel(bool on) { m_parallel = on; }
+    // How many chunks the last Parse cut the part into; 0 when it read the
+    // part on one thread.
+    int32_t ChunkCount() const { return m_chunkCount; }
+
+    // When reading on several threads is worth it: parts of at least
+    // `threshold` bytes, chunks of about `chunkBytes` (0: the part shared
+    // out among the workers, four chunks each), at most `threads` workers (0:
+    // one fewer than the processors this process may use, at most seven).
+    // Tests lower them to cut small parts into many chunks.
+    struct ParallelLimits
+    {
+        std::size_t threshold;
+        std::size_t chunkBytes;
+        int32_t threads;
+    };
+    static ParallelLimits GetParallelLimits();
+    static void SetParallelLimits(const ParallelLimits& limits);
+
     // Handlers of the XML parser's events (names and text in UTF-16 units).
     void startElementHandler(const unsigned short* name, const unsigned short** attributes);
     void endElementHandler(const unsigned short* name);
@@ -97,7 +127,18 @@ private:
     XmlBaseParser& operator=(const XmlBaseParser&) = delete;
 
     friend struct XmlParserCallbacks;
+    friend struct XmlChunkReader;
     class NameCache;
+
+    // Parses data[begin, end) of the part data after the text head (start
+    // tags reopening the elements open at begin, whose first `skipStarts`
+    // element starts are not passed on), handing the events to the states
+    // as they come; the bytes go to the XML parser in pieces that end where
+    // the reads of a parse from the part's start end, and lines count from
+    // the part's start. Then endFailure, when set, is thrown as the
+    // source's failure. Without data the part is read from the source.
+    void ParseBytes(const unsigned char* data, std::size_t begin, std::size_t end, const std::string& head,
+                    int32_t skipStarts, std::exception_ptr endFailure);
 
     // The name of a parser event: from the cache of names already met in this
     // part, else split, recorded and remembered.
@@ -121,6 +162,10 @@ private:
     int32_t m_depth;
     int32_t m_line;
     std::exception_ptr m_failure;
+    bool m_parallel = false;
+    int32_t m_chunkCount = 0;
+    // Start tags still to swallow: the reopened elements of a head.
+    int32_t m_skipStarts = 0;
 };
 
 } } // namespace ORX::OfficeOpenXML

@@ -6,17 +6,19 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-void ReadXmlPart(XmlByteSource* source, ParsingState* root)
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel)
 {
     ChAutoPtr<XmlByteSource> heldSource(source);
     XmlBaseParser parser(root);
+    parser.SetParallel(parallel);
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
 }
 
-void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root)
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel)
 {
     XmlBaseParser parser(root);
+    parser.SetParallel(parallel);
     parser.openDoc(stream);
     parser.Parse();
 }

@@ -11,10 +11,12 @@ class XmlByteSource;
 
 // Reads one XML part from the source into the states under the root state:
 // the entry through which every XML part is parsed. Takes both objects and
-// frees them on every way out. Throws as XmlBaseParser::Parse does.
-void ReadXmlPart(XmlByteSource* source, ParsingState* root);
+// frees them on every way out. Throws as XmlBaseParser::Parse does. With
+// parallel, a large part is read on several threads
+// (XmlBaseParser::SetParallel).
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false);
 // The same for a part read from a zip member stream.
-void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root);
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel = false);
 
 // A root state that writes every event as one line of text:
 //   S <prefix> <local> <namespace>            element start (codes, 8 hex digits)

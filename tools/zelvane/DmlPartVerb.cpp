@@ -39,6 +39,9 @@ int runDmlPartVerb(const char* verb, const std::vector<std::string>& args, DmlPa
     FILE* f = openInput(path);
     if (!f)
         return kExitFailure;
+    // The parser asks for 4,096 bytes at a time: a larger buffer saves a
+    // system call for each of them.
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
     std::string output;
     std::string error;
     const std::string shown = std::string(verb) + ": " + (args.size() == 2 ? args[1] : path);

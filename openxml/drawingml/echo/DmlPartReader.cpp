@@ -204,6 +204,7 @@ void Scan(XmlByteSource* source, ScanContext& context, int32_t* errorLine)
     if (errorLine)
         *errorLine = 0;
     XmlBaseParser parser(new ScanState(nullptr, nullptr, context));
+    parser.SetParallel(true);
     parser.openSource(held.releaseValue());
     try
     {
@@ -217,15 +218,40 @@ void Scan(XmlByteSource* source, ScanContext& context, int32_t* errorLine)
     }
 }
 
-} // namespace
-
-void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* errorLine)
+// Every entry of the part read into its tree, without a journal.
+void ReadEntries(XmlByteSource* source, std::vector<KeptEntry>& kept, int32_t* errorLine)
 {
     ScanContext context;
-    std::vector<KeptEntry> kept;
     context.kept = &kept;
     context.echo.journaling = false;
     Scan(source, context, errorLine);
+}
+
+std::size_t CountElements(const EchoTree& tree)
+{
+    std::size_t n = 1;
+    for (const EchoItem& item : tree.Children())
+        if (item.IsNode())
+            n += CountElements(item.Node());
+    return n;
+}
+
+} // namespace
+
+std::size_t ReadDrawingMLEntries(XmlByteSource* source, int32_t* errorLine)
+{
+    std::vector<KeptEntry> kept;
+    ReadEntries(source, kept, errorLine);
+    std::size_t n = 0;
+    for (const KeptEntry& e : kept)
+        n += CountElements(*e.tree);
+    return n;
+}
+
+void EchoDrawingMLPart(XmlByteSource* source, std::string& written, int32_t* errorLine)
+{
+    std::vector<KeptEntry> kept;
+    ReadEntries(source, kept, errorLine);
     static const std::string kDeclaration = "<?xml version=\"1.0\" standalone=\"yes\" ?>";
     for (KeptEntry& e : kept)
     {
@@ -265,6 +291,7 @@ void ReadDrawingMLPart(XmlByteSource* source, std::string& journal, int32_t* err
     if (errorLine)
         *errorLine = 0;
     XmlBaseParser parser(new ScanState(nullptr, nullptr, context));
+    parser.SetParallel(true);
     parser.openSource(held.releaseValue());
     try
     {

@@ -2,6 +2,7 @@
 // Reading outside DrawingML for the command-line host, the tests and the fuzz
 // target: a whole XML part is walked, and every element that the binding
 // reads as one type wherever it stands is read with the recording builders.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,11 @@ void ReadDrawingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, std::string&
 // written then holds nothing of the part.
 void EchoDrawingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& written,
                        int32_t* errorLine = nullptr);
+
+// Reads the part (taking the source) into the trees that EchoDrawingMLPart
+// writes back, and frees them; returns how many elements they held. Throws
+// as ReadDrawingMLPart does.
+std::size_t ReadDrawingMLEntries(::ORX::OfficeOpenXML::XmlByteSource* source, int32_t* errorLine = nullptr);
 
 // The type an element is read as wherever it stands, or null.
 const ::ORX::OfficeOpenXML::BindingType* DrawingMLEntry(const ::ORX::OfficeOpenXML::XmlName& name);

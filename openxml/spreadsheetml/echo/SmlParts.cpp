@@ -108,13 +108,13 @@ void ReadSpreadsheetMLPart(XmlByteSource* source, SmlPartKind kind, EchoContext&
 {
     std::unique_ptr<XmlByteSource> held(source);
     ParsingState* state = RootState(kind, context, root);
-    ReadXmlPart(held.release(), state);
+    ReadXmlPart(held.release(), state, true);
 }
 
 void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind, EchoContext& context,
                            EchoTree& root)
 {
-    ReadXmlPart(stream, RootState(kind, context, root));
+    ReadXmlPart(stream, RootState(kind, context, root), true);
 }
 
 std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind)
