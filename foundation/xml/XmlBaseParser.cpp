@@ -623,6 +623,12 @@ public:
         return m_data + m_size;
     }
     void Added(std::size_t n) { m_size += n; }
+    // Forgets the first n bytes kept.
+    void Drop(std::size_t n)
+    {
+        std::memmove(m_data, m_data + n, m_size - n);
+        m_size -= n;
+    }
 
 private:
     unsigned char* m_data = nullptr;
@@ -693,16 +699,16 @@ struct XmlChunkReader
         std::string tail;   // end tags for what is open at end
         int32_t opened = 0;
         std::unique_ptr<unsigned char[]> bytes;  // the chunk's own copy of its bytes
+        int32_t breaks = 0;  // its line breaks
         EventBuffer events;
         int32_t state = 0;  // 0 waiting, 1 recorded, 2 failed
     };
 
-    // An open element found by the scan: where its start tag lies and how
-    // long it and its name are.
+    // An open element found by the scan: where its start tag lies in the
+    // scan's copy of the open start tags, and how long its name is.
     struct OpenTag
     {
         std::size_t at;
-        std::size_t length;
         std::size_t nameLength;
     };
 
@@ -738,7 +744,7 @@ struct XmlChunkReader
         bool started = false;        // past the prolog
         bool done = false;           // nothing more to cut
         std::vector<OpenTag> open;
-        std::size_t openBytes = 0;   // the length of the open start tags
+        std::string openText;        // the open start tags, as a head holds them
         std::size_t nextCut = 0;
         // The chunk being scanned.
         std::size_t begin = 0;
@@ -776,32 +782,33 @@ struct XmlChunkReader
             return true;
         }
 
-        // Scans what has arrived of the part, d[0, n); ended: nothing more
-        // comes. cut(chunk) receives every chunk completed.
-        template <class Cut>
-        void Advance(const unsigned char* d, std::size_t n, bool ended, Cut cut)
+        // Scans what has arrived of the part: the bytes from base to n, d
+        // pointing at the one at base (every byte from the chunk being
+        // scanned on is there); ended: nothing more comes. Returns a chunk
+        // completed, or stops when it needs more bytes or cuts no more.
+        bool Advance(const unsigned char* d, std::size_t base, std::size_t n, bool ended, Chunk& cut)
         {
             if (done)
-                return;
+                return false;
             if (!started)
             {
                 // The prolog is looked at once its first read has arrived.
                 if (!ended && n < static_cast<std::size_t>(kChunk))
-                    return;
+                    return false;
                 std::size_t i = 0;
                 if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF)
                     i = 3;
                 if (!PlainDeclaration(d, n, i))
                 {
                     done = true;
-                    return;
+                    return false;
                 }
                 while (i < n && IsSpace(d[i]))
                     ++i;
                 if (i + 1 >= n || d[i] != '<' || d[i + 1] == '!' || d[i + 1] == '?' || d[i + 1] == '/')
                 {
                     done = true;
-                    return;
+                    return false;
                 }
                 started = true;
                 at = i;
@@ -809,74 +816,73 @@ struct XmlChunkReader
             }
             while (!done)
             {
-                if (!Step(d, n, cut))
+                const int step = Step(d - base, n, cut);
+                if (step == 2)
+                    return true;
+                if (step == 0)
                 {
                     // Waiting for more bytes; at the end the part is cut no more.
                     if (ended)
                         done = true;
-                    return;
+                    return false;
                 }
             }
+            return false;
         }
 
-        // One tag from `at`; false when its bytes have not all arrived.
-        template <class Cut>
-        bool Step(const unsigned char* d, std::size_t n, Cut& cut)
+        // One tag from `at` (d indexed by the position in the part): 0 when
+        // its bytes have not all arrived, 2 when a chunk was completed before
+        // it, else 1.
+        int Step(const unsigned char* d, std::size_t n, Chunk& cut)
         {
             std::size_t i = at;
             const void* found = std::memchr(d + i, '<', n - i);
             if (!found)
             {
                 at = n;
-                return false;
+                return 0;
             }
             i = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - d);
             at = i;
             if (i + 1 >= n)
-                return false;
+                return 0;
             const unsigned char c = d[i + 1];
-            if (c == '!' || c == '?')
+            if (c == '!' || c == '?' || (c == '/' && open.empty()))
             {
                 done = true;
-                return true;
+                return 1;
             }
             if (c == '/')
             {
-                if (open.empty())
-                {
-                    done = true;
-                    return true;
-                }
                 const OpenTag& top = open.back();
                 const std::size_t limit = std::min(n, i + 2 + top.nameLength + kMaxTag);
                 const void* close = std::memchr(d + i, '>', limit - i);
                 if (!close)
                 {
-                    if (limit < n)
-                        done = true;
-                    return done;
+                    done = limit < n;
+                    return done ? 1 : 0;
                 }
                 const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
                 std::size_t nameEnd = i + 2 + top.nameLength;
-                if (nameEnd > end || std::memcmp(d + i + 2, d + top.at + 1, top.nameLength) != 0)
+                if (nameEnd > end || std::memcmp(d + i + 2, openText.data() + top.at + 1, top.nameLength) != 0)
                 {
                     done = true;
-                    return true;
+                    return 1;
                 }
                 while (nameEnd < end && IsSpace(d[nameEnd]))
                     ++nameEnd;
                 if (nameEnd != end)
                 {
                     done = true;
-                    return true;
+                    return 1;
                 }
-                openBytes -= top.length;
+                openText.resize(top.at);
                 open.pop_back();
                 at = end + 1;
                 // After the document element nothing more is cut.
                 if (open.empty())
                     done = true;
-                return true;
+                return 1;
             }
             // A start tag: it ends at the first '>' outside quoted values.
             const std::size_t limit = std::min(n, i + kMaxTag);
@@ -899,51 +905,49 @@ struct XmlChunkReader
                 else if (d[j] == '<')
                 {
                     done = true;
-                    return true;
+                    return 1;
                 }
                 ++j;
             }
             if (j >= limit)
             {
-                if (limit < n)
-                    done = true;
-                return done;
+                done = limit < n;
+                return done ? 1 : 0;
             }
             if (nameLength == 0)
             {
                 done = true;
-                return true;
+                return 1;
             }
-            if (i >= nextCut && !open.empty() && openBytes <= kMaxHead)
+            bool made = false;
+            if (i >= nextCut && !open.empty() && openText.size() <= kMaxHead)
             {
-                Chunk chunk;
-                chunk.begin = begin;
-                chunk.end = i;
-                chunk.head.swap(head);
-                chunk.opened = opened;
+                cut.begin = begin;
+                cut.end = i;
+                cut.head.swap(head);
+                cut.opened = opened;
+                cut.tail.clear();
                 for (std::size_t k = open.size(); k-- > 0;)
                 {
-                    chunk.tail += "</";
-                    chunk.tail.append(reinterpret_cast<const char*>(d + open[k].at + 1), open[k].nameLength);
-                    chunk.tail += '>';
+                    cut.tail += "</";
+                    cut.tail.append(openText, open[k].at + 1, open[k].nameLength);
+                    cut.tail += '>';
                 }
                 begin = i;
-                head.clear();
-                for (const OpenTag& t : open)
-                    AppendTag(head, d + t.at, t.length);
+                head = openText;
                 opened = static_cast<int32_t>(open.size());
                 nextCut = i + chunkBytes;
-                cut(chunk);
+                made = true;
             }
             if (d[j - 1] != '/')
             {
-                open.push_back({i, j + 1 - i, nameLength});
-                openBytes += j + 1 - i;
+                open.push_back({openText.size(), nameLength});
+                AppendTag(openText, d + i, j + 1 - i);
             }
             else if (open.empty())
                 done = true;
             at = j + 1;
-            return true;
+            return made ? 2 : 1;
         }
     };
 
@@ -1097,6 +1101,7 @@ struct XmlChunkReader
         r.begin = chunk.begin;
         r.stop = &stop;
         r.names.NewDocument();
+        chunk.breaks = LineBreaks(chunk.bytes.get(), chunk.end - chunk.begin);
         XML_SetElementHandler(parser, &Recorder::Start, &Recorder::End);
         XML_SetCharacterDataHandler(parser, &Recorder::Characters);
         XML_SetNamespaceDeclHandler(parser, &Recorder::NamespaceStart, &Recorder::NamespaceEnd);
@@ -1221,7 +1226,7 @@ struct XmlChunkReader
     // the calling thread hands their events to the states in order, then
     // reads the last chunk (or, from the chunk that failed, the rest) as a
     // whole part is read. Returns false, having read nothing more, when no
-    // worker can be started.
+    // thread can be started.
     static bool Run(XmlBaseParser& p, PartBytes& bytes)
     {
         const XmlBaseParser::ParallelLimits limits = XmlBaseParser::GetParallelLimits();
@@ -1244,58 +1249,20 @@ struct XmlChunkReader
             std::vector<EventBuffer> spare;  // buffers of chunks already handed on
             std::exception_ptr readFailure;
             Planner planner;
+            std::size_t base = 0;       // where the bytes still held start in the part
         } shared;
-        // Workers record at most `window` chunks ahead of the one being
-        // handed on, so that recorded events never pile up.
-        const std::size_t window = 2 * static_cast<std::size_t>(threads);
-        shared.planner.chunkBytes = limits.chunkBytes ? limits.chunkBytes : std::size_t(512) << 10;
+        // At most `window` chunks are cut ahead of the one being handed on,
+        // so that their bytes and recorded events never pile up.
+        const std::size_t window = static_cast<std::size_t>(threads) + 1;
+        shared.planner.chunkBytes = limits.chunkBytes ? limits.chunkBytes : std::size_t(128) << 10;
 
         auto reading = [&]() {
             bool ended = false;
-            auto cut = [&](Chunk& made) {
-                std::unique_ptr<Chunk> chunk(new Chunk(std::move(made)));
-                chunk->bytes.reset(new unsigned char[chunk->end - chunk->begin]);
-                std::memcpy(chunk->bytes.get(), bytes.data() + chunk->begin, chunk->end - chunk->begin);
-                {
-                    std::lock_guard<std::mutex> lock(shared.mutex);
-                    shared.chunks.push_back(std::move(chunk));
-                }
-                shared.changed.notify_all();
-            };
-            try
-            {
-                while (!shared.abort.load())
-                {
-                    if (!shared.stop.load())
-                        shared.planner.Advance(bytes.data(), bytes.size(), ended, cut);
-                    if (ended)
-                        break;
-                    try
-                    {
-                        // Read as a parse on one thread reads.
-                        for (int k = 0; k < 16 && !ended; ++k)
-                        {
-                            const int32_t n = p.m_source->ReadBytes(bytes.Room(kChunk), kChunk);
-                            if (n < 0 || n > kChunk)
-                                throw CsException(1);
-                            bytes.Added(static_cast<std::size_t>(n));
-                            ended = n == 0;
-                        }
-                    }
-                    catch (...)
-                    {
-                        shared.readFailure = std::current_exception();
-                        ended = true;
-                    }
-                }
-            }
-            catch (...)
-            {
-                // Cutting failed (memory): the rest is read as a whole.
-                shared.planner.done = true;
+            auto readSome = [&]() {
                 try
                 {
-                    while (!ended && !shared.abort.load())
+                    // Read as a parse on one thread reads.
+                    for (int k = 0; k < 16 && !ended; ++k)
                     {
                         const int32_t n = p.m_source->ReadBytes(bytes.Room(kChunk), kChunk);
                         if (n < 0 || n > kChunk)
@@ -1307,7 +1274,44 @@ struct XmlChunkReader
                 catch (...)
                 {
                     shared.readFailure = std::current_exception();
+                    ended = true;
                 }
+            };
+            try
+            {
+                while (!shared.abort.load())
+                {
+                    Chunk made;
+                    if (!shared.stop.load() &&
+                        shared.planner.Advance(bytes.data(), shared.base, shared.base + bytes.size(), ended, made))
+                    {
+                        std::unique_ptr<Chunk> chunk(new Chunk(std::move(made)));
+                        const std::size_t size = chunk->end - chunk->begin;
+                        chunk->bytes.reset(new unsigned char[size ? size : 1]);
+                        std::memcpy(chunk->bytes.get(), bytes.data(), size);
+                        bytes.Drop(size);
+                        shared.base += size;
+                        {
+                            std::unique_lock<std::mutex> lock(shared.mutex);
+                            shared.chunks.push_back(std::move(chunk));
+                            shared.changed.notify_all();
+                            shared.changed.wait(lock, [&] {
+                                return shared.stop.load() || shared.chunks.size() < shared.handed + window;
+                            });
+                        }
+                        continue;
+                    }
+                    if (ended)
+                        break;
+                    readSome();
+                }
+            }
+            catch (...)
+            {
+                // Cutting failed (memory): the rest is read as a whole.
+                shared.planner.done = true;
+                while (!ended && !shared.abort.load())
+                    readSome();
             }
             {
                 std::lock_guard<std::mutex> lock(shared.mutex);
@@ -1322,8 +1326,7 @@ struct XmlChunkReader
                 {
                     std::unique_lock<std::mutex> lock(shared.mutex);
                     shared.changed.wait(lock, [&] {
-                        return shared.stop.load() || (shared.planned && shared.next >= shared.chunks.size()) ||
-                               (shared.next < shared.chunks.size() && shared.next < shared.handed + window);
+                        return shared.stop.load() || shared.next < shared.chunks.size() || shared.planned;
                     });
                     if (shared.stop.load() || shared.next >= shared.chunks.size())
                         return;
@@ -1379,6 +1382,7 @@ struct XmlChunkReader
         if (!pool.reader.joinable())
             return false;
 
+        int32_t lineBase = 0;  // the line breaks before the chunk handed on next
         for (std::size_t k = 0;; ++k)
         {
             Chunk* chunk;
@@ -1394,10 +1398,26 @@ struct XmlChunkReader
             }
             if (chunk->state == 2)
             {
-                // From this cut on the part is read as a whole part is.
+                // From this cut on the part is read as a whole part is: the
+                // chunks not handed on and the rest, in one piece.
                 pool.Finish(false);
+                std::size_t size = bytes.size();
+                for (std::size_t i = k; i < shared.chunks.size(); ++i)
+                    size += shared.chunks[i]->end - shared.chunks[i]->begin;
+                std::unique_ptr<unsigned char[]> rest(new unsigned char[size ? size : 1]);
+                std::size_t at = 0;
+                for (std::size_t i = k; i < shared.chunks.size(); ++i)
+                {
+                    const Chunk& c = *shared.chunks[i];
+                    std::memcpy(rest.get() + at, c.bytes.get(), c.end - c.begin);
+                    at += c.end - c.begin;
+                    if (i > k)
+                        shared.chunks[i]->bytes.reset();
+                }
+                if (bytes.size())
+                    std::memcpy(rest.get() + at, bytes.data(), bytes.size());
                 p.m_chunkCount = static_cast<int32_t>(k + 1);
-                p.ParseBytes(bytes.data(), chunk->begin, bytes.size(), chunk->head, chunk->opened,
+                p.ParseBytes(rest.get(), chunk->begin, chunk->begin + size, chunk->head, chunk->opened, lineBase,
                              shared.readFailure);
                 return true;
             }
@@ -1409,9 +1429,11 @@ struct XmlChunkReader
             catch (...)
             {
                 pool.Finish(true);
-                p.m_line = 1 + LineBreaks(bytes.data(), std::min<std::size_t>(failedAt, bytes.size()));
+                const std::size_t within = static_cast<std::size_t>(failedAt) - chunk->begin;
+                p.m_line = 1 + lineBase + LineBreaks(chunk->bytes.get(), std::min(within, chunk->end - chunk->begin));
                 throw;
             }
+            lineBase += chunk->breaks;
             chunk->events.size = 0;
             chunk->bytes.reset();
             {
@@ -1425,7 +1447,9 @@ struct XmlChunkReader
         // The last chunk: from the last cut to the end of the part.
         const Planner& planner = shared.planner;
         p.m_chunkCount = static_cast<int32_t>(shared.chunks.size()) + (shared.chunks.empty() ? 0 : 1);
-        p.ParseBytes(bytes.data(), planner.begin, bytes.size(), planner.head, planner.opened, shared.readFailure);
+        static const unsigned char kNone = 0;
+        p.ParseBytes(bytes.size() ? bytes.data() : &kNone, shared.base, shared.base + bytes.size(), planner.head,
+                     planner.opened, lineBase, shared.readFailure);
         return true;
     }
 };
@@ -1451,7 +1475,7 @@ void XmlBaseParser::SetParallelLimits(const ParallelLimits& limits)
 }
 
 void XmlBaseParser::ParseBytes(const unsigned char* data, std::size_t begin, std::size_t end, const std::string& head,
-                               int32_t skipStarts, std::exception_ptr endFailure)
+                               int32_t skipStarts, int32_t lineBase, std::exception_ptr endFailure)
 {
     XML_Parser parser = NewExpatParser();
     if (!parser)
@@ -1475,12 +1499,8 @@ void XmlBaseParser::ParseBytes(const unsigned char* data, std::size_t begin, std
     // No external-entity handler is registered, so no outside file or URL is
     // ever loaded; Expat's entity-amplification limits stay at their defaults.
 
-    // The head adds no line; the lines before begin are counted only when
-    // a line is asked for.
-    auto line = [&]() {
-        const int32_t before = data && begin ? LineBreaks(data, begin) : 0;
-        return before + static_cast<int32_t>(XML_GetCurrentLineNumber(parser));
-    };
+    // The head adds no line.
+    auto line = [&]() { return lineBase + static_cast<int32_t>(XML_GetCurrentLineNumber(parser)); };
     auto check = [&](XML_Status status) {
         if (m_failure)
         {
@@ -1497,7 +1517,7 @@ void XmlBaseParser::ParseBytes(const unsigned char* data, std::size_t begin, std
         return true;
     };
     if (data)
-        FeedAligned(parser, data + begin, begin, end, head, std::string(), check);
+        FeedAligned(parser, data, begin, end, head, std::string(), check);
     if (endFailure)
         std::rethrow_exception(endFailure);
     // Without bytes in memory the part is read from the source as it is parsed.
@@ -1552,7 +1572,7 @@ void XmlBaseParser::Parse()
 
     if (!m_parallel)
     {
-        ParseBytes(nullptr, 0, 0, std::string(), 0, nullptr);
+        ParseBytes(nullptr, 0, 0, std::string(), 0, 0, nullptr);
         return;
     }
     // The part in memory, read as the parse on one thread reads it; a
@@ -1586,7 +1606,7 @@ void XmlBaseParser::Parse()
         return;
     read(SIZE_MAX);
     static const unsigned char kNone = 0;
-    ParseBytes(bytes.size() == 0 ? &kNone : bytes.data(), 0, bytes.size(), std::string(), 0, readFailure);
+    ParseBytes(bytes.size() == 0 ? &kNone : bytes.data(), 0, bytes.size(), std::string(), 0, 0, readFailure);
 }
 
 void XmlBaseParser::startElementHandler(const unsigned short* name, const unsigned short** attributes)

@@ -130,15 +130,16 @@ private:
     friend struct XmlChunkReader;
     class NameCache;
 
-    // Parses data[begin, end) of the part data after the text head (start
-    // tags reopening the elements open at begin, whose first `skipStarts`
-    // element starts are not passed on), handing the events to the states
-    // as they come; the bytes go to the XML parser in pieces that end where
-    // the reads of a parse from the part's start end, and lines count from
-    // the part's start. Then endFailure, when set, is thrown as the
-    // source's failure. Without data the part is read from the source.
+    // Parses the bytes from begin to end of the part (data: the one at
+    // begin) after the text head (start tags reopening the elements open at
+    // begin, whose first `skipStarts` element starts are not passed on),
+    // handing the events to the states as they come; the bytes go to the
+    // XML parser in pieces that end where the reads of a parse from the
+    // part's start end, and lines count on from lineBase (the line breaks
+    // before begin). Then endFailure, when set, is thrown as the source's
+    // failure. Without data the part is read from the source.
     void ParseBytes(const unsigned char* data, std::size_t begin, std::size_t end, const std::string& head,
-                    int32_t skipStarts, std::exception_ptr endFailure);
+                    int32_t skipStarts, int32_t lineBase, std::exception_ptr endFailure);
 
     // The name of a parser event: from the cache of names already met in this
     // part, else split, recorded and remembered.
