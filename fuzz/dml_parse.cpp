@@ -5,19 +5,26 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/XmlBaseParser.h"
+#include "fuzz/SeveralThreads.h"
 
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string journal;
-    try
-    {
-        DML::DrawMain::ReadDrawingMLPart(new ORX::OfficeOpenXML::XmlMemorySource(data, size), journal);
-    }
-    catch (CsException&)
-    {
-    }
+    // Read on one thread and on several, the same journal, error and line.
+    zvfuzz::ExpectSameOnSeveralThreads([&]() {
+        std::string journal;
+        int32_t line = 0;
+        try
+        {
+            DML::DrawMain::ReadDrawingMLPart(new ORX::OfficeOpenXML::XmlMemorySource(data, size), journal, &line);
+        }
+        catch (CsException& e)
+        {
+            journal += "\nerror " + std::to_string(e.m_code) + " line " + std::to_string(line);
+        }
+        return journal;
+    });
     return 0;
 }

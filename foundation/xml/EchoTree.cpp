@@ -6,7 +6,10 @@
 #include "foundation/xml/XmlPartReader.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <sys/mman.h>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -163,6 +166,61 @@ void* MapLargeBlock()
     return aligned;
 }
 
+// The first touch of a large block is slow (the kernel clears the page
+// then): while one block fills, the next is mapped and touched on a thread
+// of its own, so that a large tree is built without waiting for it.
+class LargeBlocks
+{
+public:
+    LargeBlocks() {}
+    ~LargeBlocks()
+    {
+        if (m_helper.joinable())
+            m_helper.join();
+        if (m_ready)
+            ::munmap(m_ready, kLargeBlock);
+    }
+    LargeBlocks(const LargeBlocks&) = delete;
+    LargeBlocks& operator=(const LargeBlocks&) = delete;
+
+    // The block made ahead when there is one, else a new one (null when
+    // none can be mapped); the next is begun at once.
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_helper.joinable())
+            m_helper.join();
+        void* block = m_ready ? m_ready : MapLargeBlock();
+        m_ready = nullptr;
+        try
+        {
+            m_helper = std::thread([this] {
+                char* next = static_cast<char*>(MapLargeBlock());
+                if (next)
+                    for (std::size_t at = 0; at < kLargeBlock; at += 4096)
+                        next[at] = 0;
+                m_ready = next;
+            });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread: the next block is mapped when it is needed.
+        }
+        return block;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::thread m_helper;
+    void* m_ready = nullptr;  // written by the helper, read after it is joined
+};
+
+void* TakeLargeBlock()
+{
+    static LargeBlocks blocks;
+    return blocks.Take();
+}
+
 } // namespace
 
 EchoArena::~EchoArena()
@@ -192,7 +250,7 @@ void* EchoArena::Allocate(std::size_t size, std::size_t align)
             m_nextSize *= 2;
         Block* block = nullptr;
         if (blockSize == kLargeBlock && header + size + align <= blockSize)
-            block = static_cast<Block*>(MapLargeBlock());
+            block = static_cast<Block*>(TakeLargeBlock());
         if (block)
             block->mapped = blockSize;
         else

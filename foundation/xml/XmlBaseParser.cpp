@@ -640,19 +640,22 @@ private:
 
 // Reading a part on several threads (XmlBaseParser::SetParallel).
 //
-// A fast scan of the bytes follows the start and end tags from the document
-// element on and cuts the part before element starts into chunks of about
-// the same size. A worker parses a chunk with an Expat parser of its own:
+// One thread reads the part and scans its bytes as they come: the scan
+// follows the start and end tags from the document element on and cuts the
+// part before element starts into chunks of about the same size, each with
+// its own copy of its bytes. A worker parses a chunk with an Expat parser of
+// its own:
 // first the start tags open at the cut, copied from the part (so that every
 // prefix is bound as in the whole part and every end tag meets its start
 // tag), then the chunk, then end tags for what is open at its end; the
 // events of that head and tail are dropped, and the chunk's own events are
 // recorded with their names already resolved. The calling thread hands the
 // recorded events of each chunk, in document order, to the states, as the
-// parse on one thread would have. A chunk whose parse fails is parsed again
-// on the calling thread from its cut to the end of the part with the
-// events going straight to the states, so that a part that is not
-// well-formed fails exactly where and as a parse on one thread fails.
+// parse on one thread would have, and parses the rest after the last cut
+// itself. A chunk whose parse fails is parsed again on the calling thread
+// from its cut to the end of the part with the events going straight to the
+// states, so that a part that is not well-formed fails exactly where and as
+// a parse on one thread fails.
 struct XmlChunkReader
 {
     // Recorded events: grown without clearing the new room, and passed on
