@@ -108,13 +108,13 @@ void ReadSpreadsheetMLPart(XmlByteSource* source, SmlPartKind kind, EchoContext&
 {
     std::unique_ptr<XmlByteSource> held(source);
     ParsingState* state = RootState(kind, context, root);
-    ReadXmlPart(held.release(), state, true);
+    ReadXmlPart(held.release(), state);
 }
 
 void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind kind, EchoContext& context,
                            EchoTree& root)
 {
-    ReadXmlPart(stream, RootState(kind, context, root), true);
+    ReadXmlPart(stream, RootState(kind, context, root));
 }
 
 std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind)
