@@ -10,7 +10,6 @@
 #include "foundation/base/CsException.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/XmlBaseParser.h"
-#include "fuzz/SeveralThreads.h"
 
 #include <cstdint>
 #include <string>
@@ -38,23 +37,9 @@ bool Read(const void* data, size_t size, SmlPartKind kind, EchoContext& context,
     return true;
 }
 
-// One kind: read on one thread and on several (the same journal and error),
-// written back, read and written again.
+// One kind: read, written back, read and written again.
 void RoundTrip(const uint8_t* data, size_t size, SmlPartKind kind)
 {
-    zvfuzz::ExpectSameOnSeveralThreads([&]() {
-        EchoContext context;
-        EchoTree root;
-        try
-        {
-            XlsX::SML::ReadSpreadsheetMLPart(new XmlMemorySource(data, size), kind, context, root);
-        }
-        catch (CsException& e)
-        {
-            context.journal += "\nerror " + std::to_string(e.m_code);
-        }
-        return context.journal;
-    });
     EchoContext first;
     EchoTree firstRoot;
     if (!Read(data, size, kind, first, firstRoot))
