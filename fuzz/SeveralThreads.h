@@ -2,7 +2,10 @@
 // For the fuzz targets of the XML readers: a part read on one thread and the
 // same part cut into many small chunks read on two workers must give the
 // same result; any difference stops the run.
+#include "foundation/base/CsException.h"
 #include "foundation/xml/XmlBaseParser.h"
+
+#include <cstddef>
 
 #include <cstdint>
 #include <string>
@@ -23,6 +26,26 @@ void ExpectSameOnSeveralThreads(Read read)
     XmlBaseParser::SetParallelLimits(saved);
     if (one != several)
         __builtin_trap();
+}
+
+// The same for an entry that reads a part from a source into a text,
+// giving the line where it stopped (the DrawingML readers).
+inline void ExpectSameOnSeveralThreads(void (*entry)(ORX::OfficeOpenXML::XmlByteSource*, std::string&, int32_t*),
+                                       const uint8_t* data, size_t size)
+{
+    ExpectSameOnSeveralThreads([&]() {
+        std::string out;
+        int32_t line = 0;
+        try
+        {
+            entry(new ORX::OfficeOpenXML::XmlMemorySource(data, size), out, &line);
+        }
+        catch (CsException& e)
+        {
+            out += "\nerror " + std::to_string(e.m_code) + " line " + std::to_string(line);
+        }
+        return out;
+    });
 }
 
 } // namespace zvfuzz

@@ -35,19 +35,7 @@ std::string AsPart(const std::string& written)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Read on one thread and on several, the same writing, error and line.
-    zvfuzz::ExpectSameOnSeveralThreads([&]() {
-        std::string written;
-        int32_t line = 0;
-        try
-        {
-            DML::DrawMain::EchoDrawingMLPart(new ORX::OfficeOpenXML::XmlMemorySource(data, size), written, &line);
-        }
-        catch (CsException& e)
-        {
-            written += "\nerror " + std::to_string(e.m_code) + " line " + std::to_string(line);
-        }
-        return written;
-    });
+    zvfuzz::ExpectSameOnSeveralThreads(&DML::DrawMain::EchoDrawingMLPart, data, size);
     std::string first;
     try
     {

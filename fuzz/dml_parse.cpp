@@ -13,18 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Read on one thread and on several, the same journal, error and line.
-    zvfuzz::ExpectSameOnSeveralThreads([&]() {
-        std::string journal;
-        int32_t line = 0;
-        try
-        {
-            DML::DrawMain::ReadDrawingMLPart(new ORX::OfficeOpenXML::XmlMemorySource(data, size), journal, &line);
-        }
-        catch (CsException& e)
-        {
-            journal += "\nerror " + std::to_string(e.m_code) + " line " + std::to_string(line);
-        }
-        return journal;
-    });
+    zvfuzz::ExpectSameOnSeveralThreads(&DML::DrawMain::ReadDrawingMLPart, data, size);
     return 0;
 }
