@@ -17,6 +17,7 @@
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "openxml/xlsx/XlsxDefinedNames.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxTemplate.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -35,6 +37,7 @@
 
 namespace ORX { namespace XlsXFilter {
 
+using ::ORX::OfficeOpenXML::MsXmlArchive;
 using ::ORX::OfficeOpenXML::MsoxRelationship;
 using ::ORX::OfficeOpenXML::MsoxRelationshipList;
 using ::ORX::OfficeOpenXML::MsoxRelationshipPtr;
@@ -271,6 +274,206 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+
+// A worksheet or chart sheet of the engine and its part.
+struct SheetPart
+{
+    zvstring part;
+    bool chart;
+};
+
+// Reads the relationships and (for a worksheet) the cells of the engine's
+// sheet k from its part in package.
+void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_Engine::CWorkbook& workbook,
+               const FileIndices& indices, SheetLoadNotes& notes, std::function<void(double)> sheetProgress,
+               SheetTableWrites* writes)
+{
+    ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
+    SheetOpaqueFilterData* record = static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
+    std::unique_ptr<MsoxRelationshipList> own(new MsoxRelationshipList);
+    package.ReadRelsFile(XlsXArchive::RelationshipsPartOf(entry.part), *own);
+    if (!own->empty())
+        record->relationships = std::move(own);
+    if (entry.chart)
+        return;
+    if (ORX::minizip::ZipInputStream* stream = package.getReaderStream(entry.part, false))
+    {
+        std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
+        state->SetBuilder(NewWorksheetRootBuilder(*sheet, workbook, indices, *record, notes, std::move(sheetProgress),
+                                                  writes));
+        ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+    }
+}
+
+void AddNotes(SheetLoadNotes& sum, const SheetLoadNotes& more)
+{
+    sum.cellsBeyond += more.cellsBeyond;
+    sum.formulasKept += more.formulasKept;
+    sum.badReferences += more.badReferences;
+    sum.badStyles += more.badStyles;
+    sum.badStrings += more.badStrings;
+}
+
+// The package file opened once more for a thread of its own (through the
+// process's descriptor, so that a file without a name serves too).
+struct SideReader
+{
+    struct File
+    {
+        FILE* stream = nullptr;
+        ~File()
+        {
+            if (stream)
+                std::fclose(stream);
+        }
+    } file;             // closed after the package's reader is gone
+    MsXmlArchive package;
+};
+
+// One sheet of a load side by side: what its thread leaves for the turn.
+struct SheetSlot
+{
+    std::unique_ptr<SheetTableWrites> writes;
+    SheetLoadNotes notes;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+// Loads the sheets on several threads, each with its own reader of the
+// package: the cells of each sheet go into its own engine sheet, and the
+// entries of the workbook's tables, the progress and the notes follow in
+// sheet order, as a load of one sheet after the other gives them. The first
+// sheet in order that fails throws what a load of one sheet at a time
+// throws. False, with nothing read, when fewer than two worksheets or
+// cores are there or the file cannot be opened once more.
+bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::TB_Engine::CWorkbook& workbook,
+                          const FileIndices& indices, SheetLoadNotes& notes, Progress& progress, double share)
+{
+    size_t worksheets = 0;
+    for (const SheetPart& p : parts)
+        worksheets += p.chart ? 0 : 1;
+    const size_t threads = std::min<size_t>(worksheets, std::min(ORX::minizip::UsableCores(), 8u));
+    if (threads < 2 || !file || fileno(file) < 0)
+        return false;
+    std::vector<std::unique_ptr<SideReader>> readers;
+    const std::string again = "/proc/self/fd/" + std::to_string(fileno(file));
+    for (size_t i = 0; i < threads; ++i)
+    {
+        std::unique_ptr<SideReader> reader(new SideReader);
+        reader->file.stream = std::fopen(again.c_str(), "rbe");
+        if (!reader->file.stream)
+            return false;
+        try
+        {
+            // The zip reader alone: the content types and package
+            // relationships were read already.
+            reader->package.ZVZipArchive::InitReading(reader->file.stream);
+        }
+        catch (const CsException&)
+        {
+            return false;
+        }
+        readers.push_back(std::move(reader));
+    }
+
+    SheetTurns turns;
+    std::vector<SheetSlot> slots(parts.size());
+    for (size_t k = 0; k < parts.size(); ++k)
+        slots[k].writes.reset(new SheetTableWrites(workbook, &turns, k));
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<size_t> next(0);
+    std::atomic<bool> stop(false);
+    auto work = [&](MsXmlArchive& package) {
+        for (;;)
+        {
+            const size_t k = next.fetch_add(1);
+            if (k >= parts.size() || stop.load())
+                break;
+            SheetSlot& slot = slots[k];
+            SheetTableWrites* writes = slot.writes.get();
+            try
+            {
+                LoadSheet(package, parts[k], k, workbook, indices, slot.notes,
+                          [writes](double fraction) { writes->progress.push_back(fraction); }, writes);
+            }
+            catch (const SheetLoadAbandoned&)
+            {
+            }
+            catch (...)
+            {
+                slot.failure = std::current_exception();
+                turns.Failed(k);
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slot.done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> running;
+    // Every way out stops the threads that are waiting and joins them all.
+    struct Joiner
+    {
+        std::vector<std::thread>& running;
+        SheetTurns& turns;
+        std::atomic<bool>& stop;
+        ~Joiner()
+        {
+            stop = true;
+            turns.Failed(0);
+            for (std::thread& t : running)
+                t.join();
+        }
+    } joiner{running, turns, stop};
+    try
+    {
+        for (size_t i = 0; i < threads; ++i)
+            running.emplace_back(work, std::ref(readers[i]->package));
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads take the sheets; none at all, the load of one sheet
+        // after the other (nothing was read yet).
+        if (running.empty())
+            return false;
+    }
+
+    std::exception_ptr failure;
+    for (size_t k = 0; k < parts.size() && !failure; ++k)
+    {
+        SheetSlot& slot = slots[k];
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&slot] { return slot.done; });
+        }
+        failure = slot.failure;
+        const double begin = 0.25 + share * static_cast<double>(k);
+        if (!failure)
+            try
+            {
+                ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
+                slot.writes->Write(*sheet, *static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)));
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+        for (double fraction : slot.writes->progress)
+            progress.report(begin + share * 4 / 5 * fraction);
+        if (failure)
+            break;
+        AddNotes(notes, slot.notes);
+        progress.report(begin + share * 4 / 5);
+        progress.report(begin + share);
+        turns.Written(k);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
 } // namespace
 
 const char* WorkbookContentType(XlsxKind kind)
@@ -443,12 +646,7 @@ void XlsXArchive::Read(FILE* file)
 
     // The engine's sheets: one per worksheet or chart sheet entry; dialog
     // and macro sheets and entries without a relationship are left out.
-    struct Loaded
-    {
-        zvstring part;
-        bool chart;
-    };
-    std::vector<Loaded> loaded;
+    std::vector<SheetPart> loaded;
     std::vector<int> engineSheets; // by sheet-list entry
     int index = 0;
     for (const SheetInfo& info : sheets)
@@ -478,35 +676,26 @@ void XlsXArchive::Read(FILE* file)
     }
 
     const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
-    SheetLoadNotes notes;
     // Formula text in the file is in the en_US form whatever the locale.
     FileFormulaSyntax syntax;
     // The defined names before the cells: formulas refer to them.
     uint32_t namesLeftOut = 0;
     if (bookRecord && bookRecord->book[kBookDefinedNames])
         namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
-    for (size_t k = 0; k < loaded.size(); ++k)
-    {
-        ISpreadSheet* sheet = m_workbook.Sheet(static_cast<int>(k));
-        SheetOpaqueFilterData* record = static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
-        std::unique_ptr<MsoxRelationshipList> own(new MsoxRelationshipList);
-        ReadRelsFile(RelationshipsPartOf(loaded[k].part), *own);
-        if (!own->empty())
-            record->relationships = std::move(own);
-        const double begin = 0.25 + share * static_cast<double>(k);
-        if (!loaded[k].chart)
-            if (ORX::minizip::ZipInputStream* stream = getReaderStream(loaded[k].part, false))
-            {
-                std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
-                state->SetBuilder(NewWorksheetRootBuilder(*sheet, m_workbook, indices, *record, notes,
-                                                          [&progress, begin, share](double fraction) {
-                                                              progress.report(begin + share * 4 / 5 * fraction);
-                                                          }));
-                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
-            }
-        progress.report(begin + share * 4 / 5);
-        progress.report(begin + share);
-    }
+    const std::vector<SheetPart>& parts = loaded;
+    SheetLoadNotes notes;
+    if (!LoadSheetsSideBySide(file, parts, m_workbook, indices, notes, progress, share))
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            const double begin = 0.25 + share * static_cast<double>(k);
+            LoadSheet(*this, parts[k], k, m_workbook, indices, notes,
+                      [&progress, begin, share](double fraction) {
+                          progress.report(begin + share * 4 / 5 * fraction);
+                      },
+                      nullptr);
+            progress.report(begin + share * 4 / 5);
+            progress.report(begin + share);
+        }
     if (m_warnings)
     {
         if (notes.cellsBeyond)

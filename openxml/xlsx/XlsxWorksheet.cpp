@@ -16,6 +16,7 @@
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxValues.h"
 #include "openxml/xlsx/XlsxWorkbookPart.h"
@@ -240,15 +241,21 @@ private:
 };
 
 // One "si" (or a cell's "is"): its text and runs become one entry of the
-// engine's string table; done gets its index.
+// engine's string table; done gets its index. A cell's string goes through
+// add when given (text, merged), and beforeRuns is called before the fonts of
+// its runs go into the workbook.
 class RstReader : public iCT_Rst_Builder
 {
 public:
-    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, std::function<void(int)> done)
-        : m_workbook(workbook), m_record(record), m_merge(merge), m_done(std::move(done)) {}
+    RstReader(CWorkbook& workbook, BookOpaqueFilterData* record, bool merge, std::function<void(int)> done,
+              std::function<int(CsString*, bool)> add = nullptr, std::function<void()> beforeRuns = nullptr)
+        : m_workbook(workbook), m_record(record), m_merge(merge), m_done(std::move(done)), m_add(std::move(add)),
+          m_beforeRuns(std::move(beforeRuns)) {}
     void Set_t_Leaf(const zvstring& value) override { m_text = value; }
     iCT_RElt_Builder* GetrBuilder() override
     {
+        if (m_beforeRuns)
+            m_beforeRuns();
         if (!m_runs)
             m_runs.reset(new ORX::TB_Engine::RichTextRunList);
         return new RunReader(m_workbook, m_text, m_runs);
@@ -285,7 +292,9 @@ public:
         }
         ORX::TB_Engine::TB_StringTable& table = m_workbook.StringTable();
         int index;
-        if (m_merge && !m_runs && m_phonetic.empty())
+        if (m_add && !m_runs)
+            index = m_add(text.release(), m_merge && m_phonetic.empty());
+        else if (m_merge && !m_runs && m_phonetic.empty())
             index = table.AddL(text.release());
         else
             index = table.addWithoutMerging(text.release(), m_runs.release());
@@ -299,6 +308,8 @@ private:
     BookOpaqueFilterData* m_record;
     bool m_merge;
     std::function<void(int)> m_done;
+    std::function<int(CsString*, bool)> m_add;
+    std::function<void()> m_beforeRuns;
     zvstring m_text;
     std::unique_ptr<ORX::TB_Engine::RichTextRunList> m_runs;
     std::vector<XmlNode::Child> m_phonetic;
@@ -344,8 +355,12 @@ private:
 struct SheetLoad
 {
     SheetLoad(ISpreadSheet& s, CWorkbook& w, const FileIndices& i, SheetOpaqueFilterData& r, SheetLoadNotes& n,
-              std::function<void(double)> p)
-        : sheet(s), workbook(w), indices(i), record(r), notes(n), progress(std::move(p)) {}
+              std::function<void(double)> p, SheetTableWrites* kept)
+        : sheet(s), workbook(w), indices(i), record(r), notes(n), progress(std::move(p)),
+          own(kept ? nullptr : new SheetTableWrites(w, nullptr, 0)), writes(kept ? *kept : *own) {}
+
+    // Before a write into the workbook that is not kept back.
+    void TakeTurn() { writes.TakeTurn(sheet, record); }
 
     // The engine cell format of a file "xf" position (0 with a note past
     // the table).
@@ -367,6 +382,10 @@ struct SheetLoad
     SheetOpaqueFilterData& record;
     SheetLoadNotes& notes;
     std::function<void(double)> progress;
+    // The string and formula table entries: straight into the workbook when
+    // the sheet is loaded alone.
+    std::unique_ptr<SheetTableWrites> own;
+    SheetTableWrites& writes;
     // Shared formulas by "si": the master's cell and whether the engine
     // holds its formula.
     struct Master
@@ -527,10 +546,17 @@ public:
             return new OpaqueBuilder<iCT_Rst_Builder_Default>(keptChild(u"is"));
         TCell& cell = m_cell;
         bool& inlineRead = m_inline;
-        return new RstReader(m_load.workbook, nullptr, true, [&cell, &inlineRead](int index) {
-            cell.value = TCellData::String(index);
-            inlineRead = true;
-        });
+        SheetLoad& load = m_load;
+        return new RstReader(
+            m_load.workbook, nullptr, true,
+            [&cell, &inlineRead](int index) {
+                cell.value = TCellData::String(index);
+                inlineRead = true;
+            },
+            [&load, &cell](CsString* text, bool merge) {
+                return load.writes.AddString(text, merge, cell.Row(), cell.Col());
+            },
+            [&load] { load.TakeTurn(); });
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override
     {
@@ -552,7 +578,7 @@ public:
         {
             try
             {
-                m_cell.formulaIndex = m_load.workbook.FormulaTable().AddL(formula.release());
+                m_cell.formulaIndex = m_load.writes.AddFormula(formula.release(), m_cell.Row(), m_cell.Col());
             }
             catch (const CsException&)
             {
@@ -629,7 +655,7 @@ private:
             {
                 std::unique_ptr<CsString> text(new CsString);
                 text->append(m_value.data(), static_cast<unsigned int>(m_value.size()));
-                m_cell.value = TCellData::String(m_load.workbook.StringTable().AddL(text.release()));
+                m_cell.value = TCellData::String(m_load.writes.AddString(text.release(), true, m_cell.Row(), m_cell.Col()));
             }
             break;
         default:
@@ -696,6 +722,9 @@ private:
             CsString text;
             text.append(static_cast<unsigned short>('='));
             text.append(f.Text().data(), static_cast<unsigned int>(f.Text().size()));
+            // A string in the formula goes into the workbook's string table.
+            if (f.Text().find('"') != zvstring::npos)
+                m_load.TakeTurn();
             formula.reset(new Formula);
             try
             {
@@ -726,7 +755,7 @@ private:
             {
                 try
                 {
-                    const Formula* base = m_load.workbook.FormulaTable().GetL(source.formulaIndex);
+                    const Formula* base = m_load.writes.GetFormula(source.formulaIndex);
                     formula.reset(base->RewriteFormulaForCell(master->second.cell, here, m_load.workbook.Functions()));
                     return formula;
                 }
@@ -1269,8 +1298,9 @@ class WorksheetRootReader : public iworksheet_Builder
 {
 public:
     WorksheetRootReader(ISpreadSheet& sheet, CWorkbook& workbook, const FileIndices& indices,
-                        SheetOpaqueFilterData& record, SheetLoadNotes& notes, std::function<void(double)> progress)
-        : m_load(sheet, workbook, indices, record, notes, std::move(progress)) {}
+                        SheetOpaqueFilterData& record, SheetLoadNotes& notes, std::function<void(double)> progress,
+                        SheetTableWrites* writes)
+        : m_load(sheet, workbook, indices, record, notes, std::move(progress), writes) {}
     iCT_Worksheet_Builder* GetworksheetBuilder() override { return new WorksheetReader(m_load); }
 
 private:
@@ -2329,9 +2359,10 @@ private:
 
 XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ISpreadSheet& sheet, CWorkbook& workbook,
                                                        const FileIndices& indices, SheetOpaqueFilterData& record,
-                                                       SheetLoadNotes& notes, std::function<void(double)> progress)
+                                                       SheetLoadNotes& notes, std::function<void(double)> progress,
+                                                       SheetTableWrites* writes)
 {
-    return new WorksheetRootReader(sheet, workbook, indices, record, notes, std::move(progress));
+    return new WorksheetRootReader(sheet, workbook, indices, record, notes, std::move(progress), writes);
 }
 
 XlsX::SML::iworksheet_Generator* NewWorksheetRootGenerator(const ISpreadSheet& sheet,

@@ -23,6 +23,7 @@ namespace XlsXFilter {
 struct FileIndices;
 class BookOpaqueFilterData;
 class SheetOpaqueFilterData;
+class SheetTableWrites;
 
 // A reference text as sheet views hold it: column letters (any case) then
 // digits, both one-based; a "$" or anything else stops the scan. Without
@@ -43,11 +44,13 @@ struct SheetLoadNotes
 
 // The root builder of a worksheet part (for worksheet_State). progress gets
 // the fraction (0 to 1) of the sheet's rows read, row by row inside the
-// sheet's dimension.
+// sheet's dimension. The string and formula table entries go through writes
+// when given (a sheet loaded beside others), else straight into the workbook.
 XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ORX::TB_Engine::ISpreadSheet& sheet,
                                                        ORX::TB_Engine::CWorkbook& workbook,
                                                        const FileIndices& indices, SheetOpaqueFilterData& record,
-                                                       SheetLoadNotes& notes, std::function<void(double)> progress);
+                                                       SheetLoadNotes& notes, std::function<void(double)> progress,
+                                                       SheetTableWrites* writes = nullptr);
 
 // The root generator of a worksheet part (for worksheet_Writer); progress is
 // called once per cell written. record may be null (a sheet made in the
