@@ -570,6 +570,11 @@ public:
         if (m_beyond)
             return;
         const int key = m_cell.key;
+        // A string in the formula goes into the workbook's string table: the
+        // sheet's turn is taken before the value's own string is kept back,
+        // as this cell is not in the sheet yet to be given its index later.
+        if (m_formula && m_formulaEnded && m_formula->Text().find('"') != zvstring::npos)
+            m_load.TakeTurn();
         readValue();
         std::unique_ptr<Formula> formula;
         if (m_formula && m_formulaEnded)
@@ -722,9 +727,6 @@ private:
             CsString text;
             text.append(static_cast<unsigned short>('='));
             text.append(f.Text().data(), static_cast<unsigned int>(f.Text().size()));
-            // A string in the formula goes into the workbook's string table.
-            if (f.Text().find('"') != zvstring::npos)
-                m_load.TakeTurn();
             formula.reset(new Formula);
             try
             {

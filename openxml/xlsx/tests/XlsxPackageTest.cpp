@@ -2,12 +2,14 @@
 // the sheet list into the engine, and saves over packages and from the blank
 // package, checked through our own reader and through openpyxl, lxml and
 // xmllint.
+#include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "formats/excel/XlName.h"
@@ -17,6 +19,7 @@
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/zip/MiniZipWriter.h"
 #include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "openxml/xlsx/XlsXArchive.h"
@@ -836,6 +839,215 @@ TEST(XlsxSave, OthersReadTheSameAfterTheSaveAndASecondSaveChangesNothing)
     const int status = zvtest::runCommand(argv, report);
     EXPECT_EQ(0, status) << zvtest::readFile(report);
     EXPECT_NE(std::string::npos, zvtest::readFile(report).find("checked ")) << zvtest::readFile(report);
+}
+
+} // namespace xlsx_package_test
+
+namespace xlsx_package_test {
+
+// A package of worksheets (their sheetData given) and two shared strings.
+std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    std::string book = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>";
+    std::string links = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rIdS\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    for (size_t i = 1; i <= sheets.size(); ++i)
+    {
+        const std::string n = std::to_string(i);
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        book += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        links += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+    }
+    types += "</Types>";
+    book += "</sheets></workbook>";
+    links += "</Relationships>";
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml", types},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", book},
+        {"xl/_rels/workbook.xml.rels", links},
+        {"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\"><si><t>shared</t></si><si><t>one</t></si></sst>"},
+    };
+    for (size_t i = 0; i < sheets.size(); ++i)
+        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                           "<worksheet xmlns=\"" + main + "\"><sheetData>" + sheets[i] + "</sheetData></worksheet>");
+    FILE* f = std::tmpfile();
+    std::vector<uint8_t> bytes;
+    if (!f)
+    {
+        ADD_FAILURE() << "no temporary file";
+        return bytes;
+    }
+    {
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end()))) << p.first;
+        EXPECT_TRUE(zip.closeZipFile2());
+    }
+    std::rewind(f);
+    uint8_t buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(f);
+    return bytes;
+}
+
+// A load of the bytes through a file (its sheets read side by side where
+// the process has two cores) or from memory (one sheet after the other,
+// as a stream without a descriptor cannot be opened again).
+int LoadBytes(const std::vector<uint8_t>& bytes, bool fromFile, CWorkbook& workbook, PackageProgress& progress)
+{
+    FILE* f = nullptr;
+    if (fromFile)
+    {
+        f = std::tmpfile();
+        if (f)
+        {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::rewind(f);
+        }
+    }
+    else
+        f = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+    if (!f)
+    {
+        ADD_FAILURE() << "cannot open the package";
+        return -1000;
+    }
+    int code = 0;
+    try
+    {
+        TblXFilter filter(false);
+        filter.LoadFile(f, workbook, progress);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code ? e.m_code : -3;
+    }
+    std::fclose(f);
+    return code;
+}
+
+// Everything a load put into the workbook that indices make visible: the
+// string table in order (texts and run counts), the formula table in order,
+// every cell's value bits and table indices, the formulas kept as text with
+// their cached values.
+std::string LoadedState(CWorkbook& workbook)
+{
+    std::string out;
+    const TB_StringTable& strings = workbook.StringTable();
+    for (unsigned i = 0; i < strings.Count(); ++i)
+    {
+        const CsString* s = strings.GetL(static_cast<int>(i));
+        out += "string " + std::to_string(i) + " " + (s ? ORX::ToUtf8(s->m_pBuffer, s->m_ulCount) : "-") +
+               (strings.hasRichTextInfo(static_cast<int>(i))
+                    ? " runs " + std::to_string(strings.getRichTextInfo(static_cast<int>(i))->Count())
+                    : "") +
+               "\n";
+    }
+    ISpreadSheet& first = *workbook.Sheet(0);
+    for (int i = 0; i < workbook.FormulaTable().Count(); ++i)
+    {
+        std::unique_ptr<CsString> t(workbook.FormulaTable().GetL(i)->BuildStringForDisplayPurposes(first, TCellRef(0, 0)));
+        out += "formula " + std::to_string(i) + " " + ORX::ToUtf8(t->m_pBuffer, t->m_ulCount) + "\n";
+    }
+    out += "fonts " + std::to_string(workbook.FontTable().Count()) + "\n";
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        const ISpreadSheet& sheet = *workbook.Sheet(s);
+        for (const auto& entry : sheet)
+        {
+            const TCell& c = entry.second;
+            out += "sheet " + std::to_string(s) + " " + std::to_string(c.Row()) + "," + std::to_string(c.Col()) +
+                   " type " + std::to_string(static_cast<int>(c.value.type)) + " bits " + std::to_string(c.value.Bits()) +
+                   " formula " + std::to_string(c.formulaIndex) + "\n";
+        }
+        const auto* record = static_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+        for (const auto& kept : record->formulas)
+            out += "kept " + std::to_string(kept.first) + " type " + std::to_string(kept.second.type) + " bits " +
+                   std::to_string(kept.second.valueBits) + "\n";
+    }
+    return out;
+}
+
+std::string InlineCell(const char* ref, const char* text)
+{
+    return std::string("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+// Sheets read side by side fill the tables exactly as a load of one sheet
+// after the other: strings kept back and merged with equal ones in sheet
+// order, formulas (shared ones too) in order, a rich text's fonts and a
+// formula's string written in the sheet's turn, a cell given twice, a
+// formula kept as text with a string value, progress and notes.
+TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
+{
+    const std::vector<std::string> sheets = {
+        "<row r=\"1\">" + InlineCell("C1", "one") + InlineCell("D1", "first") +
+            "<c r=\"B1\"><f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*2</f><v>4</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>6</v></c>"
+            "<c r=\"C2\" t=\"str\"><f>UPPER(C1)</f><v>ONE</v></c></row>"
+            "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c><c r=\"C3\" t=\"s\"><v>7</v></c></row>",
+        "<row r=\"1\"><c r=\"A1\"><v>2</v></c>" + InlineCell("B1", "two") + InlineCell("C1", "one") +
+            "<c r=\"D1\"><f>SUM(A1:A3)</f><v>2</v></c>"
+            "<c r=\"E1\" t=\"str\"><f>IF(A1&gt;0,\"pos\",\"neg\")</f><v>pos</v></c>" + InlineCell("F1", "after") +
+            "<c r=\"G1\"><f>A1+1</f><v>3</v></c></row>",
+        "<row r=\"1\">" + InlineCell("A1", "plain") +
+            "<c r=\"B1\" t=\"inlineStr\"><is><r><rPr><b/><sz val=\"11\"/><rFont val=\"Arial\"/></rPr><t>bold</t></r>"
+            "<r><t> text</t></r></is></c>" + InlineCell("C1", "two") + "<c r=\"D1\"><f>B1&amp;C1</f><v>0</v></c></row>",
+        "<row r=\"1\">" + InlineCell("A1", "dropped") + InlineCell("A1", "kept") +
+            "<c r=\"B1\" t=\"str\"><f>NOSUCH((</f><v>cached</v></c>" +
+            "<c r=\"C1\"><f t=\"shared\" ref=\"C1:C2\" si=\"3\">A1</f><v>0</v></c></row>"
+            "<row r=\"2\"><c r=\"C2\"><f t=\"shared\" si=\"3\"/><v>0</v></c>" + InlineCell("D2", "shared") + "</row>",
+    };
+    const std::vector<uint8_t> bytes = SideBySidePackage(sheets);
+    ASSERT_FALSE(bytes.empty());
+    PackageBook serial, side;
+    PackageProgress serialProgress, sideProgress;
+    ASSERT_EQ(0, LoadBytes(bytes, false, *serial.workbook, serialProgress));
+    ASSERT_EQ(0, LoadBytes(bytes, true, *side.workbook, sideProgress));
+    const std::string expected = LoadedState(*serial.workbook);
+    EXPECT_EQ(expected, LoadedState(*side.workbook));
+    EXPECT_EQ(serialProgress.values, sideProgress.values);
+    EXPECT_EQ(serialProgress.warnings, sideProgress.warnings);
+    // The load itself: strings merged across sheets, the rich text apart.
+    EXPECT_NE(std::string::npos, expected.find("string 4 two\n")) << expected;
+    EXPECT_NE(std::string::npos, expected.find(" bold text runs 1\n")) << expected;
+    EXPECT_NE(std::string::npos, expected.find("IF(A1>0,\"pos\",\"neg\")")) << expected;
+    EXPECT_EQ((std::vector<zvstring>{zvstring(L"1 formulas kept as text"),
+                                     zvstring(L"1 shared-string indices out of range")}),
+              serialProgress.warnings);
+
+    // The first sheet in order that fails gives the error, whichever thread
+    // failed first; the sheets before it are read whole.
+    struct Broken
+    {
+        std::vector<std::string> sheets;
+        int code;
+    };
+    const Broken cases[] = {
+        {{sheets[0], "<row>", sheets[2], sheets[3]}, 1},
+        {{sheets[0], sheets[1], sheets[2], "<c r=\"A1\"><v>1</v></c><row"}, 1},
+        {{"<row>", sheets[1], sheets[2], "<row"}, 1},
+    };
+    for (const Broken& b : cases)
+    {
+        const std::vector<uint8_t> broken = SideBySidePackage(b.sheets);
+        PackageBook one, two;
+        PackageProgress p1, p2;
+        EXPECT_EQ(b.code, LoadBytes(broken, false, *one.workbook, p1));
+        EXPECT_EQ(b.code, LoadBytes(broken, true, *two.workbook, p2));
+        EXPECT_EQ(p1.values, p2.values);
+    }
 }
 
 } // namespace xlsx_package_test
