@@ -14,12 +14,32 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > (1u << 22))
         return 0;
     using namespace ORX::TB_Engine;
-    FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    // A file with a descriptor, as the host opens, so that the worksheets
+    // are read side by side on threads of their own with their own readers;
+    // from memory (read one at a time) where no such file can be made.
+    FILE* in = nullptr;
+    const int fd = memfd_create("xlsx_load", MFD_CLOEXEC);
+    if (fd >= 0)
+    {
+        in = fdopen(fd, "w+b");
+        if (!in)
+            close(fd);
+        else if (std::fwrite(data, 1, size, in) != size || std::fseek(in, 0, SEEK_SET) != 0)
+        {
+            std::fclose(in);
+            in = nullptr;
+        }
+    }
+    if (!in)
+        in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!in)
         return 0;
     static DefaultWorkbookStrings strings;
