@@ -217,10 +217,19 @@ void NodeTable::Place(uint32_t id)
     m_slots[i] = id;
 }
 
-void NodeTable::Grow()
+void NodeTable::Reserve(size_t n)
+{
+    // At most five slots in eight are used, as operator[] keeps them.
+    if (n < (size_t(1) << 28) && n * 8 > m_slots.size() * 5)
+        Grow(n * 8 / 5 + 1);
+}
+
+void NodeTable::Grow(size_t atLeast)
 {
     // 2^bits slots; the top bits of the hash pick the slot.
-    const size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
+    size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
+    while (slots < atLeast)
+        slots *= 2;
     unsigned bits = 0;
     while ((size_t(1) << bits) < slots)
         ++bits;
@@ -872,6 +881,9 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
     ranges.clear();
     m_blockIndex.clear();
     const TFormulaTable& formulas = workbook.FormulaTable();
+    // A formula cell and the few cells it reads are nodes: the index is made
+    // about that large at once rather than doubled on the way there.
+    nodes.Reserve(static_cast<size_t>(formulas.Count()) * 4);
     // One collector for all formulas: its list is reused.
     std::unique_ptr<ArgContext> context;
     for (int s = 0; s < workbook.SheetCount(); ++s)

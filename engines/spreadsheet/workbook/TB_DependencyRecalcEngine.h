@@ -184,6 +184,8 @@ public:
     PerNodeInfo& operator[](const TCellRefEx& cell);
     iterator erase(iterator it);
     void clear();
+    // Room in the index for about n nodes without growing on the way.
+    void Reserve(size_t n);
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
     iterator NodeOf(const DependencyList& list, size_t i);
@@ -208,7 +210,9 @@ private:
     uint32_t FindId(const TCellRefEx& cell) const;
     iterator FindNodeOf(const DependencyList& list, size_t i);
     void Place(uint32_t id);
-    void Grow();
+    // Doubles the index, or makes it at least the given number of slots (a
+    // power of two).
+    void Grow(size_t atLeast = 0);
     // Sorts the ids added since the last time into the order and drops the
     // erased ones; their ids become free for reuse.
     void Tidy() const;
