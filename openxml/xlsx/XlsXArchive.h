@@ -38,7 +38,11 @@ public:
 
     // Loads the package, positioned at its start, into the workbook (new,
     // with one sheet). CsException -6 when no workbook part is found, 1 for
-    // a malformed part or a path that leaves the package.
+    // a malformed part or a path that leaves the package. Two worksheets or
+    // more are read on threads of their own (at most one per usable core),
+    // each on the file opened once more, when the file has a descriptor; the
+    // workbook, the progress and the error are those of a load of one sheet
+    // after the other.
     void Read(FILE* file);
     // Writes the workbook as a package appended to destination: over a copy
     // of existing when given (the package the workbook came from), else
