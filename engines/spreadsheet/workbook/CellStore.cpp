@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -84,7 +86,99 @@ TCell* lowerBoundIn(TCell* cells, int count, int key)
     return lowerBoundBy(cells, static_cast<size_t>(count), key, [](const TCell& c) { return c.key; });
 }
 
+// A new block, aligned to its size and marked for huge pages, or nullptr.
+char* NewBlock()
+{
+    void* block = nullptr;
+    if (posix_memalign(&block, kBlockBytes, kBlockBytes) != 0)
+        return nullptr;
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+    return static_cast<char*>(block);
+}
+
 } // namespace
+
+// The kernel clears each page of a new block on its first touch, which costs
+// about as much as filling it with cells. A large sheet has its next blocks
+// readied on threads of their own while the cells go into the ones before:
+// as many as it holds already, up to kAhead (so at most kAhead blocks are
+// readied and never used).
+struct CellStore::NextBlock
+{
+    static const int kAhead = 3;
+    // Readied blocks, the oldest first, each with the thread filling it.
+    char* blocks[kAhead] = {};
+    std::thread fillers[kAhead];
+    int count = 0;
+    void join()
+    {
+        for (std::thread& t : fillers)
+            if (t.joinable())
+                t.join();
+    }
+};
+
+void CellStore::ReadyNextBlock() noexcept
+{
+    try
+    {
+        if (!m_next)
+            m_next = new NextBlock;
+        NextBlock& next = *m_next;
+        const int want = static_cast<int>(std::min<size_t>(NextBlock::kAhead, m_blocks.size()));
+        while (next.count < want)
+        {
+            std::thread& filler = next.fillers[next.count];
+            if (filler.joinable())
+                filler.join();
+            char* block = NewBlock();
+            if (!block)
+                return;
+            next.blocks[next.count++] = block;
+            // Asks the kernel only to map the pages writable: the thread
+            // never reads or writes the block, so cells may go into it while
+            // the kernel is still at work (a kernel without this advice
+            // refuses it and the pages fill on first touch).
+            filler = std::thread([block] { madvise(block, kBlockBytes, MADV_POPULATE_WRITE); });
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    catch (const std::system_error&)
+    {
+    }
+}
+
+char* CellStore::TakeNextBlock() noexcept
+{
+    if (!m_next || m_next->count == 0)
+        return nullptr;
+    NextBlock& next = *m_next;
+    char* block = next.blocks[0];
+    // The rest move up with their threads, which stay at work.
+    for (int i = 1; i < next.count; ++i)
+    {
+        next.blocks[i - 1] = next.blocks[i];
+        std::swap(next.fillers[i - 1], next.fillers[i]);
+    }
+    next.blocks[--next.count] = nullptr;
+    return block;
+}
+
+void CellStore::EndNextBlock(bool drop) noexcept
+{
+    if (!m_next)
+        return;
+    m_next->join();
+    if (drop)
+    {
+        for (int i = 0; i < m_next->count; ++i)
+            std::free(m_next->blocks[i]);
+        delete m_next;
+        m_next = nullptr;
+    }
+}
 
 CellStore::Chunk* CellStore::NewChunk(int capacity)
 {
@@ -113,24 +207,23 @@ CellStore::Chunk* CellStore::PooledChunk()
     {
         if (m_unusedInLast == 0)
         {
-            void* block = nullptr;
-            if (posix_memalign(&block, kBlockBytes, kBlockBytes) != 0)
+            // Room first, so that a block once taken is never lost.
+            if (m_blocks.size() == m_blocks.capacity())
+                m_blocks.reserve(2 * m_blocks.size() + 8);
+            char* block = TakeNextBlock();
+            if (!block && !(block = NewBlock()))
                 throw std::bad_alloc();
-            try
-            {
-                m_blocks.push_back(static_cast<char*>(block));
-            }
-            catch (...)
-            {
-                std::free(block);
-                throw;
-            }
-            madvise(block, kBlockBytes, MADV_HUGEPAGE);
+            m_blocks.push_back(block);
             new (block) BlockHead{0};
             m_unusedInLast = chunksPerBlock;
+            if (m_blocks.size() >= 2)
+                ReadyNextBlock();
         }
         raw = m_blocks.back() + kBlockHeadBytes + static_cast<size_t>(chunksPerBlock - m_unusedInLast) * chunkBytes;
-        --m_unusedInLast;
+        // A sheet that fills half a block is large: the next block is
+        // readied while it fills the rest.
+        if (--m_unusedInLast == chunksPerBlock / 2)
+            ReadyNextBlock();
     }
     ++blockOf(raw)->live;
     Chunk* chunk = new (raw) Chunk;
@@ -167,6 +260,8 @@ void CellStore::DeleteChunk(Chunk* chunk)
     if (reinterpret_cast<char*>(head) == m_blocks.back())
         m_unusedInLast = 0;
     m_blocks.erase(std::find(m_blocks.begin(), m_blocks.end(), reinterpret_cast<char*>(head)));
+    // The block may be the one last readied, still in the kernel's hands.
+    EndNextBlock(false);
     std::free(head);
 }
 
@@ -375,6 +470,7 @@ bool CellStore::erase(int key)
 
 void CellStore::clear()
 {
+    EndNextBlock(true);
     for (const Slot& slot : m_slots)
         if (!slot.chunk->pooled)
             ::operator delete(slot.chunk);

@@ -162,6 +162,15 @@ private:
     // A full-size chunk from the blocks: a freed one, else the next unused
     // one of the last block, else the first of a new block.
     Chunk* PooledChunk();
+    // Sets blocks aside for the next ones a large sheet will need and has
+    // their pages filled in by the kernel on threads of their own meanwhile;
+    // without memory or a thread a block fills on first touch as before.
+    void ReadyNextBlock() noexcept;
+    // The oldest block set aside, or nullptr.
+    char* TakeNextBlock() noexcept;
+    // Waits for those threads; the blocks set aside are freed when drop is
+    // set.
+    void EndNextBlock(bool drop) noexcept;
     // The slot whose chunk holds key or would hold it; m_slots must not be
     // empty.
     size_t slotFor(int key) const;
@@ -177,6 +186,9 @@ private:
     FreeChunk* m_freeChunks = nullptr;
     // Chunks of the last block not yet handed out.
     int m_unusedInLast = 0;
+    // The blocks set aside by ReadyNextBlock and the threads filling them.
+    struct NextBlock;
+    NextBlock* m_next = nullptr;
 };
 
 } // namespace TB_Engine

@@ -172,6 +172,44 @@ TEST(CellStore, ColumnsAddedOneByOneFillTheirArrays)
     }
 }
 
+// A sheet of several blocks: the blocks readied ahead while it fills hold
+// the cells put into them, a block emptied by removals goes back while the
+// next ones may still be readied, and a cleared store fills again.
+TEST(CellStore, LargeSheetFillsBlocksReadiedAhead)
+{
+    const int rows = 20000;
+    const int cols = 30;
+    CellStore store;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                ASSERT_TRUE(store.insert_or_assign(cellAt(TCell::MakeKey(row, col), (row + col + round) & 0xFF)));
+        ASSERT_EQ(size_t(rows) * cols, store.size());
+        int expected = 0;
+        for (const auto& e : store)
+        {
+            const int row = expected / cols;
+            const int col = expected % cols;
+            ASSERT_EQ(TCell::MakeKey(row, col), e.first);
+            ASSERT_EQ((row + col + round) & 0xFF, e.second.formatIndex);
+            ++expected;
+        }
+        // The first third of the rows goes: the first blocks are given back.
+        for (int row = 0; row < rows / 3; ++row)
+            for (int col = 0; col < cols; ++col)
+                ASSERT_TRUE(store.erase(TCell::MakeKey(row, col)));
+        ASSERT_EQ(size_t(rows - rows / 3) * cols, store.size());
+        const TCell* last = store.find(TCell::MakeKey(rows - 1, cols - 1));
+        ASSERT_NE(nullptr, last);
+        EXPECT_EQ((rows - 1 + cols - 1 + round) & 0xFF, last->formatIndex);
+        EXPECT_EQ(nullptr, store.find(TCell::MakeKey(rows / 3 - 1, 0)));
+        store.clear();
+        EXPECT_TRUE(store.empty());
+    }
+}
+
 // Replacing a stored cell keeps iterators and record pointers on it.
 TEST(CellStore, ReplacingKeepsIterators)
 {
