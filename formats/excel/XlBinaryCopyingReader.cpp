@@ -45,7 +45,8 @@ XlRecordSurvey& XlBinaryCopyingReader::survey()
         if (sheet >= 0 && getSheetType(sheet) == 2)
             m_survey.clear();
         else
-            m_survey.build(*parser, sheet < 0 ? 0 : getSheetPosition(sheet), sheet < 0);
+            m_survey.build(*parser, sheet < 0 ? 0 : getSheetPosition(sheet), sheet < 0,
+                           sheet < 0 ? nullptr : &cellTableRuns());
         m_surveyed = sheet;
     }
     return m_survey;

@@ -255,6 +255,7 @@ void XlBinaryReader::resetWorksheet()
     m_cellHighWater = -1;
     m_column = -1;
     m_sheetVersion = 9;
+    m_cellTableRuns.clear();
     clearWaitingCells();
 }
 
@@ -935,6 +936,8 @@ void XlBinaryReader::setSheet(long sheet)
 
 namespace {
 
+const uint32_t kKeptCellRunBytes = 4096;
+
 // ROW, DBCELL and the cell records.
 bool inCellTable(uint16_t type)
 {
@@ -966,17 +969,35 @@ bool inCellTable(uint16_t type)
 void XlBinaryReader::scanWorksheet()
 {
     XlHeader header(static_cast<short>(kBof), 0, m_sheetVersion);
+    // The start of the run of cell-table records the scan is in, or -1:
+    // the records the next unique header passes over are of the type of the
+    // one before, so a run goes on while each record met belongs to the
+    // table (the scan notes those without moving).
+    int64_t runStart = -1;
     while (true)
     {
         m_parser->getNextUniqueHeader(header);
         header.version = m_sheetVersion;
         if (static_cast<uint16_t>(header.type) == kEof)
             break;
+        const bool tableRecord = inCellTable(static_cast<uint16_t>(header.type));
+        if (!tableRecord)
+            runStart = -1;
+        else if (runStart < 0)
+            runStart = m_parser->getHeaderPosition();
         scanSheetRecord(header);
         // Once the first ROW and the first cell are noted, the cell table
         // tells the scan nothing more: its runs are passed over in place.
-        if (m_slots[kFirstRow] >= 0 && m_firstCell >= 0 && inCellTable(static_cast<uint16_t>(header.type)))
+        if (m_slots[kFirstRow] >= 0 && m_firstCell >= 0 && tableRecord)
+        {
             m_parser->skipRecordsWhile(inCellTable);
+            const uint32_t to = m_parser->getStream()->getPos();
+            // Short runs (a table broken by the records of text formulas)
+            // cost a later walk little: only long ones are kept.
+            if (to >= runStart + kKeptCellRunBytes)
+                m_cellTableRuns.emplace_back(static_cast<uint32_t>(runStart), to);
+            runStart = -1;
+        }
     }
     // Cells and no ROW record at all: the cells are read from the first.
     if (m_slots[kFirstRow] < 0 && m_firstCell >= 0)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class SsrwOORootStorage;
@@ -150,6 +151,11 @@ public:
     // tools that walk the records themselves.
     SsrwOOStream* getWorkbookStream() const;
     XlParserVisitor* getParser() const { return m_parser.get(); }
+    // Runs of the current sheet's cell table that its scan passed over, as
+    // [start, end) of the workbook stream in stream order: each starts at a
+    // record header and holds only whole ROW, DBCELL and cell records. A
+    // later walk that meets a record at a run's start may go on at its end.
+    const std::vector<std::pair<uint32_t, uint32_t>>& cellTableRuns() const { return m_cellTableRuns; }
     // True when the workbook was encrypted and the stream is keyed.
     bool isEncrypted() const { return m_encrypted; }
     // The whole workbook stream deciphered, with the FILEPASS record made
@@ -323,6 +329,7 @@ private:
     // delivered already.
     int32_t m_cellHighWater;
     std::vector<std::unique_ptr<XlCell>> m_waiting;
+    std::vector<std::pair<uint32_t, uint32_t>> m_cellTableRuns;
     // Cells of blocks read before, cleared, so that a caller reading block
     // after block into one XlRowBlock does not allocate a cell per record.
     std::vector<std::unique_ptr<XlCell>> m_spareCells;

@@ -6,6 +6,7 @@
 #include "formats/excel/XlRecordTypes.h"
 #include "formats/storage/SsrwOOStream.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -260,7 +261,8 @@ bool inRowBlock(uint16_t type)
 
 } // namespace
 
-void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals)
+void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals,
+                           const std::vector<std::pair<uint32_t, uint32_t>>* cellRuns)
 {
     clear();
     SsrwOOStream* stream = parser.getStream();
@@ -284,6 +286,7 @@ void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals
         parser.getHeader(h, kBiff8);
         // A wrapped future record counts as the wrapper.
         const uint16_t type = h.type == 0 ? 0 : static_cast<uint16_t>(parser.getPhysicalType());
+        const uint64_t at = position;
         const uint64_t next = position + 4 + static_cast<uint64_t>(parser.getPhysicalLength());
         if (type == 0 || next > size)
             break;
@@ -357,6 +360,15 @@ void XlRecordSurvey::build(XlParserVisitor& parser, uint32_t start, bool globals
         // adds nothing: it is passed over by its headers.
         if (group == W::kRowBlocks && !globals && depth <= 1 && !inCustomView)
         {
+            // Every record of a known run is a row-block record: the walk
+            // would pass over all of them.
+            if (cellRuns)
+            {
+                const auto run = std::lower_bound(cellRuns->begin(), cellRuns->end(),
+                                                  std::make_pair(static_cast<uint32_t>(at), uint32_t(0)));
+                if (run != cellRuns->end() && run->first == at && run->second > position && run->second <= size)
+                    position = run->second;
+            }
             stream->seek(static_cast<int32_t>(position), STG_START);
             parser.skipRecordsWhile(inRowBlock);
             position = stream->getPos();

@@ -6,6 +6,7 @@
 // their own have numbers past the states. A record no group reads is
 // placed right after the group that precedes it in the source.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class XlParserVisitor;
@@ -35,8 +36,12 @@ public:
 
     // Walks the substream whose BOF stands at start (nested substreams
     // belong to the drawing layer); the stream is left where it was. A
-    // record running past the stream's end ends the walk.
-    void build(XlParserVisitor& parser, uint32_t start, bool globals);
+    // record running past the stream's end ends the walk. cellRuns, in
+    // stream order, are runs [start, end) known to hold only whole row and
+    // cell records from a record header on (the sheet scan's): a run of
+    // row-block records that meets one's start goes on at its end.
+    void build(XlParserVisitor& parser, uint32_t start, bool globals,
+               const std::vector<std::pair<uint32_t, uint32_t>>* cellRuns = nullptr);
     void clear();
 
     bool isDone(int16_t group) const { return group >= 0 && group < kGroupCount && m_done[group]; }

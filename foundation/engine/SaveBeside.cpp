@@ -3,12 +3,76 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ORX {
+
+namespace {
+
+// While a file is being written, a thread asks the kernel every few
+// milliseconds to start writing the pages written so far to the disk, so
+// that the fsync at the end waits for the last of them only rather than for
+// the whole file. It only starts writes: fsync still decides that the file
+// is complete. Without a thread the file is written as before.
+class EarlyWriteback
+{
+public:
+    explicit EarlyWriteback(int fd) : m_fd(fd)
+    {
+        try
+        {
+            m_thread = std::thread([this] { run(); });
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    ~EarlyWriteback() { stop(); }
+    EarlyWriteback(const EarlyWriteback&) = delete;
+    EarlyWriteback& operator=(const EarlyWriteback&) = delete;
+
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(8), [this] { return m_done; }))
+        {
+            lock.unlock();
+            // A file system or file that cannot do this refuses it: fsync
+            // then writes everything, as without this thread.
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            lock.lock();
+        }
+    }
+
+    const int m_fd;
+    bool m_done = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+};
+
+} // namespace
 
 bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
 {
@@ -38,7 +102,11 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     }
     bool ok = std::setvbuf(f, buffer.get(), _IOFBF, kBufferBytes) == 0;
     ok = ok && ::fchmod(fileno(f), mode) == 0;
-    ok = ok && write(f);
+    if (ok)
+    {
+        EarlyWriteback writeback(fileno(f));
+        ok = write(f);
+    }
     ok = std::fflush(f) == 0 && ok;
     ok = !std::ferror(f) && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;

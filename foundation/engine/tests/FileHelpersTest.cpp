@@ -1,5 +1,6 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
+#include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/base/tests/ExceptionCode.h"
 
@@ -7,12 +8,15 @@
 
 #include "foundation/base/tests/TestTools.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,5 +217,39 @@ TEST(TemporaryFiles, RemovedAtExit)
     EXPECT_TRUE(fs::is_directory(parent));
 }
 
+
+// A file written slowly in many pieces (the kernel is asked to start writing
+// its pages meanwhile) arrives whole; a write that fails leaves the old file
+// as it was and no file beside it.
+TEST_F(Files, SaveBesideWritesWholeFilesOnly)
+{
+    const std::string dest = dir + "/out.bin";
+    std::string expected;
+    for (int i = 0; i < 3 << 20; ++i)
+        expected.push_back(static_cast<char>((i * 7 + i / 4096) & 0xFF));
+    ASSERT_TRUE(ORX::saveBeside(dest, [&](FILE* f) {
+        for (size_t at = 0; at < expected.size(); at += 256 << 10)
+        {
+            if (std::fwrite(expected.data() + at, 1, 256 << 10, f) != 256 << 10)
+                return false;
+            std::fflush(f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return true;
+    }));
+    std::ifstream in(dest, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(got == expected);
+    EXPECT_FALSE(ORX::saveBeside(dest, [](FILE* f) {
+        std::fputs("half", f);
+        return false;
+    }));
+    std::ifstream again(dest, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == expected);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        files += e.path().filename().string().rfind("out.bin", 0) == 0;
+    EXPECT_EQ(1u, files);
+}
 
 }  // namespace file_helpers_test
