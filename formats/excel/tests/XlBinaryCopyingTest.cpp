@@ -9,6 +9,7 @@
 #include "formats/excel/XlObjectFactory.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlProtection.h"
+#include "formats/excel/XlRecordSurvey.h"
 #include "formats/excel/XlSheetInfoTable.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlWriterVisitor.h"
@@ -461,6 +462,64 @@ TEST(XlBinaryCopying, RecordsWithoutAPlace)
     EXPECT_TRUE(contains(sheet, joined({drawing, obj(8), secondRun, between})));
     EXPECT_TRUE(contains(sheet, future));
     EXPECT_FALSE(contains(sheet, merged));
+}
+
+// A sheet's cell table broken by a record of no cell: its scan keeps the
+// two long runs of row and cell records, and the survey that goes on at the
+// end of each lists the same records as a walk over every one of them.
+TEST(XlBinaryCopying, SurveyPassesOverTheScansCellRuns)
+{
+    auto row = [](unsigned r) {
+        Bytes b;
+        for (unsigned v : {r, 0u, 12u, 255u, 0u, 0u})
+            put16(b, v);
+        put32(b, 0x100);
+        return record(0x0208, b);
+    };
+    auto number = [](unsigned r, unsigned c) {
+        Bytes b;
+        for (unsigned v : {r, c, 15u})
+            put16(b, v);
+        b.insert(b.end(), 8, static_cast<unsigned char>(r + c));
+        return record(0x0203, b);
+    };
+    const Bytes future = record(0x08C1, Bytes(14, 0x41));
+    const Bytes merged = record(0x00E5, {1, 0, 2, 0, 3, 0, 0, 0, 1, 0});
+    std::vector<Bytes> sheet;
+    for (unsigned block = 0; block < 2; ++block)
+    {
+        for (unsigned r = 0; r < 32; ++r)
+            sheet.push_back(row(block * 32 + r));
+        for (unsigned r = 0; r < 32; ++r)
+            for (unsigned c = 0; c < 12; ++c)
+                sheet.push_back(number(block * 32 + r, c));
+        sheet.push_back(block == 0 ? future : merged);
+    }
+    const std::string source = workbookWithSheetRecords("cellruns.xls", sheet);
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ASSERT_TRUE(in);
+    {
+        XlObjectFactory factory;
+        XlBinaryCopyingReader reader(factory);
+        ASSERT_EQ(reader.start(in, static_cast<const unsigned char*>(nullptr)), 0);
+        reader.setSheet(0);
+        ASSERT_EQ(2u, reader.cellTableRuns().size());
+        const std::vector<XlRecordSurvey::Entry> fast = reader.survey().entries;
+        XlRecordSurvey slow;
+        slow.build(*reader.getParser(), reader.getSheetPosition(0), false);
+        ASSERT_EQ(slow.entries.size(), fast.size());
+        for (size_t i = 0; i < fast.size(); ++i)
+        {
+            EXPECT_EQ(slow.entries[i].position, fast[i].position) << i;
+            EXPECT_EQ(slow.entries[i].type, fast[i].type) << i;
+            EXPECT_EQ(slow.entries[i].group, fast[i].group) << i;
+            EXPECT_EQ(slow.entries[i].after, fast[i].after) << i;
+        }
+        for (uint16_t type : {uint16_t(0x08C1), uint16_t(0x00E5)})
+            EXPECT_EQ(1, std::count_if(fast.begin(), fast.end(), [&](const XlRecordSurvey::Entry& e) { return e.type == type; }));
+        reader.finish();
+    }
+    std::fclose(in);
 }
 
 }  // namespace xl_binary_copying_test
