@@ -880,6 +880,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     // one after another.
     std::vector<PlacedSheet> placed;
     std::vector<WorksheetJob> jobs;
+    std::set<zvstring> claimed; // the parts of the sheets placed so far
     std::exception_ptr placing; // a failure naming a part: thrown after the sheets before it
     try
     {
@@ -920,10 +921,21 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
             if (match)
             {
                 match->used = true;
-                entry.relationshipId = match->info.relationshipId;
                 part = ResolveTarget(workbookPart, *match->relationship->getTarget());
+                if (claimed.count(part))
+                {
+                    // A received package may point two sheets at one part;
+                    // written to it twice, the later sheet's cells would
+                    // replace the earlier one's and the package would hold
+                    // the member twice. The later sheet gets a part of its
+                    // own, and its old relationship goes.
+                    relationships.deleteById(match->info.relationshipId);
+                    match = nullptr;
+                }
+                else
+                    entry.relationshipId = match->info.relationshipId;
             }
-            else
+            if (!match)
             {
                 // The first free worksheet name whose relationships part is
                 // free too (an orphan one would become the new sheet's).
@@ -939,6 +951,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
                 const zvstring target = xlFolder ? zvstring(L"worksheets/") + file : zvstring(L"/") + part;
                 entry.relationshipId = *relationships.AddRelationship(zvstring(kWorksheetRel), target);
             }
+            claimed.insert(part);
             p.listed = true;
             p.job = jobs.size();
             WorksheetJob job;

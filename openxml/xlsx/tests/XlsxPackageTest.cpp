@@ -20,6 +20,7 @@
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/zip/MiniZipWriter.h"
+#include "foundation/zip/ZipListing.h"
 #include "foundation/zip/ZipReader.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "openxml/xlsx/XlsXArchive.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -634,10 +636,10 @@ TEST(XlsxSave, ManySheetsEachComeBack)
     }
 }
 
-// Two sheets naming one part: the later sheet's cells are what the part
-// holds, as when the parts are written one after another. A part inside
-// another's name cannot be written: the save fails with 1 and writes
-// nothing.
+// Two sheets naming one part: the later sheet gets a part of its own, so
+// each keeps its cells (an edit of the second does not reach the first) and
+// the package holds every member once. A part inside another's name cannot
+// be written: the save fails with 1 and writes nothing.
 TEST(XlsxSave, SheetsNamingOnePartOrAFolderOfAnother)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxsamepart");
@@ -653,8 +655,14 @@ TEST(XlsxSave, SheetsNamingOnePartOrAFolderOfAnother)
         PackageBook back;
         ASSERT_EQ(0, LoadPackage(dir + "/same.xlsx", *back.workbook));
         ASSERT_EQ(2, back.workbook->SheetCount());
-        EXPECT_EQ(22222.5, SheetNumber(*back.workbook, 0, 0, 0));
+        EXPECT_EQ(1, SheetNumber(*back.workbook, 0, 0, 0));
         EXPECT_EQ(22222.5, SheetNumber(*back.workbook, 1, 0, 0));
+        FILE* saved = std::fopen((dir + "/same.xlsx").c_str(), "rb");
+        ASSERT_TRUE(saved);
+        std::set<std::string> names;
+        for (const ORX::minizip::ZipListEntry& member : ORX::minizip::ListZipArchive(saved))
+            EXPECT_TRUE(names.insert(member.name).second) << member.name;
+        std::fclose(saved);
     }
 
     PackageBook book;
