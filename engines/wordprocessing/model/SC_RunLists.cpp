@@ -11,9 +11,113 @@ SC_BaseRunList::SC_BaseRunList() : SC_BaseRunList(false)
 {
 }
 
+namespace {
+// Runs a new shift takes; a shift grown past kShiftMost by insertions is
+// grouped anew at the next move. Lists up to kShiftFrom runs move run by run.
+const uint32_t kShiftRuns = 64;
+const uint32_t kShiftMost = 4 * kShiftRuns;
+const uint32_t kShiftFrom = 2 * kShiftRuns;
+} // namespace
+
 SC_BaseRunList::SC_BaseRunList(bool disjoint)
-    : m_lastAccessed(m_runs.end()), m_lastOffset(0), m_disjoint(disjoint), m_indexed(true)
+    : m_lastAccessed(m_runs.end()), m_lastOffset(0), m_disjoint(disjoint), m_shiftable(true), m_regroup(false),
+      m_indexed(true)
 {
+}
+
+SC_BaseRunList::~SC_BaseRunList()
+{
+    // Runs held elsewhere (by undo commands) outlive the list's shifts.
+    dropShifts();
+}
+
+void SC_BaseRunList::dropShifts()
+{
+    if (m_shifts.empty())
+        return;
+    for (const RunPtr& run : m_runs)
+        leaveShift(*run);
+    m_shifts.clear();
+    m_regroup = false;
+}
+
+void SC_BaseRunList::leaveShift(SC_BaseRun& run)
+{
+    // Only a shift of this list: a run another list holds too keeps that
+    // list's.
+    SC_RunShift* const shift = run.m_shift;
+    if (!shift || shift->order >= m_shifts.size() || m_shifts[shift->order].get() != shift)
+        return;
+    run.m_anchor += run.m_shift->delta;
+    --run.m_shift->runs;
+    run.m_shift = nullptr;
+}
+
+void SC_BaseRunList::joinShift(iterator at)
+{
+    if (m_shifts.empty())
+        return;
+    SC_BaseRun& run = **at;
+    // A run another list has grouped cannot join: this list gives up its
+    // shifts rather than share the run's.
+    if (run.m_shift)
+    {
+        dropShifts();
+        return;
+    }
+    iterator neighbour = at;
+    ++neighbour;
+    if (neighbour == m_runs.end())
+    {
+        if (at == m_runs.begin())
+        {
+            dropShifts();
+            return;
+        }
+        neighbour = at;
+        --neighbour;
+    }
+    SC_RunShift* shift = (*neighbour)->m_shift;
+    if (!shift)
+    {
+        dropShifts();
+        return;
+    }
+    run.m_anchor -= shift->delta;
+    run.m_shift = shift;
+    if (++shift->runs > kShiftMost)
+        m_regroup = true;
+}
+
+bool SC_BaseRunList::ensureShifts()
+{
+    if (!m_shiftable || m_runs.size() <= kShiftFrom)
+    {
+        dropShifts();
+        return false;
+    }
+    if (!m_shifts.empty() && !m_regroup)
+        return true;
+    dropShifts();
+    for (const RunPtr& run : m_runs)
+        if (run->m_shift)
+        {
+            // Grouped by another list: moved one by one here.
+            m_shiftable = false;
+            return false;
+        }
+    SC_RunShift* shift = nullptr;
+    for (const RunPtr& run : m_runs)
+    {
+        if (!shift || shift->runs == kShiftRuns)
+        {
+            m_shifts.emplace_back(new SC_RunShift{0, 0, static_cast<uint32_t>(m_shifts.size())});
+            shift = m_shifts.back().get();
+        }
+        run->m_shift = shift;
+        ++shift->runs;
+    }
+    return true;
 }
 
 void SC_BaseRunList::resetLastAccessed()
@@ -63,6 +167,7 @@ SC_BaseRunList::iterator SC_BaseRunList::insert(iterator position, const RunPtr&
     if (m_disjoint && m_indexed && !atEnd)
         slot = slotOf(position);
     iterator at = m_runs.insert(position, run);
+    joinShift(at);
     // Appending (as a load does, run after run) keeps the array, and so does
     // an insertion before a run the array holds.
     if (m_disjoint && m_indexed && (atEnd || slot < m_index.size()))
@@ -88,6 +193,7 @@ SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
     }
     else
         structureChanged();
+    leaveShift(**position);
     iterator after = m_runs.erase(position);
     if (remembered)
         resetLastAccessed();
@@ -96,6 +202,7 @@ SC_BaseRunList::iterator SC_BaseRunList::erase(iterator position)
 
 void SC_BaseRunList::clear()
 {
+    dropShifts();
     m_runs.clear();
     m_index.clear();
     m_indexed = true;
@@ -280,7 +387,19 @@ uint32_t SC_BaseRunList::GetDistance(const_iterator from, const_iterator to) con
 
 void SC_BaseRunList::OffsetRuns(iterator from, iterator to, int32_t delta)
 {
-    for (iterator it = from; it != to && it != m_runs.end(); ++it)
+    iterator it = from;
+    if (to == m_runs.end() && from != m_runs.end() && ensureShifts())
+    {
+        // The rest of the first run's group one by one, then every later
+        // group at once.
+        SC_RunShift* const first = (*from)->m_shift;
+        for (; it != m_runs.end() && (*it)->m_shift == first; ++it)
+            (*it)->m_anchor += static_cast<uint32_t>(delta);
+        for (size_t k = first->order + 1; k < m_shifts.size(); ++k)
+            m_shifts[k]->delta += static_cast<uint32_t>(delta);
+        it = m_runs.end();
+    }
+    for (; it != to && it != m_runs.end(); ++it)
         (*it)->SetTextOffsets2((*it)->Anchor() + static_cast<uint32_t>(delta), (*it)->NumChars());
     resetLastAccessed();
 }

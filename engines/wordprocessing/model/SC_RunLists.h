@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ class SC_PictureProperties;
 // overlap (character runs, paragraphs, sections) also keeps its positions in
 // an array, so that a look-up away from the remembered run is a binary search
 // over the anchors instead of a walk from the first run.
+// A long list moved past an edit (OffsetRuns to its end) groups its runs in
+// shifts of consecutive runs (SC_RunShift): the runs of the edit's group move
+// one by one and every later group at once, so the edits of a whole story
+// (each table row mark the load removes or the save inserts, and their
+// undoing) cost a group each instead of every later run. Anchor() always
+// gives the real anchor.
 class SC_BaseRunList
 {
 public:
@@ -31,6 +38,7 @@ public:
     SC_BaseRunList();
     SC_BaseRunList(const SC_BaseRunList&) = delete;
     SC_BaseRunList& operator=(const SC_BaseRunList&) = delete;
+    ~SC_BaseRunList();
 
     iterator begin() { return m_runs.begin(); }
     iterator end() { return m_runs.end(); }
@@ -76,6 +84,9 @@ public:
 protected:
     // disjoint: no two runs of the list ever hold the same offset.
     explicit SC_BaseRunList(bool disjoint);
+    // For kinds whose runs mirror their offsets into another object
+    // (SetTextOffsets2 overridden): every move goes through each run.
+    void movesRunByRun() { m_shiftable = false; }
 
     List m_runs;
     iterator m_lastAccessed;
@@ -99,8 +110,22 @@ private:
     // it is not found among the runs of its anchor.
     size_t slotOf(iterator position) const;
     void ensureIndex();
+    // Groups the runs in shifts, afresh when a group has grown too long;
+    // false when the list moves its runs one by one.
+    bool ensureShifts();
+    // Gives every run its real anchor back and drops the shifts.
+    void dropShifts();
+    // A run entering the list joins the shift of its neighbour.
+    void joinShift(iterator at);
+    // A run leaving the list keeps its real anchor.
+    void leaveShift(SC_BaseRun& run);
 
     bool m_disjoint;
+    bool m_shiftable;
+    // Set when a shift holds too many runs: the next move groups anew.
+    bool m_regroup;
+    // The shifts in list order; empty when the runs are not grouped.
+    std::vector<std::unique_ptr<SC_RunShift>> m_shifts;
     bool m_indexed;
     // Every position in list order, while m_indexed.
     std::vector<iterator> m_index;
@@ -150,7 +175,7 @@ public:
 class SC_SectionList : public SC_TypedRunList<SC_Section>
 {
 public:
-    SC_SectionList() : SC_TypedRunList<SC_Section>(true) {}
+    SC_SectionList() : SC_TypedRunList<SC_Section>(true) { movesRunByRun(); }
     void AddSection(const ORX::Smart_ptr<SC_Section>& run) { push_back(run); }
     ORX::Smart_ptr<SC_Section> GetSectionFromTextOffset(uint32_t offset) { return RunFromTextOffset(offset); }
     // Sections count from 1; empty for 0 or past the last.
@@ -192,6 +217,7 @@ public:
 class SC_BookmarkRunList : public SC_TypedRunList<SC_BookmarkRun>
 {
 public:
+    SC_BookmarkRunList() { movesRunByRun(); }
     virtual ~SC_BookmarkRunList() {}
     void AddBookmark(const ORX::Smart_ptr<SC_BookmarkRun>& run) { push_back(run); }
     // Erases that run when the list holds it.

@@ -15,14 +15,27 @@ namespace SCEngine {
 struct SC_ListItemData;
 class SC_TableCellDescriptor;
 
+// A shift shared by consecutive runs of a long run list (SC_BaseRunList):
+// each of those runs stores its anchor less the delta, so that the list
+// moves every run past an edit by changing the delta of whole groups.
+struct SC_RunShift
+{
+    // Added to each stored anchor (modulo 2^32).
+    uint32_t delta;
+    // The runs holding it.
+    uint32_t runs;
+    // Its place among the list's shifts, in list order.
+    uint32_t order;
+};
+
 // A span of a story's text (anchor, number of characters) with the data of
 // its kind. Runs hold indexes into property tables, never property objects,
 // and are shared between lists and commands through ORX::Smart_ptr.
 class SC_BaseRun : public ChAutoPointable, public ORX::RefCount
 {
 public:
-    SC_BaseRun() : m_anchor(0), m_numChars(0) {}
-    SC_BaseRun(uint32_t anchor, uint32_t numChars) : m_anchor(anchor), m_numChars(numChars) {}
+    SC_BaseRun() : m_anchor(0), m_numChars(0), m_shift(nullptr) {}
+    SC_BaseRun(uint32_t anchor, uint32_t numChars) : m_anchor(anchor), m_numChars(numChars), m_shift(nullptr) {}
 
     // A new run of the same content, owned by the caller (null for kinds that
     // are never copied this way).
@@ -30,25 +43,46 @@ public:
     // Stores both offsets; kinds that mirror them into a Word object do so too.
     virtual void SetTextOffsets2(uint32_t anchor, uint32_t numChars)
     {
-        m_anchor = anchor;
+        m_anchor = m_shift ? anchor - m_shift->delta : anchor;
         m_numChars = numChars;
     }
     virtual bool IsExpandable() const { return true; }
 
-    uint32_t Anchor() const { return m_anchor; }
+    uint32_t Anchor() const { return m_shift ? m_anchor + m_shift->delta : m_anchor; }
     uint32_t NumChars() const { return m_numChars; }
     // One past the last character.
-    uint32_t EndPos() const { return m_anchor + m_numChars; }
+    uint32_t EndPos() const { return Anchor() + m_numChars; }
     // anchor <= offset < end.
-    bool Contains(uint32_t offset) const { return m_anchor <= offset && offset < EndPos(); }
+    bool Contains(uint32_t offset) const
+    {
+        const uint32_t anchor = Anchor();
+        return anchor <= offset && offset < anchor + m_numChars;
+    }
 
 protected:
-    SC_BaseRun(const SC_BaseRun& other) = default;
-    SC_BaseRun& operator=(const SC_BaseRun&) = default;
+    // A copy holds the same offsets and belongs to no list.
+    SC_BaseRun(const SC_BaseRun& other)
+        : ChAutoPointable(other), ORX::RefCount(other), m_anchor(other.Anchor()), m_numChars(other.m_numChars),
+          m_shift(nullptr)
+    {
+    }
+    SC_BaseRun& operator=(const SC_BaseRun& other)
+    {
+        ChAutoPointable::operator=(other);
+        ORX::RefCount::operator=(other);
+        const uint32_t anchor = other.Anchor();
+        m_numChars = other.m_numChars;
+        m_anchor = m_shift ? anchor - m_shift->delta : anchor;
+        return *this;
+    }
 
 private:
+    friend class SC_BaseRunList;
+
     uint32_t m_anchor;
     uint32_t m_numChars;
+    // The shift of the list holding the run, or null.
+    SC_RunShift* m_shift;
 };
 
 // Character formatting: an index into the story's character property table.
