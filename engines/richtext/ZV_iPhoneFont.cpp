@@ -218,15 +218,33 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     // Text seen there that cannot be cut where the piece ends is shaped
     // alone; other text is looked for anywhere (a new line starting inside
     // text shaped for the line before).
-    if (seen)
+    if (seen || count == 0)
         return found;
+    // Each text from its second unit, places in increasing order, as a walk
+    // unit by unit would meet them; the window steps by Horspool's rule on
+    // the low byte of the unit under its last place (units sharing a low
+    // byte share the shortest step, so no place holding the piece is
+    // stepped over).
+    size_t step[256];
+    std::fill(step, step + 256, count);
+    for (size_t i = 0; i + 1 < count; ++i)
+        step[text[i] & 0xFF] = count - 1 - i;
+    const unsigned short last = text[count - 1];
     for (Shapings::Entry& e : m_shapings->entries)
-        for (size_t at = 1; at + count <= e.text.size(); ++at)
-            if (at != e.hint && holds(e, at) && (!exactPiece || e.shaping.exact(at, at + count)))
+    {
+        const unsigned short* units = e.text.data();
+        for (size_t at = 1; at + count <= e.text.size();)
+        {
+            const unsigned short under = units[at + count - 1];
+            if (under == last && at != e.hint && holds(e, at) &&
+                (!exactPiece || e.shaping.exact(at, at + count)))
             {
                 take(e, at);
                 return found;
             }
+            at += step[under & 0xFF];
+        }
+    }
     return found;
 }
 
