@@ -1,5 +1,6 @@
 #include "engines/wordprocessing/model/SC_TextBuffer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/base/CsException.h"
@@ -14,6 +15,13 @@ void copyUnits(unsigned short* to, const unsigned short* from, uint32_t n)
 {
     if (n)
         std::memcpy(to, from, n * sizeof(unsigned short));
+}
+
+// Within one chunk: the places may overlap.
+void moveUnits(unsigned short* to, const unsigned short* from, uint32_t n)
+{
+    if (n)
+        std::memmove(to, from, n * sizeof(unsigned short));
 }
 } // namespace
 
@@ -71,9 +79,20 @@ void SC_TextBuffer::InsertText(const unsigned short* source, uint32_t n, uint32_
     if (index > m_charsInBuffer || !CanHold(n))
         throw CsException(kOutOfRange);
     const uint32_t tail = m_charsInBuffer - index;
-    copyUnits(m_scratch, m_chars + index, tail);
-    copyUnits(m_chars + index, source, n);
-    copyUnits(m_chars + index + n, m_scratch, tail);
+    const uintptr_t from = reinterpret_cast<uintptr_t>(source);
+    const uintptr_t chars = reinterpret_cast<uintptr_t>(m_chars);
+    if (from + n * sizeof(unsigned short) > chars && from < chars + m_bufferSize * sizeof(unsigned short))
+    {
+        // Units of this very chunk: the tail waits in the work area.
+        copyUnits(m_scratch, m_chars + index, tail);
+        copyUnits(m_chars + index, source, n);
+        copyUnits(m_chars + index + n, m_scratch, tail);
+    }
+    else
+    {
+        moveUnits(m_chars + index + n, m_chars + index, tail);
+        copyUnits(m_chars + index, source, n);
+    }
     m_charsInBuffer += n;
 }
 
@@ -88,8 +107,7 @@ uint32_t SC_TextBuffer::RemoveText(uint32_t index, uint32_t n)
         return cut;
     }
     const uint32_t tail = m_charsInBuffer - index - n;
-    copyUnits(m_scratch, m_chars + index + n, tail);
-    copyUnits(m_chars + index, m_scratch, tail);
+    moveUnits(m_chars + index, m_chars + index + n, tail);
     m_charsInBuffer -= n;
     return n;
 }
@@ -98,9 +116,8 @@ void SC_TextBuffer::StealChars(SC_TextBuffer& other, uint32_t n)
 {
     if (&other == this || n > other.m_charsInBuffer || !CanHold(n))
         throw CsException(kOutOfRange);
-    copyUnits(m_scratch, m_chars, m_charsInBuffer);
+    moveUnits(m_chars + n, m_chars, m_charsInBuffer);
     copyUnits(m_chars, other.m_chars + other.m_charsInBuffer - n, n);
-    copyUnits(m_chars + n, m_scratch, m_charsInBuffer);
     m_charsInBuffer += n;
     other.m_charsInBuffer -= n;
 }
