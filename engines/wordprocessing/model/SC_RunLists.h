@@ -75,6 +75,9 @@ public:
     uint32_t GetDistance(const_iterator from, const_iterator to) const;
     // Moves every run of [from, to) by delta through SetTextOffsets2.
     void OffsetRuns(iterator from, iterator to, int32_t delta);
+    // Whether no two runs of the list ever hold the same offset (then the
+    // list is ordered by anchor and its look-ups search the anchors).
+    bool Disjoint() const { return m_disjoint; }
     // Visits every run; keeps the remembered position.
     void Validate();
 

@@ -105,13 +105,36 @@ bool UpdateRuns_ExpandBackOrFront::operator()(Scribent_DOM& document, SC_BaseRun
     // A: the last run ending at or before the offset; K: the last run
     // containing it; F: the first run starting after it.
     SC_BaseRunList::iterator a = list.end(), k = list.end(), f = list.begin();
-    for (; f != list.end() && (*f)->Anchor() <= offset; ++f)
+    if (list.Disjoint())
     {
-        if ((*f)->EndPos() <= offset)
-            a = f;
-        if ((*f)->Contains(offset))
-            k = f;
+        // F by the anchors, then back from it: every run before F ends at
+        // or before the offset or contains it (one run at most), so the
+        // last of each kind is the first met going back. A run that is not
+        // empty and ends at or before the offset has no run before it
+        // containing the offset.
+        f = list.GetRunIterAfterTextOffset(offset);
+        for (SC_BaseRunList::iterator it = f; it != list.begin();)
+        {
+            --it;
+            if ((*it)->Contains(offset))
+            {
+                if (k == list.end())
+                    k = it;
+            }
+            else if (a == list.end() && (*it)->EndPos() <= offset)
+                a = it;
+            if (a != list.end() && (k != list.end() || (*a)->NumChars() != 0))
+                break;
+        }
     }
+    else
+        for (; f != list.end() && (*f)->Anchor() <= offset; ++f)
+        {
+            if ((*f)->EndPos() <= offset)
+                a = f;
+            if ((*f)->Contains(offset))
+                k = f;
+        }
     SC_BaseRunList::iterator candidate = list.end();
     if (a != list.end() && (*a)->EndPos() == offset && (*a)->IsExpandable())
         candidate = a;
