@@ -67,8 +67,11 @@ void WrdBinaryReader::readCharactersAt(uint32_t documentCP)
     if (n == 0)
         throw CsException(2001);
     m_chars.resize(n);
-    for (uint32_t i = 0; i < n; ++i)
-        m_chars[i] = unicode ? static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : bytes[i];
+    if (unicode)
+        for (uint32_t i = 0; i < n; ++i)
+            m_chars[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    else
+        std::copy(bytes.begin(), bytes.begin() + n, m_chars.begin());
     m_charsFirstCP = documentCP;
     m_charsNoParagraphEnd = piece.fNoParaLast != 0;
 }

@@ -20,6 +20,7 @@
 #include "formats/word/WrdTapParser.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
 #include <vector>
 
 // Hands each modifier of a group to the parser of its kind, moving the rest
@@ -200,8 +201,15 @@ bool WrdParser::seekToExceptionForFC(WrdFormattedDiskPage* page, uint32_t fc, ui
     const unsigned char n = page->getRunCount();
     if (n == 0 || fc < page->getFC(0))
         return false;
-    uint32_t i = 0;
-    while (i <= n && fc >= page->getFC(static_cast<unsigned char>(i)))
+    // The first place whose FC is above fc, read straight from the page up
+    // to the last place inside it; past that, getFC refuses the place as
+    // before.
+    const unsigned char* fcs = page->getBuffer();
+    const uint32_t direct = std::min<uint32_t>(n, 126);
+    uint32_t i = 1;
+    while (i <= direct && fc >= le32(fcs + 4u * i))
+        ++i;
+    while (i > direct && i <= n && fc >= page->getFC(static_cast<unsigned char>(i)))
         ++i;
     if (i > n)
         return false;
