@@ -28,7 +28,8 @@ public:
 
     bool operator==(const ZV_FontSpec& other) const
     {
-        return typeface == other.typeface && size == other.size && style == other.style;
+        // The names last: they are the dearest to compare.
+        return size == other.size && style == other.style && typeface == other.typeface;
     }
     bool operator!=(const ZV_FontSpec& other) const { return !(*this == other); }
 

@@ -94,6 +94,13 @@ TEST(SC_TextBuffer, OperationsAndBoundsGuards)
     EXPECT_EQ(u"ghijabc", std::u16string(reinterpret_cast<char16_t*>(out), 7));
     EXPECT_EQ(6u, a.CharsInBuffer());
     EXPECT_EQ(0u, a.CopyText(6, out, 4));
+    // Units of the chunk itself inserted into it: "abcdef" takes "ef" at 1.
+    const unsigned short* own = nullptr;
+    ASSERT_EQ(2u, a.GetTextPtr(4, own));
+    a.InsertText(own, 2, 1);
+    ASSERT_EQ(8u, a.CopyText(0, out, 16));
+    EXPECT_EQ(u"aefbcdef", std::u16string(reinterpret_cast<char16_t*>(out), 8));
+    a.RemoveText(1, 2);
 
     expectThrows1005([&] { a.InsertText(src, 11, 0); }); // past the capacity
     expectThrows1005([&] { a.InsertText(src, 1, 7); });  // past the used count

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -199,6 +200,98 @@ TEST(SC_BaseRunList, EditsInTheMiddleKeepLookupsRight)
                 ASSERT_TRUE(after == list.end()) << step << " " << offset;
         }
     }
+}
+
+// Moving every run past an edit in a long list (which groups its runs under
+// shared shifts) keeps each run's anchor what moving the runs one by one
+// gives: moves from any run to the end and over inner ranges, runs erased and
+// inserted anywhere (the list regroups when a group grows long), a run set
+// directly, and runs that left the list, were copied or outlived it.
+TEST(SC_BaseRunList, MovesPastEditsKeepEveryAnchor)
+{
+    std::unique_ptr<SC_RunList> list(new SC_RunList());
+    std::vector<SC_BaseRunList::RunPtr> model; // the runs in list order
+    std::vector<uint32_t> anchors;             // their expected anchors
+    for (uint32_t i = 0; i < 600; ++i)
+    {
+        model.emplace_back(new SC_AttributeRun(3 * i, 3));
+        anchors.push_back(3 * i);
+        list->push_back(model.back());
+    }
+    std::vector<std::pair<SC_BaseRunList::RunPtr, uint32_t>> gone; // erased runs and their anchors
+    std::mt19937 rng(11);
+    auto check = [&](int step) {
+        ASSERT_EQ(model.size(), list->size()) << step;
+        size_t i = 0;
+        for (SC_BaseRunList::iterator it = list->begin(); it != list->end(); ++it, ++i)
+        {
+            ASSERT_TRUE(it->get() == model[i].get()) << step << " " << i;
+            ASSERT_EQ(anchors[i], (*it)->Anchor()) << step << " " << i;
+            ASSERT_EQ(3u, (*it)->NumChars()) << step << " " << i;
+        }
+        for (const auto& run : gone)
+            ASSERT_EQ(run.second, run.first->Anchor()) << step;
+    };
+    for (int step = 0; step < 3000; ++step)
+    {
+        const size_t at = rng() % model.size();
+        const int32_t delta = static_cast<int32_t>(rng() % 7) - 3;
+        switch (rng() % 8)
+        {
+        case 0:
+        case 1:
+        case 2: // from a run to the end
+            list->OffsetRuns(list->GetRunIterForIndex(static_cast<uint32_t>(at)), list->end(), delta);
+            for (size_t k = at; k < model.size(); ++k)
+                anchors[k] += static_cast<uint32_t>(delta);
+            break;
+        case 3: // over an inner range
+        {
+            const size_t to = at + rng() % (model.size() - at);
+            list->OffsetRuns(list->GetRunIterForIndex(static_cast<uint32_t>(at)),
+                             list->GetRunIterForIndex(static_cast<uint32_t>(to)), delta);
+            for (size_t k = at; k < to; ++k)
+                anchors[k] += static_cast<uint32_t>(delta);
+            break;
+        }
+        case 4: // erased, kept aside
+            if (model.size() > 200)
+            {
+                list->erase(list->GetRunIterForIndex(static_cast<uint32_t>(at)));
+                gone.emplace_back(model[at], anchors[at]);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                anchors.erase(anchors.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            break;
+        case 5: // inserted, sometimes several at one place
+            for (uint32_t n = step % 50 == 0 ? 300 : 1; n > 0; --n)
+            {
+                SC_BaseRunList::RunPtr run(new SC_AttributeRun(anchors[at], 3));
+                list->insert(list->GetRunIterForIndex(static_cast<uint32_t>(at)), run);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), run);
+                anchors.insert(anchors.begin() + static_cast<std::ptrdiff_t>(at), anchors[at]);
+            }
+            break;
+        case 6: // set directly
+            model[at]->SetTextOffsets2(anchors[at] + 1, 3);
+            anchors[at] += 1;
+            break;
+        case 7: // a copy holds the same offsets and moves with nothing
+        {
+            SC_BaseRunList::RunPtr copy(model[at]->Clone());
+            gone.emplace_back(copy, anchors[at]);
+            break;
+        }
+        }
+        if (gone.size() > 40)
+            gone.erase(gone.begin(), gone.begin() + 20);
+        check(step);
+    }
+    // Runs outlive their list with their anchors.
+    std::vector<SC_BaseRunList::RunPtr> held(model.begin(), model.begin() + 5);
+    list.reset();
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(anchors[i], held[i]->Anchor());
 }
 
 TEST(SC_BaseRunList, RememberedPositionSurvivesStructuralChanges)
