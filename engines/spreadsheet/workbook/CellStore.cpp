@@ -106,7 +106,7 @@ char* NewBlock()
 struct CellStore::NextBlock
 {
     static const int kAhead = 3;
-    // Readied blocks, the oldest first, each with the thread filling it.
+    // Readied blocks, the oldest first, each with the thread touching it.
     char* blocks[kAhead] = {};
     std::thread fillers[kAhead];
     int count = 0;
@@ -135,11 +135,13 @@ void CellStore::ReadyNextBlock() noexcept
             if (!block)
                 return;
             next.blocks[next.count++] = block;
-            // Asks the kernel only to map the pages writable: the thread
-            // never reads or writes the block, so cells may go into it while
-            // the kernel is still at work (a kernel without this advice
-            // refuses it and the pages fill on first touch).
-            filler = std::thread([block] { madvise(block, kBlockBytes, MADV_POPULATE_WRITE); });
+            // The thread writes a zero into each page, which the kernel
+            // cleared already: the block's bytes stay as they are, and the
+            // block is handed out only once the thread is done.
+            filler = std::thread([block] {
+                for (size_t at = 0; at < kBlockBytes; at += 4096)
+                    static_cast<volatile char*>(block)[at] = 0;
+            });
         }
     }
     catch (const std::bad_alloc&)
@@ -156,6 +158,8 @@ char* CellStore::TakeNextBlock() noexcept
         return nullptr;
     NextBlock& next = *m_next;
     char* block = next.blocks[0];
+    if (next.fillers[0].joinable())
+        next.fillers[0].join();
     // The rest move up with their threads, which stay at work.
     for (int i = 1; i < next.count; ++i)
     {
@@ -166,18 +170,15 @@ char* CellStore::TakeNextBlock() noexcept
     return block;
 }
 
-void CellStore::EndNextBlock(bool drop) noexcept
+void CellStore::EndNextBlocks() noexcept
 {
     if (!m_next)
         return;
     m_next->join();
-    if (drop)
-    {
-        for (int i = 0; i < m_next->count; ++i)
-            std::free(m_next->blocks[i]);
-        delete m_next;
-        m_next = nullptr;
-    }
+    for (int i = 0; i < m_next->count; ++i)
+        std::free(m_next->blocks[i]);
+    delete m_next;
+    m_next = nullptr;
 }
 
 CellStore::Chunk* CellStore::NewChunk(int capacity)
@@ -260,8 +261,6 @@ void CellStore::DeleteChunk(Chunk* chunk)
     if (reinterpret_cast<char*>(head) == m_blocks.back())
         m_unusedInLast = 0;
     m_blocks.erase(std::find(m_blocks.begin(), m_blocks.end(), reinterpret_cast<char*>(head)));
-    // The block may be the one last readied, still in the kernel's hands.
-    EndNextBlock(false);
     std::free(head);
 }
 
@@ -470,7 +469,7 @@ bool CellStore::erase(int key)
 
 void CellStore::clear()
 {
-    EndNextBlock(true);
+    EndNextBlocks();
     for (const Slot& slot : m_slots)
         if (!slot.chunk->pooled)
             ::operator delete(slot.chunk);

@@ -163,14 +163,14 @@ private:
     // one of the last block, else the first of a new block.
     Chunk* PooledChunk();
     // Sets blocks aside for the next ones a large sheet will need and has
-    // their pages filled in by the kernel on threads of their own meanwhile;
-    // without memory or a thread a block fills on first touch as before.
+    // their pages touched (so cleared by the kernel) on threads of their own
+    // meanwhile; without memory or a thread a block fills on first touch as
+    // before.
     void ReadyNextBlock() noexcept;
-    // The oldest block set aside, or nullptr.
+    // The oldest block set aside, once its thread is done, or nullptr.
     char* TakeNextBlock() noexcept;
-    // Waits for those threads; the blocks set aside are freed when drop is
-    // set.
-    void EndNextBlock(bool drop) noexcept;
+    // Waits for those threads and frees the blocks set aside.
+    void EndNextBlocks() noexcept;
     // The slot whose chunk holds key or would hold it; m_slots must not be
     // empty.
     size_t slotFor(int key) const;
