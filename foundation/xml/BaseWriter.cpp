@@ -47,8 +47,9 @@ private:
 };
 
 // A stream that writes into another stream and gives every byte to a copy
-// as well; the copy sees runs of up to 64 KiB.
-class CopyingStream
+// as well; the copy sees runs of up to 64 KiB. Batches written on other
+// threads come in whole, prepared by the copy there.
+class CopyingStream : public iParallelRunSink
 {
 public:
     CopyingStream(FILE& target, BaseWriter::iByteCopy& copy) : m_target(target), m_copy(copy)
@@ -87,6 +88,40 @@ public:
             throw CsException(m_copyFailure);
         if (!closed || m_failed)
             throw CsException(1);
+    }
+
+    std::unique_ptr<PreparedRun> Prepare(const unsigned char* text, std::size_t count) override
+    {
+        return m_copy.Prepare(text, count);
+    }
+
+    void Put(const unsigned char* text, std::size_t count, std::unique_ptr<PreparedRun> prepared) override
+    {
+        // What the stream holds goes first.
+        if (std::fflush(m_file) != 0 || m_failed)
+            throw CsException(m_copyFailure ? m_copyFailure : 1);
+        if (fwrite_unlocked(text, 1, count, &m_target) != count)
+        {
+            m_failed = true;
+            throw CsException(1);
+        }
+        try
+        {
+            m_copy.CopyPrepared(text, count, std::move(prepared));
+        }
+        catch (const CsException& e)
+        {
+            m_copyFailure = e.m_code ? e.m_code : 1;
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_copyFailure = 1;
+        }
+        if (m_copyFailure)
+        {
+            m_failed = true;
+            throw CsException(m_copyFailure);
+        }
     }
 
 private:
@@ -130,20 +165,29 @@ private:
 class ws_arg : public BaseWriter::iBaseWriterArgument
 {
 public:
-    explicit ws_arg(WritingState& topLevel, BaseWriter::iByteCopy* copy = nullptr)
-        : m_topLevel(topLevel), m_copy(copy) {}
+    ws_arg(WritingState& topLevel, BaseWriter::iByteCopy* copy, const ParallelRunSettings* parallel)
+        : m_topLevel(topLevel), m_copy(copy), m_parallel(parallel) {}
     void Write(FILE& stream) const override
     {
+        ParallelRunSettings parallel;
+        if (m_parallel)
+            parallel = *m_parallel;
+        parallel.sink = nullptr;
         if (!m_copy)
         {
             ExtendedSyOutputHandler handler(stream);
+            if (m_parallel)
+                handler.SetParallelRuns(&parallel);
             m_topLevel.Write(handler);
             return;
         }
         CopyingStream copying(stream, *m_copy);
+        parallel.sink = &copying;
         try
         {
             ExtendedSyOutputHandler handler(copying.Stream());
+            if (m_parallel)
+                handler.SetParallelRuns(&parallel);
             m_topLevel.Write(handler);
         }
         catch (const CsException&)
@@ -159,6 +203,7 @@ public:
 private:
     WritingState& m_topLevel;
     BaseWriter::iByteCopy* m_copy;
+    const ParallelRunSettings* m_parallel;
 };
 
 class data_arg : public BaseWriter::iBaseWriterArgument
@@ -202,14 +247,14 @@ void BaseWriter::Write(const iBaseWriterArgument& content) const
     guard.Dismiss();
 }
 
-void XmlBaseWriter::Write(WritingState& topLevel) const
+void XmlBaseWriter::Write(WritingState& topLevel, const ParallelRunSettings* parallel) const
 {
-    BaseWriter::Write(ws_arg(topLevel));
+    BaseWriter::Write(ws_arg(topLevel, nullptr, parallel));
 }
 
-void XmlBaseWriter::Write(WritingState& topLevel, iByteCopy& copy) const
+void XmlBaseWriter::Write(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel) const
 {
-    BaseWriter::Write(ws_arg(topLevel, &copy));
+    BaseWriter::Write(ws_arg(topLevel, &copy, parallel));
 }
 
 void BinaryBaseWriter::Write(const void* data, int count) const

@@ -1,8 +1,10 @@
 #pragma once
 #include "foundation/engine/zvstring.h"
+#include "foundation/xml/ParallelRun.h"
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -34,6 +36,16 @@ public:
     {
     public:
         virtual void Copy(const void* bytes, std::size_t count) = 0;
+        // Bytes written on another thread as a batch of their own: offered
+        // there first (on any thread, several at once), so that the copy can
+        // prepare them (compress them) off the writing thread; what it
+        // prepares comes back with them to CopyPrepared, batch by batch in
+        // order. By default nothing is prepared and the bytes are copied.
+        virtual std::unique_ptr<PreparedRun> Prepare(const void*, std::size_t) { return nullptr; }
+        virtual void CopyPrepared(const void* bytes, std::size_t count, std::unique_ptr<PreparedRun>)
+        {
+            Copy(bytes, count);
+        }
 
     protected:
         ~iByteCopy() {}
@@ -56,9 +68,11 @@ class XmlBaseWriter : public BaseWriter
 {
 public:
     explicit XmlBaseWriter(const ORX::zvstring& destination) : BaseWriter(destination) {}
-    void Write(WritingState& topLevel) const;
+    // With `parallel`, long runs of repeated children are written on several
+    // threads (its sink is not used): only for generators that allow it.
+    void Write(WritingState& topLevel, const ParallelRunSettings* parallel = nullptr) const;
     // The same, every byte also given to `copy` as it is written.
-    void Write(WritingState& topLevel, iByteCopy& copy) const;
+    void Write(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel = nullptr) const;
 };
 
 // Writes a block of bytes (a picture, an embedded object). A negative count

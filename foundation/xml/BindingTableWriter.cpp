@@ -1,6 +1,7 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/LeafWriter.h"
+#include "foundation/xml/ParallelRun.h"
 
 #include "foundation/base/ChAutoPtr.h"
 
@@ -220,6 +221,12 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
                 LeafWriter leaf(*this, first.text, c.kind == kWriteTextLeaf);
                 WriteChild(handler, this, name, declareNamespaces, leaf, childName, c.declare);
             }
+            continue;
+        }
+        if (c.kind == kWriteRepeated && handler.ParallelRuns())
+        {
+            WriteRepeatedRun(handler, *this, name, declareNamespaces, childName, c.declare, c.slot, c.force, c.write,
+                             first.generator);
             continue;
         }
         BindingWriteStep step(handler, *this, name, declareNamespaces, childName, c.declare,

@@ -3,6 +3,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/Literals.h"
+#include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/WritingState.h"
 
 #include <cstdio>
@@ -217,7 +218,7 @@ private:
     const ORX::zvstring& m_name;
 };
 
-std::string WriteToMemory(WritingState& top)
+std::string WriteToMemory(WritingState& top, const ParallelRunSettings* parallel = nullptr)
 {
     char* data = nullptr;
     std::size_t size = 0;
@@ -227,6 +228,13 @@ std::string WriteToMemory(WritingState& top)
     try
     {
         ExtendedSyOutputHandler handler(*f);
+        ParallelRunSettings settings;
+        if (parallel)
+        {
+            settings = *parallel;
+            settings.sink = nullptr;
+            handler.SetParallelRuns(&settings);
+        }
         top.Write(handler);
     }
     catch (...)
@@ -249,9 +257,9 @@ std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name)
     return WriteToMemory(top);
 }
 
-std::string WriteEchoDocument(WritingState& rootWriter)
+std::string WriteEchoDocument(WritingState& rootWriter, const ParallelRunSettings* parallel)
 {
-    return WriteToMemory(rootWriter);
+    return WriteToMemory(rootWriter, parallel);
 }
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v)

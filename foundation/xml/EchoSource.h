@@ -67,6 +67,7 @@ private:
 
 class WritingState;
 class ExtendedSyOutputHandler;
+struct ParallelRunSettings;
 
 // Writes a captured element as the chosen member of a choice group, under
 // the parent that the choice remembers.
@@ -91,8 +92,9 @@ private:
 // be written back this way through its tree generator.
 std::string WriteEchoDocument(WritingState& writer, const ORX::zvstring& name);
 // A whole part written by a root writer (which writes its document element
-// itself), in UTF-8.
-std::string WriteEchoDocument(WritingState& rootWriter);
+// itself), in UTF-8; with `parallel`, long runs of repeated children on
+// several threads (the same text).
+std::string WriteEchoDocument(WritingState& rootWriter, const ParallelRunSettings* parallel = nullptr);
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v);
 ORX::ObjectOrNothing<int> EchoInt(const EchoValue* v);

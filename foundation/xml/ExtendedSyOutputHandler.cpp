@@ -11,7 +11,12 @@
 namespace ORX { namespace OfficeOpenXML {
 
 ExtendedSyOutputHandler::ExtendedSyOutputHandler(FILE& stream)
-    : m_stream(stream), m_buffer(nullptr), m_capacity(0), m_generator(nullptr)
+    : m_stream(&stream), m_buffer(nullptr), m_capacity(0), m_generator(nullptr)
+{
+}
+
+ExtendedSyOutputHandler::ExtendedSyOutputHandler(std::string& text)
+    : m_stream(nullptr), m_text(&text), m_buffer(nullptr), m_capacity(0), m_generator(nullptr)
 {
 }
 
@@ -112,10 +117,20 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
         }
     *to = 0;
     const std::size_t length = static_cast<std::size_t>(to - m_buffer);
+    WriteText(m_buffer, length);
+}
+
+void ExtendedSyOutputHandler::WriteText(const unsigned char* text, std::size_t count)
+{
+    if (count == 0)
+        return;
     // The stream belongs to this writer alone: no lock is taken for each of
     // the many small chunks.
-    if (length != 0 && fwrite_unlocked(m_buffer, 1, length, &m_stream) != length)
+    if (m_text)
+        m_text->append(reinterpret_cast<const char*>(text), count);
+    else if (fwrite_unlocked(text, 1, count, m_stream) != count)
         throw CsException(1);
+    m_written += count;
 }
 
 bool ExtendedSyOutputHandler::IsKnownNamespace(const ORX::zvstring& prefix) const

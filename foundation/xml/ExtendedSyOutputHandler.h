@@ -1,19 +1,25 @@
 #pragma once
 #include "foundation/xml/CSyGenerator.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
+#include <string>
 
 namespace ORX { namespace OfficeOpenXML {
 
-// Writes the generator's chunks to a stdio stream as UTF-8 (no byte-order
-// mark) and keeps the namespace prefixes whose declarations are in force at
+struct ParallelRunSettings;
+
+// Writes the generator's chunks to a stdio stream (or a text) as UTF-8 (no
+// byte-order mark) and keeps the namespace prefixes whose declarations are in force at
 // the current point of the output. Lives for the writing of one part; owns its
 // generator but not the stream, which it neither flushes nor closes.
 class ExtendedSyOutputHandler : public ORX::MSyOutputHandler
 {
 public:
     explicit ExtendedSyOutputHandler(FILE& stream);
+    // Writing into the text instead of a stream (appended to).
+    explicit ExtendedSyOutputHandler(std::string& text);
     ~ExtendedSyOutputHandler() override;
 
     // Converts the chunk (an empty one is skipped) and writes the bytes before
@@ -34,15 +40,33 @@ public:
     // Created on first use, with 1024 code units reserved.
     ORX::CSyGenerator& Generator();
 
+    // The bytes written to the stream so far.
+    uint64_t Written() const { return m_written; }
+    // Writes bytes that are already UTF-8 text (a batch written elsewhere);
+    // a short write throws CsException 1.
+    void WriteText(const unsigned char* text, std::size_t count);
+    // Takes the prefixes known to another handler, for writing a part of the
+    // same output at the same point.
+    void KnowNamespacesOf(const ExtendedSyOutputHandler& other) { m_knownPrefixes = other.m_knownPrefixes; }
+
+    // Long runs of repeated children are written on several threads with
+    // these settings (owned by the caller); null, the default, writes them
+    // one by one.
+    void SetParallelRuns(const ParallelRunSettings* settings) { m_parallel = settings; }
+    const ParallelRunSettings* ParallelRuns() const { return m_parallel; }
+
 private:
     ExtendedSyOutputHandler(const ExtendedSyOutputHandler&) = delete;
     ExtendedSyOutputHandler& operator=(const ExtendedSyOutputHandler&) = delete;
 
-    FILE& m_stream;
+    FILE* m_stream;
+    std::string* m_text = nullptr;
     unsigned char* m_buffer;
     int m_capacity;
     std::set<ORX::zvstring> m_knownPrefixes;
     ORX::CSyGenerator* m_generator;
+    uint64_t m_written = 0;
+    const ParallelRunSettings* m_parallel = nullptr;
 };
 
 } } // namespace ORX::OfficeOpenXML

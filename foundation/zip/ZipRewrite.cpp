@@ -430,15 +430,25 @@ struct MemberCompressor::Work
     static const std::size_t kRun = std::size_t(64) << 10;
     static const std::size_t kQueued = 4;
 
+    // A run to compress, or one deflated elsewhere to put in as it is.
+    struct Queued
+    {
+        std::vector<unsigned char> bytes;
+        bool deflated = false;
+        DeflatedRun run;
+    };
+
     z_stream zs;
     bool zsOpen = false;
+    bool zsFed = false;     // bytes went into zs since it was started
+    int type = Z_UNKNOWN;   // the data type of the member's first block
     PreparedMember member;
     int32_t failure = 0;  // the CsException code of a failed compression
 
     std::vector<unsigned char> filling;  // the run being filled by Add
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::vector<unsigned char>> queue;
+    std::deque<Queued> queue;
     bool finishing = false;
     bool stopping = false;
     std::thread thread;
@@ -461,6 +471,29 @@ struct MemberCompressor::Work
             deflateEnd(&zs);
     }
 
+    // Deflates what next_in holds into `out` with the flush given; false on
+    // a zlib failure.
+    static bool Drain(z_stream& zs, std::vector<unsigned char>& out, int flush)
+    {
+        for (;;)
+        {
+            const std::size_t had = out.size();
+            out.resize(had + kRun);
+            zs.next_out = out.data() + had;
+            zs.avail_out = static_cast<uInt>(kRun);
+            const int result = deflate(&zs, flush);
+            out.resize(had + kRun - zs.avail_out);
+            if (result == Z_STREAM_END)
+                return true;
+            if (result != Z_OK && result != Z_BUF_ERROR)
+                return false;
+            // Done once zlib leaves room: the input is taken and, for a
+            // flush, everything is out.
+            if (zs.avail_in == 0 && zs.avail_out != 0 && flush != Z_FINISH)
+                return true;
+        }
+    }
+
     // Compresses one run (or, with `finish`, ends the stream).
     void Compress(const unsigned char* bytes, std::size_t count, bool finish)
     {
@@ -469,33 +502,69 @@ struct MemberCompressor::Work
         try
         {
             if (count)
+            {
                 member.crc = static_cast<uint32_t>(crc32(member.crc, bytes, static_cast<uInt>(count)));
+                zsFed = true;
+            }
             member.size += count;
             zs.next_in = const_cast<Bytef*>(bytes);
             zs.avail_in = static_cast<uInt>(count);
-            for (;;)
-            {
-                const std::size_t had = member.data.size();
-                member.data.resize(had + kRun);
-                zs.next_out = member.data.data() + had;
-                zs.avail_out = static_cast<uInt>(kRun);
-                const int result = deflate(&zs, finish ? Z_FINISH : Z_NO_FLUSH);
-                member.data.resize(had + kRun - zs.avail_out);
-                if (result == Z_STREAM_END)
-                    break;
-                if (result != Z_OK && result != Z_BUF_ERROR)
-                {
-                    failure = 27651;
-                    return;
-                }
-                if (!finish && zs.avail_in == 0 && zs.avail_out != 0)
-                    break;
-            }
+            if (!Drain(zs, member.data, finish ? Z_FINISH : Z_NO_FLUSH))
+                failure = 27651;
+            if (finish && type == Z_UNKNOWN)
+                type = zs.data_type;
         }
         catch (const std::bad_alloc&)
         {
             failure = 27650;
         }
+    }
+
+    // Ends what the stream has with a sync flush, puts the run's bytes after
+    // it and starts the stream again, so that nothing after the run refers
+    // back past it.
+    void Splice(const DeflatedRun& run)
+    {
+        if (failure || run.size == 0)
+            return;
+        try
+        {
+            if (zsFed)
+            {
+                zs.next_in = nullptr;
+                zs.avail_in = 0;
+                if (!Drain(zs, member.data, Z_SYNC_FLUSH))
+                {
+                    failure = 27651;
+                    return;
+                }
+                if (type == Z_UNKNOWN)
+                    type = zs.data_type;
+                if (deflateReset(&zs) != Z_OK)
+                {
+                    failure = 27651;
+                    return;
+                }
+                zsFed = false;
+            }
+            if (type == Z_UNKNOWN)
+                type = run.type;
+            member.data.insert(member.data.end(), run.data.begin(), run.data.end());
+            member.crc = static_cast<uint32_t>(crc32_combine(member.crc, run.crc, static_cast<z_off_t>(run.size)));
+            member.size += run.size;
+        }
+        catch (const std::bad_alloc&)
+        {
+            failure = 27650;
+        }
+    }
+
+    void Take(Queued& item)
+    {
+        if (item.deflated)
+            Splice(item.run);
+        else
+            Compress(item.bytes.data(), item.bytes.size(), false);
     }
 
     void Run()
@@ -508,34 +577,40 @@ struct MemberCompressor::Work
                 return;
             if (queue.empty())
                 break;  // finishing, all taken
-            std::vector<unsigned char> run = std::move(queue.front());
+            Queued item = std::move(queue.front());
             queue.pop_front();
             changed.notify_all();
             lock.unlock();
-            Compress(run.data(), run.size(), false);
+            Take(item);
             lock.lock();
         }
         lock.unlock();
         Compress(nullptr, 0, true);
     }
 
-    // Hands the filled run to the thread, or compresses it here without one.
-    void Hand()
+    // Hands an item to the thread, or takes it here without one.
+    void Hand(Queued item)
     {
-        if (filling.empty())
-            return;
         if (!thread.joinable())
         {
-            Compress(filling.data(), filling.size(), false);
-            filling.clear();
+            Take(item);
             return;
         }
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [this] { return queue.size() < kQueued; });
-        queue.push_back(std::move(filling));
+        queue.push_back(std::move(item));
         changed.notify_all();
-        lock.unlock();
+    }
+
+    // Hands the filled run to the thread.
+    void HandFilling()
+    {
+        if (filling.empty())
+            return;
+        Queued item;
+        item.bytes = std::move(filling);
         filling = std::vector<unsigned char>();
+        Hand(std::move(item));
     }
 };
 
@@ -578,8 +653,24 @@ void MemberCompressor::Add(const void* bytes, std::size_t count)
             from += take;
             count -= take;
             if (m_work->filling.size() == Work::kRun)
-                m_work->Hand();
+                m_work->HandFilling();
         }
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+}
+
+void MemberCompressor::AddDeflated(DeflatedRun run)
+{
+    try
+    {
+        m_work->HandFilling();
+        Work::Queued item;
+        item.deflated = true;
+        item.run = std::move(run);
+        m_work->Hand(std::move(item));
     }
     catch (const std::bad_alloc&)
     {
@@ -591,7 +682,7 @@ PreparedMember MemberCompressor::Finish()
 {
     try
     {
-        m_work->Hand();
+        m_work->HandFilling();
     }
     catch (const std::bad_alloc&)
     {
@@ -610,8 +701,85 @@ PreparedMember MemberCompressor::Finish()
         m_work->Compress(nullptr, 0, true);
     if (m_work->failure)
         throw CsException(m_work->failure);
-    m_work->member.text = m_work->zs.data_type == Z_TEXT;
+    m_work->member.text = m_work->type == Z_TEXT;
     return std::move(m_work->member);
+}
+
+namespace {
+
+// A deflate stream set up as minizip sets one up, and room for its output,
+// kept by each thread that deflates runs: set up once, reset for each run.
+struct RunDeflater
+{
+    z_stream zs;
+    bool open = false;
+    std::unique_ptr<unsigned char[]> out;
+    std::size_t room = 0;
+
+    RunDeflater() { std::memset(&zs, 0, sizeof zs); }
+    ~RunDeflater()
+    {
+        if (open)
+            deflateEnd(&zs);
+    }
+
+    void Start()
+    {
+        if (open)
+        {
+            if (deflateReset(&zs) != Z_OK)
+                throw CsException(27651);
+            return;
+        }
+        if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw CsException(27650);
+        open = true;
+    }
+
+    // Room for at least `size` bytes of output (its contents not kept).
+    void Room(std::size_t size)
+    {
+        if (room >= size)
+            return;
+        out.reset();
+        room = 0;
+        out.reset(new unsigned char[size]);
+        room = size;
+    }
+};
+
+} // namespace
+
+DeflatedRun MemberCompressor::Deflate(const void* bytes, std::size_t count)
+{
+    if (count > std::numeric_limits<uInt>::max() / 2)
+        throw CsException(27651);
+    try
+    {
+        static thread_local RunDeflater deflater;
+        deflater.Start();
+        z_stream& zs = deflater.zs;
+        // Room for the whole output at once: deflateBound covers a finished
+        // stream, the sync flush's marker is less than the final block.
+        deflater.Room(deflateBound(&zs, static_cast<uLong>(count)) + 16);
+        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
+        zs.avail_in = static_cast<uInt>(count);
+        zs.next_out = deflater.out.get();
+        zs.avail_out = static_cast<uInt>(deflater.room);
+        const int result = deflate(&zs, Z_SYNC_FLUSH);
+        if (result != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)
+            throw CsException(27651);
+        DeflatedRun run;
+        run.data.assign(deflater.out.get(), deflater.out.get() + (deflater.room - zs.avail_out));
+        run.crc = static_cast<uint32_t>(crc32(0L, static_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
+        run.size = count;
+        run.type = zs.data_type;
+        return run;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
 }
 
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,

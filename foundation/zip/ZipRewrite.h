@@ -32,12 +32,30 @@ typedef std::map<zvstring, PreparedMember> PreparedMembers;
 // number of worker threads worth starting.
 unsigned UsableCores();
 
+// A run of a member's bytes deflated on its own, as a piece of the member's
+// raw deflate stream: no final block, ending on a byte boundary (a sync
+// flush), so that it can stand between other pieces. Its CRC-32 and length,
+// and the data type zlib found in its first block.
+struct DeflatedRun
+{
+    std::vector<unsigned char> data;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    int type = 2;  // Z_UNKNOWN
+};
+
 // Compresses the bytes of a file while they are being written: Add() takes
 // the bytes in any lengths and hands them to a thread of its own in 64 KiB
 // runs (a few at most waiting, so little is held); Finish() gives the
 // prepared member. Without a thread the bytes are compressed in Add(). Dying
 // unfinished stops the thread. Add throws CsException 27650 when memory runs
 // out; Finish throws 27650 or 27651 when compressing failed.
+//
+// Runs deflated elsewhere (Deflate, on any thread) are put in with
+// AddDeflated: the stream so far ends with a sync flush, the run's bytes
+// follow as they are, and the bytes after it start afresh. The member then
+// inflates to the same bytes as when every byte was added, though its
+// compressed bytes differ from one deflate of the whole.
 class MemberCompressor
 {
 public:
@@ -47,7 +65,12 @@ public:
     MemberCompressor& operator=(const MemberCompressor&) = delete;
 
     void Add(const void* bytes, std::size_t count);
+    void AddDeflated(DeflatedRun run);
     PreparedMember Finish();
+
+    // The bytes deflated at the member's level as a run of their own;
+    // CsException 27650 or 27651 when compressing fails.
+    static DeflatedRun Deflate(const void* bytes, std::size_t count);
 
 private:
     struct Work;

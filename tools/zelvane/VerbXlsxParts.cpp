@@ -160,11 +160,30 @@ struct PartJob
             {
                 where = writeWhere;
                 ORX::minizip::MemberCompressor compressor;
+                // Batches written on other threads are deflated there, each
+                // as a piece of the member's stream of its own.
+                struct Deflated : PreparedRun
+                {
+                    ORX::minizip::DeflatedRun run;
+                };
                 struct ToCompressor : BaseWriter::iByteCopy
                 {
                     ORX::minizip::MemberCompressor& to;
                     explicit ToCompressor(ORX::minizip::MemberCompressor& c) : to(c) {}
                     void Copy(const void* bytes, std::size_t count) override { to.Add(bytes, count); }
+                    std::unique_ptr<PreparedRun> Prepare(const void* bytes, std::size_t count) override
+                    {
+                        std::unique_ptr<Deflated> d(new Deflated);
+                        d->run = ORX::minizip::MemberCompressor::Deflate(bytes, count);
+                        return std::unique_ptr<PreparedRun>(d.release());
+                    }
+                    void CopyPrepared(const void* bytes, std::size_t count, std::unique_ptr<PreparedRun> p) override
+                    {
+                        if (Deflated* d = dynamic_cast<Deflated*>(p.get()))
+                            to.AddDeflated(std::move(d->run));
+                        else
+                            to.Add(bytes, count);
+                    }
                 } copy(compressor);
                 XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath, &copy);
                 prepared = compressor.Finish();

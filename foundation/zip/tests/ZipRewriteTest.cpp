@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,6 +277,85 @@ TEST_F(Rewrite, AddedMembersAreWhatMinizipWrites)
     EXPECT_EQ(codeOf([&] { UpdateZipFiles(zv(fresh), zv(folder), names, false); }), 27651);
     EXPECT_EQ(readFile(fresh), before);
     EXPECT_TRUE(strayFiles(scratch.path, "package.zip").size() == 2); // fresh.zip and expected.zip only
+}
+
+// The raw deflate stream inflated whole; "bad" when it does not end
+// properly or leaves bytes over.
+std::string inflateRaw(const std::vector<unsigned char>& data)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return "bad";
+    std::string out;
+    unsigned char buf[1 << 15];
+    zs.next_in = const_cast<unsigned char*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    int result = Z_OK;
+    while (result == Z_OK)
+    {
+        zs.next_out = buf;
+        zs.avail_out = sizeof buf;
+        result = inflate(&zs, Z_NO_FLUSH);
+        out.append(reinterpret_cast<char*>(buf), sizeof buf - zs.avail_out);
+    }
+    const bool ended = result == Z_STREAM_END && zs.avail_in == 0;
+    inflateEnd(&zs);
+    return ended ? out : "bad";
+}
+
+// Runs deflated elsewhere and put between the bytes added make a member that
+// inflates to the bytes, with the CRC-32, length and text flag of the member
+// compressed from all of them: a run first, runs back to back, an empty run,
+// a run last, and runs among bytes added in uneven lengths. The archive
+// stores it and reads it back.
+TEST_F(Rewrite, DeflatedRunsMakeTheMemberOfAllTheBytes)
+{
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += "<si><t>string " + std::to_string(i * 7919 % 100003) + "</t></si>";
+    // Each case: the cuts of the text, and which pieces are deflated runs.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::size_t> cuts;
+        std::string deflated;  // one letter a piece: 'd' a deflated run, 'a' added bytes
+    } cases[] = {
+        {"a run first", {0, 70000, text.size()}, "da"},
+        {"runs back to back", {0, 1000, 90000, 90000, 200000, text.size()}, "addda"},
+        {"a run last", {0, 150000, text.size()}, "ad"},
+        {"only runs", {0, 100000, 200000, text.size()}, "ddd"},
+        {"among added bytes", {0, 5, 6, 70000, 70001, 140000, 210000, text.size()}, "adadada"},
+    };
+    MemberCompressor whole;
+    whole.Add(text.data(), text.size());
+    const PreparedMember expected = whole.Finish();
+    ASSERT_TRUE(expected.text);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MemberCompressor compressor;
+        for (std::size_t i = 0; i + 1 < c.cuts.size(); ++i)
+        {
+            const char* from = text.data() + c.cuts[i];
+            const std::size_t count = c.cuts[i + 1] - c.cuts[i];
+            if (c.deflated[i] == 'd')
+                compressor.AddDeflated(MemberCompressor::Deflate(from, count));
+            else
+                for (std::size_t at = 0, step = 7; at < count; at += step, step = step * 5 + 3)
+                    compressor.Add(from + at, std::min(step, count - at));
+        }
+        PreparedMember member = compressor.Finish();
+        EXPECT_EQ(expected.crc, member.crc);
+        EXPECT_EQ(expected.size, member.size);
+        EXPECT_EQ(expected.text, member.text);
+        EXPECT_TRUE(inflateRaw(member.data) == text);
+
+        writeFile(folder + "xl/sharedStrings.xml", text);
+        PreparedMembers prepared;
+        prepared[listed("xl/sharedStrings.xml")] = std::move(member);
+        UpdateZipFiles(zv(archive), zv(folder), {listed("xl/sharedStrings.xml")}, false, &prepared);
+        EXPECT_TRUE(readMember(archive, "xl/sharedStrings.xml") == text);
+    }
 }
 
 }  // namespace zip_rewrite_test

@@ -10,6 +10,7 @@
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
+#include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/xml/Literals.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -217,7 +219,7 @@ private:
     bool m_declared = false;
 };
 
-std::string Write(WritingState& root, const char* name)
+std::string Write(WritingState& root, const char* name, const ParallelRunSettings* parallel = nullptr)
 {
     char* data = nullptr;
     std::size_t size = 0;
@@ -227,6 +229,7 @@ std::string Write(WritingState& root, const char* name)
     {
         {
             ExtendedSyOutputHandler handler(*f);
+            handler.SetParallelRuns(parallel);
             Top top(root, name);
             top.Write(handler);
         }
@@ -478,6 +481,144 @@ TEST(BindingTableWriter, TreeGeneratorsWriteBackWhatWasRead)
                   "<a:hlinkClick" + kR + " r:id=\"rId9\"></a:hlinkClick>\n<a:hlinkClick tooltip=\"&lt;t&gt;\"></a:hlinkClick>\n"
                   "<a:sample count=\"7\"></a:sample></a:sample>",
               Write(writer, "sample"));
+}
+
+// Links of a long run, made and deleted on any thread: every fifth writes
+// nothing (its element is left out), every seventh is forced, one may fail.
+struct RunLink : iCT_Hyperlink_Generator
+{
+    std::atomic<int>& live;
+    int n;
+    int failAt;
+    RunLink(std::atomic<int>& l, int i, int f) : live(l), n(i), failAt(f) { ++live; }
+    ~RunLink() override { --live; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_id_Attribute() override
+    {
+        if (n == failAt)
+            throw CsException(78);
+        if (n % 5 == 1)
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        return Z(("rId" + std::to_string(n)).c_str());
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_tooltip_Attribute() override
+    {
+        return n % 3 ? ORX::ObjectOrNothing<ORX::zvstring>() : Z("a<b & \"c\"");
+    }
+    bool ForceStart() override { return n % 7 == 3; }
+};
+
+// A long run of children cut into batches written on other threads comes out
+// as the same text as written one by one: prefixes declared above the run or
+// on each child, a parent that only a later child starts, children that write
+// nothing, the row after the run, no worker at all; a child that fails while
+// written and a generator that fails when asked for the next child fail as
+// the serial writing does, the first in child order winning. Every generator
+// is deleted either way.
+TEST(BindingTableWriter, LongRunsWrittenOnThreadsAreTheSameText)
+{
+    struct Case
+    {
+        const char* what;
+        int links;
+        bool count;      // the parent has an attribute: started before the run
+        bool declareR;   // the parent declares the links' prefix
+        int emptyFirst;  // the first links write nothing
+        int failWriting; // the link that fails while written, or 0
+        int failAsking;  // asking for this link fails, or 0
+        unsigned threads;
+        std::size_t serialChildren;
+        bool extLst;     // the row after the run
+    } cases[] = {
+        {"prefix declared on each child", 500, true, false, 0, 0, 0, 3, 4, true},
+        {"prefix declared above", 500, true, true, 0, 0, 0, 3, 0, false},
+        {"parent started by a later child", 300, false, false, 40, 0, 0, 4, 2, true},
+        {"every child writes nothing", 60, false, false, 60, 0, 0, 2, 1, false},
+        {"no worker", 200, true, false, 0, 0, 0, 0, 3, true},
+        {"a run too short to cut", 20, true, false, 0, 0, 0, 3, 50, true},
+        {"a child fails while written", 400, true, false, 0, 250, 0, 3, 5, true},
+        {"asking for a child fails", 400, true, false, 0, 0, 333, 3, 5, true},
+        {"the earlier failure wins", 400, true, false, 0, 120, 300, 3, 5, true},
+        {"asking fails before a later failing child", 400, true, false, 0, 310, 180, 3, 5, true},
+        {"the first child fails", 100, true, false, 0, 1, 0, 2, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> live{0};
+        std::string text[2];
+        for (int parallel = 0; parallel < 2; ++parallel)
+        {
+            Life life;
+            Sample* sample = new Sample(life);
+            if (c.count)
+                sample->count = 7u;
+            sample->declareR = c.declareR;
+            int next = 0;
+            sample->link = [&live, &next, c]() -> iCT_Hyperlink_Generator* {
+                ++next;
+                if (next == c.failAsking)
+                    throw CsException(79);
+                if (next > c.links)
+                    return nullptr;
+                RunLink* link = new RunLink(live, next, c.failWriting);
+                if (next <= c.emptyFirst)
+                    link->n = 5 * next + 1;  // writes nothing
+                return link;
+            };
+            if (c.extLst)
+                sample->extLst = [&life]() {
+                    Extensions* e = new Extensions(life);
+                    e->left = 2;
+                    return e;
+                };
+            ParallelRunSettings settings;
+            settings.threads = c.threads;
+            settings.serialChildren = c.serialChildren;
+            settings.batchBytes = 200;  // a few children a batch
+            {
+                CT_Sample_Writer writer(sample);
+                text[parallel] = Write(writer, "sample", parallel ? &settings : nullptr);
+            }
+            EXPECT_EQ(0, life.live);
+        }
+        EXPECT_EQ(0, live.load());
+        EXPECT_EQ(text[0], text[1]);
+        EXPECT_GT(text[0].size(), 0u);
+    }
+}
+
+// Tree generators of what was read (the writing that turns long runs on):
+// nested samples, each a run of links and a captured extension declaring
+// its own prefix, written on threads are the same text.
+TEST(BindingTableWriter, TreeGeneratorsWriteLongRunsOnThreadsAsOneByOne)
+{
+    std::string xml = "<a:sample xmlns:a='urn:a' xmlns:r='urn:r'>";
+    for (int i = 0; i < 60; ++i)
+    {
+        xml += "<a:sample count='" + std::to_string(i) + "'>";
+        if (i % 4 == 0)
+            xml += "<a:extLst><a:ext uri='u'><x:y xmlns:x='urn:x' x:k='v'>t" + std::to_string(i) +
+                   "</x:y></a:ext></a:extLst>";
+        for (int j = 0; j < i % 9; ++j)
+            xml += j % 2 ? "<a:hlinkClick tooltip='&lt;" + std::to_string(j) + "&gt;'/>"
+                         : "<a:hlinkClick r:id='rId" + std::to_string(j) + "'/>";
+        xml += i % 5 ? "</a:sample>" : "<a:sample/></a:sample>";
+    }
+    xml += "</a:sample>";
+    EchoContext context;
+    context.captureTypes.insert("CT_OfficeArtExtension");
+    EchoTree tree;
+    ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()),
+                new EchoRootState(context, tree, CT_Sample_State::Type, NewEchoBuilder));
+    ParallelRunSettings settings;
+    settings.threads = 3;
+    settings.serialChildren = 2;
+    settings.batchBytes = 300;
+    CT_Sample_Writer serial(EchoGeneratorCT_Sample(tree.Children().at(0).Node()));
+    CT_Sample_Writer parallel(EchoGeneratorCT_Sample(tree.Children().at(0).Node()));
+    const std::string text = Write(serial, "sample");
+    EXPECT_NE(text.find("xmlns:x=\"urn:x\""), std::string::npos);
+    EXPECT_EQ(text, Write(parallel, "sample", &settings));
 }
 
 }  // namespace binding_writer_test

@@ -15,6 +15,7 @@
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoSource.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/BaseWriter.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
@@ -125,29 +126,29 @@ std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKin
     return context.journal;
 }
 
-std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root)
+std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const ParallelRunSettings* parallel)
 {
     switch (kind)
     {
     case SmlPartKind::Workbook:
     {
         workbook_Writer writer(EchoGenerator_workbook(root));
-        return WriteEchoDocument(writer);
+        return WriteEchoDocument(writer, parallel);
     }
     case SmlPartKind::SharedStrings:
     {
         sst_Writer writer(EchoGenerator_sst(root));
-        return WriteEchoDocument(writer);
+        return WriteEchoDocument(writer, parallel);
     }
     case SmlPartKind::Styles:
     {
         styleSheet_Writer writer(EchoGenerator_styleSheet(root));
-        return WriteEchoDocument(writer);
+        return WriteEchoDocument(writer, parallel);
     }
     case SmlPartKind::Worksheet:
     {
         worksheet_Writer writer(EchoGenerator_worksheet(root));
-        return WriteEchoDocument(writer);
+        return WriteEchoDocument(writer, parallel);
     }
     }
     throw CsException(1);
@@ -161,10 +162,13 @@ void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator, BaseWr
     std::unique_ptr<Generator> holder(generator);
     Writer writer(holder.get()); // the writer owns the generator from here on
     holder.release();
+    // The tree generators give children independent of each other: long
+    // runs are written on several threads.
+    const ParallelRunSettings parallel = DefaultParallelRunSettings();
     if (copy)
-        XmlBaseWriter(fullPath).Write(writer, *copy);
+        XmlBaseWriter(fullPath).Write(writer, *copy, &parallel);
     else
-        XmlBaseWriter(fullPath).Write(writer);
+        XmlBaseWriter(fullPath).Write(writer, &parallel);
 }
 
 } // namespace

@@ -44,12 +44,16 @@ void ReadSpreadsheetMLPart(::ORX::minizip::ZipInputStream* stream, SmlPartKind k
 std::string ReadSpreadsheetMLPart(const void* data, std::size_t size, SmlPartKind kind);
 
 // The part written back from what reading stored under root: a whole
-// document in UTF-8, through the root writer of the kind.
-std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root);
+// document in UTF-8, through the root writer of the kind; with `parallel`,
+// long runs of repeated children are written on several threads (the same
+// text).
+std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
+                                   const ::ORX::OfficeOpenXML::ParallelRunSettings* parallel = nullptr);
 // The same written as the file at fullPath (written beside, renamed into
 // place), whose folder exists, every byte also given to `copy` when there is
 // one; nothing else is shared, so parts can be written on several threads at
-// once.
+// once. Long runs of repeated children are written on several threads, each
+// batch given to the copy's Prepare on its thread.
 void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
                             const ::ORX::zvstring& fullPath, ::ORX::OfficeOpenXML::BaseWriter::iByteCopy* copy);
 // The same written as the part file at fullPath of the package's working

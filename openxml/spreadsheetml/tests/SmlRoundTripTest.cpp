@@ -63,6 +63,13 @@ TEST(SmlRoundTrip, CommittedFilesComeBackCanonicallyEqual)
                                                       : SmlPartKind::Styles;
             ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), kind, context, root);
             written = WriteSpreadsheetMLPart(kind, root);
+            // Every run cut into batches of a child or two on other threads:
+            // the same text.
+            ParallelRunSettings settings;
+            settings.threads = 2;
+            settings.serialChildren = 1;
+            settings.batchBytes = 1;
+            EXPECT_EQ(written, WriteSpreadsheetMLPart(kind, root, &settings));
         }
         else
         {

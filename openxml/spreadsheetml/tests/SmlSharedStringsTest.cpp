@@ -156,4 +156,38 @@ TEST(SmlSharedStrings, WrittenInOrderWithTheNamespaceOnSstOnly)
     }
 }
 
+// A long table written with its items cut into batches on other threads is
+// the same text as written one by one: plain, space-keeping, escaped and
+// non-ASCII texts, rich runs, phonetic runs and settings, empty items, and
+// the extension list after them.
+TEST(SmlSharedStrings, LongTableWrittenOnThreadsIsTheSameText)
+{
+    std::string xml = "<sst" + Ns() + " count='900' uniqueCount='900'>";
+    for (int i = 0; i < 900; ++i)
+    {
+        const std::string n = std::to_string(i);
+        switch (i % 6)
+        {
+        case 0: xml += "<si><t>item " + n + "</t></si>"; break;
+        case 1: xml += "<si><t xml:space='preserve'> " + n + " &amp; &lt;x&gt; </t></si>"; break;
+        case 2: xml += "<si><r><rPr><b/><sz val='11'/><rFont val='Calibri'/></rPr><t>r" + n + "</t></r><r><t>\xc3\xa9\xf0\x9f\x98\x80</t></r></si>"; break;
+        case 3: xml += "<si><t>" + n + "</t><rPh sb='0' eb='1'><t>k</t></rPh><phoneticPr fontId='1'/></si>"; break;
+        case 4: xml += "<si/>"; break;
+        default: xml += "<si><t/></si>"; break;
+        }
+    }
+    xml += "<extLst><ext uri='{X}' xmlns:x='urn:x'><x:y/></ext></extLst></sst>";
+    EchoContext context;
+    context.journaling = false;
+    EchoTree root;
+    ReadSpreadsheetMLPart(new XmlMemorySource(xml.data(), xml.size()), SmlPartKind::SharedStrings, context, root);
+    ParallelRunSettings settings;
+    settings.threads = 3;
+    settings.serialChildren = 10;
+    settings.batchBytes = 2000;
+    const std::string serial = WriteSpreadsheetMLPart(SmlPartKind::SharedStrings, root);
+    EXPECT_NE(serial.find("</extLst></sst>"), std::string::npos);
+    EXPECT_EQ(serial, WriteSpreadsheetMLPart(SmlPartKind::SharedStrings, root, &settings));
+}
+
 }  // namespace sml_shared_strings_test
