@@ -2,13 +2,16 @@
 // shared strings, worksheet) through the recording builders (ReadSpreadsheetMLPart),
 // written back through the tree generators and read again. What comes back
 // must be stable: the written part reads without error, and reading and
-// writing it once more gives the same journal and the same bytes. (The first
-// reading may differ from the second: repeated leaves, unknown elements and
-// layout white space are not written back.)
+// writing it once more gives the same journal and the same bytes, the second
+// writing done with every run of repeated children cut into small batches
+// written on other threads. (The first reading may differ from the second:
+// repeated leaves, unknown elements and layout white space are not written
+// back.)
 #include "openxml/spreadsheetml/echo/SmlParts.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/XmlBaseParser.h"
 
 #include <cstdint>
@@ -49,7 +52,11 @@ void RoundTrip(const uint8_t* data, size_t size, SmlPartKind kind)
     EchoTree secondRoot;
     if (!Read(once.data(), once.size(), kind, second, secondRoot))
         __builtin_trap();
-    const std::string twice = XlsX::SML::WriteSpreadsheetMLPart(kind, secondRoot);
+    ParallelRunSettings parallel;
+    parallel.threads = 2;
+    parallel.serialChildren = 1;
+    parallel.batchBytes = 64;
+    const std::string twice = XlsX::SML::WriteSpreadsheetMLPart(kind, secondRoot, &parallel);
     EchoContext third;
     EchoTree thirdRoot;
     if (!Read(twice.data(), twice.size(), kind, third, thirdRoot) || third.journal != second.journal || twice != once)
