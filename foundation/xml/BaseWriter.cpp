@@ -16,6 +16,8 @@ namespace ORX { namespace OfficeOpenXML {
 
 namespace {
 
+const std::size_t kFileBuffer = std::size_t(64) << 10;
+
 // Owns the temporary file until it has been renamed into place: on every way
 // out before that it closes the stream (if still open) and removes the file.
 class TemporaryFileGuard
@@ -58,7 +60,9 @@ public:
         m_file = fopencookie(this, "w", functions);
         if (!m_file)
             throw CsException(1);
-        if (setvbuf(m_file, nullptr, _IOFBF, std::size_t(64) << 10) != 0)
+        // A buffer of its own: without one the stream takes its small
+        // default size, and the file gets one write call per few KiB.
+        if (setvbuf(m_file, m_buffer, _IOFBF, sizeof m_buffer) != 0)
         {
             std::fclose(m_file);
             throw CsException(1);
@@ -157,6 +161,7 @@ private:
 
     FILE& m_target;
     BaseWriter::iByteCopy& m_copy;
+    char m_buffer[std::size_t(64) << 10];
     FILE* m_file = nullptr;
     bool m_failed = false;
     int32_t m_copyFailure = 0;
@@ -238,8 +243,13 @@ void BaseWriter::Write(const iBaseWriterArgument& content) const
     if (destination.empty())
         throw CsException(1);
     std::string temporaryPath;
+    // Written in runs of this size, not in the stream's small default ones
+    // (a write call each); it outlives the stream, which the guard closes.
+    std::unique_ptr<char[]> buffer(new char[kFileBuffer]);
     FILE* stream = ORX::CreateFileBeside(destination, temporaryPath);
     TemporaryFileGuard guard(stream, temporaryPath);
+    if (setvbuf(stream, buffer.get(), _IOFBF, kFileBuffer) != 0)
+        throw CsException(1);
     WriteToStream(*stream, content);
     guard.Close();
     if (std::rename(temporaryPath.c_str(), destination.c_str()) != 0)

@@ -4,7 +4,6 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
-#include "foundation/zip/ZipRewrite.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,13 +17,6 @@
 #include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
-
-ParallelRunSettings DefaultParallelRunSettings()
-{
-    ParallelRunSettings settings;
-    settings.threads = std::min(4u, minizip::UsableCores());
-    return settings;
-}
 
 namespace {
 
@@ -93,11 +85,12 @@ struct Batch
     }
 };
 
-// Workers that each take the next children of the run as a batch (one at a
-// time, so the batches follow the run's order), write it and hand it back;
-// the writing thread puts the finished batches out in order. Children are
-// made, written and deleted on the same worker. At most `limit` batches are
-// on hand at once, and their texts are used again, so that little is held.
+// Workers that each take the next children of the run as a batch (one
+// worker at a time asks for children, so the batches follow the run), write
+// it and hand it back; the writing thread puts the finished batches out in
+// order meanwhile. Children are made, written and deleted on the same worker.
+// At most `limit` batches are on hand at once, and their texts are used
+// again, so that little is held.
 class BatchPool
 {
 public:
@@ -115,6 +108,8 @@ public:
         {
             // Fewer workers; with none, the writing thread writes each batch itself.
         }
+        if (m_workers.empty())
+            m_alone = true;  // no thread to share it with
     }
 
     ~BatchPool()
@@ -123,7 +118,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
         }
-        m_changed.notify_all();
+        m_forWorkers.notify_all();
         for (std::thread& t : m_workers)
             t.join();
     }
@@ -135,15 +130,19 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;)
         {
-            if (m_workers.empty() && m_next && !m_ended)
+            if (m_workers.empty() && !m_allAsked)
             {
-                Batch* batch = Take(lock);
                 lock.unlock();
-                batch->Write(m_row, m_handler, m_sink);
+                std::unique_lock<std::mutex> asking(m_askMutex);
+                Batch* batch = Take();
+                asking.unlock();
+                if (batch)
+                    batch->Write(m_row, m_handler, m_sink);
                 lock.lock();
-                batch->done = true;
+                if (batch)
+                    batch->done = true;
             }
-            m_changed.wait(lock, [this] { return (!m_batches.empty() && m_batches.front()->done) || Ended(); });
+            m_forWriter.wait(lock, [this] { return (!m_batches.empty() && m_batches.front()->done) || Ended(); });
             if (m_batches.empty())
             {
                 if (m_failure)
@@ -152,31 +151,54 @@ public:
             }
             std::unique_ptr<Batch> batch = std::move(m_batches.front());
             m_batches.pop_front();
-            m_changed.notify_all();
+            // Room for one more batch.
+            m_forWorkers.notify_one();
             lock.unlock();
             Put(*batch);
             batch->children.clear();
             lock.lock();
             m_spare.push_back(std::move(batch->text));
-            m_changed.notify_all();
         }
     }
 
 private:
-    bool Ended() const { return m_batches.empty() && (m_ended || !m_next); }
+    bool Ended() const { return m_batches.empty() && m_allAsked; }
 
-    // A new batch at the end of the line, with the next children of the run
-    // (asked for with the lock held, so that batches follow the run).
-    Batch* Take(std::unique_lock<std::mutex>&)
+    // With the asking lock held: a new batch at the end of the line, once
+    // there is room, with the next children of the run; null when stopping
+    // or when no batch can be made (the run then ends with that failure).
+    Batch* Take()
     {
-        std::unique_ptr<Batch> batch(new Batch);
-        if (!m_spare.empty())
+        Batch* batch = nullptr;
         {
-            batch->text = std::move(m_spare.back());
-            m_spare.pop_back();
-            batch->text.clear();
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_forWorkers.wait(lock, [this] { return m_stopping || m_alone || m_allAsked || m_batches.size() < m_limit; });
+            if (m_stopping || m_allAsked)
+                return nullptr;
+            try
+            {
+                std::unique_ptr<Batch> made(new Batch);
+                made->children.reserve(m_batchChildren);
+                if (!m_spare.empty())
+                {
+                    made->text = std::move(m_spare.back());
+                    m_spare.pop_back();
+                    made->text.clear();
+                }
+                m_batches.push_back(std::move(made));
+            }
+            catch (const std::bad_alloc&)
+            {
+                m_allAsked = true;
+                m_failure = std::current_exception();
+                m_forWriter.notify_one();
+                return nullptr;
+            }
+            batch = m_batches.back().get();
         }
-        batch->children.reserve(m_batchChildren);
+        // Asked for without the pool's lock: the writing thread and the
+        // other workers go on meanwhile.
+        bool last = false;
         while (m_next && batch->children.size() < m_batchChildren)
         {
             batch->children.push_back(m_next.release());
@@ -189,39 +211,37 @@ private:
                 // Fails after the children before it are written, as in
                 // the serial writing.
                 batch->nextFailure = std::current_exception();
-                m_ended = true;
+                last = true;
             }
         }
-        m_batches.push_back(std::move(batch));
-        return m_batches.back().get();
+        if (last || !m_next)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_allAsked = true;
+        }
+        return batch;
     }
 
     void Work()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;)
         {
-            m_changed.wait(lock, [this] { return m_stopping || (m_next && !m_ended && m_batches.size() < m_limit); });
-            if (m_stopping)
-                return;
-            Batch* batch = nullptr;
-            try
+            std::unique_lock<std::mutex> asking(m_askMutex);
+            Batch* batch = Take();
+            asking.unlock();
+            if (!batch)
             {
-                batch = Take(lock);
-            }
-            catch (const std::bad_alloc&)
-            {
-                // No room for a batch: the run ends here with the failure.
-                m_ended = true;
-                m_failure = std::current_exception();
-                m_changed.notify_all();
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_stopping || m_allAsked)
+                    return;
                 continue;
             }
-            lock.unlock();
             batch->Write(m_row, m_handler, m_sink);
-            lock.lock();
+            std::lock_guard<std::mutex> lock(m_mutex);
             batch->done = true;
-            m_changed.notify_all();
+            // Only the first batch can be put out.
+            if (batch == m_batches.front().get())
+                m_forWriter.notify_one();
         }
     }
 
@@ -243,14 +263,19 @@ private:
     iParallelRunSink* m_sink;
     const std::size_t m_limit;
     const std::size_t m_batchChildren;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::unique_ptr<GeneratorBase> m_next;      // the run's next child, not yet in a batch
-    bool m_ended = false;                       // no more children are asked for
-    std::exception_ptr m_failure;               // a batch could not be made
+    // Held by the one worker asking for children, from making its batch to
+    // the batch's last child; guards m_next.
+    std::mutex m_askMutex;
+    std::unique_ptr<GeneratorBase> m_next;  // the run's next child, not yet in a batch
+    std::mutex m_mutex;                     // guards what follows
+    std::condition_variable m_forWorkers;   // room for a batch, or stopping
+    std::condition_variable m_forWriter;    // the first batch done, or the run ended
+    bool m_allAsked = false;                // no more children are asked for
+    std::exception_ptr m_failure;           // a batch could not be made
     std::deque<std::unique_ptr<Batch>> m_batches;  // in the run's order
-    std::vector<std::string> m_spare;           // texts of batches put out, for new batches
+    std::vector<std::string> m_spare;       // texts of batches put out, for new batches
     bool m_stopping = false;
+    bool m_alone = false;                   // no worker could be started
     std::vector<std::thread> m_workers;
 };
 

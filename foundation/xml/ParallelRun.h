@@ -50,9 +50,6 @@ struct ParallelRunSettings
     iParallelRunSink* sink = nullptr;                // null: batches go into the handler's stream
 };
 
-// The settings for this process: as many threads as it may use cores, at most four.
-ParallelRunSettings DefaultParallelRunSettings();
-
 typedef GeneratorBase* (*ParallelChildWrite)(BindingWriteStep& step, GeneratorBase* generator);
 
 // Writes the repeated child of `parent` from its first generator on: one by

@@ -185,7 +185,11 @@ struct PartJob
                             to.Add(bytes, count);
                     }
                 } copy(compressor);
-                XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath, &copy);
+                // Each part on one thread: cutting the long runs of a part
+                // into batches on more threads (ParallelRunSettings) gave
+                // no shorter run on the shared test machine, whose threads
+                // each wrote slower, and took more processor time.
+                XlsX::SML::WriteSpreadsheetMLPart(kind, root, fullPath, &copy, nullptr);
                 prepared = compressor.Finish();
             }
         }

@@ -157,38 +157,36 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const
 namespace {
 
 template <class Writer, class Generator>
-void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator, BaseWriter::iByteCopy* copy)
+void WritePartFile(const ::ORX::zvstring& fullPath, Generator* generator, BaseWriter::iByteCopy* copy,
+                   const ParallelRunSettings* parallel)
 {
     std::unique_ptr<Generator> holder(generator);
     Writer writer(holder.get()); // the writer owns the generator from here on
     holder.release();
-    // The tree generators give children independent of each other: long
-    // runs are written on several threads.
-    const ParallelRunSettings parallel = DefaultParallelRunSettings();
     if (copy)
-        XmlBaseWriter(fullPath).Write(writer, *copy, &parallel);
+        XmlBaseWriter(fullPath).Write(writer, *copy, parallel);
     else
-        XmlBaseWriter(fullPath).Write(writer, &parallel);
+        XmlBaseWriter(fullPath).Write(writer, parallel);
 }
 
 } // namespace
 
 void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, const ::ORX::zvstring& fullPath,
-                            BaseWriter::iByteCopy* copy)
+                            BaseWriter::iByteCopy* copy, const ParallelRunSettings* parallel)
 {
     switch (kind)
     {
     case SmlPartKind::Workbook:
-        WritePartFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root), copy);
+        WritePartFile<workbook_Writer>(fullPath, EchoGenerator_workbook(root), copy, parallel);
         return;
     case SmlPartKind::SharedStrings:
-        WritePartFile<sst_Writer>(fullPath, EchoGenerator_sst(root), copy);
+        WritePartFile<sst_Writer>(fullPath, EchoGenerator_sst(root), copy, parallel);
         return;
     case SmlPartKind::Styles:
-        WritePartFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root), copy);
+        WritePartFile<styleSheet_Writer>(fullPath, EchoGenerator_styleSheet(root), copy, parallel);
         return;
     case SmlPartKind::Worksheet:
-        WritePartFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root), copy);
+        WritePartFile<worksheet_Writer>(fullPath, EchoGenerator_worksheet(root), copy, parallel);
         return;
     }
     throw CsException(1);
@@ -198,7 +196,7 @@ void WriteSpreadsheetMLPart(SmlPartKind kind, const EchoTree& root, MsXmlArchive
                             const ::ORX::zvstring& fullPath)
 {
     package.ensurePathExists(fullPath); // checks the path before anything is made
-    WriteSpreadsheetMLPart(kind, root, fullPath, nullptr);
+    WriteSpreadsheetMLPart(kind, root, fullPath, nullptr, nullptr);
     package.UpdateTempFile(fullPath);
 }
 

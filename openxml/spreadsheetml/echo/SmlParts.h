@@ -52,10 +52,11 @@ std::string WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML:
 // The same written as the file at fullPath (written beside, renamed into
 // place), whose folder exists, every byte also given to `copy` when there is
 // one; nothing else is shared, so parts can be written on several threads at
-// once. Long runs of repeated children are written on several threads, each
-// batch given to the copy's Prepare on its thread.
+// once. With `parallel`, long runs of repeated children are written on
+// several threads, each batch given to the copy's Prepare on its thread.
 void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
-                            const ::ORX::zvstring& fullPath, ::ORX::OfficeOpenXML::BaseWriter::iByteCopy* copy);
+                            const ::ORX::zvstring& fullPath, ::ORX::OfficeOpenXML::BaseWriter::iByteCopy* copy,
+                            const ::ORX::OfficeOpenXML::ParallelRunSettings* parallel);
 // The same written as the part file at fullPath of the package's working
 // copy (written beside, renamed into place, recorded as changed).
 void WriteSpreadsheetMLPart(SmlPartKind kind, const ::ORX::OfficeOpenXML::EchoTree& root,
