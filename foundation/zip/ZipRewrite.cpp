@@ -2,6 +2,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
+#include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/ZipStreamAdapter.h"
@@ -205,52 +206,39 @@ struct FileToAdd
 
 // Deflates the files marked for it on worker threads, each as soon as a
 // worker is free, in list order; Take hands a file out once it is done. The
-// workers are joined before the pool goes, whatever happens meanwhile.
+// workers are joined before the pool goes, whatever happens meanwhile; once
+// the rewrite has failed the files not begun are left unread.
 class DeflatePool
 {
 public:
-    explicit DeflatePool(std::vector<FileToAdd>& files) : m_files(files), m_done(files.size(), 0)
+    explicit DeflatePool(std::vector<FileToAdd>& files)
+        : m_files(files), m_jobs(files.size(), Workers(files), [this](size_t i) {
+              if (m_files[i].deflate)
+                  Deflate(m_files[i]);
+              return true;
+          })
     {
-        size_t count = 0;
-        for (const FileToAdd& file : files)
-            count += file.deflate ? 1 : 0;
-        // Deflating dominates adding a file: one worker per core, none idle;
-        // a single file is deflated where it is written.
-        const unsigned workers =
-            count < 2 ? 0u : static_cast<unsigned>(std::min<size_t>(count, std::min(UsableCores(), 8u)));
-        try
-        {
-            for (unsigned i = 0; i < workers; ++i)
-                m_threads.emplace_back([this] { Work(); });
-        }
-        catch (const std::system_error&)
-        {
-            // Fewer threads: what none takes is deflated by Take itself.
-        }
-    }
-    DeflatePool(const DeflatePool&) = delete;
-    DeflatePool& operator=(const DeflatePool&) = delete;
-    ~DeflatePool()
-    {
-        m_stop = true;
-        for (std::thread& t : m_threads)
-            t.join();
     }
 
-    // The file at i, deflated (or with its error).
+    // The file at i, deflated (or with its error); without workers it is
+    // deflated here.
     FileToAdd& Take(size_t i)
     {
-        if (m_threads.empty())
-        {
-            Deflate(m_files[i]);
-            return m_files[i];
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [&] { return m_done[i] != 0; });
+        m_jobs.Wait(i, false);
         return m_files[i];
     }
 
 private:
+    // Deflating dominates adding a file: one worker per core, none idle; a
+    // single file is deflated where it is written.
+    static unsigned Workers(const std::vector<FileToAdd>& files)
+    {
+        size_t count = 0;
+        for (const FileToAdd& file : files)
+            count += file.deflate ? 1 : 0;
+        return count < 2 ? 0u : static_cast<unsigned>(std::min<size_t>(count, std::min(UsableCores(), 8u)));
+    }
+
     static void Deflate(FileToAdd& file)
     {
         try
@@ -267,31 +255,8 @@ private:
         }
     }
 
-    void Work()
-    {
-        for (;;)
-        {
-            const size_t i = m_next.fetch_add(1);
-            if (i >= m_files.size())
-                return;
-            // Once the rewrite has failed the rest are marked done unread.
-            if (m_files[i].deflate && !m_stop)
-                Deflate(m_files[i]);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_done[i] = 1;
-            }
-            m_ready.notify_all();
-        }
-    }
-
     std::vector<FileToAdd>& m_files;
-    std::vector<char> m_done;
-    std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<std::thread> m_threads;
+    OrderedJobs m_jobs; // last: its workers are joined before the files go
 };
 
 // Whether AddMember takes the file from its prepared member.

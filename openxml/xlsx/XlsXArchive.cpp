@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
@@ -166,73 +167,28 @@ public:
     // With `inOrder` no thread is started: each part is written where it is
     // waited for, in order.
     WorksheetWriters(const ORX::OfficeOpenXML::MsXmlArchive& package, std::vector<WorksheetJob>& jobs, bool inOrder)
-        : m_package(package), m_jobs(jobs), m_done(jobs.size(), 0)
+        : m_package(package), m_jobs(jobs),
+          // One part is written where it is waited for.
+          m_writers(jobs.size(),
+                    inOrder || jobs.size() < 2
+                        ? 0u
+                        : static_cast<unsigned>(std::min<size_t>(jobs.size(), std::min(minizip::UsableCores(), 8u))),
+                    [this](size_t i) { return Run(i); })
     {
-        // One part is written where it is waited for.
-        const unsigned workers =
-            inOrder || jobs.size() < 2 ? 0u
-                            : static_cast<unsigned>(std::min<size_t>(jobs.size(), std::min(minizip::UsableCores(), 8u)));
-        try
-        {
-            for (unsigned i = 0; i < workers; ++i)
-                m_threads.emplace_back([this] { Work(); });
-        }
-        catch (const std::system_error&)
-        {
-            // Fewer threads: Wait writes what none takes.
-        }
-    }
-    WorksheetWriters(const WorksheetWriters&) = delete;
-    WorksheetWriters& operator=(const WorksheetWriters&) = delete;
-    ~WorksheetWriters()
-    {
-        m_stop = true;
-        for (std::thread& t : m_threads)
-            t.join();
     }
 
     // Waits until job i is written, writing jobs here while any is left to
     // take, then throws the job's failure.
     void Wait(size_t i)
     {
-        for (;;)
-        {
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (m_done[i])
-                    break;
-            }
-            size_t taken;
-            if (Take(taken))
-            {
-                Run(taken);
-                continue;
-            }
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this, i] { return m_done[i] != 0; });
-            break;
-        }
+        m_writers.Wait(i, true);
         if (m_jobs[i].failure)
             std::rethrow_exception(m_jobs[i].failure);
     }
 
 private:
-    bool Take(size_t& i)
-    {
-        if (m_stop)
-            return false;
-        i = m_next.fetch_add(1);
-        return i < m_jobs.size();
-    }
-
-    void Work()
-    {
-        size_t i;
-        while (Take(i))
-            Run(i);
-    }
-
-    void Run(size_t i)
+    // Writes job i's part; false when it failed.
+    bool Run(size_t i)
     {
         WorksheetJob& job = m_jobs[i];
         try
@@ -251,29 +207,19 @@ private:
             } copy(compressor);
             ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy);
             job.member = compressor.Finish();
+            return true;
         }
         catch (...)
         {
             job.failure = std::current_exception();
-            m_stop = true;
+            return false;
         }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done[i] = 1;
-        }
-        m_changed.notify_all();
     }
 
     const ORX::OfficeOpenXML::MsXmlArchive& m_package;
     std::vector<WorksheetJob>& m_jobs;
-    std::vector<char> m_done; // under m_mutex
-    std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::thread> m_threads;
+    ORX::OrderedJobs m_writers; // last: its workers are joined before the rest goes
 };
-
 
 // A worksheet or chart sheet of the engine and its part.
 struct SheetPart
