@@ -278,6 +278,9 @@ private:
     uint32_t m_indexFirstRow;
     uint32_t m_indexRowEnd;
     std::vector<uint32_t> m_indexDbCells;
+    // A row block's records encoded before they go to the stream in one
+    // write; kept from block to block.
+    std::vector<uint8_t> m_blockBytes;
     XlStrTableState* m_strTableState;
     std::unique_ptr<XlEshBinaryWriter> m_drawingWriter;
     XlDocumentInfo m_documentInfo;

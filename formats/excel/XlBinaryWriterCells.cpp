@@ -17,6 +17,7 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -191,6 +192,128 @@ void XlBinaryWriter::write(XlCell& cell)
     }
 }
 
+namespace {
+
+// A row block's records gathered in one buffer: ROW records and the plain
+// cell records are encoded here as the record visitor encodes them; any
+// other record goes to the stream after the bytes gathered before it.
+class BlockBytes
+{
+public:
+    BlockBytes(std::vector<uint8_t>& bytes, SsrwOOStream& stream) : m_bytes(bytes), m_stream(stream)
+    {
+        m_bytes.clear();
+    }
+    // The stream position the next record gets.
+    uint32_t position() const { return m_stream.getPos() + static_cast<uint32_t>(m_bytes.size()); }
+    // Room for a record's body after its header; the header's length
+    // field keeps the low 16 bits of length, as the visitor writes it.
+    uint8_t* record(uint16_t type, uint32_t length)
+    {
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + 4 + length);
+        uint8_t* p = m_bytes.data() + at;
+        put16(p, type);
+        put16(p + 2, static_cast<uint16_t>(length));
+        return p + 4;
+    }
+    void flush()
+    {
+        if (m_bytes.empty())
+            return;
+        const uint32_t n = static_cast<uint32_t>(m_bytes.size());
+        uint32_t count = n;
+        m_stream.write(m_bytes.data(), &count);
+        m_bytes.clear();
+        if (count != n)
+            throw CsException(1);
+    }
+    static void put16(uint8_t* at, uint16_t v)
+    {
+        at[0] = static_cast<uint8_t>(v);
+        at[1] = static_cast<uint8_t>(v >> 8);
+    }
+    static void put32(uint8_t* at, uint32_t v)
+    {
+        put16(at, static_cast<uint16_t>(v));
+        put16(at + 2, static_cast<uint16_t>(v >> 16));
+    }
+    // Row, column and format: the first six bytes of a cell body.
+    static void putCell(uint8_t* at, const XlCell& cell)
+    {
+        put16(at, cell.row);
+        put16(at + 2, static_cast<uint16_t>(cell.column));
+        put16(at + 4, static_cast<uint16_t>(cell.xf));
+    }
+
+private:
+    std::vector<uint8_t>& m_bytes;
+    SsrwOOStream& m_stream;
+};
+
+void encodeRow(BlockBytes& out, const XlRowProperties& r)
+{
+    uint8_t* p = out.record(kRow, 16);
+    BlockBytes::put16(p, r.row);
+    BlockBytes::put16(p + 2, static_cast<uint16_t>(r.firstColumn));
+    BlockBytes::put16(p + 4, static_cast<uint16_t>(r.columnLimit));
+    BlockBytes::put16(p + 6, static_cast<uint16_t>((r.height & 0x7FFF) | (r.defaultHeight ? 0x8000 : 0)));
+    BlockBytes::put16(p + 8, 0);
+    BlockBytes::put16(p + 10, 0);
+    BlockBytes::put16(p + 12, static_cast<uint16_t>((r.outlineLevel & 7) | (r.collapsed ? 0x10 : 0) |
+                                                    (r.zeroHeight ? 0x20 : 0) | (r.customHeight ? 0x40 : 0) |
+                                                    (r.formatted ? 0x80 : 0) | 0x100));
+    BlockBytes::put16(p + 14, static_cast<uint16_t>((r.xf & 0x0FFF) | (r.thickTop ? 0x1000 : 0) |
+                                                    (r.thickBottom ? 0x2000 : 0) | (r.phonetic ? 0x4000 : 0)));
+}
+
+// BLANK, BOOLERR, NUMBER and LABELSST of a cell without a formula; false
+// for any other cell.
+bool encodePlainCell(BlockBytes& out, const XlCell& cell)
+{
+    if (cell.formula)
+        return false;
+    switch (cell.kind)
+    {
+    case XlCell::kBlank:
+        BlockBytes::putCell(out.record(0x0201, 6), cell);
+        return true;
+    case XlCell::kBoolean:
+    case XlCell::kError:
+    {
+        uint8_t* p = out.record(0x0205, 8);
+        BlockBytes::putCell(p, cell);
+        const bool error = cell.kind == XlCell::kError;
+        p[6] = error ? static_cast<uint8_t>(cell.error) : (cell.boolean ? 1 : 0);
+        p[7] = error ? 1 : 0;
+        return true;
+    }
+    case XlCell::kNumber:
+    {
+        uint8_t* p = out.record(0x0203, 14);
+        BlockBytes::putCell(p, cell);
+        uint64_t bits;
+        std::memcpy(&bits, &cell.number, sizeof bits);
+        BlockBytes::put32(p + 6, static_cast<uint32_t>(bits));
+        BlockBytes::put32(p + 10, static_cast<uint32_t>(bits >> 32));
+        return true;
+    }
+    case XlCell::kString:
+        if (cell.string && cell.string->index >= 0 && cell.string->text.m_length == 0)
+        {
+            uint8_t* p = out.record(0x00FD, 10);
+            BlockBytes::putCell(p, cell);
+            BlockBytes::put32(p + 6, static_cast<uint32_t>(cell.string->index));
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void XlBinaryWriter::write(XlRowBlock& block)
 {
     const uint32_t n = block.getRowCount();
@@ -205,34 +328,40 @@ void XlBinaryWriter::write(XlRowBlock& block)
     if (m_indexSwitch && m_rowBlockCounter >= m_indexSlots)
         m_indexSwitch = false;
     ensureSemanticObjectOrderMaintained(kRowBlocks);
+    if (!m_visitor || !m_stream)
+        throw CsException(3002);
 
-    const uint32_t firstRow = position();
+    BlockBytes out(m_blockBytes, *m_stream);
+    const uint32_t firstRow = out.position();
     uint32_t reference = 0;
     for (uint32_t i = 0; i < n; ++i)
     {
-        write(*block.rows[i]->properties);
+        encodeRow(out, *block.rows[i]->properties);
         if (i == 0)
-            reference = position();
+            reference = out.position();
     }
     // Row 0's offset runs from the second ROW to its first cell; every
     // later one from the previous row's first cell.
     std::vector<unsigned short> offsets(n);
     for (uint32_t i = 0; i < n; ++i)
     {
-        const uint32_t here = position();
+        const uint32_t here = out.position();
         offsets[i] = static_cast<unsigned short>(here - reference);
         reference = here;
         XlCellRow& row = *block.rows[i];
         for (uint32_t c = 0; c < row.cells.m_count; ++c)
         {
-            if (row.cells[c])
-                write(*row.cells[c]);
+            const XlCell* cell = row.cells[c];
+            if (!cell || encodePlainCell(out, *cell))
+                continue;
+            out.flush();
+            write(*row.cells[c]);
         }
     }
 
     if (m_indexSwitch)
     {
-        const uint32_t dbCell = position();
+        const uint32_t dbCell = out.position();
         if (m_rowBlockCounter == 0)
             m_indexFirstRow = block.getMinRow();
         m_indexRowEnd = static_cast<uint32_t>(block.getMaxRow()) + 1;
@@ -241,13 +370,12 @@ void XlBinaryWriter::write(XlRowBlock& block)
         if (static_cast<uint32_t>(m_rowBlockCounter) + 1 < m_indexSlots)
             m_indexDbCells[m_indexSlots - 1u] = dbCell;
         m_indexPending = true;
-        XlDbCell record;
-        record.firstRowOffset = dbCell - firstRow;
-        record.takeCellOffsets(offsets.empty() ? nullptr : new unsigned short[n], static_cast<unsigned short>(n));
-        std::copy(offsets.begin(), offsets.end(), record.offsets);
-        record.getHeader()->length = 2 * n + 4;
-        record.accept(*m_visitor);
+        uint8_t* p = out.record(kDbCell, 2 * n + 4);
+        BlockBytes::put32(p, dbCell - firstRow);
+        for (uint32_t i = 0; i < n; ++i)
+            BlockBytes::put16(p + 4 + 2 * i, offsets[i]);
     }
+    out.flush();
     ++m_rowBlockCounter;
 }
 
