@@ -200,31 +200,30 @@ namespace {
 class BlockBytes
 {
 public:
-    BlockBytes(std::vector<uint8_t>& bytes, SsrwOOStream& stream) : m_bytes(bytes), m_stream(stream)
-    {
-        m_bytes.clear();
-    }
+    BlockBytes(std::vector<uint8_t>& bytes, SsrwOOStream& stream) : m_bytes(bytes), m_stream(stream), m_used(0) {}
     // The stream position the next record gets.
-    uint32_t position() const { return m_stream.getPos() + static_cast<uint32_t>(m_bytes.size()); }
+    uint32_t position() const { return m_stream.getPos() + m_used; }
     // Room for a record's body after its header; the header's length
     // field keeps the low 16 bits of length, as the visitor writes it.
     uint8_t* record(uint16_t type, uint32_t length)
     {
-        const size_t at = m_bytes.size();
-        m_bytes.resize(at + 4 + length);
-        uint8_t* p = m_bytes.data() + at;
+        const size_t need = static_cast<size_t>(m_used) + 4 + length;
+        if (need > m_bytes.size())
+            m_bytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_bytes.size(), 64 * 1024)));
+        uint8_t* p = m_bytes.data() + m_used;
+        m_used = static_cast<uint32_t>(need);
         put16(p, type);
         put16(p + 2, static_cast<uint16_t>(length));
         return p + 4;
     }
     void flush()
     {
-        if (m_bytes.empty())
+        if (m_used == 0)
             return;
-        const uint32_t n = static_cast<uint32_t>(m_bytes.size());
+        const uint32_t n = m_used;
         uint32_t count = n;
+        m_used = 0;
         m_stream.write(m_bytes.data(), &count);
-        m_bytes.clear();
         if (count != n)
             throw CsException(1);
     }
@@ -247,8 +246,10 @@ public:
     }
 
 private:
+    // Grows and is never cleared: only the first m_used bytes are records.
     std::vector<uint8_t>& m_bytes;
     SsrwOOStream& m_stream;
+    uint32_t m_used;
 };
 
 void encodeRow(BlockBytes& out, const XlRowProperties& r)
