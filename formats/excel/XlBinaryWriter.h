@@ -203,6 +203,21 @@ public:
     virtual void write(XlScenarioTable& scenarios);
     virtual void write(XlCellTableInfo& usedRange);
     virtual void write(XlRowBlock& block);
+    // A row block written in steps, for a caller that holds its rows and
+    // cells in another form: beginRowBlock, the ROW record of every row in
+    // order, then for each row in the same order beginRowCells and its
+    // cells, then endRowBlock with the block's first and last row. The
+    // bytes are those write(XlRowBlock&) gives for the same rows and cells.
+    void beginRowBlock();
+    void writeRowRecord(const XlRowProperties& row);
+    void beginRowCells();
+    void writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value);
+    void writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index);
+    void writeBlankCell(uint16_t row, int16_t column, int16_t xf);
+    void writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error);
+    // Any cell, its formula and the records that go with it included.
+    void writeRowBlockCell(XlCell& cell);
+    void endRowBlock(uint16_t firstRow, uint16_t lastRow);
     virtual void write(XlGraphicsInfo& graphics);
     virtual void write(XlNoteTable& notes);
     virtual void write(XlPivotTable& pivot);
@@ -278,9 +293,20 @@ private:
     uint32_t m_indexFirstRow;
     uint32_t m_indexRowEnd;
     std::vector<uint32_t> m_indexDbCells;
-    // A row block's records encoded before they go to the stream in one
-    // write; kept from block to block.
+    // The row block being written: its records encoded before they go to
+    // the stream in one write (the buffer grows and is kept from block to
+    // block; only the first m_blockUsed bytes are records), where its first
+    // ROW starts, the position its next row's cell offset counts from, and
+    // the offsets its DBCELL lists.
+    uint32_t blockPosition() const;
+    uint8_t* blockRecord(uint16_t type, uint32_t length);
+    void flushBlock();
     std::vector<uint8_t> m_blockBytes;
+    uint32_t m_blockUsed = 0;
+    uint32_t m_blockStart = 0;
+    uint32_t m_blockReference = 0;
+    bool m_blockRowWritten = false;
+    std::vector<unsigned short> m_blockOffsets;
     XlStrTableState* m_strTableState;
     std::unique_ptr<XlEshBinaryWriter> m_drawingWriter;
     XlDocumentInfo m_documentInfo;

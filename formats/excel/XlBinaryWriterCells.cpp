@@ -194,126 +194,188 @@ void XlBinaryWriter::write(XlCell& cell)
 
 namespace {
 
-// A row block's records gathered in one buffer: ROW records and the plain
-// cell records are encoded here as the record visitor encodes them; any
-// other record goes to the stream after the bytes gathered before it.
-class BlockBytes
+void put16(uint8_t* at, uint16_t v)
 {
-public:
-    BlockBytes(std::vector<uint8_t>& bytes, SsrwOOStream& stream) : m_bytes(bytes), m_stream(stream), m_used(0) {}
-    // The stream position the next record gets.
-    uint32_t position() const { return m_stream.getPos() + m_used; }
-    // Room for a record's body after its header; the header's length
-    // field keeps the low 16 bits of length, as the visitor writes it.
-    uint8_t* record(uint16_t type, uint32_t length)
-    {
-        const size_t need = static_cast<size_t>(m_used) + 4 + length;
-        if (need > m_bytes.size())
-            m_bytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_bytes.size(), 64 * 1024)));
-        uint8_t* p = m_bytes.data() + m_used;
-        m_used = static_cast<uint32_t>(need);
-        put16(p, type);
-        put16(p + 2, static_cast<uint16_t>(length));
-        return p + 4;
-    }
-    void flush()
-    {
-        if (m_used == 0)
-            return;
-        const uint32_t n = m_used;
-        uint32_t count = n;
-        m_used = 0;
-        m_stream.write(m_bytes.data(), &count);
-        if (count != n)
-            throw CsException(1);
-    }
-    static void put16(uint8_t* at, uint16_t v)
-    {
-        at[0] = static_cast<uint8_t>(v);
-        at[1] = static_cast<uint8_t>(v >> 8);
-    }
-    static void put32(uint8_t* at, uint32_t v)
-    {
-        put16(at, static_cast<uint16_t>(v));
-        put16(at + 2, static_cast<uint16_t>(v >> 16));
-    }
-    // Row, column and format: the first six bytes of a cell body.
-    static void putCell(uint8_t* at, const XlCell& cell)
-    {
-        put16(at, cell.row);
-        put16(at + 2, static_cast<uint16_t>(cell.column));
-        put16(at + 4, static_cast<uint16_t>(cell.xf));
-    }
-
-private:
-    // Grows and is never cleared: only the first m_used bytes are records.
-    std::vector<uint8_t>& m_bytes;
-    SsrwOOStream& m_stream;
-    uint32_t m_used;
-};
-
-void encodeRow(BlockBytes& out, const XlRowProperties& r)
-{
-    uint8_t* p = out.record(kRow, 16);
-    BlockBytes::put16(p, r.row);
-    BlockBytes::put16(p + 2, static_cast<uint16_t>(r.firstColumn));
-    BlockBytes::put16(p + 4, static_cast<uint16_t>(r.columnLimit));
-    BlockBytes::put16(p + 6, static_cast<uint16_t>((r.height & 0x7FFF) | (r.defaultHeight ? 0x8000 : 0)));
-    BlockBytes::put16(p + 8, 0);
-    BlockBytes::put16(p + 10, 0);
-    BlockBytes::put16(p + 12, static_cast<uint16_t>((r.outlineLevel & 7) | (r.collapsed ? 0x10 : 0) |
-                                                    (r.zeroHeight ? 0x20 : 0) | (r.customHeight ? 0x40 : 0) |
-                                                    (r.formatted ? 0x80 : 0) | 0x100));
-    BlockBytes::put16(p + 14, static_cast<uint16_t>((r.xf & 0x0FFF) | (r.thickTop ? 0x1000 : 0) |
-                                                    (r.thickBottom ? 0x2000 : 0) | (r.phonetic ? 0x4000 : 0)));
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// BLANK, BOOLERR, NUMBER and LABELSST of a cell without a formula; false
-// for any other cell.
-bool encodePlainCell(BlockBytes& out, const XlCell& cell)
+void put32(uint8_t* at, uint32_t v)
 {
-    if (cell.formula)
-        return false;
-    switch (cell.kind)
-    {
-    case XlCell::kBlank:
-        BlockBytes::putCell(out.record(0x0201, 6), cell);
-        return true;
-    case XlCell::kBoolean:
-    case XlCell::kError:
-    {
-        uint8_t* p = out.record(0x0205, 8);
-        BlockBytes::putCell(p, cell);
-        const bool error = cell.kind == XlCell::kError;
-        p[6] = error ? static_cast<uint8_t>(cell.error) : (cell.boolean ? 1 : 0);
-        p[7] = error ? 1 : 0;
-        return true;
-    }
-    case XlCell::kNumber:
-    {
-        uint8_t* p = out.record(0x0203, 14);
-        BlockBytes::putCell(p, cell);
-        uint64_t bits;
-        std::memcpy(&bits, &cell.number, sizeof bits);
-        BlockBytes::put32(p + 6, static_cast<uint32_t>(bits));
-        BlockBytes::put32(p + 10, static_cast<uint32_t>(bits >> 32));
-        return true;
-    }
-    case XlCell::kString:
-        if (cell.string && cell.string->index >= 0 && cell.string->text.m_length == 0)
-        {
-            uint8_t* p = out.record(0x00FD, 10);
-            BlockBytes::putCell(p, cell);
-            BlockBytes::put32(p + 6, static_cast<uint32_t>(cell.string->index));
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    put16(at, static_cast<uint16_t>(v));
+    put16(at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+// Row, column and format: the first six bytes of a cell body.
+void putCell(uint8_t* at, uint16_t row, int16_t column, int16_t xf)
+{
+    put16(at, row);
+    put16(at + 2, static_cast<uint16_t>(column));
+    put16(at + 4, static_cast<uint16_t>(xf));
 }
 
 } // namespace
+
+uint32_t XlBinaryWriter::blockPosition() const
+{
+    return m_stream->getPos() + m_blockUsed;
+}
+
+// Room for a record's body after its header, encoded as the record visitor
+// encodes it; the header's length field keeps the low 16 bits of length.
+uint8_t* XlBinaryWriter::blockRecord(uint16_t type, uint32_t length)
+{
+    const size_t need = static_cast<size_t>(m_blockUsed) + 4 + length;
+    if (need > m_blockBytes.size())
+        m_blockBytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_blockBytes.size(), 64 * 1024)));
+    uint8_t* p = m_blockBytes.data() + m_blockUsed;
+    m_blockUsed = static_cast<uint32_t>(need);
+    put16(p, type);
+    put16(p + 2, static_cast<uint16_t>(length));
+    return p + 4;
+}
+
+void XlBinaryWriter::flushBlock()
+{
+    if (m_blockUsed == 0)
+        return;
+    const uint32_t n = m_blockUsed;
+    uint32_t count = n;
+    m_blockUsed = 0;
+    m_stream->write(m_blockBytes.data(), &count);
+    if (count != n)
+        throw CsException(1);
+}
+
+void XlBinaryWriter::beginRowBlock()
+{
+    // A full INDEX takes no more blocks.
+    if (m_indexSwitch && m_rowBlockCounter >= m_indexSlots)
+        m_indexSwitch = false;
+    ensureSemanticObjectOrderMaintained(kRowBlocks);
+    if (!m_visitor || !m_stream)
+        throw CsException(3002);
+    m_blockUsed = 0;
+    m_blockStart = blockPosition();
+    m_blockReference = m_blockStart;
+    m_blockRowWritten = false;
+    m_blockOffsets.clear();
+}
+
+void XlBinaryWriter::writeRowRecord(const XlRowProperties& r)
+{
+    uint8_t* p = blockRecord(kRow, 16);
+    put16(p, r.row);
+    put16(p + 2, static_cast<uint16_t>(r.firstColumn));
+    put16(p + 4, static_cast<uint16_t>(r.columnLimit));
+    put16(p + 6, static_cast<uint16_t>((r.height & 0x7FFF) | (r.defaultHeight ? 0x8000 : 0)));
+    put16(p + 8, 0);
+    put16(p + 10, 0);
+    put16(p + 12, static_cast<uint16_t>((r.outlineLevel & 7) | (r.collapsed ? 0x10 : 0) | (r.zeroHeight ? 0x20 : 0) |
+                                        (r.customHeight ? 0x40 : 0) | (r.formatted ? 0x80 : 0) | 0x100));
+    put16(p + 14, static_cast<uint16_t>((r.xf & 0x0FFF) | (r.thickTop ? 0x1000 : 0) | (r.thickBottom ? 0x2000 : 0) |
+                                        (r.phonetic ? 0x4000 : 0)));
+    // Row 0's cell offset runs from the second ROW to its first cell.
+    if (!m_blockRowWritten)
+        m_blockReference = blockPosition();
+    m_blockRowWritten = true;
+}
+
+void XlBinaryWriter::beginRowCells()
+{
+    // Every later row's offset runs from the previous row's first cell.
+    const uint32_t here = blockPosition();
+    m_blockOffsets.push_back(static_cast<unsigned short>(here - m_blockReference));
+    m_blockReference = here;
+}
+
+void XlBinaryWriter::writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value)
+{
+    uint8_t* p = blockRecord(0x0203, 14);
+    putCell(p, row, column, xf);
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    put32(p + 6, static_cast<uint32_t>(bits));
+    put32(p + 10, static_cast<uint32_t>(bits >> 32));
+}
+
+void XlBinaryWriter::writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index)
+{
+    uint8_t* p = blockRecord(0x00FD, 10);
+    putCell(p, row, column, xf);
+    put32(p + 6, static_cast<uint32_t>(index));
+}
+
+void XlBinaryWriter::writeBlankCell(uint16_t row, int16_t column, int16_t xf)
+{
+    putCell(blockRecord(0x0201, 6), row, column, xf);
+}
+
+void XlBinaryWriter::writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error)
+{
+    uint8_t* p = blockRecord(0x0205, 8);
+    putCell(p, row, column, xf);
+    p[6] = value;
+    p[7] = error ? 1 : 0;
+}
+
+void XlBinaryWriter::writeRowBlockCell(XlCell& cell)
+{
+    if (!cell.formula)
+    {
+        switch (cell.kind)
+        {
+        case XlCell::kBlank:
+            writeBlankCell(cell.row, cell.column, cell.xf);
+            return;
+        case XlCell::kBoolean:
+            writeBoolErrCell(cell.row, cell.column, cell.xf, cell.boolean ? 1 : 0, false);
+            return;
+        case XlCell::kError:
+            writeBoolErrCell(cell.row, cell.column, cell.xf, static_cast<uint8_t>(cell.error), true);
+            return;
+        case XlCell::kNumber:
+            writeNumberCell(cell.row, cell.column, cell.xf, cell.number);
+            return;
+        case XlCell::kString:
+            // A string moved to the shared strings keeps only its index.
+            if (cell.string && cell.string->index >= 0 && cell.string->text.m_length == 0)
+            {
+                writeSharedStringCell(cell.row, cell.column, cell.xf, cell.string->index);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The records the visitor writes follow the bytes gathered before them.
+    flushBlock();
+    write(cell);
+}
+
+void XlBinaryWriter::endRowBlock(uint16_t firstRow, uint16_t lastRow)
+{
+    if (m_indexSwitch)
+    {
+        const uint32_t dbCell = blockPosition();
+        if (m_rowBlockCounter == 0)
+            m_indexFirstRow = firstRow;
+        m_indexRowEnd = static_cast<uint32_t>(lastRow) + 1;
+        m_indexDbCells[m_rowBlockCounter] = dbCell;
+        // The last slot points at the newest DBCELL until its own block.
+        if (static_cast<uint32_t>(m_rowBlockCounter) + 1 < m_indexSlots)
+            m_indexDbCells[m_indexSlots - 1u] = dbCell;
+        m_indexPending = true;
+        const uint32_t n = static_cast<uint32_t>(m_blockOffsets.size());
+        uint8_t* p = blockRecord(kDbCell, 2 * n + 4);
+        put32(p, dbCell - m_blockStart);
+        for (uint32_t i = 0; i < n; ++i)
+            put16(p + 4 + 2 * i, m_blockOffsets[i]);
+    }
+    flushBlock();
+    ++m_rowBlockCounter;
+}
 
 void XlBinaryWriter::write(XlRowBlock& block)
 {
@@ -325,59 +387,20 @@ void XlBinaryWriter::write(XlRowBlock& block)
         if (!block.rows[i] || !block.rows[i]->properties)
             throw CsException(1003);
     }
-    // A full INDEX takes no more blocks.
-    if (m_indexSwitch && m_rowBlockCounter >= m_indexSlots)
-        m_indexSwitch = false;
-    ensureSemanticObjectOrderMaintained(kRowBlocks);
-    if (!m_visitor || !m_stream)
-        throw CsException(3002);
-
-    BlockBytes out(m_blockBytes, *m_stream);
-    const uint32_t firstRow = out.position();
-    uint32_t reference = 0;
+    beginRowBlock();
+    for (uint32_t i = 0; i < n; ++i)
+        writeRowRecord(*block.rows[i]->properties);
     for (uint32_t i = 0; i < n; ++i)
     {
-        encodeRow(out, *block.rows[i]->properties);
-        if (i == 0)
-            reference = out.position();
-    }
-    // Row 0's offset runs from the second ROW to its first cell; every
-    // later one from the previous row's first cell.
-    std::vector<unsigned short> offsets(n);
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        const uint32_t here = out.position();
-        offsets[i] = static_cast<unsigned short>(here - reference);
-        reference = here;
+        beginRowCells();
         XlCellRow& row = *block.rows[i];
         for (uint32_t c = 0; c < row.cells.m_count; ++c)
         {
-            const XlCell* cell = row.cells[c];
-            if (!cell || encodePlainCell(out, *cell))
-                continue;
-            out.flush();
-            write(*row.cells[c]);
+            if (row.cells[c])
+                writeRowBlockCell(*row.cells[c]);
         }
     }
-
-    if (m_indexSwitch)
-    {
-        const uint32_t dbCell = out.position();
-        if (m_rowBlockCounter == 0)
-            m_indexFirstRow = block.getMinRow();
-        m_indexRowEnd = static_cast<uint32_t>(block.getMaxRow()) + 1;
-        m_indexDbCells[m_rowBlockCounter] = dbCell;
-        // The last slot points at the newest DBCELL until its own block.
-        if (static_cast<uint32_t>(m_rowBlockCounter) + 1 < m_indexSlots)
-            m_indexDbCells[m_indexSlots - 1u] = dbCell;
-        m_indexPending = true;
-        uint8_t* p = out.record(kDbCell, 2 * n + 4);
-        BlockBytes::put32(p, dbCell - firstRow);
-        for (uint32_t i = 0; i < n; ++i)
-            BlockBytes::put16(p + 4 + 2 * i, offsets[i]);
-    }
-    out.flush();
-    ++m_rowBlockCounter;
+    endRowBlock(block.getMinRow(), block.getMaxRow());
 }
 
 void XlBinaryWriter::writeImDataHeader(int16_t type, int32_t format, int32_t environment, uint32_t length)

@@ -195,60 +195,6 @@ const XlsSheetData* sheetDataOf(const ISpreadSheet& sheet)
     return dynamic_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
 }
 
-// The records of the row block being written, kept from block to block so
-// that a save does not allocate per cell: the rows and cells of the blocks
-// written go back here.
-class RowBlockScratch
-{
-public:
-    XlCellRow* row()
-    {
-        if (m_rows.empty())
-        {
-            std::unique_ptr<XlCellRow> made(new XlCellRow);
-            made->init();
-            return made.release();
-        }
-        XlCellRow* r = m_rows.back().release();
-        m_rows.pop_back();
-        *r->properties = XlRowProperties();
-        return r;
-    }
-    XlCell* cell()
-    {
-        if (m_cells.empty())
-            return new XlCell;
-        XlCell* c = m_cells.back().release();
-        m_cells.pop_back();
-        return c;
-    }
-    // Takes the rows and cells of a written block back; the block is left
-    // empty.
-    void recycle(XlRowBlock& block)
-    {
-        for (uint32_t r = 0; r < block.rows.m_count; ++r)
-        {
-            std::unique_ptr<XlCellRow> row(block.rows[r]);
-            block.rows[r] = nullptr;
-            for (uint32_t c = 0; c < row->cells.m_count; ++c)
-            {
-                std::unique_ptr<XlCell> cell(row->cells[c]);
-                row->cells[c] = nullptr;
-                cell->clear();
-                m_cells.push_back(std::move(cell));
-            }
-            row->cells.m_count = 0;
-            row->writeCursor = 0;
-            m_rows.push_back(std::move(row));
-        }
-        block.reset();
-    }
-
-private:
-    std::vector<std::unique_ptr<XlCellRow>> m_rows;
-    std::vector<std::unique_ptr<XlCell>> m_cells;
-};
-
 // The ARRAY or TABLE record kept for a formula whose tokens are a tExp or
 // tTbl: the anchor's own record, or null when nothing is kept for it.
 const XlRecord* keptBlock(const XlsSheetData* data, const unsigned char* tokens, unsigned length)
@@ -408,54 +354,99 @@ private:
     int m_runRow;
 };
 
-XlCellRow* buildRow(int row, const ISpreadSheet& sheet, RowWalk& walk, const CWorkbook& workbook,
-                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent, RowBlockScratch& scratch)
+// One cell of a row block. A cell without a formula and with no text of
+// its own is encoded straight from the engine's cell; any other goes
+// through scratch, a record model cell cleared after its write.
+void writeCell(XlBinaryCopyingWriter& writer, XlCell& scratch, const TCell& cell, const CWorkbook& workbook,
+               const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
 {
-    std::unique_ptr<XlCellRow> result(scratch.row());
-    setRowProperties(*result->properties, row, sheet.Rows().Find(row), data, maps, sheet.DefaultRowHeight());
-    int first = INT_MAX;
-    int last = -1;
-    auto it = walk.cellsBegin();
-    for (; it != walk.cellsEnd() && (it->first >> 8) == row; ++it)
+    if (cell.formulaIndex < 0)
     {
-        const TCell& cell = it->second;
-        std::unique_ptr<XlCell> record(scratch.cell());
-        buildCell(*record, cell, workbook, maps, data, lent);
-        first = std::min(first, cell.Col());
-        last = std::max(last, cell.Col());
-        result->takeCell(record.release());
+        const PlainValue v = plainValueOf(cell, workbook, maps);
+        const uint16_t row = static_cast<uint16_t>(cell.Row());
+        const int16_t column = static_cast<int16_t>(cell.Col());
+        switch (v.kind)
+        {
+        case PlainValue::kNumber:
+            writer.writeNumberCell(row, column, v.xf, v.number);
+            return;
+        case PlainValue::kShared:
+            writer.writeSharedStringCell(row, column, v.xf, v.index);
+            return;
+        case PlainValue::kBoolean:
+            writer.writeBoolErrCell(row, column, v.xf, v.code ? 1 : 0, false);
+            return;
+        case PlainValue::kError:
+            writer.writeBoolErrCell(row, column, v.xf, static_cast<uint8_t>(v.code), true);
+            return;
+        case PlainValue::kBlank:
+            writer.writeBlankCell(row, column, v.xf);
+            return;
+        default:
+            break;
+        }
     }
-    walk.skipCellsTo(it);
-    result->properties->firstColumn = static_cast<int16_t>(last >= 0 ? first : 0);
-    result->properties->columnLimit = static_cast<int16_t>(last >= 0 ? last + 1 : 0);
-    return result.release();
+    buildCell(scratch, cell, workbook, maps, data, lent);
+    writer.writeRowBlockCell(scratch);
+    // The lent ARRAY or TABLE goes back before the cell lets its formula go.
+    lent.giveBack();
+    scratch.clear();
 }
 
+// A row of the block being written: its number, its stored cells and the
+// columns of the first and last of them.
+struct BandRow
+{
+    int row;
+    ISpreadSheet::const_iterator begin;
+    ISpreadSheet::const_iterator end;
+    int first;
+    int last;
+};
+
+// The rows of each 32-row band, their ROW records first, then their cells,
+// straight from the sheet's store into the writer.
 void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
                     const SaveMaps& maps)
 {
     const XlsSheetData* data = sheetDataOf(sheet);
     RowWalk walk(sheet);
-    RowBlockScratch scratch;
-    XlRowBlock block;
+    std::vector<BandRow> rows;
+    rows.reserve(kRowsPerBlock);
+    XlCell scratch;
     LentBlocks lent;
-    int band = -1;
-    for (int row = walk.next(); row >= 0; row = walk.next())
+    int row = walk.next();
+    while (row >= 0)
     {
-        if (row / kRowsPerBlock != band && block.getRowCount() > 0)
+        const int band = row / kRowsPerBlock;
+        rows.clear();
+        for (; row >= 0 && row / kRowsPerBlock == band; row = walk.next())
         {
-            writer.write(block);
-            lent.giveBack();
-            scratch.recycle(block);
+            BandRow r{row, walk.cellsBegin(), walk.cellsBegin(), INT_MAX, -1};
+            for (; r.end != walk.cellsEnd() && (r.end->first >> 8) == row; ++r.end)
+            {
+                r.first = std::min(r.first, r.end->second.Col());
+                r.last = std::max(r.last, r.end->second.Col());
+            }
+            walk.skipCellsTo(r.end);
+            rows.push_back(r);
         }
-        std::unique_ptr<XlCellRow> cells(buildRow(row, sheet, walk, workbook, maps, data, lent, scratch));
-        band = row / kRowsPerBlock;
-        block.takeRow(cells.release());
-    }
-    if (block.getRowCount() > 0)
-    {
-        writer.write(block);
-        lent.giveBack();
+        writer.beginRowBlock();
+        for (const BandRow& r : rows)
+        {
+            XlRowProperties p;
+            setRowProperties(p, r.row, sheet.Rows().Find(r.row), data, maps, sheet.DefaultRowHeight());
+            p.firstColumn = static_cast<int16_t>(r.last >= 0 ? r.first : 0);
+            p.columnLimit = static_cast<int16_t>(r.last >= 0 ? r.last + 1 : 0);
+            writer.writeRowRecord(p);
+        }
+        for (const BandRow& r : rows)
+        {
+            writer.beginRowCells();
+            for (auto it = r.begin; it != r.end; ++it)
+                writeCell(writer, scratch, it->second, workbook, maps, data, lent);
+        }
+        writer.endRowBlock(static_cast<uint16_t>(rows.front().row), static_cast<uint16_t>(rows.back().row));
     }
 }
 
@@ -916,46 +907,76 @@ int MapTBError(int engineCode)
     }
 }
 
-void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps)
+PlainValue plainValueOf(const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps)
 {
-    record.row = static_cast<uint16_t>(cell.Row());
-    record.column = static_cast<int16_t>(cell.Col());
+    PlainValue v;
     // Engine format 0 is the default format, whose file counterpart for a
     // cell is XF 15 (XF 0 is the Normal style).
     const int xf = cell.formatIndex > 0 ? maps.cellFormats.Retrieve(cell.formatIndex) : -1;
-    record.xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
+    v.xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
     switch (cell.value.type)
     {
     case TCellData::ENumber:
-        record.setNumber(cell.value.GetNumber());
+        v.kind = PlainValue::kNumber;
+        v.number = cell.value.GetNumber();
         break;
     case TCellData::EBoolean:
-        record.setBoolean(cell.value.GetBoolean());
+        v.kind = PlainValue::kBoolean;
+        v.code = cell.value.GetBoolean() ? 1 : 0;
         break;
     case TCellData::EError:
-        record.setError(static_cast<XlErrorEnum>(MapTBError(cell.value.GetErrorKind())));
+        v.kind = PlainValue::kError;
+        v.code = MapTBError(cell.value.GetErrorKind());
         break;
     case TCellData::EString:
     {
         const TB_StringTable& strings = workbook.StringTable();
         const int index = cell.value.GetStringIndex();
         const CsString* text = strings.IsValid(index) ? strings.GetL(index) : nullptr;
+        // A formula's text result is written inline by the caller (an empty
+        // one is the formula's empty-string result).
         if (!text || cell.formulaIndex >= 0)
-        {
-            // The formula's text result: written inline by the caller (an
-            // empty one is the formula's empty-string result).
-            record.setBlank();
             break;
-        }
         const int position = maps.strings.Retrieve(index);
         if (position < 0)
         {
-            record.takeString(stringOf(*text));
+            v.kind = PlainValue::kInline;
+            v.text = text;
             break;
         }
-        record.setStringIndex(position);
+        v.kind = PlainValue::kShared;
+        v.index = position;
         break;
     }
+    default:
+        break;
+    }
+    return v;
+}
+
+void PopulateExcelCell(XlCell& record, const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps)
+{
+    record.row = static_cast<uint16_t>(cell.Row());
+    record.column = static_cast<int16_t>(cell.Col());
+    const PlainValue v = plainValueOf(cell, workbook, maps);
+    record.xf = v.xf;
+    switch (v.kind)
+    {
+    case PlainValue::kNumber:
+        record.setNumber(v.number);
+        break;
+    case PlainValue::kBoolean:
+        record.setBoolean(v.code != 0);
+        break;
+    case PlainValue::kError:
+        record.setError(static_cast<XlErrorEnum>(v.code));
+        break;
+    case PlainValue::kShared:
+        record.setStringIndex(v.index);
+        break;
+    case PlainValue::kInline:
+        record.takeString(stringOf(*v.text));
+        break;
     default:
         record.setBlank();
         break;

@@ -7,10 +7,12 @@
 #include "engines/spreadsheet/workbook/iTblFilter.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+class CsString;
 class XlCell;
 class XlCellFormatTable;
 class XlColorTable;
@@ -101,6 +103,29 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISprea
 unsigned short ColumnWidthForFile(int engineWidth);
 // The distinct 32-row bands of the rows with a cell or a row run.
 int CountRowBlocksNeeded(const ORX::TB_Engine::ISpreadSheet& sheet);
+// What a cell's value is written as, its formula aside: a NUMBER, BOOLERR
+// (code 0 or 1, or the file's error code), LABELSST (index into the shared
+// strings), a text of its own (kInline) or a BLANK; with the XF.
+struct PlainValue
+{
+    enum Kind
+    {
+        kBlank,
+        kNumber,
+        kBoolean,
+        kError,
+        kShared,
+        kInline
+    };
+    Kind kind = kBlank;
+    int16_t xf = 0;
+    double number = 0.0;
+    int32_t index = -1;
+    int32_t code = 0;
+    const CsString* text = nullptr;
+};
+PlainValue plainValueOf(const ORX::TB_Engine::TCell& cell, const ORX::TB_Engine::CWorkbook& workbook,
+                        const SaveMaps& maps);
 void PopulateExcelCell(XlCell& record, const ORX::TB_Engine::TCell& cell, const ORX::TB_Engine::CWorkbook& workbook,
                        const SaveMaps& maps);
 int MapTBError(int engineCode);
