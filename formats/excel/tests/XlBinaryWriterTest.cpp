@@ -713,6 +713,97 @@ TEST(XlBinaryWriter, CellRecords)
     EXPECT_EQ(err.body[7], 1);
 }
 
+// One cell of every kind the writer knows on row 3: blank, boolean, error,
+// number, a text of its own, a shared string, a formula with its shared
+// base and text result, then a second number.
+std::vector<XlCell*> cellsOfEveryKind()
+{
+    std::vector<XlCell*> cells;
+    for (int16_t column = 0; column < 8; ++column)
+    {
+        XlCell* c = new XlCell();
+        c->row = 3;
+        c->column = column;
+        c->xf = static_cast<int16_t>(15 + column);
+        cells.push_back(c);
+    }
+    cells[0]->setBlank();
+    cells[1]->setBoolean(true);
+    cells[2]->setError(XlErrorDiv0);
+    cells[3]->setNumber(-2.5e-300);
+    cells[4]->takeString(narrow("text"));
+    XlString* moved = new XlString();
+    moved->setIndex(70000);
+    cells[5]->takeString(moved);
+    cells[6]->takeString(narrow("result"));
+    XlFormulaInfo* info = new XlFormulaInfo();
+    info->takeFormula(new unsigned char[5]{0x01, 0x03, 0x00, 0x06, 0x00}, 5, 5);
+    XlHeader h(0x04BC, 0, 9);
+    XlShrFmla* base = new XlShrFmla(h);
+    base->setFormula(new unsigned char[3]{0x1E, 0x01, 0x00}, 3);
+    base->cce = 3;
+    info->takeShareBase(base);
+    cells[6]->takeFormulaInfo(info);
+    cells[7]->setNumber(1e300);
+    return cells;
+}
+
+// A row block's records, gathered and written in one piece, are the bytes
+// each record gives written on its own, whatever mix of plain cells and
+// cells with records of their own (formulas, texts) it holds.
+TEST(XlBinaryWriter, RowBlockWritesEachRecordAsAlone)
+{
+    const std::vector<Rec> alone = recordsOf(writeWorkbook([](XlBinaryWriter& w) {
+        beginSheet(w, -1);
+        for (XlCell* c : cellsOfEveryKind())
+        {
+            std::unique_ptr<XlCell> held(c);
+            w.write(*held);
+        }
+    }));
+    const std::vector<Rec> blocked = recordsOf(writeWorkbook([](XlBinaryWriter& w) {
+        beginSheet(w, 1);
+        XlRowBlock block;
+        block.takeRow(rowWithNumbers(2, {0, 1}));
+        XlCellRow* row = rowWithNumbers(3, {});
+        for (XlCell* c : cellsOfEveryKind())
+            row->takeCell(c);
+        block.takeRow(row);
+        block.takeRow(rowWithNumbers(4, {9}));
+        w.write(block);
+    }));
+    // Row 3's records as written alone: from its first cell to the string
+    // of its formula and its last number.
+    size_t from = 0;
+    while (from < alone.size() && alone[from].id != 0x0201)
+        ++from;
+    const std::vector<Rec> expected(alone.begin() + static_cast<long>(from),
+                                    alone.begin() + static_cast<long>(std::min(from + 10, alone.size())));
+    ASSERT_EQ(expected.size(), 10u);
+    EXPECT_EQ(expected.back().id, 0x0203);
+    size_t at = 0;
+    while (at < blocked.size() && blocked[at].id != 0x0208)
+        ++at;
+    const size_t firstRow = at;
+    at += 3 + 2; // three ROWs, row 2's two numbers
+    ASSERT_LT(at + expected.size() + 1, blocked.size());
+    for (size_t k = 0; k < expected.size(); ++k, ++at)
+    {
+        EXPECT_EQ(blocked[at].id, expected[k].id) << k;
+        EXPECT_EQ(blocked[at].body, expected[k].body) << std::hex << expected[k].id;
+    }
+    // Row 4's number, then the DBCELL whose offsets lead to each row's
+    // first cell.
+    EXPECT_EQ(blocked[at].id, 0x0203);
+    const Rec& db = blocked[at + 1];
+    ASSERT_EQ(db.id, 0x00D7);
+    ASSERT_EQ(db.length, 4 + 2 * 3);
+    EXPECT_EQ(get32(db.body, 0), db.pos - blocked[firstRow].pos);
+    EXPECT_EQ(blocked[firstRow + 1].pos + get16(db.body, 4), blocked[firstRow + 3].pos);
+    EXPECT_EQ(blocked[firstRow + 3].pos + get16(db.body, 6), blocked[firstRow + 5].pos);
+    EXPECT_EQ(blocked[firstRow + 5].pos + get16(db.body, 8), blocked[at].pos);
+}
+
 // The globals tables: font index 4 skipped, one FORMAT per id with the
 // table's own text and encoding, a palette only when it is not default.
 TEST(XlBinaryWriter, GlobalsTables)
