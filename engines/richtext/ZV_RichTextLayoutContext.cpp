@@ -40,33 +40,59 @@ ZV_RichTextLayoutContext::ZV_RichTextLayoutContext(ZV_DomAdapter& adapter, ZV_iR
                                                    const ORX::Smart_ptr<ZV_FontFactory>& fonts,
                                                    ZV_RichTextPaginator& paginator, TextStoryEnum story)
     : m_adapter(adapter), m_provider(provider), m_paginator(paginator), m_drawAreaWidth(0), m_story(story),
-      m_mapper(mapper), m_fonts(fonts), m_charFormats(20), m_pictures(20), m_paragraphStart(-1), m_paragraphEnd(-1),
+      m_mapper(mapper), m_fonts(fonts), m_nextCharRun(0), m_pictures(20), m_paragraphStart(-1), m_paragraphEnd(-1),
       m_paragraphFormats(20), m_cells(20), m_rows(20), m_bitmaps(20)
 {
 }
 
 ZV_RichTextLayoutContext::~ZV_RichTextLayoutContext() {}
 
-std::shared_ptr<ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry> ZV_RichTextLayoutContext::charEntry(int pos)
+const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContext::charEntry(int pos, int& length)
 {
-    bool isNew = false;
-    std::shared_ptr<ZV_CharFormatCacheEntry> entry = m_charFormats.fetch(pos, isNew);
-    if (isNew || !entry->format)
+    // A line, its leaves and the next line ask for positions inside the same
+    // few runs again and again, most often at places where no run begins:
+    // the provider's run from a place inside a run it handed out ends where
+    // that run ends, in the same format (a run ends at a change of format,
+    // paragraph, text chunk, window or hidden state, wherever it is asked
+    // from).
+    for (int i = 1; i <= kCharRunsKept; ++i)
     {
-        entry->format = std::make_shared<ZV_CharFormat>();
-        entry->length = m_provider.GetCharRun(pos, *entry->format);
+        const ZV_CharFormatCacheEntry& e = m_charRuns[(m_nextCharRun + kCharRunsKept - i) % kCharRunsKept];
+        if (!e.format)
+            break;
+        if (pos == e.begin)
+        {
+            length = e.length;
+            return e;
+        }
+        if (pos > e.begin && pos < e.end)
+        {
+            length = e.end - pos;
+            return e;
+        }
     }
-    return entry;
+    ZV_CharFormatCacheEntry& e = m_charRuns[m_nextCharRun];
+    m_nextCharRun = (m_nextCharRun + 1) % kCharRunsKept;
+    e.format = std::make_shared<ZV_CharFormat>();
+    e.length = m_provider.GetCharRun(pos, *e.format);
+    e.begin = pos;
+    // A run of no character, or of one, holds no other position.
+    e.end = e.length > 1 ? pos + e.length : pos;
+    length = e.length;
+    return e;
 }
 
 std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos)
 {
-    return charEntry(pos)->format;
+    int length = 0;
+    return charEntry(pos, length).format;
 }
 
 int ZV_RichTextLayoutContext::GetCharRunLength(int pos)
 {
-    return charEntry(pos)->length;
+    int length = 0;
+    charEntry(pos, length);
+    return length;
 }
 
 std::shared_ptr<ZV_ParagraphFormat> ZV_RichTextLayoutContext::GetParagraphFormat(int pos)
@@ -137,7 +163,9 @@ ORX::Smart_ptr<ZV_iDeviceBitmap> ZV_RichTextLayoutContext::GetDeviceBitmap(ZV_iD
 
 void ZV_RichTextLayoutContext::invalidate_cache()
 {
-    m_charFormats.clear();
+    for (ZV_CharFormatCacheEntry& e : m_charRuns)
+        e = ZV_CharFormatCacheEntry();
+    m_nextCharRun = 0;
     m_cells.clear();
     m_rows.clear();
     m_paragraphStart = -1;

@@ -38,11 +38,14 @@ public:
         kHeaderFooterStory = 2
     };
 
+    // A character run the provider handed out: its format and where it
+    // ends. The format and the end are those of every position inside it.
     struct ZV_CharFormatCacheEntry
     {
-        ZV_CharFormatCacheEntry() : length(-1) {}
+        int begin = 0;
+        int end = 0;
+        int length = -1; // what the provider gave for begin
         std::shared_ptr<ZV_CharFormat> format;
-        int length;
     };
 
     struct ZV_TableCellPropsCacheKey
@@ -134,7 +137,9 @@ public:
     ZV_RichTextPaginator& paginator() const { return m_paginator; }
 
 private:
-    std::shared_ptr<ZV_CharFormatCacheEntry> charEntry(int pos);
+    // The run holding pos, asked of the provider only when no run kept
+    // holds it; the run's length from pos is set in length.
+    const ZV_CharFormatCacheEntry& charEntry(int pos, int& length);
 
     ZV_DomAdapter& m_adapter;
     ZV_iRichTextProvider& m_provider;
@@ -143,7 +148,10 @@ private:
     TextStoryEnum m_story;
     ORX::Smart_ptr<ZV_iTwipsPixelsMapper> m_mapper;
     ORX::Smart_ptr<ZV_FontFactory> m_fonts;
-    ZV_LRU_Cache<int, ZV_CharFormatCacheEntry> m_charFormats;
+    // The last runs asked for, the most recent at m_nextCharRun - 1.
+    static const int kCharRunsKept = 16;
+    ZV_CharFormatCacheEntry m_charRuns[kCharRunsKept];
+    int m_nextCharRun;
     ZV_LRU_Cache<uintptr_t, ZV_PictureProperties> m_pictures;
     int m_paragraphStart;
     int m_paragraphEnd;

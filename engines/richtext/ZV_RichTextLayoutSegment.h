@@ -42,6 +42,9 @@ public:
     virtual unsigned DrawAreaWidth() const { return 0; }
     // Appends (and adopts) a child; false for null.
     virtual bool addChild(const Ptr& child);
+    // Makes this segment the parent of child, laid out under another parent,
+    // before child is added (its place is then read through this segment).
+    void adoptPending(ZV_RichTextLayoutSegment& child) { child.m_parent = this; }
 
     int TopLeftAbsX() const;
     int TopLeftAbsY() const;

@@ -161,12 +161,31 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         available = 90;
     }
     const bool paged = m_context->isPaginatorOn();
+    m_lineWidth = available;
     m_height += format->spaceBefore;
+    // The first line of a cell's first paragraph may have been laid out
+    // already, while its row looked whether it fits on the page: the same
+    // line at the same width.
+    ORX::Smart_ptr<ZV_RichTextLine> probed;
+    if (!firstLineOnly)
+        if (ZV_RichTextTableRow* row = tableRow())
+            probed = ZV_RichTextLayoutSegmentTypeCast(row->takeProbedLine(first, available).get()).get<ZV_RichTextLine>();
     int offset = 0;
     while (offset < length)
     {
-        ORX::Smart_ptr<ZV_RichTextLine> line(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
-        const unsigned placed = line->Layout(static_cast<unsigned>(available), length);
+        ORX::Smart_ptr<ZV_RichTextLine> line;
+        unsigned placed = 0;
+        if (offset == 0 && probed && probed->y() == static_cast<int>(m_height))
+        {
+            line = probed;
+            adoptPending(*line);
+            placed = static_cast<unsigned>(line->length());
+        }
+        else
+        {
+            line = ORX::Smart_ptr<ZV_RichTextLine>(new ZV_RichTextLine(offset, this, 0, static_cast<int>(m_height)));
+            placed = line->Layout(static_cast<unsigned>(available), length);
+        }
         if (placed == 0)
             break;
         if (!firstLineOnly && paged)

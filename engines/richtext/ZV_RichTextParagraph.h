@@ -33,6 +33,11 @@ public:
     static bool IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment, ZV_iRichTextProvider& provider);
     // The row of the cell holding this paragraph, or null.
     ZV_RichTextTableRow* tableRow() const;
+    // The width its lines were laid out at by the last Layout (-1 before).
+    int lineWidth() const { return m_lineWidth; }
+
+private:
+    int m_lineWidth = -1;
 };
 
 } // namespace RTEngine

@@ -327,6 +327,7 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
             break;
         offset += cell->length();
     }
+    m_probedLines.clear();
     SetVertDimensions();
     if (pageLayout)
         paginator.UpdatePageForSegHt(*this);
@@ -336,6 +337,7 @@ int ZV_RichTextTableRow::Layout(bool firstOnly)
 void ZV_RichTextTableRow::MarkIfNewPageNeeded()
 {
     ZV_RichTextPaginator& paginator = m_context->paginator();
+    m_probedLines.clear();
     for (int offset = 0; offset < m_length;)
     {
         ORX::Smart_ptr<ZV_RichTextTableCell> probe(
@@ -343,15 +345,52 @@ void ZV_RichTextTableRow::MarkIfNewPageNeeded()
         probe->Layout(true);
         if (paginator.IsNewPageNeeded(*probe))
         {
+            // The row moves to a new page: what was laid out for this one
+            // is not kept.
+            m_probedLines.clear();
             ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
             if (last && TopLeftAbsY() > last->layoutTop())
                 paginator.CloseLastPage();
             return;
         }
+        keepProbedLine(*probe);
         if (probe->length() < 1)
             return;
         offset += probe->length();
     }
+}
+
+void ZV_RichTextTableRow::keepProbedLine(const ZV_RichTextTableCell& probe)
+{
+    // A line of text, tabs and bullets comes out the same wherever it is
+    // laid out; a picture's room depends on the page it lands on.
+    if (probe.children().empty())
+        return;
+    const ZV_RichTextParagraph* paragraph =
+        ZV_RichTextLayoutSegmentTypeCast(probe.children().front().get()).get<ZV_RichTextParagraph>();
+    if (!paragraph || paragraph->children().size() != 1 || paragraph->lineWidth() < 0)
+        return;
+    const Ptr& line = paragraph->children().front();
+    if (!ZV_RichTextLayoutSegmentTypeCast(line.get()).get<ZV_RichTextLine>())
+        return;
+    for (const Ptr& leaf : line->children())
+        if (ZV_RichTextLayoutSegmentTypeCast(leaf.get()).pictureRectangle)
+            return;
+    m_probedLines.push_back(ProbedLine{paragraph->GetAbsBegCharPos(), paragraph->lineWidth(), line});
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextTableRow::takeProbedLine(int position, int width)
+{
+    for (ProbedLine& probed : m_probedLines)
+        if (probed.position == position && probed.line)
+        {
+            Ptr line;
+            if (probed.width == width)
+                line = probed.line;
+            probed.line.release();
+            return line;
+        }
+    return Ptr();
 }
 
 void ZV_RichTextTableRow::SetVertDimensions()

@@ -79,6 +79,12 @@ public:
     bool CanSplitRow() const;
     void SetVertDimensions();
     void MarkIfNewPageNeeded();
+    // The first line of the paragraph at position laid out at width while
+    // the row looked whether it begins a new page, handed out once; null
+    // when there is none.
+    Ptr takeProbedLine(int position, int width);
+    // Keeps the first line of probe's first paragraph for the row's layout.
+    void keepProbedLine(const ZV_RichTextTableCell& probe);
     // Records a place where the header row is drawn again for this row.
     void AppendHeaderRow(const Point<kLayoutSpace>& a, const Point<kLayoutSpace>& b);
     void ReformatYPosOfAddedChildren(int dy);
@@ -99,6 +105,13 @@ public:
 private:
     unsigned m_rowIndex;
     uint8_t m_split;
+    struct ProbedLine
+    {
+        int position;
+        int width;
+        Ptr line;
+    };
+    std::vector<ProbedLine> m_probedLines;
     std::vector<Rectangle<kLayoutSpace>> m_places;
 };
 
