@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
         ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
         t = Clock::now();
-        const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false);
+        const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false, false, false);
         std::printf("docedit paginate (%zu pages) seconds\t%.3f\t-\t-\n", pages.pages.size(), seconds(t));
 
         FILE* out = std::tmpfile();

@@ -21,12 +21,15 @@ namespace RTEngine {
 
 namespace {
 
-DocPaginateLine describeLine(const ZV_RichTextLayoutSegment& line, ZV_iRichTextProvider& provider)
+DocPaginateLine describeLine(const ZV_RichTextLayoutSegment& line, ZV_iRichTextProvider& provider,
+                             bool withText = true)
 {
     DocPaginateLine out;
     out.first = line.GetAbsBegCharPos();
     out.length = line.length();
     out.top = line.TopLeftAbsY();
+    if (!withText)
+        return out;
     std::vector<unsigned short> units(static_cast<size_t>(std::max(0, out.length)), 0);
     // Positions past the text read as 0, as GetCharAtPos gives them.
     if (out.first >= 0)
@@ -210,7 +213,7 @@ int DocPaginateResult::lineCount() const
 }
 
 DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
-                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells)
+                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells, bool lineTexts)
 {
     DocPaginateResult result;
     SC_DomAdapter adapter(document);
@@ -229,7 +232,7 @@ DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<
     paginator.setOn(true);
     std::vector<std::pair<const ZV_RichTextPage*, DocPaginateLine>> placed;
     paginator.setLineSink([&](const ZV_RichTextLine& line, const ZV_RichTextPage& page) {
-        placed.emplace_back(&page, describeLine(line, adapter));
+        placed.emplace_back(&page, describeLine(line, adapter, lineTexts));
     });
     CellCollector collector(paginator, adapter, result.cells);
     if (cells)

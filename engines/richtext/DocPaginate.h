@@ -59,8 +59,11 @@ struct DocPaginateResult
 };
 
 // The document is read through its DOM adapter only; nothing is changed.
+// Without lineTexts the lines of print layout have no text (a caller that
+// only counts pages or places lines saves copying every line's text).
 DocPaginateResult DocPaginate(SCEngine::Scribent_DOM& document, const Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
-                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells = false);
+                              const Smart_ptr<ZV_FontFactory>& fonts, bool continuous, bool cells = false,
+                              bool lineTexts = true);
 
 // The listing of doc-pages: "page N first=P number=T type=Y section=S" per
 // page (not in continuous layout), then '  FIRST LENGTH "TEXT"' per line with

@@ -219,7 +219,10 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
             placed = static_cast<int>(l->Layout(static_cast<unsigned>(maximum), room, true));
         if (placed == 0 || placed > remaining)
             break;
-        if (m_width + l->width() - l->TrailingSpaceWidth() > width && !forced)
+        // Trailing spaces may hang past the end: the leaf's width without
+        // them matters only when the whole leaf does not fit (measuring
+        // them again costs a copy of the text and a look-up of its font).
+        if (!forced && m_width + l->width() > width && m_width + l->width() - l->TrailingSpaceWidth() > width)
             break;
         const unsigned short c = m_context->provider().GetCharAtPos(first + offset);
         if (!(placed == 1 && IsFormattingMark(c)))

@@ -104,7 +104,8 @@ int runDocEdit(const std::vector<std::string>& args)
             using namespace ORX::RTEngine;
             ORX::Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
             ORX::Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
-            const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false);
+            // Only the page count is printed: the lines' texts are not made.
+            const DocPaginateResult pages = DocPaginate(*doc, mapper, fonts, false, false, false);
             std::fprintf(stderr, "pages %zu\n", pages.pages.size());
         }
         if (files[1] == "-")
