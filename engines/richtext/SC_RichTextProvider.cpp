@@ -232,7 +232,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             font = fonts->GetFontAt(p.GetFontTableIndex());
         if (font)
             family = &font->GetFontFamilyName();
-        format.fontSpec.typeface = Typeface(0, family);
+        format.fontSpec.typeface.assign(0, family);
         format.fontSpec.size = p.GetFontHeight();
 
         if (p.RightToLeftOverridden())
@@ -615,7 +615,52 @@ int SC_RichTextProvider::GetNumCellsInRow(int pos, uint16_t level) const
     }
 }
 
+namespace {
+
+// A row and its resolved properties, as one provider resolved them. The row
+// is held, so that no other row can take its address while it is kept.
+struct ResolvedRowMemo : ZV_TableRowMemo
+{
+    const SC_RichTextProvider* provider = nullptr;
+    ORX::Smart_ptr<SC_TableRow> row;
+    ORX::Smart_ptr<SC_TableProperties> resolved;
+};
+
+ORX::Smart_ptr<SC_TableProperties> resolvedRow(const SC_RichTextProvider& provider, const Scribent_DOM& document,
+                                               Story_t story, const ORX::Smart_ptr<SC_TableRow>& row,
+                                               std::unique_ptr<ZV_TableRowMemo>& memo)
+{
+    ResolvedRowMemo* kept = dynamic_cast<ResolvedRowMemo*>(memo.get());
+    if (kept && kept->provider == &provider && kept->row.get() == row.get())
+        return kept->resolved;
+    ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(document, story, *row);
+    if (!kept)
+    {
+        kept = new ResolvedRowMemo();
+        memo.reset(kept);
+    }
+    kept->provider = &provider;
+    kept->row = row;
+    kept->resolved = resolved;
+    return resolved;
+}
+
+} // namespace
+
 void SC_RichTextProvider::GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const
+{
+    std::unique_ptr<ZV_TableRowMemo> none;
+    GetTableRowPropsKeeping(pos, level, props, none);
+}
+
+void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const
+{
+    std::unique_ptr<ZV_TableRowMemo> none;
+    GetTableCellPropsKeeping(pos, level, props, none);
+}
+
+void SC_RichTextProvider::GetTableRowPropsKeeping(int pos, uint16_t level, ZV_TableRowProps& props,
+                                           std::unique_ptr<ZV_TableRowMemo>& memo) const
 {
     uint32_t offset = 0;
     if (!toStory(pos, offset))
@@ -625,7 +670,7 @@ void SC_RichTextProvider::GetTableRowProps(int pos, uint16_t level, ZV_TableRowP
         ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
         if (!row)
             return;
-        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(m_document, m_story, *row);
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, memo);
         if (!resolved)
             return;
         const SC_TableProperties& p = *resolved;
@@ -649,7 +694,8 @@ void SC_RichTextProvider::GetTableRowProps(int pos, uint16_t level, ZV_TableRowP
     }
 }
 
-void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const
+void SC_RichTextProvider::GetTableCellPropsKeeping(int pos, uint16_t level, ZV_TableCellProps& props,
+                                            std::unique_ptr<ZV_TableRowMemo>& memo) const
 {
     uint32_t offset = 0;
     if (!toStory(pos, offset))
@@ -661,7 +707,7 @@ void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCel
         if (!row || !cell)
             return;
         ORX::Smart_ptr<SC_TableCellDescriptor> descriptor = cell->GetTableCellDesc();
-        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(m_document, m_story, *row);
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, memo);
         if (!descriptor || !resolved)
             return;
         const SC_TableProperties& t = *resolved;

@@ -20,6 +20,17 @@ public:
             m_name = *name;
     }
 
+    // As assigning Typeface(kind, name), with one copy of the name.
+    void assign(int32_t kind, const CsString* name)
+    {
+        m_kind = kind;
+        m_hasName = name != nullptr;
+        if (name)
+            m_name = *name;
+        else
+            m_name = CsString();
+    }
+
     int32_t Kind() const { return m_kind; }
     bool HasName() const { return m_hasName; }
     // Empty when absent.

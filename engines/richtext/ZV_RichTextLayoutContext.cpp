@@ -8,6 +8,7 @@
 #include "engines/richtext/ZV_RichTextPaginator.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/richtext/ZV_iDevice.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
 #include "engines/richtext/ZV_iTwipsPixelsMapper.h"
 
 namespace ORX {
@@ -130,7 +131,7 @@ std::shared_ptr<const ZV_TableRowProps> ZV_RichTextLayoutContext::GetTableRowPro
     bool isNew = false;
     std::shared_ptr<ZV_TableRowProps> props = m_rows.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
     if (isNew)
-        m_provider.GetTableRowProps(pos, static_cast<uint16_t>(level), *props);
+        m_provider.GetTableRowPropsKeeping(pos, static_cast<uint16_t>(level), *props, m_rowMemo);
     return props;
 }
 
@@ -139,7 +140,7 @@ std::shared_ptr<const ZV_TableCellProps> ZV_RichTextLayoutContext::GetTableCellP
     bool isNew = false;
     std::shared_ptr<ZV_TableCellProps> props = m_cells.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
     if (isNew)
-        m_provider.GetTableCellProps(pos, static_cast<uint16_t>(level), *props);
+        m_provider.GetTableCellPropsKeeping(pos, static_cast<uint16_t>(level), *props, m_rowMemo);
     return props;
 }
 
@@ -168,6 +169,7 @@ void ZV_RichTextLayoutContext::invalidate_cache()
     m_nextCharRun = 0;
     m_cells.clear();
     m_rows.clear();
+    m_rowMemo.reset();
     m_paragraphStart = -1;
     m_paragraphEnd = -1;
     m_currentParagraph.reset();

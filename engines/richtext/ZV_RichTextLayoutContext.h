@@ -19,6 +19,7 @@ class ZV_ParagraphFormat;
 class ZV_PictureBase;
 class ZV_PictureProperties;
 class ZV_RichTextPaginator;
+class ZV_TableRowMemo;
 struct ZV_CharFormat;
 struct ZV_TableCellProps;
 struct ZV_TableRowProps;
@@ -159,6 +160,7 @@ private:
     std::shared_ptr<ZV_ParagraphFormat> m_currentParagraph;
     ZV_LRU_Cache<ZV_TableCellPropsCacheKey, ZV_TableCellProps> m_cells;
     ZV_LRU_Cache<ZV_TableCellPropsCacheKey, ZV_TableRowProps> m_rows;
+    std::unique_ptr<ZV_TableRowMemo> m_rowMemo;
     ZV_LRU_Cache<ZV_PictureCacheKey, ORX::Smart_ptr<ZV_iDeviceBitmap>> m_bitmaps;
 };
 

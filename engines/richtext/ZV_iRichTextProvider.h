@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class CsString;
 
@@ -18,6 +19,15 @@ struct ZV_FieldsCommand
 {
     ZV_FieldsCommand() : kind(0) {}
     int32_t kind;
+};
+
+// What a provider keeps for its asker between questions about the rows of
+// a table (the row's properties, resolved once for all its cells). The asker
+// holds it and drops it whenever the document may have changed.
+class ZV_TableRowMemo
+{
+public:
+    virtual ~ZV_TableRowMemo() {}
 };
 
 // The layout's way into one story of a document: text, runs, paragraphs,
@@ -51,6 +61,19 @@ public:
     virtual bool IsParaInTable(int pos) const = 0;
     virtual void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const = 0;
     virtual void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const = 0;
+    // As GetTableRowProps and GetTableCellProps, keeping in memo what the
+    // next question about the same row can use (a provider without such a
+    // memo answers as they do).
+    virtual void GetTableRowPropsKeeping(int pos, uint16_t level, ZV_TableRowProps& props,
+                                  std::unique_ptr<ZV_TableRowMemo>&) const
+    {
+        GetTableRowProps(pos, level, props);
+    }
+    virtual void GetTableCellPropsKeeping(int pos, uint16_t level, ZV_TableCellProps& props,
+                                   std::unique_ptr<ZV_TableRowMemo>&) const
+    {
+        GetTableCellProps(pos, level, props);
+    }
     virtual int GetRowLength(int pos, uint16_t level) const = 0;
     virtual int GetNumCellsInRow(int pos, uint16_t level) const = 0;
     virtual int GetCellLength(int pos, uint16_t level) const = 0;

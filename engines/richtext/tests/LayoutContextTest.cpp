@@ -219,9 +219,16 @@ TEST(ZV_RichTextLayoutContext, CharacterFormatsByPosition)
     EXPECT_EQ(2, f.provider.calls["char run"]);
     f.context->GetCharFormat(40);
     EXPECT_EQ(2, f.provider.calls["char run"]);
-    // 20 further positions evict both; the held format stays valid.
-    for (int pos = 0; pos < 20; ++pos)
-        f.context->GetCharRunLength(pos);
+    // A place inside a run asked for is answered from it: the run's format,
+    // its length from there.
+    EXPECT_EQ(5, f.context->GetCharRunLength(44));
+    EXPECT_EQ(bold, f.context->GetCharFormat(55));
+    EXPECT_EQ(5, f.context->GetCharRunLength(55));
+    EXPECT_EQ(2, f.provider.calls["char run"]);
+    // 20 further runs (each asked from its first place, from the paragraph's
+    // end back) evict both; the held format stays valid.
+    for (int pos = 19; pos >= 0; --pos)
+        EXPECT_EQ(20 - pos, f.context->GetCharRunLength(pos));
     EXPECT_EQ(22, f.provider.calls["char run"]);
     f.context->GetCharFormat(49);
     EXPECT_EQ(23, f.provider.calls["char run"]);
