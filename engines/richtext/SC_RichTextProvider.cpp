@@ -628,16 +628,18 @@ struct ResolvedRowMemo : ZV_TableRowMemo
 
 ORX::Smart_ptr<SC_TableProperties> resolvedRow(const SC_RichTextProvider& provider, const Scribent_DOM& document,
                                                Story_t story, const ORX::Smart_ptr<SC_TableRow>& row,
-                                               std::unique_ptr<ZV_TableRowMemo>& memo)
+                                               std::unique_ptr<ZV_TableRowMemo>* memo)
 {
-    ResolvedRowMemo* kept = dynamic_cast<ResolvedRowMemo*>(memo.get());
+    if (!memo)
+        return resolvedTableProperties(document, story, *row);
+    ResolvedRowMemo* kept = dynamic_cast<ResolvedRowMemo*>(memo->get());
     if (kept && kept->provider == &provider && kept->row.get() == row.get())
         return kept->resolved;
     ORX::Smart_ptr<SC_TableProperties> resolved = resolvedTableProperties(document, story, *row);
     if (!kept)
     {
         kept = new ResolvedRowMemo();
-        memo.reset(kept);
+        memo->reset(kept);
     }
     kept->provider = &provider;
     kept->row = row;
@@ -649,19 +651,6 @@ ORX::Smart_ptr<SC_TableProperties> resolvedRow(const SC_RichTextProvider& provid
 
 void SC_RichTextProvider::GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const
 {
-    std::unique_ptr<ZV_TableRowMemo> none;
-    GetTableRowPropsKeeping(pos, level, props, none);
-}
-
-void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const
-{
-    std::unique_ptr<ZV_TableRowMemo> none;
-    GetTableCellPropsKeeping(pos, level, props, none);
-}
-
-void SC_RichTextProvider::GetTableRowPropsKeeping(int pos, uint16_t level, ZV_TableRowProps& props,
-                                           std::unique_ptr<ZV_TableRowMemo>& memo) const
-{
     uint32_t offset = 0;
     if (!toStory(pos, offset))
         return;
@@ -670,7 +659,7 @@ void SC_RichTextProvider::GetTableRowPropsKeeping(int pos, uint16_t level, ZV_Ta
         ORX::Smart_ptr<SC_TableRow> row = GetRowRun(offset, level);
         if (!row)
             return;
-        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, memo);
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, m_rowMemo);
         if (!resolved)
             return;
         const SC_TableProperties& p = *resolved;
@@ -694,8 +683,7 @@ void SC_RichTextProvider::GetTableRowPropsKeeping(int pos, uint16_t level, ZV_Ta
     }
 }
 
-void SC_RichTextProvider::GetTableCellPropsKeeping(int pos, uint16_t level, ZV_TableCellProps& props,
-                                            std::unique_ptr<ZV_TableRowMemo>& memo) const
+void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const
 {
     uint32_t offset = 0;
     if (!toStory(pos, offset))
@@ -707,7 +695,7 @@ void SC_RichTextProvider::GetTableCellPropsKeeping(int pos, uint16_t level, ZV_T
         if (!row || !cell)
             return;
         ORX::Smart_ptr<SC_TableCellDescriptor> descriptor = cell->GetTableCellDesc();
-        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, memo);
+        ORX::Smart_ptr<SC_TableProperties> resolved = resolvedRow(*this, m_document, m_story, row, m_rowMemo);
         if (!descriptor || !resolved)
             return;
         const SC_TableProperties& t = *resolved;

@@ -50,12 +50,9 @@ public:
     bool IsParaInTable(int pos) const override;
     void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const override;
     void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const override;
-    // The row's resolved properties are kept in memo for the row's other
-    // cells (a resolution copies the table's style and the row's own).
-    void GetTableRowPropsKeeping(int pos, uint16_t level, ZV_TableRowProps& props,
-                          std::unique_ptr<ZV_TableRowMemo>& memo) const override;
-    void GetTableCellPropsKeeping(int pos, uint16_t level, ZV_TableCellProps& props,
-                           std::unique_ptr<ZV_TableRowMemo>& memo) const override;
+    // A row's resolved properties are kept in the memo for its other cells
+    // (a resolution copies the table's style and the row's own).
+    void useTableRowMemo(std::unique_ptr<ZV_TableRowMemo>* memo) const override { m_rowMemo = memo; }
     int GetRowLength(int pos, uint16_t level) const override;
     int GetNumCellsInRow(int pos, uint16_t level) const override;
     int GetCellLength(int pos, uint16_t level) const override;
@@ -118,6 +115,7 @@ private:
         std::vector<uint32_t> offsets;
     };
     mutable HiddenFlips m_flips;
+    mutable std::unique_ptr<ZV_TableRowMemo>* m_rowMemo = nullptr;
 };
 
 } // namespace RTEngine

@@ -28,6 +28,26 @@ void ZV_RichTextLayoutContext::pict_guard::init_pict(ZV_PictureBase* picture)
     m_picture = picture;
 }
 
+namespace {
+
+// The context's row memo lent to the provider for one question.
+class RowMemoInUse
+{
+public:
+    RowMemoInUse(const ZV_iRichTextProvider& provider, std::unique_ptr<ZV_TableRowMemo>& memo) : m_provider(provider)
+    {
+        m_provider.useTableRowMemo(&memo);
+    }
+    ~RowMemoInUse() { m_provider.useTableRowMemo(nullptr); }
+    RowMemoInUse(const RowMemoInUse&) = delete;
+    RowMemoInUse& operator=(const RowMemoInUse&) = delete;
+
+private:
+    const ZV_iRichTextProvider& m_provider;
+};
+
+} // namespace
+
 ORX::Smart_ptr<ZV_RichTextLayoutContext> ZV_RichTextLayoutContext::create(
     ZV_DomAdapter& adapter, ZV_iRichTextProvider& provider, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper,
     const ORX::Smart_ptr<ZV_FontFactory>& fonts, ZV_RichTextPaginator& paginator, TextStoryEnum story)
@@ -131,7 +151,10 @@ std::shared_ptr<const ZV_TableRowProps> ZV_RichTextLayoutContext::GetTableRowPro
     bool isNew = false;
     std::shared_ptr<ZV_TableRowProps> props = m_rows.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
     if (isNew)
-        m_provider.GetTableRowPropsKeeping(pos, static_cast<uint16_t>(level), *props, m_rowMemo);
+    {
+        const RowMemoInUse inUse(m_provider, m_rowMemo);
+        m_provider.GetTableRowProps(pos, static_cast<uint16_t>(level), *props);
+    }
     return props;
 }
 
@@ -140,7 +163,10 @@ std::shared_ptr<const ZV_TableCellProps> ZV_RichTextLayoutContext::GetTableCellP
     bool isNew = false;
     std::shared_ptr<ZV_TableCellProps> props = m_cells.fetch(ZV_TableCellPropsCacheKey{pos, level}, isNew);
     if (isNew)
-        m_provider.GetTableCellPropsKeeping(pos, static_cast<uint16_t>(level), *props, m_rowMemo);
+    {
+        const RowMemoInUse inUse(m_provider, m_rowMemo);
+        m_provider.GetTableCellProps(pos, static_cast<uint16_t>(level), *props);
+    }
     return props;
 }
 

@@ -61,19 +61,10 @@ public:
     virtual bool IsParaInTable(int pos) const = 0;
     virtual void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const = 0;
     virtual void GetTableCellProps(int pos, uint16_t level, ZV_TableCellProps& props) const = 0;
-    // As GetTableRowProps and GetTableCellProps, keeping in memo what the
-    // next question about the same row can use (a provider without such a
-    // memo answers as they do).
-    virtual void GetTableRowPropsKeeping(int pos, uint16_t level, ZV_TableRowProps& props,
-                                  std::unique_ptr<ZV_TableRowMemo>&) const
-    {
-        GetTableRowProps(pos, level, props);
-    }
-    virtual void GetTableCellPropsKeeping(int pos, uint16_t level, ZV_TableCellProps& props,
-                                   std::unique_ptr<ZV_TableRowMemo>&) const
-    {
-        GetTableCellProps(pos, level, props);
-    }
+    // While set, GetTableRowProps and GetTableCellProps keep in memo what
+    // the next question about the same row can use (a provider that keeps
+    // nothing ignores it). Null stops it.
+    virtual void useTableRowMemo(std::unique_ptr<ZV_TableRowMemo>*) const {}
     virtual int GetRowLength(int pos, uint16_t level) const = 0;
     virtual int GetNumCellsInRow(int pos, uint16_t level) const = 0;
     virtual int GetCellLength(int pos, uint16_t level) const = 0;
