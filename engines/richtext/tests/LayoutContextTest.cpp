@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -249,6 +250,38 @@ TEST(ZV_RichTextLayoutContext, CharacterFormatsByPosition)
     f.context->invalidate_cache();
     f.context->GetTableCellProps(0, 1);
     EXPECT_EQ(3, f.provider.calls["cell"]);
+}
+
+// The cells of a row share one resolution of the row's properties: each cell
+// and row of rows of other cell counts still gets what the provider gives it
+// asked alone, before and after the caches are dropped.
+TEST(ZV_RichTextLayoutContext, TableCellsOfEachRowAsTheProviderGivesThem)
+{
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Table({{"a", "b"}, {"c", "d", "e"}, {"f"}}).Paragraph("after").Build();
+    SC_DomAdapter adapter(*doc);
+    ZV_RichTextPaginator paginator(adapter);
+    Smart_ptr<ZV_RichTextLayoutContext> context = ZV_RichTextLayoutContext::create(
+        adapter, adapter, Smart_ptr<ZV_iTwipsPixelsMapper>(), Smart_ptr<ZV_FontFactory>(), paginator,
+        ZV_RichTextLayoutContext::kMainTextStory);
+    for (const char* when : {"first", "after invalidation"})
+    {
+        int cells = 0;
+        for (int p = 0; adapter.IsParaInTable(p); ++cells)
+        {
+            ZV_TableCellProps alone;
+            adapter.GetTableCellProps(p, 1, alone);
+            const std::shared_ptr<const ZV_TableCellProps> kept = context->GetTableCellProps(p, 1);
+            EXPECT_EQ(alone.leftEdge, kept->leftEdge) << when << " " << p;
+            EXPECT_EQ(alone.rightEdge, kept->rightEdge) << when << " " << p;
+            ZV_TableRowProps row;
+            adapter.GetTableRowProps(p, 1, row);
+            EXPECT_EQ(row.rowHeight, context->GetTableRowProps(p, 1)->rowHeight) << when << " " << p;
+            p += std::max(1, adapter.GetCellLength(p, 1));
+        }
+        EXPECT_EQ(6, cells) << when;
+        context->invalidate_cache();
+    }
 }
 
 // One bitmap per picture and drawn size, wherever it is drawn.
