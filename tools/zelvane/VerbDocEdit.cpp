@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engines/richtext/DocPaginate.h"
@@ -23,6 +25,7 @@
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
+#include "platform/graphics/PgFont.h"
 #include "tools/zelvane/DocEditScript.h"
 #include "tools/zelvane/DocInput.h"
 #include "tools/zelvane/DocListing.h"
@@ -67,7 +70,32 @@ int runDocEdit(const std::vector<std::string>& args)
     std::string script;
     if (!zelvane::readSmallFile(scriptPath, script))
         return zelvane::kExitFailure;
+    // Laying out or drawing needs the font configuration: it is loaded on a
+    // thread of its own while the document is read, and waited for before
+    // the layout starts (a font asked for sooner waits for the loading).
+    struct FontConfiguration
+    {
+        std::thread loading;
+        void wait()
+        {
+            if (loading.joinable())
+                loading.join();
+        }
+        ~FontConfiguration() { wait(); }
+    } fontConfiguration;
+    if (paginate || render)
+    {
+        try
+        {
+            fontConfiguration.loading = std::thread([] { pg::loadFontConfiguration(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread: the first font loads the configuration.
+        }
+    }
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc = zelvane::openWordInput(files[0], password);
+    fontConfiguration.wait();
     if (!doc)
         return zelvane::kExitFailure;
     std::string out;
