@@ -109,17 +109,28 @@ int ZV_RichTextLine::GetLineIndent(int position) const
     return indent != 0 && indent > maximum ? maximum : indent;
 }
 
-unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced)
+unsigned ZV_RichTextLine::CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced,
+                                              std::vector<unsigned short>* copied)
+{
+    if (copied)
+        return calculateLineLength(width, first, maximum, forced, *copied);
+    std::vector<unsigned short> text;
+    return calculateLineLength(width, first, maximum, forced, text);
+}
+
+unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, int maximum, bool& forced,
+                                              std::vector<unsigned short>& text)
 {
     // Widths are kept unrounded while the line fills: whole pixels per run
     // would let a line of several runs run past its width by a pixel a run.
     const double twipsPerPixel = m_context->HorizontalPixelsToTwips(1000, false) / 1000.0;
     double pixels = twipsPerPixel > 0 ? static_cast<double>(width) / twipsPerPixel : 0.0;
     const int wanted = std::min(maximum, kMaxMeasured);
-    std::vector<unsigned short> text(static_cast<size_t>(std::max(wanted, 0)));
+    text.assign(static_cast<size_t>(std::max(wanted, 0)), 0);
     uint32_t count = wanted > 0 ? static_cast<uint32_t>(std::max(
                                       0, m_context->provider().CopyText(static_cast<int>(first), text.data(), wanted)))
                                 : 0;
+    text.resize(std::min<size_t>(count, text.size()));
     uint32_t afterBreak = 0;
     if (ZV_SpCharUtil::IsHardLineBreakerPresent(text.data(), count, afterBreak))
         count = afterBreak;
@@ -202,9 +213,20 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         m_width = width / 2;
         forced = true;
     }
-    int remaining = static_cast<int>(CalculateLineLength(width - m_width, static_cast<unsigned>(first), r, forced));
+    std::vector<unsigned short> text;
+    int remaining =
+        static_cast<int>(CalculateLineLength(width - m_width, static_cast<unsigned>(first), r, forced, &text));
     std::vector<int> marks;
-    FillFormattingMarksPosVector(marks, remaining);
+    // The marks among the characters the line takes, from the text read to
+    // measure it (read again only when the line took more than was read).
+    if (remaining <= static_cast<int>(text.size()))
+    {
+        for (int i = 0; i < remaining; ++i)
+            if (IsFormattingMark(text[static_cast<size_t>(i)]))
+                marks.push_back(i);
+    }
+    else
+        FillFormattingMarksPosVector(marks, remaining);
 
     int offset = 0;
     bool placedAny = false;

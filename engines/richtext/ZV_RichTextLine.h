@@ -19,7 +19,10 @@ public:
     bool addChild(const Ptr& leaf) override;
 
     unsigned Layout(unsigned width, int paragraphLength);
-    unsigned CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced);
+    // How many characters from first fit into width. With copied, the text
+    // read from first (up to the measured maximum) is handed back there.
+    unsigned CalculateLineLength(unsigned width, unsigned first, int maximum, bool& forced,
+                                 std::vector<unsigned short>* copied = nullptr);
     int GetLineIndent(int position) const;
     void close(unsigned width);
     bool GetCharPosition(unsigned& offset, unsigned x) const;
@@ -38,6 +41,9 @@ public:
     static int GetLeafRectangMaxLengh(const std::vector<int>& marks, int count, int offset);
 
 private:
+    unsigned calculateLineLength(unsigned width, unsigned first, int maximum, bool& forced,
+                                 std::vector<unsigned short>& text);
+
     int m_ascent;
 };
 
