@@ -4,6 +4,7 @@
 
 #include "foundation/base/ChAutoPtr.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -11,19 +12,30 @@ namespace ORX {
 
 namespace {
 
-void appendAscii(zvstring& out, const char* text)
+// Appends a markup literal; its length is known where it is written, so
+// the units are made in place and appended at once.
+template <std::size_t N>
+void appendAscii(zvstring& out, const char (&text)[N])
 {
-    const std::size_t n = std::strlen(text);
-    const std::size_t at = out.size();
-    out.resize(at + n);
-    for (std::size_t i = 0; i < n; ++i)
-        out[at + i] = static_cast<unsigned char>(text[i]);
+    unsigned short units[N - 1];
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        units[i] = static_cast<unsigned char>(text[i]);
+    out.append(units, N - 1);
 }
 
-// Units written as they are in text and attribute values alike.
+// Units written as they are in text and attribute values alike: everything
+// from U+0040 below the surrogates, and the ASCII marks between the controls
+// and '@' other than the five markup characters.
 bool isPlain(unsigned short u)
 {
-    return u >= 0x20 && u < 0xD800 && u != '"' && u != '&' && u != '\'' && u != '<' && u != '>';
+    if (static_cast<unsigned short>(u - 0x40) < 0xD800 - 0x40)
+        return true;
+    if (u < 0x20 || u >= 0x40)
+        return false;
+    // Bit k stands for U+0020 + k: '"' '&' '\'' '<' '>' are not plain.
+    const uint32_t markup = (1u << ('"' - 0x20)) | (1u << ('&' - 0x20)) | (1u << ('\'' - 0x20)) |
+                            (1u << ('<' - 0x20)) | (1u << ('>' - 0x20));
+    return ((markup >> (u - 0x20)) & 1u) == 0;
 }
 
 bool isHighSurrogate(unsigned short u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -38,6 +50,8 @@ void MSyOutputHandler::WriteL(const zvstring&, bool)
 void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
 {
     const std::size_t n = text.size();
+    // Most texts need no escape: room for all of it is made once.
+    out.reserve(out.size() + n);
     for (std::size_t i = 0; i < n; ++i)
     {
         unsigned short u = text[i];
@@ -95,7 +109,7 @@ void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
 }
 
 CSyGeneratorBase::CSyGeneratorBase(MSyOutputHandler& handler)
-    : m_handler(handler), m_pendingDeclaration(false)
+    : m_handler(handler), m_pendingDeclaration(false), m_open(0)
 {
 }
 
@@ -163,10 +177,21 @@ void CSyGeneratorBase::StartElement2L(const zvstring& prefix, const zvstring& na
         b.push_back(':');
     }
     b += name;
+    // Entries above the open ones are kept with their strings, so that a
+    // name is copied into room it already has.
+    if (m_open == m_elements.size())
+        m_elements.emplace_back();
+    TXMLElement& element = m_elements[m_open++];
     if (empty)
-        m_elements.push_back(TXMLElement());
+    {
+        element.prefix.clear();
+        element.name.clear();
+    }
     else
-        m_elements.push_back(TXMLElement{prefix, name});
+    {
+        element.prefix.assign(prefix);
+        element.name.assign(name);
+    }
     m_pendingDeclaration = true;
 }
 
@@ -231,13 +256,13 @@ void CSyGeneratorBase::FinishElementDeclarationIfNeeded()
 {
     if (!m_pendingDeclaration)
         return;
-    if (!m_elements.empty() && !m_elements.back().name.empty())
+    if (m_open && !m_elements[m_open - 1].name.empty())
         m_buffer.push_back('>');
     else
     {
         appendAscii(m_buffer, "/>");
-        if (!m_elements.empty())
-            m_elements.pop_back();
+        if (m_open)
+            --m_open;
     }
     // Cleared first: should the handler throw, the same tag is not written
     // again by a later call.
@@ -257,10 +282,10 @@ void CSyGeneratorBase::CharactersL(const zvstring& text)
 void CSyGeneratorBase::EndElementL()
 {
     FinishElementDeclarationIfNeeded();
-    if (m_elements.empty())
+    if (!m_open)
         throw CsException(1004);
-    TXMLElement element = std::move(m_elements.back());
-    m_elements.pop_back();
+    // Closed before it is written: should the handler throw, it stays closed.
+    const TXMLElement& element = m_elements[--m_open];
     zvstring& b = GetBufferL(-1);
     appendAscii(b, "</");
     if (!element.prefix.empty())
@@ -276,7 +301,7 @@ void CSyGeneratorBase::EndElementL()
 void CSyGeneratorBase::EndFragmentL()
 {
     FinishElementDeclarationIfNeeded();
-    while (!m_elements.empty())
+    while (m_open)
         EndElementL();
 }
 

@@ -64,7 +64,7 @@ public:
     // `minimumCapacity` when that is positive and larger.
     zvstring& GetBufferL(int minimumCapacity);
 
-    std::size_t OpenElementCount() const { return m_elements.size(); }
+    std::size_t OpenElementCount() const { return m_open; }
 
 protected:
     explicit CSyGeneratorBase(MSyOutputHandler& handler);
@@ -79,7 +79,9 @@ private:
     MSyOutputHandler& m_handler;
     zvstring m_buffer;
     bool m_pendingDeclaration;
+    // The open elements are the first m_open entries.
     std::vector<TXMLElement> m_elements;
+    std::size_t m_open;
 };
 
 class CSyGenerator : public CSyGeneratorBase

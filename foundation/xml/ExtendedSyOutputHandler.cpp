@@ -22,6 +22,15 @@ ExtendedSyOutputHandler::ExtendedSyOutputHandler(std::string& text)
 
 ExtendedSyOutputHandler::~ExtendedSyOutputHandler()
 {
+    // What is still waiting goes out: a write failing here leaves the
+    // stream's error flag set for whoever closes it.
+    try
+    {
+        FlushPending();
+    }
+    catch (const CsException&)
+    {
+    }
     delete[] m_buffer;
     delete m_generator;
 }
@@ -38,20 +47,18 @@ void ExtendedSyOutputHandler::ResizeBuffer(int size)
     m_capacity = capacity;
 }
 
-void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
+namespace {
+
+// The room kept for chunks on their way to a stream: the generator gives one
+// chunk per tag or text, and a write call for each would cost more than the
+// conversion.
+const std::size_t kPendingRoom = std::size_t(32) << 10;
+
+// Converts the units to UTF-8 at `to` (room for three bytes a unit) and
+// returns the end. Bytes after a zero unit are dropped; an unpaired surrogate
+// anywhere throws CsException 1 before anything counts as written.
+unsigned char* ToUtf8(const unsigned short* u, std::size_t n, unsigned char* to)
 {
-    if (chunk.empty())
-        return;
-    // The longest UTF-8 form is three bytes per code unit (a surrogate pair
-    // takes four bytes for two units), plus the terminating zero.
-    if (chunk.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1) / 3)
-        throw CsException(1);
-    ResizeBuffer(static_cast<int>(chunk.size() * 3 + 1));
-    // Converted straight into the buffer; an unpaired surrogate throws before
-    // anything of the chunk is written. Bytes after a zero unit are dropped.
-    const unsigned short* u = chunk.data();
-    const std::size_t n = chunk.size();
-    unsigned char* to = m_buffer;
     std::size_t i = 0;
     while (i < n)
     {
@@ -115,21 +122,71 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
                 throw CsException(1);
             ++i;
         }
+    return to;
+}
+
+} // namespace
+
+void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
+{
+    if (chunk.empty())
+        return;
+    // The longest UTF-8 form is three bytes per code unit (a surrogate pair
+    // takes four bytes for two units), plus the terminating zero.
+    if (chunk.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - 1) / 3)
+        throw CsException(1);
+    const std::size_t most = chunk.size() * 3;
+    // The byte buffer keeps the size a chunk's conversion needs, whether or
+    // not this chunk waits with the others.
+    ResizeBuffer(static_cast<int>(most + 1));
+    if (m_stream && most <= kPendingRoom)
+    {
+        // Converted straight behind the chunks already waiting; the bytes
+        // count only once the whole chunk is converted.
+        if (m_pendingSize + most > kPendingRoom)
+            FlushPending();
+        if (!m_pending)
+            m_pending.reset(new unsigned char[kPendingRoom]);
+        unsigned char* at = m_pending.get() + m_pendingSize;
+        const std::size_t length = static_cast<std::size_t>(ToUtf8(chunk.data(), chunk.size(), at) - at);
+        m_pendingSize += length;
+        m_written += length;
+        return;
+    }
+    unsigned char* to = ToUtf8(chunk.data(), chunk.size(), m_buffer);
     *to = 0;
-    const std::size_t length = static_cast<std::size_t>(to - m_buffer);
-    WriteText(m_buffer, length);
+    WriteText(m_buffer, static_cast<std::size_t>(to - m_buffer));
+}
+
+void ExtendedSyOutputHandler::FlushPending()
+{
+    if (!m_pendingSize)
+        return;
+    const std::size_t count = m_pendingSize;
+    // Emptied first: after a failed write the same bytes are not tried again.
+    m_pendingSize = 0;
+    // The stream belongs to this writer alone: no lock is taken.
+    if (fwrite_unlocked(m_pending.get(), 1, count, m_stream) != count)
+        throw CsException(1);
+}
+
+void ExtendedSyOutputHandler::Flush()
+{
+    FlushPending();
 }
 
 void ExtendedSyOutputHandler::WriteText(const unsigned char* text, std::size_t count)
 {
     if (count == 0)
         return;
-    // The stream belongs to this writer alone: no lock is taken for each of
-    // the many small chunks.
     if (m_text)
         m_text->append(reinterpret_cast<const char*>(text), count);
-    else if (fwrite_unlocked(text, 1, count, m_stream) != count)
-        throw CsException(1);
+    else
+    {
+        FlushPending();
+        if (fwrite_unlocked(text, 1, count, m_stream) != count)
+            throw CsException(1);
+    }
     m_written += count;
 }
 

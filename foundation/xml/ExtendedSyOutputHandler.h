@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -25,8 +26,12 @@ public:
     // Converts the chunk (an empty one is skipped) and writes the bytes before
     // the first zero byte. A chunk with no UTF-8 form (an unpaired surrogate)
     // or a short write throws CsException 1; nothing of a chunk that cannot be
-    // converted is written.
+    // converted is written. On a stream, small chunks wait in the handler
+    // and go out together (a short write throws when they do): Flush(), a
+    // whole document written, text written directly, or the handler's end.
     void WriteL(const ORX::zvstring& chunk, bool isCharacterData) override;
+    // Writes the chunks that wait; a short write throws CsException 1.
+    void Flush();
 
     // Makes the byte buffer hold at least `size` bytes; a new buffer is never
     // smaller than 2048 bytes, and the old contents are not kept.
@@ -40,7 +45,7 @@ public:
     // Created on first use, with 1024 code units reserved.
     ORX::CSyGenerator& Generator();
 
-    // The bytes written to the stream so far.
+    // The bytes written so far (some may still wait in the handler).
     uint64_t Written() const { return m_written; }
     // Writes bytes that are already UTF-8 text (a batch written elsewhere);
     // a short write throws CsException 1.
@@ -59,8 +64,12 @@ private:
     ExtendedSyOutputHandler(const ExtendedSyOutputHandler&) = delete;
     ExtendedSyOutputHandler& operator=(const ExtendedSyOutputHandler&) = delete;
 
+    void FlushPending();
+
     FILE* m_stream;
     std::string* m_text = nullptr;
+    std::unique_ptr<unsigned char[]> m_pending;  // converted chunks not yet written to the stream
+    std::size_t m_pendingSize = 0;
     unsigned char* m_buffer;
     int m_capacity;
     std::set<ORX::zvstring> m_knownPrefixes;

@@ -251,7 +251,11 @@ private:
             std::rethrow_exception(batch.failure);
         const unsigned char* text = reinterpret_cast<const unsigned char*>(batch.text.data());
         if (m_sink)
+        {
+            // The chunks waiting in the handler go before the batch.
+            m_handler.Flush();
             m_sink->Put(text, batch.text.size(), std::move(batch.prepared));
+        }
         else
             m_handler.WriteText(text, batch.text.size());
         if (batch.nextFailure)

@@ -183,6 +183,7 @@ void WritingState::Write(ExtendedSyOutputHandler& handler)
     const ORX::zvstring name;
     TryDoWrite(handler, name, false);
     generator.EndDocumentL();
+    handler.Flush();
 }
 
 void WritingState::TryDoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,

@@ -274,10 +274,22 @@ TEST(ExtendedSyOutputHandler, ShortWriteThrows)
     ASSERT_NE(full, nullptr);
     std::setvbuf(full, nullptr, _IONBF, 0);
     {
+        // Small chunks wait in the handler and fail when they go out; a
+        // chunk too large to wait fails at once.
         ExtendedSyOutputHandler handler(*full);
+        handler.WriteL(Z("<a/>"), false);
         try
         {
-            handler.WriteL(Z("<a/>"), false);
+            handler.Flush();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CsException& e)
+        {
+            EXPECT_EQ(e.m_code, 1);
+        }
+        try
+        {
+            handler.WriteL(zvstring(std::size_t(40000), 'a'), true);
             ADD_FAILURE() << "no exception";
         }
         catch (const CsException& e)
