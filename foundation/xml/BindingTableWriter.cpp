@@ -24,6 +24,14 @@ bool BindingSlot::Value(const ORX::ObjectOrNothing<ORX::zvstring>& v)
     return true;
 }
 
+bool BindingSlot::Value(ORX::ObjectOrNothing<ORX::zvstring>&& v)
+{
+    if (!v.hasValue())
+        return false;
+    text.swap(*v.get());
+    return true;
+}
+
 bool BindingSlot::Value(const ORX::ObjectOrNothing<int>& v)
 {
     if (!v.hasValue())

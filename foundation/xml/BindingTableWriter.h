@@ -34,6 +34,8 @@ public:
     const NamedNode* node = nullptr;
 
     bool Value(const ORX::ObjectOrNothing<ORX::zvstring>& v);
+    // A text the generator gave as a temporary is taken, not copied.
+    bool Value(ORX::ObjectOrNothing<ORX::zvstring>&& v);
     bool Value(const ORX::ObjectOrNothing<int>& v);
     bool Value(const ORX::ObjectOrNothing<unsigned int>& v);
     bool Value(const ORX::ObjectOrNothing<bool>& v);

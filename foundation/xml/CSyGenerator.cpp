@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ORX {
 
@@ -15,7 +18,7 @@ namespace {
 // Appends a markup literal; its length is known where it is written, so
 // the units are made in place and appended at once.
 template <std::size_t N>
-void appendAscii(zvstring& out, const char (&text)[N])
+__attribute__((always_inline)) inline void appendAscii(zvstring& out, const char (&text)[N])
 {
     unsigned short units[N - 1];
     for (std::size_t i = 0; i + 1 < N; ++i)
@@ -38,6 +41,35 @@ bool isPlain(unsigned short u)
     return ((markup >> (u - 0x20)) & 1u) == 0;
 }
 
+// The end of the run of plain units that begins at `at`.
+std::size_t plainRunEnd(const unsigned short* text, std::size_t at, std::size_t n)
+{
+#if defined(__SSE2__)
+    // Eight units at a time while all of them are plain: from U+0020 below
+    // the surrogates (compared as signed after moving the range to its
+    // bottom) and none of the five markup characters.
+    const __m128i low = _mm_set1_epi16(0x20);
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i below = _mm_set1_epi16(static_cast<short>((0xD800 - 0x20) ^ 0x8000));
+    while (at + 8 <= n)
+    {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i inRange = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, low), flip), below);
+        __m128i markup = _mm_cmpeq_epi16(x, _mm_set1_epi16('"'));
+        markup = _mm_or_si128(markup, _mm_cmpeq_epi16(x, _mm_set1_epi16('&')));
+        markup = _mm_or_si128(markup, _mm_cmpeq_epi16(x, _mm_set1_epi16('\'')));
+        markup = _mm_or_si128(markup, _mm_cmpeq_epi16(x, _mm_set1_epi16('<')));
+        markup = _mm_or_si128(markup, _mm_cmpeq_epi16(x, _mm_set1_epi16('>')));
+        if (_mm_movemask_epi8(_mm_andnot_si128(markup, inRange)) != 0xFFFF)
+            break;
+        at += 8;
+    }
+#endif
+    while (at < n && isPlain(text[at]))
+        ++at;
+    return at;
+}
+
 bool isHighSurrogate(unsigned short u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(unsigned short u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -58,9 +90,7 @@ void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
         if (isPlain(u))
         {
             // A run of plain units goes in at once.
-            std::size_t end = i + 1;
-            while (end < n && isPlain(text[end]))
-                ++end;
+            const std::size_t end = plainRunEnd(text.data(), i + 1, n);
             out.append(text.data() + i, end - i);
             i = end - 1;
             continue;
@@ -189,7 +219,8 @@ void CSyGeneratorBase::StartElement2L(const zvstring& prefix, const zvstring& na
     }
     else
     {
-        element.prefix.assign(prefix);
+        if (!prefix.empty() || !element.prefix.empty())
+            element.prefix.assign(prefix);
         element.name.assign(name);
     }
     m_pendingDeclaration = true;

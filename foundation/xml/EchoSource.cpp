@@ -1,4 +1,5 @@
 #include "foundation/xml/EchoSource.h"
+#include "foundation/xml/BindingTableState.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/ExtendedSyOutputHandler.h"
@@ -264,7 +265,15 @@ std::string WriteEchoDocument(WritingState& rootWriter, const ParallelRunSetting
 
 ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v)
 {
-    return v ? ORX::ObjectOrNothing<ORX::zvstring>(v->Text()) : ORX::ObjectOrNothing<ORX::zvstring>();
+    if (!v)
+        return ORX::ObjectOrNothing<ORX::zvstring>();
+    // Made in place: a text value's units are copied once.
+    ORX::ObjectOrNothing<ORX::zvstring> text{ORX::zvstring()};
+    if (v->kind == kValueText)
+        text.get()->assign(v->units, v->length);
+    else
+        *text.get() = v->Text();
+    return text;
 }
 
 ORX::ObjectOrNothing<int> EchoInt(const EchoValue* v)

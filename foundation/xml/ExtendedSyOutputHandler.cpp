@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -62,8 +65,24 @@ unsigned char* ToUtf8(const unsigned short* u, std::size_t n, unsigned char* to)
     std::size_t i = 0;
     while (i < n)
     {
-        // Four ASCII units, none zero, at a time: the common case of markup
-        // and text alike.
+#if defined(__SSE2__)
+        // Eight ASCII units, none zero, at a time (U+0001 to U+007F, compared
+        // as signed after moving the range to its bottom): the common case of
+        // markup and text alike.
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i below = _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000));
+        while (i + 8 <= n)
+        {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            if (_mm_movemask_epi8(_mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(x, one), flip), below)) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(x, x));
+            to += 8;
+            i += 8;
+        }
+#endif
+        // Four ASCII units, none zero, at a time.
         while (i + 4 <= n)
         {
             uint64_t four;

@@ -2,6 +2,9 @@
 #include "foundation/xml/XmlBaseParser.h"
 
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "foundation/base/ChAutoPtr.h"
 
 namespace ORX { namespace OfficeOpenXML {
@@ -48,6 +51,27 @@ void AppendQuoted(std::string& out, const ORX::zvstring& text)
     *to++ = '"';
     for (std::size_t i = 0; i < n; ++i)
     {
+#if defined(__SSE2__)
+        // Eight printable ASCII units at a time (U+0020 to U+007E, compared
+        // as signed after moving the range to its bottom), none a quote or
+        // a backslash, go out as they are.
+        while (i + 8 <= n)
+        {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const __m128i shown = _mm_cmplt_epi16(
+                _mm_xor_si128(_mm_sub_epi16(x, _mm_set1_epi16(0x20)), _mm_set1_epi16(static_cast<short>(0x8000))),
+                _mm_set1_epi16(static_cast<short>((0x7F - 0x20) ^ 0x8000)));
+            const __m128i escaped =
+                _mm_or_si128(_mm_cmpeq_epi16(x, _mm_set1_epi16('"')), _mm_cmpeq_epi16(x, _mm_set1_epi16('\\')));
+            if (_mm_movemask_epi8(_mm_andnot_si128(escaped, shown)) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(x, x));
+            to += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+#endif
         const unsigned short c = u[i];
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
         {
