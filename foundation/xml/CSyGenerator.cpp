@@ -139,7 +139,7 @@ void AppendEscapedXmlText(zvstring& out, const zvstring& text, bool attribute)
 }
 
 CSyGeneratorBase::CSyGeneratorBase(MSyOutputHandler& handler)
-    : m_handler(handler), m_pendingDeclaration(false), m_open(0)
+    : m_handler(handler), m_pendingDeclaration(false), m_open(0), m_join(0), m_tagStart(0)
 {
 }
 
@@ -155,11 +155,60 @@ void CSyGeneratorBase::BaseConstructL(int bufferSize)
 
 void CSyGeneratorBase::Flush(bool isCharacterData)
 {
-    m_handler.WriteL(m_buffer, isCharacterData);
+    if (!m_join)
+    {
+        m_handler.WriteL(m_buffer, isCharacterData);
+        return;
+    }
+    if (m_buffer.size() >= m_join)
+        FlushJoinedL();
+}
+
+zvstring& CSyGeneratorBase::Begin()
+{
+    if (!m_join)
+        m_buffer.clear();
+    return m_buffer;
+}
+
+void CSyGeneratorBase::JoinChunks(std::size_t units)
+{
+    FlushJoinedL();
+    m_join = units;
+}
+
+void CSyGeneratorBase::FlushJoinedL()
+{
+    if (!m_join || m_buffer.empty())
+        return;
+    // Only whole chunks are handed over: a start tag still open for
+    // attributes stays.
+    if (m_pendingDeclaration)
+    {
+        if (!m_tagStart)
+            return;
+        const zvstring before(m_buffer, 0, m_tagStart);
+        m_buffer.erase(0, m_tagStart);
+        m_tagStart = 0;
+        m_handler.WriteL(before, false);
+        return;
+    }
+    try
+    {
+        m_handler.WriteL(m_buffer, false);
+    }
+    catch (...)
+    {
+        // What failed is not handed over again by a later call.
+        m_buffer.clear();
+        throw;
+    }
+    m_buffer.clear();
 }
 
 zvstring& CSyGeneratorBase::GetBufferL(int minimumCapacity)
 {
+    FlushJoinedL();
     m_buffer.clear();
     if (minimumCapacity > 0 && static_cast<std::size_t>(minimumCapacity) > m_buffer.capacity())
         m_buffer.reserve(static_cast<std::size_t>(minimumCapacity));
@@ -169,7 +218,7 @@ zvstring& CSyGeneratorBase::GetBufferL(int minimumCapacity)
 void CSyGeneratorBase::StartDocumentL(const zvstring& encoding, bool standalone,
                                       const zvstring& doctypeName, const zvstring& systemId)
 {
-    zvstring& b = GetBufferL(-1);
+    zvstring& b = Begin();
     appendAscii(b, "<?xml version=\"1.0\"");
     if (!encoding.empty())
     {
@@ -199,7 +248,8 @@ void CSyGeneratorBase::StartDocumentL(bool standalone)
 void CSyGeneratorBase::StartElement2L(const zvstring& prefix, const zvstring& name, bool empty)
 {
     FinishElementDeclarationIfNeeded();
-    zvstring& b = GetBufferL(-1);
+    zvstring& b = Begin();
+    m_tagStart = b.size();
     appendAscii(b, "\n<");
     if (!prefix.empty())
     {
@@ -306,7 +356,7 @@ void CSyGeneratorBase::CharactersL(const zvstring& text)
     FinishElementDeclarationIfNeeded();
     if (text.empty())
         return;
-    AppendEscapedXmlText(GetBufferL(-1), text);
+    AppendEscapedXmlText(Begin(), text);
     Flush(true);
 }
 
@@ -317,7 +367,7 @@ void CSyGeneratorBase::EndElementL()
         throw CsException(1004);
     // Closed before it is written: should the handler throw, it stays closed.
     const TXMLElement& element = m_elements[--m_open];
-    zvstring& b = GetBufferL(-1);
+    zvstring& b = Begin();
     appendAscii(b, "</");
     if (!element.prefix.empty())
     {
@@ -339,6 +389,7 @@ void CSyGeneratorBase::EndFragmentL()
 void CSyGeneratorBase::EndDocumentL()
 {
     EndFragmentL();
+    FlushJoinedL();
 }
 
 CSyGenerator::~CSyGenerator()

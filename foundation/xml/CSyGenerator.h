@@ -61,8 +61,19 @@ public:
     void EndDocumentL();
 
     // Clears the text buffer and returns it, first raising its capacity to
-    // `minimumCapacity` when that is positive and larger.
+    // `minimumCapacity` when that is positive and larger (joined chunks are
+    // handed over first).
     zvstring& GetBufferL(int minimumCapacity);
+
+    // With `units` above zero, finished chunks are joined and handed to the
+    // handler as one once they hold at least that many code units, at
+    // FlushJoinedL() or at EndDocumentL(), for a handler that gains nothing
+    // from seeing each tag on its own; zero (the default) hands over every
+    // chunk when it is finished. Joined chunks go as markup.
+    void JoinChunks(std::size_t units);
+    // Hands the joined chunks to the handler (none while a start tag is
+    // still open for attributes).
+    void FlushJoinedL();
 
     std::size_t OpenElementCount() const { return m_open; }
 
@@ -74,7 +85,10 @@ private:
     CSyGeneratorBase(const CSyGeneratorBase&) = delete;
     CSyGeneratorBase& operator=(const CSyGeneratorBase&) = delete;
 
+    // A chunk is finished: handed over, or joined to those before it.
     void Flush(bool isCharacterData);
+    // The buffer to build the next chunk in: emptied unless chunks are joined.
+    zvstring& Begin();
 
     MSyOutputHandler& m_handler;
     zvstring m_buffer;
@@ -82,6 +96,8 @@ private:
     // The open elements are the first m_open entries.
     std::vector<TXMLElement> m_elements;
     std::size_t m_open;
+    std::size_t m_join;  // the joined units that are handed over; 0 hands over each chunk
+    std::size_t m_tagStart;  // where the start tag still open for attributes begins in the buffer
 };
 
 class CSyGenerator : public CSyGeneratorBase

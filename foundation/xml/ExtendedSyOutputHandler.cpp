@@ -29,9 +29,9 @@ ExtendedSyOutputHandler::~ExtendedSyOutputHandler()
     // stream's error flag set for whoever closes it.
     try
     {
-        FlushPending();
+        Flush();
     }
-    catch (const CsException&)
+    catch (...)
     {
     }
     delete[] m_buffer;
@@ -56,6 +56,9 @@ namespace {
 // chunk per tag or text, and a write call for each would cost more than the
 // conversion.
 const std::size_t kPendingRoom = std::size_t(32) << 10;
+// The code units of finished chunks the generator joins before it hands them
+// over.
+const std::size_t kJoinedUnits = 2048;
 
 // Converts the units to UTF-8 at `to` (room for three bytes a unit) and
 // returns the end. Bytes after a zero unit are dropped; an unpaired surrogate
@@ -174,7 +177,7 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
     }
     unsigned char* to = ToUtf8(chunk.data(), chunk.size(), m_buffer);
     *to = 0;
-    WriteText(m_buffer, static_cast<std::size_t>(to - m_buffer));
+    WriteBytes(m_buffer, static_cast<std::size_t>(to - m_buffer));
 }
 
 void ExtendedSyOutputHandler::FlushPending()
@@ -191,10 +194,12 @@ void ExtendedSyOutputHandler::FlushPending()
 
 void ExtendedSyOutputHandler::Flush()
 {
+    if (m_generator)
+        m_generator->FlushJoinedL();
     FlushPending();
 }
 
-void ExtendedSyOutputHandler::WriteText(const unsigned char* text, std::size_t count)
+void ExtendedSyOutputHandler::WriteBytes(const unsigned char* text, std::size_t count)
 {
     if (count == 0)
         return;
@@ -207,6 +212,14 @@ void ExtendedSyOutputHandler::WriteText(const unsigned char* text, std::size_t c
             throw CsException(1);
     }
     m_written += count;
+}
+
+void ExtendedSyOutputHandler::WriteText(const unsigned char* text, std::size_t count)
+{
+    // After what the generator and the handler still hold.
+    if (count && m_stream)
+        Flush();
+    WriteBytes(text, count);
 }
 
 bool ExtendedSyOutputHandler::IsKnownNamespace(const ORX::zvstring& prefix) const
@@ -227,7 +240,13 @@ void ExtendedSyOutputHandler::RemoveNamespace(const ORX::zvstring& prefix)
 ORX::CSyGenerator& ExtendedSyOutputHandler::Generator()
 {
     if (!m_generator)
+    {
         m_generator = ORX::CSyGenerator::NewL(*this, 1024);
+        // A stream takes the tags and texts in runs: each chunk on its own
+        // costs a call and a conversion.
+        if (m_stream)
+            m_generator->JoinChunks(kJoinedUnits);
+    }
     return *m_generator;
 }
 

@@ -28,9 +28,11 @@ public:
     // or a short write throws CsException 1; nothing of a chunk that cannot be
     // converted is written. On a stream, small chunks wait in the handler
     // and go out together (a short write throws when they do): Flush(), a
-    // whole document written, text written directly, or the handler's end.
+    // whole document written, text written directly, or the handler's end;
+    // its generator joins the tags and texts it makes into longer chunks.
     void WriteL(const ORX::zvstring& chunk, bool isCharacterData) override;
-    // Writes the chunks that wait; a short write throws CsException 1.
+    // Writes what the generator joined and the chunks that wait; a short
+    // write throws CsException 1.
     void Flush();
 
     // Makes the byte buffer hold at least `size` bytes; a new buffer is never
@@ -65,6 +67,9 @@ private:
     ExtendedSyOutputHandler& operator=(const ExtendedSyOutputHandler&) = delete;
 
     void FlushPending();
+    // Bytes after those that wait in the handler (not after those the
+    // generator joins: the generator itself hands them over).
+    void WriteBytes(const unsigned char* text, std::size_t count);
 
     FILE* m_stream;
     std::string* m_text = nullptr;

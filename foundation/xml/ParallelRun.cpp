@@ -294,6 +294,8 @@ void WriteRepeatedRun(ExtendedSyOutputHandler& handler, BindingTableWriter& pare
     const ParallelRunSettings* settings = handler.ParallelRuns();
     BindingWriteStep step(handler, parent, parentName, parentDeclare, childName, childDeclare, true, slot, force);
     GeneratorBase* generator = first;
+    // Written() counts what the generator has handed over.
+    handler.Flush();
     const uint64_t startedAt = handler.Written();
     std::size_t written = 0;
     while (generator)
@@ -306,6 +308,7 @@ void WriteRepeatedRun(ExtendedSyOutputHandler& handler, BindingTableWriter& pare
     if (!generator)
         return;
 
+    handler.Flush();
     const uint64_t perChild = std::max<uint64_t>(1, (handler.Written() - startedAt) / std::max<std::size_t>(1, written));
     const std::size_t batchChildren = static_cast<std::size_t>(
         std::min<uint64_t>(kMostBatchChildren, std::max<uint64_t>(1, settings->batchBytes / perChild)));
