@@ -418,14 +418,192 @@ int32_t XmlMemorySource::ReadBytes(unsigned char* buffer, unsigned int count)
     return static_cast<int32_t>(n);
 }
 
+namespace {
+
+// Reads made on the calling thread before a member's reads move to a thread
+// of their own: a small part never starts one.
+const unsigned int kDirectReads = 16;
+// Reads made ahead at most, and the number below which the thread refills.
+const std::size_t kReadsAhead = 32;
+const std::size_t kRefillBelow = 16;
+
+} // namespace
+
+// The reads a thread makes ahead of the parser, in order: each with the
+// bytes and count that the stream gave, or the failure it threw. Every
+// buffer is made here, on the parser's thread, and the reads wait in a ring
+// made here too: the reading thread allocates nothing (a thread that does
+// gets an allocator arena of its own, megabytes held for a few reads).
+struct XmlZipMemberSource::Ahead
+{
+    struct Read
+    {
+        unsigned char* bytes = nullptr;
+        int32_t count = 0;
+        std::exception_ptr failure;
+    };
+
+    Ahead(ORX::minizip::ZipInputStream& stream, unsigned int size)
+        : m_stream(stream), m_size(size), m_ring(kReadsAhead), m_buffers(kReadsAhead + 1)
+    {
+        m_spare.reserve(m_buffers.size());
+        for (std::unique_ptr<unsigned char[]>& buffer : m_buffers)
+        {
+            buffer.reset(new unsigned char[size]);
+            m_spare.push_back(buffer.get());
+        }
+    }
+
+    ~Ahead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_forThread.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void Start() { m_thread = std::thread([this] { Run(); }); }
+
+    // The next read: what the stream gave at this point (its failure is
+    // thrown here). Reads of another size than the thread's are cut from its
+    // reads.
+    int32_t Next(unsigned char* buffer, unsigned int count)
+    {
+        if (!m_front.bytes && !m_front.failure && !m_ended)
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_forParser.wait(lock, [this] { return m_count != 0; });
+            m_front = std::move(m_ring[m_first]);
+            m_ring[m_first] = Read();
+            m_first = (m_first + 1) % m_ring.size();
+            --m_count;
+            m_used = 0;
+            const bool refill = m_count < kRefillBelow;
+            lock.unlock();
+            if (refill)
+                m_forThread.notify_one();
+        }
+        if (m_front.failure)
+            std::rethrow_exception(m_front.failure);
+        if (m_ended || m_front.count <= 0)
+        {
+            m_ended = true;
+            return 0;
+        }
+        const std::size_t left = static_cast<std::size_t>(m_front.count) - m_used;
+        const std::size_t n = left < count ? left : count;
+        std::memcpy(buffer, m_front.bytes + m_used, n);
+        m_used += n;
+        if (m_used == static_cast<std::size_t>(m_front.count))
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_spare.push_back(m_front.bytes);
+            m_front = Read();
+        }
+        return static_cast<int32_t>(n);
+    }
+
+private:
+    void Run()
+    {
+        for (;;)
+        {
+            unsigned char* bytes = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                // Wakes for a batch of reads, not for each one.
+                m_forThread.wait(lock, [this] {
+                    return m_stopping || (m_count < kRefillBelow && !m_spare.empty());
+                });
+                if (m_stopping)
+                    return;
+                bytes = m_spare.back();
+                m_spare.pop_back();
+            }
+            for (;;)
+            {
+                Read read;
+                read.bytes = bytes;
+                bool last = false;
+                try
+                {
+                    read.count = m_stream.ReadBytes(bytes, m_size);
+                    last = read.count <= 0;
+                }
+                catch (...)
+                {
+                    read.failure = std::current_exception();
+                    last = true;
+                }
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_ring[(m_first + m_count) % m_ring.size()] = std::move(read);
+                ++m_count;
+                m_forParser.notify_one();
+                if (last)
+                    return;
+                if (m_stopping || m_count == m_ring.size() || m_spare.empty())
+                    break;
+                bytes = m_spare.back();
+                m_spare.pop_back();
+            }
+        }
+    }
+
+    ORX::minizip::ZipInputStream& m_stream;
+    const unsigned int m_size;
+    std::mutex m_mutex;                      // guards what follows, to m_front
+    std::condition_variable m_forThread;     // room for reads, or stopping
+    std::condition_variable m_forParser;     // a read made
+    std::vector<Read> m_ring;                // m_count reads from m_first on
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> m_buffers;
+    std::vector<unsigned char*> m_spare;     // buffers no read holds (room for all of them is made)
+    bool m_stopping = false;
+    std::thread m_thread;
+    // The parser's side only.
+    Read m_front;
+    std::size_t m_used = 0;
+    bool m_ended = false;
+};
+
+XmlZipMemberSource::XmlZipMemberSource(ORX::minizip::ZipInputStream* stream) : m_stream(stream)
+{
+}
+
 XmlZipMemberSource::~XmlZipMemberSource()
 {
+    // The thread stops before the stream it reads goes.
+    m_ahead.reset();
     delete m_stream;
 }
 
 int32_t XmlZipMemberSource::ReadBytes(unsigned char* buffer, unsigned int count)
 {
-    return m_stream ? m_stream->ReadBytes(buffer, count) : 0;
+    if (!m_stream || !buffer || count == 0)
+        return 0;
+    if (m_ahead)
+        return m_ahead->Next(buffer, count);
+    if (m_directReads < kDirectReads)
+    {
+        ++m_directReads;
+        return m_stream->ReadBytes(buffer, count);
+    }
+    try
+    {
+        std::unique_ptr<Ahead> ahead(new Ahead(*m_stream, count));
+        ahead->Start();
+        m_ahead = std::move(ahead);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: the member is read here.
+        return m_stream->ReadBytes(buffer, count);
+    }
+    return m_ahead->Next(buffer, count);
 }
 
 // The plain callbacks registered with Expat. A failure inside an event is kept

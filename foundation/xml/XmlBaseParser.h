@@ -40,18 +40,24 @@ private:
     std::size_t m_position;
 };
 
-// The decompressed bytes of a zip member; owns the member stream.
+// The decompressed bytes of a zip member; owns the member stream. Past the
+// first reads of a large member, a thread of its own inflates the next reads
+// while the parser works on the ones before: each read gives the bytes, the
+// count and the failure that reading the stream at that point gives.
 class XmlZipMemberSource : public XmlByteSource
 {
 public:
-    explicit XmlZipMemberSource(ORX::minizip::ZipInputStream* stream) : m_stream(stream) {}
+    explicit XmlZipMemberSource(ORX::minizip::ZipInputStream* stream);
     ~XmlZipMemberSource() override;
     int32_t ReadBytes(unsigned char* buffer, unsigned int count) override;
 
 private:
     XmlZipMemberSource(const XmlZipMemberSource&) = delete;
     XmlZipMemberSource& operator=(const XmlZipMemberSource&) = delete;
+    struct Ahead;
     ORX::minizip::ZipInputStream* m_stream;
+    unsigned int m_directReads = 0;
+    std::unique_ptr<Ahead> m_ahead;  // the reading thread and the reads it made
 };
 
 // Reads one XML part into calls on a stack of parsing states. The XML parser
