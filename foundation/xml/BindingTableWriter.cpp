@@ -5,6 +5,8 @@
 
 #include "foundation/base/ChAutoPtr.h"
 
+#include <utility>
+
 namespace ORX { namespace OfficeOpenXML {
 
 namespace {
@@ -28,7 +30,7 @@ bool BindingSlot::Value(ORX::ObjectOrNothing<ORX::zvstring>&& v)
 {
     if (!v.hasValue())
         return false;
-    text.swap(*v.get());
+    text = std::move(*v.get());
     return true;
 }
 

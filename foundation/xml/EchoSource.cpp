@@ -270,7 +270,11 @@ ORX::ObjectOrNothing<ORX::zvstring> EchoText(const EchoValue* v)
     // Made in place: a text value's units are copied once.
     ORX::ObjectOrNothing<ORX::zvstring> text{ORX::zvstring()};
     if (v->kind == kValueText)
-        text.get()->assign(v->units, v->length);
+    {
+        ORX::zvstring& units = *text.get();
+        units.reserve(v->length);
+        units.append(v->units, v->length);
+    }
     else
         *text.get() = v->Text();
     return text;
