@@ -923,7 +923,9 @@ void XlBinaryReader::setSheet(long sheet)
     case 0:
     case 1:
     case 6:
+        m_scanKnown = static_cast<size_t>(sheet) < m_knownRuns.size() ? &m_knownRuns[static_cast<size_t>(sheet)] : nullptr;
         scanWorksheet();
+        m_scanKnown = nullptr;
         break;
     case 2:
         scanChartsheet();
@@ -966,6 +968,14 @@ bool inCellTable(uint16_t type)
 
 } // namespace
 
+uint32_t XlBinaryReader::knownRunEnd(uint32_t start) const
+{
+    if (!m_scanKnown)
+        return 0;
+    const auto at = std::lower_bound(m_scanKnown->begin(), m_scanKnown->end(), std::make_pair(start, uint32_t(0)));
+    return at != m_scanKnown->end() && at->first == start ? at->second : 0;
+}
+
 void XlBinaryReader::scanWorksheet()
 {
     XlHeader header(static_cast<short>(kBof), 0, m_sheetVersion);
@@ -990,8 +1000,13 @@ void XlBinaryReader::scanWorksheet()
         // tells the scan nothing more: its runs are passed over in place.
         if (m_slots[kFirstRow] >= 0 && m_firstCell >= 0 && tableRecord)
         {
-            m_parser->skipRecordsWhile(inCellTable);
-            const uint32_t to = m_parser->getStream()->getPos();
+            SsrwOOStream& stream = *m_parser->getStream();
+            const uint32_t end = knownRunEnd(static_cast<uint32_t>(runStart));
+            if (end > stream.getPos())
+                stream.seek(static_cast<int32_t>(end), STG_START);
+            else
+                m_parser->skipRecordsWhile(inCellTable);
+            const uint32_t to = stream.getPos();
             // Short runs (a table broken by the records of text formulas)
             // cost a later walk little: only long ones are kept.
             if (to >= runStart + kKeptCellRunBytes)

@@ -156,6 +156,14 @@ public:
     // record header and holds only whole ROW, DBCELL and cell records. A
     // later walk that meets a record at a run's start may go on at its end.
     const std::vector<std::pair<uint32_t, uint32_t>>& cellTableRuns() const { return m_cellTableRuns; }
+    // The runs an earlier reader's scan of these very bytes kept, by sheet
+    // index: the scan of such a sheet goes from a kept run's start straight
+    // to its end rather than through its records, and keeps the same runs.
+    // Only for the same file, unchanged since that scan.
+    void setKnownCellTableRuns(const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>& runs)
+    {
+        m_knownRuns = runs;
+    }
     // True when the workbook was encrypted and the stream is keyed.
     bool isEncrypted() const { return m_encrypted; }
     // The whole workbook stream deciphered, with the FILEPASS record made
@@ -225,6 +233,8 @@ protected:
     virtual bool isValidBinaryRecordType(unsigned short type);
 
     void scanWorksheet();
+    // The end of the kept run that starts at start, else 0.
+    uint32_t knownRunEnd(uint32_t start) const;
     void readCell(XlCell& cell);
     // The cell record of the header just read (the stream at its body).
     void readCellBody(XlHeader& header, XlCell& cell);
@@ -330,6 +340,9 @@ private:
     int32_t m_cellHighWater;
     std::vector<std::unique_ptr<XlCell>> m_waiting;
     std::vector<std::pair<uint32_t, uint32_t>> m_cellTableRuns;
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_knownRuns;
+    // The kept runs of the sheet being scanned, or null.
+    const std::vector<std::pair<uint32_t, uint32_t>>* m_scanKnown = nullptr;
     // Cells of blocks read before, cleared, so that a caller reading block
     // after block into one XlRowBlock does not allocate a cell per record.
     std::vector<std::unique_ptr<XlCell>> m_spareCells;

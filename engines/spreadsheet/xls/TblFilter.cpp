@@ -12,6 +12,7 @@
 #include "foundation/base/CsString.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,18 @@ private:
     std::vector<unsigned short> m_units;
 };
 
+// What tells one state of an open file from another: device, inode, size,
+// change and modification times; empty when it cannot be told.
+std::vector<int64_t> fileIdentity(FILE* file)
+{
+    struct stat st;
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {static_cast<int64_t>(st.st_dev),      static_cast<int64_t>(st.st_ino),       static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
+            static_cast<int64_t>(st.st_ctim.tv_sec), static_cast<int64_t>(st.st_ctim.tv_nsec)};
+}
+
 ORX::zvstring defaultPassword()
 {
     ORX::zvstring out;
@@ -50,14 +63,24 @@ ORX::zvstring defaultPassword()
 void TblFilter::LoadFile(FILE* file, ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress)
 {
     PasswordUnits password(OpenPassword());
-    ReadFileContents(file, password.get(), workbook, progress);
+    m_loadedRuns.clear();
+    m_loadedFile.clear();
+    const std::vector<int64_t> before = fileIdentity(file);
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> runs;
+    ReadFileContents(file, password.get(), workbook, progress, &runs);
+    if (!before.empty() && fileIdentity(file) == before)
+    {
+        m_loadedRuns.swap(runs);
+        m_loadedFile = before;
+    }
 }
 
 void TblFilter::WriteFile(FILE* output, FILE* source, const ORX::TB_Engine::CWorkbook& workbook,
                           iTblFilterProgress& progress)
 {
     PasswordUnits password(OpenPassword());
-    InternalWriteFile(output, source, password.get(), workbook, progress);
+    const bool loaded = source && !m_loadedFile.empty() && fileIdentity(source) == m_loadedFile;
+    InternalWriteFile(output, source, password.get(), workbook, progress, loaded ? &m_loadedRuns : nullptr);
 }
 
 void TblFilter::WriteFile(FILE* output, const ORX::TB_Engine::CWorkbook& workbook, iTblFilterProgress& progress)

@@ -5,6 +5,8 @@
 #include "engines/spreadsheet/workbook/iTblFilter.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CsString;
 class OcText;
@@ -30,13 +32,24 @@ public:
     int CheckRestrictions(FILE** file, bool& writeReserved, bool& readOnlyRecommended) override;
     // False when the file does not open with the open password.
     bool ModifyAllowed(FILE* file, const ORX::zvstring& password) override;
+
+private:
+    // What the load's scan of each sheet passed over in the file loaded, and
+    // that file as it was then (device, inode, size, change and modification
+    // times): a save whose source is still that file passes over the same
+    // runs without reading them again.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_loadedRuns;
+    std::vector<int64_t> m_loadedFile;
 };
 
 // Fills the workbook (new, with one worksheet) from the workbook in file.
 // The password is UTF-16, zero-terminated, or null. -46 when the reader
 // cannot start; reader and engine failures pass through.
+// cellRuns, when given, gets the cell-table runs the scan of each sheet
+// passed over (see XlBinaryReader::cellTableRuns), by sheet index.
 void ReadFileContents(FILE* file, const unsigned short* password, ORX::TB_Engine::CWorkbook& workbook,
-                      ORX::TB_Engine::iTblFilter::iTblFilterProgress& progress);
+                      ORX::TB_Engine::iTblFilter::iTblFilterProgress& progress,
+                      std::vector<std::vector<std::pair<uint32_t, uint32_t>>>* cellRuns = nullptr);
 
 // A new text that is not a shared-string reference: 8-bit when every unit
 // is below 256, else UTF-16.

@@ -480,7 +480,8 @@ void readSheetPresentation(ISpreadSheet& sheet, XlBinaryCopyingReader& reader)
 
 } // namespace
 
-void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& workbook, Progress& progress)
+void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& workbook, Progress& progress,
+                      std::vector<std::vector<std::pair<uint32_t, uint32_t>>>* cellRuns)
 {
     XlObjectFactory factory;
     XlBinaryCopyingReader reader(factory);
@@ -561,6 +562,11 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     {
         const uint32_t type = reader.getSheetType(i);
         reader.setSheet(i);
+        if (cellRuns)
+        {
+            cellRuns->resize(static_cast<size_t>(i) + 1);
+            cellRuns->back() = reader.cellTableRuns();
+        }
         ISpreadSheet* sheet = nullptr;
         const ISpreadSheet::SheetType engineType = type == 2 ? ISpreadSheet::EChartSheet : ISpreadSheet::EWorksheet;
         if (i == 0)

@@ -1248,7 +1248,7 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
 }
 
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password, const CWorkbook& workbook,
-                       Progress& progress)
+                       Progress& progress, const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>* knownRuns)
 {
     XlBinaryCopyingWriter writer;
     if (!source)
@@ -1269,6 +1269,8 @@ void InternalWriteFile(FILE* output, FILE* source, const unsigned short* passwor
         throw CsException(-46);
     }
     const bool encrypted = reader->isEncrypted();
+    if (knownRuns && !encrypted)
+        reader->setKnownCellTableRuns(*knownRuns);
     bool usedDefault = false;
     if (encrypted && password)
     {

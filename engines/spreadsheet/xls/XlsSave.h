@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CsString;
@@ -66,8 +67,12 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
 // never encrypted; Warn tells so when the source was protected by a
 // password of its own. A source that does not start throws -46 before
 // anything is written.
+// knownRuns: the cell-table runs a load's scan of source found, by sheet
+// index (see XlBinaryReader::setKnownCellTableRuns), when source is still
+// the file that load read.
 void InternalWriteFile(FILE* output, FILE* source, const unsigned short* password,
-                       const ORX::TB_Engine::CWorkbook& workbook, Progress& progress);
+                       const ORX::TB_Engine::CWorkbook& workbook, Progress& progress,
+                       const std::vector<std::vector<std::pair<uint32_t, uint32_t>>>* knownRuns = nullptr);
 
 bool PaletteDoesNotMatch(const XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook);
 void PopulateExcelColorTable(XlColorTable& table, const ORX::TB_Engine::CWorkbook& workbook,

@@ -517,7 +517,32 @@ TEST(XlBinaryCopying, SurveyPassesOverTheScansCellRuns)
         }
         for (uint16_t type : {uint16_t(0x08C1), uint16_t(0x00E5)})
             EXPECT_EQ(1, std::count_if(fast.begin(), fast.end(), [&](const XlRecordSurvey::Entry& e) { return e.type == type; }));
+        const std::vector<std::pair<uint32_t, uint32_t>> runs = reader.cellTableRuns();
         reader.finish();
+
+        // A reader given those runs goes from each start to its end, and
+        // keeps and surveys the same.
+        XlBinaryCopyingReader again(factory);
+        ASSERT_EQ(again.start(in, static_cast<const unsigned char*>(nullptr)), 0);
+        again.setKnownCellTableRuns({runs});
+        again.setSheet(0);
+        EXPECT_EQ(runs, again.cellTableRuns());
+        const std::vector<XlRecordSurvey::Entry> known = again.survey().entries;
+        ASSERT_EQ(known.size(), fast.size());
+        for (size_t i = 0; i < fast.size(); ++i)
+            EXPECT_EQ(known[i].position, fast[i].position) << i;
+        again.finish();
+
+        // It takes a given end as it is (the runs must describe these very
+        // bytes): a first run said to end where the second does passes
+        // over the record between them.
+        XlBinaryCopyingReader trusting(factory);
+        ASSERT_EQ(trusting.start(in, static_cast<const unsigned char*>(nullptr)), 0);
+        trusting.setKnownCellTableRuns({{{runs[0].first, runs[1].second}}});
+        trusting.setSheet(0);
+        ASSERT_FALSE(trusting.cellTableRuns().empty());
+        EXPECT_EQ(runs[1].second, trusting.cellTableRuns()[0].second);
+        trusting.finish();
     }
     std::fclose(in);
 }

@@ -520,4 +520,88 @@ TEST(XlsSave, WriteErrorsThrow)
     std::fclose(out);
 }
 
+// A save after a load passes over the cell runs the load's scan found in
+// the same file, and writes the bytes of a save that reads them again; once
+// that file has changed, the save reads the new bytes in full.
+TEST(XlsSave, SaveAfterLoadPassesOverTheLoadedCellRuns)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsruns");
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    // A sheet of rows x 4 numbers (one long run of cell records) and a
+    // sheet of one text, written without a source.
+    auto make = [&](const std::string& path, int rows) {
+        Book b;
+        Quiet progress;
+        ISpreadSheet& sheet = *b.workbook->Sheet(0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 4; ++c)
+            {
+                TCell cell(r, c);
+                cell.value = TCellData::Number(r * 4 + c + 0.25);
+                sheet.SetCellL(cell);
+            }
+        b.workbook->AddWorksheet(
+            WorkbookFactory::CreateEmptyWorksheetL(*b.workbook, 1, ISpreadSheet::EWorksheet, 65536, 256));
+        TCell cell(0, 0);
+        cell.value = TCellData::String(b.workbook->StringTable().AddL(text("t")));
+        b.workbook->Sheet(1)->SetCellL(cell);
+        FILE* out = std::fopen(path.c_str(), "w+b");
+        ASSERT_NE(out, nullptr);
+        TblFilter filter;
+        filter.WriteFile(out, *b.workbook, progress);
+        std::fclose(out);
+    };
+    const std::string source = dir + "/source.xls";
+    const std::string other = dir + "/other.xls";
+    make(source, 2000);
+    // Its cell table starts where the source's does and ends sooner.
+    make(other, 1990);
+    ASSERT_NE(bytesOf(source).size(), bytesOf(other).size());
+
+    Book b;
+    Quiet progress;
+    TblFilter filter;
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    filter.LoadFile(in, *b.workbook, progress);
+    auto save = [&](const std::string& name, bool again) {
+        const std::string path = dir + "/" + name;
+        FILE* out = std::fopen(path.c_str(), "w+b");
+        EXPECT_NE(out, nullptr);
+        if (!out)
+            return std::string();
+        if (again)
+            InternalWriteFile(out, in, nullptr, *b.workbook, progress);
+        else
+            filter.WriteFile(out, in, *b.workbook, progress);
+        std::fclose(out);
+        return bytesOf(path);
+    };
+    const std::string passed = save("passed.xls", false);
+    EXPECT_GT(passed.size(), 2000u * 4 * 18);
+    EXPECT_EQ(passed, save("read.xls", true));
+
+    // The file loaded now holds another workbook (same inode, new size and
+    // times): the load's runs no longer describe it.
+    {
+        std::ofstream f(source, std::ios::binary | std::ios::trunc);
+        const std::string replaced = bytesOf(other);
+        f.write(replaced.data(), static_cast<std::streamsize>(replaced.size()));
+    }
+    std::string changed;
+    try
+    {
+        changed = save("changed.xls", false);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << "the save of a changed source failed: " << e.m_code;
+    }
+    EXPECT_EQ(changed, save("changed-read.xls", true));
+    std::fclose(in);
+}
+
 }  // namespace xls_save_test
