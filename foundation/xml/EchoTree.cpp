@@ -209,17 +209,42 @@ public:
         return block;
     }
 
+    // Unmaps the block made ahead, once the helper is done with it.
+    void DropReady()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_helper.joinable())
+            m_helper.join();
+        if (m_ready)
+            ::munmap(m_ready, kLargeBlock);
+        m_ready = nullptr;
+    }
+
 private:
     std::mutex m_mutex;
     std::thread m_helper;
     void* m_ready = nullptr;  // written by the helper, read after it is joined
 };
 
-void* TakeLargeBlock()
+LargeBlocks& TheLargeBlocks()
 {
     static LargeBlocks blocks;
-    return blocks.Take();
+    return blocks;
 }
+
+void* TakeLargeBlock()
+{
+    return TheLargeBlocks().Take();
+}
+
+} // namespace
+
+void ReleaseLargeBlockAhead()
+{
+    TheLargeBlocks().DropReady();
+}
+
+namespace {
 
 } // namespace
 

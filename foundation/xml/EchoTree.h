@@ -259,6 +259,11 @@ private:
     std::vector<std::unique_ptr<XmlNode::Child>> m_unknowns;
 };
 
+// Unmaps the large block that was made ahead for the next block of a tree
+// (a part just read needs no more): kept, it would stay in memory beside the
+// tree while the tree is written. A later tree makes its blocks as needed.
+void ReleaseLargeBlockAhead();
+
 // The arena of a tree whose root the caller made (made on first use).
 EchoArena& ArenaOf(EchoTree& root);
 // A new node at the end of the root's child list, in its arena.

@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/EchoTree.h"
 
 #include <cstdio>
 #if defined(__SSE2__)
@@ -16,6 +17,7 @@ void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel)
     parser.SetParallel(parallel);
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
+    ReleaseLargeBlockAhead();
 }
 
 void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel)
@@ -24,6 +26,7 @@ void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool 
     parser.SetParallel(parallel);
     parser.openDoc(stream);
     parser.Parse();
+    ReleaseLargeBlockAhead();
 }
 
 namespace {
