@@ -136,6 +136,12 @@ private:
     // The character at a document CP, read from "WordDocument"; whether its
     // piece holds no paragraph ends.
     uint16_t characterAt(uint32_t documentCP, bool* noParagraphEnd = nullptr);
+    // The characters held from documentCP on (at least one, all of one
+    // piece), read first when documentCP lies outside them.
+    const uint16_t* charactersFrom(uint32_t documentCP, uint32_t& available);
+    // The first paragraph mark in [cp, last], or last + 1; with
+    // markingPiecesOnly, marks of pieces that end no paragraph are passed.
+    uint32_t findParagraphMark(uint32_t cp, uint32_t last, bool markingPiecesOnly);
     // Fills the characters read ahead from the piece holding documentCP.
     void readCharactersAt(uint32_t documentCP);
 

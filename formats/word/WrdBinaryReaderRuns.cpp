@@ -34,11 +34,41 @@ bool isParagraphMark(uint16_t c)
 
 uint16_t WrdBinaryReader::characterAt(uint32_t documentCP, bool* noParagraphEnd)
 {
-    if (m_chars.empty() || documentCP < m_charsFirstCP || documentCP - m_charsFirstCP >= m_chars.size())
-        readCharactersAt(documentCP);
+    uint32_t available = 0;
+    const uint16_t c = *charactersFrom(documentCP, available);
     if (noParagraphEnd)
         *noParagraphEnd = m_charsNoParagraphEnd;
-    return m_chars[documentCP - m_charsFirstCP];
+    return c;
+}
+
+const uint16_t* WrdBinaryReader::charactersFrom(uint32_t documentCP, uint32_t& available)
+{
+    if (m_chars.empty() || documentCP < m_charsFirstCP || documentCP - m_charsFirstCP >= m_chars.size())
+        readCharactersAt(documentCP);
+    const uint32_t at = documentCP - m_charsFirstCP;
+    available = static_cast<uint32_t>(m_chars.size()) - at;
+    return m_chars.data() + at;
+}
+
+uint32_t WrdBinaryReader::findParagraphMark(uint32_t cp, uint32_t last, bool markingPiecesOnly)
+{
+    uint32_t cur = cp;
+    while (cur <= last) {
+        uint32_t available = 0;
+        const uint16_t* chars = charactersFrom(cur, available);
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(available, uint64_t(last) - cur + 1));
+        if (markingPiecesOnly && m_charsNoParagraphEnd) {
+            cur += n;
+            continue;
+        }
+        uint32_t k = 0;
+        while (k < n && !isParagraphMark(chars[k]))
+            ++k;
+        cur += k;
+        if (k < n)
+            break;
+    }
+    return cur;
 }
 
 void WrdBinaryReader::readCharactersAt(uint32_t documentCP)
@@ -59,19 +89,34 @@ void WrdBinaryReader::readCharactersAt(uint32_t documentCP)
         throw CsException(2001);
     const uint32_t inPiece = pieces.getCPAt(index + 1) - documentCP;
     const uint32_t count = std::min(std::min(inPiece, kAhead), (size - fc) / width);
-    std::vector<uint8_t> bytes(size_t(count) * width);
-    uint32_t got = static_cast<uint32_t>(bytes.size());
-    stream->seek(static_cast<int32_t>(fc), STG_START);
-    stream->read(bytes.data(), &got);
+    // The bytes land in the characters' own buffer: 16-bit text is already
+    // in place on a little-endian machine, 8-bit text is widened from the
+    // back (each unit lies at or past the byte it comes from).
+    m_chars.resize(count);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(m_chars.data());
+    uint32_t got = count * width;
+    try {
+        stream->seek(static_cast<int32_t>(fc), STG_START);
+        stream->read(bytes, &got);
+    } catch (...) {
+        m_chars.clear();
+        throw;
+    }
     const uint32_t n = got / width;
-    if (n == 0)
+    if (n == 0) {
+        m_chars.clear();
         throw CsException(2001);
-    m_chars.resize(n);
-    if (unicode)
+    }
+    if (unicode) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         for (uint32_t i = 0; i < n; ++i)
             m_chars[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    else
-        std::copy(bytes.begin(), bytes.begin() + n, m_chars.begin());
+#endif
+    } else {
+        for (uint32_t i = n; i-- > 0;)
+            m_chars[i] = bytes[i];
+    }
+    m_chars.resize(n);
     m_charsFirstCP = documentCP;
     m_charsNoParagraphEnd = piece.fNoParaLast != 0;
 }
@@ -94,27 +139,15 @@ int32_t WrdBinaryReader::loadFKPPAPX(uint32_t fc)
 uint32_t WrdBinaryReader::findNextParagraphEndCP(uint32_t cp, uint32_t last)
 {
     const WrdPieceTable& pieces = m_pText->getPieceTable();
-    uint32_t cur = cp;
-    bool found = false;
-    while (cur <= last) {
-        bool noParagraphEnd = false;
-        const uint16_t c = characterAt(cur, &noParagraphEnd);
-        if (!noParagraphEnd && isParagraphMark(c)) {
-            found = true;
-            // A mark followed by a line feed ends after the line feed.
-            if (cur < last && characterAt(cur + 1) == 10)
-                ++cur;
-            break;
-        }
-        ++cur;
-    }
-    if (!found)
+    uint32_t cur = findParagraphMark(cp, last, true);
+    if (cur > last)
         return cur;
+    // A mark followed by a line feed ends after the line feed.
+    if (cur < last && characterAt(cur + 1) == 10)
+        ++cur;
     // A mark ends the paragraph only where the paragraph exception runs end.
     while (cur < last) {
-        uint32_t next = cur + 1;
-        while (next < last && !isParagraphMark(characterAt(next)))
-            ++next;
+        const uint32_t next = cur + 1 < last ? findParagraphMark(cur + 1, last - 1, false) : cur + 1;
         bool unicode = false;
         const uint32_t fcCur = pieces.getFCfromCP(cur, unicode);
         const uint32_t fcNext = pieces.getFCfromCP(next, unicode);
