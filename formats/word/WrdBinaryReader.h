@@ -92,6 +92,11 @@ public:
 
     // The character run's properties and length, without linking its data.
     virtual void readTextRunCHP(WrdCharacterTextRun& run);
+    // The run at run.cp: its length, and its properties when asked.
+    void readCharacterRun(WrdCharacterTextRun& run, bool withProperties);
+    // Measures the run at run.cp without its properties; false when they
+    // must be read (a possible picture character, a piece's own modifiers).
+    bool passCharacterRun(WrdCharacterTextRun& run);
     // The style index of the paragraph holding the story's CP (its revision
     // set's when that sets one).
     uint16_t paragraphStyleAt(int32_t story, uint32_t cp);

@@ -226,13 +226,20 @@ uint16_t WrdBinaryReader::paragraphStyleAt(int32_t story, uint32_t cp)
 
 void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
 {
+    readCharacterRun(run, true);
+}
+
+void WrdBinaryReader::readCharacterRun(WrdCharacterTextRun& run, bool withProperties)
+{
     WrdCharacterProperties& first = *run.characterProperties;
     WrdCharacterProperties& revision = *run.characterRevisionProperties;
     const uint32_t start = m_pText->getStoryStart(run.textType);
     const uint32_t count = m_pText->getStoryLength(run.textType);
     const uint32_t documentCP = start + run.cp;
-    first.reset();
-    revision.reset();
+    if (withProperties) {
+        first.reset();
+        revision.reset();
+    }
     const WrdPieceTable& pieces = m_pText->getPieceTable();
     bool unicode = false;
     const uint32_t fc = pieces.getFCfromCP(documentCP, unicode);
@@ -251,11 +258,16 @@ void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
             m_characterPageLoaded = relative;
         }
         uint32_t length = 0;
-        m_pParser->applyExceptionsForFC(*m_pCharacterPage, fc, first, revision, length);
+        if (withProperties)
+            m_pParser->applyExceptionsForFC(*m_pCharacterPage, fc, first, revision, length);
+        else
+            m_pParser->seekToExceptionForFC(m_pCharacterPage, fc, length);
         bytes = length;
         if (bytes == 0) {
-            first.reset();
-            revision.reset();
+            if (withProperties) {
+                first.reset();
+                revision.reset();
+            }
             const unsigned char n = m_pCharacterPage->getRunCount();
             if (n != 0 && fc < m_pCharacterPage->getFC(0))
                 bytes = m_pCharacterPage->getFC(0) - fc;
@@ -277,7 +289,7 @@ void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
     if (length == 0)
         length = 1;
 
-    if (m_pParser->getFib().fComplex) {
+    if (withProperties && m_pParser->getFib().fComplex) {
         const WrdPieceDescr& piece = pieces.getPCDAt(pieceIndex);
         std::unique_ptr<WrdCharacterProperties> base;
         if (piece.prm & 1) {
@@ -344,19 +356,50 @@ void WrdBinaryReader::read(WrdCharacterTextRun& run)
         m_formFieldLocations[story][run.cp] = static_cast<uint32_t>(chosen.getOffsetToPictureData());
 }
 
+bool WrdBinaryReader::passCharacterRun(WrdCharacterTextRun& run)
+{
+    const uint32_t documentCP = m_pText->getStoryStart(run.textType) + run.cp;
+    // A piece's own modifiers may name lists that fail to read: such runs
+    // are read whole, so the walk meets the same failures.
+    if (m_pParser->getFib().fComplex) {
+        const WrdPieceTable& pieces = m_pText->getPieceTable();
+        if (pieces.getPCDAt(pieces.getPcdIdxFromCP(documentCP)).prm != 0)
+            return false;
+    }
+    readCharacterRun(run, false);
+    if (run.length == 0)
+        return true;
+    // Only a run starting on character 1 can link a picture or form data.
+    try {
+        return characterAt(documentCP) != 0x01;
+    } catch (const CsException&) {
+        return false;
+    }
+}
+
 void WrdBinaryReader::renewCharacterRuns()
 {
     needStarted();
     WrdObjectFactory factory;
     std::unique_ptr<WrdObject> made(factory.createObject(eWrdCharacterTextRun));
     WrdCharacterTextRun& run = static_cast<WrdCharacterTextRun&>(*made);
+    if (!run.characterProperties || !run.characterRevisionProperties)
+        throw CsException(1004);
+    // The runs are walked by their lengths; the properties are read only
+    // where a run may hold a picture, OLE1 or form-field character.
     for (int story = 0; story < 8; ++story) {
         run.textType = static_cast<TextTypeEnums>(story);
         run.cp = 0;
-        read(run);
-        while (run.length != 0) {
+        const uint32_t count = m_pText->getStoryLength(run.textType);
+        for (;;) {
+            run.length = 0;
+            if (run.cp >= count)
+                break;
+            if (!passCharacterRun(run))
+                read(run);
+            if (run.length == 0)
+                break;
             run.cp += run.length;
-            read(run);
         }
     }
 }

@@ -6,7 +6,8 @@
 #include <cstring>
 
 WrdFormattedDiskPage::WrdFormattedDiskPage()
-    : m_pagePosition(0), m_pBuffer(nullptr), m_smallestOffset(s_unUndefinedOffset), m_pStream(nullptr)
+    : m_pagePosition(0), m_pBuffer(nullptr), m_smallestOffset(s_unUndefinedOffset), m_positionsAscend(false),
+      m_pStream(nullptr)
 {
 }
 
@@ -41,6 +42,21 @@ void WrdFormattedDiskPage::clear()
     needBuffer();
     std::memset(m_pBuffer, 0, s_unPageBufferSize);
     m_smallestOffset = s_unUndefinedOffset;
+    m_positionsAscend = false;
+}
+
+void WrdFormattedDiskPage::notePositionOrder()
+{
+    m_positionsAscend = false;
+    if (!m_pBuffer)
+        return;
+    const uint32_t n = getRunCount();
+    if (4u * n + 4u > 511u)
+        return;
+    for (uint32_t i = 1; i <= n; ++i)
+        if (getFC(static_cast<unsigned char>(i)) < getFC(static_cast<unsigned char>(i - 1)))
+            return;
+    m_positionsAscend = true;
 }
 
 uint32_t WrdFormattedDiskPage::getFC(unsigned char i) const
@@ -57,6 +73,7 @@ void WrdFormattedDiskPage::setFC(unsigned char i, uint32_t fc)
     needBuffer();
     if (i > getRunCount() || 4u * i + 4u > 511u)
         throw CsException(1004);
+    m_positionsAscend = false;
     unsigned char* p = m_pBuffer + 4u * i;
     p[0] = static_cast<unsigned char>(fc);
     p[1] = static_cast<unsigned char>(fc >> 8);

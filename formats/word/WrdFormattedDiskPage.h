@@ -42,6 +42,12 @@ public:
     // the 512 bytes. Throws 2001 otherwise.
     virtual void validate() const = 0;
 
+    // Whether the positions of the runs never decrease: noted for a page
+    // read from a file (searches may then halve), forgotten on any change.
+    bool positionsAscend() const { return m_positionsAscend; }
+    void notePositionOrder();
+    void forgetPositionOrder() { m_positionsAscend = false; }
+
     unsigned char* getBuffer() { return m_pBuffer; }
     const unsigned char* getBuffer() const { return m_pBuffer; }
     uint32_t getPagePosition() const { return m_pagePosition; }
@@ -49,7 +55,11 @@ public:
     void forgetSmallestGrpprlOffset() { m_smallestOffset = s_unUndefinedOffset; }
 
 protected:
-    void setRunCount(unsigned char n) { m_pBuffer[511] = n; }
+    void setRunCount(unsigned char n)
+    {
+        m_pBuffer[511] = n;
+        m_positionsAscend = false;
+    }
     void lowerSmallestOffset(uint16_t offset);
     uint8_t byteAt(uint32_t i) const { return i < s_unPageBufferSize && m_pBuffer ? m_pBuffer[i] : 0; }
     void needBuffer() const;
@@ -57,5 +67,6 @@ protected:
     uint32_t m_pagePosition;
     unsigned char* m_pBuffer;
     uint16_t m_smallestOffset;
+    bool m_positionsAscend;
     SsrwOOStream* m_pStream;
 };

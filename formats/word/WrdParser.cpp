@@ -468,6 +468,7 @@ void WrdParser::seekToPage(uint32_t page)
 void WrdParser::parse(WrdFormattedDiskPage& page)
 {
     page.forgetSmallestGrpprlOffset();
+    page.forgetPositionOrder();
     const uint32_t pos = m_pWordDocument->getPos();
     damagedUnless(uint64_t(pos) + WrdFormattedDiskPage::s_unPageBufferSize <= m_wordDocumentSize);
     page.setPagePosition(pos);
@@ -477,6 +478,7 @@ void WrdParser::parse(WrdFormattedDiskPage& page)
     damagedUnless(n == WrdFormattedDiskPage::s_unPageBufferSize);
     page.getStreamInterface()->seek(0, STG_START);
     page.validate();
+    page.notePositionOrder();
 }
 
 void WrdParser::parse(WrdCPTable& table, FCLCBIndexEnums entry)

@@ -205,12 +205,25 @@ bool WrdParser::seekToExceptionForFC(WrdFormattedDiskPage* page, uint32_t fc, ui
     // to the last place inside it; past that, getFC refuses the place as
     // before.
     const unsigned char* fcs = page->getBuffer();
-    const uint32_t direct = std::min<uint32_t>(n, 126);
     uint32_t i = 1;
-    while (i <= direct && fc >= le32(fcs + 4u * i))
-        ++i;
-    while (i > direct && i <= n && fc >= page->getFC(static_cast<unsigned char>(i)))
-        ++i;
+    if (page->positionsAscend()) {
+        // Positions that never decrease: the first above fc is found by
+        // halving (all n + 1 lie inside the page).
+        uint32_t high = uint32_t(n) + 1;
+        while (i < high) {
+            const uint32_t middle = i + (high - i) / 2;
+            if (fc < le32(fcs + 4u * middle))
+                high = middle;
+            else
+                i = middle + 1;
+        }
+    } else {
+        const uint32_t direct = std::min<uint32_t>(n, 126);
+        while (i <= direct && fc >= le32(fcs + 4u * i))
+            ++i;
+        while (i > direct && i <= n && fc >= page->getFC(static_cast<unsigned char>(i)))
+            ++i;
+    }
     if (i > n)
         return false;
     const unsigned char run = static_cast<unsigned char>(i - 1);
