@@ -362,6 +362,9 @@ SC_BaseRunList::iterator SC_BaseRunList::GetRunIterForIndex(uint32_t index)
 {
     if (index >= m_runs.size())
         return m_runs.end();
+    // The array of a list of disjoint runs holds every run in list order.
+    if (m_disjoint && m_indexed && m_index.size() == m_runs.size())
+        return m_index[index];
     iterator it = m_runs.begin();
     for (; index > 0; --index)
         ++it;
@@ -370,6 +373,19 @@ SC_BaseRunList::iterator SC_BaseRunList::GetRunIterForIndex(uint32_t index)
 
 uint32_t SC_BaseRunList::GetRunIndex(const SC_BaseRun* run) const
 {
+    if (m_disjoint && run && m_indexed && m_index.size() == m_runs.size())
+    {
+        // Among the runs at its anchor in the array, whose slots are the
+        // runs' places in the list; a run not found there is looked for run
+        // by run.
+        const uint32_t anchor = run->Anchor();
+        for (std::vector<iterator>::const_iterator at = std::lower_bound(
+                 m_index.cbegin(), m_index.cend(), anchor,
+                 [](const iterator& r, uint32_t a) { return (*r)->Anchor() < a; });
+             at != m_index.cend() && (**at)->Anchor() == anchor; ++at)
+            if ((*at)->get() == run)
+                return static_cast<uint32_t>(at - m_index.cbegin());
+    }
     uint32_t index = 0;
     for (const_iterator it = m_runs.begin(); it != m_runs.end(); ++it, ++index)
         if (it->get() == run)
