@@ -71,6 +71,9 @@ struct RunsDocument
     uint16_t sepxLength = 4;
     // The stored style sheet, when not empty.
     Bytes styles;
+    // When set, the character page's third position (710) comes before a
+    // smaller fourth (700): a page whose positions fall.
+    bool fallingPositions = false;
 
     Bytes build() const
     {
@@ -100,8 +103,9 @@ struct RunsDocument
         // Character page at 1024.
         const size_t chpx = 1024;
         const uint32_t chpxFcs[] = {600, 603, 700, 710, 714};
+        const uint32_t fallingFcs[] = {600, 603, 710, 700, 714};
         for (int i = 0; i < 5; ++i)
-            put32(wd, chpx + 4 * i, chpxFcs[i]);
+            put32(wd, chpx + 4 * i, fallingPositions ? fallingFcs[i] : chpxFcs[i]);
         const unsigned char chpxOffsets[] = {240, 0, 235, 230};
         for (int i = 0; i < 4; ++i)
             wd[chpx + 20 + i] = chpxOffsets[i];
@@ -300,6 +304,22 @@ std::ostream& operator<<(std::ostream& os, const ParagraphRun& r)
 }
 
 } // namespace
+
+// A page whose positions fall is searched place by place: the run of a
+// position is the first whose next position lies above it, as in any page.
+TEST(WordRuns, PagesWhosePositionsFallAreSearchedInOrder)
+{
+    RunsDocument doc;
+    doc.fallingPositions = true;
+    const Bytes file = doc.build();
+    WrdBinaryReader reader;
+    reader.start(file.data(), static_cast<uint32_t>(file.size()));
+    // 700 lies in the second run ([603, 710), no list): 10 bytes, 5
+    // characters; 710 in the fourth ([700, 714), bold).
+    const std::vector<CharacterRun> expected = {{0, 3, 1, 0}, {3, 3, 0, 0}, {6, 5, 0, 0}, {11, 2, 1, 0}};
+    EXPECT_EQ(characterRuns(reader), expected);
+    EXPECT_EQ(thrown([&] { reader.renewCharacterRuns(); }), 0);
+}
 
 TEST(WordRuns, CharacterRunsEndAtPageRunsPiecesAndTheStory)
 {

@@ -206,7 +206,8 @@ TEST(SC_BaseRunList, EditsInTheMiddleKeepLookupsRight)
 // shared shifts) keeps each run's anchor what moving the runs one by one
 // gives: moves from any run to the end and over inner ranges, runs erased and
 // inserted anywhere (the list regroups when a group grows long), a run set
-// directly, and runs that left the list, were copied or outlived it.
+// directly, and runs that left the list, were copied or outlived it. Each
+// run's place in the list is found again after every step.
 TEST(SC_BaseRunList, MovesPastEditsKeepEveryAnchor)
 {
     std::unique_ptr<SC_RunList> list(new SC_RunList());
@@ -231,6 +232,17 @@ TEST(SC_BaseRunList, MovesPastEditsKeepEveryAnchor)
         }
         for (const auto& run : gone)
             ASSERT_EQ(run.second, run.first->Anchor()) << step;
+        // A run's place and the run at a place, read from the array of runs
+        // when it is kept (rebuilt by a search now and then) or run by run.
+        if (step % 7 == 0)
+            list->GetRunIterAfterTextOffset(0);
+        for (size_t k = 0; k < model.size(); k += 1 + rng() % 40)
+        {
+            ASSERT_EQ(k, list->GetRunIndex(model[k].get())) << step << " " << k;
+            ASSERT_TRUE(list->GetRunIterForIndex(static_cast<uint32_t>(k))->get() == model[k].get()) << step;
+        }
+        ASSERT_EQ(model.size(), list->GetRunIndex(gone.empty() ? nullptr : gone.back().first.get())) << step;
+        ASSERT_TRUE(list->GetRunIterForIndex(static_cast<uint32_t>(model.size())) == list->end()) << step;
     };
     for (int step = 0; step < 3000; ++step)
     {
