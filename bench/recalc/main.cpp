@@ -2,8 +2,9 @@
 // 250 columns, and =SUM over 10-cell blocks) as a file filter would, then
 // times the graph build, a full recalculation and a one-cell change that
 // dirties 1,000 formulas, and measures the graph's memory per formula.
-// Given an .xls file instead, loads it as xls-open does and times the graph
-// build and the full recalculation of its formulas.
+// Given an .xls or .xlsx file instead, loads it as xls-open or xlsx-open does
+// and times the graph build and the full recalculation of its formulas: the
+// first one (the one an open runs) and the best of three.
 // Prints "metric<TAB>value" lines; beside wall-clock times, the best of
 // three full recalculations, the median change and the processor time of
 // this thread, since other processes on a shared machine stretch single runs.
@@ -25,6 +26,7 @@
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "engines/spreadsheet/xls/XlsOpen.h"
+#include "openxml/xlsx/XlsxOpen.h"
 #include "foundation/base/CsString.h"
 
 using namespace ORX::TB_Engine;
@@ -84,20 +86,46 @@ int recalculateFile(const char* path)
         std::fprintf(stderr, "cannot open %s\n", path);
         return 1;
     }
-    ORX::XlsFilter::XlsOpenResult opened;
+    const std::string name(path);
+    const bool xlsx = name.size() > 5 && name.compare(name.size() - 5, 5, ".xlsx") == 0;
+    int status = 0;
     auto start = std::chrono::steady_clock::now();
-    ORX::XlsFilter::XlsOpenWorkbook(file, ORX::zvstring(), *book, opened);
-    std::fclose(file);
-    if (opened.status != 0)
+    if (xlsx)
     {
-        std::fprintf(stderr, "cannot load %s (%d)\n", path, opened.status);
+        ORX::XlsXFilter::XlsxOpenResult opened;
+        ORX::XlsXFilter::XlsxOpenWorkbook(file, ORX::zvstring(), *book, opened);
+        status = opened.status;
+    }
+    else
+    {
+        ORX::XlsFilter::XlsOpenResult opened;
+        ORX::XlsFilter::XlsOpenWorkbook(file, ORX::zvstring(), *book, opened);
+        status = opened.status;
+    }
+    std::fclose(file);
+    if (status != 0)
+    {
+        std::fprintf(stderr, "cannot load %s (%d)\n", path, status);
         return 1;
     }
     std::printf("load s\t%.3f\n", since(start));
     TB_DependencyRecalcEngine engine;
     start = std::chrono::steady_clock::now();
+    const double graphCpu = cpuSeconds();
     engine.Init(*book);
     std::printf("graph build s\t%.3f\n", since(start));
+    std::printf("graph build cpu s\t%.3f\n", cpuSeconds() - graphCpu);
+    // Builds again in fresh engines: the best processor time of three.
+    double bestGraphCpu = 0;
+    for (int run = 0; run < 3; ++run)
+    {
+        TB_DependencyRecalcEngine again;
+        const double cpu = cpuSeconds();
+        again.Init(*book);
+        const double took = cpuSeconds() - cpu;
+        bestGraphCpu = run == 0 || took < bestGraphCpu ? took : bestGraphCpu;
+    }
+    std::printf("graph build cpu s (best of 3 more)\t%.3f\n", bestGraphCpu);
     std::printf("formulas\t%zu\n", engine.Nodes().size());
     double best = 0, bestCpu = 0;
     for (int run = 0; run < 3; ++run)
@@ -106,6 +134,8 @@ int recalculateFile(const char* path)
         const double cpuStart = cpuSeconds();
         engine.GlobalRecalculate(*book);
         const double seconds = since(start), cpu = cpuSeconds() - cpuStart;
+        if (run == 0)
+            std::printf("first recalculation s\t%.3f\n", seconds);
         best = run == 0 || seconds < best ? seconds : best;
         bestCpu = run == 0 || cpu < bestCpu ? cpu : bestCpu;
     }
@@ -204,6 +234,8 @@ int main(int argc, char** argv)
             std::printf("full recalculation s\t%.3f\n", seconds);
             std::printf("full recalculation cpu s\t%.3f\n", cpu);
         }
+        if (run == 0)
+            std::printf("first recalculation s\t%.3f\n", seconds);
         best = run == 0 || seconds < best ? seconds : best;
     }
     std::printf("full recalculation s (best of 3)\t%.3f\n", best);

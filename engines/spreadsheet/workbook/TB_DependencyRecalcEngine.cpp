@@ -222,6 +222,8 @@ void NodeTable::Reserve(size_t n)
     // At most five slots in eight are used, as operator[] keeps them.
     if (n < (size_t(1) << 28) && n * 8 > m_slots.size() * 5)
         Grow(n * 8 / 5 + 1);
+    if (n < (size_t(1) << 28) && !Pending() && m_erased == 0)
+        m_order.reserve(n);
 }
 
 void NodeTable::Grow(size_t atLeast)
@@ -246,6 +248,11 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
     const uint32_t found = FindId(cell);
     if (found != kNone)
         return Entry(found).second;
+    return AddAbsent(cell);
+}
+
+PerNodeInfo& NodeTable::AddAbsent(const TCellRefEx& cell)
+{
     if ((m_size + 1) * 8 > m_slots.size() * 5)
         Grow();
     // Nodes made in cell order go straight into the order; any other waits
@@ -687,15 +694,8 @@ void TB_DependencyRecalcEngine::ArgCollector::visit(const tRange&)
 }
 
 TB_DependencyRecalcEngine::ArgContext::ArgContext(TB_DependencyRecalcEngine& engine, const TCellRefEx& formulaCell)
-    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell)), m_checkInputs(true)
+    : ArgCollector(formulaCell), m_engine(engine), m_info(&engine.NodeInfo(formulaCell))
 {
-}
-
-void TB_DependencyRecalcEngine::ArgContext::Restart(const TCellRefEx& formulaCell)
-{
-    m_cell = formulaCell;
-    m_collected.clear();
-    m_info = &m_engine.NodeInfo(formulaCell);
 }
 
 void TB_DependencyRecalcEngine::ArgContext::Commit()
@@ -714,12 +714,16 @@ void TB_DependencyRecalcEngine::ArgContext::ProcessSingleCellRef(const TCellRang
 {
     const TCellRefEx input(range.topLeft.row, range.topLeft.col, range.firstSheet ? range.firstSheet : m_cell.sheet);
     PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
-    if (m_checkInputs && !m_info->readsFormula && CellHasFormula(input))
+    if (!m_info->readsFormula && CellHasFormula(input))
         m_info->readsFormula = true;
 }
 
+namespace {
+
+// Calls f(cell) for every formula cell stored inside the block (what
+// CellHasFormula asks, of the record at hand).
 template <class F>
-void TB_DependencyRecalcEngine::ArgContext::ForEachFormulaIn(const TCellRangeEx& block, F f)
+void ForEachFormulaIn(const TCellRangeEx& block, F f)
 {
     CWorkbook* workbook = nullptr;
     int first = 0, last = -1;
@@ -731,7 +735,6 @@ void TB_DependencyRecalcEngine::ArgContext::ForEachFormulaIn(const TCellRangeEx&
         const TFormulaTable& formulas = workbook->FormulaTable();
         const int rows = sheet->GetNumRows(), cols = sheet->GetNumCols();
         ForEachStoredCellIn(*sheet, block, [&](const TCell& cell) {
-            // What CellHasFormula asks, of the record at hand.
             if (cell.Row() >= rows || cell.Col() >= cols || cell.formulaIndex < 0 ||
                 cell.formulaIndex >= formulas.Count() || !formulas.GetL(cell.formulaIndex))
                 return;
@@ -740,32 +743,17 @@ void TB_DependencyRecalcEngine::ArgContext::ForEachFormulaIn(const TCellRangeEx&
     }
 }
 
+} // namespace
+
 void TB_DependencyRecalcEngine::ArgContext::ProcessCellRange(const TCellRangeEx& range)
 {
     TCellRangeEx block(range);
     if (!block.firstSheet || !block.lastSheet)
         block.firstSheet = block.lastSheet = m_cell.sheet;
-    const auto read = [&](const TCellRefEx& input) {
+    ForEachFormulaIn(block, [&](const TCellRefEx& input) {
         PerNodeInfo::CreateAndInsert(m_engine.NodeInfo(input).outputs, m_cell);
         m_info->readsFormula = true;
-    };
-    // Small blocks cost little to walk again.
-    const uint64_t positions = uint64_t(std::max(0, block.bottomRight.row - block.topLeft.row + 1)) *
-                               uint64_t(std::max(0, block.bottomRight.col - block.topLeft.col + 1));
-    if (!m_remember || positions < 64)
-        ForEachFormulaIn(block, read);
-    else
-    {
-        auto at = m_blockFormulas.lower_bound(block);
-        if (at == m_blockFormulas.end() || m_blockFormulas.key_comp()(block, at->first))
-        {
-            std::vector<TCellRefEx> inside;
-            ForEachFormulaIn(block, [&](const TCellRefEx& input) { inside.push_back(input); });
-            at = m_blockFormulas.emplace_hint(at, block, std::move(inside));
-        }
-        for (const TCellRefEx& input : at->second)
-            read(input);
-    }
+    });
     PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
 }
 
@@ -875,17 +863,191 @@ const PerNodeInfo& TB_DependencyRecalcEngine::InfoForNodeOrLoopHead(const TCellR
     return NodeInfo(head);
 }
 
+// Builds the graph of a whole workbook in one go. The references of every
+// formula are collected as (input, reader) pairs and sorted by input; the
+// nodes are then made in cell order, each with its whole list of readers at
+// once, where adding each reference as it comes costs a lookup of its input's
+// node and an insertion into its readers' list. A cell of one of the
+// workbook's sheets is held as one number that sorts as the cell order does:
+// sheet index, row, column.
+class TB_DependencyRecalcEngine::GraphBuilder : public TB_DependencyRecalcEngine::ArgCollector
+{
+public:
+    GraphBuilder(TB_DependencyRecalcEngine& engine, CWorkbook& workbook)
+        : ArgCollector(TCellRefEx()), m_engine(engine), m_workbook(workbook)
+    {
+        // Room that is never written costs no memory.
+        const size_t formulas = static_cast<size_t>(std::max(0, workbook.FormulaTable().Count()));
+        m_formulas.reserve(formulas);
+        m_edges.reserve(formulas * 4);
+    }
+
+    // The formula cells must come in cell order, each a cell of a sheet of
+    // the workbook.
+    void Add(const TCellRefEx& cell, const Formula& formula)
+    {
+        m_cell = cell;
+        m_collected.clear();
+        m_formulas.push_back(Key(cell));
+        CollectFrom(m_workbook, formula);
+        Commit();
+    }
+    void Commit() override;
+    // Makes the nodes: every formula cell and every cell a formula reads.
+    void Finish();
+
+private:
+    static constexpr uint64_t kOdd = ~uint64_t(0);
+    struct Edge
+    {
+        uint64_t input;
+        // The reading formula's position in m_formulas.
+        uint32_t reader;
+    };
+    // The number of the cell, or kOdd for a cell outside the sheets' bounds
+    // or on no sheet of the workbook.
+    uint64_t Key(const TCellRefEx& cell)
+    {
+        if (cell.sheet != m_lastSheet)
+        {
+            const int index = SheetIndexOf(cell.sheet);
+            m_lastSheet = cell.sheet;
+            m_lastRank = index >= 0 && m_workbook.Sheet(index) == cell.sheet ? index : -1;
+        }
+        if (m_lastRank < 0 || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+            return kOdd;
+        return uint64_t(m_lastRank) << 24 | uint64_t(cell.row) << 8 | uint64_t(cell.col);
+    }
+    TCellRefEx Cell(uint64_t key) const
+    {
+        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), m_workbook.Sheet(int(key >> 24)));
+    }
+    void Read(const TCellRefEx& input)
+    {
+        const uint32_t reader = static_cast<uint32_t>(m_formulas.size() - 1);
+        const uint64_t key = Key(input);
+        if (key == kOdd)
+            m_odd.emplace_back(input, reader);
+        else
+            m_edges.push_back(Edge{key, reader});
+    }
+
+    TB_DependencyRecalcEngine& m_engine;
+    CWorkbook& m_workbook;
+    std::vector<uint64_t> m_formulas;
+    std::vector<Edge> m_edges;
+    // Inputs that have no number, added one at a time.
+    std::vector<std::pair<TCellRefEx, uint32_t>> m_odd;
+    // The formula cells found in each large block, so that the next formula
+    // reading the block does not walk it again (no cell changes meanwhile).
+    std::map<TCellRangeEx, std::vector<TCellRefEx>, compare_range> m_blockFormulas;
+    const ISpreadSheet* m_lastSheet = nullptr;
+    int m_lastRank = -1;
+};
+
+void TB_DependencyRecalcEngine::GraphBuilder::Commit()
+{
+    for (const TCellRangeEx& range : m_collected)
+    {
+        if (range.IsSingleCell() && range.firstSheet == range.lastSheet)
+        {
+            Read(TCellRefEx(range.topLeft.row, range.topLeft.col, range.firstSheet ? range.firstSheet : m_cell.sheet));
+            continue;
+        }
+        TCellRangeEx block(range);
+        if (!block.firstSheet || !block.lastSheet)
+            block.firstSheet = block.lastSheet = m_cell.sheet;
+        const auto read = [&](const TCellRefEx& input) { Read(input); };
+        // Small blocks cost little to walk again.
+        const uint64_t positions = uint64_t(std::max(0, block.bottomRight.row - block.topLeft.row + 1)) *
+                                   uint64_t(std::max(0, block.bottomRight.col - block.topLeft.col + 1));
+        if (positions < 64)
+            ForEachFormulaIn(block, read);
+        else
+        {
+            auto at = m_blockFormulas.lower_bound(block);
+            if (at == m_blockFormulas.end() || m_blockFormulas.key_comp()(block, at->first))
+            {
+                std::vector<TCellRefEx> inside;
+                ForEachFormulaIn(block, [&](const TCellRefEx& input) { inside.push_back(input); });
+                at = m_blockFormulas.emplace_hint(at, block, std::move(inside));
+            }
+            for (const TCellRefEx& input : at->second)
+                read(input);
+        }
+        PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
+    }
+}
+
+void TB_DependencyRecalcEngine::GraphBuilder::Finish()
+{
+    // By input, then by reader: the readers of an input come in cell order,
+    // as the formulas came. A formula naming a cell twice reads it once.
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) {
+        return a.input != b.input ? a.input < b.input : a.reader < b.reader;
+    });
+    m_edges.erase(std::unique(m_edges.begin(), m_edges.end(),
+                              [](const Edge& a, const Edge& b) { return a.input == b.input && a.reader == b.reader; }),
+                  m_edges.end());
+    size_t count = m_formulas.size() + m_odd.size();
+    for (size_t e = 0; e < m_edges.size(); ++e)
+        if (e == 0 || m_edges[e - 1].input != m_edges[e].input)
+            ++count;
+    NodeTable& graph = m_engine.nodes;
+    graph.Reserve(count);
+    // The formula and input cells merged in cell order: each node is made
+    // at the end of the table's order.
+    std::vector<PerNodeInfo*> formulaInfo(m_formulas.size());
+    std::vector<uint8_t> readsFormula(m_formulas.size(), 0);
+    std::vector<TCellRefEx> readers;
+    size_t f = 0, e = 0;
+    while (f < m_formulas.size() || e < m_edges.size())
+    {
+        const uint64_t key = e == m_edges.size() || (f < m_formulas.size() && m_formulas[f] <= m_edges[e].input)
+                                 ? m_formulas[f]
+                                 : m_edges[e].input;
+        const TCellRefEx cell = Cell(key);
+        PerNodeInfo& info = graph.AddAbsent(cell);
+        // A formula read through a single cell counts where that cell lies
+        // inside its sheet (what CellHasFormula asks); one found inside a
+        // block does.
+        bool formulaInside = false;
+        if (f < m_formulas.size() && m_formulas[f] == key)
+        {
+            info.isFormula = true;
+            formulaInfo[f++] = &info;
+            formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
+        }
+        if (e == m_edges.size() || m_edges[e].input != key)
+            continue;
+        readers.clear();
+        for (; e < m_edges.size() && m_edges[e].input == key; ++e)
+        {
+            readers.push_back(Cell(m_formulas[m_edges[e].reader]));
+            if (formulaInside)
+                readsFormula[m_edges[e].reader] = 1;
+        }
+        info.outputs = DependencyListPtr(new DependencyList());
+        info.outputs->AssignSorted(readers.data(), readers.size());
+    }
+    for (size_t i = 0; i < formulaInfo.size(); ++i)
+        if (readsFormula[i])
+            formulaInfo[i]->readsFormula = true;
+    // Never a formula cell: stored cells are inside the bounds of a sheet of
+    // the workbook.
+    for (const auto& odd : m_odd)
+        PerNodeInfo::CreateAndInsert(graph[odd.first].outputs, Cell(m_formulas[odd.second]));
+}
+
 void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
 {
     nodes.clear();
     ranges.clear();
     m_blockIndex.clear();
     const TFormulaTable& formulas = workbook.FormulaTable();
-    // A formula cell and the few cells it reads are nodes: the index is made
-    // about that large at once rather than doubled on the way there.
-    nodes.Reserve(static_cast<size_t>(formulas.Count()) * 4);
-    // One collector for all formulas: its list is reused.
-    std::unique_ptr<ArgContext> context;
+    GraphBuilder builder(*this, workbook);
+    // Sheets in their order, cells in row and column order: the formula
+    // cells come in cell order.
     for (int s = 0; s < workbook.SheetCount(); ++s)
     {
         ISpreadSheet* sheet = workbook.Sheet(s);
@@ -895,39 +1057,11 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
             if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count())
                 continue;
             const Formula* formula = formulas.GetL(cell.formulaIndex);
-            if (!formula)
-                continue;
-            const TCellRefEx at(cell.Row(), cell.Col(), sheet);
-            if (context)
-                context->Restart(at);
-            else
-            {
-                context.reset(new ArgContext(*this, at));
-                context->SkipInputFormulaChecks();
-                context->RememberBlockFormulas();
-            }
-            context->CollectFrom(workbook, *formula);
-            context->Commit();
+            if (formula)
+                builder.Add(TCellRefEx(cell.Row(), cell.Col(), sheet), *formula);
         }
     }
-    // Every formula cell is a node now: a formula reads a formula through a
-    // single cell exactly where it is an output of a formula cell inside its
-    // sheet (what CellHasFormula asks), found without a sheet lookup per
-    // reference.
-    for (auto it = nodes.begin(); it != nodes.end(); ++it)
-    {
-        const TCellRefEx& cell = it->first;
-        if (!it->second.isFormula || !it->second.outputs || !cell.sheet || cell.row >= cell.sheet->GetNumRows() ||
-            cell.col >= cell.sheet->GetNumCols())
-            continue;
-        const DependencyList& outputs = *it->second.outputs;
-        for (size_t i = 0; i < outputs.size(); ++i)
-        {
-            const auto reader = nodes.NodeOf(outputs, i);
-            if (reader != nodes.end())
-                reader->second.readsFormula = true;
-        }
-    }
+    builder.Finish();
     ScoreNodesViaTreeTraversal();
 }
 

@@ -60,6 +60,8 @@ public:
 
     // The cells, sorted, each once.
     void Assign(std::vector<TCellRefEx> cells);
+    // The cells, given sorted and each once already.
+    void AssignSorted(const TCellRefEx* cells, size_t count) { SetCells(cells, count); }
     // Adds the cell in order; nothing when it is there already.
     void InsertSorted(const TCellRefEx& cell);
     // True when the cell was there.
@@ -182,9 +184,13 @@ public:
     const_iterator lower_bound(const TCellRefEx& cell) const;
     // The node's record, made when missing.
     PerNodeInfo& operator[](const TCellRefEx& cell);
+    // The record of a new node for a cell known to have none (cheaper than
+    // operator[], which looks first).
+    PerNodeInfo& AddAbsent(const TCellRefEx& cell);
     iterator erase(iterator it);
     void clear();
-    // Room in the index for about n nodes without growing on the way.
+    // Room in the index and the order for about n nodes without growing on
+    // the way.
     void Reserve(size_t n);
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
@@ -480,6 +486,8 @@ public:
 
 private:
     friend class ArgContextForInsertion;
+    // Builds the whole graph of a workbook at once (Init).
+    class GraphBuilder;
 
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.
@@ -562,28 +570,13 @@ public:
         return new ArgContext(engine, formulaCell);
     }
     void Commit() override;
-    // Starts over for another formula cell, keeping the room collected into.
-    void Restart(const TCellRefEx& formulaCell);
-    // Leaves readsFormula of single-cell inputs to the caller, which sets it
-    // once every formula is a node.
-    void SkipInputFormulaChecks() { m_checkInputs = false; }
-    // Remembers the formula cells found in each large block, so that the
-    // next formula reading the block does not walk it again: for a caller
-    // that changes no cell while the context lives (the graph's first build).
-    void RememberBlockFormulas() { m_remember = true; }
 
 protected:
     void ProcessSingleCellRef(const TCellRangeEx& range);
     void ProcessCellRange(const TCellRangeEx& range);
-    // Calls f(sheet, cell) for every formula cell stored inside the block.
-    template <class F>
-    void ForEachFormulaIn(const TCellRangeEx& block, F f);
 
     TB_DependencyRecalcEngine& m_engine;
     PerNodeInfo* m_info;
-    bool m_checkInputs;
-    bool m_remember = false;
-    std::map<TCellRangeEx, std::vector<TCellRefEx>, compare_range> m_blockFormulas;
 };
 
 // The collector for one formula added to a graph: loops an input formula is
