@@ -5,6 +5,8 @@
 #include <memory>
 #include <cstring>
 #include <new>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <type_traits>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
@@ -74,7 +76,7 @@ bool CellLess(const TCellRefEx& a, const TCellRefEx& b)
 } // namespace
 
 DependencyList::DependencyList(const DependencyList& other)
-    : RefCount(other), m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline)
+    : RefCount(other), m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline), m_inTableMemory(false)
 {
     SetCells(other.m_data, other.m_size);
 }
@@ -181,9 +183,124 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
-NodeTable::NodeTable() : m_ids(0), m_firstNew(0), m_erased(0), m_size(0), m_shift(64) {}
+namespace {
 
-NodeTable::~NodeTable() {}
+const size_t kLargePage = size_t(2) << 20;
+
+// Bytes on a boundary of a large page, rounded up to whole large pages, with
+// the kernel asked to back them with large pages; nullptr when none.
+void* NewLargePages(size_t bytes)
+{
+    void* at = nullptr;
+    if (posix_memalign(&at, kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage) != 0)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(at, bytes, MADV_HUGEPAGE);  // advice only: without it the memory is small pages
+#endif
+    return at;
+}
+
+// Room for the large arrays of a graph's first build: large pages from 2 MB
+// on, the heap below.
+template <class T>
+struct LargePageAllocator
+{
+    typedef T value_type;
+    LargePageAllocator() {}
+    template <class U>
+    LargePageAllocator(const LargePageAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T) / 2)
+            throw std::bad_alloc();
+        const size_t bytes = n * sizeof(T);
+        void* at = bytes >= kLargePage ? NewLargePages(bytes) : std::malloc(bytes ? bytes : 1);
+        if (!at)
+            throw std::bad_alloc();
+        return static_cast<T*>(at);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const LargePageAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const LargePageAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
+} // namespace
+
+// Hands out pieces of memory, all given back at once when it goes. The first
+// megabyte comes from the heap, piece by piece, so that a small table costs
+// no large page.
+class NodeTable::Memory
+{
+public:
+    Memory() {}
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+    ~Memory()
+    {
+        for (void* piece : m_small)
+            ::operator delete(piece);
+        for (void* page : m_large)
+            std::free(page);
+    }
+    // bytes at most kLargePage; every piece starts on a 16-byte boundary.
+    void* Take(size_t bytes)
+    {
+        bytes = (bytes + 15) & ~size_t(15);
+        if (m_smallBytes + bytes <= kLargePage / 2)
+        {
+            m_small.reserve(m_small.size() + 1);
+            m_small.push_back(::operator new(bytes));
+            m_smallBytes += bytes;
+            return m_small.back();
+        }
+        if (m_left < bytes)
+        {
+            m_large.reserve(m_large.size() + 1);
+            void* page = NewLargePages(kLargePage);
+            if (!page)
+                throw std::bad_alloc();
+            m_large.push_back(page);
+            m_at = static_cast<char*>(page);
+            m_left = kLargePage;
+        }
+        void* piece = m_at;
+        m_at += bytes;
+        m_left -= bytes;
+        return piece;
+    }
+
+private:
+    std::vector<void*> m_small;
+    size_t m_smallBytes = 0;
+    std::vector<void*> m_large;
+    char* m_at = nullptr;
+    size_t m_left = 0;
+};
+
+void NodeTable::FreeSlots::operator()(uint32_t* slots) const
+{
+    std::free(slots);
+}
+
+NodeTable::NodeTable() : m_ids(0), m_firstNew(0), m_erased(0), m_size(0), m_slotCount(0), m_shift(64) {}
+
+NodeTable::~NodeTable()
+{
+    clear();
+}
 
 size_t NodeTable::SlotOf(const TCellRefEx& cell) const
 {
@@ -197,9 +314,9 @@ size_t NodeTable::SlotOf(const TCellRefEx& cell) const
 
 uint32_t NodeTable::FindId(const TCellRefEx& cell) const
 {
-    if (m_slots.empty())
+    if (m_slotCount == 0)
         return kNone;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_slotCount - 1;
     for (size_t i = SlotOf(cell);; i = (i + 1) & mask)
     {
         const uint32_t id = m_slots[i];
@@ -210,7 +327,7 @@ uint32_t NodeTable::FindId(const TCellRefEx& cell) const
 
 void NodeTable::Place(uint32_t id)
 {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_slotCount - 1;
     size_t i = SlotOf(Entry(id).first);
     while (m_slots[i] != kNone)
         i = (i + 1) & mask;
@@ -220,7 +337,7 @@ void NodeTable::Place(uint32_t id)
 void NodeTable::Reserve(size_t n)
 {
     // At most five slots in eight are used, as operator[] keeps them.
-    if (n < (size_t(1) << 28) && n * 8 > m_slots.size() * 5)
+    if (n < (size_t(1) << 28) && n * 8 > m_slotCount * 5)
         Grow(n * 8 / 5 + 1);
     if (n < (size_t(1) << 28) && !Pending() && m_erased == 0)
         m_order.reserve(n);
@@ -229,14 +346,21 @@ void NodeTable::Reserve(size_t n)
 void NodeTable::Grow(size_t atLeast)
 {
     // 2^bits slots; the top bits of the hash pick the slot.
-    size_t slots = m_slots.empty() ? 64 : m_slots.size() * 2;
+    size_t slots = m_slotCount == 0 ? 64 : m_slotCount * 2;
     while (slots < atLeast)
         slots *= 2;
     unsigned bits = 0;
     while ((size_t(1) << bits) < slots)
         ++bits;
-    std::vector<uint32_t>().swap(m_slots);
-    m_slots.assign(slots, kNone);
+    m_slots.reset();
+    m_slotCount = 0;
+    const size_t bytes = slots * sizeof(uint32_t);
+    uint32_t* made = static_cast<uint32_t*>(bytes >= kLargePage ? NewLargePages(bytes) : std::malloc(bytes));
+    if (!made)
+        throw std::bad_alloc();
+    m_slots.reset(made);
+    m_slotCount = slots;
+    std::fill(made, made + slots, kNone);
     m_shift = 64 - bits;
     for (uint32_t id = 0; id < m_ids; ++id)
         if (Entry(id).second.m_inTable)
@@ -251,9 +375,18 @@ PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
     return AddAbsent(cell);
 }
 
+DependencyList* NodeTable::NewList()
+{
+    if (!m_memory)
+        m_memory.reset(new Memory);
+    DependencyList* list = new (m_memory->Take(sizeof(DependencyList))) DependencyList();
+    list->m_inTableMemory = true;
+    return list;
+}
+
 PerNodeInfo& NodeTable::AddAbsent(const TCellRefEx& cell)
 {
-    if ((m_size + 1) * 8 > m_slots.size() * 5)
+    if ((m_size + 1) * 8 > m_slotCount * 5)
         Grow();
     // Nodes made in cell order go straight into the order; any other waits
     // for the next tidying.
@@ -272,7 +405,15 @@ PerNodeInfo& NodeTable::AddAbsent(const TCellRefEx& cell)
             throw std::bad_alloc();
         id = m_ids;
         if ((id >> kBlockBits) == m_blocks.size())
-            m_blocks.emplace_back(new NodeEntry[size_t(1) << kBlockBits]);
+        {
+            if (!m_memory)
+                m_memory.reset(new Memory);
+            m_blocks.reserve(m_blocks.size() + 1);
+            NodeEntry* block = static_cast<NodeEntry*>(m_memory->Take(sizeof(NodeEntry) << kBlockBits));
+            for (size_t i = 0; i < (size_t(1) << kBlockBits); ++i)
+                new (block + i) NodeEntry();
+            m_blocks.push_back(block);
+        }
         ++m_ids;
         if (inOrder)
             m_firstNew = id + 1;
@@ -447,7 +588,7 @@ NodeTable::iterator NodeTable::erase(iterator it)
     iterator next = it;
     ++next;
     const uint32_t id = it.m_id;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_slotCount - 1;
     size_t i = SlotOf(Entry(id).first);
     while (m_slots[i] != id)
         i = (i + 1) & mask;
@@ -475,11 +616,16 @@ NodeTable::iterator NodeTable::erase(iterator it)
 
 void NodeTable::clear()
 {
-    std::vector<std::unique_ptr<NodeEntry[]>>().swap(m_blocks);
+    for (NodeEntry* block : m_blocks)
+        for (size_t i = 0; i < (size_t(1) << kBlockBits); ++i)
+            block[i].~NodeEntry();
+    std::vector<NodeEntry*>().swap(m_blocks);
+    m_memory.reset();
     m_ids = 0;
     std::vector<uint32_t>().swap(m_free);
     std::vector<uint32_t>().swap(m_order);
-    std::vector<uint32_t>().swap(m_slots);
+    m_slots.reset();
+    m_slotCount = 0;
     std::vector<uint32_t>().swap(m_reused);
     m_firstNew = 0;
     m_erased = m_size = 0;
@@ -934,8 +1080,8 @@ private:
 
     TB_DependencyRecalcEngine& m_engine;
     CWorkbook& m_workbook;
-    std::vector<uint64_t> m_formulas;
-    std::vector<Edge> m_edges;
+    LargeVector<uint64_t> m_formulas;
+    LargeVector<Edge> m_edges;
     // Inputs that have no number, added one at a time.
     std::vector<std::pair<TCellRefEx, uint32_t>> m_odd;
     // The formula cells found in each large block, so that the next formula
@@ -997,8 +1143,8 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
     graph.Reserve(count);
     // The formula and input cells merged in cell order: each node is made
     // at the end of the table's order.
-    std::vector<PerNodeInfo*> formulaInfo(m_formulas.size());
-    std::vector<uint8_t> readsFormula(m_formulas.size(), 0);
+    LargeVector<PerNodeInfo*> formulaInfo(m_formulas.size());
+    LargeVector<uint8_t> readsFormula(m_formulas.size(), 0);
     std::vector<TCellRefEx> readers;
     size_t f = 0, e = 0;
     while (f < m_formulas.size() || e < m_edges.size())
@@ -1027,7 +1173,7 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
             if (formulaInside)
                 readsFormula[m_edges[e].reader] = 1;
         }
-        info.outputs = DependencyListPtr(new DependencyList());
+        info.outputs = DependencyListPtr(graph.NewList());
         info.outputs->AssignSorted(readers.data(), readers.size());
     }
     for (size_t i = 0; i < formulaInfo.size(); ++i)

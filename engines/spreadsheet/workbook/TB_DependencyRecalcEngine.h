@@ -45,7 +45,7 @@ class DependencyList : public ORX::RefCount
 public:
     typedef const TCellRefEx* const_iterator;
 
-    DependencyList() : m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline) {}
+    DependencyList() : m_size(0), m_capacity(1), m_node(0xFFFFFFFFu), m_data(&m_inline), m_inTableMemory(false) {}
     DependencyList(const DependencyList& other);
     DependencyList& operator=(const DependencyList& other);
     ~DependencyList();
@@ -93,7 +93,37 @@ private:
     mutable uint32_t m_node;
     TCellRefEx* m_data;
     TCellRefEx m_inline;
+    // Made in a node table's memory (NodeTable::NewList).
+    bool m_inTableMemory;
+
+    friend struct ORX::sp_traits_normal<DependencyList>;
+    // After the last reference: a list in a table's memory is only
+    // destroyed, its memory goes with the table's.
+    void Destroy()
+    {
+        if (m_inTableMemory)
+            this->~DependencyList();
+        else
+            delete this;
+    }
 };
+
+} // namespace TB_Engine
+
+template <>
+struct sp_traits_normal<TB_Engine::DependencyList>
+{
+    typedef TB_Engine::DependencyList* pointer;
+    typedef TB_Engine::DependencyList& reference;
+    static void addRef(TB_Engine::DependencyList* p) { ++static_cast<RefCount*>(p)->m_refCount; }
+    static void release(TB_Engine::DependencyList* p)
+    {
+        if (--static_cast<RefCount*>(p)->m_refCount == 0)
+            p->Destroy();
+    }
+};
+
+namespace TB_Engine {
 
 typedef ORX::Smart_ptr<DependencyList> DependencyListPtr;
 
@@ -187,6 +217,10 @@ public:
     // The record of a new node for a cell known to have none (cheaper than
     // operator[], which looks first).
     PerNodeInfo& AddAbsent(const TCellRefEx& cell);
+    // A new empty list made in the table's memory, for the records of this
+    // table only: clear() and the table's end free that memory once the
+    // records are gone.
+    DependencyList* NewList();
     iterator erase(iterator it);
     void clear();
     // Room in the index and the order for about n nodes without growing on
@@ -244,7 +278,18 @@ private:
     }
     uint32_t LowerBoundPosition(const TCellRefEx& cell) const;
 
-    std::vector<std::unique_ptr<NodeEntry[]>> m_blocks;
+    // Memory of a large table: 2 MB pieces, each asked of the kernel as one
+    // large page (a first touch of each small page costs a trap into it).
+    class Memory;
+    struct FreeSlots
+    {
+        void operator()(uint32_t* slots) const;
+    };
+
+    // Blocks of 2^kBlockBits entries, each made when its first id is handed
+    // out and taken from m_memory.
+    std::vector<NodeEntry*> m_blocks;
+    std::unique_ptr<Memory> m_memory;
     // Ids handed out so far.
     uint32_t m_ids;
     mutable std::vector<uint32_t> m_free;
@@ -258,7 +303,8 @@ private:
     size_t m_size;
     // Open addressing with linear probing: node ids, kNone for an empty
     // slot; kept at most five eighths full.
-    std::vector<uint32_t> m_slots;
+    std::unique_ptr<uint32_t[], FreeSlots> m_slots;
+    size_t m_slotCount;
     unsigned m_shift;
 };
 

@@ -99,6 +99,82 @@ TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
     EXPECT_EQ(6, c.num("D4"));
 }
 
+// A graph past the node table's first megabyte (its later memory comes in
+// large pieces, readers' lists included): the first build of 12,000 formulas
+// on two sheets (a cell read by many, a cell read twice, a chain, a block,
+// a formula reading a formula on another sheet) equals the graph patched
+// formula by formula; formulas taken out of both and a second build agree.
+TEST(DependencyGraph, LargeFirstBuildAsPatched)
+{
+    Calc c;
+    CWorkbook& book = c.book();
+    const auto ref = [](int row, int col) -> std::vector<unsigned char> {
+        return {0x44, static_cast<unsigned char>(row & 0xFF), static_cast<unsigned char>(row >> 8),
+                static_cast<unsigned char>(col), 0xC0};
+    };
+    const uint16_t s1 = static_cast<uint16_t>(book.LinkTable().AddOrFindLink(book, c.sheet(0), c.sheet(0)));
+    std::vector<TCellRefEx> formulas;
+    const auto put = [&](int sheet, int row, int col, std::vector<unsigned char> tokens) {
+        Formula* formula = new Formula();
+        formula->Initialize(tokens.data(), static_cast<unsigned>(tokens.size()), static_cast<unsigned>(tokens.size()));
+        TCell cell(row, col);
+        cell.formulaIndex = book.FormulaTable().AddL(formula);
+        c.sheet(sheet)->SetCellL(cell);
+        formulas.push_back(TCellRefEx(row, col, c.sheet(sheet)));
+    };
+    for (int r = 0; r < 6000; ++r)
+    {
+        TCell number(r, 0);
+        number.value = TCellData::Number(r);
+        c.sheet(0)->SetCellL(number);
+        // B = A + A + C1 (C1 read by every row, A twice).
+        std::vector<unsigned char> b = ref(r, 0);
+        for (const auto& more : {ref(r, 0), ref(0, 2)})
+        {
+            b.insert(b.end(), more.begin(), more.end());
+            b.push_back(0x03);
+        }
+        put(0, r, 1, b);
+        // Sheet2!A = Sheet1!B of the row, then the row above it (a chain).
+        std::vector<unsigned char> a = {0x3A, static_cast<unsigned char>(s1), static_cast<unsigned char>(s1 >> 8),
+                                        static_cast<unsigned char>(r & 0xFF), static_cast<unsigned char>(r >> 8), 0x01,
+                                        0xC0};
+        if (r > 0)
+        {
+            const std::vector<unsigned char> above = ref(r - 1, 0);
+            a.insert(a.end(), above.begin(), above.end());
+            a.push_back(0x03);
+        }
+        put(1, r, 0, a);
+    }
+    // C1 = SUM(B1:B100) over formulas.
+    put(0, 0, 2, {0x25, 0x00, 0x00, 0x63, 0x00, 0x01, 0xC0, 0x01, 0xC0, 0x42, 0x01, 0x04, 0x00});
+    std::sort(formulas.begin(), formulas.end(), CellOrder());
+
+    TB_DependencyRecalcEngine built;
+    built.Init(book);
+    TB_DependencyRecalcEngine patched;
+    for (const TCellRefEx& cell : formulas)
+        patched.AttemptToAddNewFormula(cell);
+    const std::string graph = graphText(built);
+    EXPECT_EQ(graph, graphText(patched));
+    EXPECT_EQ(18001u, built.Nodes().size());
+    EXPECT_EQ("", levelOffence(built));
+    EXPECT_EQ(6000u, built.NodeInfo(TCellRefEx(0, 2, c.sheet(0))).NumOutputs());
+    // Formulas read through a single cell after them in cell order and on
+    // another sheet, and through a block.
+    for (const TCellRefEx& cell : {TCellRefEx(5, 1, c.sheet(0)), TCellRefEx(5, 0, c.sheet(1)), TCellRefEx(0, 2, c.sheet(0))})
+        EXPECT_TRUE(built.NodeInfo(cell).readsFormula) << name(cell);
+    EXPECT_FALSE(built.NodeInfo(TCellRefEx(5, 0, c.sheet(0))).isFormula);
+
+    for (int r = 0; r < 6000; r += 500)
+        for (TB_DependencyRecalcEngine* engine : {&built, &patched})
+            engine->RemoveFormulaFromGraph(TCellRefEx(r, 1, c.sheet(0)));
+    EXPECT_EQ(graphText(patched), graphText(built));
+    built.Init(book);
+    EXPECT_EQ(graph, graphText(built));
+}
+
 // Formula bytes of SUM over two cell references joined by the range
 // operator: one block, as if typed A1:B2.
 TEST(DependencyGraph, RangeOperatorMakesOneBlock)
