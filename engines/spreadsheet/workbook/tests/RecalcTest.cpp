@@ -101,9 +101,10 @@ TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
 
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included): the first build of 12,000 formulas
-// on two sheets (a cell read by many, a cell read twice, a chain, a block,
-// a formula reading a formula on another sheet) equals the graph patched
-// formula by formula; formulas taken out of both and a second build agree.
+// on two sheets (a formula read by every row after it in cell order, a cell
+// read twice, a chain, a block of formulas, formulas on another sheet)
+// equals the graph patched formula by formula; formulas taken out of both
+// and a second build agree.
 TEST(DependencyGraph, LargeFirstBuildAsPatched)
 {
     Calc c;
@@ -127,9 +128,9 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
         TCell number(r, 0);
         number.value = TCellData::Number(r);
         c.sheet(0)->SetCellL(number);
-        // B = A + A + C1 (C1 read by every row, A twice).
+        // B = A + A + D1 (D1 read by every row, A twice).
         std::vector<unsigned char> b = ref(r, 0);
-        for (const auto& more : {ref(r, 0), ref(0, 2)})
+        for (const auto& more : {ref(r, 0), ref(0, 3)})
         {
             b.insert(b.end(), more.begin(), more.end());
             b.push_back(0x03);
@@ -147,8 +148,9 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
         }
         put(1, r, 0, a);
     }
-    // C1 = SUM(B1:B100) over formulas.
-    put(0, 0, 2, {0x25, 0x00, 0x00, 0x63, 0x00, 0x01, 0xC0, 0x01, 0xC0, 0x42, 0x01, 0x04, 0x00});
+    // D1 = E1 * 2; Sheet2!C1 = SUM(A1:A100) over formulas.
+    put(0, 0, 3, {0x44, 0x00, 0x00, 0x04, 0xC0, 0x1E, 0x02, 0x00, 0x05});
+    put(1, 0, 2, {0x25, 0x00, 0x00, 0x63, 0x00, 0x00, 0xC0, 0x00, 0xC0, 0x42, 0x01, 0x04, 0x00});
     std::sort(formulas.begin(), formulas.end(), CellOrder());
 
     TB_DependencyRecalcEngine built;
@@ -158,13 +160,14 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
         patched.AttemptToAddNewFormula(cell);
     const std::string graph = graphText(built);
     EXPECT_EQ(graph, graphText(patched));
-    EXPECT_EQ(18001u, built.Nodes().size());
+    EXPECT_EQ(18003u, built.Nodes().size());
     EXPECT_EQ("", levelOffence(built));
-    EXPECT_EQ(6000u, built.NodeInfo(TCellRefEx(0, 2, c.sheet(0))).NumOutputs());
+    EXPECT_EQ(6000u, built.NodeInfo(TCellRefEx(0, 3, c.sheet(0))).NumOutputs());
     // Formulas read through a single cell after them in cell order and on
     // another sheet, and through a block.
-    for (const TCellRefEx& cell : {TCellRefEx(5, 1, c.sheet(0)), TCellRefEx(5, 0, c.sheet(1)), TCellRefEx(0, 2, c.sheet(0))})
+    for (const TCellRefEx& cell : {TCellRefEx(5, 1, c.sheet(0)), TCellRefEx(5, 0, c.sheet(1)), TCellRefEx(0, 2, c.sheet(1))})
         EXPECT_TRUE(built.NodeInfo(cell).readsFormula) << name(cell);
+    EXPECT_FALSE(built.NodeInfo(TCellRefEx(0, 3, c.sheet(0))).readsFormula);
     EXPECT_FALSE(built.NodeInfo(TCellRefEx(5, 0, c.sheet(0))).isFormula);
 
     for (int r = 0; r < 6000; r += 500)
