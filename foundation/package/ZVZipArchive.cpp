@@ -170,9 +170,13 @@ void ZVZipArchive::UpdateTempZip()
     m_deleted.clear();
     minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get());
     m_updated.clear();
+    const bool prepared = m_prepared && !m_prepared->empty();
     m_prepared.reset();
     if (m_workingFolder.empty())
         throw CsException(1);
+    // Parts prepared without files may leave no working folder behind.
+    if (prepared && !FolderExists(m_workingFolder))
+        return;
     DeleteFolder(m_workingFolder);
 }
 

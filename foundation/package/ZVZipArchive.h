@@ -57,9 +57,10 @@ public:
     // archive at the next update. The path must lie inside the working folder
     // (CheckWorkingPath); otherwise CsException 1 and nothing is recorded.
     void UpdateTempFile(const zvstring& fullPath);
-    // The same for a part file whose member was compressed while it was
-    // written (minizip::MemberCompressor): the update stores the prepared
-    // bytes instead of compressing the file again.
+    // The same for a part whose member was compressed as it was written
+    // (minizip::MemberCompressor): the update stores the prepared bytes. The
+    // part needs no file; a file written there afterwards (recorded again
+    // without prepared bytes) replaces them.
     void UpdateTempFile(const zvstring& fullPath, minizip::PreparedMember&& prepared);
 
     // Records a part to remove at the next update: the working-folder path
@@ -69,7 +70,8 @@ public:
     // Removes the recorded parts from the temporary archive, then replaces or
     // adds the recorded files (both rewrites always run), empties both lists
     // and removes the working folder. Throws the rewrite's code on failure,
-    // and 1 when no part was written (the working folder does not exist).
+    // and 1 when no part was written or prepared (the working folder does not
+    // exist).
     void UpdateTempZip();
 
     // The temporary archive becomes a copy of the whole source, read from its

@@ -259,15 +259,19 @@ private:
     OrderedJobs m_jobs; // last: its workers are joined before the files go
 };
 
-// Whether AddMember takes the file from its prepared member.
+// Whether AddMember takes the file from its prepared member: a member
+// prepared without a file, or one whose file still has the prepared length.
 bool UsesPrepared(const std::string& filePath, const zvstring& listed, const PreparedMembers* prepared)
 {
     if (!prepared)
         return false;
     const PreparedMembers::const_iterator hit = prepared->find(listed);
+    if (hit == prepared->end() || hit->second.size >= kMax32)
+        return false;
     struct stat st;
-    return hit != prepared->end() && hit->second.size < kMax32 && ::stat(filePath.c_str(), &st) == 0 &&
-           S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size;
+    if (::stat(filePath.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size;
 }
 
 // Stores a prepared member as a new deflated member `name`, as AddFileIntoZip

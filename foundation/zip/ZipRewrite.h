@@ -92,9 +92,9 @@ private:
 // archive is missing, not a zip archive or unreadable, 27650 when memory for a
 // member runs out, 27651 when the new archive cannot be written or a file to
 // add cannot be read, and 1 when the final rename fails or a path has no
-// UTF-8 form. A file listed in `prepared` whose length is still the prepared
-// length is stored from the prepared member instead of being compressed again
-// (the same bytes).
+// UTF-8 form. A name listed in `prepared` is stored from the prepared member
+// instead of being compressed from its file (the same bytes) when the folder
+// has no file of that name, or a file still of the prepared length.
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly,
                     const PreparedMembers* prepared = nullptr);

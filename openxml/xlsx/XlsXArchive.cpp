@@ -4,9 +4,11 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/ZipRewrite.h"
 #include "openxml/drawingml/DmlStates.h"
@@ -28,6 +30,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -131,24 +134,31 @@ struct PlacedSheet
 };
 
 // True when no worksheet part or relationships part of the sheets is
-// another's, or a folder of another's: only then does the order in which
-// they are written not matter (two sheets of a received package may name
-// one part).
-bool PartsApart(const std::vector<PlacedSheet>& sheets)
+// another's, or a folder of another's, nor a folder of the parts written
+// after them (`later`): only then does the order in which they are written
+// not matter (two sheets of a received package may name one part), and a
+// worksheet part needs no file in the working folder to make a later write
+// under its name fail as it would.
+bool PartsApart(const std::vector<PlacedSheet>& sheets, std::initializer_list<zvstring> later)
 {
     std::set<zvstring> files, folders;
+    const auto add = [&](const zvstring& path) {
+        if (!files.insert(path).second)
+            return false;
+        for (size_t slash = path.find('/'); slash != zvstring::npos; slash = path.find('/', slash + 1))
+            folders.insert(path.substr(0, slash));
+        return true;
+    };
     for (const PlacedSheet& sheet : sheets)
     {
         if (sheet.part.empty())
             continue;
         for (const zvstring& path : {sheet.part, XlsXArchive::RelationshipsPartOf(sheet.part)})
-        {
-            if (!files.insert(path).second)
+            if (!add(path))
                 return false;
-            for (size_t slash = path.find('/'); slash != zvstring::npos; slash = path.find('/', slash + 1))
-                folders.insert(path.substr(0, slash));
-        }
     }
+    for (const zvstring& path : later)
+        add(path);
     for (const zvstring& file : files)
         if (folders.count(file))
             return false;
@@ -167,7 +177,7 @@ public:
     // With `inOrder` no thread is started: each part is written where it is
     // waited for, in order.
     WorksheetWriters(const ORX::OfficeOpenXML::MsXmlArchive& package, std::vector<WorksheetJob>& jobs, bool inOrder)
-        : m_package(package), m_jobs(jobs),
+        : m_package(package), m_jobs(jobs), m_withoutFiles(!inOrder),
           // One part is written where it is waited for.
           m_writers(jobs.size(),
                     inOrder || jobs.size() < 2
@@ -193,18 +203,25 @@ private:
         WorksheetJob& job = m_jobs[i];
         try
         {
-            m_package.ensurePathExists(job.fullPath); // checks the path before anything is made
+            // Checks the path and makes its folders before anything is
+            // written, as for any part's file.
+            m_package.ensurePathExists(job.fullPath);
             std::unique_ptr<XlsX::SML::iworksheet_Generator> generator(
                 NewWorksheetRootGenerator(*job.sheet, job.record, std::function<void()>()));
             XlsX::SML::worksheet_Writer writer(generator.get()); // owns the generator from here on
             generator.release();
-            minizip::MemberCompressor compressor;
-            struct ToCompressor : ORX::OfficeOpenXML::BaseWriter::iByteCopy
+            if (m_withoutFiles)
             {
-                minizip::MemberCompressor& to;
-                explicit ToCompressor(minizip::MemberCompressor& c) : to(c) {}
-                void Copy(const void* bytes, std::size_t count) override { to.Add(bytes, count); }
-            } copy(compressor);
+                // The part goes into the package from its compressed bytes
+                // alone; a folder where its file would be fails as that
+                // file's writing would have.
+                if (FolderExists(job.fullPath))
+                    throw CsException(1);
+                job.member = minizip::CompressXmlPart(writer);
+                return true;
+            }
+            minizip::MemberCompressor compressor;
+            minizip::CompressorCopy copy(compressor);
             ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy);
             job.member = compressor.Finish();
             return true;
@@ -218,6 +235,9 @@ private:
 
     const ORX::OfficeOpenXML::MsXmlArchive& m_package;
     std::vector<WorksheetJob>& m_jobs;
+    // Parts written apart from every other part of the save need no file:
+    // the package takes their compressed bytes.
+    const bool m_withoutFiles;
     ORX::OrderedJobs m_writers; // last: its workers are joined before the rest goes
 };
 
@@ -912,7 +932,7 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     {
         placing = std::current_exception();
     }
-    WorksheetWriters writers(*this, jobs, !PartsApart(placed));
+    WorksheetWriters writers(*this, jobs, !PartsApart(placed, {workbookPart, workbookRels}));
     for (PlacedSheet& p : placed)
     {
         if (!p.part.empty())

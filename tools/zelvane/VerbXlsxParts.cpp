@@ -18,6 +18,7 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/ZipRewrite.h"
 #include "tools/zelvane/Verb.h"
@@ -160,31 +161,7 @@ struct PartJob
             {
                 where = writeWhere;
                 ORX::minizip::MemberCompressor compressor;
-                // Batches written on other threads are deflated there, each
-                // as a piece of the member's stream of its own.
-                struct Deflated : PreparedRun
-                {
-                    ORX::minizip::DeflatedRun run;
-                };
-                struct ToCompressor : BaseWriter::iByteCopy
-                {
-                    ORX::minizip::MemberCompressor& to;
-                    explicit ToCompressor(ORX::minizip::MemberCompressor& c) : to(c) {}
-                    void Copy(const void* bytes, std::size_t count) override { to.Add(bytes, count); }
-                    std::unique_ptr<PreparedRun> Prepare(const void* bytes, std::size_t count) override
-                    {
-                        std::unique_ptr<Deflated> d(new Deflated);
-                        d->run = ORX::minizip::MemberCompressor::Deflate(bytes, count);
-                        return std::unique_ptr<PreparedRun>(d.release());
-                    }
-                    void CopyPrepared(const void* bytes, std::size_t count, std::unique_ptr<PreparedRun> p) override
-                    {
-                        if (Deflated* d = dynamic_cast<Deflated*>(p.get()))
-                            to.AddDeflated(std::move(d->run));
-                        else
-                            to.Add(bytes, count);
-                    }
-                } copy(compressor);
+                ORX::minizip::CompressorCopy copy(compressor);
                 // Each part on one thread: cutting the long runs of a part
                 // into batches on more threads (ParallelRunSettings) gave
                 // no shorter run on the shared test machine, whose threads

@@ -1,7 +1,12 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "foundation/package/Relationships_Generator.h"
+#include "foundation/package/Relationships_Writer.h"
 #include "foundation/package/ZVZipArchive.h"
+#include "foundation/xml/BaseWriter.h"
+#include "foundation/zip/MemberCopy.h"
 #include "foundation/package/tests/PackageTestSupport.h"
 #include "foundation/zip/ZipReader.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
@@ -197,6 +202,54 @@ TEST(ZVZipArchive, SaveReplacesAddsAndDeletesThenAppendsToTheDestination)
                                        "--added", "media/b.png", "--deleted", "docProps/app.xml"},
                                       &status);
     EXPECT_EQ(status, 0) << report;
+}
+
+// A part compressed as it was written goes into the archive from its
+// prepared bytes alone: the same bytes as the writer's file, with no working
+// folder made at all. A file written afterwards at that path replaces them.
+TEST(ZVZipArchive, PreparedPartsNeedNoFileAndALaterFileReplacesThem)
+{
+    PackageFile pkg;
+    ORX::OfficeOpenXML::MsoxRelationshipList list;
+    list.AddRelationship(zv("urn:type/a"), zv("a.xml"));
+    list.AddRelationship(zv("urn:type/b"), zv("b&c.xml"));
+    const auto newWriter = [&list] {
+        return std::unique_ptr<OOXml::Rels::Relationships_Writer>(new OOXml::Rels::Relationships_Writer(
+            new OOXml::Rels::Relationships_Generator(&list)));
+    };
+    ziptest::ScratchFolder files;
+    const std::string asFile = files.path + "/written.rels";
+    ORX::OfficeOpenXML::XmlBaseWriter(zv(asFile)).Write(*newWriter());
+    const std::string expected = ziptest::readFile(asFile);
+    ASSERT_NE(expected.find("b&amp;c.xml"), std::string::npos);
+
+    ZVZipArchive zip;
+    zip.CopyZipToTemp(pkg.f);
+    const zvstring part = zip.WorkingFolderPath() + zv("word/_rels/document.xml.rels");
+    zip.UpdateTempFile(part, ORX::minizip::CompressXmlPart(*newWriter()));
+    zip.UpdateTempFile(zip.WorkingFolderPath() + zv("new.xml"), ORX::minizip::CompressXmlPart(*newWriter()));
+    EXPECT_FALSE(exists(zip.WorkingFolderPath()));
+    zip.UpdateTempZip();
+    const auto member = [&zip](const char* name) {
+        FILE* f = std::fopen(utf8(zip.TempZipPath()).c_str(), "rb");
+        std::string bytes;
+        {
+            ORX::minizip::ZipReader reader(f);
+            std::unique_ptr<ORX::minizip::ZipInputStream> in(reader.OpenMember(zv(name), false));
+            bytes = in ? readAll(in.get()) : "(none)";
+        }
+        std::fclose(f);
+        return bytes;
+    };
+    EXPECT_EQ(member("word/_rels/document.xml.rels"), expected);
+    EXPECT_EQ(member("new.xml"), expected);
+    EXPECT_EQ(member("media/a.png").size(), 72u);
+
+    zip.UpdateTempFile(part, ORX::minizip::CompressXmlPart(*newWriter()));
+    zip.UpdateTempFile(writePart(zip, "word/_rels/document.xml.rels", "<later/>"));
+    zip.UpdateTempZip();
+    EXPECT_EQ(member("word/_rels/document.xml.rels"), "<later/>");
+    EXPECT_FALSE(exists(zip.WorkingFolderPath()));
 }
 
 TEST(ZVZipArchive, UpdateWithNothingWrittenRewritesAndThrows1)

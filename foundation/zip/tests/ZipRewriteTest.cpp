@@ -189,8 +189,9 @@ TEST_F(Rewrite, UntouchedArchiveReadsTheSame)
 // Members compressed while their files were written store the same bytes as
 // members compressed from the files: text and binary contents (the text flag
 // of the attributes included), an empty file, and more than one run of the
-// compressor given in uneven lengths. A prepared member whose file has another
-// length by now is compressed from the file instead.
+// compressor given in uneven lengths; with their files or without. A prepared
+// member whose file has another length by now is compressed from the file
+// instead.
 TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
 {
     std::string text, binary;
@@ -214,10 +215,18 @@ TEST_F(Rewrite, PreparedMembersStoreTheBytesOfTheFiles)
         prepared[listed(f.first)] = compressor.Finish();
         EXPECT_EQ(prepared[listed(f.first)].size, f.second.size()) << f.first;
     }
+    const std::string fileless = scratch.path + "/fileless.zip";
+    writeFile(fileless, readFile(archive));
     UpdateZipFiles(zv(plain), zv(folder), names, false);
     UpdateZipFiles(zv(archive), zv(folder), names, false, &prepared);
     EXPECT_TRUE(readFile(archive) == readFile(plain));
     EXPECT_EQ(readMember(archive, "word/document.xml"), text);
+
+    // Without their files the prepared members are stored all the same.
+    std::filesystem::remove_all(folder);
+    UpdateZipFiles(zv(fileless), zv(folder), names, false, &prepared);
+    EXPECT_TRUE(readFile(fileless) == readFile(plain));
+    std::filesystem::create_directories(folder + "new");
 
     // The file changed length after it was prepared: its present bytes count.
     writeFile(folder + "new/short.xml", "<longer/>");
