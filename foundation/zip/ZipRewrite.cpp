@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -332,8 +333,17 @@ void CopyRawFile(void* source, const char* name, const unz_file_info_s& info, vo
         throw CsException(27648);
     MemberCloser member{source};
     const unsigned size = static_cast<unsigned>(info.compressed_size);
-    std::vector<unsigned char> data = allocate(size);
-    if (size > 0 && unzReadCurrentFile(source, data.data(), size) != static_cast<int>(size))
+    // Read over at once: not cleared first.
+    std::unique_ptr<unsigned char[]> data;
+    try
+    {
+        data.reset(new unsigned char[size > 0 ? size : 1]);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+    if (size > 0 && unzReadCurrentFile(source, data.get(), size) != static_cast<int>(size))
         throw CsException(27648);
 
     zip_fileinfo zi;
@@ -352,7 +362,7 @@ void CopyRawFile(void* source, const char* name, const unz_file_info_s& info, vo
                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
                              info.flag & kUtf8NameFlag) != ZIP_OK)
         throw CsException(27651);
-    if (size > 0 && zipWriteInFileInZip(target, data.data(), size) != ZIP_OK)
+    if (size > 0 && zipWriteInFileInZip(target, data.get(), size) != ZIP_OK)
         throw CsException(27651);
     if (zipCloseFileInZipRaw(target, info.uncompressed_size, info.crc) != ZIP_OK)
         throw CsException(27651);
@@ -441,17 +451,19 @@ struct MemberCompressor::Work
     }
 
     // Deflates what next_in holds into `out` with the flush given; false on
-    // a zlib failure.
+    // a zlib failure. The output goes through a buffer of its own (of the
+    // same room each call, so the calls and the stream are those of writing
+    // into `out`): growing `out` by a whole run each time would clear those
+    // bytes first, though a run mostly deflates to a fraction of its length.
     static bool Drain(z_stream& zs, std::vector<unsigned char>& out, int flush)
     {
+        unsigned char buffer[kRun];
         for (;;)
         {
-            const std::size_t had = out.size();
-            out.resize(had + kRun);
-            zs.next_out = out.data() + had;
+            zs.next_out = buffer;
             zs.avail_out = static_cast<uInt>(kRun);
             const int result = deflate(&zs, flush);
-            out.resize(had + kRun - zs.avail_out);
+            out.insert(out.end(), buffer, buffer + (kRun - zs.avail_out));
             if (result == Z_STREAM_END)
                 return true;
             if (result != Z_OK && result != Z_BUF_ERROR)
@@ -752,7 +764,8 @@ DeflatedRun MemberCompressor::Deflate(const void* bytes, std::size_t count)
 }
 
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
-                    const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared)
+                    const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared,
+                    bool durable)
 {
     std::vector<zvstring> pending(names);
     const size_t skip = folderPath.size();
@@ -914,7 +927,7 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
         throw CsException(27651);
     // The new archive keeps the permissions of the one it replaces.
     ::fchmod(fileno(out.stream), st.st_mode & 07777);
-    bool ok = std::fflush(out.stream) == 0 && !std::ferror(out.stream) && ::fsync(fileno(out.stream)) == 0;
+    bool ok = std::fflush(out.stream) == 0 && !std::ferror(out.stream) && (!durable || ::fsync(fileno(out.stream)) == 0);
     ok = std::fclose(out.stream) == 0 && ok;
     out.stream = nullptr;
     if (!ok)
@@ -928,9 +941,9 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
 }
 
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,
-                 const std::vector<zvstring>& names)
+                 const std::vector<zvstring>& names, bool durable)
 {
-    UpdateZipFiles(archivePath, folderPath, names, true);
+    UpdateZipFiles(archivePath, folderPath, names, true, nullptr, durable);
 }
 
 } // namespace minizip

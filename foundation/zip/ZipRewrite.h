@@ -95,13 +95,17 @@ private:
 // UTF-8 form. A name listed in `prepared` is stored from the prepared member
 // instead of being compressed from its file (the same bytes) when the folder
 // has no file of that name, or a file still of the prepared length.
+//
+// With `durable` the new archive is on the disk (fsync) before it is renamed;
+// a working copy that a document is later made from (and that goes when the
+// program ends) need not wait for the disk.
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly,
-                    const PreparedMembers* prepared = nullptr);
+                    const PreparedMembers* prepared = nullptr, bool durable = true);
 
 // UpdateZipFiles with deleteOnly set.
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,
-                 const std::vector<zvstring>& names);
+                 const std::vector<zvstring>& names, bool durable = true);
 
 // Copies the source's current member into the target without decompressing
 // it, keeping its method, level, dates, attributes, CRC-32 and sizes (the
