@@ -163,14 +163,12 @@ void ZVZipArchive::DeleteFromTempFile(const zvstring& fullPath)
 
 void ZVZipArchive::UpdateTempZip()
 {
-    // With nothing to delete, the rewrite below copies every member as a
-    // deletion pass would: that pass is left out.
-    // The temporary archive is a working copy: the destination it is copied
-    // into is what reaches the disk.
-    if (!m_deleted.empty())
-        minizip::DeleteFiles(m_tempZip, m_workingFolder, m_deleted, false);
+    // One rewrite leaves the deleted parts out and replaces or adds the
+    // written ones (a deleted part written again is appended). The temporary
+    // archive is a working copy: the destination it is copied into is what
+    // reaches the disk.
+    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get(), false, &m_deleted);
     m_deleted.clear();
-    minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get(), false);
     m_updated.clear();
     const bool prepared = m_prepared && !m_prepared->empty();
     m_prepared.reset();

@@ -67,9 +67,10 @@ public:
     // followed by the part name. Only compared with member names.
     void DeleteFromTempFile(const zvstring& fullPath);
 
-    // Removes the recorded parts from the temporary archive, then replaces or
-    // adds the recorded files (both rewrites always run), empties both lists
-    // and removes the working folder. Throws the rewrite's code on failure,
+    // Removes the recorded parts from the temporary archive and replaces or
+    // adds the recorded files, in one rewrite that always runs (a removed
+    // part recorded as written is appended), empties both lists and removes
+    // the working folder. Throws the rewrite's code on failure,
     // and 1 when no part was written or prepared (the working folder does not
     // exist).
     void UpdateTempZip();

@@ -763,11 +763,33 @@ DeflatedRun MemberCompressor::Deflate(const void* bytes, std::size_t count)
     }
 }
 
+namespace {
+
+// Takes the first entry of `listed` that names the member out of the list;
+// false when none does.
+bool takeMatch(std::vector<zvstring>& listed, size_t skip, const std::string& member)
+{
+    auto hit = listed.begin();
+    while (hit != listed.end() && !matches(*hit, skip, member))
+        ++hit;
+    if (hit == listed.end())
+        return false;
+    listed.erase(hit);
+    return true;
+}
+
+} // namespace
+
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared,
-                    bool durable)
+                    bool durable, const std::vector<zvstring>* leftOut)
 {
-    std::vector<zvstring> pending(names);
+    // With `deleteOnly` the names are the members left out, and nothing is
+    // added.
+    static const std::vector<zvstring> kNone;
+    const std::vector<zvstring>& toAdd = deleteOnly ? kNone : names;
+    std::vector<zvstring> dropped = deleteOnly ? names : leftOut ? *leftOut : kNone;
+    std::vector<zvstring> pending(toAdd);
     const size_t skip = folderPath.size();
     const std::string archive = ToUtf8(archivePath);
     const std::string folder = ToUtf8(folderPath);
@@ -805,9 +827,10 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
     // while members are written. A walk that fails stops the list there; the
     // second walk fails at the same entry and throws.
     std::vector<FileToAdd> adds;
-    if (!deleteOnly)
+    if (!toAdd.empty())
     {
-        std::vector<zvstring> unmatched(names);
+        std::vector<zvstring> unmatched(toAdd);
+        std::vector<zvstring> unmatchedDropped(dropped);
         std::vector<std::pair<std::string, zvstring>> found;
         int err = global.number_entry > 0 ? unzGoToFirstFile(in.h) : UNZ_END_OF_LIST_OF_FILE;
         std::string name;
@@ -821,13 +844,16 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                                       0) != UNZ_OK)
                 break;
             name.resize(info.size_filename);
-            auto hit = unmatched.begin();
-            while (hit != unmatched.end() && !matches(*hit, skip, name))
-                ++hit;
-            if (hit != unmatched.end())
+            if (!takeMatch(unmatchedDropped, skip, name))
             {
-                found.emplace_back(folder + name, *hit);
-                unmatched.erase(hit);
+                auto hit = unmatched.begin();
+                while (hit != unmatched.end() && !matches(*hit, skip, name))
+                    ++hit;
+                if (hit != unmatched.end())
+                {
+                    found.emplace_back(folder + name, *hit);
+                    unmatched.erase(hit);
+                }
             }
             err = unzGoToNextFile(in.h);
         }
@@ -892,12 +918,15 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
             auto hit = pending.begin();
             while (hit != pending.end() && !matches(*hit, skip, name))
                 ++hit;
-            if (hit != pending.end())
+            if (takeMatch(dropped, skip, name))
+            {
+                // Left out; a name also added goes at the end.
+            }
+            else if (hit != pending.end())
             {
                 const zvstring listed = *hit;
                 pending.erase(hit);
-                if (!deleteOnly)
-                    addNext(folder + name, listed, name);
+                addNext(folder + name, listed, name);
             }
             else
                 CopyRawFile(in.h, name.c_str(), info, out.zip, archiveSize);
@@ -909,7 +938,6 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
     unzClose(in.h);
     in.h = nullptr;
 
-    if (!deleteOnly)
     {
         for (const zvstring& listed : pending)
         {

@@ -98,10 +98,14 @@ private:
 //
 // With `durable` the new archive is on the disk (fsync) before it is renamed;
 // a working copy that a document is later made from (and that goes when the
-// program ends) need not wait for the disk.
+// program ends) need not wait for the disk. Members named in `leftOut` are
+// left out first, in the same rewrite, as DeleteFiles would before: each
+// entry takes out the first member it names, and a name also in `names` is
+// then appended.
 void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly,
-                    const PreparedMembers* prepared = nullptr, bool durable = true);
+                    const PreparedMembers* prepared = nullptr, bool durable = true,
+                    const std::vector<zvstring>* leftOut = nullptr);
 
 // UpdateZipFiles with deleteOnly set.
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,

@@ -143,6 +143,32 @@ TEST_F(Rewrite, MatchingRules)
     EXPECT_EQ(status, 0) << out;
 }
 
+// Leaving members out in the same rewrite that replaces and adds gives the
+// bytes of a deletion followed by the update: each left-out entry takes the
+// first member it names (the second "dup.txt" is then replaced in place), a
+// left-out name also written is appended, a name not there changes nothing.
+TEST_F(Rewrite, LeavingOutInTheUpdateIsDeletingFirst)
+{
+    writeFile(folder + "dup.txt", "new dup");
+    writeFile(folder + "word/document.xml", "<doc/>");
+    writeFile(folder + "new/x.xml", "<x/>");
+    const std::vector<ORX::zvstring> leftOut = {listed("dup.txt"), listed("word/document.xml"),
+                                                listed("not/there.xml")};
+    const std::vector<ORX::zvstring> written = {listed("word/document.xml"), listed("dup.txt"), listed("new/x.xml")};
+    const std::string twoPasses = scratch.path + "/two.zip";
+    writeFile(twoPasses, readFile(archive));
+    DeleteFiles(zv(twoPasses), zv(folder), leftOut);
+    UpdateZipFiles(zv(twoPasses), zv(folder), written, false);
+    UpdateZipFiles(zv(archive), zv(folder), written, false, nullptr, false, &leftOut);
+    EXPECT_TRUE(readFile(archive) == readFile(twoPasses));
+    const std::vector<std::string> expected = {
+        "[Content_Types].xml", "media/image1.bin", "long/" + std::string(291, 'n') + ".xml", "dup.txt",
+        "empty.txt", "docs/r\xC3\xA9sum\xC3\xA9.txt", "word/document.xml", "new/x.xml"};
+    EXPECT_EQ(namesIn(archive), expected);
+    EXPECT_EQ(readMember(archive, "dup.txt"), "new dup");
+    EXPECT_EQ(readMember(archive, "word/document.xml"), "<doc/>");
+}
+
 // Every failure throws, leaves the archive exactly as it was and removes the
 // new file: a file to add that is missing, an archive that is missing, not a
 // zip or has a member larger than itself, and a path with no UTF-8 form.
