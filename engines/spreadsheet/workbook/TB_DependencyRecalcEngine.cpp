@@ -1129,9 +1129,13 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
 {
     // By input, then by reader: the readers of an input come in cell order,
     // as the formulas came. A formula naming a cell twice reads it once.
-    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) {
+    // Formulas that each read the cell before them (a chain down a column)
+    // give the pairs in order already.
+    const auto byInput = [](const Edge& a, const Edge& b) {
         return a.input != b.input ? a.input < b.input : a.reader < b.reader;
-    });
+    };
+    if (!std::is_sorted(m_edges.begin(), m_edges.end(), byInput))
+        std::sort(m_edges.begin(), m_edges.end(), byInput);
     m_edges.erase(std::unique(m_edges.begin(), m_edges.end(),
                               [](const Edge& a, const Edge& b) { return a.input == b.input && a.reader == b.reader; }),
                   m_edges.end());
