@@ -1,5 +1,6 @@
 // Writing cell, formula and row records.
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlCellBytes.h"
 #include "formats/excel/XlFormula.h"
 #include "formats/excel/XlRef.h"
 #include "formats/excel/XlRow.h"
@@ -18,29 +19,9 @@ void XlWriterVisitor::writeOwnHeader(int16_t type, unsigned long length)
     m_stream->writeLEword(static_cast<uint16_t>(length));
 }
 
-namespace {
-
-void put16(uint8_t* at, uint16_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* at, uint32_t v)
-{
-    put16(at, static_cast<uint16_t>(v));
-    put16(at + 2, static_cast<uint16_t>(v >> 16));
-}
-
-// Row, column and format: the first six bytes of a cell body.
-void putCell(uint8_t* at, uint16_t row, int16_t column, int16_t xf)
-{
-    put16(at, row);
-    put16(at + 2, static_cast<uint16_t>(column));
-    put16(at + 4, static_cast<uint16_t>(xf));
-}
-
-} // namespace
+using XlCellBytes::put16;
+using XlCellBytes::put32;
+using XlCellBytes::putCell;
 
 void XlWriterVisitor::writeWhole(const XlRecord& record, uint8_t* bytes, uint32_t n)
 {

@@ -48,13 +48,13 @@ private:
     std::string m_path;
 };
 
-// A stream that writes into another stream and gives every byte to a copy
-// as well; the copy sees runs of up to 64 KiB. Batches written on other
+// A stream that writes into another stream (when it has one) and gives every
+// byte to a copy as well; the copy sees runs of up to 64 KiB. Batches written on other
 // threads come in whole, prepared by the copy there.
 class CopyingStream : public iParallelRunSink
 {
 public:
-    CopyingStream(FILE& target, BaseWriter::iByteCopy& copy) : m_target(target), m_copy(copy)
+    CopyingStream(FILE* target, BaseWriter::iByteCopy& copy) : m_target(target), m_copy(copy)
     {
         cookie_io_functions_t functions = {nullptr, &CopyingStream::WriteRun, nullptr, nullptr};
         m_file = fopencookie(this, "w", functions);
@@ -104,7 +104,7 @@ public:
         // What the stream holds goes first.
         if (std::fflush(m_file) != 0 || m_failed)
             throw CsException(m_copyFailure ? m_copyFailure : 1);
-        if (fwrite_unlocked(text, 1, count, &m_target) != count)
+        if (m_target && fwrite_unlocked(text, 1, count, m_target) != count)
         {
             m_failed = true;
             throw CsException(1);
@@ -134,7 +134,7 @@ private:
         CopyingStream& self = *static_cast<CopyingStream*>(cookie);
         if (self.m_failed)
             return -1;
-        if (fwrite_unlocked(bytes, 1, count, &self.m_target) != count)
+        if (self.m_target && fwrite_unlocked(bytes, 1, count, self.m_target) != count)
         {
             self.m_failed = true;
             return -1;
@@ -159,13 +159,37 @@ private:
         return static_cast<ssize_t>(count);
     }
 
-    FILE& m_target;
+    FILE* m_target;
     BaseWriter::iByteCopy& m_copy;
     char m_buffer[std::size_t(64) << 10];
     FILE* m_file = nullptr;
     bool m_failed = false;
     int32_t m_copyFailure = 0;
 };
+
+// Writes the document into `target` (none: only into the copy), every byte
+// also given to `copy`.
+void WriteCopying(FILE* target, WritingState& topLevel, BaseWriter::iByteCopy& copy, ParallelRunSettings* parallel)
+{
+    CopyingStream copying(target, copy);
+    if (parallel)
+        parallel->sink = &copying;
+    try
+    {
+        ExtendedSyOutputHandler handler(copying.Stream());
+        if (parallel)
+            handler.SetParallelRuns(parallel);
+        topLevel.Write(handler);
+    }
+    catch (const CsException&)
+    {
+        // The write that failed because the copy did reports the copy's code.
+        if (copying.CopyFailure())
+            throw CsException(copying.CopyFailure());
+        throw;
+    }
+    copying.Close();
+}
 
 class ws_arg : public BaseWriter::iBaseWriterArgument
 {
@@ -186,23 +210,7 @@ public:
             m_topLevel.Write(handler);
             return;
         }
-        CopyingStream copying(stream, *m_copy);
-        parallel.sink = &copying;
-        try
-        {
-            ExtendedSyOutputHandler handler(copying.Stream());
-            if (m_parallel)
-                handler.SetParallelRuns(&parallel);
-            m_topLevel.Write(handler);
-        }
-        catch (const CsException&)
-        {
-            // The write that failed because the copy did reports the copy's code.
-            if (copying.CopyFailure())
-                throw CsException(copying.CopyFailure());
-            throw;
-        }
-        copying.Close();
+        WriteCopying(&stream, m_topLevel, *m_copy, m_parallel ? &parallel : nullptr);
     }
 
 private:
@@ -265,6 +273,11 @@ void XmlBaseWriter::Write(WritingState& topLevel, const ParallelRunSettings* par
 void XmlBaseWriter::Write(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel) const
 {
     BaseWriter::Write(ws_arg(topLevel, &copy, parallel));
+}
+
+void XmlBaseWriter::WriteToCopy(WritingState& topLevel, iByteCopy& copy)
+{
+    WriteCopying(nullptr, topLevel, copy, nullptr);
 }
 
 void BinaryBaseWriter::Write(const void* data, int count) const
