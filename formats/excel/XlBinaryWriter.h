@@ -11,11 +11,13 @@
 // positions a worksheet keeps for its row blocks (INDEX, DBCELL).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "formats/common/OcBinaryWriter.h"
 #include "formats/common/OcWriter.h"
+#include "formats/excel/XlCellBytes.h"
 #include "formats/excel/XlDocumentProperties.h"
 #include "formats/storage/SsrwOORootStorage.h"
 
@@ -211,10 +213,34 @@ public:
     void beginRowBlock();
     void writeRowRecord(const XlRowProperties& row);
     void beginRowCells();
-    void writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value);
-    void writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index);
-    void writeBlankCell(uint16_t row, int16_t column, int16_t xf);
-    void writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error);
+    // The fixed cell records (NUMBER, LABELSST, BLANK, BOOLERR) are made
+    // here, inline: a large sheet writes one per cell.
+    void writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value)
+    {
+        uint8_t* p = blockRecord(0x0203, 14);
+        XlCellBytes::putCell(p, row, column, xf);
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        XlCellBytes::put32(p + 6, static_cast<uint32_t>(bits));
+        XlCellBytes::put32(p + 10, static_cast<uint32_t>(bits >> 32));
+    }
+    void writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index)
+    {
+        uint8_t* p = blockRecord(0x00FD, 10);
+        XlCellBytes::putCell(p, row, column, xf);
+        XlCellBytes::put32(p + 6, static_cast<uint32_t>(index));
+    }
+    void writeBlankCell(uint16_t row, int16_t column, int16_t xf)
+    {
+        XlCellBytes::putCell(blockRecord(0x0201, 6), row, column, xf);
+    }
+    void writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error)
+    {
+        uint8_t* p = blockRecord(0x0205, 8);
+        XlCellBytes::putCell(p, row, column, xf);
+        p[6] = value;
+        p[7] = error ? 1 : 0;
+    }
     // Any cell, its formula and the records that go with it included.
     void writeRowBlockCell(XlCell& cell);
     void endRowBlock(uint16_t firstRow, uint16_t lastRow);
@@ -299,7 +325,22 @@ private:
     // ROW starts, the position its next row's cell offset counts from, and
     // the offsets its DBCELL lists.
     uint32_t blockPosition() const;
-    uint8_t* blockRecord(uint16_t type, uint32_t length);
+    // Room for a record's body after its header, encoded as the record
+    // visitor encodes it; the header's length field keeps the low 16 bits
+    // of length.
+    uint8_t* blockRecord(uint16_t type, uint32_t length)
+    {
+        const size_t need = static_cast<size_t>(m_blockUsed) + 4 + length;
+        if (need > m_blockBytes.size())
+            growBlock(need);
+        uint8_t* p = m_blockBytes.data() + m_blockUsed;
+        m_blockUsed = static_cast<uint32_t>(need);
+        XlCellBytes::put16(p, type);
+        XlCellBytes::put16(p + 2, static_cast<uint16_t>(length));
+        return p + 4;
+    }
+    // Grows the buffer to hold need bytes, doubling it at least.
+    void growBlock(size_t need);
     void flushBlock();
     std::vector<uint8_t> m_blockBytes;
     uint32_t m_blockUsed = 0;

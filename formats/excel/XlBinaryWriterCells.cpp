@@ -195,25 +195,15 @@ void XlBinaryWriter::write(XlCell& cell)
 
 using XlCellBytes::put16;
 using XlCellBytes::put32;
-using XlCellBytes::putCell;
 
 uint32_t XlBinaryWriter::blockPosition() const
 {
     return m_stream->getPos() + m_blockUsed;
 }
 
-// Room for a record's body after its header, encoded as the record visitor
-// encodes it; the header's length field keeps the low 16 bits of length.
-uint8_t* XlBinaryWriter::blockRecord(uint16_t type, uint32_t length)
+void XlBinaryWriter::growBlock(size_t need)
 {
-    const size_t need = static_cast<size_t>(m_blockUsed) + 4 + length;
-    if (need > m_blockBytes.size())
-        m_blockBytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_blockBytes.size(), 64 * 1024)));
-    uint8_t* p = m_blockBytes.data() + m_blockUsed;
-    m_blockUsed = static_cast<uint32_t>(need);
-    put16(p, type);
-    put16(p + 2, static_cast<uint16_t>(length));
-    return p + 4;
+    m_blockBytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_blockBytes.size(), 64 * 1024)));
 }
 
 void XlBinaryWriter::flushBlock()
@@ -268,36 +258,6 @@ void XlBinaryWriter::beginRowCells()
     const uint32_t here = blockPosition();
     m_blockOffsets.push_back(static_cast<unsigned short>(here - m_blockReference));
     m_blockReference = here;
-}
-
-void XlBinaryWriter::writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value)
-{
-    uint8_t* p = blockRecord(0x0203, 14);
-    putCell(p, row, column, xf);
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    put32(p + 6, static_cast<uint32_t>(bits));
-    put32(p + 10, static_cast<uint32_t>(bits >> 32));
-}
-
-void XlBinaryWriter::writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index)
-{
-    uint8_t* p = blockRecord(0x00FD, 10);
-    putCell(p, row, column, xf);
-    put32(p + 6, static_cast<uint32_t>(index));
-}
-
-void XlBinaryWriter::writeBlankCell(uint16_t row, int16_t column, int16_t xf)
-{
-    putCell(blockRecord(0x0201, 6), row, column, xf);
-}
-
-void XlBinaryWriter::writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error)
-{
-    uint8_t* p = blockRecord(0x0205, 8);
-    putCell(p, row, column, xf);
-    p[6] = value;
-    p[7] = error ? 1 : 0;
 }
 
 void XlBinaryWriter::writeRowBlockCell(XlCell& cell)

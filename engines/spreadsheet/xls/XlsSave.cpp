@@ -354,36 +354,114 @@ private:
     int m_runRow;
 };
 
+// A string index's place among the shared strings written, or one of
+// these: the index holds no text (the cell is written as a BLANK), or the
+// text is not among them (the cell keeps a text of its own).
+constexpr int32_t kPlainNoText = -1;
+constexpr int32_t kPlainInlineText = -2;
+
+int16_t plainXf(int formatIndex, const SaveMaps& maps)
+{
+    // Engine format 0 is the default format, whose file counterpart for a
+    // cell is XF 15 (XF 0 is the Normal style).
+    const int xf = formatIndex > 0 ? maps.cellFormats.Retrieve(formatIndex) : -1;
+    return static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
+}
+
+int32_t plainStringPlace(int index, const CWorkbook& workbook, const SaveMaps& maps, const CsString** text)
+{
+    const TB_StringTable& strings = workbook.StringTable();
+    const CsString* held = strings.IsValid(index) ? strings.GetL(index) : nullptr;
+    if (text)
+        *text = held;
+    if (!held)
+        return kPlainNoText;
+    const int position = maps.strings.Retrieve(index);
+    return position >= 0 ? position : kPlainInlineText;
+}
+
+} // namespace
+
+// The XF of each engine format and the shared-string place of each engine
+// string, looked up once per save rather than through the maps and the
+// string table for every cell.
+class PlainCellTables
+{
+public:
+    PlainCellTables(const CWorkbook& workbook, const SaveMaps& maps) : m_workbook(workbook), m_maps(maps)
+    {
+        const int formats = workbook.CellFormatTable().Count();
+        m_xfs.resize(formats > 0 ? static_cast<size_t>(formats) : 0);
+        for (size_t i = 0; i < m_xfs.size(); ++i)
+            m_xfs[i] = plainXf(static_cast<int>(i), maps);
+        const unsigned strings = workbook.StringTable().Count();
+        m_strings.resize(strings);
+        for (size_t i = 0; i < m_strings.size(); ++i)
+            m_strings[i] = plainStringPlace(static_cast<int>(i), workbook, maps, nullptr);
+    }
+    int16_t xf(int formatIndex) const
+    {
+        return static_cast<unsigned>(formatIndex) < m_xfs.size() ? m_xfs[static_cast<size_t>(formatIndex)]
+                                                                 : plainXf(formatIndex, m_maps);
+    }
+    int32_t stringPlace(int index) const
+    {
+        return static_cast<unsigned>(index) < m_strings.size()
+                   ? m_strings[static_cast<size_t>(index)]
+                   : plainStringPlace(index, m_workbook, m_maps, nullptr);
+    }
+
+private:
+    const CWorkbook& m_workbook;
+    const SaveMaps& m_maps;
+    std::vector<int16_t> m_xfs;
+    std::vector<int32_t> m_strings;
+};
+
+namespace {
+
 // One cell of a row block. A cell without a formula and with no text of
-// its own is encoded straight from the engine's cell; any other goes
-// through scratch, a record model cell cleared after its write.
+// its own is encoded straight from the engine's cell, as plainValueOf
+// tells; any other goes through scratch, a record model cell cleared after
+// its write.
 void writeCell(XlBinaryCopyingWriter& writer, XlCell& scratch, const TCell& cell, const CWorkbook& workbook,
-               const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+               const SaveMaps& maps, const PlainCellTables& plain, const XlsSheetData* data, LentBlocks& lent)
 {
     if (cell.formulaIndex < 0)
     {
-        const PlainValue v = plainValueOf(cell, workbook, maps);
         const uint16_t row = static_cast<uint16_t>(cell.Row());
         const int16_t column = static_cast<int16_t>(cell.Col());
-        switch (v.kind)
+        const int16_t xf = plain.xf(cell.formatIndex);
+        switch (cell.value.type)
         {
-        case PlainValue::kNumber:
-            writer.writeNumberCell(row, column, v.xf, v.number);
+        case TCellData::ENumber:
+            writer.writeNumberCell(row, column, xf, cell.value.GetNumber());
             return;
-        case PlainValue::kShared:
-            writer.writeSharedStringCell(row, column, v.xf, v.index);
+        case TCellData::EString:
+        {
+            const int32_t place = plain.stringPlace(cell.value.GetStringIndex());
+            if (place >= 0)
+            {
+                writer.writeSharedStringCell(row, column, xf, place);
+                return;
+            }
+            if (place == kPlainNoText)
+            {
+                writer.writeBlankCell(row, column, xf);
+                return;
+            }
+            break;
+        }
+        case TCellData::EBoolean:
+            writer.writeBoolErrCell(row, column, xf, cell.value.GetBoolean() ? 1 : 0, false);
             return;
-        case PlainValue::kBoolean:
-            writer.writeBoolErrCell(row, column, v.xf, v.code ? 1 : 0, false);
-            return;
-        case PlainValue::kError:
-            writer.writeBoolErrCell(row, column, v.xf, static_cast<uint8_t>(v.code), true);
-            return;
-        case PlainValue::kBlank:
-            writer.writeBlankCell(row, column, v.xf);
+        case TCellData::EError:
+            writer.writeBoolErrCell(row, column, xf, static_cast<uint8_t>(MapTBError(cell.value.GetErrorKind())),
+                                    true);
             return;
         default:
-            break;
+            writer.writeBlankCell(row, column, xf);
+            return;
         }
     }
     buildCell(scratch, cell, workbook, maps, data, lent);
@@ -407,7 +485,7 @@ struct BandRow
 // The rows of each 32-row band, their ROW records first, then their cells,
 // straight from the sheet's store into the writer.
 void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
-                    const SaveMaps& maps)
+                    const SaveMaps& maps, const PlainCellTables& plain)
 {
     const XlsSheetData* data = sheetDataOf(sheet);
     RowWalk walk(sheet);
@@ -444,7 +522,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         {
             writer.beginRowCells();
             for (auto it = r.begin; it != r.end; ++it)
-                writeCell(writer, scratch, it->second, workbook, maps, data, lent);
+                writeCell(writer, scratch, it->second, workbook, maps, plain, data, lent);
         }
         writer.endRowBlock(static_cast<uint16_t>(rows.front().row), static_cast<uint16_t>(rows.back().row));
     }
@@ -910,10 +988,7 @@ int MapTBError(int engineCode)
 PlainValue plainValueOf(const TCell& cell, const CWorkbook& workbook, const SaveMaps& maps)
 {
     PlainValue v;
-    // Engine format 0 is the default format, whose file counterpart for a
-    // cell is XF 15 (XF 0 is the Normal style).
-    const int xf = cell.formatIndex > 0 ? maps.cellFormats.Retrieve(cell.formatIndex) : -1;
-    v.xf = static_cast<int16_t>(xf >= 0 ? xf : kDefaultCellXf);
+    v.xf = plainXf(cell.formatIndex, maps);
     switch (cell.value.type)
     {
     case TCellData::ENumber:
@@ -930,22 +1005,22 @@ PlainValue plainValueOf(const TCell& cell, const CWorkbook& workbook, const Save
         break;
     case TCellData::EString:
     {
-        const TB_StringTable& strings = workbook.StringTable();
-        const int index = cell.value.GetStringIndex();
-        const CsString* text = strings.IsValid(index) ? strings.GetL(index) : nullptr;
         // A formula's text result is written inline by the caller (an empty
         // one is the formula's empty-string result).
-        if (!text || cell.formulaIndex >= 0)
+        if (cell.formulaIndex >= 0)
             break;
-        const int position = maps.strings.Retrieve(index);
-        if (position < 0)
+        const CsString* text = nullptr;
+        const int32_t place = plainStringPlace(cell.value.GetStringIndex(), workbook, maps, &text);
+        if (place == kPlainNoText)
+            break;
+        if (place == kPlainInlineText)
         {
             v.kind = PlainValue::kInline;
             v.text = text;
             break;
         }
         v.kind = PlainValue::kShared;
-        v.index = position;
+        v.index = place;
         break;
     }
     default:
@@ -1036,7 +1111,8 @@ void setSheetSelAndFocus(const ISpreadSheet& sheet, XlSheetPresentation& present
 }
 
 void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCopyingWriter& writer,
-                XlBinaryCopyingReader* source, const SaveMaps& maps, bool active, std::vector<uint16_t>& unplaced)
+                XlBinaryCopyingReader* source, const SaveMaps& maps, const PlainCellTables& plain, bool active,
+                std::vector<uint16_t>& unplaced)
 {
     const int p = workbook.GetInitialOrder(&sheet);
     XlBinaryCopyingReader* from = nullptr;
@@ -1112,7 +1188,7 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
             placeAfter(writer, from, W::kDimensions);
         }
     }
-    WriteRowBlocks(workbook, sheet, writer, maps);
+    WriteRowBlocks(workbook, sheet, writer, maps, plain);
     placeAfter(writer, from, W::kRowBlocks);
 
     if (from)
@@ -1237,9 +1313,10 @@ void WriteFileContents(XlBinaryCopyingWriter& writer, std::unique_ptr<XlBinaryCo
 
     const int n = workbook.SheetCount();
     const int activeSheet = workbook.GetActiveSheetIndex();
+    const PlainCellTables plain(workbook, maps);
     for (int i = 0; i < n; ++i)
     {
-        WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, i == activeSheet, unplaced);
+        WriteSheet(workbook, *workbook.Sheet(i), writer, source, maps, plain, i == activeSheet, unplaced);
         progress.Update(static_cast<unsigned>(40 + (60 * (i + 1)) / n));
     }
     progress.Update(100);

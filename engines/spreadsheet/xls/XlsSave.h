@@ -95,10 +95,13 @@ void PopulateExcelStringTable(XlStringTable& table, const ORX::TB_Engine::CWorkb
 void PopulateExcelSheetInfoTable(XlSheetInfoTable& table, const ORX::TB_Engine::CWorkbook& workbook,
                                  XlBinaryCopyingReader* source);
 
+// The XF and shared-string place of the plain cells, looked up once for
+// the sheets of one save (the maps must be complete).
+class PlainCellTables;
 // One sheet; active: the workbook's active sheet.
 void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine::ISpreadSheet& sheet,
-                XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps, bool active,
-                std::vector<uint16_t>& unplaced);
+                XlBinaryCopyingWriter& writer, XlBinaryCopyingReader* source, const SaveMaps& maps,
+                const PlainCellTables& plain, bool active, std::vector<uint16_t>& unplaced);
 // With the source sheet's columns, a column keeps its file width when that
 // loads to the engine's width.
 void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,
