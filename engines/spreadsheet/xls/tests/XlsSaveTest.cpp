@@ -361,6 +361,10 @@ TEST(XlsSave, WorkbookWithoutSource)
     put(0, 1, TCellData::String(wb.StringTable().AddL(text("plain"))));
     put(0, 2, TCellData::String(wb.StringTable().AddL(text(""))));
     put(0, 3, TCellData::Boolean(true), 16);
+    // A text index the string table does not hold goes out as a BLANK; a
+    // format the table does not hold takes XF 15.
+    put(0, 4, TCellData::String(9999));
+    put(0, 5, TCellData::Number(2), 500);
     for (int kind = 1; kind <= 8; ++kind)
         put(1, kind - 1, TCellData::Error(kind));
     put(65535, 255, TCellData::Number(7));
@@ -402,7 +406,7 @@ TEST(XlsSave, WorkbookWithoutSource)
     const char* const expected[] = {
         // type 2 number, 1 text (the empty text stays text), 4 boolean, 5
         // error; unformatted cells take XF 15.
-        "0 0 2 1.5 15", "0 1 1 plain 15", "0 2 1  15", "0 3 4 1 16",
+        "0 0 2 1.5 15", "0 1 1 plain 15", "0 2 1  15", "0 3 4 1 16", "0 4 6  15", "0 5 2 2 15",
         "1 0 5 7 15", "1 1 5 36 15", "1 2 5 15 15", "1 3 5 29 15", "1 4 5 23 15", "1 5 5 42 15", "1 6 5 0 15",
         "1 7 5 42 15", "65535 255 2 7 15", "2 0 1 ab 15", "3 0 2 4 15"};
     for (const char* cell : expected)
@@ -422,7 +426,7 @@ TEST(XlsSave, WorkbookWithoutSource)
     ASSERT_FALSE(csv.empty());
     const std::vector<std::string> rows = lines(csv);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(0u, rows[0].find("1.5,plain,,1,")) << rows[0];
+    EXPECT_EQ(0u, rows[0].find("1.5,plain,,1,,2")) << rows[0];
     ASSERT_GT(rows.size(), 2u);
     EXPECT_EQ(0u, rows[1].find("#DIV/0!,#NUM!,#VALUE!,#NAME?,#REF!,#N/A,#NULL!,#N/A,")) << rows[1];
     EXPECT_EQ(0u, rows[2].find("ab,")) << rows[2];
