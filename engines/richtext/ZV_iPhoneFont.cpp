@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,11 +60,48 @@ bool showsNothing(unsigned short c)
 // its advances where shaping the piece alone gives the same glyphs.
 struct ZV_iPhoneFont::Shapings
 {
-    struct Entry
+    // A text shaped whole, shared by the recent entries and the texts kept
+    // from before; nothing[i] counts the units before i that show nothing.
+    struct Shaped
     {
         std::vector<unsigned short> text;
         pg::Font::Shaping shaping;
+        std::vector<uint32_t> nothing;
+    };
+    struct Entry
+    {
+        std::shared_ptr<const Shaped> shaped;
+        // The shaped text's units and cuts, read for every piece looked for.
+        const unsigned short* units = nullptr;
+        const uint8_t* cuts = nullptr;
+        size_t size = 0;
         size_t hint = 0; // where the last piece found in it began
+        // The unit at the hint and at the start where a piece may begin
+        // there, else a value no unit has: most texts are passed over on it.
+        uint32_t atHint = kNoPiece;
+        uint32_t atStart = kNoPiece;
+        static constexpr uint32_t kNoPiece = 0x10000;
+
+        uint32_t pieceAt(size_t at) const { return at < size && cuts[at] ? units[at] : kNoPiece; }
+        // The sums of the advances from sumFrom on, sums[k] of the first k
+        // units: a line asks for the width of ever longer pieces from one
+        // place, and each sum is the last one plus one advance, added in the
+        // same order as a sum from the start.
+        size_t sumFrom = 0;
+        std::vector<double> sums;
+
+        double sum(size_t begin, size_t end)
+        {
+            if (sums.empty() || begin != sumFrom)
+            {
+                sumFrom = begin;
+                sums.assign(1, 0.0);
+            }
+            const std::vector<double>& advances = shaped->shaping.advances;
+            for (size_t k = sums.size(); k <= end - begin && begin + k - 1 < advances.size(); ++k)
+                sums.push_back(sums.back() + advances[begin + k - 1]);
+            return sums[std::min(end - begin, sums.size() - 1)];
+        }
     };
     static const size_t kKept = 12;
     std::vector<Entry> entries;
@@ -71,8 +109,8 @@ struct ZV_iPhoneFont::Shapings
     // Every text shaped whole so far: a document repeats paragraphs, table
     // cells and lines, and shaping a text again gives what it gave the first
     // time. Bounded by the units kept: past the bound all are dropped and the
-    // filling starts again.
-    typedef std::unordered_map<std::u16string, pg::Font::Shaping> Before;
+    // filling starts again. Keys point into the texts they map to.
+    typedef std::unordered_map<std::u16string_view, std::shared_ptr<const Shaped>> Before;
     static const size_t kMostUnitsBefore = 1u << 18;
     Before before;
     size_t unitsBefore = 0;
@@ -80,6 +118,7 @@ struct ZV_iPhoneFont::Shapings
 
 struct ZV_iPhoneFont::Found
 {
+    Shapings::Entry* entry = nullptr;
     const pg::Font::Shaping* shaping = nullptr;
     size_t begin = 0;
 };
@@ -193,28 +232,45 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     const size_t count = static_cast<size_t>(length);
     const size_t bytes = count * sizeof(unsigned short);
     auto holds = [&](const Shapings::Entry& e, size_t at) {
-        return at + count <= e.text.size() && e.shaping.cuts[at] && e.text[at] == text[0] &&
-               std::memcmp(e.text.data() + at, text, bytes) == 0;
+        return at + count <= e.size && e.units[at] == text[0] && e.cuts[at] &&
+               std::memcmp(e.units + at, text, bytes) == 0;
     };
     auto take = [&](Shapings::Entry& e, size_t at) {
         e.hint = at;
-        found.shaping = &e.shaping;
+        e.atHint = e.pieceAt(at);
+        found.entry = &e;
+        found.shaping = &e.shaped->shaping;
         found.begin = at;
     };
     // Where the last piece of each text began, and each text's start: a
     // line measures its pieces from one place again and again.
     bool seen = false;
+    const uint32_t first = count > 0 ? text[0] : Shapings::Entry::kNoPiece;
+    // Whether the piece is at e's place at, whose unit there is unit.
+    auto there = [&](const Shapings::Entry& e, size_t at, uint32_t unit) {
+        return unit == first && at + count <= e.size && std::memcmp(e.units + at, text, bytes) == 0;
+    };
     for (Shapings::Entry& e : m_shapings->entries)
-        for (size_t at : {e.hint, size_t(0)})
-            if (holds(e, at))
+    {
+        if (there(e, e.hint, e.atHint))
+        {
+            if (!exactPiece || e.shaped->shaping.exact(e.hint, e.hint + count))
             {
-                if (!exactPiece || e.shaping.exact(at, at + count))
-                {
-                    take(e, at);
-                    return found;
-                }
-                seen = true;
+                take(e, e.hint);
+                return found;
             }
+            seen = true;
+        }
+        if (e.hint != 0 && there(e, 0, e.atStart))
+        {
+            if (!exactPiece || e.shaped->shaping.exact(0, count))
+            {
+                take(e, 0);
+                return found;
+            }
+            seen = true;
+        }
+    }
     // Text seen there that cannot be cut where the piece ends is shaped
     // alone; other text is looked for anywhere (a new line starting inside
     // text shaped for the line before).
@@ -225,19 +281,21 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     // the low byte of the unit under its last place (units sharing a low
     // byte share the shortest step, so no place holding the piece is
     // stepped over).
-    size_t step[256];
-    std::fill(step, step + 256, count);
+    uint32_t step[256];
+    const uint32_t longest = static_cast<uint32_t>(std::min<size_t>(count, 0xFFFFFFFFu));
+    std::fill(step, step + 256, longest);
     for (size_t i = 0; i + 1 < count; ++i)
-        step[text[i] & 0xFF] = count - 1 - i;
+        step[text[i] & 0xFF] = static_cast<uint32_t>(std::min<size_t>(count - 1 - i, longest));
     const unsigned short last = text[count - 1];
     for (Shapings::Entry& e : m_shapings->entries)
     {
-        const unsigned short* units = e.text.data();
-        for (size_t at = 1; at + count <= e.text.size();)
+        const unsigned short* units = e.units;
+        const size_t size = e.size;
+        for (size_t at = 1; at + count <= size;)
         {
             const unsigned short under = units[at + count - 1];
             if (under == last && at != e.hint && holds(e, at) &&
-                (!exactPiece || e.shaping.exact(at, at + count)))
+                (!exactPiece || e.shaped->shaping.exact(at, at + count)))
             {
                 take(e, at);
                 return found;
@@ -256,16 +314,23 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length)
         entries.emplace_back();
     Shapings::Entry& e = entries[m_shapings->next];
     m_shapings->next = (m_shapings->next + 1) % Shapings::kKept;
-    e.text.assign(text, text + length);
     e.hint = 0;
+    e.sums.clear();
     const size_t count = static_cast<size_t>(length);
-    std::u16string key(reinterpret_cast<const char16_t*>(text), count);
-    const Shapings::Before::const_iterator before = m_shapings->before.find(key);
+    const Shapings::Before::const_iterator before =
+        m_shapings->before.find(std::u16string_view(reinterpret_cast<const char16_t*>(text), count));
     if (before != m_shapings->before.end())
-        e.shaping = before->second;
+        e.shaped = before->second;
     else
     {
-        m_font->shape(text, count, e.shaping);
+        std::shared_ptr<Shapings::Shaped> shaped = std::make_shared<Shapings::Shaped>();
+        shaped->text.assign(text, text + length);
+        m_font->shape(text, count, shaped->shaping);
+        shaped->nothing.resize(count + 1);
+        shaped->nothing[0] = 0;
+        for (size_t i = 0; i < count; ++i)
+            shaped->nothing[i + 1] = shaped->nothing[i] + (showsNothing(text[i]) ? 1 : 0);
+        e.shaped = shaped;
         if (count <= Shapings::kMostUnitsBefore)
         {
             if (m_shapings->unitsBefore + count > Shapings::kMostUnitsBefore)
@@ -273,12 +338,19 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length)
                 m_shapings->before.clear();
                 m_shapings->unitsBefore = 0;
             }
-            m_shapings->before.emplace(std::move(key), e.shaping);
+            m_shapings->before.emplace(
+                std::u16string_view(reinterpret_cast<const char16_t*>(shaped->text.data()), count), shaped);
             m_shapings->unitsBefore += count;
         }
     }
+    e.units = e.shaped->text.data();
+    e.cuts = e.shaped->shaping.cuts.data();
+    e.size = e.shaped->text.size();
+    e.atStart = e.pieceAt(0);
+    e.atHint = e.atStart;
     Found found;
-    found.shaping = &e.shaping;
+    found.entry = &e;
+    found.shaping = &e.shaped->shaping;
     return found;
 }
 
@@ -293,13 +365,15 @@ double ZV_iPhoneFont::width(const unsigned short* text, int length) const
         found = keep(text, length);
     // The sum of the units' advances, less those of characters that show
     // nothing, in text order (as the text measured alone sums them).
-    const pg::Font::Shaping& s = *found.shaping;
-    double total = s.width(found.begin, found.begin + count);
-    if (std::none_of(text, text + count, showsNothing))
+    Shapings::Entry& e = *found.entry;
+    const size_t begin = found.begin;
+    double total = e.sum(begin, begin + count);
+    const std::vector<uint32_t>& nothing = e.shaped->nothing;
+    if (nothing[begin + count] == nothing[begin])
         return total;
     for (size_t i = 0; i < count; ++i)
         if (showsNothing(text[i]))
-            total -= s.advances[found.begin + i];
+            total -= found.shaping->advances[begin + i];
     return std::max(0.0, total);
 }
 
