@@ -109,6 +109,11 @@ std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int
     return charEntry(pos, length).format;
 }
 
+std::shared_ptr<const ZV_CharFormat> ZV_RichTextLayoutContext::GetCharFormat(int pos, int& runLength)
+{
+    return charEntry(pos, runLength).format;
+}
+
 int ZV_RichTextLayoutContext::GetCharRunLength(int pos)
 {
     int length = 0;

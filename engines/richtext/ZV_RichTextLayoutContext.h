@@ -103,6 +103,8 @@ public:
     ZV_RichTextLayoutContext& operator=(const ZV_RichTextLayoutContext&) = delete;
 
     std::shared_ptr<const ZV_CharFormat> GetCharFormat(int pos);
+    // The format at pos and the length of its run from pos on, in one look-up.
+    std::shared_ptr<const ZV_CharFormat> GetCharFormat(int pos, int& runLength);
     int GetCharRunLength(int pos);
     // The format of the paragraph at pos (a position past the text: the last
     // paragraph's).

@@ -246,15 +246,19 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
 {
     const int position = GetAbsBegCharPos();
     int length = std::min(static_cast<int>(std::min(maximum, 300u)), std::max(1, m_context->GetCharRunLength(position)));
-    std::vector<unsigned short> text = textAt(m_context->provider(), position, length);
-    length = countSameLanguageChars(text.data(), static_cast<int>(text.size()));
+    // At most 300 units: read into the stack, as every leaf of every line
+    // reads its text.
+    unsigned short text[300];
+    const int copied =
+        length > 0 ? std::max(0, std::min(m_context->provider().CopyText(position, text, length), length)) : 0;
+    length = countSameLanguageChars(text, copied);
     uint32_t special = 0;
-    if (ZV_SpCharUtil::GetFirstSpecialCharPresent(text.data(), static_cast<uint32_t>(length), special))
+    if (ZV_SpCharUtil::GetFirstSpecialCharPresent(text, static_cast<uint32_t>(length), special))
         length = special == 0 ? 1 : static_cast<int>(special);
     if (length <= 0)
         return 0;
-    if (ORX::Smart_ptr<ZV_Font> font = fontFor(text.data(), length))
-        setTextMetrics(*font, text.data(), length);
+    if (ORX::Smart_ptr<ZV_Font> font = fontFor(text, length))
+        setTextMetrics(*font, text, length);
     // Characters kept in the text but not shown (field codes of headers):
     // the leaf covers them with no width and takes no part in the line.
     if (GetFormat()->hidden)

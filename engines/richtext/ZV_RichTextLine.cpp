@@ -140,9 +140,10 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     int position = static_cast<int>(first);
     while (total < count)
     {
-        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(position);
+        int runLength = 0;
+        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(position, runLength);
         // A run of no characters counts as one, so that the line advances.
-        const uint32_t run = static_cast<uint32_t>(std::max(1, m_context->GetCharRunLength(position)));
+        const uint32_t run = static_cast<uint32_t>(std::max(1, runLength));
         const uint32_t take = std::min(run, count - total);
         if (format->hidden)
         {
@@ -246,7 +247,10 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         // them again costs a copy of the text and a look-up of its font).
         if (!forced && m_width + l->width() > width && m_width + l->width() - l->TrailingSpaceWidth() > width)
             break;
-        const unsigned short c = m_context->provider().GetCharAtPos(first + offset);
+        // The leaf's first character, from the text read to measure the line.
+        const unsigned short c = static_cast<size_t>(offset) < text.size()
+                                     ? text[static_cast<size_t>(offset)]
+                                     : m_context->provider().GetCharAtPos(first + offset);
         if (!(placed == 1 && IsFormattingMark(c)))
             addChild(leaf);
         placedAny = true;
