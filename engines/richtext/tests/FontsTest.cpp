@@ -253,6 +253,53 @@ TEST(ZV_iPhoneFont, TextsShapedBeforeBelongToTheirFont)
     EXPECT_NE(first[0].back().second, first[2].back().second);
 }
 
+// A piece of a text shaped before is measured from that shaping: its width
+// is bit-identical to the piece's own width measured by a font that never
+// saw the text, whether the pieces grow or shrink from one place, start
+// anywhere in the text, hold marks that show nothing, or come after the
+// recent shapings were all replaced by other texts.
+TEST(ZV_iPhoneFont, PiecesOfShapedTextsMeasureAsAlone)
+{
+    pinFonts();
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
+    const ZV_FontSpec spec = fontDescription("Liberation Serif", 240);
+    std::vector<unsigned short> text =
+        units("AVAWAY To. Office fjord, Ta We yo.\tWide tab and mark here, affluent picture opens office.");
+    text[40] = 0x2029;
+    text[60] = 0x0B;
+    const int n = static_cast<int>(text.size());
+    auto alone = [&](const unsigned short* piece, int count) {
+        ZV_iPhoneFont fresh;
+        fresh.Initialize(spec, mapper);
+        return fresh.ExactWidth(piece, count);
+    };
+    ZV_iPhoneFont font;
+    font.Initialize(spec, mapper);
+    for (int round = 0; round < 2; ++round)
+    {
+        double remaining = 0;
+        font.ExactTextCount(text.data(), n, 300.0, remaining);
+        for (int begin : {0, 3, 11, 35, 41, 58})
+        {
+            std::vector<int> counts;
+            for (int count = 1; begin + count <= n; count += 3)
+                counts.push_back(count);
+            for (int k = static_cast<int>(counts.size()) - 1; k >= 0; k -= 2)
+                counts.push_back(counts[static_cast<size_t>(k)]);
+            for (int count : counts)
+                EXPECT_EQ(alone(text.data() + begin, count), font.ExactWidth(text.data() + begin, count))
+                    << round << " " << begin << " " << count;
+        }
+        // Other texts take the place of every recent shaping.
+        for (int k = 0; k < 20; ++k)
+        {
+            std::vector<unsigned short> other = units("other text number ");
+            other.push_back(static_cast<unsigned short>('a' + k));
+            font.ExactWidth(other.data(), static_cast<int>(other.size()));
+        }
+    }
+}
+
 // Ascent, descent and line height of the pinned faces, and the width of a
 // sentence, at 10, 12 and 24 pixels: within a pixel of FreeType's values
 // truncated (the line height rounded), and their unrounded forms within
