@@ -15,6 +15,7 @@
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
+#include "openxml/xlsx/XlsxFormulaShapes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
 #include "openxml/xlsx/XlsxStyles.h"
@@ -394,6 +395,8 @@ struct SheetLoad
         bool engine;
     };
     std::map<uint32_t, Master> masters;
+    // The formula texts' shapes parsed so far.
+    FormulaShapes shapes;
     // The dimension: rows first to last report progress.
     int64_t firstRow = -1, lastRow = -1;
     int64_t nextProgressRow = 1, lastProgressRow = 0;
@@ -724,13 +727,10 @@ private:
         std::unique_ptr<Formula> formula;
         if (!f.Text().empty())
         {
-            CsString text;
-            text.append(static_cast<unsigned short>('='));
-            text.append(f.Text().data(), static_cast<unsigned int>(f.Text().size()));
             formula.reset(new Formula);
             try
             {
-                formula->InitializeFromText(text, m_load.sheet);
+                m_load.shapes.Parse(f.Text(), m_load.sheet, *formula);
             }
             catch (const CsException&)
             {
