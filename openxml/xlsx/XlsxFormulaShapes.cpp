@@ -25,24 +25,46 @@ const size_t kMaxShapeText = 8191;
 // ASCII alone, so it never meets this unit.
 const unsigned short kReferenceMark = 0xE000;
 
-// The characters the formula tokenizer reads as operators: they end a run of
-// name, number or reference text, as a blank and a double quote do.
-bool ShapeOperator(unsigned short c)
+// What a character of formula text is to the scan; the characters the
+// formula tokenizer reads as operators end a run of name, number or reference
+// text, as a blank and a double quote do.
+enum ShapeClass : unsigned char
 {
-    for (unsigned short op : CXlFormulaTokenizer::m_single_char_token)
-        if (op == c)
-            return true;
-    return false;
-}
+    kShapeOther,
+    kShapeOperator,
+    kShapeLetter,
+    kShapeDigit,
+    kShapeDollar,
+    kShapePoint,
+    kShapeBlank,
+    kShapeQuote,
+};
 
-bool ShapeLetter(unsigned short c)
+struct ShapeClasses
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+    ShapeClasses()
+    {
+        for (unsigned c = 0; c < 128; ++c)
+            of[c] = kShapeOther;
+        for (unsigned short op : CXlFormulaTokenizer::m_single_char_token)
+            of[op] = kShapeOperator;
+        for (unsigned c = 'A'; c <= 'Z'; ++c)
+            of[c] = of[c + 32] = kShapeLetter;
+        for (unsigned c = '0'; c <= '9'; ++c)
+            of[c] = kShapeDigit;
+        of[static_cast<unsigned char>('$')] = kShapeDollar;
+        of[static_cast<unsigned char>('.')] = kShapePoint;
+        of[static_cast<unsigned char>(' ')] = kShapeBlank;
+        of[static_cast<unsigned char>('"')] = kShapeQuote;
+    }
+    unsigned char of[128];
+};
 
-bool ShapeDigit(unsigned short c)
+const ShapeClasses kShapeClassTable;
+
+inline ShapeClass ShapeClassOf(unsigned short c)
 {
-    return c >= '0' && c <= '9';
+    return c < 128 ? static_cast<ShapeClass>(kShapeClassTable.of[c]) : kShapeOther;
 }
 
 // The column word of a reference token: the column, then bit 15 set for a
@@ -84,15 +106,16 @@ bool FormulaShapes::scan(const ORX::zvstring& text)
     while (i < n)
     {
         const unsigned short c = text[i];
-        if (c == ' ')
+        const ShapeClass kind = ShapeClassOf(c);
+        if (kind == kShapeBlank)
         {
             m_key.push_back(c);
             ++i;
             continue;
         }
-        if (c == '!' || c == '"')
+        if (c == '!' || kind == kShapeQuote || kind == kShapeOther)
             return false;
-        if (ShapeOperator(c))
+        if (kind == kShapeOperator)
         {
             if (c == ':')
             {
@@ -106,24 +129,27 @@ bool FormulaShapes::scan(const ORX::zvstring& text)
             ++i;
             continue;
         }
+        // A run: letters, digits, "$" and "." up to a blank or an operator.
+        bool number = true;
         size_t end = i;
-        while (end < n && text[end] != ' ' && text[end] != '"' && !ShapeOperator(text[end]))
+        for (; end < n; ++end)
         {
-            const unsigned short u = text[end];
-            if (!ShapeLetter(u) && !ShapeDigit(u) && u != '$' && u != '.')
+            const ShapeClass k = ShapeClassOf(text[end]);
+            if (k == kShapeBlank || k == kShapeOperator || k == kShapeQuote)
+                break;
+            if (k == kShapeOther)
                 return false;
-            ++end;
+            number = number && (k == kShapeDigit || k == kShapePoint);
         }
         size_t look = end;
         while (look < n && text[look] == ' ')
             ++look;
         const unsigned short next = look < n ? text[look] : 0;
-        if (ShapeDigit(c) || c == '.')
+        if (kind == kShapeDigit || kind == kShapePoint)
         {
             // A number: digits and decimal points alone (no exponent).
-            for (size_t k = i; k < end; ++k)
-                if (!ShapeDigit(text[k]) && text[k] != '.')
-                    return false;
+            if (!number)
+                return false;
             m_key.append(text, i, end - i);
             last = kOther;
         }

@@ -124,22 +124,33 @@ zvstring NumberText(double value)
 // A number as the whole text (ASCII, "." decimals, an exponent allowed).
 bool ParseNumber(const zvstring& text, double& value)
 {
-    // One to fifteen digits (string positions, whole numbers): exact as a
-    // double, the value the general reading below gives.
-    if (!text.empty() && text.size() <= 15)
+    // At most fifteen digits, with a "-" before them and a "." between them
+    // ("12", "-12.5"): the digits as a whole number are exact as a double, so
+    // is a power of ten up to 10^15, and one division rounds as the general
+    // reading below does.
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const size_t length = text.size();
+    const size_t start = length > 0 && text[0] == '-' ? 1 : 0;
+    if (length > start && length - start <= 16)
     {
-        uint64_t whole = 0;
-        size_t i = 0;
-        for (; i < text.size(); ++i)
+        uint64_t digits = 0;
+        size_t point = 0, i = start;
+        for (; i < length; ++i)
         {
             const unsigned digit = static_cast<unsigned>(text[i]) - '0';
-            if (digit > 9)
+            if (digit <= 9)
+                digits = digits * 10 + digit;
+            else if (text[i] == '.' && point == 0 && i > start)
+                point = i;
+            else
                 break;
-            whole = whole * 10 + digit;
         }
-        if (i == text.size())
+        if (i == length && (point == 0 || point + 1 < length) && length - start - (point ? 1 : 0) <= 15)
         {
-            value = static_cast<double>(whole);
+            const double magnitude = point ? static_cast<double>(digits) / kPowers[length - point - 1]
+                                           : static_cast<double>(digits);
+            value = start ? -magnitude : magnitude;
             return true;
         }
     }

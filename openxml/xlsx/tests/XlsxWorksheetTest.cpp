@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -180,6 +182,35 @@ TEST(XlsxWorksheetRead, CellsByType)
 
     SheetBook bad;
     EXPECT_THROW(bad.read("<sheetData><row><c t=\"b\"><v>yes</v></c></row></sheetData>"), CsException);
+}
+
+// Number texts read as the nearest double, the sign of zero kept; texts
+// that are not numbers keep their text.
+TEST(XlsxWorksheetRead, NumberTexts)
+{
+    const std::vector<std::string> numbers = {
+        "0.1", "-0.0", "0.30000000000000004", "803134.47421", "-939274.3088999999", "123456789012345.6",
+        "12345678901234.5", "99999999999999.9", "1.00000000000001", "-5.000", "000.5", "5.", ".5", "-.5",
+        "1e-7", "+2.5", " 3.25", "123456789012345", "1234567890123456789", "9007199254740993.5"};
+    std::string body = "<sheetData><row r=\"1\">";
+    for (const std::string& text : numbers)
+        body += "<c><v>" + text + "</v></c>";
+    body += "<c><v>1.2.3</v></c><c><v>-</v></c><c><v>1.5x</v></c></row></sheetData>";
+    SheetBook b;
+    b.read(body);
+    for (size_t i = 0; i < numbers.size(); ++i)
+    {
+        TCell c(0, static_cast<int>(i));
+        ASSERT_TRUE(b.sheet().GetCellCopy(c)) << numbers[i];
+        const double expected = std::strtod(numbers[i].c_str(), nullptr);
+        EXPECT_EQ(expected, c.value.GetNumber()) << numbers[i];
+        EXPECT_EQ(std::signbit(expected), std::signbit(c.value.GetNumber())) << numbers[i];
+    }
+    for (int column = static_cast<int>(numbers.size()); column < static_cast<int>(numbers.size()) + 3; ++column)
+    {
+        TCell c(0, column);
+        EXPECT_FALSE(b.sheet().GetCellCopy(c)) << column;
+    }
 }
 
 TEST(XlsxWorksheetRead, Formulas)
