@@ -184,6 +184,13 @@ bool ZV_RichTextLeafRectangle::GetScreenPosition(unsigned index, unsigned& x) co
 
 int ZV_RichTextLeafRectangle::countSameLanguageChars(const unsigned short* text, int count)
 {
+    // Text below U+0100 is all of one language: every letter there has the
+    // high byte 0.
+    int below = 0;
+    while (below < count && text[below] < 0x100)
+        ++below;
+    if (below == count)
+        return count;
     int first = -1;
     for (int i = 0; i < count; ++i)
     {

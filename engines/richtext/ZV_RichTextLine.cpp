@@ -222,9 +222,14 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
     // measure it (read again only when the line took more than was read).
     if (remaining <= static_cast<int>(text.size()))
     {
+        // Marks are below U+0020 or one of two others: most characters are
+        // passed over on the first test.
         for (int i = 0; i < remaining; ++i)
-            if (IsFormattingMark(text[static_cast<size_t>(i)]))
+        {
+            const unsigned short u = text[static_cast<size_t>(i)];
+            if ((u < 0x20 || u == 0x0A00 || u == 0xF0B7) && IsFormattingMark(u))
                 marks.push_back(i);
+        }
     }
     else
         FillFormattingMarksPosVector(marks, remaining);
