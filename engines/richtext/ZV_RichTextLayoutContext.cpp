@@ -94,7 +94,12 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
     }
     ZV_CharFormatCacheEntry& e = m_charRuns[m_nextCharRun];
     m_nextCharRun = (m_nextCharRun + 1) % kCharRunsKept;
-    e.format = std::make_shared<ZV_CharFormat>();
+    // The format the entry held is filled again when nobody else holds it:
+    // a new one costs two allocations, and its font name a third.
+    if (e.format && e.format.use_count() == 1)
+        *e.format = ZV_CharFormat();
+    else
+        e.format = std::make_shared<ZV_CharFormat>();
     e.length = m_provider.GetCharRun(pos, *e.format);
     e.begin = pos;
     // A run of no character, or of one, holds no other position.
