@@ -93,6 +93,48 @@ void CSpreadSheet::SetCellL(const TCell& cell)
         m_maxCol = cell.Col();
 }
 
+void CSpreadSheet::SetCellsL(const TCell* cells, size_t count)
+{
+    // Keys that ascend from past the last stored one, none of them an empty
+    // record (which SetCellL would clear): the cells are appended together.
+    int previous = m_cells.empty() ? -1 : m_cells.lastKey();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int key = cells[i].key;
+        if (key <= previous || key > TCell::MakeKey(kMaxRow, kMaxCol) || cells[i].IsEmptyRecord())
+        {
+            for (size_t j = 0; j < count; ++j)
+                SetCellL(cells[j]);
+            return;
+        }
+        previous = key;
+    }
+    // The counts and limits follow the cells stored, on failure too.
+    struct Note
+    {
+        CSpreadSheet& sheet;
+        const TCell* cells;
+        size_t before;
+        ~Note()
+        {
+            const size_t stored = sheet.m_cells.size() - before;
+            if (stored == 0)
+                return;
+            int maxCol = sheet.m_maxCol;
+            for (size_t i = 0; i < stored; ++i)
+            {
+                const int col = cells[i].Col();
+                ++sheet.m_cellsInColumn[col];
+                maxCol = std::max(maxCol, col);
+            }
+            sheet.m_maxCol = maxCol;
+            // Rows ascend with the keys.
+            sheet.m_maxRow = std::max(sheet.m_maxRow, cells[stored - 1].Row());
+        }
+    } note{*this, cells, m_cells.size()};
+    m_cells.append(cells, count);
+}
+
 void CSpreadSheet::ClearCellL(const TCell& cell)
 {
     if (!m_cells.erase(cell.key))

@@ -36,6 +36,7 @@ public:
     void SetDefaultColumnWidth(int width) override { m_defaultColumnWidth = width; }
     void SetDefaultRowHeight(int height) override { m_defaultRowHeight = height; }
     void SetCellL(const TCell& cell) override;
+    void SetCellsL(const TCell* cells, size_t count) override;
     void ClearCellL(const TCell& cell) override;
     int GetNumNonEmptyRows() const override { return m_maxRow + 1; }
     int GetNumNonEmptyCols() const override { return m_maxCol + 1; }

@@ -425,6 +425,59 @@ bool CellStore::insert_or_assign(const TCell& cell)
     return true;
 }
 
+void CellStore::append(const TCell* cells, size_t count)
+{
+    size_t i = 0;
+    while (i < count)
+    {
+        if (m_slots.empty())
+        {
+            Chunk* first = NewChunk(kFirstChunkCells);
+            try
+            {
+                m_slots.push_back(Slot{cells[i].key, first});
+            }
+            catch (...)
+            {
+                DeleteChunk(first);
+                throw;
+            }
+        }
+        Slot& last = m_slots.back();
+        Chunk* chunk = last.chunk;
+        if (chunk->count == chunk->capacity)
+        {
+            // The growth and the new chunks of insert_or_assign's appends.
+            if (chunk->capacity < kChunkCells)
+            {
+                Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
+                std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
+                bigger->count = chunk->count;
+                DeleteChunk(chunk);
+                last.chunk = chunk = bigger;
+            }
+            else
+            {
+                chunk = NewChunk(kChunkCells);
+                try
+                {
+                    m_slots.push_back(Slot{cells[i].key, chunk});
+                }
+                catch (...)
+                {
+                    DeleteChunk(chunk);
+                    throw;
+                }
+            }
+        }
+        const size_t n = std::min(count - i, static_cast<size_t>(chunk->capacity - chunk->count));
+        std::memcpy(static_cast<void*>(chunk->cells() + chunk->count), cells + i, sizeof(TCell) * n);
+        chunk->count += static_cast<int>(n);
+        m_size += n;
+        i += n;
+    }
+}
+
 bool CellStore::erase(int key)
 {
     if (m_slots.empty())

@@ -148,6 +148,13 @@ public:
     // Stores cell under cell.key, replacing a cell stored there; true when
     // the cell was added rather than replaced.
     bool insert_or_assign(const TCell& cell);
+    // Stores count cells whose keys ascend, the first past every stored key
+    // (the caller makes sure), as insert_or_assign would one by one, with a
+    // copy per chunk instead of a search per cell. On failure the cells
+    // stored are the first size() - (size before) of them.
+    void append(const TCell* cells, size_t count);
+    // The largest stored key; the store must not be empty.
+    int lastKey() const { return m_slots.back().chunk->cells()[m_slots.back().chunk->count - 1].key; }
     // Removes the cell of key; false when none is stored.
     bool erase(int key);
     // Removes every cell and gives the memory back; never throws.

@@ -52,6 +52,9 @@ public:
     virtual void SetDefaultColumnWidth(int width) = 0;
     virtual void SetDefaultRowHeight(int height) = 0;
     virtual void SetCellL(const TCell& cell) = 0;
+    // SetCellL for each of count cells in turn; cells in key order past the
+    // last stored one (a file's) go in without a search each.
+    virtual void SetCellsL(const TCell* cells, size_t count) = 0;
     virtual void ClearCellL(const TCell& cell) = 0;
     virtual int GetNumNonEmptyRows() const = 0;
     virtual int GetNumNonEmptyCols() const = 0;

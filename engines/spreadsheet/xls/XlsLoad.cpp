@@ -45,6 +45,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace ORX {
 namespace XlsFilter {
@@ -308,6 +309,8 @@ struct SheetState
     std::set<std::pair<uint16_t, uint16_t>> arrays;
     std::unique_ptr<XlsSheetData> data{new XlsSheetData};
     unsigned skipped = 0;
+    // The cells of a row block, stored together (reused block after block).
+    std::vector<TCell> batch;
 };
 
 void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& processor, XlFormulaInfo& info,
@@ -390,40 +393,54 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
                   Maps& maps, SheetProgressUpdateHelper& helper, SheetState& state)
 {
     unsigned cells = 0;
-    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+    // The rows of a block ascend and so do the cells of a row: the block's
+    // cells are built in key order and stored together at its end (those
+    // built before a failure too).
+    std::vector<TCell>& batch = state.batch;
+    batch.clear();
+    try
     {
-        XlCellRow* row = block.rows[r];
-        if (!row || !row->properties)
-            continue;
-        for (uint32_t c = 0; c < row->cells.m_count; ++c)
+        for (uint32_t r = 0; r < block.rows.m_count; ++r)
         {
-            XlCell* source = row->cells[c];
-            if (!source)
+            XlCellRow* row = block.rows[r];
+            if (!row || !row->properties)
                 continue;
-            if (source->column < 0 || source->column > 255)
+            for (uint32_t c = 0; c < row->cells.m_count; ++c)
             {
-                ++state.skipped;
-                continue;
+                XlCell* source = row->cells[c];
+                if (!source)
+                    continue;
+                if (source->column < 0 || source->column > 255)
+                {
+                    ++state.skipped;
+                    continue;
+                }
+                TCell cell(source->row, source->column);
+                buildCell(workbook, cell, *source, processor, maps, state);
+                batch.push_back(cell);
+                if (++cells % 50 == 0)
+                    helper.Report();
             }
-            TCell cell(source->row, source->column);
-            buildCell(workbook, cell, *source, processor, maps, state);
-            sheet.SetCellL(cell);
-            if (++cells % 50 == 0)
-                helper.Report();
+            const XlRowProperties& p = *row->properties;
+            TRowColInfo info;
+            info.hidden = p.zeroHeight != 0;
+            if (p.customHeight)
+                info.size = p.height;
+            if (p.formatted)
+                info.cellFormatIndex = maps.xfs.Retrieve(p.xf);
+            info.outlineLevel = p.outlineLevel;
+            if (!info.IsDefault())
+                sheet.Rows().Set(p.row, info);
+            if (p.collapsed)
+                state.data->collapsedRows.insert(p.row);
         }
-        const XlRowProperties& p = *row->properties;
-        TRowColInfo info;
-        info.hidden = p.zeroHeight != 0;
-        if (p.customHeight)
-            info.size = p.height;
-        if (p.formatted)
-            info.cellFormatIndex = maps.xfs.Retrieve(p.xf);
-        info.outlineLevel = p.outlineLevel;
-        if (!info.IsDefault())
-            sheet.Rows().Set(p.row, info);
-        if (p.collapsed)
-            state.data->collapsedRows.insert(p.row);
     }
+    catch (...)
+    {
+        sheet.SetCellsL(batch.data(), batch.size());
+        throw;
+    }
+    sheet.SetCellsL(batch.data(), batch.size());
 }
 
 void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state)

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engines/spreadsheet/workbook/CellStore.h"
@@ -211,6 +212,42 @@ TEST(CellStore, LargeSheetFillsBlocksReadiedAhead)
 }
 
 // Replacing a stored cell keeps iterators and record pointers on it.
+// Cells appended in key order read as the same cells inserted one by one,
+// in as many arrays, whether the store was empty, held a few cells (its
+// first array still growing) or many; a failure-free append of nothing
+// changes nothing.
+TEST(CellStore, AppendedCellsEqualCellsInsertedOneByOne)
+{
+    for (int before : {0, 3, 130, 1000})
+        for (int count : {0, 1, 5, 127, 128, 129, 3000})
+        {
+            SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(count));
+            CellStore appended, inserted;
+            std::map<int, int> model;
+            int key = 7;
+            for (int i = 0; i < before; ++i, key += 3)
+            {
+                appended.insert_or_assign(cellAt(key, i));
+                inserted.insert_or_assign(cellAt(key, i));
+                model[key] = i;
+            }
+            std::vector<TCell> cells;
+            for (int i = 0; i < count; ++i, key += 1 + i % 5)
+            {
+                cells.push_back(cellAt(key, 20000 + i));
+                inserted.insert_or_assign(cells.back());
+                model[key] = 20000 + i;
+            }
+            appended.append(cells.data(), cells.size());
+            EXPECT_EQ(inserted.ChunkCount(), appended.ChunkCount());
+            expectSame(appended, model, "appended");
+            if (!appended.empty())
+            {
+                EXPECT_EQ(model.rbegin()->first, appended.lastKey());
+            }
+        }
+}
+
 TEST(CellStore, ReplacingKeepsIterators)
 {
     CellStore store;

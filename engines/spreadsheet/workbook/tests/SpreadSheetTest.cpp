@@ -295,4 +295,54 @@ TEST(SpreadSheet, AgreesWithAScanOfTheStoredCells)
     }
 }
 
+// Cells stored together read as the same cells stored one by one, with the
+// same counts and limits: batches in key order past the last stored cell
+// (through the first arrays' growth and many arrays), and batches that are
+// not (keys before the last, a key twice, an empty record that clears a
+// stored cell or names none).
+TEST(SpreadSheet, CellsStoredTogetherEqualCellsStoredOneByOne)
+{
+    auto number = [](int row, int col, double v) {
+        TCell c(row, col);
+        c.value = TCellData::Number(v);
+        c.formatIndex = col % 3;
+        return c;
+    };
+    auto empty = [](int row, int col) { return TCell(row, col); };
+    std::vector<TCell> ascending;
+    for (int row = 2; row < 40; ++row)
+        for (int col = row % 7; col < 30; col += 1 + row % 3)
+            ascending.push_back(number(row, col, row * 1000 + col));
+    const std::vector<std::vector<TCell>> batches = {
+        {},
+        {number(0, 5, 1)},
+        {number(0, 6, 2), number(1, 0, 3), number(1, 200, 4)},
+        ascending,
+        {number(0, 5, 9), number(3, 1, 10)},                    // before the last: replaced
+        {number(50, 1, 11), number(50, 1, 12)},                 // one key twice: the second stays
+        {number(60, 2, 13), number(59, 3, 14)},                 // descending
+        {number(61, 0, 15), empty(61, 4), number(61, 9, 16)},   // an empty record past the last
+        {empty(1, 200), number(70, 0, 17)},                     // an empty record that clears a cell
+    };
+    Sheet together, oneByOne;
+    for (size_t b = 0; b < batches.size(); ++b)
+    {
+        SCOPED_TRACE(b);
+        together.sheet->SetCellsL(batches[b].data(), batches[b].size());
+        for (const TCell& c : batches[b])
+            oneByOne.sheet->SetCellL(c);
+        std::vector<TCell> a, o;
+        for (const auto& e : *together.sheet)
+            a.push_back(e.second);
+        for (const auto& e : *oneByOne.sheet)
+            o.push_back(e.second);
+        ASSERT_EQ(o, a);
+        EXPECT_EQ(oneByOne.sheet->GetNumNonEmptyRows(), together.sheet->GetNumNonEmptyRows());
+        EXPECT_EQ(oneByOne.sheet->GetNumNonEmptyCols(), together.sheet->GetNumNonEmptyCols());
+        for (int c = 0; c < 256; ++c)
+            ASSERT_EQ(oneByOne.sheet->ColumnHasContent(c), together.sheet->ColumnHasContent(c)) << c;
+    }
+    EXPECT_GT(together.sheet->GetCellCount(), 300);
+}
+
 }  // namespace spread_sheet_test
