@@ -148,13 +148,7 @@ public:
         m_size += n;
     }
     void put(const char* s) { put(s, std::strlen(s)); }
-    // The first n bytes of s, where s has kRun bytes to read: a short run is
-    // copied whole without a call, and only its n bytes count.
-    void putRun(const char* s, size_t n)
-    {
-        std::memcpy(room(kRun), s, kRun);
-        m_size += n;
-    }
+    // A sheet name of at most kRun bytes is copied as a run of kRun.
     static const size_t kRun = 32;
     void put(const std::string& s) { put(s.data(), s.size()); }
     void put(char c)
@@ -170,9 +164,12 @@ public:
     // Room for n bytes at the end; finish(end) takes what was written there.
     char* reserve(size_t n) { return room(n); }
     void finish(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
-    // A1 form of a zero-based cell. A row's cells come one after another,
-    // so the row's digits are kept from its first cell.
-    void putAddress(int row, int col)
+    // A1 form of a zero-based cell.
+    void putAddress(int row, int col) { finish(writeAddress(room(kAddressRoom), row, col)); }
+    // The A1 form written at `to`, which has room for kAddressRoom bytes;
+    // returns its end. A row's cells come one after another, so the row's
+    // digits are kept from its first cell.
+    char* writeAddress(char* to, int row, int col)
     {
         if (row != m_row)
         {
@@ -184,37 +181,40 @@ public:
             std::memmove(m_rowDigits, p, m_rowLength);
             m_row = row;
         }
-        char letters[8];
-        const char* p = letters;
-        size_t n = 0;
         if (col >= 0 && col < kColumns)
         {
-            p = m_letters[col];
-            n = m_letterCount[col];
+            // Two bytes go whole: the second is written over when the
+            // column has one letter.
+            std::memcpy(to, m_letters[col], 2);
+            to += m_letterCount[col];
         }
         else
         {
+            char letters[8];
             char* end = letters + sizeof letters;
             char* q = end;
             for (int c = col + 1; c > 0 && q > letters; c = (c - 1) / 26)
                 *--q = static_cast<char>('A' + (c - 1) % 26);
-            p = q;
-            n = static_cast<size_t>(end - q);
+            while (q < end)
+                *to++ = *q++;
         }
         // The digits buffer goes whole: what lies past the row's digits is
         // written over next.
-        char* at = room(n + sizeof m_rowDigits);
-        for (size_t i = 0; i < n; ++i)
-            at[i] = p[i];
-        std::memcpy(at + n, m_rowDigits, sizeof m_rowDigits);
-        m_size += n + m_rowLength;
+        std::memcpy(to, m_rowDigits, sizeof m_rowDigits);
+        return to + m_rowLength;
+    }
+    static const size_t kAddressRoom = 8 + 12;
+    // A line written through reserve and finish has ended.
+    void lineEnded()
+    {
+        m_whole = m_size;
+        if (m_whole >= kChunk)
+            write();
     }
     void endLine()
     {
         put('\n');
-        m_whole = m_size;
-        if (m_whole >= kChunk)
-            write();
+        lineEnded();
     }
 
 private:
@@ -261,6 +261,17 @@ class SharedTexts
 public:
     explicit SharedTexts(const TB_StringTable& strings) : m_places(strings.Count()) {}
 
+    // Writes the text of index when it was made before; false otherwise.
+    bool putMade(Listing& out, int index)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_places.size())
+            return false;
+        const Place& place = m_places[static_cast<size_t>(index)];
+        if (place.at == kNotMade)
+            return false;
+        out.put(m_text.data() + place.at, place.length);
+        return true;
+    }
     void put(Listing& out, int index, const CsString& text)
     {
         if (index >= 0 && static_cast<size_t>(index) < m_places.size())
@@ -303,6 +314,12 @@ public:
     // The cell format last looked up and its number format.
     int formatIndex = INT_MIN;
     const ExcelContentFormat* format = nullptr;
+    // Whether that format shows every number as a plain number (1) or none
+    // (0), when a format of one number section says so for all; -1 when not
+    // known.
+    int simpleNumbers = -1;
+    // Whether it shows texts as stored (1) or not (0); -1 when not known.
+    int textsStored = -1;
 };
 
 void putWorkbookString(Listing& out, const CWorkbook& workbook, int id)
@@ -337,6 +354,8 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
     {
         shared.formatIndex = cell.formatIndex;
         shared.format = nullptr;
+        shared.simpleNumbers = -1;
+        shared.textsStored = -1;
         if (cell.formatIndex >= 0 && cell.formatIndex < workbook.CellFormatTable().Count())
         {
             const int content = workbook.CellFormatTable().GetLForOutput(cell.formatIndex).contentFormatIndex;
@@ -345,45 +364,63 @@ void putDisplay(Listing& out, const CWorkbook& workbook, const TCell& cell, cons
         }
     }
     const ExcelContentFormat* format = shared.format;
-    if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
+    if (v.type == TCellData::EString)
     {
-        shared.put(out, v.GetStringIndex(), *stored);
-        return;
-    }
-    // A number under "General" is plain ASCII in most locales, which needs
-    // no escaping: it is written straight into the listing.
-    if (v.type == TCellData::ENumber && formatter.ShownAsSimpleNumber(v.GetNumber(), format ? *format : general))
-    {
-        if (const char* end = AppendNumAscii(out.reserve(kAsciiNumberRoom), v.GetNumber()))
+        // Whether a text shows as stored depends on the format alone; a
+        // text written before is copied without being looked up.
+        if (shared.textsStored != 0)
         {
-            out.finish(end);
-            return;
+            if (shared.textsStored > 0 && shared.putMade(out, v.GetStringIndex()))
+                return;
+            if (const CsString* stored = formatter.ShownAsStored(v, format ? format : &general))
+            {
+                shared.textsStored = 1;
+                shared.put(out, v.GetStringIndex(), *stored);
+                return;
+            }
+            shared.textsStored = 0;
+        }
+    }
+    else if (v.type == TCellData::ENumber)
+    {
+        // A number under "General" is plain ASCII in most locales, which
+        // needs no escaping: it is written straight into the listing.
+        bool simple = shared.simpleNumbers > 0;
+        if (shared.simpleNumbers < 0)
+        {
+            const ExcelContentFormat& f = format ? *format : general;
+            simple = formatter.ShownAsSimpleNumber(v.GetNumber(), f);
+            // One number section serves every number alike.
+            if (f.NumNumericClauses() <= 1)
+                shared.simpleNumbers = simple ? 1 : 0;
+        }
+        if (simple)
+        {
+            if (const char* end = AppendNumAscii(out.reserve(kAsciiNumberRoom), v.GetNumber()))
+            {
+                out.finish(end);
+                return;
+            }
         }
     }
     formatter(v, format ? format : &general, false, text);
     out.putEscaped(text);
 }
 
-void putType(Listing& out, const TCellData& v)
+// The type's word and a TAB written at `to`, which has room for 8 bytes;
+// returns the end.
+char* writeType(char* to, const TCellData& v)
 {
-    switch (v.type)
-    {
-    case TCellData::ENumber:
-        out.put("number\t", 7);
-        return;
-    case TCellData::EString:
-        out.put("text\t", 5);
-        return;
-    case TCellData::EBoolean:
-        out.put("boolean\t", 8);
-        return;
-    case TCellData::EError:
-        out.put("error\t", 6);
-        return;
-    default:
-        out.put("empty\t", 6);
-        return;
-    }
+    // Each padded to the 8 bytes copied.
+    static const char kWords[][8] = {{'e', 'm', 'p', 't', 'y', '\t'},
+                                     {'n', 'u', 'm', 'b', 'e', 'r', '\t'},
+                                     {'b', 'o', 'o', 'l', 'e', 'a', 'n', '\t'},
+                                     {'t', 'e', 'x', 't', '\t'},
+                                     {'e', 'r', 'r', 'o', 'r', '\t'}};
+    static const unsigned char kLengths[] = {6, 7, 8, 5, 6};
+    const unsigned word = v.type <= TCellData::EError ? v.type : 0;
+    std::memcpy(to, kWords[word], 8);
+    return to + kLengths[word];
 }
 
 } // namespace
@@ -436,23 +473,36 @@ void listWorkbook(CWorkbook& workbook)
         out.putAddress(bottom, right);
         out.endLine();
         name += '!';
-        // The name with room to be copied as a run (Listing::putRun).
+        // The name with room to be copied as a run of at least kRun bytes.
         const size_t nameLength = name.size();
-        name.resize(std::max(nameLength, Listing::kRun));
+        const size_t nameRoom = std::max(nameLength, Listing::kRun);
+        name.resize(nameRoom);
         for (const auto& entry : sheet)
         {
             const TCell& cell = entry.second;
             if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
                 continue;
             const int row = cell.key >> 8, col = cell.key & 0xFF;
+            // "Name!A1<TAB>type<TAB>" in one piece of room.
+            char* p = out.reserve(nameRoom + Listing::kAddressRoom + 1 + 8);
             if (nameLength <= Listing::kRun)
-                out.putRun(name.data(), nameLength);
+                std::memcpy(p, name.data(), Listing::kRun);
             else
-                out.put(name.data(), nameLength);
-            out.putAddress(row, col);
-            out.put('\t');
-            putType(out, cell.value);
+                std::memcpy(p, name.data(), nameLength);
+            p = out.writeAddress(p + nameLength, row, col);
+            *p++ = '\t';
+            out.finish(writeType(p, cell.value));
             putDisplay(out, workbook, cell, formatter, general, display, shared);
+            if (cell.formulaIndex < 0 && !mayKeep)
+            {
+                // No formula text: the line ends here.
+                char* end = out.reserve(2);
+                end[0] = '\t';
+                end[1] = '\n';
+                out.finish(end + 2);
+                out.lineEnded();
+                continue;
+            }
             out.put('\t');
             if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
             {
