@@ -2396,6 +2396,12 @@ XlsX::SML::isst_Generator* NewSharedStringsRootGenerator(const CWorkbook& workbo
     return new SstRootWriter(workbook, record);
 }
 
+bool KeepsFormulaText(const ISpreadSheet& sheet)
+{
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    return record && !record->formulas.empty();
+}
+
 bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)
 {
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));

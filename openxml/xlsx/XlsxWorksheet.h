@@ -71,6 +71,9 @@ XlsX::SML::isst_Generator* NewSharedStringsRootGenerator(const ORX::TB_Engine::C
 // engine formula: "{=...}" for an array or data-table anchor, "=..." for
 // the others; false when none is kept.
 bool KeptFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int column, ORX::zvstring& text);
+// Whether the sheet's record keeps any formula text at all (when it keeps
+// none, KeptFormulaText is false for every cell).
+bool KeepsFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet);
 
 // Formula text in files is always in the en_US form ("." decimals, ","
 // separators): while one of these lives, the engine's number text uses it.

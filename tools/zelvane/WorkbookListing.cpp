@@ -446,8 +446,8 @@ void listWorkbook(CWorkbook& workbook)
             continue;
         }
         // Formula texts kept by the .xlsx filter live in the sheet's filter
-        // data: a sheet without any has none to look up for each cell.
-        const bool mayKeep = sheet.GetOpaqueFilterData(0) != nullptr;
+        // data: a sheet that keeps none has none to look up for each cell.
+        const bool mayKeep = ORX::XlsXFilter::KeepsFormulaText(sheet);
         int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
         for (const auto& entry : sheet)
         {
