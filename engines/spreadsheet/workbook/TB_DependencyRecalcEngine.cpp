@@ -237,6 +237,16 @@ struct LargePageAllocator
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
+// Room for one more element before a push_back, so that the push_back cannot
+// throw once the element's memory is taken. The room grows by doubling: one
+// more at a time would copy the whole array on every call.
+template <class V>
+void RoomForOneMore(V& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(16, v.capacity() * 2));
+}
+
 } // namespace
 
 // Hands out pieces of memory, all given back at once when it goes. The first
@@ -261,14 +271,14 @@ public:
         bytes = (bytes + 15) & ~size_t(15);
         if (m_smallBytes + bytes <= kLargePage / 2)
         {
-            m_small.reserve(m_small.size() + 1);
+            RoomForOneMore(m_small);
             m_small.push_back(::operator new(bytes));
             m_smallBytes += bytes;
             return m_small.back();
         }
         if (m_left < bytes)
         {
-            m_large.reserve(m_large.size() + 1);
+            RoomForOneMore(m_large);
             void* page = NewLargePages(kLargePage);
             if (!page)
                 throw std::bad_alloc();
@@ -408,7 +418,7 @@ PerNodeInfo& NodeTable::AddAbsent(const TCellRefEx& cell)
         {
             if (!m_memory)
                 m_memory.reset(new Memory);
-            m_blocks.reserve(m_blocks.size() + 1);
+            RoomForOneMore(m_blocks);
             NodeEntry* block = static_cast<NodeEntry*>(m_memory->Take(sizeof(NodeEntry) << kBlockBits));
             for (size_t i = 0; i < (size_t(1) << kBlockBits); ++i)
                 new (block + i) NodeEntry();
