@@ -123,6 +123,28 @@ private:
     bool m_empty = false;
 };
 
+// Hands the value an operand stands for to f(const OperandToken&): a
+// constant as it is, a reference read as one value (nothing for a reference
+// that gives none). The value lives while f runs, so a cell is read once for
+// what is done with its value.
+template <class F>
+class WithValue : public AutoResolveRefsVisitor
+{
+public:
+    WithValue(const FormulaInfoProvider& provider, F f) : AutoResolveRefsVisitor(provider), m_f(f) {}
+    using AutoResolveRefsVisitor::visit;
+    void visit(const tMissArg& token) override { m_f(token); }
+    void visit(const tStr& token) override { m_f(token); }
+    void visit(const tErr& token) override { m_f(token); }
+    void visit(const tBool& token) override { m_f(token); }
+    void visit(const tInt& token) override { m_f(token); }
+    void visit(const tNum& token) override { m_f(token); }
+    void visit(const tArray& token) override { m_f(token); }
+
+private:
+    F m_f;
+};
+
 tErr* valueError()
 {
     return new tErr(kErrValue);
@@ -389,13 +411,27 @@ bool BinaryOpFunctor::errorInArgs(const OperandToken& left, const OperandToken& 
 
 OperandToken* BinaryOpUsingProxies::calc(const OperandToken& left, const OperandToken& right)
 {
-    std::unique_ptr<OperandToken> error;
-    if (errorInArgs(left, right, error, m_provider))
-        return error.release();
+    // As errorInArgs and then a proxy of each operand, with each operand's
+    // value read once: the left operand's error first, the right one only
+    // looked at when the left holds none.
+    std::unique_ptr<ConstantOperandToken> error;
     CreateArgProxy leftProxy(m_provider, *m_strategy);
-    left.accept(leftProxy);
     CreateArgProxy rightProxy(m_provider, *m_strategy);
-    right.accept(rightProxy);
+    for (const auto& operand : {std::make_pair(&left, &leftProxy), std::make_pair(&right, &rightProxy)})
+    {
+        CreateArgProxy& proxy = *operand.second;
+        const auto checkThenProxy = [&](const OperandToken& value) {
+            LookForErrors look(m_provider);
+            value.accept(look);
+            error.reset(look.release());
+            if (!error)
+                value.accept(proxy);
+        };
+        WithValue<decltype(checkThenProxy)> read(m_provider, checkThenProxy);
+        operand.first->accept(read);
+        if (error)
+            return error.release();
+    }
     if (!leftProxy.proxy() || !rightProxy.proxy())
         return new tErr(kErrValue);
     // Compared with a text, an empty cell is the empty text (A1="" holds

@@ -104,7 +104,12 @@ private:
 class FormulaEvaluatorVisitor : public TokenVisitor
 {
 public:
-    explicit FormulaEvaluatorVisitor(const FormulaInfoProvider& provider) : m_provider(provider) {}
+    explicit FormulaEvaluatorVisitor(const FormulaInfoProvider& provider) : m_provider(provider)
+    {
+        // Room for the operands of most formulas at once, instead of a few
+        // reallocations as the stack grows.
+        m_stack.reserve(8);
+    }
     ~FormulaEvaluatorVisitor() override;
     FormulaEvaluatorVisitor(const FormulaEvaluatorVisitor&) = delete;
     FormulaEvaluatorVisitor& operator=(const FormulaEvaluatorVisitor&) = delete;

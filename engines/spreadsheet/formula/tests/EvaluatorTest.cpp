@@ -180,6 +180,14 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
         {"24 00 00 01 C0", 9, 9, "\"x\""},
         {"24 01 00 01 C0 24 01 00 01 C0 03", 9, 9, "2"},
         {"24 02 00 01 C0 1E 01 00 03", 9, 9, "#DIV/0!"},
+        // An operator's operands read through references: the left one's
+        // error wins, an empty cell meets a text as the empty text.
+        {"24 02 00 01 C0 1C 2A 03", 9, 9, "#DIV/0!"},
+        {"1C 2A 24 02 00 01 C0 03", 9, 9, "#N/A"},
+        {"24 00 00 00 C0 24 02 00 02 C0 05", 9, 9, "30"},
+        {"24 00 00 01 C0 1E 01 00 03", 9, 9, "#VALUE!"},
+        {a4 + " 17 00 00 0B", 9, 9, "TRUE"},
+        {"17 00 00 " + a4 + " 0B", 9, 9, "TRUE"},
         {a1a3 + " 25 00 00 00 00 00 C0 02 C0 10", 1, 5, "#VALUE!"},
         {a1a3 + " 19 10 00 00", 9, 9, "6"},
         {a1a3 + " 22 01 04 00", 9, 9, "6"},
