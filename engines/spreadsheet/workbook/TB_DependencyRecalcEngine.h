@@ -238,6 +238,15 @@ public:
         for (const uint32_t id : m_order)
             f(static_cast<const NodeEntry&>(Entry(id)));
     }
+    // The same with f(NodeEntry&), for walks that change what nodes hold.
+    template <class F>
+    void ForEachInOrder(F f)
+    {
+        Tidy();
+        // By position: a node added by mistake would move the order's array.
+        for (size_t i = 0; i < m_order.size(); ++i)
+            f(Entry(m_order[i]));
+    }
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;

@@ -353,15 +353,22 @@ void TB_DependencyRecalcEngine::ScoreNodesViaTreeTraversal()
     LookForLoops();
     // Level 0 from each unscored formula (or group head), those that read no
     // formula first; a walk from the node at hand needs no second lookup.
+    // Levels only go up from -1, so the second pass has work only when the
+    // first one passed over an unscored formula that reads a formula.
     const ReturnHeadRoZaLoopPolicy policy(nodes);
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto it = nodes.begin(); it != nodes.end(); ++it)
-            if (it->second.score == -1 && it->second.isFormula && IsHeadOrFree(it->first, it->second) &&
-                (pass == 1 || !it->second.readsFormula))
+    bool deferred = false;
+    for (int pass = 0; pass < 2 && (pass == 0 || deferred); ++pass)
+        nodes.ForEachInOrder([&](NodeEntry& entry) {
+            if (entry.second.score != -1 || !entry.second.isFormula || !IsHeadOrFree(entry.first, entry.second))
+                return;
+            if (pass == 0 && entry.second.readsFormula)
             {
-                ScoreVisitor visitor(0, nodes.size());
-                DepthFirstTraverseFrom(it, policy, visitor, nodes);
+                deferred = true;
+                return;
             }
+            ScoreVisitor visitor(0, nodes.size());
+            DepthFirstTraverseFrom(entry, policy, visitor, nodes);
+        });
 }
 
 void TB_DependencyRecalcEngine::LookForLoops()
@@ -369,19 +376,20 @@ void TB_DependencyRecalcEngine::LookForLoops()
     std::vector<DependencyListPtr> homes;
     {
         NodeMarks progress(NodeMarks::kOnPath | NodeMarks::kVisited);
-        for (auto& entry : nodes)
-        {
+        // Finding loops changes what nodes hold, never which nodes there are.
+        nodes.ForEachInOrder([&](NodeEntry& entry) {
             if (!entry.second.isFormula || entry.second.NumOutputs() == 0)
-                continue;
+                return;
             if (NodeMarks::Has(entry, NodeMarks::kVisited))
-                continue;
+                return;
             LoopFinderVisitor finder(nodes, progress, homes);
             DepthFirstTraverse(entry.first, JustReturnTheNodePolicy(nodes), finder, nodes);
-        }
+        });
     }
-    for (auto& entry : nodes)
+    nodes.ForEachInOrder([&](NodeEntry& entry) {
         if (entry.second.loop)
             ConsolidateUnconsolidatedLoopNodes(DependencyListPtr(entry.second.loop));
+    });
 }
 
 void TB_DependencyRecalcEngine::FindAndScoreLoopsAmongCells(const CandidateMap& candidates)
