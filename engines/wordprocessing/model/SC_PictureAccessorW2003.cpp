@@ -79,7 +79,7 @@ struct SC_PictureAccessorW2003::DrawingPictures
 };
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned short* password)
-    : m_file(nullptr), m_wordReader(nullptr)
+    : m_file(nullptr), m_wordReader(nullptr), m_unlinked(nullptr)
 {
     if (!file)
         throw CsException(1);
@@ -100,8 +100,8 @@ SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned shor
         std::fseek(m_file, 0, SEEK_SET);
         if (reader->start(m_file, password ? password : kNoPassword) != 0)
             throw CsException(1);
-        reader->renewCharacterRuns();
         m_wordReader = reader.get();
+        m_unlinked = reader.get();
         m_reader.reset(new WrdPictureReader(static_cast<WrdReader*>(reader.release())));
     }
     catch (...)
@@ -112,8 +112,25 @@ SC_PictureAccessorW2003::SC_PictureAccessorW2003(FILE* file, const unsigned shor
 }
 
 SC_PictureAccessorW2003::SC_PictureAccessorW2003(WrdReader& reader)
-    : m_file(nullptr), m_wordReader(&reader), m_reader(new WrdPictureReader(reader))
+    : m_file(nullptr), m_wordReader(&reader), m_unlinked(nullptr), m_reader(new WrdPictureReader(reader))
 {
+}
+
+void SC_PictureAccessorW2003::linkPictures()
+{
+    WrdBinaryReader* reader = m_unlinked;
+    if (!reader)
+        return;
+    m_unlinked = nullptr;
+    try
+    {
+        reader->renewCharacterRuns();
+    }
+    catch (const CsException&)
+    {
+        m_reader.reset();
+        m_wordReader = nullptr;
+    }
 }
 
 SC_PictureAccessorW2003::~SC_PictureAccessorW2003()
@@ -128,6 +145,7 @@ SC_PictureAccessorW2003::~SC_PictureAccessorW2003()
 std::unique_ptr<WrdPicture> SC_PictureAccessorW2003::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     const SC_PictureAccessorKeyW2003* k = w2003(*this, key);
+    linkPictures();
     if (!k || !m_reader)
         return std::unique_ptr<WrdPicture>();
     std::unique_ptr<WrdPicture> picture(new WrdPicture());
@@ -197,6 +215,7 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
 {
     if (m_drawing)
         return *m_drawing;
+    linkPictures();
     m_drawing.reset(new DrawingPictures());
     WrdBinaryReader* reader = dynamic_cast<WrdBinaryReader*>(m_wordReader);
     if (!reader)

@@ -10,6 +10,7 @@
 #include "formats/word/WrdFileInformationBlock.h"
 
 class EshBSE;
+class WrdBinaryReader;
 class WrdPictureProperties;
 class WrdPictureReader;
 class WrdReader;
@@ -64,7 +65,10 @@ public:
     // Starts a reader of its own on the file, with the password (UTF-16,
     // closed by 0; null for none). The accessor works on its own handle of
     // the file, so the caller may close its own; CsException(1) when the
-    // file does not open.
+    // file does not open. The walk over the file's character runs that links
+    // picture characters to their data waits for the first picture asked
+    // for: an accessor installed after a load or a save that nobody reads a
+    // picture through costs no walk.
     SC_PictureAccessorW2003(FILE* file, const unsigned short* password);
     // Borrows the reader, which must outlive the accessor.
     explicit SC_PictureAccessorW2003(WrdReader& reader);
@@ -110,9 +114,16 @@ private:
     const AnchoredPicture* anchoredPicture(const SC_PictureAccessorKeyW2003& key);
     // Reads the drawing's blips, picture shapes and anchors once.
     DrawingPictures& drawingPictures();
+    // Walks the character runs of an own reader once, before its first use;
+    // a walk that fails leaves the accessor without pictures, as an accessor
+    // that could not be made.
+    void linkPictures();
 
     FILE* m_file;
     WrdReader* m_wordReader;
+    // The own reader until its runs are walked; null once walked or for a
+    // borrowed reader.
+    WrdBinaryReader* m_unlinked;
     std::unique_ptr<WrdPictureReader> m_reader;
     std::unique_ptr<DrawingPictures> m_drawing;
 };
