@@ -217,30 +217,32 @@ public:
     // here, inline: a large sheet writes one per cell.
     void writeNumberCell(uint16_t row, int16_t column, int16_t xf, double value)
     {
-        uint8_t* p = blockRecord(0x0203, 14);
-        XlCellBytes::putCell(p, row, column, xf);
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        XlCellBytes::put32(p + 6, static_cast<uint32_t>(bits));
-        XlCellBytes::put32(p + 10, static_cast<uint32_t>(bits >> 32));
+        rowBlockWritten(XlCellBytes::numberRecord(rowBlockRoom(18), row, column, xf, value));
     }
     void writeSharedStringCell(uint16_t row, int16_t column, int16_t xf, int32_t index)
     {
-        uint8_t* p = blockRecord(0x00FD, 10);
-        XlCellBytes::putCell(p, row, column, xf);
-        XlCellBytes::put32(p + 6, static_cast<uint32_t>(index));
+        rowBlockWritten(XlCellBytes::sharedStringRecord(rowBlockRoom(14), row, column, xf, index));
     }
     void writeBlankCell(uint16_t row, int16_t column, int16_t xf)
     {
-        XlCellBytes::putCell(blockRecord(0x0201, 6), row, column, xf);
+        rowBlockWritten(XlCellBytes::blankRecord(rowBlockRoom(10), row, column, xf));
     }
     void writeBoolErrCell(uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error)
     {
-        uint8_t* p = blockRecord(0x0205, 8);
-        XlCellBytes::putCell(p, row, column, xf);
-        p[6] = value;
-        p[7] = error ? 1 : 0;
+        rowBlockWritten(XlCellBytes::boolErrRecord(rowBlockRoom(12), row, column, xf, value, error));
     }
+    // For a caller that encodes a run of cell records itself (with
+    // XlCellBytes): room for n more bytes of the row block, at the pointer
+    // returned, and then the end of the last record encoded there. Nothing
+    // else may be written in between.
+    uint8_t* rowBlockRoom(size_t n)
+    {
+        const size_t need = static_cast<size_t>(m_blockUsed) + n;
+        if (need > m_blockBytes.size())
+            growBlock(need);
+        return m_blockBytes.data() + m_blockUsed;
+    }
+    void rowBlockWritten(const uint8_t* end) { m_blockUsed = static_cast<uint32_t>(end - m_blockBytes.data()); }
     // Any cell, its formula and the records that go with it included.
     void writeRowBlockCell(XlCell& cell);
     void endRowBlock(uint16_t firstRow, uint16_t lastRow);
@@ -328,17 +330,7 @@ private:
     // Room for a record's body after its header, encoded as the record
     // visitor encodes it; the header's length field keeps the low 16 bits
     // of length.
-    uint8_t* blockRecord(uint16_t type, uint32_t length)
-    {
-        const size_t need = static_cast<size_t>(m_blockUsed) + 4 + length;
-        if (need > m_blockBytes.size())
-            growBlock(need);
-        uint8_t* p = m_blockBytes.data() + m_blockUsed;
-        m_blockUsed = static_cast<uint32_t>(need);
-        XlCellBytes::put16(p, type);
-        XlCellBytes::put16(p + 2, static_cast<uint16_t>(length));
-        return p + 4;
-    }
+    uint8_t* blockRecord(uint16_t type, uint32_t length);
     // Grows the buffer to hold need bytes, doubling it at least.
     void growBlock(size_t need);
     void flushBlock();

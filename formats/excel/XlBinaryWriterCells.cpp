@@ -201,6 +201,15 @@ uint32_t XlBinaryWriter::blockPosition() const
     return m_stream->getPos() + m_blockUsed;
 }
 
+uint8_t* XlBinaryWriter::blockRecord(uint16_t type, uint32_t length)
+{
+    uint8_t* p = rowBlockRoom(4 + static_cast<size_t>(length));
+    put16(p, type);
+    put16(p + 2, static_cast<uint16_t>(length));
+    rowBlockWritten(p + 4 + length);
+    return p + 4;
+}
+
 void XlBinaryWriter::growBlock(size_t need)
 {
     m_blockBytes.resize(std::max<size_t>(need, std::max<size_t>(2 * m_blockBytes.size(), 64 * 1024)));

@@ -35,4 +35,47 @@ inline void putCell(uint8_t* at, uint16_t row, int16_t column, int16_t xf)
     put16(at + 4, static_cast<uint16_t>(xf));
 }
 
+// The fixed cell records, header included, encoded at p; each returns the
+// end of its record. None is longer than kLongestPlainRecord.
+constexpr uint32_t kLongestPlainRecord = 18;
+
+inline uint8_t* numberRecord(uint8_t* p, uint16_t row, int16_t column, int16_t xf, double value)
+{
+    put16(p, 0x0203);
+    put16(p + 2, 14);
+    putCell(p + 4, row, column, xf);
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    put32(p + 10, static_cast<uint32_t>(bits));
+    put32(p + 14, static_cast<uint32_t>(bits >> 32));
+    return p + 18;
+}
+
+inline uint8_t* sharedStringRecord(uint8_t* p, uint16_t row, int16_t column, int16_t xf, int32_t index)
+{
+    put16(p, 0x00FD);
+    put16(p + 2, 10);
+    putCell(p + 4, row, column, xf);
+    put32(p + 10, static_cast<uint32_t>(index));
+    return p + 14;
+}
+
+inline uint8_t* blankRecord(uint8_t* p, uint16_t row, int16_t column, int16_t xf)
+{
+    put16(p, 0x0201);
+    put16(p + 2, 6);
+    putCell(p + 4, row, column, xf);
+    return p + 10;
+}
+
+inline uint8_t* boolErrRecord(uint8_t* p, uint16_t row, int16_t column, int16_t xf, uint8_t value, bool error)
+{
+    put16(p, 0x0205);
+    put16(p + 2, 8);
+    putCell(p + 4, row, column, xf);
+    p[10] = value;
+    p[11] = error ? 1 : 0;
+    return p + 12;
+}
+
 } // namespace XlCellBytes

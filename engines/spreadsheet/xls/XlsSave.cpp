@@ -25,6 +25,7 @@
 #include "formats/excel/XlBinaryCopyingWriter.h"
 #include "formats/excel/XlCalculationProperties.h"
 #include "formats/excel/XlCell.h"
+#include "formats/excel/XlCellBytes.h"
 #include "formats/excel/XlColumnTable.h"
 #include "formats/excel/XlConditionalFormatTable.h"
 #include "formats/excel/XlCustomViewTable.h"
@@ -399,17 +400,61 @@ public:
         for (size_t i = 0; i < m_strings.size(); ++i)
             m_strings[i] = plainStringPlace(static_cast<int>(i), workbook, maps, nullptr);
     }
-    int16_t xf(int formatIndex) const
+
+    // The tables as plain pointers, for a loop that keeps them in registers
+    // while it stores bytes.
+    struct View
     {
-        return static_cast<unsigned>(formatIndex) < m_xfs.size() ? m_xfs[static_cast<size_t>(formatIndex)]
-                                                                 : plainXf(formatIndex, m_maps);
-    }
-    int32_t stringPlace(int index) const
-    {
-        return static_cast<unsigned>(index) < m_strings.size()
-                   ? m_strings[static_cast<size_t>(index)]
-                   : plainStringPlace(index, m_workbook, m_maps, nullptr);
-    }
+        const int16_t* xfs;
+        size_t xfCount;
+        const int32_t* strings;
+        size_t stringCount;
+        const PlainCellTables* tables;
+
+        int16_t xf(int formatIndex) const
+        {
+            return static_cast<unsigned>(formatIndex) < xfCount ? xfs[static_cast<size_t>(formatIndex)]
+                                                                : plainXf(formatIndex, tables->m_maps);
+        }
+        int32_t stringPlace(int index) const
+        {
+            return static_cast<unsigned>(index) < stringCount
+                       ? strings[static_cast<size_t>(index)]
+                       : plainStringPlace(index, tables->m_workbook, tables->m_maps, nullptr);
+        }
+        // Encodes the record of a cell without a formula at out, as
+        // plainValueOf tells (at most XlCellBytes::kLongestPlainRecord
+        // bytes), and returns its end; null for a cell with a text of its
+        // own, which goes through the record model.
+        uint8_t* encode(uint8_t* out, const TCell& cell) const
+        {
+            const uint16_t row = static_cast<uint16_t>(cell.Row());
+            const int16_t column = static_cast<int16_t>(cell.Col());
+            const int16_t format = xf(cell.formatIndex);
+            switch (cell.value.type)
+            {
+            case TCellData::ENumber:
+                return XlCellBytes::numberRecord(out, row, column, format, cell.value.GetNumber());
+            case TCellData::EString:
+            {
+                const int32_t place = stringPlace(cell.value.GetStringIndex());
+                if (place >= 0)
+                    return XlCellBytes::sharedStringRecord(out, row, column, format, place);
+                if (place == kPlainNoText)
+                    return XlCellBytes::blankRecord(out, row, column, format);
+                return nullptr;
+            }
+            case TCellData::EBoolean:
+                return XlCellBytes::boolErrRecord(out, row, column, format, cell.value.GetBoolean() ? 1 : 0, false);
+            case TCellData::EError:
+                return XlCellBytes::boolErrRecord(out, row, column, format,
+                                                  static_cast<uint8_t>(MapTBError(cell.value.GetErrorKind())), true);
+            default:
+                return XlCellBytes::blankRecord(out, row, column, format);
+            }
+        }
+    };
+    View view() const { return View{m_xfs.data(), m_xfs.size(), m_strings.data(), m_strings.size(), this}; }
 
 private:
     const CWorkbook& m_workbook;
@@ -420,50 +465,11 @@ private:
 
 namespace {
 
-// One cell of a row block. A cell without a formula and with no text of
-// its own is encoded straight from the engine's cell, as plainValueOf
-// tells; any other goes through scratch, a record model cell cleared after
-// its write.
-void writeCell(XlBinaryCopyingWriter& writer, XlCell& scratch, const TCell& cell, const CWorkbook& workbook,
-               const SaveMaps& maps, const PlainCellTables& plain, const XlsSheetData* data, LentBlocks& lent)
+// A cell with a formula or a text of its own, through scratch, a record
+// model cell cleared after its write.
+void writeModelCell(XlBinaryCopyingWriter& writer, XlCell& scratch, const TCell& cell, const CWorkbook& workbook,
+                    const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
 {
-    if (cell.formulaIndex < 0)
-    {
-        const uint16_t row = static_cast<uint16_t>(cell.Row());
-        const int16_t column = static_cast<int16_t>(cell.Col());
-        const int16_t xf = plain.xf(cell.formatIndex);
-        switch (cell.value.type)
-        {
-        case TCellData::ENumber:
-            writer.writeNumberCell(row, column, xf, cell.value.GetNumber());
-            return;
-        case TCellData::EString:
-        {
-            const int32_t place = plain.stringPlace(cell.value.GetStringIndex());
-            if (place >= 0)
-            {
-                writer.writeSharedStringCell(row, column, xf, place);
-                return;
-            }
-            if (place == kPlainNoText)
-            {
-                writer.writeBlankCell(row, column, xf);
-                return;
-            }
-            break;
-        }
-        case TCellData::EBoolean:
-            writer.writeBoolErrCell(row, column, xf, cell.value.GetBoolean() ? 1 : 0, false);
-            return;
-        case TCellData::EError:
-            writer.writeBoolErrCell(row, column, xf, static_cast<uint8_t>(MapTBError(cell.value.GetErrorKind())),
-                                    true);
-            return;
-        default:
-            writer.writeBlankCell(row, column, xf);
-            return;
-        }
-    }
     buildCell(scratch, cell, workbook, maps, data, lent);
     writer.writeRowBlockCell(scratch);
     // The lent ARRAY or TABLE goes back before the cell lets its formula go.
@@ -481,6 +487,45 @@ struct BandRow
     int first;
     int last;
 };
+
+// The cells of a row: cells without a formula or a text of their own are
+// encoded straight into the row block, the others go through the record
+// model. Kept out of line: on its own the loop keeps its values in
+// registers.
+__attribute__((noinline)) void writeRowCells(XlBinaryCopyingWriter& writer, XlCell& scratch, const BandRow& r,
+                                             const PlainCellTables::View plain, const CWorkbook& workbook,
+                                             const SaveMaps& maps, const XlsSheetData* data, LentBlocks& lent)
+{
+    // Room for a row's worth of records (a row holds at most 256 cells),
+    // taken again after a cell of the record model and whenever it runs out.
+    constexpr size_t kRoomCells = 256;
+    size_t room = kRoomCells;
+    uint8_t* out = writer.rowBlockRoom(XlCellBytes::kLongestPlainRecord * kRoomCells);
+    for (auto it = r.begin; it != r.end; ++it)
+    {
+        const TCell& cell = it->second;
+        if (room == 0)
+        {
+            writer.rowBlockWritten(out);
+            out = writer.rowBlockRoom(XlCellBytes::kLongestPlainRecord * kRoomCells);
+            room = kRoomCells;
+        }
+        if (cell.formulaIndex < 0)
+        {
+            if (uint8_t* end = plain.encode(out, cell))
+            {
+                out = end;
+                --room;
+                continue;
+            }
+        }
+        writer.rowBlockWritten(out);
+        writeModelCell(writer, scratch, cell, workbook, maps, data, lent);
+        out = writer.rowBlockRoom(XlCellBytes::kLongestPlainRecord * kRoomCells);
+        room = kRoomCells;
+    }
+    writer.rowBlockWritten(out);
+}
 
 // The rows of each 32-row band, their ROW records first, then their cells,
 // straight from the sheet's store into the writer.
@@ -501,10 +546,16 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         for (; row >= 0 && row / kRowsPerBlock == band; row = walk.next())
         {
             BandRow r{row, walk.cellsBegin(), walk.cellsBegin(), INT_MAX, -1};
-            for (; r.end != walk.cellsEnd() && (r.end->first >> 8) == row; ++r.end)
+            if (r.begin != walk.cellsEnd() && (r.begin->first >> 8) == row)
             {
-                r.first = std::min(r.first, r.end->second.Col());
-                r.last = std::max(r.last, r.end->second.Col());
+                // The row's cells run up to the first key of a later row;
+                // in key order its first and last cells hold its first and
+                // last columns.
+                r.end = sheet.LowerBound(TCell::MakeKey(row + 1, 0), r.begin);
+                ISpreadSheet::const_iterator last = r.end;
+                --last;
+                r.first = r.begin->second.Col();
+                r.last = last->second.Col();
             }
             walk.skipCellsTo(r.end);
             rows.push_back(r);
@@ -521,8 +572,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         for (const BandRow& r : rows)
         {
             writer.beginRowCells();
-            for (auto it = r.begin; it != r.end; ++it)
-                writeCell(writer, scratch, it->second, workbook, maps, plain, data, lent);
+            writeRowCells(writer, scratch, r, plain.view(), workbook, maps, data, lent);
         }
         writer.endRowBlock(static_cast<uint16_t>(rows.front().row), static_cast<uint16_t>(rows.back().row));
     }
