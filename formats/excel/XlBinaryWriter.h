@@ -246,6 +246,12 @@ public:
     // Any cell, its formula and the records that go with it included.
     void writeRowBlockCell(XlCell& cell);
     void endRowBlock(uint16_t firstRow, uint16_t lastRow);
+    // For a caller that writes a sheet's row blocks one after another:
+    // between these two the blocks' bytes are gathered and reach the stream
+    // a few hundred kilobytes at a time rather than one block at a time.
+    // Nothing but the row block steps may come in between.
+    void beginRowBlocks() { m_gatherBlocks = true; }
+    void endRowBlocks();
     virtual void write(XlGraphicsInfo& graphics);
     virtual void write(XlNoteTable& notes);
     virtual void write(XlPivotTable& pivot);
@@ -336,6 +342,7 @@ private:
     void flushBlock();
     std::vector<uint8_t> m_blockBytes;
     uint32_t m_blockUsed = 0;
+    bool m_gatherBlocks = false;
     uint32_t m_blockStart = 0;
     uint32_t m_blockReference = 0;
     bool m_blockRowWritten = false;

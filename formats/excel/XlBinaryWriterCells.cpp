@@ -41,6 +41,8 @@ private:
 };
 
 constexpr uint32_t kImDataPrefix = 8;
+// Gathered row blocks go to the stream once they hold this many bytes.
+constexpr uint32_t kGatheredBlockBytes = 256 * 1024;
 constexpr uint32_t kHfRoom = 8210;
 
 } // namespace
@@ -235,7 +237,9 @@ void XlBinaryWriter::beginRowBlock()
     ensureSemanticObjectOrderMaintained(kRowBlocks);
     if (!m_visitor || !m_stream)
         throw CsException(3002);
-    m_blockUsed = 0;
+    // Gathered blocks stay ahead of this one.
+    if (!m_gatherBlocks)
+        m_blockUsed = 0;
     m_blockStart = blockPosition();
     m_blockReference = m_blockStart;
     m_blockRowWritten = false;
@@ -323,8 +327,15 @@ void XlBinaryWriter::endRowBlock(uint16_t firstRow, uint16_t lastRow)
         for (uint32_t i = 0; i < n; ++i)
             put16(p + 4 + 2 * i, m_blockOffsets[i]);
     }
-    flushBlock();
+    if (!m_gatherBlocks || m_blockUsed >= kGatheredBlockBytes)
+        flushBlock();
     ++m_rowBlockCounter;
+}
+
+void XlBinaryWriter::endRowBlocks()
+{
+    m_gatherBlocks = false;
+    flushBlock();
 }
 
 void XlBinaryWriter::write(XlRowBlock& block)

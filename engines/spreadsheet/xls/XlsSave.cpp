@@ -539,6 +539,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
     XlCell scratch;
     LentBlocks lent;
     int row = walk.next();
+    writer.beginRowBlocks();
     while (row >= 0)
     {
         const int band = row / kRowsPerBlock;
@@ -576,6 +577,7 @@ void WriteRowBlocks(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBina
         }
         writer.endRowBlock(static_cast<uint16_t>(rows.front().row), static_cast<uint16_t>(rows.back().row));
     }
+    writer.endRowBlocks();
 }
 
 void usedRange(const ISpreadSheet& sheet, XlCellTableInfo& range, bool& empty)
