@@ -143,6 +143,8 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
 {
     if (!m_generator || !m_type)
         return;
+    if (WriteMarkupOf(handler, *m_generator))
+        return;
     for (uint16_t i = 0; i < m_type->attributeCount; ++i)
     {
         const BindingWriterAttribute& a = m_type->attributes[i];

@@ -46,6 +46,9 @@ public:
 
     // Created on first use, with 1024 code units reserved.
     ORX::CSyGenerator& Generator();
+    // Room for an element's markup on its way to the generator, kept from
+    // one element to the next.
+    ORX::zvstring& MarkupRoom() { return m_markup; }
 
     // The bytes written so far (some may still wait in the handler).
     uint64_t Written() const { return m_written; }
@@ -81,6 +84,7 @@ private:
     ORX::CSyGenerator* m_generator;
     uint64_t m_written = 0;
     const ParallelRunSettings* m_parallel = nullptr;
+    ORX::zvstring m_markup;
 };
 
 } } // namespace ORX::OfficeOpenXML

@@ -158,6 +158,21 @@ void WritingState::StartElement(ExtendedSyOutputHandler& handler, const ORX::zvs
     }
 }
 
+bool WritingState::WriteMarkupOf(ExtendedSyOutputHandler& handler, GeneratorBase& generator)
+{
+    // The element's start tag would carry no prefix and no declaration, and
+    // nothing of its parent's start tag is still to be written but the ">".
+    if (m_started || m_hasPrefix || m_override || !m_parent || !m_parent->m_started ||
+        m_parent->m_defaultNamespaceCode != m_namespaceCode)
+        return false;
+    ORX::zvstring& markup = handler.MarkupRoom();
+    markup.clear();
+    if (!generator.AppendMarkup(markup))
+        return false;
+    handler.Generator().MarkupL(markup);
+    return true;
+}
+
 void WritingState::Write(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces)
 {
     ORX::CSyGenerator& generator = handler.Generator();

@@ -8,6 +8,7 @@
 namespace ORX { namespace OfficeOpenXML {
 
 class ExtendedSyOutputHandler;
+class GeneratorBase;
 class XmlName;
 class XmlNode;
 // An element kept whole, with its name (XmlNode::Child).
@@ -75,6 +76,11 @@ protected:
     // declaration ends with this element.
     void DeclarePrefix(ExtendedSyOutputHandler& handler, const ORX::zvstring& prefix, const ORX::zvstring& uri);
     ~WritingState();
+    // Writes the element from the generator's own markup when the generator
+    // gives it (GeneratorBase::AppendMarkup) and the element would be
+    // written without a prefix or a declaration; false, with nothing
+    // written, otherwise.
+    bool WriteMarkupOf(ExtendedSyOutputHandler& handler, GeneratorBase& generator);
     WritingState(const WritingState&) = default;
     WritingState& operator=(const WritingState&) = default;
 
@@ -130,6 +136,15 @@ public:
         return ORX::ObjectOrNothing<NamespaceDecl>();
     }
     virtual bool ForceStart() { return false; }
+    // The whole element as the writer would write it from this generator
+    // (the line feed, start tag, content and end tag, as markup that is not
+    // escaped again), appended to `out`: true when the generator gives it
+    // that way, false (the default, `out` as it was) to have it written
+    // attribute by attribute and child by child. Asked only for an element
+    // without a prefix in the default namespace of its started parent; the
+    // markup declares no namespace. Many small elements (the cells of a
+    // sheet) are written much faster so.
+    virtual bool AppendMarkup(ORX::zvstring& /*out*/) { return false; }
     virtual ~GeneratorBase() {}
 };
 

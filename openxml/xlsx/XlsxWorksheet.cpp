@@ -9,6 +9,9 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/xml/CSyGenerator.h"
+#include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/LeafWriter.h"
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/spreadsheetml/SmlBuilders.h"
@@ -1589,6 +1592,67 @@ zvstring EngineText(const CsString& s)
     return zvstring(s.m_pBuffer ? s.m_pBuffer : nullptr, s.m_pBuffer ? s.m_ulCount : 0);
 }
 
+// Markup of generated elements in the form the writer gives them: a line
+// feed before each start tag, attribute values escaped, the end tag written
+// out (never "/>").
+void AppendAscii(zvstring& out, const char* text, const char* end)
+{
+    unsigned short units[64];
+    while (text < end)
+    {
+        const size_t n = std::min<size_t>(static_cast<size_t>(end - text), 64);
+        for (size_t i = 0; i < n; ++i)
+            units[i] = static_cast<unsigned char>(text[i]);
+        out.append(units, n);
+        text += n;
+    }
+}
+
+template <size_t N>
+void AppendLiteral(zvstring& out, const char (&text)[N])
+{
+    AppendAscii(out, text, text + N - 1);
+}
+
+template <size_t N>
+void AppendAttribute(zvstring& out, const char (&name)[N], const zvstring& value)
+{
+    out.push_back(' ');
+    AppendLiteral(out, name);
+    out.push_back('=');
+    out.push_back('"');
+    ORX::AppendEscapedXmlText(out, value, true);
+    out.push_back('"');
+}
+
+// An attribute when it is there, its value in the writer's text for its type.
+template <size_t N, class T>
+void AppendAttribute(zvstring& out, const char (&name)[N], const ORX::ObjectOrNothing<T>& value)
+{
+    if (const T* v = value.get())
+        AppendAttribute(out, name, ORX::OfficeOpenXML::DescriptorConverter<T>::convertToDescriptor(*v));
+}
+
+template <size_t N>
+void AppendAttribute(zvstring& out, const char (&name)[N], const ORX::ObjectOrNothing<zvstring>& value)
+{
+    if (const zvstring* v = value.get())
+        AppendAttribute(out, name, *v);
+}
+
+// An attribute or element text in plain ASCII that needs no escape: digits,
+// cell references, the error texts.
+template <size_t N>
+void AppendPlainAttribute(zvstring& out, const char (&name)[N], const char* text, const char* end)
+{
+    out.push_back(' ');
+    AppendLiteral(out, name);
+    out.push_back('=');
+    out.push_back('"');
+    AppendAscii(out, text, end);
+    out.push_back('"');
+}
+
 class FormulaWriter : public iCT_CellFormula_Generator
 {
 public:
@@ -1607,6 +1671,17 @@ public:
         if (m_flags & SheetOpaqueFilterData::kHasCa)
             v.set((m_flags & SheetOpaqueFilterData::kCa) != 0);
         return v;
+    }
+
+    // The f element: its attributes in the writer's order, then its text.
+    void AppendElement(zvstring& out)
+    {
+        AppendLiteral(out, "\n<f");
+        AppendAttribute(out, "aca", Get_aca_Attribute());
+        AppendAttribute(out, "ca", Get_ca_Attribute());
+        out.push_back('>');
+        ORX::AppendEscapedXmlText(out, m_text);
+        AppendLiteral(out, "</f>");
     }
 
 private:
@@ -1668,6 +1743,90 @@ public:
     {
         if (m_keptFormula)
             return new OpaqueGenerator<iCT_CellFormula_Generator>(*m_keptFormula);
+        return NewFormulaWriter();
+    }
+    // The element as the writer would write it from the getters below; a
+    // kept formula element is a recorded node, which the writer writes.
+    bool AppendMarkup(zvstring& out) override
+    {
+        if (m_keptFormula)
+            return false;
+        AppendLiteral(out, "\n<c");
+        // "r" and "s" as their getters give them.
+        char text[ORX::TB_Engine::kCellRefAsciiRoom];
+        if (const char* end = ORX::TB_Engine::WriteCellRefAscii(text, m_cell.Row(), m_cell.Col()))
+            AppendPlainAttribute(out, "r", text, end);
+        else
+            AppendAttribute(out, "r", Get_r_Attribute());
+        const unsigned int style = static_cast<unsigned int>(m_cell.formatIndex < 0 ? 0 : m_cell.formatIndex);
+        AppendPlainAttribute(out, "s", text, std::to_chars(text, text + sizeof text, style).ptr);
+        const ORX::ObjectOrNothing<ST_CellType::Values> type = Get_t_Attribute();
+        if (const ST_CellType::Values* t = type.get())
+            AppendAttribute(out, "t",
+                            ORX::OfficeOpenXML::EnumTextFromValue(ST_CellType::Strings, static_cast<int32_t>(*t)));
+        AppendAttribute(out, "cm", Get_cm_Attribute());
+        AppendAttribute(out, "vm", Get_vm_Attribute());
+        AppendAttribute(out, "ph", Get_ph_Attribute());
+        // Started: "r" is always there.
+        out.push_back('>');
+        if (std::unique_ptr<FormulaWriter> formula{NewFormulaWriter()})
+            formula->AppendElement(out);
+        AppendValue(out);
+        AppendLiteral(out, "</c>");
+        return true;
+    }
+    // The v element as Get_v_Leaf gives its text: numbers, string indices,
+    // booleans and error texts are plain ASCII with no blank at either end,
+    // written as they are; other texts are escaped.
+    void AppendValue(zvstring& out)
+    {
+        const TCellData& value = m_cell.value;
+        char text[40];
+        const char* end = nullptr;
+        switch (value.type)
+        {
+        case TCellData::ENumber: end = std::to_chars(text, text + sizeof text - 1, value.GetNumber()).ptr; break;
+        case TCellData::EBoolean:
+            text[0] = value.GetBoolean() ? '1' : '0';
+            end = text + 1;
+            break;
+        case TCellData::EString:
+            if (!m_cell.HasFormula())
+                end = std::to_chars(text, text + sizeof text,
+                                    static_cast<uint64_t>(static_cast<uint32_t>(value.GetStringIndex())))
+                          .ptr;
+            break;
+        case TCellData::EError:
+        {
+            const int kind = value.GetErrorKind();
+            const char* error = kind >= 0 && kind < 8 ? kErrorTexts[kind] : "";
+            end = text + std::strlen(error);
+            std::memcpy(text, error, static_cast<size_t>(end - text));
+            break;
+        }
+        default: break;
+        }
+        if (end)
+        {
+            AppendLiteral(out, "\n<v>");
+            AppendAscii(out, text, end);
+            AppendLiteral(out, "</v>");
+            return;
+        }
+        const ORX::ObjectOrNothing<zvstring> leaf = Get_v_Leaf();
+        if (const zvstring* t = leaf.get())
+        {
+            AppendLiteral(out, "\n<v");
+            if (ORX::OfficeOpenXML::NeedsSpacePreserve(*t))
+                AppendLiteral(out, " xml:space=\"preserve\"");
+            out.push_back('>');
+            ORX::AppendEscapedXmlText(out, *t);
+            AppendLiteral(out, "</v>");
+        }
+    }
+    // The generated formula of the cell (null without one).
+    FormulaWriter* NewFormulaWriter() const
+    {
         if (!m_cell.HasFormula())
             return nullptr;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
@@ -1837,6 +1996,49 @@ public:
         if (m_beyond && m_nextBeyond < m_beyond->size())
             return new OpaqueGenerator<iCT_Cell_Generator>((*m_beyond)[m_nextBeyond++].second);
         return nullptr;
+    }
+    // The row as the writer would write it from the getters, its cells
+    // included; a row with kept cells past the grid (recorded nodes), or with
+    // a cell whose markup is left to the writer, goes through the writer.
+    bool AppendMarkup(zvstring& out) override
+    {
+        if (m_beyond && m_nextBeyond < m_beyond->size())
+            return false;
+        const size_t start = out.size();
+        const ISpreadSheet::const_iterator first = m_cursor.at;
+        AppendLiteral(out, "\n<row");
+        AppendAttribute(out, "r", Get_r_Attribute());
+        AppendAttribute(out, "spans", Get_spans_Attribute());
+        AppendAttribute(out, "s", Get_s_Attribute());
+        AppendAttribute(out, "customFormat", Get_customFormat_Attribute());
+        AppendAttribute(out, "ht", Get_ht_Attribute());
+        AppendAttribute(out, "hidden", Get_hidden_Attribute());
+        AppendAttribute(out, "customHeight", Get_customHeight_Attribute());
+        AppendAttribute(out, "outlineLevel", Get_outlineLevel_Attribute());
+        AppendAttribute(out, "collapsed", Get_collapsed_Attribute());
+        AppendAttribute(out, "thickTop", Get_thickTop_Attribute());
+        AppendAttribute(out, "thickBot", Get_thickBot_Attribute());
+        AppendAttribute(out, "ph", Get_ph_Attribute());
+        // Started: "r" is always there.
+        out.push_back('>');
+        size_t cells = 0;
+        while (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
+        {
+            CellWriter cell(m_cursor.at->second, m_sheet, m_record);
+            if (!cell.AppendMarkup(out))
+            {
+                out.resize(start);
+                m_cursor.at = first;
+                return false;
+            }
+            ++m_cursor.at;
+            ++cells;
+        }
+        AppendLiteral(out, "</row>");
+        if (m_progress)
+            for (size_t i = 0; i < cells; ++i)
+                m_progress();
+        return true;
     }
 
 private:

@@ -18,6 +18,7 @@
 #include "foundation/base/CsString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace ORX {
@@ -131,17 +132,30 @@ private:
 
 // ---- A1 text
 
+namespace {
+
+// The letters of a column (one or two) at `to`; returns their end.
+template <class Unit>
+Unit* columnLetters(Unit* to, int column)
+{
+    if (column < 26)
+        *to++ = static_cast<Unit>('A' + column);
+    else
+    {
+        *to++ = static_cast<Unit>('A' + column / 26 - 1);
+        *to++ = static_cast<Unit>('A' + column % 26);
+    }
+    return to;
+}
+
+} // namespace
+
 void WriteCellColumnString(CsString& text, int column, bool absolute)
 {
     if (absolute)
         text.append(static_cast<unsigned short>('$'));
-    if (column < 26)
-        text.append(static_cast<unsigned short>('A' + column));
-    else
-    {
-        text.append(static_cast<unsigned short>('A' + column / 26 - 1));
-        text.append(static_cast<unsigned short>('A' + column % 26));
-    }
+    unsigned short letters[2];
+    text.append(letters, static_cast<uint32_t>(columnLetters(letters, column) - letters));
 }
 
 void WriteCellRowString(CsString& text, int row, bool absolute)
@@ -155,6 +169,19 @@ void WriteCellRef(CsString& text, int row, bool rowAbsolute, int column, bool co
 {
     WriteCellColumnString(text, column, columnAbsolute);
     WriteCellRowString(text, row, rowAbsolute);
+}
+
+char* WriteCellRefAscii(char* to, int row, int column)
+{
+    char digits[kAsciiNumberRoom];
+    // The row as FormatSimpleNumber writes it.
+    const char* end = AppendNumAscii(digits, row + 1);
+    if (!end)
+        return nullptr;
+    to = columnLetters(to, column);
+    const size_t count = static_cast<size_t>(end - digits);
+    std::memcpy(to, digits, count);
+    return to + count;
 }
 
 void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int firstColumn, bool firstColumnAbsolute,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/TokenVisitor.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
@@ -72,6 +73,11 @@ private:
 void WriteCellColumnString(CsString& text, int column, bool absolute);
 void WriteCellRowString(CsString& text, int row, bool absolute);
 void WriteCellRef(CsString& text, int row, bool rowAbsolute, int column, bool columnAbsolute);
+// The text WriteCellRef gives a relative reference, in ASCII at `to` (room
+// for kCellRefAsciiRoom bytes): returns its end, or null (nothing written)
+// when the locale's text for the row number is not plain ASCII.
+constexpr size_t kCellRefAsciiRoom = 2 + kAsciiNumberRoom;
+char* WriteCellRefAscii(char* to, int row, int column);
 // With fullForm off, a block of all rows is written A:C, of all columns 2:4.
 void WriteCellRefPair(CsString& text, int firstRow, bool firstRowAbsolute, int firstColumn, bool firstColumnAbsolute,
                       int lastRow, bool lastRowAbsolute, int lastColumn, bool lastColumnAbsolute, bool fullForm);

@@ -176,6 +176,59 @@ TEST(WritingState, ChoiceAndOverrideStartTheRightElement)
     EXPECT_FALSE(knownAfter);
 }
 
+// Gives the markup it holds (none: leaves the element to its writer) and
+// counts how often it was asked.
+struct MarkupGenerator : GeneratorBase
+{
+    std::string markup;
+    bool gives = true;
+    int asked = 0;
+    bool AppendMarkup(zvstring& out) override
+    {
+        ++asked;
+        if (!gives)
+            return false;
+        out += Z(markup.c_str());
+        return true;
+    }
+};
+
+TEST(WritingState, GeneratorMarkupTakesTheElementsPlace)
+{
+    // Under a started parent in its namespace, without a prefix: the markup
+    // goes in after the parent's start tag is completed, in child order; a
+    // generator that declines leaves the writer's own content.
+    TestWriter root(nullptr, kPkg), given(nullptr, kPkg), declined(nullptr, kPkg), prefixed("w", kW),
+        elsewhere(nullptr, kW), unstarted(nullptr, kPkg), inner(nullptr, kPkg);
+    root.attributes.push_back({Z("a"), Z("1")});
+    MarkupGenerator g1, g2, g3, g4, g5;
+    g1.markup = "\n<x y=\"&amp;\"></x>";
+    given.generator = &g1;
+    g2.gives = false;
+    declined.generator = &g2;
+    declined.text = Z("own");
+    // A prefixed element, one in another namespace and one under a parent
+    // not yet started are written by their writers; their generators are
+    // not asked.
+    prefixed.generator = &g3;
+    prefixed.text = Z("p");
+    elsewhere.generator = &g4;
+    elsewhere.text = Z("e");
+    unstarted.children.push_back({&inner, Z("i"), false});
+    inner.generator = &g5;
+    inner.text = Z("in");
+    root.children = {{&given, Z("x"), false},      {&declined, Z("d"), false}, {&prefixed, Z("p"), true},
+                     {&elsewhere, Z("e"), true},   {&unstarted, Z("u"), false}};
+    EXPECT_EQ(Doc(root, "root"), std::string(kDecl) + "\n<root xmlns=\"" + kPkg + "\" a=\"1\">\n<x y=\"&amp;\"></x>" +
+                                     "\n<d>own</d>\n<w:p xmlns:w=\"" + kW + "\">p</w:p>\n<e xmlns=\"" + kW +
+                                     "\">e</e>\n<u>\n<i>in</i></u></root>");
+    EXPECT_EQ(1, g1.asked);
+    EXPECT_EQ(1, g2.asked);
+    EXPECT_EQ(0, g3.asked);
+    EXPECT_EQ(0, g4.asked);
+    EXPECT_EQ(0, g5.asked);
+}
+
 // --- ExtendedSyOutputHandler::WriteL, fed directly ---------------------------
 
 std::string WriteChunks(const std::vector<zvstring>& chunks, ExtendedSyOutputHandler** keep = nullptr)

@@ -35,6 +35,8 @@ unsigned int KnownCode(const char* utf8)
 
 void TestWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare)
 {
+    if (this->generator && WriteMarkupOf(handler, *this->generator))
+        return;
     ORX::CSyGenerator& generator = handler.Generator();
     for (const auto& attribute : attributes)
     {

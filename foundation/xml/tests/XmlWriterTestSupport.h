@@ -43,6 +43,7 @@ public:
     const XmlNode* node = nullptr;
     std::vector<std::pair<ORX::zvstring, ORX::zvstring>> decls; // handed out in turn, then nothing
     std::function<void(ExtendedSyOutputHandler&)> after;        // runs at the end of DoWrite
+    GeneratorBase* generator = nullptr; // asked for its markup first, as generated writers ask theirs
 
     void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override;
     ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override;

@@ -514,6 +514,34 @@ TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
     EXPECT_EQ(std::string::npos, after.find("t=\"array\"")) << after;
 }
 
+TEST(XlsxSheetWrite, RowsAndCellsAsWrittenByTheWriter)
+{
+    // The exact text of rows and cells: line feeds, attribute order, escapes,
+    // xml:space, formula flags; a row with a kept cell past column IV and a
+    // cell with a kept formula element are written by the general writer,
+    // the others from their own markup, in the same form.
+    SheetBook b;
+    b.read("<sheetData><row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"b\"><v>1</v>"
+           "</c><c r=\"C1\" t=\"e\"><v>#N/A</v></c><c r=\"D1\" t=\"str\"><f>\" x\"&amp;A1</f><v> x1.5</v></c></row>"
+           "<row r=\"2\" hidden=\"1\" outlineLevel=\"2\"><c r=\"A2\"><f ca=\"1\">IF(A1&lt;2,1,0)</f><v>1</v></c>"
+           "<c r=\"B2\" cm=\"1\"><v>2</v></c><c r=\"C2\"/></row><row r=\"3\"><c r=\"A3\"><v>7</v></c><c r=\"IW3\">"
+           "<v>5</v></c></row><row r=\"4\"><c r=\"A4\"><f t=\"array\" ref=\"A4\">A1*2</f><v>3</v></c><c r=\"B4\">"
+           "<v>-0.25</v></c></row><row r=\"6\" customFormat=\"1\" s=\"0\"/></sheetData>");
+    const std::string xml = WrittenSheet(b);
+    const size_t from = xml.find("<sheetData>");
+    const size_t to = xml.find("</sheetData>");
+    ASSERT_NE(std::string::npos, to) << xml;
+    EXPECT_EQ("<sheetData>\n<row r=\"1\" ht=\"20.000000\" customHeight=\"1\">\n<c r=\"A1\" s=\"0\" t=\"n\">\n<v>1.5</v></c>"
+              "\n<c r=\"B1\" s=\"0\" t=\"b\">\n<v>1</v></c>\n<c r=\"C1\" s=\"0\" t=\"e\">\n<v>#N/A</v></c>\n<c r=\"D1\" "
+              "s=\"0\" t=\"str\">\n<f>&quot; x&quot;&amp;A1</f>\n<v xml:space=\"preserve\"> x1.5</v></c></row>\n<row "
+              "r=\"2\" hidden=\"1\" outlineLevel=\"2\">\n<c r=\"A2\" s=\"0\" t=\"n\">\n<f ca=\"1\">IF(A1&lt;2,1,0)</f>\n"
+              "<v>1</v></c>\n<c r=\"B2\" s=\"0\" t=\"n\" cm=\"1\">\n<v>2</v></c></row>\n<row r=\"3\">\n<c r=\"A3\" "
+              "s=\"0\" t=\"n\">\n<v>7</v></c>\n<c r=\"IW3\">\n<v>5</v></c></row>\n<row r=\"4\">\n<c r=\"A4\" s=\"0\" "
+              "t=\"n\">\n<f t=\"array\" ref=\"A4\">A1*2</f>\n<v>3</v></c>\n<c r=\"B4\" s=\"0\" t=\"n\">\n<v>-0.25</v></c>"
+              "</row>\n<row r=\"6\"></row>",
+              xml.substr(from, to - from));
+}
+
 TEST(XlsxSheetWrite, FixedPoint)
 {
     SheetBook first;
