@@ -1640,18 +1640,35 @@ void AppendAttribute(zvstring& out, const char (&name)[N], const ORX::ObjectOrNo
         AppendAttribute(out, name, *v);
 }
 
-// An attribute or element text in plain ASCII that needs no escape: digits,
-// cell references, the error texts.
-template <size_t N>
-void AppendPlainAttribute(zvstring& out, const char (&name)[N], const char* text, const char* end)
+// ASCII markup gathered in a buffer and added to the text in one piece:
+// room for a cell's tags, reference, style, type and a plain value.
+struct AsciiRun
 {
-    out.push_back(' ');
-    AppendLiteral(out, name);
-    out.push_back('=');
-    out.push_back('"');
-    AppendAscii(out, text, end);
-    out.push_back('"');
-}
+    char text[ORX::TB_Engine::kCellRefAsciiRoom + 160];
+    char* at = text;
+
+    char* end() { return text + sizeof text; }
+    template <size_t N>
+    void Put(const char (&literal)[N])
+    {
+        std::memcpy(at, literal, N - 1);
+        at += N - 1;
+    }
+    void Put(const char* literal)
+    {
+        const size_t n = std::strlen(literal);
+        std::memcpy(at, literal, n);
+        at += n;
+    }
+    void Flush(zvstring& out)
+    {
+        AppendAscii(out, text, at);
+        at = text;
+    }
+};
+
+// The most a double takes in its shortest form.
+const size_t kNumberRoom = 32;
 
 class FormulaWriter : public iCT_CellFormula_Generator
 {
@@ -1747,75 +1764,108 @@ public:
     }
     // The element as the writer would write it from the getters below; a
     // kept formula element is a recorded node, which the writer writes.
+    // What is plain ASCII (the tags, reference, style, type and plain values)
+    // is gathered first and added in one piece.
     bool AppendMarkup(zvstring& out) override
     {
         if (m_keptFormula)
             return false;
-        AppendLiteral(out, "\n<c");
-        // "r" and "s" as their getters give them.
-        char text[ORX::TB_Engine::kCellRefAsciiRoom];
-        if (const char* end = ORX::TB_Engine::WriteCellRefAscii(text, m_cell.Row(), m_cell.Col()))
-            AppendPlainAttribute(out, "r", text, end);
+        AsciiRun run;
+        run.Put("\n<c r=\"");
+        if (char* end = ORX::TB_Engine::WriteCellRefAscii(run.at, m_cell.Row(), m_cell.Col()))
+            run.at = end;
         else
-            AppendAttribute(out, "r", Get_r_Attribute());
-        const unsigned int style = static_cast<unsigned int>(m_cell.formatIndex < 0 ? 0 : m_cell.formatIndex);
-        AppendPlainAttribute(out, "s", text, std::to_chars(text, text + sizeof text, style).ptr);
-        const ORX::ObjectOrNothing<ST_CellType::Values> type = Get_t_Attribute();
-        if (const ST_CellType::Values* t = type.get())
-            AppendAttribute(out, "t",
-                            ORX::OfficeOpenXML::EnumTextFromValue(ST_CellType::Strings, static_cast<int32_t>(*t)));
-        AppendAttribute(out, "cm", Get_cm_Attribute());
-        AppendAttribute(out, "vm", Get_vm_Attribute());
-        AppendAttribute(out, "ph", Get_ph_Attribute());
+        {
+            run.Flush(out);
+            ORX::AppendEscapedXmlText(out, *Get_r_Attribute().get(), true);
+        }
+        run.Put("\" s=\"");
+        run.at = std::to_chars(run.at, run.end(),
+                               static_cast<unsigned int>(m_cell.formatIndex < 0 ? 0 : m_cell.formatIndex))
+                     .ptr;
+        run.Put("\"");
+        // "t" as Get_t_Attribute gives it.
+        switch (m_cell.value.type)
+        {
+        case TCellData::ENumber: run.Put(" t=\"n\""); break;
+        case TCellData::EBoolean: run.Put(" t=\"b\""); break;
+        case TCellData::EString:
+            if (m_cell.HasFormula())
+                run.Put(" t=\"str\"");
+            else
+                run.Put(" t=\"s\"");
+            break;
+        case TCellData::EError: run.Put(" t=\"e\""); break;
+        default:
+        {
+            const ORX::ObjectOrNothing<ST_CellType::Values> type = Get_t_Attribute();
+            if (const ST_CellType::Values* t = type.get())
+            {
+                run.Flush(out);
+                AppendAttribute(out, "t",
+                                ORX::OfficeOpenXML::EnumTextFromValue(ST_CellType::Strings, static_cast<int32_t>(*t)));
+            }
+            break;
+        }
+        }
+        // The kept attributes need the cell's kept entry.
+        if (m_extra)
+        {
+            run.Flush(out);
+            AppendAttribute(out, "cm", Get_cm_Attribute());
+            AppendAttribute(out, "vm", Get_vm_Attribute());
+            AppendAttribute(out, "ph", Get_ph_Attribute());
+        }
         // Started: "r" is always there.
-        out.push_back('>');
-        if (std::unique_ptr<FormulaWriter> formula{NewFormulaWriter()})
-            formula->AppendElement(out);
-        AppendValue(out);
-        AppendLiteral(out, "</c>");
+        run.Put(">");
+        if (m_cell.HasFormula())
+        {
+            run.Flush(out);
+            if (std::unique_ptr<FormulaWriter> formula{NewFormulaWriter()})
+                formula->AppendElement(out);
+        }
+        AppendValue(run, out);
+        run.Put("</c>");
+        run.Flush(out);
         return true;
     }
     // The v element as Get_v_Leaf gives its text: numbers, string indices,
     // booleans and error texts are plain ASCII with no blank at either end,
     // written as they are; other texts are escaped.
-    void AppendValue(zvstring& out)
+    void AppendValue(AsciiRun& run, zvstring& out)
     {
         const TCellData& value = m_cell.value;
-        char text[40];
-        const char* end = nullptr;
         switch (value.type)
         {
-        case TCellData::ENumber: end = std::to_chars(text, text + sizeof text - 1, value.GetNumber()).ptr; break;
-        case TCellData::EBoolean:
-            text[0] = value.GetBoolean() ? '1' : '0';
-            end = text + 1;
-            break;
+        case TCellData::ENumber:
+            run.Put("\n<v>");
+            run.at = std::to_chars(run.at, run.at + kNumberRoom, value.GetNumber()).ptr;
+            run.Put("</v>");
+            return;
+        case TCellData::EBoolean: run.Put(value.GetBoolean() ? "\n<v>1</v>" : "\n<v>0</v>"); return;
         case TCellData::EString:
-            if (!m_cell.HasFormula())
-                end = std::to_chars(text, text + sizeof text,
-                                    static_cast<uint64_t>(static_cast<uint32_t>(value.GetStringIndex())))
-                          .ptr;
-            break;
+            if (m_cell.HasFormula())
+                break;
+            run.Put("\n<v>");
+            run.at = std::to_chars(run.at, run.end(), static_cast<uint64_t>(static_cast<uint32_t>(value.GetStringIndex())))
+                         .ptr;
+            run.Put("</v>");
+            return;
         case TCellData::EError:
         {
             const int kind = value.GetErrorKind();
-            const char* error = kind >= 0 && kind < 8 ? kErrorTexts[kind] : "";
-            end = text + std::strlen(error);
-            std::memcpy(text, error, static_cast<size_t>(end - text));
-            break;
+            run.Put("\n<v>");
+            if (kind >= 0 && kind < 8)
+                run.Put(kErrorTexts[kind]);
+            run.Put("</v>");
+            return;
         }
         default: break;
-        }
-        if (end)
-        {
-            AppendLiteral(out, "\n<v>");
-            AppendAscii(out, text, end);
-            AppendLiteral(out, "</v>");
-            return;
         }
         const ORX::ObjectOrNothing<zvstring> leaf = Get_v_Leaf();
         if (const zvstring* t = leaf.get())
         {
+            run.Flush(out);
             AppendLiteral(out, "\n<v");
             if (ORX::OfficeOpenXML::NeedsSpacePreserve(*t))
                 AppendLiteral(out, " xml:space=\"preserve\"");
