@@ -92,11 +92,20 @@ public:
 
     // The character run's properties and length, without linking its data.
     virtual void readTextRunCHP(WrdCharacterTextRun& run);
-    // The run at run.cp: its length, and its properties when asked.
-    void readCharacterRun(WrdCharacterTextRun& run, bool withProperties);
+    // The run at run.cp: its length, and its properties when asked. Without
+    // them, exceptions (when given) receives the run's modifier list in its
+    // formatting page (null when the run has none; size bytes long).
+    void readCharacterRun(WrdCharacterTextRun& run, bool withProperties, const unsigned char** exceptions = nullptr,
+                          uint32_t* size = nullptr);
     // Measures the run at run.cp without its properties; false when they
     // must be read (a possible picture character, a piece's own modifiers).
     bool passCharacterRun(WrdCharacterTextRun& run);
+    // Measures the run at run.cp without its properties when they cannot
+    // make it a special character (its modifier list holds no special-
+    // character or picture-location modifier, and no piece modifier applies
+    // to it): such a run links no picture, OLE1 or form-field data. False,
+    // with the run to be read in full, otherwise.
+    bool passPlainCharacterRun(WrdCharacterTextRun& run);
     // The style index of the paragraph holding the story's CP (its revision
     // set's when that sets one).
     uint16_t paragraphStyleAt(int32_t story, uint32_t cp);

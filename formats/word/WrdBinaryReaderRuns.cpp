@@ -229,8 +229,13 @@ void WrdBinaryReader::readTextRunCHP(WrdCharacterTextRun& run)
     readCharacterRun(run, true);
 }
 
-void WrdBinaryReader::readCharacterRun(WrdCharacterTextRun& run, bool withProperties)
+void WrdBinaryReader::readCharacterRun(WrdCharacterTextRun& run, bool withProperties,
+                                       const unsigned char** exceptions, uint32_t* size)
 {
+    if (exceptions)
+        *exceptions = nullptr;
+    if (size)
+        *size = 0;
     WrdCharacterProperties& first = *run.characterProperties;
     WrdCharacterProperties& revision = *run.characterRevisionProperties;
     const uint32_t start = m_pText->getStoryStart(run.textType);
@@ -258,10 +263,20 @@ void WrdBinaryReader::readCharacterRun(WrdCharacterTextRun& run, bool withProper
             m_characterPageLoaded = relative;
         }
         uint32_t length = 0;
-        if (withProperties)
+        if (withProperties) {
             m_pParser->applyExceptionsForFC(*m_pCharacterPage, fc, first, revision, length);
-        else
-            m_pParser->seekToExceptionForFC(m_pCharacterPage, fc, length);
+        } else if (m_pParser->seekToExceptionForFC(m_pCharacterPage, fc, length) && length != 0 && exceptions &&
+                   size) {
+            // Where the properties would be read from: a list of cb bytes
+            // after its count, inside the page's 511 bytes.
+            const unsigned char* buffer = m_pCharacterPage->getBuffer();
+            const uint32_t at = m_pCharacterPage->getStreamInterface()->getPos();
+            const uint32_t cb = at < 511u ? buffer[at] : 0u;
+            if (cb != 0 && at + 1u + cb <= 511u) {
+                *exceptions = buffer + at + 1;
+                *size = cb;
+            }
+        }
         bytes = length;
         if (bytes == 0) {
             if (withProperties) {
@@ -375,6 +390,32 @@ bool WrdBinaryReader::passCharacterRun(WrdCharacterTextRun& run)
     } catch (const CsException&) {
         return false;
     }
+}
+
+bool WrdBinaryReader::passPlainCharacterRun(WrdCharacterTextRun& run)
+{
+    needStarted();
+    if (!run.characterProperties || !run.characterRevisionProperties || run.textType < 0 || run.textType > 7 ||
+        run.cp >= m_pText->getStoryLength(run.textType))
+        return false;
+    if (m_pParser->getFib().fComplex) {
+        const WrdPieceTable& pieces = m_pText->getPieceTable();
+        const uint32_t documentCP = m_pText->getStoryStart(run.textType) + run.cp;
+        if (pieces.getPCDAt(pieces.getPcdIdxFromCP(documentCP)).prm != 0)
+            return false;
+    }
+    const unsigned char* exceptions = nullptr;
+    uint32_t size = 0;
+    readCharacterRun(run, false, &exceptions, &size);
+    // Only the special-character (0x0855) and picture-location (0x6A03)
+    // modifiers mark a special character; a list without their opcodes at
+    // any byte (nested lists included) cannot hold them.
+    for (uint32_t i = 0; i + 1 < size; ++i) {
+        const uint16_t opcode = static_cast<uint16_t>(exceptions[i] | exceptions[i + 1] << 8);
+        if (opcode == 0x0855 || opcode == 0x6A03)
+            return false;
+    }
+    return true;
 }
 
 void WrdBinaryReader::renewCharacterRuns()

@@ -350,12 +350,18 @@ void WrdOptimizedBinaryWriter::copyFormFields(bool mainPictures)
         // Every step moves on by at least one character.
         for (int32_t step = 0; step <= count; ++step) {
             run.length = 0;
-            m_reader.read(run);
+            // A run whose modifiers cannot make it special is only measured:
+            // it has no data block to copy.
+            const bool plain = m_reader.passPlainCharacterRun(run);
+            if (!plain)
+                m_reader.read(run);
             if (run.length == 0)
                 break;
             const uint32_t next = run.cp + run.length;
-            const bool picture = run.isPicture() && (s != eMainText || mainPictures);
-            if (picture || (isOle1(run) && !mainPictures)) {
+            const bool picture = !plain && run.isPicture() && (s != eMainText || mainPictures);
+            if (plain) {
+                run.cp = next;
+            } else if (picture || (isOle1(run) && !mainPictures)) {
                 text.textType = story;
                 text.text.m_tag = static_cast<int32_t>(run.cp);
                 text.text.m_length = 1;

@@ -560,4 +560,70 @@ TEST(WordRuns, PieceListsAreMeasuredAgainstTheParagraphStyle)
     }
 }
 
+// Measuring a run without its properties where they cannot make it special
+// gives the run a full read gives, and such a run never reads in full as a
+// special character: the save's copy of data blocks passes over it. Runs of
+// pictures, form fields and piece modifiers are sent to the full read.
+TEST(WordRuns, PlainRunsAreMeasuredAsAFullReadReadsThem)
+{
+    const std::string data = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    struct Case
+    {
+        std::string what;
+        Bytes file;
+        bool someFull;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"forms.doc", "pictures.doc", "fields.doc", "stories.doc", "chars.doc", "tables.doc"})
+    {
+        const std::string file = name;
+        cases.push_back({file, readFile(data + file), file == "forms.doc" || file == "pictures.doc"});
+    }
+    RunsDocument picture;
+    picture.pictureOffset = 100;
+    cases.push_back({"a picture character", picture.build(), true});
+    RunsDocument modified;
+    modified.fastSaved = true;
+    modified.prm0 = static_cast<uint16_t>((85 << 1) | (1 << 8));
+    cases.push_back({"a piece modifier", modified.build(), true});
+    for (const Case& c : cases) {
+        WrdBinaryReader measuring, reading;
+        measuring.start(c.file.data(), static_cast<uint32_t>(c.file.size()));
+        reading.start(c.file.data(), static_cast<uint32_t>(c.file.size()));
+        WrdObjectFactory factory;
+        std::unique_ptr<WrdCharacterTextRun> measured(
+            static_cast<WrdCharacterTextRun*>(factory.createObject(eWrdCharacterTextRun)));
+        std::unique_ptr<WrdCharacterTextRun> read(
+            static_cast<WrdCharacterTextRun*>(factory.createObject(eWrdCharacterTextRun)));
+        int plain = 0, full = 0;
+        for (int story = 0; story < 8; ++story) {
+            measured->textType = read->textType = static_cast<TextTypeEnums>(story);
+            uint32_t cp = 0;
+            for (int guard = 0; guard < 100000; ++guard) {
+                measured->cp = read->cp = cp;
+                measured->length = read->length = 0;
+                const bool passed = measuring.passPlainCharacterRun(*measured);
+                reading.read(*read);
+                if (read->length == 0) {
+                    EXPECT_FALSE(passed) << c.what;
+                    break;
+                }
+                if (passed) {
+                    ++plain;
+                    EXPECT_EQ(measured->length, read->length) << c.what << " story " << story << " cp " << cp;
+                    EXPECT_FALSE(read->characterProperties->isSpecialCharacter()) << c.what << " cp " << cp;
+                    EXPECT_FALSE(read->characterRevisionProperties->isSpecialCharacter()) << c.what << " cp " << cp;
+                } else {
+                    ++full;
+                }
+                cp += read->length;
+            }
+        }
+        EXPECT_GT(plain + full, 0) << c.what;
+        if (c.someFull) {
+            EXPECT_GT(full, 0) << c.what;
+        }
+    }
+}
+
 }  // namespace word_runs_test
