@@ -264,6 +264,15 @@ void CellStore::DeleteChunk(Chunk* chunk)
     std::free(head);
 }
 
+CellStore::Chunk* CellStore::GrownChunk(Chunk* chunk)
+{
+    Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
+    std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
+    bigger->count = chunk->count;
+    DeleteChunk(chunk);
+    return bigger;
+}
+
 size_t CellStore::slotFor(int key) const
 {
     // The last slot whose first key is key or below (the one before the
@@ -348,11 +357,7 @@ bool CellStore::insert_or_assign(const TCell& cell)
     {
         if (chunk->capacity < kChunkCells)
         {
-            Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
-            std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
-            bigger->count = chunk->count;
-            DeleteChunk(chunk);
-            m_slots[s].chunk = chunk = bigger;
+            m_slots[s].chunk = chunk = GrownChunk(chunk);
         }
         else if (s + 1 < m_slots.size() && m_slots[s + 1].chunk->count < m_slots[s + 1].chunk->capacity)
         {
@@ -450,11 +455,7 @@ void CellStore::append(const TCell* cells, size_t count)
             // The growth and the new chunks of insert_or_assign's appends.
             if (chunk->capacity < kChunkCells)
             {
-                Chunk* bigger = NewChunk(std::min(chunk->capacity * 2, kChunkCells));
-                std::memcpy(static_cast<void*>(bigger->cells()), chunk->cells(), sizeof(TCell) * chunk->count);
-                bigger->count = chunk->count;
-                DeleteChunk(chunk);
-                last.chunk = chunk = bigger;
+                last.chunk = chunk = GrownChunk(chunk);
             }
             else
             {

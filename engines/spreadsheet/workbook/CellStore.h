@@ -166,6 +166,9 @@ private:
     static int CountOf(const Slot& slot) { return slot.chunk->count; }
     Chunk* NewChunk(int capacity);
     void DeleteChunk(Chunk* chunk);
+    // A chunk below the full size copied into one of twice its capacity (at
+    // most the full size); the old one is released.
+    Chunk* GrownChunk(Chunk* chunk);
     // A full-size chunk from the blocks: a freed one, else the next unused
     // one of the last block, else the first of a new block.
     Chunk* PooledChunk();
