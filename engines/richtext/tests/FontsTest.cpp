@@ -262,7 +262,7 @@ TEST(ZV_iPhoneFont, PiecesOfShapedTextsMeasureAsAlone)
 {
     pinFonts();
     Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper());
-    const ZV_FontSpec spec = fontDescription("Liberation Serif", 240);
+    const ZV_FontSpec serif = fontDescription("Liberation Serif", 240);
     std::vector<unsigned short> text =
         units("AVAWAY To. Office fjord, Ta We yo.\tWide tab and mark here, affluent picture opens office.");
     text[40] = 0x2029;
@@ -270,11 +270,11 @@ TEST(ZV_iPhoneFont, PiecesOfShapedTextsMeasureAsAlone)
     const int n = static_cast<int>(text.size());
     auto alone = [&](const unsigned short* piece, int count) {
         ZV_iPhoneFont fresh;
-        fresh.Initialize(spec, mapper);
+        fresh.Initialize(serif, mapper);
         return fresh.ExactWidth(piece, count);
     };
     ZV_iPhoneFont font;
-    font.Initialize(spec, mapper);
+    font.Initialize(serif, mapper);
     for (int round = 0; round < 2; ++round)
     {
         double remaining = 0;
