@@ -149,7 +149,7 @@ public:
     }
     void put(const char* s) { put(s, std::strlen(s)); }
     // A sheet name of at most kRun bytes is copied as a run of kRun.
-    static const size_t kRun = 32;
+    static constexpr size_t kRun = 32;
     void put(const std::string& s) { put(s.data(), s.size()); }
     void put(char c)
     {
