@@ -19,8 +19,15 @@
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -125,7 +132,9 @@ std::string escaped(const CsString& s)
 class Listing
 {
 public:
-    Listing() : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2)
+    // toOutput false: the whole lines are kept in memory, for writeKept.
+    explicit Listing(bool toOutput = true)
+        : m_data(new char[kChunk * 2]), m_capacity(kChunk * 2), m_toOutput(toOutput)
     {
         // The letters of the 256 columns a sheet can have, made once.
         for (int col = 0; col < kColumns; ++col)
@@ -140,7 +149,11 @@ public:
     }
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
-    ~Listing() { write(); }
+    ~Listing()
+    {
+        if (m_toOutput)
+            write();
+    }
 
     void put(const char* s, size_t n)
     {
@@ -211,6 +224,16 @@ public:
         if (m_whole >= kChunk)
             write();
     }
+    // Writes this listing's whole lines, then the whole lines that `kept`
+    // (a listing in memory) holds.
+    void writeKept(Listing& kept)
+    {
+        write();
+        kept.write();
+        for (const std::string& piece : kept.m_kept)
+            std::fwrite(piece.data(), 1, piece.size(), stdout);
+        kept.m_kept.clear();
+    }
     void endLine()
     {
         put('\n');
@@ -235,7 +258,10 @@ private:
     }
     void write()
     {
-        std::fwrite(m_data.get(), 1, m_whole, stdout);
+        if (m_toOutput)
+            std::fwrite(m_data.get(), 1, m_whole, stdout);
+        else if (m_whole)
+            m_kept.emplace_back(m_data.get(), m_whole);
         std::memmove(m_data.get(), m_data.get() + m_whole, m_size - m_whole);
         m_size -= m_whole;
         m_whole = 0;
@@ -243,6 +269,8 @@ private:
 
     std::unique_ptr<char[]> m_data;
     size_t m_capacity;
+    const bool m_toOutput;
+    std::vector<std::string> m_kept; // whole lines of a listing in memory, in order
     size_t m_size = 0;
     size_t m_whole = 0; // the end of the last whole line
     int m_row = -1;     // the row whose digits m_rowDigits holds
@@ -423,111 +451,236 @@ char* writeType(char* to, const TCellData& v)
     return to + kLengths[word];
 }
 
+// What listing one sheet takes besides the workbook: the formatter, the
+// scratch texts and the caches of one thread.
+struct SheetLister
+{
+    explicit SheetLister(CWorkbook& book)
+        : workbook(book), general(0, CsString()), formatter(book.GetDateSystem(), &book.StringTable()),
+          shared(book.StringTable())
+    {
+    }
+
+    void list(Listing& out, ISpreadSheet& sheet);
+
+    CWorkbook& workbook;
+    const ExcelContentFormat general;
+    const GridContentFormatter formatter;
+    CsString display, formula;
+    SharedTexts shared;
+    FormulaEvaluation::StringifierBuffers formulaBuffers;
+    ORX::zvstring kept;
+};
+
+void SheetLister::list(Listing& out, ISpreadSheet& sheet)
+{
+    std::string name = escaped(sheet.Name());
+    if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+    {
+        out.put(name);
+        out.put("\tchart");
+        out.endLine();
+        return;
+    }
+    // Formula texts kept by the .xlsx filter live in the sheet's filter
+    // data: a sheet that keeps none has none to look up for each cell.
+    const bool mayKeep = ORX::XlsXFilter::KeepsFormulaText(sheet);
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const auto& entry : sheet)
+    {
+        const TCell& cell = entry.second;
+        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
+            continue;
+        const int row = cell.key >> 8, col = cell.key & 0xFF;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+    }
+    out.put(name);
+    if (bottom < 0)
+    {
+        out.put("\tempty");
+        out.endLine();
+        return;
+    }
+    out.put('\t');
+    out.putAddress(top, left);
+    out.put(':');
+    out.putAddress(bottom, right);
+    out.endLine();
+    name += '!';
+    // The name with room to be copied as a run of at least kRun bytes.
+    const size_t nameLength = name.size();
+    const size_t nameRoom = std::max(nameLength, Listing::kRun);
+    name.resize(nameRoom);
+    for (const auto& entry : sheet)
+    {
+        const TCell& cell = entry.second;
+        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
+            continue;
+        const int row = cell.key >> 8, col = cell.key & 0xFF;
+        // "Name!A1<TAB>type<TAB>" in one piece of room.
+        char* p = out.reserve(nameRoom + Listing::kAddressRoom + 1 + 8);
+        if (nameLength <= Listing::kRun)
+            std::memcpy(p, name.data(), Listing::kRun);
+        else
+            std::memcpy(p, name.data(), nameLength);
+        p = out.writeAddress(p + nameLength, row, col);
+        *p++ = '\t';
+        out.finish(writeType(p, cell.value));
+        putDisplay(out, workbook, cell, formatter, general, display, shared);
+        if (cell.formulaIndex < 0 && !mayKeep)
+        {
+            // No formula text: the line ends here.
+            char* end = out.reserve(2);
+            end[0] = '\t';
+            end[1] = '\n';
+            out.finish(end + 2);
+            out.lineEnded();
+            continue;
+        }
+        out.put('\t');
+        if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
+        {
+            const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
+            // An array formula or data-table cell shows its block.
+            std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
+                sheet, f.TokenData(), f.TokenByteLen()));
+            if (block)
+                out.putEscaped(*block);
+            else
+            {
+                f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
+                out.putEscaped(formula);
+            }
+        }
+        else if (mayKeep && ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
+        {
+            CsString text;
+            text.append(kept.data(), static_cast<uint32_t>(kept.size()));
+            out.putEscaped(text);
+        }
+        out.endLine();
+    }
+}
+// A sheet listed by a worker thread: its lines in memory until their turn.
+struct SheetJob
+{
+    std::unique_ptr<Listing> listing;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
 } // namespace
 
 void listWorkbook(CWorkbook& workbook)
 {
-    const ExcelContentFormat general(0, CsString());
-    const GridContentFormatter formatter(workbook.GetDateSystem(), &workbook.StringTable());
+    const int count = workbook.SheetCount();
     Listing out;
-    CsString display, formula;
-    SharedTexts shared(workbook.StringTable());
-    FormulaEvaluation::StringifierBuffers formulaBuffers;
-    ORX::zvstring kept;
-    for (int s = 0; s < workbook.SheetCount(); ++s)
+    SheetLister lister(workbook);
+    // Sheets are listed side by side when two or more hold cells: the
+    // calling thread lists the next sheet that no worker has taken straight
+    // to the output, and the workers list the sheets after it into memory.
+    // The lines go out in sheet order, and a failure ends the listing where
+    // listing one sheet after the other ends it: after the whole lines
+    // before the failing one.
+    int filled = 0;
+    for (int s = 0; s < count; ++s)
+        filled += workbook.Sheet(s)->GetCellCount() > 0 ? 1 : 0;
+    const unsigned cores = ORX::minizip::UsableCores();
+    const int workers = filled < 2 || cores < 2 ? 0 : std::min(count - 1, static_cast<int>(std::min(cores - 1, 7u)));
+    if (workers > 0)
     {
-        ISpreadSheet& sheet = *workbook.Sheet(s);
-        std::string name = escaped(sheet.Name());
-        if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+        // A number format splits its code into sections at its first use,
+        // without a lock: every format is split here, before the workers
+        // share them.
+        for (int f = 0; f < workbook.FormatTable().Count(); ++f)
+            if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
+                format->TextClauseIndex();
+    }
+    std::vector<SheetJob> jobs(static_cast<size_t>(count));
+    std::atomic<int> next(1); // sheet 0 is the calling thread's
+    std::mutex mutex;
+    std::condition_variable changed;
+    auto work = [&]() {
+        std::unique_ptr<SheetLister> own;
+        try
         {
-            out.put(name);
-            out.put("\tchart");
-            out.endLine();
-            continue;
+            own.reset(new SheetLister(workbook));
         }
-        // Formula texts kept by the .xlsx filter live in the sheet's filter
-        // data: a sheet that keeps none has none to look up for each cell.
-        const bool mayKeep = ORX::XlsXFilter::KeepsFormulaText(sheet);
-        int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-        for (const auto& entry : sheet)
+        catch (...)
         {
-            const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
-                continue;
-            const int row = cell.key >> 8, col = cell.key & 0xFF;
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
-            left = std::min(left, col);
-            right = std::max(right, col);
+            return; // the sheets it would have taken are listed by the others
         }
-        out.put(name);
-        if (bottom < 0)
+        for (;;)
         {
-            out.put("\tempty");
-            out.endLine();
-            continue;
+            const int k = next.fetch_add(1);
+            if (k >= count)
+                return;
+            SheetJob& job = jobs[static_cast<size_t>(k)];
+            try
+            {
+                job.listing.reset(new Listing(false));
+                own->list(*job.listing, *workbook.Sheet(k));
+            }
+            catch (...)
+            {
+                job.failure = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                job.done = true;
+            }
+            changed.notify_all();
         }
-        out.put('\t');
-        out.putAddress(top, left);
-        out.put(':');
-        out.putAddress(bottom, right);
-        out.endLine();
-        name += '!';
-        // The name with room to be copied as a run of at least kRun bytes.
-        const size_t nameLength = name.size();
-        const size_t nameRoom = std::max(nameLength, Listing::kRun);
-        name.resize(nameRoom);
-        for (const auto& entry : sheet)
+    };
+    std::vector<std::thread> running;
+    // Every way out lets no worker take another sheet and joins them all.
+    struct Joiner
+    {
+        std::vector<std::thread>& running;
+        std::atomic<int>& next;
+        int count;
+        ~Joiner()
         {
-            const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
-                continue;
-            const int row = cell.key >> 8, col = cell.key & 0xFF;
-            // "Name!A1<TAB>type<TAB>" in one piece of room.
-            char* p = out.reserve(nameRoom + Listing::kAddressRoom + 1 + 8);
-            if (nameLength <= Listing::kRun)
-                std::memcpy(p, name.data(), Listing::kRun);
-            else
-                std::memcpy(p, name.data(), nameLength);
-            p = out.writeAddress(p + nameLength, row, col);
-            *p++ = '\t';
-            out.finish(writeType(p, cell.value));
-            putDisplay(out, workbook, cell, formatter, general, display, shared);
-            if (cell.formulaIndex < 0 && !mayKeep)
-            {
-                // No formula text: the line ends here.
-                char* end = out.reserve(2);
-                end[0] = '\t';
-                end[1] = '\n';
-                out.finish(end + 2);
-                out.lineEnded();
-                continue;
-            }
-            out.put('\t');
-            if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
-            {
-                const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
-                // An array formula or data-table cell shows its block.
-                std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
-                    sheet, f.TokenData(), f.TokenByteLen()));
-                if (block)
-                    out.putEscaped(*block);
-                else
-                {
-                    f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
-                    out.putEscaped(formula);
-                }
-            }
-            else if (mayKeep && ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
-            {
-                CsString text;
-                text.append(kept.data(), static_cast<uint32_t>(kept.size()));
-                out.putEscaped(text);
-            }
-            out.endLine();
+            next.store(count);
+            for (std::thread& t : running)
+                t.join();
+        }
+    } joiner{running, next, count};
+    for (int w = 0; w < workers; ++w)
+    {
+        try
+        {
+            running.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // fewer workers; the calling thread takes what is left
         }
     }
+    if (count > 0)
+        lister.list(out, *workbook.Sheet(0));
+    for (int k = 1; k < count; ++k)
+    {
+        int expected = k;
+        if (next.compare_exchange_strong(expected, k + 1))
+        {
+            lister.list(out, *workbook.Sheet(k));
+            continue;
+        }
+        SheetJob& job = jobs[static_cast<size_t>(k)];
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&job] { return job.done; });
+        }
+        if (job.listing)
+            out.writeKept(*job.listing);
+        job.listing.reset();
+        if (job.failure)
+            std::rethrow_exception(job.failure);
+    }
 }
-
 
 } // namespace zelvane
