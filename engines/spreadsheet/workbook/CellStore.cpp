@@ -22,6 +22,9 @@ static_assert(std::is_trivially_copyable<TCell>::value, "records move between ch
 // small; it doubles up to the full size.
 const int kFirstChunkCells = 4;
 
+// How many cells a lookup from a given cell steps over before it searches.
+const int kNearCells = 32;
+
 // Chunks come from blocks once a sheet holds this many (about 8,000 cells
 // and more), so that a small sheet never holds a block.
 const size_t kPooledFromSlots = 64;
@@ -307,6 +310,23 @@ CellStore::const_iterator CellStore::lower_bound(int key, const_iterator from) c
 {
     const Slot* const slotsEnd = m_slots.data() + m_slots.size();
     const Slot* slot = from.m_slot;
+    if (slot != slotsEnd)
+    {
+        // A near key (the end of a row, say) is found by stepping over the
+        // cells from from: they lie one after another, so the steps read
+        // ahead of themselves, where each probe of a search waits for
+        // memory. A key further away is searched for below.
+        Chunk* chunk = slot->chunk;
+        const TCell* cells = chunk->cells();
+        const int stop = std::min(chunk->count, from.m_pos + kNearCells);
+        int pos = from.m_pos;
+        while (pos < stop && cells[pos].key < key)
+            ++pos;
+        if (pos < stop)
+            return const_iterator(slot, pos);
+        if (pos == chunk->count && slot + 1 != slotsEnd && slot[1].chunk->cells()[0].key >= key)
+            return const_iterator(slot + 1, 0);
+    }
     for (int step = 0; step < 2 && slot != slotsEnd; ++step, ++slot)
     {
         Chunk* chunk = slot->chunk;

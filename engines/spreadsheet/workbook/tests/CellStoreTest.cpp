@@ -57,7 +57,7 @@ void expectSame(const CellStore& store, const std::map<int, int>& model, const c
             }
             // From a cell before the answer, the answer; from one after it,
             // that cell.
-            for (int back : {1, 5, 200, 100000})
+            for (int back : {1, 5, 40, 200, 100000})
                 ASSERT_TRUE(store.lower_bound(key, store.lower_bound(key - back)) == got) << key << " " << back;
             ASSERT_TRUE(store.lower_bound(key, store.begin()) == got) << key;
             if (got != store.end())
