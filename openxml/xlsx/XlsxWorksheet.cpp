@@ -454,6 +454,44 @@ const zvstring* Attribute(const XmlNode& node, const char16_t* name)
     return FindAttribute(node, name);
 }
 
+// The column (from 0) of a cell's "r": false when the reference does not
+// parse (no letters, no row, a row of 0, or a "$" anywhere). The usual form,
+// one to three capital letters and one to seven digits, is read here; any
+// other as CellRefFromText reads it.
+bool ColumnOfReference(const zvstring& text, int64_t& column)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    int64_t letters = 0;
+    for (; i < n && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i)
+        letters = letters * 26 + (text[i] - 'A' + 1);
+    if (i > 0 && i < n && n - i <= 7)
+    {
+        uint32_t row = 0;
+        size_t j = i;
+        for (; j < n; ++j)
+        {
+            const unsigned digit = static_cast<unsigned>(text[j]) - '0';
+            if (digit > 9)
+                break;
+            row = row * 10 + digit;
+        }
+        if (j == n && row > 0)
+        {
+            column = letters - 1;
+            return true;
+        }
+    }
+    const TCellRef ref = CellRefFromText(text);
+    bool good = ref.col >= 0 && ref.row >= 0;
+    for (unsigned short c : text)
+        if (c == '$')
+            good = false;
+    if (good)
+        column = ref.col;
+    return good;
+}
+
 class CellReader : public iCT_Cell_Builder
 {
 public:
@@ -465,8 +503,12 @@ public:
 
     void set_r_Attribute(const zvstring& value) override
     {
-        m_rText = value;
         m_hasR = true;
+        m_rGood = ColumnOfReference(value, m_rColumn);
+        // The text itself is kept only where it may be written back: for a
+        // cell past the grid or at a reference that does not parse.
+        if (!m_rGood || m_rColumn > 255 || m_row > 65535)
+            m_rText = value;
     }
     void set_s_Attribute(unsigned int value) override
     {
@@ -496,13 +538,8 @@ public:
         int64_t column = m_lastColumn + 1;
         if (m_hasR)
         {
-            const TCellRef ref = CellRefFromText(m_rText);
-            bool good = ref.col >= 0 && ref.row >= 0;
-            for (unsigned short c : m_rText)
-                if (c == '$')
-                    good = false;
-            if (good)
-                column = ref.col;
+            if (m_rGood)
+                column = m_rColumn;
             else
                 ++m_load.notes.badReferences;
         }
@@ -715,11 +752,13 @@ private:
     std::unique_ptr<Formula> readFormula()
     {
         const XmlNode& f = *m_formula;
-        const zvstring* type = Attribute(f, u"t");
+        // Most formulas are plain ones without attributes: nothing to look up.
+        const bool plain = f.Attributes().empty();
+        const zvstring* type = plain ? nullptr : Attribute(f, u"t");
         const TCellRef here(static_cast<int>(m_row), static_cast<int>(m_column));
-        if (const zvstring* ca = Attribute(f, u"ca"))
+        if (const zvstring* ca = plain ? nullptr : Attribute(f, u"ca"))
             SetBit(m_extra.flags, SheetOpaqueFilterData::kHasCa, SheetOpaqueFilterData::kCa, TrueWord(*ca));
-        if (const zvstring* aca = Attribute(f, u"aca"))
+        if (const zvstring* aca = plain ? nullptr : Attribute(f, u"aca"))
             SetBit(m_extra.flags, SheetOpaqueFilterData::kHasAca, SheetOpaqueFilterData::kAca, TrueWord(*aca));
         if (type && (*type == zvstring(L"array") || *type == zvstring(L"dataTable")))
         {
@@ -728,7 +767,7 @@ private:
         }
         uint32_t si = 0;
         bool hasSi = false;
-        if (const zvstring* text = Attribute(f, u"si"))
+        if (const zvstring* text = plain ? nullptr : Attribute(f, u"si"))
         {
             double d = 0;
             if (ParseNumber(*text, d) && d >= 0 && d < 4294967295.0)
@@ -805,7 +844,8 @@ private:
     int64_t& m_lastColumn;
     XmlNode::ChildList* m_keptRow;
     int64_t m_column = 0;
-    bool m_hasR = false, m_hasS = false, m_beyond = false, m_hasValue = false, m_inline = false;
+    bool m_hasR = false, m_rGood = false, m_hasS = false, m_beyond = false, m_hasValue = false, m_inline = false;
+    int64_t m_rColumn = 0;
     bool m_formulaEnded = false;
     bool m_numberRead = false;
     double m_number = 0;
