@@ -4,6 +4,7 @@
 
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_SpCharUtil.h"
 #include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
 #include "engines/wordprocessing/model/SC_Border.h"
@@ -151,6 +152,17 @@ uint32_t SC_RichTextProvider::hiddenSpan(uint32_t offset, uint32_t start, uint32
                 break;
             for (uint32_t k = 0; k < n; ++k)
             {
+                // Only shape anchors and field marks change the state by
+                // themselves; between them every character is in the state
+                // of the code around it (shown without fields), so a stretch
+                // without them in that state is passed over whole.
+                if (state == (fields && codes > 0))
+                {
+                    k += fields ? ZV_SpCharUtil::FindInRange(units + k, n - k, kShapeAnchor, kFieldEnd)
+                                : ZV_SpCharUtil::FindInRange(units + k, n - k, kShapeAnchor, kShapeAnchor);
+                    if (k == n)
+                        break;
+                }
                 const unsigned short c = units[k];
                 bool isHidden = true;
                 if (!fields)

@@ -186,10 +186,9 @@ int ZV_RichTextLeafRectangle::countSameLanguageChars(const unsigned short* text,
 {
     // Text below U+0100 is all of one language: every letter there has the
     // high byte 0.
-    int below = 0;
-    while (below < count && text[below] < 0x100)
-        ++below;
-    if (below == count)
+    if (count <= 0)
+        return count;
+    if (ZV_SpCharUtil::CountBelow0100(text, static_cast<uint32_t>(count)) == static_cast<uint32_t>(count))
         return count;
     int first = -1;
     for (int i = 0; i < count; ++i)

@@ -17,6 +17,11 @@ public:
     static bool IsHardLineBreakerPresent(const unsigned short* text, uint32_t count, uint32_t& position);
     // Finds the first tab, page break, U+2028 or U+2029 of text[0, count).
     static bool GetFirstSpecialCharPresent(const unsigned short* text, uint32_t count, uint32_t& index);
+    // The number of leading units of text[0, count) below U+0100.
+    static uint32_t CountBelow0100(const unsigned short* text, uint32_t count);
+    // The index of the first unit of text[0, count) from low to high
+    // (inclusive); count when there is none.
+    static uint32_t FindInRange(const unsigned short* text, uint32_t count, unsigned short low, unsigned short high);
 };
 
 } // namespace RTEngine

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace number_and_character_test {
 
@@ -151,6 +152,57 @@ TEST(SpCharUtil, FindsFirstBreakAndFirstSpecial)
     EXPECT_FALSE(ZV_SpCharUtil::GetFirstSpecialCharPresent(mixed, 2, index));
     EXPECT_EQ(99u, index);
     EXPECT_FALSE(ZV_SpCharUtil::GetFirstSpecialCharPresent(mixed, 0, index));
+}
+
+TEST(SpCharUtil, ScansFindTheFirstMatchAtEveryPlace)
+{
+    // The scans read several units at a time: each kind of unit is placed at
+    // every index of a text longer than two blocks, after ordinary letters
+    // and with a second one further on.
+    struct Case
+    {
+        unsigned short unit;
+        bool hardBreak;
+        bool special;
+        bool wide; // at or above U+0100
+        bool anchorToFieldEnd;
+    };
+    const Case cases[] = {
+        {0x000C, true, true, false, true},   {0x2028, true, true, true, false}, {0x2029, true, true, true, false},
+        {0x0009, false, true, false, true},  {0x0008, false, false, false, true}, {0x0015, false, false, false, true},
+        {0x0016, false, false, false, false}, {0x202A, false, false, true, false}, {0x0100, false, false, true, false},
+        {0x00FF, false, false, false, false}, {0x200C, false, false, true, false}, {0x0007, false, false, false, false},
+    };
+    const uint32_t n = 37;
+    for (const Case& c : cases)
+        for (uint32_t at = 0; at < n; ++at)
+            for (uint32_t count : {at, at + 1, n})
+            {
+                std::vector<unsigned short> text(n, 'e');
+                text[at] = c.unit;
+                if (at + 3 < n)
+                    text[at + 3] = c.unit;
+                const bool inside = at < count;
+                uint32_t position = 999;
+                EXPECT_EQ(c.hardBreak && inside,
+                          ZV_SpCharUtil::IsHardLineBreakerPresent(text.data(), count, position))
+                    << c.unit << " " << at << " " << count;
+                EXPECT_EQ(c.hardBreak && inside ? at + 1 : 999u, position);
+                uint32_t index = 999;
+                EXPECT_EQ(c.special && inside, ZV_SpCharUtil::GetFirstSpecialCharPresent(text.data(), count, index))
+                    << c.unit << " " << at << " " << count;
+                EXPECT_EQ(c.special && inside ? at : 999u, index);
+                EXPECT_EQ(c.wide && inside ? at : count, ZV_SpCharUtil::CountBelow0100(text.data(), count))
+                    << c.unit << " " << at << " " << count;
+                EXPECT_EQ(c.anchorToFieldEnd && inside ? at : count,
+                          ZV_SpCharUtil::FindInRange(text.data(), count, 0x0008, 0x0015))
+                    << c.unit << " " << at << " " << count;
+                EXPECT_EQ(inside ? at : count, ZV_SpCharUtil::FindInRange(text.data(), count, c.unit, c.unit));
+            }
+    // A range reaching the top of the units.
+    const unsigned short top[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0xFFFF};
+    EXPECT_EQ(9u, ZV_SpCharUtil::FindInRange(top, 10, 0xF000, 0xFFFF));
+    EXPECT_EQ(0u, ZV_SpCharUtil::FindInRange(top, 10, 0x0000, 0xFFFF));
 }
 
 TEST(TextUtils, WhiteSpaceAndPunctuationClasses)
