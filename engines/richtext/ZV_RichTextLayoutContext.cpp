@@ -76,9 +76,11 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
     // that run ends, in the same format (a run ends at a change of format,
     // paragraph, text chunk, window or hidden state, wherever it is asked
     // from).
-    for (int i = 1; i <= kCharRunsKept; ++i)
+    // Newest first: the slot before the next one to fill, backwards round.
+    for (int i = 1, slot = m_nextCharRun; i <= kCharRunsKept; ++i)
     {
-        const ZV_CharFormatCacheEntry& e = m_charRuns[(m_nextCharRun + kCharRunsKept - i) % kCharRunsKept];
+        slot = slot == 0 ? kCharRunsKept - 1 : slot - 1;
+        const ZV_CharFormatCacheEntry& e = m_charRuns[slot];
         if (!e.format)
             break;
         if (pos == e.begin)
@@ -93,7 +95,7 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
         }
     }
     ZV_CharFormatCacheEntry& e = m_charRuns[m_nextCharRun];
-    m_nextCharRun = (m_nextCharRun + 1) % kCharRunsKept;
+    m_nextCharRun = m_nextCharRun + 1 == kCharRunsKept ? 0 : m_nextCharRun + 1;
     // The format the entry held is filled again when nobody else holds it:
     // a new one costs two allocations, and its font name a third.
     if (e.format && e.format.use_count() == 1)
