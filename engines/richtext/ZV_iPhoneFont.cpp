@@ -67,6 +67,19 @@ struct ZV_iPhoneFont::Shapings
         std::vector<unsigned short> text;
         pg::Font::Shaping shaping;
         std::vector<uint32_t> nothing;
+
+        // The width of the piece of count units at begin whose advances sum
+        // to total (in text order): less the advances of characters that
+        // show nothing, in text order (as the text measured alone sums them).
+        double width(size_t begin, size_t count, double total) const
+        {
+            if (nothing[begin + count] == nothing[begin])
+                return total;
+            for (size_t i = 0; i < count; ++i)
+                if (showsNothing(text[begin + i]))
+                    total -= shaping.advances[begin + i];
+            return std::max(0.0, total);
+        }
     };
     struct Entry
     {
@@ -106,6 +119,9 @@ struct ZV_iPhoneFont::Shapings
     static const size_t kKept = 12;
     std::vector<Entry> entries;
     size_t next = 0;
+    // The entry a piece was last found in or kept to: pieces are looked for
+    // there first (the next line starts in the text shaped for this one).
+    size_t last = 0;
     // Every text shaped whole so far: a document repeats paragraphs, table
     // cells and lines, and shaping a text again gives what it gave the first
     // time. Bounded by the units kept: past the bound all are dropped and the
@@ -114,6 +130,8 @@ struct ZV_iPhoneFont::Shapings
     static const size_t kMostUnitsBefore = 1u << 18;
     Before before;
     size_t unitsBefore = 0;
+    // The sums of advances of the text a fit measures, kept between fits.
+    std::vector<double> fitSums;
 };
 
 struct ZV_iPhoneFont::Found
@@ -235,7 +253,13 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
         return at + count <= e.size && e.units[at] == text[0] && e.cuts[at] &&
                std::memcmp(e.units + at, text, bytes) == 0;
     };
+    std::vector<Shapings::Entry>& entries = m_shapings->entries;
+    // The entries from the one used last, round.
+    const size_t kept = entries.size();
+    const size_t from = m_shapings->last < kept ? m_shapings->last : 0;
+    auto entry = [&](size_t k) -> Shapings::Entry& { return entries[from + k < kept ? from + k : from + k - kept]; };
     auto take = [&](Shapings::Entry& e, size_t at) {
+        m_shapings->last = static_cast<size_t>(&e - entries.data());
         e.hint = at;
         e.atHint = e.pieceAt(at);
         found.entry = &e;
@@ -250,8 +274,9 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     auto there = [&](const Shapings::Entry& e, size_t at, uint32_t unit) {
         return unit == first && at + count <= e.size && std::memcmp(e.units + at, text, bytes) == 0;
     };
-    for (Shapings::Entry& e : m_shapings->entries)
+    for (size_t k = 0; k < kept; ++k)
     {
+        Shapings::Entry& e = entry(k);
         if (there(e, e.hint, e.atHint))
         {
             if (!exactPiece || e.shaped->shaping.exact(e.hint, e.hint + count))
@@ -276,19 +301,22 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::find(const unsigned short* text, int length,
     // text shaped for the line before).
     if (seen || count == 0)
         return found;
-    // Each text from its second unit, places in increasing order, as a walk
-    // unit by unit would meet them; the window steps by Horspool's rule on
-    // the low byte of the unit under its last place (units sharing a low
-    // byte share the shortest step, so no place holding the piece is
-    // stepped over).
-    uint32_t step[256];
-    const uint32_t longest = static_cast<uint32_t>(std::min<size_t>(count, 0xFFFFFFFFu));
-    std::fill(step, step + 256, longest);
-    for (size_t i = 0; i + 1 < count; ++i)
-        step[text[i] & 0xFF] = static_cast<uint32_t>(std::min<size_t>(count - 1 - i, longest));
+    // Each text from its second unit (the one used last first), places in
+    // increasing order, as a walk unit by unit would meet them; the window
+    // steps by Horspool's rule on the low byte of the unit under its last
+    // place (units sharing a low byte share the shortest step, so no place
+    // holding the piece is stepped over). Steps are at most 255, which
+    // passes over no place either, so that the table is small to fill: only
+    // the last 255 units of the piece give shorter ones.
+    uint8_t step[256];
+    const size_t longest = std::min<size_t>(count, 255);
+    std::memset(step, static_cast<int>(longest), sizeof step);
+    for (size_t i = count - longest; i + 1 < count; ++i)
+        step[text[i] & 0xFF] = static_cast<uint8_t>(count - 1 - i);
     const unsigned short last = text[count - 1];
-    for (Shapings::Entry& e : m_shapings->entries)
+    for (size_t k = 0; k < kept; ++k)
     {
+        Shapings::Entry& e = entry(k);
         const unsigned short* units = e.units;
         const size_t size = e.size;
         for (size_t at = 1; at + count <= size;)
@@ -312,6 +340,7 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length)
     std::vector<Shapings::Entry>& entries = m_shapings->entries;
     if (entries.size() < Shapings::kKept)
         entries.emplace_back();
+    m_shapings->last = m_shapings->next;
     Shapings::Entry& e = entries[m_shapings->next];
     m_shapings->next = (m_shapings->next + 1) % Shapings::kKept;
     e.hint = 0;
@@ -363,18 +392,8 @@ double ZV_iPhoneFont::width(const unsigned short* text, int length) const
     // A text shaped whole is always measured exactly.
     if (!found.shaping)
         found = keep(text, length);
-    // The sum of the units' advances, less those of characters that show
-    // nothing, in text order (as the text measured alone sums them).
     Shapings::Entry& e = *found.entry;
-    const size_t begin = found.begin;
-    double total = e.sum(begin, begin + count);
-    const std::vector<uint32_t>& nothing = e.shaped->nothing;
-    if (nothing[begin + count] == nothing[begin])
-        return total;
-    for (size_t i = 0; i < count; ++i)
-        if (showsNothing(text[i]))
-            total -= found.shaping->advances[begin + i];
-    return std::max(0.0, total);
+    return e.shaped->width(found.begin, count, e.sum(found.begin, found.begin + count));
 }
 
 int ZV_iPhoneFont::MeasureText(const unsigned short* text, int length) const
@@ -429,20 +448,68 @@ int ZV_iPhoneFont::fit(const unsigned short* text, int length, double room, doub
     // The text up to the end is shaped once, so that the widths of its
     // leading parts come from its advances.
     const int kept = std::min(length, 1024);
-    if (i > 0 && !find(text, std::min(i, kept), false).shaping)
-        keep(text, kept);
-    exact = width(text, i);
+    // The shaped text found or kept for the leading units: it holds
+    // text[0, held) from begin, and the widths of ever longer leading parts
+    // come from it while they are exact pieces of it (any text holding an
+    // exact piece gives the piece the same advances as shaping it alone).
+    std::shared_ptr<const Shapings::Shaped> place;
+    size_t begin = 0;
+    size_t held = 0;
+    std::vector<double>& sums = m_shapings->fitSums;
+    auto hold = [&](const Found& found, size_t count) {
+        place = found.entry->shaped;
+        begin = found.begin;
+        held = count;
+        sums.assign(1, 0.0);
+    };
+    // Whether place holds text[0, n): a part it holds, or one unit more.
+    auto holds = [&](int n) {
+        const size_t count = static_cast<size_t>(n);
+        if (place && count == held + 1 && begin + held < place->text.size() && place->text[begin + held] == text[held])
+            held = count;
+        return place && count <= held;
+    };
+    // The text up to kept shaped once, unless some kept text holds
+    // text[0, n) where a piece may begin.
+    auto shapeFor = [&](int n) {
+        if (holds(n))
+            return;
+        const Found found = find(text, n, false);
+        if (found.shaping)
+            hold(found, static_cast<size_t>(n));
+        else
+            hold(keep(text, kept), static_cast<size_t>(kept));
+    };
+    auto measure = [&](int n) {
+        const size_t count = static_cast<size_t>(n);
+        if (n <= 0 || !place || count > held || !place->shaping.exact(begin, begin + count))
+            return width(text, n);
+        if (sums.size() <= count)
+        {
+            // Each sum the last one plus one advance, in text order.
+            const double* advances = place->shaping.advances.data() + begin;
+            size_t k = sums.size();
+            sums.resize(count + 1);
+            double* sum = sums.data();
+            for (; k <= count; ++k)
+                sum[k] = sum[k - 1] + advances[k - 1];
+        }
+        return place->width(begin, count, sums[count]);
+    };
+    if (i > 0)
+        shapeFor(std::min(i, kept));
+    exact = measure(i);
     while (exact < room && i < length)
     {
-        if (++i <= kept && !find(text, i, false).shaping)
-            keep(text, kept);
-        exact = width(text, i);
+        if (++i <= kept)
+            shapeFor(i);
+        exact = measure(i);
     }
     // Down to no character: the width stays the first character's, so a
     // width narrower than it leaves a negative remainder.
     while (i > 0 && exact > room)
         if (--i > 0)
-            exact = width(text, i);
+            exact = measure(i);
     m_charsMeasured += i;
     m_pixelsMeasured += truncated(exact);
     if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)
@@ -495,6 +562,7 @@ void ZV_iPhoneFont::release()
     m_font.reset();
     m_shapings->entries.clear();
     m_shapings->next = 0;
+    m_shapings->last = 0;
     m_shapings->before.clear();
     m_shapings->unitsBefore = 0;
     m_charsMeasured = 0;
