@@ -189,10 +189,7 @@ bool CsString::operator==(const CsString& other) const
 {
     if (m_ulCount != other.m_ulCount)
         return false;
-    for (uint32_t i = 0; i < m_ulCount; ++i)
-        if (m_pBuffer[i] != other.m_pBuffer[i])
-            return false;
-    return true;
+    return m_ulCount == 0 || std::memcmp(m_pBuffer, other.m_pBuffer, m_ulCount * sizeof(unsigned short)) == 0;
 }
 
 bool CsString::operator==(const unsigned short* p) const
