@@ -403,36 +403,187 @@ unsigned UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// A deflate stream set up as minizip sets one up, and room for its output,
+// kept by each thread that deflates runs: set up once, reset for each run.
+struct RunDeflater
+{
+    z_stream zs;
+    bool open = false;
+    std::unique_ptr<unsigned char[]> out;
+    std::size_t room = 0;
+
+    RunDeflater() { std::memset(&zs, 0, sizeof zs); }
+    ~RunDeflater()
+    {
+        if (open)
+            deflateEnd(&zs);
+    }
+
+    void Start()
+    {
+        if (open)
+        {
+            if (deflateReset(&zs) != Z_OK)
+                throw CsException(27651);
+            return;
+        }
+        if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw CsException(27650);
+        open = true;
+    }
+
+    // Room for at least `size` bytes of output (its contents not kept).
+    void Room(std::size_t size)
+    {
+        if (room >= size)
+            return;
+        out.reset();
+        room = 0;
+        out.reset(new unsigned char[size]);
+        room = size;
+    }
+};
+
+// Deflates the bytes as a run of their own, ending on a byte boundary (a
+// sync flush), or with the final block when `last`. A run may refer back
+// into `history`, the bytes just before it in the member (at most the 32 KiB
+// window), which the inflater has then already produced. Throws 27650 or
+// 27651 as MemberCompressor::Deflate does.
+DeflatedRun DeflateRun(const unsigned char* history, std::size_t historyCount, const void* bytes, std::size_t count,
+                       bool last)
+{
+    if (count > std::numeric_limits<uInt>::max() / 2 || historyCount > (std::size_t(1) << MAX_WBITS))
+        throw CsException(27651);
+    try
+    {
+        static thread_local RunDeflater deflater;
+        deflater.Start();
+        z_stream& zs = deflater.zs;
+        if (historyCount && deflateSetDictionary(&zs, history, static_cast<uInt>(historyCount)) != Z_OK)
+            throw CsException(27651);
+        // Room for the whole output at once: deflateBound covers a finished
+        // stream, the sync flush's marker is less than the final block.
+        deflater.Room(deflateBound(&zs, static_cast<uLong>(count)) + 16);
+        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
+        zs.avail_in = static_cast<uInt>(count);
+        zs.next_out = deflater.out.get();
+        zs.avail_out = static_cast<uInt>(deflater.room);
+        const int result = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (last ? result != Z_STREAM_END : (result != Z_OK || zs.avail_in != 0 || zs.avail_out == 0))
+            throw CsException(27651);
+        DeflatedRun run;
+        run.data.assign(deflater.out.get(), deflater.out.get() + (deflater.room - zs.avail_out));
+        run.crc = static_cast<uint32_t>(crc32(0L, static_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
+        run.size = count;
+        run.type = zs.data_type;
+        return run;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CsException(27650);
+    }
+}
+
+// The pieces of a member its deflaters take: 4 GiB of bytes, as much as a
+// member holds; any after these are deflated by the compressor's own thread.
+const std::size_t kMostPieces = std::size_t(1) << 12;
+// Threads that deflate the pieces of one member.
+const unsigned kMostPieceThreads = 4;
+
+} // namespace
+
 struct MemberCompressor::Work
 {
-    // Runs handed to the thread, at most kQueued waiting at once.
+    // Runs handed to the thread, at most kQueued waiting at once: room for a
+    // whole first piece, so that the adding thread goes on to the pieces
+    // after it while the stream compresses it (and room for one more piece
+    // for each deflater once there are pieces).
     static const std::size_t kRun = std::size_t(64) << 10;
-    static const std::size_t kQueued = 4;
+    static const std::size_t kQueued = kPieceBytes / kRun + 4;
+    // The window a piece may refer back into.
+    static const std::size_t kWindow = std::size_t(1) << MAX_WBITS;
 
-    // A run to compress, or one deflated elsewhere to put in as it is.
+    // A piece of the member after its first, deflated by a deflater thread
+    // (or, when none took it, by the compressor's thread).
+    struct Piece
+    {
+        std::vector<unsigned char> history;  // the last bytes of the piece before
+        std::vector<unsigned char> bytes;
+        bool last = false;                   // ends the member
+        bool done = false;
+        DeflatedRun run;
+        int32_t failure = 0;
+
+        void Deflate()
+        {
+            try
+            {
+                run = DeflateRun(history.data(), history.size(), bytes.data(), bytes.size(), last);
+            }
+            catch (const CsException& e)
+            {
+                failure = e.m_code ? e.m_code : 27651;
+            }
+            catch (const std::bad_alloc&)
+            {
+                failure = 27650;
+            }
+            // Only the deflated bytes are needed from here on.
+            std::vector<unsigned char>().swap(bytes);
+            std::vector<unsigned char>().swap(history);
+            done = true;
+        }
+    };
+
+    // What the thread takes next: a run to compress, a run deflated
+    // elsewhere to put in as it is, the end of the stream's first piece
+    // (the stream is flushed to a byte boundary and started afresh), or a
+    // piece to put in once it is deflated.
+    enum Kind { kBytes, kDeflated, kFirstPieceEnd, kPiece };
     struct Queued
     {
+        Kind kind = kBytes;
         std::vector<unsigned char> bytes;
-        bool deflated = false;
         DeflatedRun run;
+        std::size_t piece = 0;
     };
 
     z_stream zs;
     bool zsOpen = false;
     bool zsFed = false;     // bytes went into zs since it was started
     int type = Z_UNKNOWN;   // the data type of the member's first block
+    bool ended = false;     // the last piece wrote the final block
     PreparedMember member;
     int32_t failure = 0;  // the CsException code of a failed compression
 
-    std::vector<unsigned char> filling;  // the run being filled by Add
+    // Kept by the adding thread alone: the run being filled, the bytes added
+    // since the stream was last started afresh, the piece being filled once
+    // those outgrow one piece, and the end of the bytes before it.
+    std::vector<unsigned char> filling;
+    std::size_t segment = 0;
+    std::unique_ptr<Piece> piece;
+    std::vector<unsigned char> window;
+    const unsigned pieceThreads;
+
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Queued> queue;
+    std::size_t queued = kQueued;  // at most this many items waiting
     bool finishing = false;
     bool stopping = false;
     std::thread thread;
 
-    Work()
+    // The pieces handed out, by number (emptied once put in), and whether
+    // more can come; guarded by pieceMutex.
+    std::mutex pieceMutex;
+    std::condition_variable pieceHanded;
+    std::vector<std::unique_ptr<Piece>> pieces;
+    bool noMorePieces = false;
+    std::unique_ptr<OrderedJobs> deflaters;  // started with the second piece
+
+    explicit Work(unsigned threads) : pieceThreads(threads)
     {
         std::memset(&zs, 0, sizeof zs);
         // As minizip sets up a deflated member: raw stream, default level,
@@ -501,35 +652,42 @@ struct MemberCompressor::Work
         }
     }
 
-    // Ends what the stream has with a sync flush, puts the run's bytes after
-    // it and starts the stream again, so that nothing after the run refers
-    // back past it.
-    void Splice(const DeflatedRun& run)
+    // Ends what the stream has with a sync flush and starts it again, so
+    // that nothing after refers back past this point.
+    void EndStream()
     {
-        if (failure || run.size == 0)
+        if (failure || !zsFed)
             return;
         try
         {
-            if (zsFed)
+            zs.next_in = nullptr;
+            zs.avail_in = 0;
+            if (!Drain(zs, member.data, Z_SYNC_FLUSH))
             {
-                zs.next_in = nullptr;
-                zs.avail_in = 0;
-                if (!Drain(zs, member.data, Z_SYNC_FLUSH))
-                {
-                    failure = 27651;
-                    return;
-                }
-                if (type == Z_UNKNOWN)
-                    type = zs.data_type;
-                if (deflateReset(&zs) != Z_OK)
-                {
-                    failure = 27651;
-                    return;
-                }
-                zsFed = false;
+                failure = 27651;
+                return;
             }
             if (type == Z_UNKNOWN)
-                type = run.type;
+                type = zs.data_type;
+            if (deflateReset(&zs) != Z_OK)
+            {
+                failure = 27651;
+                return;
+            }
+            zsFed = false;
+        }
+        catch (const std::bad_alloc&)
+        {
+            failure = 27650;
+        }
+    }
+
+    // Puts a run's deflated bytes after the stream's, its CRC-32 joined to
+    // the member's.
+    void Append(const DeflatedRun& run)
+    {
+        try
+        {
             member.data.insert(member.data.end(), run.data.begin(), run.data.end());
             member.crc = static_cast<uint32_t>(crc32_combine(member.crc, run.crc, static_cast<z_off_t>(run.size)));
             member.size += run.size;
@@ -540,12 +698,69 @@ struct MemberCompressor::Work
         }
     }
 
+    // Ends what the stream has with a sync flush, puts the run's bytes after
+    // it and starts the stream again, so that nothing after the run refers
+    // back past it.
+    void Splice(const DeflatedRun& run)
+    {
+        if (failure || run.size == 0)
+            return;
+        EndStream();
+        if (failure)
+            return;
+        if (type == Z_UNKNOWN)
+            type = run.type;
+        Append(run);
+    }
+
+    // Puts piece n in once it is deflated; one that no deflater took is
+    // deflated here.
+    void PutPiece(std::size_t n)
+    {
+        if (deflaters && n < kMostPieces)
+            deflaters->Wait(n, false);
+        std::unique_ptr<Piece> p;
+        {
+            std::lock_guard<std::mutex> lock(pieceMutex);
+            p = std::move(pieces[n]);
+        }
+        if (failure)
+            return;
+        if (!p->done)
+            p->Deflate();
+        if (p->failure)
+        {
+            failure = p->failure;
+            return;
+        }
+        Append(p->run);
+        ended = p->last;
+    }
+
     void Take(Queued& item)
     {
-        if (item.deflated)
-            Splice(item.run);
-        else
+        switch (item.kind)
+        {
+        case kBytes:
             Compress(item.bytes.data(), item.bytes.size(), false);
+            break;
+        case kDeflated:
+            Splice(item.run);
+            break;
+        case kFirstPieceEnd:
+            EndStream();
+            break;
+        case kPiece:
+            PutPiece(item.piece);
+            break;
+        }
+    }
+
+    // Ends the member, unless its last piece already did.
+    void End()
+    {
+        if (!ended)
+            Compress(nullptr, 0, true);
     }
 
     void Run()
@@ -566,7 +781,7 @@ struct MemberCompressor::Work
             lock.lock();
         }
         lock.unlock();
-        Compress(nullptr, 0, true);
+        End();
     }
 
     // Hands an item to the thread, or takes it here without one.
@@ -578,7 +793,7 @@ struct MemberCompressor::Work
             return;
         }
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return queue.size() < kQueued; });
+        changed.wait(lock, [this] { return queue.size() < queued; });
         queue.push_back(std::move(item));
         changed.notify_all();
     }
@@ -593,9 +808,129 @@ struct MemberCompressor::Work
         filling = std::vector<unsigned char>();
         Hand(std::move(item));
     }
+
+    // The deflaters' job n: deflates piece n once it is handed out; false,
+    // leaving the jobs after it out, once no more pieces come.
+    bool DeflateJob(std::size_t n)
+    {
+        Piece* p = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(pieceMutex);
+            pieceHanded.wait(lock, [this, n] { return noMorePieces || n < pieces.size(); });
+            if (n >= pieces.size())
+                return false;
+            p = pieces[n].get();
+        }
+        // Only this job touches the piece until the thread waits for it.
+        p->Deflate();
+        return true;
+    }
+
+    // Hands the piece being filled out for deflating, and the thread an item
+    // to put it in by.
+    void HandPiece(bool last)
+    {
+        if (!piece)
+            return;
+        piece->last = last;
+        if (!deflaters && pieceThreads > 0)
+        {
+            // The first piece after the stream's: deflaters from here on,
+            // and room in the queue for the pieces they deflate at once.
+            deflaters.reset(new OrderedJobs(kMostPieces, pieceThreads, [this](std::size_t n) { return DeflateJob(n); }));
+            std::lock_guard<std::mutex> lock(mutex);
+            queued = kQueued + pieceThreads;
+        }
+        Queued item;
+        item.kind = kPiece;
+        {
+            std::lock_guard<std::mutex> lock(pieceMutex);
+            item.piece = pieces.size();
+            pieces.push_back(std::move(piece));
+        }
+        pieceHanded.notify_all();
+        Hand(std::move(item));
+    }
+
+    // Stops handing out pieces; deflaters waiting for one end.
+    void NoMorePieces()
+    {
+        {
+            std::lock_guard<std::mutex> lock(pieceMutex);
+            noMorePieces = true;
+        }
+        pieceHanded.notify_all();
+    }
+
+    // Ends the stream's run of bytes (before a run deflated elsewhere, or at
+    // the end): the piece being filled is the last of its run.
+    void EndSegment(bool last)
+    {
+        HandFilling();
+        HandPiece(last);
+        segment = 0;
+    }
+
+    // Takes bytes from the adding thread. The first piece of each run of
+    // bytes goes to the thread's stream in runs, as a member of one piece
+    // always did; the bytes after it are cut into pieces of a fixed length
+    // (whatever the threads or timing), each deflated on its own with the end
+    // of the piece before as its history, and put in after the stream's.
+    void Add(const unsigned char* from, std::size_t count)
+    {
+        while (count)
+        {
+            std::size_t take;
+            if (segment < kPieceBytes)
+            {
+                if (filling.capacity() < kRun)
+                    filling.reserve(kRun);
+                take = std::min(count, std::min(kRun - filling.size(), kPieceBytes - segment));
+                filling.insert(filling.end(), from, from + take);
+                segment += take;
+                if (segment == kPieceBytes)
+                    window.assign(filling.end() - kWindow, filling.end());
+                if (filling.size() == kRun)
+                    HandFilling();
+            }
+            else
+            {
+                if (!piece || piece->bytes.size() == kPieceBytes)
+                    StartPiece();
+                take = std::min(count, kPieceBytes - piece->bytes.size());
+                piece->bytes.insert(piece->bytes.end(), from, from + take);
+                segment += take;
+            }
+            from += take;
+            count -= take;
+        }
+    }
+
+    // A new piece once the bytes outgrow the one before.
+    void StartPiece()
+    {
+        std::unique_ptr<Piece> next(new Piece);
+        next->bytes.reserve(kPieceBytes);
+        if (!piece)
+        {
+            // The stream's own piece ends here.
+            Queued item;
+            item.kind = kFirstPieceEnd;
+            Hand(std::move(item));
+            next->history.swap(window);
+        }
+        else
+        {
+            next->history.assign(piece->bytes.end() - kWindow, piece->bytes.end());
+            HandPiece(false);
+        }
+        piece = std::move(next);
+    }
 };
 
-MemberCompressor::MemberCompressor() : m_work(new Work)
+MemberCompressor::MemberCompressor() : MemberCompressor(std::min(UsableCores(), kMostPieceThreads)) {}
+
+MemberCompressor::MemberCompressor(unsigned pieceThreads) : m_work(new Work(pieceThreads))
 {
     try
     {
@@ -609,6 +944,7 @@ MemberCompressor::MemberCompressor() : m_work(new Work)
 
 MemberCompressor::~MemberCompressor()
 {
+    m_work->NoMorePieces();
     if (m_work->thread.joinable())
     {
         {
@@ -618,24 +954,14 @@ MemberCompressor::~MemberCompressor()
         m_work->changed.notify_all();
         m_work->thread.join();
     }
+    m_work->deflaters.reset();
 }
 
 void MemberCompressor::Add(const void* bytes, std::size_t count)
 {
-    const unsigned char* from = static_cast<const unsigned char*>(bytes);
     try
     {
-        while (count)
-        {
-            if (m_work->filling.capacity() < Work::kRun)
-                m_work->filling.reserve(Work::kRun);
-            const std::size_t take = std::min(count, Work::kRun - m_work->filling.size());
-            m_work->filling.insert(m_work->filling.end(), from, from + take);
-            from += take;
-            count -= take;
-            if (m_work->filling.size() == Work::kRun)
-                m_work->HandFilling();
-        }
+        m_work->Add(static_cast<const unsigned char*>(bytes), count);
     }
     catch (const std::bad_alloc&)
     {
@@ -647,9 +973,9 @@ void MemberCompressor::AddDeflated(DeflatedRun run)
 {
     try
     {
-        m_work->HandFilling();
+        m_work->EndSegment(false);
         Work::Queued item;
-        item.deflated = true;
+        item.kind = Work::kDeflated;
         item.run = std::move(run);
         m_work->Hand(std::move(item));
     }
@@ -663,12 +989,13 @@ PreparedMember MemberCompressor::Finish()
 {
     try
     {
-        m_work->HandFilling();
+        m_work->EndSegment(true);
     }
     catch (const std::bad_alloc&)
     {
         throw CsException(27650);
     }
+    m_work->NoMorePieces();
     if (m_work->thread.joinable())
     {
         {
@@ -679,88 +1006,17 @@ PreparedMember MemberCompressor::Finish()
         m_work->thread.join();
     }
     else
-        m_work->Compress(nullptr, 0, true);
+        m_work->End();
+    m_work->deflaters.reset();
     if (m_work->failure)
         throw CsException(m_work->failure);
     m_work->member.text = m_work->type == Z_TEXT;
     return std::move(m_work->member);
 }
 
-namespace {
-
-// A deflate stream set up as minizip sets one up, and room for its output,
-// kept by each thread that deflates runs: set up once, reset for each run.
-struct RunDeflater
-{
-    z_stream zs;
-    bool open = false;
-    std::unique_ptr<unsigned char[]> out;
-    std::size_t room = 0;
-
-    RunDeflater() { std::memset(&zs, 0, sizeof zs); }
-    ~RunDeflater()
-    {
-        if (open)
-            deflateEnd(&zs);
-    }
-
-    void Start()
-    {
-        if (open)
-        {
-            if (deflateReset(&zs) != Z_OK)
-                throw CsException(27651);
-            return;
-        }
-        if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw CsException(27650);
-        open = true;
-    }
-
-    // Room for at least `size` bytes of output (its contents not kept).
-    void Room(std::size_t size)
-    {
-        if (room >= size)
-            return;
-        out.reset();
-        room = 0;
-        out.reset(new unsigned char[size]);
-        room = size;
-    }
-};
-
-} // namespace
-
 DeflatedRun MemberCompressor::Deflate(const void* bytes, std::size_t count)
 {
-    if (count > std::numeric_limits<uInt>::max() / 2)
-        throw CsException(27651);
-    try
-    {
-        static thread_local RunDeflater deflater;
-        deflater.Start();
-        z_stream& zs = deflater.zs;
-        // Room for the whole output at once: deflateBound covers a finished
-        // stream, the sync flush's marker is less than the final block.
-        deflater.Room(deflateBound(&zs, static_cast<uLong>(count)) + 16);
-        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
-        zs.avail_in = static_cast<uInt>(count);
-        zs.next_out = deflater.out.get();
-        zs.avail_out = static_cast<uInt>(deflater.room);
-        const int result = deflate(&zs, Z_SYNC_FLUSH);
-        if (result != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)
-            throw CsException(27651);
-        DeflatedRun run;
-        run.data.assign(deflater.out.get(), deflater.out.get() + (deflater.room - zs.avail_out));
-        run.crc = static_cast<uint32_t>(crc32(0L, static_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
-        run.size = count;
-        run.type = zs.data_type;
-        return run;
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw CsException(27650);
-    }
+    return DeflateRun(nullptr, 0, bytes, count, false);
 }
 
 namespace {

@@ -46,20 +46,34 @@ struct DeflatedRun
 
 // Compresses the bytes of a file while they are being written: Add() takes
 // the bytes in any lengths and hands them to a thread of its own in 64 KiB
-// runs (a few at most waiting, so little is held); Finish() gives the
+// runs (about a piece at most waiting, so little is held); Finish() gives the
 // prepared member. Without a thread the bytes are compressed in Add(). Dying
 // unfinished stops the thread. Add throws CsException 27650 when memory runs
 // out; Finish throws 27650 or 27651 when compressing failed.
 //
+// A member of at most kPieceBytes is one deflate stream, as AddFileIntoZip
+// makes it. The bytes of a longer one are cut into pieces of kPieceBytes
+// (the last shorter), which up to `pieceThreads` threads deflate side by
+// side, each piece primed with the last 32 KiB of the one before and ended
+// by a sync flush (the last by the final block), so that they join into one
+// stream. The compressed bytes depend on the bytes alone, never on the
+// threads or the timing.
+//
 // Runs deflated elsewhere (Deflate, on any thread) are put in with
 // AddDeflated: the stream so far ends with a sync flush, the run's bytes
-// follow as they are, and the bytes after it start afresh. The member then
-// inflates to the same bytes as when every byte was added, though its
-// compressed bytes differ from one deflate of the whole.
+// follow as they are, and the bytes after it start afresh (their pieces are
+// counted from there). The member then inflates to the same bytes as when
+// every byte was added, though its compressed bytes differ from one deflate
+// of the whole.
 class MemberCompressor
 {
 public:
+    static const std::size_t kPieceBytes = std::size_t(1) << 20;
+
+    // Pieces deflated on as many threads as the cores allow, at most four.
     MemberCompressor();
+    // With 0 the compressor's own thread deflates the pieces in turn.
+    explicit MemberCompressor(unsigned pieceThreads);
     ~MemberCompressor();
     MemberCompressor(const MemberCompressor&) = delete;
     MemberCompressor& operator=(const MemberCompressor&) = delete;

@@ -394,3 +394,111 @@ TEST_F(Rewrite, DeflatedRunsMakeTheMemberOfAllTheBytes)
 }
 
 }  // namespace zip_rewrite_test
+
+namespace zip_rewrite_test {
+
+// One raw deflate stream of the whole text at the member level, as a member
+// of a single piece has always been compressed.
+std::vector<unsigned char> deflateWhole(const std::string& text)
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<unsigned char> out(deflateBound(&zs, text.size()) + 16);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// Rows of a sheet, made up the same way each time: text that compresses as
+// a worksheet does and repeats itself across the pieces.
+std::string sheetText(std::size_t size)
+{
+    std::string text;
+    for (unsigned i = 0; text.size() < size; ++i)
+        text += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) + "\" s=\"" +
+                std::to_string(i % 7) + "\"><v>" + std::to_string((i * 2654435761u) % 1000003) + "</v></c></row>";
+    text.resize(size);
+    return text;
+}
+
+PreparedMember compressInSteps(const std::string& text, unsigned threads)
+{
+    MemberCompressor compressor(threads);
+    for (std::size_t at = 0, step = 3; at < text.size(); at += step, step = step * 3 + 11)
+        compressor.Add(text.data() + at, std::min(step, text.size() - at));
+    return compressor.Finish();
+}
+
+// A member of one piece (up to the piece length) is the single stream it
+// always was; a longer one is cut into pieces deflated side by side, which
+// join into one stream of the same bytes, CRC-32 and length, compressed to
+// the same bytes whatever the number of threads, about as small as one
+// stream. Lengths at and around the piece edges.
+TEST_F(Rewrite, LongMembersAreDeflatedInPiecesThatJoinIntoOneStream)
+{
+    const std::size_t piece = MemberCompressor::kPieceBytes;
+    const std::size_t sizes[] = {piece - 1, piece, piece + 1, 2 * piece, 2 * piece + 1};
+    for (std::size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        const std::string text = sheetText(size);
+        const PreparedMember one = compressInSteps(text, 1);
+        EXPECT_EQ(one.size, size);
+        EXPECT_EQ(one.crc, crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(size)));
+        EXPECT_TRUE(one.text);
+        EXPECT_TRUE(inflateRaw(one.data) == text);
+        const std::vector<unsigned char> whole = deflateWhole(text);
+        if (size <= piece)
+            EXPECT_TRUE(one.data == whole);
+        else
+            EXPECT_LT(one.data.size(), whole.size() + whole.size() / 100);
+        for (unsigned threads : {0u, 3u})
+        {
+            SCOPED_TRACE(threads);
+            const PreparedMember other = compressInSteps(text, threads);
+            EXPECT_TRUE(other.data == one.data);
+            EXPECT_EQ(other.crc, one.crc);
+            EXPECT_EQ(other.text, one.text);
+        }
+    }
+}
+
+// Runs deflated elsewhere between long stretches of added bytes: each
+// stretch is pieced from its own start, and the member still inflates to
+// all the bytes; the archive stores it and reads it back.
+TEST_F(Rewrite, PiecedStretchesAndDeflatedRunsJoin)
+{
+    const std::size_t piece = MemberCompressor::kPieceBytes;
+    const std::string text = sheetText(5 * piece);
+    const std::size_t cuts[] = {0, 2 * piece + 17, 2 * piece + 70000, 4 * piece, 4 * piece + 1, text.size()};
+    std::vector<unsigned char> first;
+    for (unsigned threads : {0u, 2u})
+    {
+        MemberCompressor compressor(threads);
+        for (std::size_t i = 0; i + 1 < sizeof cuts / sizeof cuts[0]; ++i)
+        {
+            if (i % 2 == 1)
+                compressor.AddDeflated(MemberCompressor::Deflate(text.data() + cuts[i], cuts[i + 1] - cuts[i]));
+            else
+                compressor.Add(text.data() + cuts[i], cuts[i + 1] - cuts[i]);
+        }
+        PreparedMember member = compressor.Finish();
+        EXPECT_EQ(member.crc, crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+        EXPECT_TRUE(inflateRaw(member.data) == text);
+        if (first.empty())
+            first = member.data;
+        EXPECT_TRUE(member.data == first);
+
+        PreparedMembers prepared;
+        prepared[listed("xl/worksheets/sheet1.xml")] = std::move(member);
+        UpdateZipFiles(zv(archive), zv(folder), {listed("xl/worksheets/sheet1.xml")}, false, &prepared);
+        EXPECT_TRUE(readMember(archive, "xl/worksheets/sheet1.xml") == text);
+    }
+}
+
+}  // namespace zip_rewrite_test
