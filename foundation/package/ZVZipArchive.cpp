@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <new>
+#include <sys/stat.h>
 
 namespace ORX {
 namespace OfficeOpenXML {
@@ -168,6 +169,27 @@ void ZVZipArchive::UpdateTempZip()
     // archive is a working copy: the destination it is copied into is what
     // reaches the disk.
     minizip::UpdateZipFiles(m_tempZip, m_workingFolder, m_updated, false, m_prepared.get(), false, &m_deleted);
+    EndUpdate();
+}
+
+void ZVZipArchive::UpdateIntoDest(FILE* source, FILE* destination)
+{
+    struct stat st;
+    const bool direct = source && destination && fileno(source) >= 0 && ::fstat(fileno(source), &st) == 0 &&
+                        S_ISREG(st.st_mode) && std::ftell(destination) == 0;
+    if (!direct)
+    {
+        CopyZipToTemp(source);
+        UpdateTempZip();
+        MoveTempZipToDest(destination);
+        return;
+    }
+    minizip::RewriteZipInto(source, destination, m_workingFolder, m_updated, m_prepared.get(), &m_deleted);
+    EndUpdate();
+}
+
+void ZVZipArchive::EndUpdate()
+{
     m_deleted.clear();
     m_updated.clear();
     const bool prepared = m_prepared && !m_prepared->empty();

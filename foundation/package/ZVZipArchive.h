@@ -75,6 +75,16 @@ public:
     // exist).
     void UpdateTempZip();
 
+    // What CopyZipToTemp(source), UpdateTempZip and MoveTempZipToDest do one
+    // after the other, without the temporary archive: the rewrite reads the
+    // kept members from `source` and writes the new package straight into
+    // `destination`, which must stand at its start (the new package's
+    // offsets count from there); the lists are emptied and the working
+    // folder removed as by UpdateTempZip. A source that is no regular file,
+    // or a destination at any other position, takes the way through the
+    // temporary archive. Throws the rewrite's code on failure.
+    void UpdateIntoDest(FILE* source, FILE* destination);
+
     // The temporary archive becomes a copy of the whole source, read from its
     // start; the source is left positioned at its end. -23 when the temporary
     // archive cannot be created, 1 when the copy fails.
@@ -121,6 +131,9 @@ protected:
 private:
     // Members compressed while their file was written, by file path.
     std::unique_ptr<std::map<zvstring, minizip::PreparedMember>> m_prepared;
+
+    // After a rewrite: empties the lists and removes the working folder.
+    void EndUpdate();
 
     // Creates the temporary archive anew (an earlier one of this object is
     // replaced); -23 on failure.

@@ -1036,9 +1036,36 @@ bool takeMatch(std::vector<zvstring>& listed, size_t skip, const std::string& me
 
 } // namespace
 
-void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
-                    const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared,
-                    bool durable, const std::vector<zvstring>* leftOut)
+namespace {
+
+// The archive opened for a rewrite: its reader, its length and its entry count.
+struct OldArchive
+{
+    ReaderCloser in{nullptr};
+    uint64_t size = 0;
+    mode_t mode = 0;
+    unz_global_info global;
+
+    // 27648 when the stream is no regular file or no zip archive.
+    explicit OldArchive(FILE* src)
+    {
+        struct stat st;
+        if (::fstat(fileno(src), &st) != 0 || !S_ISREG(st.st_mode))
+            throw CsException(27648);
+        size = static_cast<uint64_t>(st.st_size);
+        mode = st.st_mode;
+        in.h = ZipReader::openZipFile(src);
+        if (unzGetGlobalInfo(in.h, &global) != UNZ_OK)
+            throw CsException(27648);
+    }
+};
+
+// Writes the new archive's members into `target` (opened for creating) from
+// the old archive and the folder, as UpdateZipFiles describes; the old
+// archive's reader is closed once its members are walked. The archive is
+// not closed.
+void WriteMembers(OldArchive& old, zipFile target, const zvstring& folderPath, const std::vector<zvstring>& names,
+                  bool deleteOnly, const PreparedMembers* prepared, const std::vector<zvstring>* leftOut)
 {
     // With `deleteOnly` the names are the members left out, and nothing is
     // added.
@@ -1047,36 +1074,10 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
     std::vector<zvstring> dropped = deleteOnly ? names : leftOut ? *leftOut : kNone;
     std::vector<zvstring> pending(toAdd);
     const size_t skip = folderPath.size();
-    const std::string archive = ToUtf8(archivePath);
     const std::string folder = ToUtf8(folderPath);
-
-    FILE* src = std::fopen(archive.c_str(), "rbe");
-    if (!src)
-        throw CsException(27648);
-    StreamCloser srcCloser{src};
-    struct stat st;
-    if (::fstat(fileno(src), &st) != 0 || !S_ISREG(st.st_mode))
-        throw CsException(27648);
-    const uint64_t archiveSize = static_cast<uint64_t>(st.st_size);
-    ReaderCloser in{ZipReader::openZipFile(src)};
-    unz_global_info global;
-    if (unzGetGlobalInfo(in.h, &global) != UNZ_OK)
-        throw CsException(27648);
-
-    NewArchive out;
-    try
-    {
-        out.stream = CreateFileBeside(archive, out.path);
-    }
-    catch (const CsException&)
-    {
-        throw CsException(27651);
-    }
-    zlib_filefunc_def table;
-    chio_fill_filefunc(&table, out.stream);
-    out.zip = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &table);
-    if (!out.zip)
-        throw CsException(27651);
+    ReaderCloser& in = old.in;
+    const unz_global_info& global = old.global;
+    const uint64_t archiveSize = old.size;
 
     // The files to add, found by a first walk that mirrors the one below, so
     // that those without a prepared member are deflated on worker threads
@@ -1144,14 +1145,14 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
             const FileToAdd& file = pool.Take(added++);
             if (file.error)
                 throw CsException(file.error);
-            AddPreparedIntoZip(file.member, member.c_str(), out.zip);
+            AddPreparedIntoZip(file.member, member.c_str(), target);
             return;
         }
         if (added < adds.size() && adds[added].path == filePath)
             ++added;
         else
             added = adds.size();
-        AddMember(filePath, listed, member.c_str(), out.zip, prepared);
+        AddMember(filePath, listed, member.c_str(), target, prepared);
     };
 
     if (global.number_entry > 0)
@@ -1185,7 +1186,7 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                 addNext(folder + name, listed, name);
             }
             else
-                CopyRawFile(in.h, name.c_str(), info, out.zip, archiveSize);
+                CopyRawFile(in.h, name.c_str(), info, target, archiveSize);
             err = unzGoToNextFile(in.h);
         }
         if (err != UNZ_END_OF_LIST_OF_FILE)
@@ -1204,13 +1205,43 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
             addNext(folder + ToUtf8(tail), listed, member);
         }
     }
+}
+
+} // namespace
+
+void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
+                    const std::vector<zvstring>& names, bool deleteOnly, const PreparedMembers* prepared,
+                    bool durable, const std::vector<zvstring>* leftOut)
+{
+    const std::string archive = ToUtf8(archivePath);
+    FILE* src = std::fopen(archive.c_str(), "rbe");
+    if (!src)
+        throw CsException(27648);
+    StreamCloser srcCloser{src};
+    OldArchive old(src);
+
+    NewArchive out;
+    try
+    {
+        out.stream = CreateFileBeside(archive, out.path);
+    }
+    catch (const CsException&)
+    {
+        throw CsException(27651);
+    }
+    zlib_filefunc_def table;
+    chio_fill_filefunc(&table, out.stream);
+    out.zip = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &table);
+    if (!out.zip)
+        throw CsException(27651);
+    WriteMembers(old, out.zip, folderPath, names, deleteOnly, prepared, leftOut);
 
     int closed = zipClose(out.zip, nullptr);
     out.zip = nullptr;
     if (closed != ZIP_OK)
         throw CsException(27651);
     // The new archive keeps the permissions of the one it replaces.
-    ::fchmod(fileno(out.stream), st.st_mode & 07777);
+    ::fchmod(fileno(out.stream), old.mode & 07777);
     bool ok = std::fflush(out.stream) == 0 && !std::ferror(out.stream) && (!durable || ::fsync(fileno(out.stream)) == 0);
     ok = std::fclose(out.stream) == 0 && ok;
     out.stream = nullptr;
@@ -1222,6 +1253,36 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
     if (std::rename(out.path.c_str(), archive.c_str()) != 0)
         throw CsException(1);
     out.done = true;
+}
+
+void RewriteZipInto(FILE* source, FILE* destination, const zvstring& folderPath, const std::vector<zvstring>& names,
+                    const PreparedMembers* prepared, const std::vector<zvstring>* leftOut)
+{
+    if (!source)
+        throw CsException(27648);
+    OldArchive old(source);
+    if (!destination)
+        throw CsException(27651);
+    // A closer that leaves the stream open: the caller owns it.
+    struct NewMembers
+    {
+        zipFile zip;
+        ~NewMembers()
+        {
+            if (zip)
+                zipClose(zip, nullptr);
+        }
+    } out{nullptr};
+    zlib_filefunc_def table;
+    chio_fill_filefunc(&table, destination);
+    out.zip = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &table);
+    if (!out.zip)
+        throw CsException(27651);
+    WriteMembers(old, out.zip, folderPath, names, false, prepared, leftOut);
+    const int closed = zipClose(out.zip, nullptr);
+    out.zip = nullptr;
+    if (closed != ZIP_OK || std::fflush(destination) != 0 || std::ferror(destination))
+        throw CsException(27651);
 }
 
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ struct DeflatedRun
 
 // Compresses the bytes of a file while they are being written: Add() takes
 // the bytes in any lengths and hands them to a thread of its own in 64 KiB
-// runs (about a piece at most waiting, so little is held); Finish() gives the
+// runs (a few at most waiting, so little is held); Finish() gives the
 // prepared member. Without a thread the bytes are compressed in Add(). Dying
 // unfinished stops the thread. Add throws CsException 27650 when memory runs
 // out; Finish throws 27650 or 27651 when compressing failed.
@@ -120,6 +121,14 @@ void UpdateZipFiles(const zvstring& archivePath, const zvstring& folderPath,
                     const std::vector<zvstring>& names, bool deleteOnly,
                     const PreparedMembers* prepared = nullptr, bool durable = true,
                     const std::vector<zvstring>* leftOut = nullptr);
+
+// The same rewrite of the archive read from `source` (a regular file, read
+// from any position), written into `destination` from its current position
+// on, which is left open and flushed; nothing is renamed, and the caller
+// owns both streams. Member offsets count from the start of `destination`.
+// Throws what UpdateZipFiles throws, except the codes of the rename.
+void RewriteZipInto(FILE* source, FILE* destination, const zvstring& folderPath, const std::vector<zvstring>& names,
+                    const PreparedMembers* prepared, const std::vector<zvstring>* leftOut);
 
 // UpdateZipFiles with deleteOnly set.
 void DeleteFiles(const zvstring& archivePath, const zvstring& folderPath,

@@ -713,7 +713,8 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     } closeCopy{copy};
     if (existing)
     {
-        CopyZipToTemp(existing);
+        // The members kept are copied from the existing package itself when
+        // the new one is written: it needs no working copy.
         InitReading(existing);
     }
     else
@@ -1042,9 +1043,17 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         std::fclose(copy);
         copy = nullptr;
     }
-    UpdateTempZip();
-    step(quarter);
-    MoveTempZipToDest(destination);
+    if (existing)
+    {
+        UpdateIntoDest(existing, destination);
+        step(quarter);
+    }
+    else
+    {
+        UpdateTempZip();
+        step(quarter);
+        MoveTempZipToDest(destination);
+    }
     progress.report(1.0);
 }
 

@@ -252,6 +252,101 @@ TEST(ZVZipArchive, PreparedPartsNeedNoFileAndALaterFileReplacesThem)
     EXPECT_FALSE(exists(zip.WorkingFolderPath()));
 }
 
+// The same changes recorded on a package: a part replaced from its file, a
+// long part added from bytes compressed as they were written, one removed.
+void recordChanges(ZVZipArchive& zip, const std::string& longPart)
+{
+    zip.UpdateTempFile(writePart(zip, "word/document.xml", "<w:document>new</w:document>"));
+    ORX::minizip::MemberCompressor compressor;
+    compressor.Add(longPart.data(), longPart.size());
+    zip.UpdateTempFile(zip.WorkingFolderPath() + zv("added/long.xml"), compressor.Finish());
+    zip.DeleteFromTempFile(zip.WorkingFolderPath() + zv("media/a.png"));
+}
+
+std::string streamBytes(FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    std::string bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    return bytes;
+}
+
+// Writing the package straight into the destination gives the bytes the way
+// through the working copy gives: into a new file (written directly), after
+// bytes already in the destination and from a source that is no file (both
+// through the working copy). The long part reads back whole.
+TEST(ZVZipArchive, UpdateIntoDestWritesWhatTheWorkingCopyGives)
+{
+    PackageFile pkg;
+    ASSERT_NE(pkg.f, nullptr);
+    const std::string packageBytes = ziptest::readFile(pkg.path);
+    std::string longPart;
+    for (int i = 0; longPart.size() < 2 * ORX::minizip::MemberCompressor::kPieceBytes + 5; ++i)
+        longPart += "<row r=\"" + std::to_string(i) + "\"><c><v>" + std::to_string(i * 37 % 1009) + "</v></c></row>";
+    struct Case
+    {
+        const char* what;
+        bool memorySource;
+        const char* before;  // already in the destination
+    } cases[] = {
+        {"a new file", false, ""},
+        {"after other bytes", false, "prefix"},
+        {"a source in memory", true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string written[2];
+        for (int direct = 0; direct < 2; ++direct)
+        {
+            FILE* source = c.memorySource ? fmemopen(const_cast<char*>(packageBytes.data()), packageBytes.size(), "rb")
+                                          : std::fopen(pkg.path.c_str(), "rb");
+            ASSERT_NE(source, nullptr);
+            FILE* out = std::tmpfile();
+            ASSERT_NE(out, nullptr);
+            std::fputs(c.before, out);
+            {
+                ZVZipArchive zip;
+                recordChanges(zip, longPart);
+                if (direct)
+                    zip.UpdateIntoDest(source, out);
+                else
+                {
+                    zip.CopyZipToTemp(source);
+                    zip.UpdateTempZip();
+                    zip.MoveTempZipToDest(out);
+                }
+                EXPECT_FALSE(exists(zip.WorkingFolderPath()));
+                EXPECT_FALSE(exists(zip.TempZipPath()));
+            }
+            written[direct] = streamBytes(out);
+            std::fclose(out);
+            std::fclose(source);
+        }
+        EXPECT_TRUE(written[0] == written[1]);
+    }
+
+    FILE* out = std::tmpfile();
+    {
+        ZVZipArchive zip;
+        recordChanges(zip, longPart);
+        zip.UpdateIntoDest(pkg.f, out);
+    }
+    std::rewind(out);
+    {
+        ORX::minizip::ZipReader reader(out);
+        std::unique_ptr<ORX::minizip::ZipInputStream> in(reader.OpenMember(zv("added/long.xml"), false));
+        ASSERT_TRUE(in);
+        EXPECT_TRUE(readAll(in.get()) == longPart);
+        EXPECT_EQ(codeOf([&] { reader.GetMemberInfo(zv("media/a.png")); }), 27649);
+    }
+    std::fclose(out);
+}
+
 TEST(ZVZipArchive, UpdateWithNothingWrittenRewritesAndThrows1)
 {
     PackageFile pkg;
