@@ -348,6 +348,7 @@ int createStructuredStorageInStreamEx(FILE* file, uint32_t mode, _RootStorage** 
     _SsrwInputSource* src = SsrwConnectToExternalFile(file);
     if (!src)
         return SSTG_ERROR_FILEIO;
+    SsrwWriteThroughDescriptor(src);
     int rc = createInternal(src, mode, sectorSize, out);
     if (rc != SSTG_OK)
         SsrwDisconnect(src);
@@ -382,6 +383,10 @@ int closeStructuredStorage(_RootStorage** ioRoot)
         }
     }
     _SsrwInputSource* src = root->pIS;
+    // Bytes the source still gathers go to the file now, where a failure
+    // can be reported.
+    if (SsrwFflush(src) != 0 && rc == SSTG_OK)
+        rc = SSTG_ERROR_FILEIO;
     const bool owns = root->ownsInputSource;
     rootFree(root);
     if (owns)

@@ -2,8 +2,11 @@
 // function pointers, so that the core reads both alike.
 #include "formats/storage/StructuredStorageInternal.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -33,6 +36,177 @@ int64_t fileTell(_SsrwInputSource* src)
 int fileTruncate(_SsrwInputSource*, int64_t)
 {
     return -1;
+}
+
+// A file written through its descriptor: bytes written one after another
+// gather in a buffer of this size before they go to the file.
+constexpr size_t kPendingBytes = 64 * 1024;
+
+// Writes n bytes at a file offset. What the descriptor refuses is tried
+// once more through the FILE, so that a failure (a full disk, a size limit)
+// sets the FILE's error flag, where the callers of a save look for it, as
+// when the file was written through stdio. False when bytes did not go;
+// the source then fails every transfer (the file misses bytes it was given).
+bool descWriteAt(_SsrwInputSource* src, const uint8_t* bytes, size_t n, uint64_t at)
+{
+    auto& f = src->m_src.m_rf;
+    size_t done = 0;
+    while (done < n)
+    {
+        const ssize_t w = ::pwrite(f.fd, bytes + done, n - done, static_cast<off_t>(at + done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        done += static_cast<size_t>(w);
+    }
+    if (done == n)
+        return true;
+    FILE* file = f.m_pFile;
+    if (fseeko(file, static_cast<off_t>(at + done), SEEK_SET) == 0 &&
+        std::fwrite(bytes + done, 1, n - done, file) == n - done && std::fflush(file) == 0)
+        return true;
+    f.failed = true;
+    return false;
+}
+
+// Writes the gathered bytes; false when they did not all go.
+bool descFlush(_SsrwInputSource* src)
+{
+    auto& f = src->m_src.m_rf;
+    if (f.failed)
+        return false;
+    if (f.pendingLength != 0 && !descWriteAt(src, f.pending, f.pendingLength, f.pendingAt))
+        return false;
+    f.pendingLength = 0;
+    return true;
+}
+
+// Where bytes [pos, pos + n) lie among the gathered ones: their offset in
+// the buffer, or SIZE_MAX when they do not all lie there.
+size_t pendingOffset(const _SsrwInputSource* src, uint64_t pos, size_t n)
+{
+    const auto& f = src->m_src.m_rf;
+    if (f.pendingLength == 0 || pos < f.pendingAt || pos - f.pendingAt > f.pendingLength)
+        return SIZE_MAX;
+    const size_t at = static_cast<size_t>(pos - f.pendingAt);
+    return n <= f.pendingLength - at ? at : SIZE_MAX;
+}
+
+size_t descRead(void* ptr, size_t size, size_t count, _SsrwInputSource* src)
+{
+    auto& f = src->m_src.m_rf;
+    if (f.failed || size == 0 || count == 0 || count > SIZE_MAX / size)
+        return 0;
+    const size_t want = size * count;
+    uint8_t* out = static_cast<uint8_t*>(ptr);
+    const size_t at = pendingOffset(src, f.pos, want);
+    if (at != SIZE_MAX)
+    {
+        std::memcpy(out, f.pending + at, want);
+        f.pos += want;
+        return count;
+    }
+    if (!descFlush(src))
+        return 0;
+    size_t got = 0;
+    while (got < want)
+    {
+        const ssize_t n = ::pread(f.fd, out + got, want - got, static_cast<off_t>(f.pos + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    f.pos += got;
+    return got / size;
+}
+
+size_t descWrite(const void* ptr, size_t size, size_t count, _SsrwInputSource* src)
+{
+    auto& f = src->m_src.m_rf;
+    if (f.failed || size == 0 || count == 0 || count > SIZE_MAX / size)
+        return 0;
+    const size_t n = size * count;
+    if (f.pos > static_cast<uint64_t>(INT64_MAX) - n)
+        return 0;
+    const uint8_t* in = static_cast<const uint8_t*>(ptr);
+    // Bytes that start among the gathered ones or right after them join
+    // them while the buffer holds them: going back to patch a header and on
+    // again costs no transfer.
+    if (f.pendingLength != 0 && f.pos >= f.pendingAt && f.pos - f.pendingAt <= f.pendingLength &&
+        f.pos - f.pendingAt + n <= kPendingBytes)
+    {
+        const size_t at = static_cast<size_t>(f.pos - f.pendingAt);
+        std::memcpy(f.pending + at, in, n);
+        if (at + n > f.pendingLength)
+            f.pendingLength = at + n;
+        f.pos += n;
+        return count;
+    }
+    if (!descFlush(src))
+        return 0;
+    if (n < kPendingBytes)
+    {
+        std::memcpy(f.pending, in, n);
+        f.pendingAt = f.pos;
+        f.pendingLength = n;
+        f.pos += n;
+        return count;
+    }
+    if (!descWriteAt(src, in, n, f.pos))
+        return 0;
+    f.pos += n;
+    return count;
+}
+
+int descSeek(_SsrwInputSource* src, int64_t offset, int origin)
+{
+    auto& f = src->m_src.m_rf;
+    int64_t base;
+    switch (origin)
+    {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = static_cast<int64_t>(f.pos); break;
+    case SEEK_END:
+    {
+        struct stat st;
+        if (!descFlush(src) || ::fstat(f.fd, &st) != 0)
+            return -1;
+        base = static_cast<int64_t>(st.st_size);
+        break;
+    }
+    default: return -1;
+    }
+    if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0)
+        return -1;
+    f.pos = static_cast<uint64_t>(base + offset);
+    return 0;
+}
+
+int64_t descTell(_SsrwInputSource* src)
+{
+    return static_cast<int64_t>(src->m_src.m_rf.pos);
+}
+
+// Ends descriptor mode: the gathered bytes go to the file, the FILE moves to
+// the source's position. False when bytes could not be written.
+bool descEnd(_SsrwInputSource* src)
+{
+    auto& f = src->m_src.m_rf;
+    bool ok = descFlush(src);
+    ok = fseeko(f.m_pFile, static_cast<off_t>(f.pos), SEEK_SET) == 0 && ok;
+    std::free(f.pending);
+    f.pending = nullptr;
+    return ok;
+}
+
+int descClose(_SsrwInputSource* src)
+{
+    const bool ok = descEnd(src);
+    const int closed = std::fclose(src->m_src.m_rf.m_pFile);
+    return ok ? closed : -1;
 }
 
 size_t memRead(void* ptr, size_t size, size_t count, _SsrwInputSource* src)
@@ -201,8 +375,48 @@ _SsrwInputSource* SsrwOpenMemForWriting(void** ppBuf, uint64_t size, void* (*rea
     return src;
 }
 
+void SsrwWriteThroughDescriptor(_SsrwInputSource* src)
+{
+    if (!src || src->m_pFwrite != fileWrite)
+        return;
+    auto& f = src->m_src.m_rf;
+    const int fd = fileno(f.m_pFile);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR || (flags & O_APPEND) != 0)
+        return;
+    // At the start with nothing buffered, the FILE holds no bytes of the
+    // file that these writes could make stale.
+    if (std::fflush(f.m_pFile) != 0 || ftello(f.m_pFile) != 0)
+        return;
+    f.pending = static_cast<uint8_t*>(safeMalloc(kPendingBytes));
+    if (!f.pending)
+        return;
+    f.failed = false;
+    f.fd = fd;
+    f.pos = 0;
+    f.pendingLength = 0;
+    f.pendingAt = 0;
+    src->m_pFread = descRead;
+    src->m_pFwrite = descWrite;
+    src->m_pFclose = descClose;
+    src->m_pFseek = descSeek;
+    src->m_pFtell = descTell;
+}
+
+int SsrwFflush(_SsrwInputSource* src)
+{
+    if (!src || src->m_pFwrite != descWrite)
+        return 0;
+    return descFlush(src) ? 0 : -1;
+}
+
 void SsrwDisconnect(_SsrwInputSource* src)
 {
+    if (src && src->m_pFwrite == descWrite)
+        descEnd(src);
     std::free(src);
 }
 

@@ -93,6 +93,17 @@ struct _SsrwInputSource
         {
             FILE* m_pFile;
             bool m_isOwnedBySSRWIS;
+            // A file being written goes through its descriptor instead of
+            // stdio (see SsrwWriteThroughDescriptor): the position is kept
+            // here, and consecutive writes gather in `pending` (bytes for
+            // the file from `pendingAt`) until a write elsewhere, a read
+            // outside them, a flush or the end.
+            bool failed;        // a write of pending bytes failed: every later transfer fails
+            int fd;
+            uint64_t pos;
+            uint8_t* pending;
+            size_t pendingLength;
+            uint64_t pendingAt;
         } m_rf;
         struct
         {
@@ -116,6 +127,18 @@ _SsrwInputSource* SsrwOpenMemForReading(const void** ppBuf, uint64_t size);
 // A writable memory source that grows through `realloc`; *ppBuf must stay
 // valid while the source lives, it receives the final buffer on close.
 _SsrwInputSource* SsrwOpenMemForWriting(void** ppBuf, uint64_t size, void* (*realloc)(void*, size_t));
+// Switches a file source about to write a new file to its descriptor: at
+// the start of a regular file opened for reading and writing, sectors are
+// then written with pwrite, gathered while they follow one another, and read
+// back with pread. Seeking a stdio stream that can read makes the C library
+// read ahead from the new position, once per move, which a writer going back
+// to patch a record's header and on again pays at every patch. Otherwise the
+// source stays on stdio. Ending the source leaves the FILE at the source's
+// position, as stdio would have; a failed write sets the FILE's error flag.
+void SsrwWriteThroughDescriptor(_SsrwInputSource* src);
+// Writes the gathered bytes of a descriptor source (0, or -1 when a write
+// failed now or before); nothing to do for other sources.
+int SsrwFflush(_SsrwInputSource* src);
 void SsrwDisconnect(_SsrwInputSource* src);
 int SsrwFclose(_SsrwInputSource* src);
 size_t SsrwFread(void* ptr, size_t size, size_t count, _SsrwInputSource* src);

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -480,6 +483,103 @@ TEST(CfbWrite, WrittenFilesReadBackAndPassIndependentReaders)
     std::ifstream problems(dir + "/problems.txt");
     EXPECT_EQ(status, 0) << std::string(std::istreambuf_iterator<char>(problems), {});
     std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A new file on a regular file goes through its descriptor, one on a memory
+// FILE through stdio: a writer that goes back to patch record headers, near
+// (still gathered) and far (already in the file), and reads its sectors
+// back gives the same bytes both ways, and leaves the FILE at the same place.
+TEST(CfbWrite, DescriptorAndStdioWritesGiveTheSameFile)
+{
+    auto write = [](FILE* f, uint32_t sectorSize) {
+        _RootStorage* root = nullptr;
+        _Storage* top = nullptr;
+        EXPECT_EQ(createStructuredStorageInStreamEx(f, STG_WRITE, &root, sectorSize), SSTG_OK);
+        getStorageFromRoot(root, &top);
+        _Stream* s = nullptr;
+        _Stream* other = nullptr;
+        EXPECT_EQ(createStream(top, L"Records", &s), SSTG_OK);
+        EXPECT_EQ(createStream(top, L"Other", &other), SSTG_OK);
+        // A container whose header is patched last, 300 KiB back.
+        EXPECT_EQ(writeAll(s, Bytes(8, 0)), SSTG_OK);
+        for (uint32_t k = 0; k < 400; ++k)
+        {
+            uint64_t at = 0;
+            streamGetPos64(s, &at);
+            EXPECT_EQ(writeAll(s, Bytes(8, 0)), SSTG_OK);
+            EXPECT_EQ(writeAll(s, pattern(k, 100 + (k * 37) % 1500)), SSTG_OK);
+            uint64_t end = 0;
+            streamGetPos64(s, &end);
+            streamSeek64(s, static_cast<int64_t>(at), STG_START);
+            EXPECT_EQ(writeAll(s, pattern(1000 + k, 8)), SSTG_OK);
+            streamSeek64(s, static_cast<int64_t>(end), STG_START);
+            if (k % 50 == 0)
+                EXPECT_EQ(writeAll(other, pattern(k, 700)), SSTG_OK); // sectors of the two streams interleave
+        }
+        streamSeek64(s, 0, STG_START);
+        EXPECT_EQ(writeAll(s, pattern(5, 8)), SSTG_OK);
+        streamSeek64(s, 0, STG_END);
+        EXPECT_EQ(closeStream(&s), SSTG_OK);
+        EXPECT_EQ(closeStream(&other), SSTG_OK);
+        EXPECT_EQ(closeStructuredStorage(&root), SSTG_OK);
+        // The FILE is where the last write (the header's sector) ended.
+        EXPECT_EQ(std::ftell(f), static_cast<long>(sectorSize));
+        return fileBytes(f);
+    };
+    for (uint32_t sectorSize : {512u, 4096u})
+    {
+        FILE* file = std::tmpfile();
+        const Bytes viaDescriptor = write(file, sectorSize);
+        std::fclose(file);
+        std::vector<char> memory(4 << 20);
+        FILE* mem = fmemopen(memory.data(), memory.size(), "w+b");
+        ASSERT_NE(mem, nullptr);
+        ASSERT_LT(fileno(mem), 0);
+        Bytes viaStdio = write(mem, sectorSize);
+        std::fclose(mem);
+        EXPECT_EQ(viaDescriptor, viaStdio) << sectorSize;
+        const std::map<std::string, Bytes> c = contents(viaDescriptor);
+        ASSERT_EQ(c.count("Records"), 1u);
+        EXPECT_EQ(Bytes(c.at("Records").begin(), c.at("Records").begin() + 8), pattern(5, 8));
+        EXPECT_EQ(c.at("Other").size(), 8u * 700);
+    }
+}
+
+// Bytes the descriptor source still gathers when the file cannot take them
+// make closing fail (the writer learns of it at the latest there) and set
+// the FILE's error flag.
+TEST(CfbWrite, AWriteFailureShowsWhenTheFileIsClosed)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Past 8 KiB the file refuses writes (EFBIG instead of a signal).
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FILE* f = std::tmpfile();
+        _RootStorage* root = nullptr;
+        _Storage* top = nullptr;
+        _Stream* s = nullptr;
+        int rc = createStructuredStorageInStream(f, STG_WRITE, &root);
+        getStorageFromRoot(root, &top);
+        if (rc == SSTG_OK)
+            rc = createStream(top, L"S", &s);
+        if (rc == SSTG_OK)
+            rc = writeAll(s, pattern(1, 20000)); // gathered: nothing reaches the file yet
+        const int written = rc;
+        if (s)
+            closeStream(&s);
+        const int closed = closeStructuredStorage(&root);
+        // The FILE's error flag tells the caller a write failed, as with stdio.
+        std::_Exit(written == SSTG_OK && closed == SSTG_ERROR_FILEIO && std::ferror(f) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A compound file from make_cfb.py (an independent writer of the format).
