@@ -72,6 +72,55 @@ private:
     std::thread m_thread;
 };
 
+// The rename frees the file it replaces, and with it every page of that
+// file the kernel still holds in memory (all of them when it was written or
+// read lately), which made the rename a large part of a save. Those pages
+// are dropped on a thread of its own while the new file is forced to the
+// disk, so the rename finds little left to free. Only the copies in memory
+// go: the old file stays whole on the disk until the rename. It starts once
+// the new file is written, since the save may have been reading the old
+// file (a document saved over itself).
+class DropCachedPages
+{
+public:
+    // Nothing is dropped for a null path, or without a thread.
+    explicit DropCachedPages(const std::string* path)
+    {
+        if (!path)
+            return;
+        try
+        {
+            m_thread = std::thread([copy = *path] { drop(copy); });
+        }
+        catch (...)
+        {
+        }
+    }
+    ~DropCachedPages()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    DropCachedPages(const DropCachedPages&) = delete;
+    DropCachedPages& operator=(const DropCachedPages&) = delete;
+
+private:
+    static void drop(const std::string& path)
+    {
+        // A link is replaced by the rename, not the file it names; opening
+        // never waits (a pipe put there meanwhile).
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+
+    std::thread m_thread;
+};
+
 } // namespace
 
 bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
@@ -92,7 +141,8 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     }
     struct stat st;
     mode_t mode;
-    if (::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    const bool replacing = ::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replacing)
         mode = st.st_mode & 07777;
     else
     {
@@ -107,9 +157,12 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
         EarlyWriteback writeback(fileno(f));
         ok = write(f);
     }
-    ok = std::fflush(f) == 0 && ok;
-    ok = !std::ferror(f) && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
+    {
+        DropCachedPages dropOld(ok && replacing ? &dest : nullptr);
+        ok = std::fflush(f) == 0 && ok;
+        ok = !std::ferror(f) && ok;
+        ok = ::fsync(fileno(f)) == 0 && ok;
+    }
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
         ok = false;

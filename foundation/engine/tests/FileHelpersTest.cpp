@@ -252,4 +252,32 @@ TEST_F(Files, SaveBesideWritesWholeFilesOnly)
     EXPECT_EQ(1u, files);
 }
 
+// A save over a file that was just written and read (its pages held in
+// memory) replaces it whole, each time; a save to a link replaces the link
+// and leaves the file it named as it was.
+TEST_F(Files, SaveBesideReplacesFilesAndLinks)
+{
+    const auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto save = [](const std::string& path, const std::string& text) {
+        return ORX::saveBeside(path, [&](FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
+    };
+    const std::string dest = dir + "/over.bin";
+    for (const std::string& text : {std::string(1 << 20, 'a'), std::string("short"), std::string(300000, 'c')})
+    {
+        ASSERT_TRUE(save(dest, text));
+        ASSERT_TRUE(slurp(dest) == text);
+    }
+    const std::string target = dir + "/target.bin";
+    const std::string link = dir + "/link.bin";
+    ASSERT_TRUE(save(target, "kept"));
+    ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
+    ASSERT_TRUE(save(link, "new"));
+    EXPECT_EQ("kept", slurp(target));
+    EXPECT_EQ("new", slurp(link));
+    EXPECT_FALSE(fs::is_symlink(link));
+}
+
 }  // namespace file_helpers_test
