@@ -44,7 +44,9 @@ const uint8_t kLineBreakPairs[26][26] = {
 
 } // namespace
 
-uint32_t LineBreakClass(unsigned short ch)
+namespace {
+
+uint32_t searchedClass(unsigned short ch)
 {
     const LineBreakRange* end = kLineBreakRanges + sizeof(kLineBreakRanges) / sizeof(kLineBreakRanges[0]);
     const LineBreakRange* found = std::lower_bound(
@@ -52,6 +54,24 @@ uint32_t LineBreakClass(unsigned short ch)
     if (found == end || found->first > ch)
         return kLbNone;
     return found->lineBreakClass;
+}
+
+} // namespace
+
+uint32_t LineBreakClass(unsigned short ch)
+{
+    // Below U+0080, the most of every text, from a table made once by the
+    // search through the ranges.
+    static const struct Ascii
+    {
+        uint8_t classes[0x80];
+        Ascii()
+        {
+            for (unsigned c = 0; c < 0x80; ++c)
+                classes[c] = static_cast<uint8_t>(searchedClass(static_cast<unsigned short>(c)));
+        }
+    } ascii;
+    return ch < 0x80 ? ascii.classes[ch] : searchedClass(ch);
 }
 
 bool LineBreakPossible(uint32_t before, uint32_t after, bool afterIsSpace)

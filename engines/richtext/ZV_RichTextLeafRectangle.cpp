@@ -442,9 +442,14 @@ unsigned ZV_RichTextPictureRectangle::Layout(unsigned, unsigned width, bool forc
 ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createLeaf(int offset, ZV_RichTextLine& line, int x,
                                                                          int y)
 {
+    return createLeaf(offset, line, x, y, line.context()->provider().GetCharAtPos(line.GetAbsBegCharPos() + offset));
+}
+
+ZV_RichTextLayoutSegment::Ptr ZV_RichTextLeafRectangleFactory::createLeaf(int offset, ZV_RichTextLine& line, int x,
+                                                                         int y, unsigned short c)
+{
     ZV_RichTextLayoutContext& context = *line.context();
     const int position = line.GetAbsBegCharPos() + offset;
-    const unsigned short c = context.provider().GetCharAtPos(position);
     if (c == 0x01 && context.GetCharRunLength(position) == 1)
         return ZV_RichTextLayoutSegment::Ptr(new ZV_RichTextPictureRectangle(offset, &line, x, y));
     if (c == 0x09)

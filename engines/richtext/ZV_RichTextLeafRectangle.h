@@ -129,6 +129,9 @@ class ZV_RichTextLeafRectangleFactory
 public:
     // The leaf for the line's first position + offset: a picture, a tab or text.
     static ZV_RichTextLayoutSegment::Ptr createLeaf(int offset, ZV_RichTextLine& line, int x, int y);
+    // The same, for a caller that holds the character at the leaf's start.
+    static ZV_RichTextLayoutSegment::Ptr createLeaf(int offset, ZV_RichTextLine& line, int x, int y,
+                                                    unsigned short first);
     // The bullet leaf of the line, or null.
     static ZV_RichTextLayoutSegment::Ptr createBullet(int offset, ZV_RichTextLine& line, int x, int y);
 };

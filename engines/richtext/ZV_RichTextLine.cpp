@@ -238,7 +238,11 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
     bool placedAny = false;
     while (remaining > 0)
     {
-        Ptr leaf = ZV_RichTextLeafRectangleFactory::createLeaf(offset, *this, static_cast<int>(m_width), 0);
+        // The leaf's first character, from the text read to measure the line.
+        const unsigned short c = static_cast<size_t>(offset) < text.size()
+                                     ? text[static_cast<size_t>(offset)]
+                                     : m_context->provider().GetCharAtPos(first + offset);
+        Ptr leaf = ZV_RichTextLeafRectangleFactory::createLeaf(offset, *this, static_cast<int>(m_width), 0, c);
         ZV_RichTextLeafRectangle* l = asLeaf(leaf);
         const int maximum = marks.empty() ? remaining : GetLeafRectangMaxLengh(marks, remaining, offset);
         const unsigned room = width > m_width ? width - m_width : 0;
@@ -252,10 +256,6 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         // them again costs a copy of the text and a look-up of its font).
         if (!forced && m_width + l->width() > width && m_width + l->width() - l->TrailingSpaceWidth() > width)
             break;
-        // The leaf's first character, from the text read to measure the line.
-        const unsigned short c = static_cast<size_t>(offset) < text.size()
-                                     ? text[static_cast<size_t>(offset)]
-                                     : m_context->provider().GetCharAtPos(first + offset);
         if (!(placed == 1 && IsFormattingMark(c)))
             addChild(leaf);
         placedAny = true;

@@ -510,6 +510,19 @@ int ZV_iPhoneFont::fit(const unsigned short* text, int length, double room, doub
     while (i > 0 && exact > room)
         if (--i > 0)
             exact = measure(i);
+    // The line's pieces are measured next from where the fit began: its sums
+    // go to the entry of the text it measured, when that is still kept.
+    if (place && sums.size() > 1)
+        for (Shapings::Entry& e : m_shapings->entries)
+            if (e.shaped == place)
+            {
+                if (e.sums.empty() || e.sumFrom != begin || e.sums.size() < sums.size())
+                {
+                    e.sumFrom = begin;
+                    e.sums.swap(sums);
+                }
+                break;
+            }
     m_charsMeasured += i;
     m_pixelsMeasured += truncated(exact);
     if (m_charsMeasured < 0 || m_pixelsMeasured < 0 || m_charsMeasured > 0x3FFFFFFF || m_pixelsMeasured > 0x3FFFFFFF)
