@@ -120,9 +120,10 @@ private:
     void importTableRuns(Scribent_DOM& document, Story_t story, WordDocFilterReaderProgress* progress);
     // Imports the table starting at paragraph position of the list at the
     // given nesting level; returns the position of the first paragraph after
-    // it.
+    // it. Its cells go to `found` when given, else into the story's list.
     size_t ScanAndImportTableRuns(const std::vector<ORX::Smart_ptr<SC_Paragraph>>& paragraphs, size_t position,
-                                  uint32_t level, Scribent_DOM& document, Story_t story);
+                                  uint32_t level, Scribent_DOM& document, Story_t story,
+                                  std::vector<ORX::Smart_ptr<SC_TableCell>>* found = nullptr);
     // Files number their outermost tables 1 or 0: brings every in-table
     // paragraph property entry of the story to outermost level 1.
     void updateForNestingOffset(Scribent_DOM& document, Story_t story);

@@ -14,6 +14,8 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
+
 namespace ORX {
 namespace SCEngine {
 
@@ -142,10 +144,11 @@ void WordDocFilterReader::updateForNestingOffset(Scribent_DOM& document, Story_t
 
 namespace {
 
-// The row's next cell over [first, end); more cells than the row's
-// properties describe make the table malformed.
+// The row's next cell over [first, end), into `found` when given, else into
+// the story's list; more cells than the row's properties describe make the
+// table malformed.
 void addCell(Scribent_DOM& document, Story_t story, SC_TableProperties& rowProperties, uint32_t& cellIndex,
-             uint32_t first, uint32_t end)
+             uint32_t first, uint32_t end, std::vector<Smart_ptr<SC_TableCell>>* found)
 {
     if (cellIndex >= rowProperties.getNumCellsInRow() || cellIndex >= kMaximumCells)
         throw CsException(21506);
@@ -154,15 +157,33 @@ void addCell(Scribent_DOM& document, Story_t story, SC_TableProperties& rowPrope
         new SC_TableCellDescriptor(&rowProperties.getTableCellPropsReference(index), index, false));
     Smart_ptr<SC_TableCell> cell(new SC_TableCell(descriptor));
     cell->SetTextOffsets2(first, end - first);
-    document.GetStory(story).TableCellList().AddTableCell(cell);
+    if (found)
+        found->push_back(cell);
+    else
+        document.GetStory(story).TableCellList().AddTableCell(cell);
     ++cellIndex;
+}
+
+// Puts the cells found into the story's list, which was empty when the scan
+// began. Added one by one, each cell would walk the list from its start to
+// its place: after the cells of lower anchor and those of the same anchor
+// that are not shorter. Sorted once that way, cells of the same place kept
+// in the order found, and appended, they stand in the same order.
+void addFoundCells(SC_TableCellList& list, std::vector<Smart_ptr<SC_TableCell>>& found)
+{
+    std::stable_sort(found.begin(), found.end(), [](const Smart_ptr<SC_TableCell>& a, const Smart_ptr<SC_TableCell>& b) {
+        return a->Anchor() < b->Anchor() || (a->Anchor() == b->Anchor() && a->NumChars() > b->NumChars());
+    });
+    for (const Smart_ptr<SC_TableCell>& cell : found)
+        list.push_back(cell);
+    found.clear();
 }
 
 } // namespace
 
 size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<SC_Paragraph>>& paragraphs,
                                                    size_t position, uint32_t level, Scribent_DOM& document,
-                                                   Story_t story)
+                                                   Story_t story, std::vector<Smart_ptr<SC_TableCell>>* found)
 {
     if (level > kMaximumNesting)
         throw CsException(2001);
@@ -186,7 +207,7 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
             // end lost its mark) become one more cell, so that their text
             // stays in a cell the layout shows.
             if (cellFirst)
-                addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), paragraph.Anchor());
+                addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), paragraph.Anchor(), found);
             Smart_ptr<SC_TableRow> row(new SC_TableRow(paragraph));
             row->SetTextOffsets2(rowFirst->Anchor(), paragraph.EndPos() - rowFirst->Anchor());
             target.TableRowList().AddTableRow(row);
@@ -221,7 +242,7 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
             cellFirst = &paragraph;
         if (getTableNestingLevel(word) > level)
         {
-            position = ScanAndImportTableRuns(paragraphs, position, level + 1, document, story);
+            position = ScanAndImportTableRuns(paragraphs, position, level + 1, document, story, found);
             continue;
         }
         const uint32_t end = paragraph.EndPos();
@@ -230,7 +251,7 @@ size_t WordDocFilterReader::ScanAndImportTableRuns(const std::vector<Smart_ptr<S
         {
             if (!rowProperties)
                 throw CsException(21506);
-            addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), end);
+            addCell(document, story, *rowProperties, cellIndex, cellFirst->Anchor(), end, found);
             if (cellMark)
                 SC_SingleCharReplacer()(document, story, end - 1, kParagraphMark);
             cellFirst = nullptr;
@@ -248,18 +269,31 @@ void WordDocFilterReader::importTableRuns(Scribent_DOM& document, Story_t story,
     ImportSteps steps(progress);
     {
         const std::vector<Smart_ptr<SC_Paragraph>> paragraphs = paragraphsOf(target);
-        size_t position = 0;
-        while (position < paragraphs.size())
+        // Into an empty list the cells go at once after the scan (also when
+        // it fails, leaving the list as cell-by-cell insertion would have).
+        std::vector<Smart_ptr<SC_TableCell>> cells;
+        std::vector<Smart_ptr<SC_TableCell>>* found = target.TableCellList().size() == 0 ? &cells : nullptr;
+        try
         {
-            if (wordSet(document, story, *paragraphs[position]).getParagraphInTable())
+            size_t position = 0;
+            while (position < paragraphs.size())
             {
-                const size_t next = ScanAndImportTableRuns(paragraphs, position, 1, document, story);
-                position = next > position ? next : position + 1;
+                if (wordSet(document, story, *paragraphs[position]).getParagraphInTable())
+                {
+                    const size_t next = ScanAndImportTableRuns(paragraphs, position, 1, document, story, found);
+                    position = next > position ? next : position + 1;
+                }
+                else
+                    ++position;
+                steps.step(paragraphs.size());
             }
-            else
-                ++position;
-            steps.step(paragraphs.size());
         }
+        catch (...)
+        {
+            addFoundCells(target.TableCellList(), cells);
+            throw;
+        }
+        addFoundCells(target.TableCellList(), cells);
     }
     // Backwards, so that each deletion leaves the paragraphs still to come
     // where they were.

@@ -258,6 +258,18 @@ TEST(WordDocTableImport, NestedTable)
     EXPECT_EQ(2u, SC_TableUtils::GetTableNestingLevel(*doc, 0, 5));
     EXPECT_EQ(1u, SC_TableUtils::GetTableNestingLevel(*doc, 0, 2));
     EXPECT_EQ(0u, SC_TableUtils::GetTableNestingLevel(*doc, 0, 13));
+
+    // A nested table opening the outer cell: the outer cell and row, found
+    // after the inner ones, start where they do and come first.
+    const std::vector<TablePara> leading = {
+        innerCellPara(u"in\r", 2), innerCellPara(u"ner\r", 2), innerRowEndPara(2, 2), cellPara(u"\x07", 1),
+        cellPara(u"y\x07", 1),     rowEndPara(2, 1),           plainPara(u"end\r", 0)};
+    doc = loadTableBytes(writeTableDoc(leading));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(u"in\u2029ner\u2029\u2029y\u2029end\u2029", tableStoryUnits(doc->MainTextStory()));
+    EXPECT_EQ((std::vector<std::string>{"R1:0+10", "R2:0+7", "C0:0+8", "C0:0+3", "C1:3+4", "C1:8+2"}),
+              tableRuns(*doc));
+    EXPECT_EQ("", zvwp::CheckInvariants(*doc, false));
 }
 
 // Inconsistent tables end the load: 21506 for a row or cell that does not
