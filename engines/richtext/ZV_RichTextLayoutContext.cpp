@@ -76,24 +76,36 @@ const ZV_RichTextLayoutContext::ZV_CharFormatCacheEntry& ZV_RichTextLayoutContex
     // that run ends, in the same format (a run ends at a change of format,
     // paragraph, text chunk, window or hidden state, wherever it is asked
     // from).
-    // Newest first: the slot before the next one to fill, backwards round.
+    // The entry that answered last first, then newest first: the slot
+    // before the next one to fill, backwards round.
+    auto answers = [&](const ZV_CharFormatCacheEntry& e) {
+        if (pos == e.begin)
+        {
+            length = e.length;
+            return true;
+        }
+        if (pos > e.begin && pos < e.end)
+        {
+            length = e.end - pos;
+            return true;
+        }
+        return false;
+    };
+    if (m_charRuns[m_lastCharRun].format && answers(m_charRuns[m_lastCharRun]))
+        return m_charRuns[m_lastCharRun];
     for (int i = 1, slot = m_nextCharRun; i <= kCharRunsKept; ++i)
     {
         slot = slot == 0 ? kCharRunsKept - 1 : slot - 1;
         const ZV_CharFormatCacheEntry& e = m_charRuns[slot];
         if (!e.format)
             break;
-        if (pos == e.begin)
+        if (answers(e))
         {
-            length = e.length;
-            return e;
-        }
-        if (pos > e.begin && pos < e.end)
-        {
-            length = e.end - pos;
+            m_lastCharRun = slot;
             return e;
         }
     }
+    m_lastCharRun = m_nextCharRun;
     ZV_CharFormatCacheEntry& e = m_charRuns[m_nextCharRun];
     m_nextCharRun = m_nextCharRun + 1 == kCharRunsKept ? 0 : m_nextCharRun + 1;
     // The format the entry held is filled again when nobody else holds it:
@@ -205,6 +217,7 @@ void ZV_RichTextLayoutContext::invalidate_cache()
     for (ZV_CharFormatCacheEntry& e : m_charRuns)
         e = ZV_CharFormatCacheEntry();
     m_nextCharRun = 0;
+    m_lastCharRun = 0;
     m_cells.clear();
     m_rows.clear();
     m_rowMemo.reset();

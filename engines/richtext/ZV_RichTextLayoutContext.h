@@ -155,6 +155,8 @@ private:
     static const int kCharRunsKept = 16;
     ZV_CharFormatCacheEntry m_charRuns[kCharRunsKept];
     int m_nextCharRun;
+    // The entry that answered last, asked first.
+    int m_lastCharRun = 0;
     ZV_LRU_Cache<uintptr_t, ZV_PictureProperties> m_pictures;
     int m_paragraphStart;
     int m_paragraphEnd;

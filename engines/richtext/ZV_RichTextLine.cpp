@@ -222,14 +222,13 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
     // measure it (read again only when the line took more than was read).
     if (remaining <= static_cast<int>(text.size()))
     {
-        // Marks are below U+0020 or one of two others: most characters are
-        // passed over on the first test.
-        for (int i = 0; i < remaining; ++i)
-        {
-            const unsigned short u = text[static_cast<size_t>(i)];
-            if ((u < 0x20 || u == 0x0A00 || u == 0xF0B7) && IsFormattingMark(u))
-                marks.push_back(i);
-        }
+        // Marks are below U+0020 or one of two others: the text is passed
+        // over up to the next such unit.
+        const uint32_t taken = static_cast<uint32_t>(remaining);
+        for (uint32_t i = ZV_SpCharUtil::FindControlOr(text.data(), taken, 0x0A00, 0xF0B7); i < taken;
+             i += 1 + ZV_SpCharUtil::FindControlOr(text.data() + i + 1, taken - i - 1, 0x0A00, 0xF0B7))
+            if (IsFormattingMark(text[i]))
+                marks.push_back(static_cast<int>(i));
     }
     else
         FillFormattingMarksPosVector(marks, remaining);

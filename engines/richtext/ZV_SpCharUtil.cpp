@@ -118,5 +118,27 @@ uint32_t ZV_SpCharUtil::FindInRange(const unsigned short* text, uint32_t count, 
     return count;
 }
 
+uint32_t ZV_SpCharUtil::FindControlOr(const unsigned short* text, uint32_t count, unsigned short a, unsigned short b)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Below U+0020: the same as U+0000 once the low five bits are cleared.
+        const __m128i hit = _mm_or_si128(
+            _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFFE0))), _mm_setzero_si128()),
+            _mm_or_si128(_mm_cmpeq_epi16(x, _mm_set1_epi16(static_cast<short>(a))),
+                         _mm_cmpeq_epi16(x, _mm_set1_epi16(static_cast<short>(b)))));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+            return i + static_cast<uint32_t>(__builtin_ctz(mask)) / 2;
+    }
+#endif
+    for (; i < count; ++i)
+        if (text[i] < 0x20 || text[i] == a || text[i] == b)
+            return i;
+    return count;
+}
+
 } // namespace RTEngine
 } // namespace ORX

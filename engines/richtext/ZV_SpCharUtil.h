@@ -22,6 +22,9 @@ public:
     // The index of the first unit of text[0, count) from low to high
     // (inclusive); count when there is none.
     static uint32_t FindInRange(const unsigned short* text, uint32_t count, unsigned short low, unsigned short high);
+    // The index of the first unit of text[0, count) below U+0020 or equal to
+    // a or b; count when there is none.
+    static uint32_t FindControlOr(const unsigned short* text, uint32_t count, unsigned short a, unsigned short b);
 };
 
 } // namespace RTEngine

@@ -198,6 +198,9 @@ TEST(SpCharUtil, ScansFindTheFirstMatchAtEveryPlace)
                           ZV_SpCharUtil::FindInRange(text.data(), count, 0x0008, 0x0015))
                     << c.unit << " " << at << " " << count;
                 EXPECT_EQ(inside ? at : count, ZV_SpCharUtil::FindInRange(text.data(), count, c.unit, c.unit));
+                EXPECT_EQ((c.unit < 0x20 || c.unit == 0x00FF || c.unit == 0x202A) && inside ? at : count,
+                          ZV_SpCharUtil::FindControlOr(text.data(), count, 0x00FF, 0x202A))
+                    << c.unit << " " << at << " " << count;
             }
     // A range reaching the top of the units.
     const unsigned short top[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0xFFFF};
