@@ -1,12 +1,15 @@
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <cstring>
 #include <new>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
@@ -260,16 +263,19 @@ public:
     Memory& operator=(const Memory&) = delete;
     ~Memory()
     {
+        StopToucher();
         for (void* piece : m_small)
             ::operator delete(piece);
         for (void* page : m_large)
             std::free(page);
+        for (size_t i = m_aheadUsed; i < m_ahead.size(); ++i)
+            std::free(m_ahead[i]);
     }
     // bytes at most kLargePage; every piece starts on a 16-byte boundary.
     void* Take(size_t bytes)
     {
         bytes = (bytes + 15) & ~size_t(15);
-        if (m_smallBytes + bytes <= kLargePage / 2)
+        if (m_smallBytes + bytes <= kLargePage / 2 && m_ahead.empty())
         {
             RoomForOneMore(m_small);
             m_small.push_back(::operator new(bytes));
@@ -279,7 +285,9 @@ public:
         if (m_left < bytes)
         {
             RoomForOneMore(m_large);
-            void* page = NewLargePages(kLargePage);
+            void* page = TakeAhead();
+            if (!page)
+                page = NewLargePages(kLargePage);
             if (!page)
                 throw std::bad_alloc();
             m_large.push_back(page);
@@ -291,13 +299,90 @@ public:
         m_left -= bytes;
         return piece;
     }
+    // Makes the large pieces for about `bytes` more now, and has a thread of
+    // their own touch their pages: the kernel clears each fresh page on its
+    // first touch, which costs about as much as filling it, and this way it
+    // clears them while the table fills the pieces before. Nothing happens
+    // when pieces were made ahead already, or when the memory or the thread
+    // cannot be had (the pieces are then made as they are needed).
+    void Ahead(size_t bytes)
+    {
+        if (!m_ahead.empty() || bytes < kLargePage)
+            return;
+        try
+        {
+            const size_t count = bytes / kLargePage + 1;
+            m_ahead.reserve(count);
+            for (size_t i = 0; i < count; ++i)
+            {
+                void* page = NewLargePages(kLargePage);
+                if (!page)
+                    break;
+                m_ahead.push_back(page);
+            }
+            m_touched.reset(new std::atomic<uint8_t>[m_ahead.size()]);
+            for (size_t i = 0; i < m_ahead.size(); ++i)
+                m_touched[i].store(0, std::memory_order_relaxed);
+            m_toucher = std::thread([this] {
+                const size_t pieces = m_ahead.size();
+                for (size_t i = m_claimed.fetch_add(1); i < pieces; i = m_claimed.fetch_add(1))
+                {
+                    // A zero written into each small page, which the kernel
+                    // cleared already: the piece's bytes stay as they are.
+                    char* piece = static_cast<char*>(m_ahead[i]);
+                    for (size_t at = 0; at < kLargePage; at += 4096)
+                        static_cast<volatile char*>(piece)[at] = 0;
+                    m_touched[i].store(1, std::memory_order_release);
+                }
+            });
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
 
 private:
+    // The next piece made ahead, once the thread is done with it; when the
+    // thread has not come to it yet, the piece is taken from it and touched
+    // here as it fills. Null when none is left.
+    void* TakeAhead()
+    {
+        if (m_aheadUsed == m_ahead.size())
+            return nullptr;
+        const size_t i = m_aheadUsed++;
+        if (!m_toucher.joinable())
+            return m_ahead[i];
+        size_t expected = i;
+        // Pieces below i were all claimed: the claim counter is i or more.
+        if (m_claimed.load() <= i && m_claimed.compare_exchange_strong(expected, i + 1))
+            return m_ahead[i];
+        while (!m_touched[i].load(std::memory_order_acquire))
+            std::this_thread::yield();
+        return m_ahead[i];
+    }
+    void StopToucher()
+    {
+        if (!m_toucher.joinable())
+            return;
+        m_claimed.store(m_ahead.size());
+        m_toucher.join();
+    }
+
     std::vector<void*> m_small;
     size_t m_smallBytes = 0;
     std::vector<void*> m_large;
     char* m_at = nullptr;
     size_t m_left = 0;
+    // Large pieces made ahead, taken in order; the thread touching them
+    // claims each before it touches it, and so does Take.
+    std::vector<void*> m_ahead;
+    size_t m_aheadUsed = 0;
+    std::atomic<size_t> m_claimed{0};
+    std::unique_ptr<std::atomic<uint8_t>[]> m_touched;
+    std::thread m_toucher;
 };
 
 void NodeTable::FreeSlots::operator()(uint32_t* slots) const
@@ -344,12 +429,24 @@ void NodeTable::Place(uint32_t id)
     m_slots[i] = id;
 }
 
-void NodeTable::Reserve(size_t n)
+void NodeTable::Reserve(size_t n, size_t lists)
 {
+    if (n >= (size_t(1) << 28) || lists >= (size_t(1) << 28))
+        return;
+    // The memory of the new nodes' blocks and lists is made first, so that
+    // its pages are cleared while the index below is made.
+    const size_t blocks = (n + (size_t(1) << kBlockBits) - 1) >> kBlockBits;
+    const size_t bytes = blocks * (sizeof(NodeEntry) << kBlockBits) + lists * ((sizeof(DependencyList) + 15) & ~size_t(15));
+    if (bytes >= kLargePage)
+    {
+        if (!m_memory)
+            m_memory.reset(new Memory);
+        m_memory->Ahead(bytes);
+    }
     // At most five slots in eight are used, as operator[] keeps them.
-    if (n < (size_t(1) << 28) && n * 8 > m_slotCount * 5)
+    if (n * 8 > m_slotCount * 5)
         Grow(n * 8 / 5 + 1);
-    if (n < (size_t(1) << 28) && !Pending() && m_erased == 0)
+    if (!Pending() && m_erased == 0)
         m_order.reserve(n);
 }
 
@@ -1150,11 +1247,13 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
                               [](const Edge& a, const Edge& b) { return a.input == b.input && a.reader == b.reader; }),
                   m_edges.end());
     size_t count = m_formulas.size() + m_odd.size();
+    size_t lists = 0;
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (e == 0 || m_edges[e - 1].input != m_edges[e].input)
-            ++count;
+            ++lists;
+    count += lists;
     NodeTable& graph = m_engine.nodes;
-    graph.Reserve(count);
+    graph.Reserve(count, lists);
     // The formula and input cells merged in cell order: each node is made
     // at the end of the table's order.
     LargeVector<PerNodeInfo*> formulaInfo(m_formulas.size());

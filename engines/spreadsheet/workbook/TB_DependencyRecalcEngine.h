@@ -224,8 +224,9 @@ public:
     iterator erase(iterator it);
     void clear();
     // Room in the index and the order for about n nodes without growing on
-    // the way.
-    void Reserve(size_t n);
+    // the way; with the memory of n new nodes and of `lists` new lists made
+    // ahead when it is large.
+    void Reserve(size_t n, size_t lists = 0);
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
     iterator NodeOf(const DependencyList& list, size_t i);

@@ -100,8 +100,9 @@ TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
 }
 
 // A graph past the node table's first megabyte (its later memory comes in
-// large pieces, readers' lists included): the first build of 12,000 formulas
-// on two sheets (a formula read by every row after it in cell order, a cell
+// large pieces, readers' lists included, made ahead of the build when the
+// graph needs more than one): the first build of 24,000 formulas on two
+// sheets (a formula read by every row after it in cell order, a cell
 // read twice, a chain, a block of formulas, formulas on another sheet)
 // equals the graph patched formula by formula; formulas taken out of both
 // and a second build agree.
@@ -123,7 +124,7 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
         c.sheet(sheet)->SetCellL(cell);
         formulas.push_back(TCellRefEx(row, col, c.sheet(sheet)));
     };
-    for (int r = 0; r < 6000; ++r)
+    for (int r = 0; r < 12000; ++r)
     {
         TCell number(r, 0);
         number.value = TCellData::Number(r);
@@ -160,9 +161,9 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
         patched.AttemptToAddNewFormula(cell);
     const std::string graph = graphText(built);
     EXPECT_EQ(graph, graphText(patched));
-    EXPECT_EQ(18003u, built.Nodes().size());
+    EXPECT_EQ(36003u, built.Nodes().size());
     EXPECT_EQ("", levelOffence(built));
-    EXPECT_EQ(6000u, built.NodeInfo(TCellRefEx(0, 3, c.sheet(0))).NumOutputs());
+    EXPECT_EQ(12000u, built.NodeInfo(TCellRefEx(0, 3, c.sheet(0))).NumOutputs());
     // Formulas read through a single cell after them in cell order and on
     // another sheet, and through a block.
     for (const TCellRefEx& cell : {TCellRefEx(5, 1, c.sheet(0)), TCellRefEx(5, 0, c.sheet(1)), TCellRefEx(0, 2, c.sheet(1))})
@@ -170,7 +171,7 @@ TEST(DependencyGraph, LargeFirstBuildAsPatched)
     EXPECT_FALSE(built.NodeInfo(TCellRefEx(0, 3, c.sheet(0))).readsFormula);
     EXPECT_FALSE(built.NodeInfo(TCellRefEx(5, 0, c.sheet(0))).isFormula);
 
-    for (int r = 0; r < 6000; r += 500)
+    for (int r = 0; r < 12000; r += 500)
         for (TB_DependencyRecalcEngine* engine : {&built, &patched})
             engine->RemoveFormulaFromGraph(TCellRefEx(r, 1, c.sheet(0)));
     EXPECT_EQ(graphText(patched), graphText(built));
