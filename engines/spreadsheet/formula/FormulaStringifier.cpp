@@ -29,11 +29,8 @@ namespace {
 void appendWorkbookString(CsString& text, const FormulaInfoProvider& provider, int id)
 {
     const IWorkbookStrings* strings = provider.sheet.Workbook().StringProvider();
-    if (!strings)
-        return;
-    std::unique_ptr<CsString> word(strings->CreateWorkbookString(id));
-    if (word)
-        text.append(*word);
+    if (strings)
+        strings->AppendWorkbookString(id, text);
 }
 
 // A string constant between double quotes, inner quotes doubled so that the
@@ -167,6 +164,20 @@ void WriteCellRowString(CsString& text, int row, bool absolute)
 
 void WriteCellRef(CsString& text, int row, bool rowAbsolute, int column, bool columnAbsolute)
 {
+    // Gathered in ASCII and added in one piece, where the row number's text
+    // is plain ASCII.
+    char ascii[4 + kAsciiNumberRoom];
+    char* at = ascii;
+    if (columnAbsolute)
+        *at++ = '$';
+    at = columnLetters(at, column);
+    if (rowAbsolute)
+        *at++ = '$';
+    if (const char* end = AppendNumAscii(at, row + 1))
+    {
+        text.append(ascii, static_cast<uint32_t>(end - ascii));
+        return;
+    }
     WriteCellColumnString(text, column, columnAbsolute);
     WriteCellRowString(text, row, rowAbsolute);
 }

@@ -335,11 +335,8 @@ StringifyOperandToken::~StringifyOperandToken() {}
 void StringifyOperandToken::appendWorkbookString(int id)
 {
     const IWorkbookStrings* strings = m_provider.sheet.Workbook().StringProvider();
-    if (!strings)
-        return;
-    std::unique_ptr<CsString> text(strings->CreateWorkbookString(id));
-    if (text)
-        m_text->append(*text);
+    if (strings)
+        strings->AppendWorkbookString(id, *m_text);
 }
 
 void StringifyOperandToken::visit(const tMissArg&)

@@ -1,6 +1,7 @@
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -83,24 +84,28 @@ static_assert(sizeof kFormatCodes / sizeof kFormatCodes[0] == IWorkbookStrings::
 // UTF-8 source texts: dollar, pound, euro, yen, yuan.
 const char* const kCurrencies[] = {"$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5", "\xE5\x85\x83"};
 
+void appendText(CsString& s, const char* const* table, int count, int id)
+{
+    if (id < 0 || id >= count)
+        return;
+    const char* utf8 = table[id];
+    bool ascii = true;
+    for (const char* p = utf8; *p && ascii; ++p)
+        ascii = static_cast<unsigned char>(*p) < 0x80;
+    if (ascii)
+    {
+        // Most texts: each byte is its unit.
+        s.append(utf8);
+        return;
+    }
+    const zvstring text = FromUtf8(utf8);
+    s.append(text.data(), static_cast<uint32_t>(text.size()));
+}
+
 CsString* make(const char* const* table, int count, int id)
 {
     std::unique_ptr<CsString> s(new CsString());
-    if (id >= 0 && id < count)
-    {
-        const char* utf8 = table[id];
-        bool ascii = true;
-        for (const char* p = utf8; *p && ascii; ++p)
-            ascii = static_cast<unsigned char>(*p) < 0x80;
-        if (ascii)
-        {
-            // Most texts: each byte is its unit.
-            s->append(utf8);
-            return s.release();
-        }
-        const zvstring text = FromUtf8(utf8);
-        s->append(text.data(), static_cast<uint32_t>(text.size()));
-    }
+    appendText(*s, table, count, id);
     return s.release();
 }
 
@@ -109,6 +114,18 @@ CsString* make(const char* const* table, int count, int id)
 CsString* DefaultWorkbookStrings::CreateWorkbookString(StringID id) const
 {
     return make(kWorkbookStrings, ELastStringID + 1, id);
+}
+
+void DefaultWorkbookStrings::AppendWorkbookString(StringID id, CsString& text) const
+{
+    // A provider made from this one may give texts of its own through
+    // CreateWorkbookString: it is asked as it would be.
+    if (typeid(*this) != typeid(DefaultWorkbookStrings))
+    {
+        IWorkbookStrings::AppendWorkbookString(id, text);
+        return;
+    }
+    appendText(text, kWorkbookStrings, ELastStringID + 1, id);
 }
 
 CsString* DefaultWorkbookStrings::CreateFunctionNameString(FormulaFunction function) const

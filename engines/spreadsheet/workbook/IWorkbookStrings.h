@@ -38,6 +38,9 @@ public:
 
     virtual ~IWorkbookStrings() {}
     virtual CsString* CreateWorkbookString(StringID id) const = 0;
+    // Appends CreateWorkbookString(id)'s text (nothing for none): a provider
+    // that holds its texts appends them without making a string each time.
+    virtual void AppendWorkbookString(StringID id, CsString& text) const;
     virtual CsString* CreateFunctionNameString(FormulaFunction function) const = 0;
     virtual CsString* CreateContentFormatString(FormatID id) const = 0;
     virtual CsString* CreateCurrencyString(CurrencyID id) const = 0;
@@ -50,6 +53,7 @@ class DefaultWorkbookStrings : public IWorkbookStrings
 {
 public:
     CsString* CreateWorkbookString(StringID id) const override;
+    void AppendWorkbookString(StringID id, CsString& text) const override;
     CsString* CreateFunctionNameString(FormulaFunction function) const override;
     CsString* CreateContentFormatString(FormatID id) const override;
     CsString* CreateCurrencyString(CurrencyID id) const override;

@@ -8,6 +8,13 @@
 namespace ORX {
 namespace TB_Engine {
 
+void IWorkbookStrings::AppendWorkbookString(StringID id, CsString& text) const
+{
+    const std::unique_ptr<CsString> word(CreateWorkbookString(id));
+    if (word)
+        text.append(*word);
+}
+
 bool MatchTheString(const IWorkbookStrings& strings, IWorkbookStrings::StringID id, const CsString& text,
                     bool caseSensitive)
 {

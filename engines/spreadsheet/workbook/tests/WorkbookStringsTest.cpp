@@ -80,6 +80,25 @@ TEST(WorkbookStrings, DefaultTexts)
         EXPECT_EQ(c.text, take(strings.CreateCurrencyString(c.id))) << c.id;
 }
 
+// Appending a word gives the text CreateWorkbookString gives, and a provider
+// made from the default one that gives texts of its own is asked for them.
+TEST(WorkbookStrings, AppendedWordsAreTheCreatedOnes)
+{
+    DefaultWorkbookStrings strings;
+    CountingStrings counting;
+    for (int id = -1; id <= IWorkbookStrings::ELastStringID + 1; ++id)
+    {
+        CsString appended = cs("x");
+        strings.AppendWorkbookString(id, appended);
+        EXPECT_EQ("x" + take(strings.CreateWorkbookString(id)), take(new CsString(appended))) << id;
+        const int made = counting.made;
+        CsString counted;
+        counting.AppendWorkbookString(id, counted);
+        EXPECT_EQ(made + 1, counting.made) << id;
+    }
+    EXPECT_EQ(counting.made, counting.deaths);
+}
+
 TEST(WorkbookStrings, TrueAndFalseAreRecognisedAsWholeWords)
 {
     CountingStrings strings;
