@@ -87,7 +87,7 @@ class CreateArgProxy : public AutoResolveRefsVisitor
 {
 public:
     CreateArgProxy(const FormulaInfoProvider& provider, BinaryOpUsingProxies::Strategy& strategy)
-        : AutoResolveRefsVisitor(provider), m_strategy(strategy)
+        : AutoResolveRefsVisitor(provider), m_strategy(strategy), m_number(0.0, strategy)
     {
     }
     using AutoResolveRefsVisitor::visit;
@@ -102,24 +102,37 @@ public:
         if (m_strategy.shouldConvertStringsToNumbersWherePossible() && TB_CellUtil::ParseNumber(token.text(), value))
             number(value);
         else
-            m_proxy.reset(new StringProxy(token, m_strategy));
+            own(new StringProxy(token, m_strategy));
     }
     void visit(const tErr&) override {}
     void visit(const tBool& token) override { number(token.value() ? 1.0 : 0.0); }
     void visit(const tInt& token) override { number(token.value()); }
     void visit(const tNum& token) override { number(token.value()); }
-    void visit(const tArray& token) override { m_proxy.reset(new ArrayProxy(token, m_strategy)); }
+    void visit(const tArray& token) override { own(new ArrayProxy(token, m_strategy)); }
 
     // Null when the operand gave no value.
-    std::unique_ptr<ArgProxy>& proxy() { return m_proxy; }
+    const ArgProxy* proxy() const { return m_proxy; }
+    // Replaces the proxy by the one given (taken).
+    void own(ArgProxy* proxy)
+    {
+        m_owned.reset(proxy);
+        m_proxy = proxy;
+    }
     // The operand was an empty cell or a missing value (the number 0).
     bool empty() const { return m_empty; }
 
 private:
-    void number(double value) { m_proxy.reset(new NumberProxy(value, m_strategy)); }
+    // A number, the common operand, is held here rather than made anew.
+    void number(double value)
+    {
+        m_number.value = value;
+        m_proxy = &m_number;
+    }
 
     BinaryOpUsingProxies::Strategy& m_strategy;
-    std::unique_ptr<ArgProxy> m_proxy;
+    NumberProxy m_number;
+    std::unique_ptr<ArgProxy> m_owned;
+    const ArgProxy* m_proxy = nullptr;
     bool m_empty = false;
 };
 
@@ -409,25 +422,55 @@ bool BinaryOpFunctor::errorInArgs(const OperandToken& left, const OperandToken& 
     return false;
 }
 
+OperandToken* BinaryOpFunctor::apply(int opType, const FormulaInfoProvider& provider, const OperandToken& left,
+                                     const OperandToken& right)
+{
+    const auto with = [&](BinaryOpUsingProxies::Strategy&& strategy) {
+        return BinaryOpUsingProxies::calc(strategy, provider, left, right);
+    };
+    switch (opType)
+    {
+    case add: return with(AddStrategy(provider));
+    case sub: return with(SubStrategy(provider));
+    case mul: return with(MulStrategy(provider));
+    case div: return with(DivStrategy(provider));
+    case pow: return with(PowerStrategy(provider));
+    case lessThan:
+    case lessThanEqual:
+    case equal:
+    case greaterThanEqual:
+    case greaterThan:
+    case notEqual: return with(ComparisonStrategy(provider, opType - lessThan));
+    case concatenate: return ConcatFunctor(provider).calc(left, right);
+    default: throw CsException(22541);
+    }
+}
+
 OperandToken* BinaryOpUsingProxies::calc(const OperandToken& left, const OperandToken& right)
+{
+    return calc(*m_strategy, m_provider, left, right);
+}
+
+OperandToken* BinaryOpUsingProxies::calc(Strategy& strategy, const FormulaInfoProvider& provider,
+                                         const OperandToken& left, const OperandToken& right)
 {
     // As errorInArgs and then a proxy of each operand, with each operand's
     // value read once: the left operand's error first, the right one only
     // looked at when the left holds none.
     std::unique_ptr<ConstantOperandToken> error;
-    CreateArgProxy leftProxy(m_provider, *m_strategy);
-    CreateArgProxy rightProxy(m_provider, *m_strategy);
+    CreateArgProxy leftProxy(provider, strategy);
+    CreateArgProxy rightProxy(provider, strategy);
     for (const auto& operand : {std::make_pair(&left, &leftProxy), std::make_pair(&right, &rightProxy)})
     {
         CreateArgProxy& proxy = *operand.second;
         const auto checkThenProxy = [&](const OperandToken& value) {
-            LookForErrors look(m_provider);
+            LookForErrors look(provider);
             value.accept(look);
             error.reset(look.release());
             if (!error)
                 value.accept(proxy);
         };
-        WithValue<decltype(checkThenProxy)> read(m_provider, checkThenProxy);
+        WithValue<decltype(checkThenProxy)> read(provider, checkThenProxy);
         operand.first->accept(read);
         if (error)
             return error.release();
@@ -436,14 +479,14 @@ OperandToken* BinaryOpUsingProxies::calc(const OperandToken& left, const Operand
         return new tErr(kErrValue);
     // Compared with a text, an empty cell is the empty text (A1="" holds
     // for an empty A1); compared with anything else it is 0.
-    if (!m_strategy->shouldConvertStringsToNumbersWherePossible())
+    if (!strategy.shouldConvertStringsToNumbersWherePossible())
     {
-        const bool leftText = dynamic_cast<const StringProxy*>(leftProxy.proxy().get()) != nullptr;
-        const bool rightText = dynamic_cast<const StringProxy*>(rightProxy.proxy().get()) != nullptr;
+        const bool leftText = dynamic_cast<const StringProxy*>(leftProxy.proxy()) != nullptr;
+        const bool rightText = dynamic_cast<const StringProxy*>(rightProxy.proxy()) != nullptr;
         if (leftProxy.empty() && rightText)
-            leftProxy.proxy().reset(new StringProxy(tStr(CsString()), *m_strategy));
+            leftProxy.own(new StringProxy(tStr(CsString()), strategy));
         else if (rightProxy.empty() && leftText)
-            rightProxy.proxy().reset(new StringProxy(tStr(CsString()), *m_strategy));
+            rightProxy.own(new StringProxy(tStr(CsString()), strategy));
     }
     return leftProxy.proxy()->accept(*rightProxy.proxy());
 }

@@ -38,6 +38,10 @@ public:
 
     // The functor of the type (null for any other value); the caller owns it.
     static BinaryOpFunctor* create(int opType, const FormulaInfoProvider& provider);
+    // What create(opType, provider)->calc(left, right) gives, with the
+    // functor and its strategy made on the stack; 22541 for another type.
+    static OperandToken* apply(int opType, const FormulaInfoProvider& provider, const OperandToken& left,
+                               const OperandToken& right);
     // True, with the error in error, when either operand holds one (the
     // left operand's first).
     static bool errorInArgs(const OperandToken& left, const OperandToken& right,
@@ -73,6 +77,9 @@ public:
     {
     }
     OperandToken* calc(const OperandToken& left, const OperandToken& right) override;
+    // The same with a strategy the caller keeps.
+    static OperandToken* calc(Strategy& strategy, const FormulaInfoProvider& provider, const OperandToken& left,
+                              const OperandToken& right);
 
 private:
     std::unique_ptr<Strategy> m_strategy;

@@ -228,10 +228,9 @@ void FormulaEvaluatorVisitor::runOp(int opType)
 {
     if (m_stack.size() < 2)
         throw CsException(22541);
-    std::unique_ptr<BinaryOpFunctor> functor(BinaryOpFunctor::create(opType, m_provider));
     std::unique_ptr<OperandToken> right(pop());
     std::unique_ptr<OperandToken> left(pop());
-    push(functor->calc(*left, *right));
+    push(BinaryOpFunctor::apply(opType, m_provider, *left, *right));
 }
 
 void FormulaEvaluatorVisitor::runReferenceOp(int opType)
