@@ -29,6 +29,7 @@ class XlIndex;
 class XlObjectFactory;
 class XlParserVisitor;
 class XlRecord;
+struct XlPlainCell;
 class XlRowBlock;
 class XlSheetInfoTable;
 class XlSortInfo;
@@ -106,6 +107,15 @@ public:
     void read(XlColumnTable& columns) override;
     void read(XlNoteTable& notes) override;
     void read(XlRowBlock& block) override;
+    // The next row block as read(XlRowBlock&) gives it, except that a cell
+    // of a BLANK, NUMBER, RK, LABELSST or BOOLERR record that follows every
+    // cell the block took before it (by row, then column) and belongs to
+    // one of the block's rows goes into plain instead of that row (plain is
+    // cleared first). plain then ascends by row and column, and no cell of
+    // the rows has a place one of plain holds: the block's cells are the
+    // rows' and plain's merged, the same as read(XlRowBlock&) gives. The
+    // rows' first column and column limit count only the cells they hold.
+    void read(XlRowBlock& block, std::vector<XlPlainCell>& plain);
     void read(XlCellRow& row) override;
     void read(XlRowProperties& row) override;
     void read(XlCell& cell) override;
@@ -247,6 +257,18 @@ protected:
     // the stream holds; leaves header at the first other record. False when
     // it took none (nothing read).
     bool takePlainCells(XlHeader& header, XlRowBlock& block, uint16_t first, uint16_t last);
+    // Gives a cell read to the block (false: the block does not take it and
+    // the caller keeps it). While plain cells are collected, a cell whose
+    // place a plain cell took first is dropped, as a row drops a second cell
+    // of a column it holds.
+    bool giveToBlock(XlRowBlock& block, XlCell* cell);
+    // While plain cells are collected: true when the block has the row,
+    // initialised (then the search for the next plain cell's row starts
+    // there).
+    bool hasPlainRow(XlRowBlock& block, uint16_t row);
+    // The cell of the plain record whose body is at bytes, given to the
+    // block the long way (in a cell object).
+    void takeCellRecord(uint16_t type, const uint8_t* bytes, XlRowBlock& block);
     void processFormula(XlCell& cell, XlHeader& header);
     void processCompressed(XlCell& cell);
     void readRowInfo(XlRowProperties& row);
@@ -347,6 +369,13 @@ private:
     // after block into one XlRowBlock does not allocate a cell per record.
     std::vector<std::unique_ptr<XlCell>> m_spareCells;
     std::vector<std::unique_ptr<XlCellRow>> m_spareRows;
+    // While read(XlRowBlock&, std::vector<XlPlainCell>&) runs: where plain
+    // cells go, the place (row << 16 | column + 0x8000) of the last cell
+    // the block took (-1 before any) and the block's row the last plain
+    // cell went to.
+    std::vector<XlPlainCell>* m_plain = nullptr;
+    int64_t m_lastPlace = -1;
+    uint32_t m_plainRow = 0;
 
     std::unique_ptr<XlDocumentProperties> m_documentProperties;
     std::unique_ptr<XlDocumentInfo> m_documentInfo;

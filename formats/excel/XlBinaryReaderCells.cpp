@@ -16,6 +16,8 @@
 #include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/CsException.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace XlRecordType;
@@ -86,7 +88,8 @@ void XlBinaryReader::readCell(XlCell& cell)
 
 namespace {
 
-// The fixed body length of a BLANK, NUMBER, RK or LABELSST record, else 0.
+// The fixed body length of a BLANK, NUMBER, RK, LABELSST or BOOLERR
+// record, else 0.
 uint32_t plainCellLength(uint16_t type)
 {
     switch (type)
@@ -98,9 +101,17 @@ uint32_t plainCellLength(uint16_t type)
     case 0x027E:
     case 0x00FD:
         return 10;
+    case 0x0205:
+        return 8;
     default:
         return 0;
     }
+}
+
+// Where a cell stands in the order of a block's cells: by row, then column.
+int64_t placeOf(uint16_t row, int16_t column)
+{
+    return static_cast<int64_t>(row) << 16 | static_cast<uint16_t>(column + 0x8000);
 }
 
 // The cell of such a record from its body's bytes, as the record's own read
@@ -122,6 +133,15 @@ void decodePlainCell(uint16_t type, const uint8_t* bytes, XlCell& cell)
     case 0x027E:
         cell.setNumber(XlRk::decode(f.s32()));
         break;
+    case 0x0205:
+    {
+        const uint8_t value = f.u8();
+        if (f.u8() == 1)
+            cell.setError(static_cast<XlErrorEnum>(value));
+        else
+            cell.setBoolean(value != 0);
+        break;
+    }
     default:
         cell.setStringIndex(f.s32());
         break;
@@ -184,43 +204,131 @@ bool XlBinaryReader::readPlainCell(const XlHeader& h, XlCell& cell)
     return true;
 }
 
+bool XlBinaryReader::hasPlainRow(XlRowBlock& block, uint16_t row)
+{
+    // Rows ascend, and so do the places of the plain cells: the search goes
+    // on from the last one's row.
+    const uint32_t count = block.rows.m_count;
+    uint32_t i = m_plainRow;
+    while (i < count)
+    {
+        const XlRowProperties* p = block.rows[i]->properties;
+        if (p && p->row >= row)
+            break;
+        ++i;
+    }
+    if (i >= count || block.rows[i]->properties->row != row || !block.rows[i]->properties->initialised)
+        return false;
+    m_plainRow = i;
+    return true;
+}
+
+void XlBinaryReader::takeCellRecord(uint16_t type, const uint8_t* bytes, XlRowBlock& block)
+{
+    std::unique_ptr<XlCell> cell = newCell();
+    decodePlainCell(type, bytes, *cell);
+    XlCell* c = cell.release();
+    if (!giveToBlock(block, c))
+        m_waiting.emplace_back(c);
+}
+
 bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t first, uint16_t last)
 {
     // The header just read: a plain record, read whole, with the stream at
-    // its body.
+    // its body, not delivered yet.
     long at = m_parser->getHeaderPosition();
     if (m_encrypted || m_compressed || m_parser->isInsideFrtWrapper() ||
         m_parser->getNextRecordPosition() != at + 4 + static_cast<long>(h.length) ||
-        static_cast<long>(m_stream->getPos()) != at + 4)
+        static_cast<long>(m_stream->getPos()) != at + 4 || at <= m_cellHighWater)
         return false;
     uint32_t held = 0;
     const uint8_t* bytes = m_stream->peekStored(&held);
     if (!bytes)
         return false;
-    // bytes + body: the current record's body; its header is the parser's.
+    // bytes + body: the current record's body. Its header is h's and the
+    // parser's while told; the parser is told of it only before anything
+    // that may fail and when the run ends. Each record lies past the one
+    // before, so none of the run was delivered.
     uint32_t body = 0;
     bool took = false;
+    bool told = true;
+    uint16_t type = typeOf(h);
+    uint32_t length = h.length;
+    std::vector<XlPlainCell>* const plain = m_plain;
+    // The row of the last plain cell, once there is one.
+    int32_t plainRow = -1;
     while (true)
     {
-        const uint16_t type = typeOf(h);
         const uint32_t n = plainCellLength(type);
-        const uint32_t length = h.length;
         // The body and the next record's header lie in the bytes held.
         if (n == 0 || length < n || held - body < length || held - body - length < 4)
             break;
         const uint8_t* b = bytes + body;
-        const uint16_t row = static_cast<uint16_t>(b[0] | b[1] << 8);
-        if (row < first || row > last || at <= m_cellHighWater)
+        XlFieldCursor f(b);
+        const uint16_t row = f.u16();
+        if (row < first || row > last)
             break;
-        std::unique_ptr<XlCell> cell = newCell();
-        decodePlainCell(type, b, *cell);
+        const int16_t column = f.s16();
+        const int64_t place = placeOf(row, column);
+        XlPlainCell cell;
+        // A cell that goes after every cell the block took, in a row it has,
+        // is a plain cell; a LABELSST of a negative index is not (it reads
+        // as no shared string).
+        bool isPlain = plain && place > m_lastPlace && (row == plainRow || hasPlainRow(block, row));
+        if (isPlain)
+        {
+            cell.row = row;
+            cell.column = column;
+            cell.xf = f.s16();
+            cell.code = 0;
+            cell.number = 0.0;
+            switch (type)
+            {
+            case 0x0203:
+                cell.kind = XlPlainCell::kNumber;
+                cell.number = f.f64();
+                break;
+            case 0x027E:
+                cell.kind = XlPlainCell::kNumber;
+                cell.number = XlRk::decode(f.s32());
+                break;
+            case 0x0201:
+                cell.kind = XlPlainCell::kBlank;
+                break;
+            case 0x0205:
+            {
+                const uint8_t value = f.u8();
+                const bool error = f.u8() == 1;
+                cell.kind = error ? XlPlainCell::kError : XlPlainCell::kBoolean;
+                cell.code = error ? value : (value != 0 ? 1 : 0);
+                break;
+            }
+            default:
+                cell.index = f.s32();
+                cell.kind = XlPlainCell::kStringIndex;
+                isPlain = cell.index >= 0;
+                break;
+            }
+        }
         m_cellHighWater = static_cast<int32_t>(at);
-        XlCell* c = cell.release();
-        if (!giveCell(block, c))
-            m_waiting.emplace_back(c);
+        if (isPlain)
+        {
+            plain->push_back(cell);
+            m_lastPlace = place;
+            plainRow = row;
+        }
+        else
+        {
+            if (!told)
+            {
+                m_parser->takeHeader(h, m_globalsVersion, at, static_cast<int16_t>(type), length);
+                told = true;
+            }
+            takeCellRecord(type, b, block);
+        }
         took = true;
         const uint8_t* next = b + length;
-        const int16_t nextType = static_cast<int16_t>(next[0] | next[1] << 8);
+        const uint16_t nextType = static_cast<uint16_t>(next[0] | next[1] << 8);
         const uint32_t nextLength = static_cast<uint32_t>(next[2] | next[3] << 8);
         at += 4 + static_cast<long>(length);
         body += length + 4;
@@ -232,11 +340,54 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
             readHeader(h);
             return true;
         }
-        m_parser->takeHeader(h, m_globalsVersion, at, nextType, nextLength);
+        type = nextType;
+        length = nextLength;
+        told = false;
     }
+    if (!told)
+        m_parser->takeHeader(h, m_globalsVersion, at, static_cast<int16_t>(type), length);
     if (took)
         seekTo(at + 4);
     return took;
+}
+
+bool XlBinaryReader::giveToBlock(XlRowBlock& block, XlCell* cell)
+{
+    if (!m_plain)
+        return giveCell(block, cell);
+    const int64_t place = placeOf(cell->row, cell->column);
+    if (place <= m_lastPlace && !m_plain->empty() &&
+        place <= placeOf(m_plain->back().row, m_plain->back().column))
+    {
+        const auto at = std::lower_bound(m_plain->begin(), m_plain->end(), place,
+                                         [](const XlPlainCell& c, int64_t p) { return placeOf(c.row, c.column) < p; });
+        if (at != m_plain->end() && placeOf(at->row, at->column) == place)
+        {
+            std::unique_ptr<XlCell> dropped(cell);
+            dropped->clear();
+            m_spareCells.push_back(std::move(dropped));
+            return true;
+        }
+    }
+    if (!giveCell(block, cell))
+        return false;
+    if (place > m_lastPlace)
+        m_lastPlace = place;
+    return true;
+}
+
+void XlBinaryReader::read(XlRowBlock& block, std::vector<XlPlainCell>& plain)
+{
+    plain.clear();
+    m_plain = &plain;
+    m_lastPlace = -1;
+    m_plainRow = 0;
+    struct Done
+    {
+        std::vector<XlPlainCell>*& plain;
+        ~Done() { plain = nullptr; }
+    } done{m_plain};
+    read(block);
 }
 
 void XlBinaryReader::readCellBody(XlHeader& h, XlCell& cell)
@@ -569,7 +720,7 @@ void XlBinaryReader::findCellAHome(XlRowBlock& block, bool last)
         if (rows && cell->row >= block.getMinRow() && cell->row <= block.getMaxRow())
         {
             XlCell* c = cell.release();
-            if (!block.takeCell(c))
+            if (!(m_plain ? giveToBlock(block, c) : block.takeCell(c)))
                 cell.reset(c);
         }
         if (cell)
@@ -704,14 +855,14 @@ void XlBinaryReader::read(XlRowBlock& block)
             continue;
         std::unique_ptr<XlCell> cell = makeCell(h);
         XlCell* c = cell.release();
-        if (!giveCell(block, c))
+        if (!giveToBlock(block, c))
             m_waiting.emplace_back(c);
         std::vector<std::unique_ptr<XlCell>> more;
         drainCompressed(more);
         for (std::unique_ptr<XlCell>& m : more)
         {
             XlCell* mc = m.release();
-            if (!giveCell(block, mc))
+            if (!giveToBlock(block, mc))
                 m_waiting.emplace_back(mc);
         }
         readHeader(h);

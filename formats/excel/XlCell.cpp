@@ -142,24 +142,6 @@ long integerForm(double w, bool times100)
 
 } // namespace
 
-double XlRk::decode(long rk)
-{
-    const int32_t v = static_cast<int32_t>(rk);
-    double d;
-    if (v & 2)
-    {
-        d = static_cast<double>(v >> 2);
-    }
-    else
-    {
-        const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(v) & ~3u) << 32;
-        std::memcpy(&d, &bits, 8);
-    }
-    if (v & 1)
-        d /= 100.0;
-    return d;
-}
-
 double XlRk::round(double v)
 {
     return std::floor(v);

@@ -4,6 +4,7 @@
 // formula), the cell records it comes from and goes to, and the RK number
 // form.
 #include <cstdint>
+#include <cstring>
 
 #include "formats/excel/XlRecord.h"
 
@@ -114,6 +115,35 @@ private:
     XlCell& operator=(const XlCell&) = delete;
 };
 
+// The cell of a BLANK, NUMBER, RK, LABELSST or BOOLERR record decoded
+// where the record lies, without a cell object: a load of a large sheet
+// takes most of its cells this way (see XlBinaryReader::read(XlRowBlock&,
+// std::vector<XlPlainCell>&)).
+struct XlPlainCell
+{
+    enum Kind : uint8_t
+    {
+        kBlank,
+        kNumber,
+        kStringIndex,
+        kBoolean,
+        kError
+    };
+
+    uint16_t row;
+    int16_t column;
+    int16_t xf;
+    uint8_t kind;
+    // kBoolean: 1 or 0; kError: the error code.
+    uint8_t code;
+    union
+    {
+        double number;
+        // kStringIndex: the shared string's index, never negative.
+        int32_t index;
+    };
+};
+
 // BLANK (0x0201).
 class XlBlank : public XlRecord
 {
@@ -152,8 +182,24 @@ public:
     bool accept(XlDataModelVisitor& visitor) override;
 
     // Bit 1 set: a 30-bit integer; else the upper 32 bits of a double; bit
-    // 0 set: divided by 100.
-    static double decode(long rk);
+    // 0 set: divided by 100. Inline: a load decodes one per RK cell.
+    static double decode(long rk)
+    {
+        const int32_t v = static_cast<int32_t>(rk);
+        double d;
+        if (v & 2)
+        {
+            d = static_cast<double>(v >> 2);
+        }
+        else
+        {
+            const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(v) & ~3u) << 32;
+            std::memcpy(&d, &bits, 8);
+        }
+        if (v & 1)
+            d /= 100.0;
+        return d;
+    }
     // The RK form of v, or 1 when v has none. A form is given only when
     // decode gives v back exactly.
     static long encode(double v);

@@ -29,18 +29,17 @@ int ErrorKindStringId(int kind)
 void CheckCellPosition(int row, int col)
 {
     if (row < 0 || row > kMaxRow || col < 0 || col > kMaxCol)
-        throw CsException(22545);
+        ThrowCellPositionOutside();
+}
+
+void ThrowCellPositionOutside()
+{
+    throw CsException(22545);
 }
 
 void ThrowCellFormatIndexOutside()
 {
     throw CsException(22541);
-}
-
-TCell::TCell(int row, int col) : key(0), formulaIndex(-1), formatIndex(0)
-{
-    CheckCellPosition(row, col);
-    key = MakeKey(row, col);
 }
 
 TCell::TCell(const TCellRef& ref) : TCell(ref.row, ref.col)

@@ -152,12 +152,22 @@ private:
     uint16_t m_bits;
 };
 
+// 22545: a cell position outside the sheet.
+[[noreturn]] void ThrowCellPositionOutside();
+
 // The stored record of one cell.
 class TCell
 {
 public:
     // 22545 for a position outside the sheet (it would alias another key).
-    TCell(int row, int col);
+    // Inline: a load makes one per cell.
+    TCell(int row, int col) : key(0), formulaIndex(-1), formatIndex(0)
+    {
+        if (static_cast<unsigned>(row) > static_cast<unsigned>(kMaxRow) ||
+            static_cast<unsigned>(col) > static_cast<unsigned>(kMaxCol))
+            ThrowCellPositionOutside();
+        key = MakeKey(row, col);
+    }
     explicit TCell(const TCellRef& ref);
 
     static int MakeKey(int row, int col) { return (row << 8) | col; }

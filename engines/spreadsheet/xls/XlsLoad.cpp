@@ -311,6 +311,8 @@ struct SheetState
     unsigned skipped = 0;
     // The cells of a row block, stored together (reused block after block).
     std::vector<TCell> batch;
+    // The block's cells the reader gave without a cell object.
+    std::vector<XlPlainCell> plain;
 };
 
 void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& processor, XlFormulaInfo& info,
@@ -389,15 +391,65 @@ void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProces
         cell.formatIndex = maps.xfs.Retrieve(source.xf);
 }
 
+// The cell of a plain record, as buildCell makes the cell of the same record
+// read into a cell object.
+void buildPlainCell(const TB_StringTable& strings, TCell& cell, const XlPlainCell& source, const Maps& maps)
+{
+    switch (source.kind)
+    {
+    case XlPlainCell::kNumber:
+        cell.value = TCellData::Number(source.number);
+        break;
+    case XlPlainCell::kStringIndex:
+        if (static_cast<uint32_t>(source.index) >= strings.Count())
+            throw CsException(3002);
+        cell.value = TCellData::String(source.index);
+        break;
+    case XlPlainCell::kBoolean:
+        cell.value = TCellData::Boolean(source.code != 0);
+        break;
+    case XlPlainCell::kError:
+        cell.value = TCellData::Error(mapError(source.code));
+        break;
+    default:
+        cell.value = TCellData::Empty();
+        break;
+    }
+    // An XF the map holds maps to an index of the table (never -1).
+    const int format = maps.xfs.Retrieve(source.xf);
+    if (format != -1 || maps.xfs.Contains(source.xf))
+        cell.formatIndex = format;
+}
+
 void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, XlFormulaProcessor& processor,
                   Maps& maps, SheetProgressUpdateHelper& helper, SheetState& state)
 {
-    unsigned cells = 0;
+    // Progress is reported every 50 cells.
+    unsigned untilReport = 50;
     // The rows of a block ascend and so do the cells of a row: the block's
     // cells are built in key order and stored together at its end (those
-    // built before a failure too).
+    // built before a failure too). The plain cells ascend as well and hold
+    // places no row does: they are merged in by row and column.
     std::vector<TCell>& batch = state.batch;
     batch.clear();
+    const XlPlainCell* plain = state.plain.data();
+    const XlPlainCell* const plainEnd = plain + state.plain.size();
+    const TB_StringTable& strings = workbook.StringTable();
+    auto addPlain = [&](const XlPlainCell& source) {
+        if (source.column < 0 || source.column > 255)
+        {
+            ++state.skipped;
+            return;
+        }
+        TCell cell(source.row, source.column);
+        buildPlainCell(strings, cell, source, maps);
+        batch.push_back(cell);
+        if (--untilReport == 0)
+        {
+            untilReport = 50;
+            helper.Report();
+        }
+    };
     try
     {
         for (uint32_t r = 0; r < block.rows.m_count; ++r)
@@ -405,11 +457,16 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             XlCellRow* row = block.rows[r];
             if (!row || !row->properties)
                 continue;
+            const uint16_t number = row->properties->row;
+            while (plain != plainEnd && plain->row < number)
+                addPlain(*plain++);
             for (uint32_t c = 0; c < row->cells.m_count; ++c)
             {
                 XlCell* source = row->cells[c];
                 if (!source)
                     continue;
+                while (plain != plainEnd && plain->row == number && plain->column < source->column)
+                    addPlain(*plain++);
                 if (source->column < 0 || source->column > 255)
                 {
                     ++state.skipped;
@@ -418,9 +475,14 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
                 TCell cell(source->row, source->column);
                 buildCell(workbook, cell, *source, processor, maps, state);
                 batch.push_back(cell);
-                if (++cells % 50 == 0)
+                if (--untilReport == 0)
+                {
+                    untilReport = 50;
                     helper.Report();
+                }
             }
+            while (plain != plainEnd && plain->row == number)
+                addPlain(*plain++);
             const XlRowProperties& p = *row->properties;
             TRowColInfo info;
             info.hidden = p.zeroHeight != 0;
@@ -434,6 +496,8 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             if (p.collapsed)
                 state.data->collapsedRows.insert(p.row);
         }
+        while (plain != plainEnd)
+            addPlain(*plain++);
     }
     catch (...)
     {
@@ -629,7 +693,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             XlRowBlock block;
             while (reader.hasMoreRows())
             {
-                reader.read(block);
+                reader.read(block, state.plain);
                 loadRowBlock(workbook, *sheet, block, processor, maps, helper, state);
                 helper.FinishedRow();
             }

@@ -37,7 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -814,6 +818,241 @@ TEST(XlBinaryReader, CellsOfATakenRowPassedWithTheirFormulaRecords)
     ASSERT_EQ(1u, block.rows[0]->cells.m_count);
     EXPECT_EQ(33.0, block.rows[0]->cells[0]->number);
     EXPECT_FALSE(o.reader.hasMoreRows());
+}
+
+namespace {
+
+// A cell's place in a block's order: by row, then column.
+int64_t placeOf(unsigned row, int column)
+{
+    return static_cast<int64_t>(row) << 16 | static_cast<uint16_t>(column + 0x8000);
+}
+
+std::string numberText(double v)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
+std::string lineOf(const XlCell& c)
+{
+    std::string value;
+    switch (c.kind)
+    {
+    case XlCell::kNumber:
+        value = "n" + numberText(c.number);
+        break;
+    case XlCell::kString:
+        value = c.string && c.string->index >= 0 ? "s" + std::to_string(c.string->index)
+                                                 : "t" + (c.string ? std::string(text(c.string->text).size(), '*') : "");
+        break;
+    case XlCell::kBoolean:
+        value = "b" + std::to_string(c.boolean);
+        break;
+    case XlCell::kError:
+        value = "e" + std::to_string(c.error);
+        break;
+    case XlCell::kBlank:
+        value = "-";
+        break;
+    default:
+        value = "?";
+        break;
+    }
+    return std::to_string(c.row) + " " + std::to_string(c.column) + " " + std::to_string(c.xf) + " " + value +
+           (c.formula ? " f" : "");
+}
+
+std::string lineOf(const XlPlainCell& c)
+{
+    static const char* const kinds[] = {"-", "n", "s", "b", "e"};
+    std::string value = c.kind < 5 ? kinds[c.kind] : "?";
+    if (c.kind == XlPlainCell::kNumber)
+        value += numberText(c.number);
+    else if (c.kind == XlPlainCell::kStringIndex)
+        value += std::to_string(c.index);
+    else if (c.kind == XlPlainCell::kBoolean || c.kind == XlPlainCell::kError)
+        value += std::to_string(c.code);
+    return std::to_string(c.row) + " " + std::to_string(c.column) + " " + std::to_string(c.xf) + " " + value;
+}
+
+// Every row block of every sheet of the file, a line per cell in the block's
+// order, as read(XlRowBlock&) gives them or, with plainApart, as
+// read(XlRowBlock&, std::vector<XlPlainCell>&) does with the plain cells
+// merged in by place (each block's plain cells checked to ascend, to lie in
+// rows of the block and to take no place a row's cell has). A failure ends
+// the sheet with its code.
+std::vector<std::string> blockCells(const std::string& path, bool plainApart, size_t* plainCount = nullptr)
+{
+    struct Reader
+    {
+        XlObjectFactory factory;
+        XlBinaryReader reader{factory};
+        FILE* file = nullptr;
+        ~Reader()
+        {
+            reader.finish();
+            if (file)
+                std::fclose(file);
+        }
+    } o;
+    o.file = std::fopen(path.c_str(), "rb");
+    int result = 0;
+    long sheets = 0;
+    if (const int code = codeOf([&] {
+            result = o.reader.start(o.file, static_cast<const unsigned short*>(nullptr));
+            if (result == 0)
+                sheets = o.reader.getSheetCount();
+        }))
+        return {"failed " + std::to_string(code)};
+    if (result != 0)
+        return {"not opened " + std::to_string(result)};
+    std::vector<std::string> out;
+    for (long s = 0; s < sheets; ++s)
+    {
+        out.push_back("sheet " + std::to_string(s));
+        XlRowBlock block;
+        std::vector<XlPlainCell> plain;
+        const int code = codeOf([&] {
+            o.reader.setSheet(s);
+            while (o.reader.hasMoreRows())
+            {
+                if (plainApart)
+                    o.reader.read(block, plain);
+                else
+                    o.reader.read(block);
+                out.push_back("block");
+                std::vector<std::pair<int64_t, std::string>> cells;
+                for (uint32_t r = 0; r < block.rows.m_count; ++r)
+                    for (uint32_t c = 0; c < block.rows[r]->cells.m_count; ++c)
+                    {
+                        const XlCell& cell = *block.rows[r]->cells[c];
+                        cells.emplace_back(placeOf(cell.row, cell.column), lineOf(cell));
+                    }
+                const size_t held = cells.size();
+                for (size_t i = 0; plainApart && i < plain.size(); ++i)
+                {
+                    const XlPlainCell& cell = plain[i];
+                    if (i > 0)
+                        EXPECT_LT(placeOf(plain[i - 1].row, plain[i - 1].column), placeOf(cell.row, cell.column))
+                            << path << " " << lineOf(cell);
+                    bool rowHeld = false;
+                    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+                        rowHeld = rowHeld || block.rows[r]->properties->row == cell.row;
+                    EXPECT_TRUE(rowHeld) << path << " " << lineOf(cell);
+                    cells.emplace_back(placeOf(cell.row, cell.column), lineOf(cell));
+                }
+                if (plainCount)
+                    *plainCount += cells.size() - held;
+                std::stable_sort(cells.begin(), cells.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (size_t i = 0; i < cells.size(); ++i)
+                {
+                    if (i > 0)
+                        EXPECT_NE(cells[i - 1].first, cells[i].first) << path << " " << cells[i].second;
+                    out.push_back(cells[i].second);
+                }
+            }
+        });
+        if (code)
+            out.push_back("failed " + std::to_string(code));
+    }
+    return out;
+}
+
+Bytes cellRecord(unsigned type, unsigned r, unsigned c, const Bytes& rest)
+{
+    Bytes b;
+    put16(b, r);
+    put16(b, c);
+    put16(b, 15);
+    b.insert(b.end(), rest.begin(), rest.end());
+    return record(type, b);
+}
+
+} // namespace
+
+// The plain cells a row block gives apart are the cells it gives in its
+// rows otherwise: over orders no writer keeps, a second record for a place
+// (the first stays, plain or not), booleans and errors, a shared-string
+// index that reads as none, a row made inside the block for its cell and a
+// cell read before its block's ROW; and over the committed fixtures.
+TEST(XlBinaryReader, PlainCellsApartAreTheBlocksCells)
+{
+    auto label = [](unsigned r, unsigned c, const std::string& s) {
+        Bytes b;
+        put16(b, static_cast<unsigned>(s.size()));
+        b.push_back(0);
+        b.insert(b.end(), s.begin(), s.end());
+        return cellRecord(0x0204, r, c, b);
+    };
+    auto boolErr = [](unsigned r, unsigned c, unsigned value, unsigned isError) {
+        return cellRecord(0x0205, r, c, {static_cast<unsigned char>(value), static_cast<unsigned char>(isError)});
+    };
+    auto sst = [](unsigned r, unsigned c, uint32_t index) {
+        Bytes b;
+        put32(b, index);
+        return cellRecord(0x00FD, r, c, b);
+    };
+    Bytes formula;
+    const double result = 6.5;
+    unsigned char d[8];
+    std::memcpy(d, &result, 8);
+    formula.insert(formula.end(), d, d + 8);
+    put16(formula, 0);
+    put32(formula, 0);
+    put16(formula, 3);
+    formula.insert(formula.end(), {0x1E, 7, 0});
+    Bytes mulRk;
+    put16(mulRk, 1);
+    put16(mulRk, 2);
+    for (unsigned c = 2; c <= 4; ++c)
+    {
+        put16(mulRk, 15);
+        put32(mulRk, (c << 2) | 2);
+    }
+    put16(mulRk, 4);
+    const Bytes sheet = join({row(0), row(1), row(2), row(3), row(5), number(0, 0, 1), label(0, 0, "late"),
+                              label(0, 2, "first"), number(0, 2, 2), number(0, 1, 3), boolErr(0, 3, 1, 0),
+                              boolErr(0, 4, 7, 1), boolErr(0, 5, 2, 2), sst(0, 6, 0xFFFFFFFF), sst(0, 7, 0),
+                              cellRecord(0x0006, 1, 0, formula), number(1, 1, 4), record(0x00BD, mulRk),
+                              number(1, 3, 5), number(3, 0, 6), number(2, 5, 7), number(2, 5, 8), number(4, 0, 9),
+                              number(4, 1, 10), number(5, 0, 11), number(9, 0, 12), dbCell(), row(9), number(9, 0, 13),
+                              number(9, 1, 14), dbCell()});
+    Book book;
+    book.sheets = {{"T", sheet}};
+    const std::string path = compoundFile(book.stream());
+    size_t plain = 0;
+    const std::vector<std::string> apart = blockCells(path, true, &plain);
+    EXPECT_EQ(blockCells(path, false), apart);
+    EXPECT_EQ(11u, plain);
+    const std::vector<std::string> expected = {
+        "sheet 0", "block", "0 0 15 n1", "0 1 15 n3", "0 2 15 t*****", "0 3 15 b1", "0 4 15 e7", "0 5 15 b1",
+        "0 6 15 t", "0 7 15 s0", "1 0 15 n6.5 f", "1 1 15 n4", "1 2 15 n2", "1 3 15 n3", "1 4 15 n4",
+        "2 5 15 n7", "3 0 15 n6", "4 0 15 n9", "4 1 15 n10", "5 0 15 n11", "block", "9 0 15 n13", "9 1 15 n14"};
+    EXPECT_EQ(expected, apart);
+
+    // The committed workbooks.
+    std::vector<std::string> fixtures;
+    for (const std::string& folder : {kData, kOffice})
+    {
+        if (DIR* dir = opendir(folder.c_str()))
+        {
+            while (const dirent* e = readdir(dir))
+            {
+                const std::string name = e->d_name;
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xls") == 0)
+                    fixtures.push_back(folder + name);
+            }
+            closedir(dir);
+        }
+    }
+    ASSERT_GT(fixtures.size(), 20u);
+    plain = 0;
+    for (const std::string& fixture : fixtures)
+        EXPECT_EQ(blockCells(fixture, false), blockCells(fixture, true, &plain)) << fixture;
+    EXPECT_GT(plain, 0u);
 }
 
 TEST(XlBinaryReader, FormulasWithTheirRecords)
