@@ -245,25 +245,28 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
     const uint8_t* bytes = m_stream->peekStored(&held);
     if (!bytes)
         return false;
-    // bytes + body: the current record's body. Its header is h's and the
-    // parser's while told; the parser is told of it only before anything
-    // that may fail and when the run ends. Each record lies past the one
-    // before, so none of the run was delivered.
-    uint32_t body = 0;
+    // b: the current record's body, with rest bytes held from there on.
+    // Its header is h's and the parser's while told; the parser is told of
+    // it only before anything that may fail and when the run ends. Each
+    // record lies past the one before, so none of the run was delivered.
+    const uint8_t* b = bytes;
+    uint32_t rest = held;
     bool took = false;
     bool told = true;
     uint16_t type = typeOf(h);
     uint32_t length = h.length;
     std::vector<XlPlainCell>* const plain = m_plain;
+    // The place of the last cell the block took, kept here while plain
+    // cells are taken and given back around a cell taken the long way.
+    int64_t lastPlace = m_lastPlace;
     // The row of the last plain cell, once there is one.
     int32_t plainRow = -1;
     while (true)
     {
         const uint32_t n = plainCellLength(type);
         // The body and the next record's header lie in the bytes held.
-        if (n == 0 || length < n || held - body < length || held - body - length < 4)
+        if (n == 0 || length < n || rest < length || rest - length < 4)
             break;
-        const uint8_t* b = bytes + body;
         XlFieldCursor f(b);
         const uint16_t row = f.u16();
         if (row < first || row > last)
@@ -274,7 +277,7 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
         // A cell that goes after every cell the block took, in a row it has,
         // is a plain cell; a LABELSST of a negative index is not (it reads
         // as no shared string).
-        bool isPlain = plain && place > m_lastPlace && (row == plainRow || hasPlainRow(block, row));
+        bool isPlain = plain && place > lastPlace && (row == plainRow || hasPlainRow(block, row));
         if (isPlain)
         {
             cell.row = row;
@@ -310,32 +313,37 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
                 break;
             }
         }
-        m_cellHighWater = static_cast<int32_t>(at);
         if (isPlain)
         {
             plain->push_back(cell);
-            m_lastPlace = place;
+            lastPlace = place;
             plainRow = row;
         }
         else
         {
+            m_cellHighWater = static_cast<int32_t>(at);
+            m_lastPlace = lastPlace;
             if (!told)
             {
                 m_parser->takeHeader(h, m_globalsVersion, at, static_cast<int16_t>(type), length);
                 told = true;
             }
             takeCellRecord(type, b, block);
+            lastPlace = m_lastPlace;
         }
         took = true;
         const uint8_t* next = b + length;
         const uint16_t nextType = static_cast<uint16_t>(next[0] | next[1] << 8);
         const uint32_t nextLength = static_cast<uint32_t>(next[2] | next[3] << 8);
+        m_cellHighWater = static_cast<int32_t>(at);
         at += 4 + static_cast<long>(length);
-        body += length + 4;
-        if (nextType == 0 || nextType == 0x0851 || nextType == 0x0854 || held - body < nextLength)
+        b = next + 4;
+        rest -= length + 4;
+        if (nextType == 0 || nextType == 0x0851 || nextType == 0x0854 || rest < nextLength)
         {
             // A header that needs the full read, or a record not held
             // whole.
+            m_lastPlace = lastPlace;
             seekTo(at);
             readHeader(h);
             return true;
@@ -344,6 +352,7 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
         length = nextLength;
         told = false;
     }
+    m_lastPlace = lastPlace;
     if (!told)
         m_parser->takeHeader(h, m_globalsVersion, at, static_cast<int16_t>(type), length);
     if (took)

@@ -195,15 +195,17 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
     // low byte, so the test is asked once per type rather than per record.
     uint32_t skippableTypes[256];
     std::fill(std::begin(skippableTypes), std::end(skippableTypes), UINT32_MAX);
-    uint32_t available = 0;
-    while (const uint8_t* bytes = s.peekStored(&available))
+    uint32_t count = 0;
+    while (const uint8_t* bytes = s.peekStored(&count))
     {
-        // Records wholly inside the bytes held.
-        uint32_t at = 0;
-        while (available - at >= 4)
+        // Records wholly inside the bytes held, walked by a pointer (a
+        // header's fields are then two loads).
+        const uint8_t* p = bytes;
+        const uint8_t* const end = bytes + count;
+        while (end - p >= 4)
         {
-            const uint16_t type = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-            const uint32_t length = static_cast<uint32_t>(bytes[at + 2] | bytes[at + 3] << 8);
+            const uint16_t type = static_cast<uint16_t>(p[0] | p[1] << 8);
+            const uint32_t length = static_cast<uint32_t>(p[2] | p[3] << 8);
             uint32_t& known = skippableTypes[type & 0xFF];
             if (known != type)
             {
@@ -211,10 +213,11 @@ void XlParserVisitor::skipRecordsWhile(bool (*skippable)(uint16_t type))
                     break;
                 known = type;
             }
-            if (available - at - 4 < length)
+            if (static_cast<uint32_t>(end - p) - 4 < length)
                 break;
-            at += 4 + length;
+            p += 4 + length;
         }
+        const uint32_t at = static_cast<uint32_t>(p - bytes);
         // The next record is of another type or runs past the bytes held:
         // its header is read from the stream, and a record of the run that
         // the stream holds whole is passed over, which moves to the bytes
