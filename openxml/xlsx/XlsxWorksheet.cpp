@@ -1749,8 +1749,9 @@ private:
 class CellWriter : public iCT_Cell_Generator
 {
 public:
-    CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record)
-        : m_cell(cell), m_sheet(sheet)
+    CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
+               ORX::TB_Engine::FormulaEvaluation::StringifierBuffers* formulaBuffers)
+        : m_cell(cell), m_sheet(sheet), m_formulaBuffers(formulaBuffers)
     {
         if (record)
         {
@@ -1921,7 +1922,7 @@ public:
             return nullptr;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
         CsString text;
-        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text);
+        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, m_formulaBuffers);
         zvstring body = EngineText(text);
         if (!body.empty() && body[0] == '=')
             body.erase(0, 1);
@@ -1983,6 +1984,7 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData::CellExtra* m_extra = nullptr;
     const XmlNode* m_keptFormula = nullptr;
+    ORX::TB_Engine::FormulaEvaluation::StringifierBuffers* m_formulaBuffers; // the sheet writer's, shared by its cells
 };
 
 // The cells of the sheet in key order, shared by the rows as they are
@@ -1990,6 +1992,9 @@ private:
 struct CellCursor
 {
     ISpreadSheet::const_iterator at, end;
+    // The formula text builder's storage, allocated once for the sheet's
+    // formulas (a sheet is written by one thread).
+    ORX::TB_Engine::FormulaEvaluation::StringifierBuffers formulaBuffers;
 };
 
 class RowWriter : public iCT_Row_Generator
@@ -2077,7 +2082,7 @@ public:
         if (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
             // The generator is made before the cursor moves on.
-            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record);
+            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaBuffers);
             ++m_cursor.at;
             if (m_progress)
                 m_progress();
@@ -2114,7 +2119,7 @@ public:
         size_t cells = 0;
         while (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
-            CellWriter cell(m_cursor.at->second, m_sheet, m_record);
+            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaBuffers);
             if (!cell.AppendMarkup(out))
             {
                 out.resize(start);
