@@ -18,11 +18,17 @@ namespace ORX {
 
 namespace {
 
-// While a file is being written, a thread asks the kernel every few
-// milliseconds to start writing the pages written so far to the disk, so
-// that the fsync at the end waits for the last of them only rather than for
-// the whole file. It only starts writes: fsync still decides that the file
-// is complete. Without a thread the file is written as before.
+// While a file is being written, two threads look at it every two
+// milliseconds: one asks the kernel to start writing the bytes added since
+// its last look, the other forces the file to the disk once a few MB have
+// been added since its last sync (waiting meanwhile, which is why the first
+// keeps the writes going). So the disk writes the data, and empties its own
+// cache of it, while the rest is still being made, and the fsync at the end
+// waits for the tail only. A failure of these syncs fails the save: the
+// kernel reports a write error once per open file, so the final fsync would
+// no longer see it. A file system that cannot start writes ignores the
+// request; one that cannot sync a file refuses the final fsync as well.
+// Without the threads the file is written as before.
 class EarlyWriteback
 {
 public:
@@ -30,7 +36,8 @@ public:
     {
         try
         {
-            m_thread = std::thread([this] { run(); });
+            m_starter = std::thread([this] { run(&EarlyWriteback::startWrites); });
+            m_syncer = std::thread([this] { run(&EarlyWriteback::syncWritten); });
         }
         catch (const std::system_error&)
         {
@@ -40,36 +47,67 @@ public:
     EarlyWriteback(const EarlyWriteback&) = delete;
     EarlyWriteback& operator=(const EarlyWriteback&) = delete;
 
-    void stop()
+    // Ends the threads; the result is false when one of the syncs failed.
+    bool stop()
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done = true;
         }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_wake.notify_all();
+        if (m_starter.joinable())
+            m_starter.join();
+        if (m_syncer.joinable())
+            m_syncer.join();
+        return !m_failed;
     }
 
 private:
-    void run()
+    // Calls `look` with the file's size every two milliseconds until the
+    // end, or until it returns false.
+    void run(bool (EarlyWriteback::*look)(off_t, off_t&))
     {
+        off_t done = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_wake.wait_for(lock, std::chrono::milliseconds(8), [this] { return m_done; }))
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_done; }))
         {
             lock.unlock();
-            // A file system or file that cannot do this refuses it: fsync
-            // then writes everything, as without this thread.
-            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            struct stat st;
+            if (::fstat(m_fd, &st) == 0 && !(this->*look)(st.st_size, done))
+                return;
             lock.lock();
         }
     }
 
+    bool startWrites(off_t size, off_t& started)
+    {
+        if (size > started)
+        {
+            ::sync_file_range(m_fd, started, size - started, SYNC_FILE_RANGE_WRITE);
+            started = size;
+        }
+        return true;
+    }
+
+    bool syncWritten(off_t size, off_t& synced)
+    {
+        static const off_t kSyncBytes = 4 << 20;
+        if (size - synced < kSyncBytes)
+            return true;
+        synced = size;
+        if (::fdatasync(m_fd) == 0)
+            return true;
+        m_failed = true;
+        return false;
+    }
+
     const int m_fd;
     bool m_done = false;
+    bool m_failed = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::thread m_thread;
+    std::thread m_starter;
+    std::thread m_syncer;
 };
 
 // The rename frees the file it replaces, and with it every page of that
@@ -156,6 +194,7 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     {
         EarlyWriteback writeback(fileno(f));
         ok = write(f);
+        ok = writeback.stop() && ok;
     }
     {
         DropCachedPages dropOld(ok && replacing ? &dest : nullptr);

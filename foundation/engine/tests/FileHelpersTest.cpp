@@ -219,13 +219,13 @@ TEST(TemporaryFiles, RemovedAtExit)
 
 
 // A file written slowly in many pieces (the kernel is asked to start writing
-// its pages meanwhile) arrives whole; a write that fails leaves the old file
-// as it was and no file beside it.
+// its pages, and to sync the file, meanwhile) arrives whole; a write that
+// fails leaves the old file as it was and no file beside it.
 TEST_F(Files, SaveBesideWritesWholeFilesOnly)
 {
     const std::string dest = dir + "/out.bin";
     std::string expected;
-    for (int i = 0; i < 3 << 20; ++i)
+    for (int i = 0; i < 10 << 20; ++i)
         expected.push_back(static_cast<char>((i * 7 + i / 4096) & 0xFF));
     ASSERT_TRUE(ORX::saveBeside(dest, [&](FILE* f) {
         for (size_t at = 0; at < expected.size(); at += 256 << 10)
