@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -47,14 +48,20 @@ public:
     EarlyWriteback(const EarlyWriteback&) = delete;
     EarlyWriteback& operator=(const EarlyWriteback&) = delete;
 
-    // Ends the threads; the result is false when one of the syncs failed.
-    bool stop()
+    // Lets the threads end after what they are doing.
+    void finish()
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done = true;
         }
         m_wake.notify_all();
+    }
+
+    // Ends the threads; the result is false when one of the syncs failed.
+    bool stop()
+    {
+        finish();
         if (m_starter.joinable())
             m_starter.join();
         if (m_syncer.joinable())
@@ -190,17 +197,23 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     }
     bool ok = std::setvbuf(f, buffer.get(), _IOFBF, kBufferBytes) == 0;
     ok = ok && ::fchmod(fileno(f), mode) == 0;
+    std::optional<EarlyWriteback> writeback;
     if (ok)
     {
-        EarlyWriteback writeback(fileno(f));
+        writeback.emplace(fileno(f));
         ok = write(f);
-        ok = writeback.stop() && ok;
     }
     {
         DropCachedPages dropOld(ok && replacing ? &dest : nullptr);
+        // A sync under way goes on beside the fsync, which writes what it
+        // does not cover; its outcome counts once its thread is done.
+        if (writeback)
+            writeback->finish();
         ok = std::fflush(f) == 0 && ok;
         ok = !std::ferror(f) && ok;
         ok = ::fsync(fileno(f)) == 0 && ok;
+        if (writeback)
+            ok = writeback->stop() && ok;
     }
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
