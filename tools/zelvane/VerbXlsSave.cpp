@@ -16,6 +16,7 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsSave.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/xlsx/TblXFilter.h"
@@ -87,13 +88,25 @@ int runXlsSave(const std::vector<std::string>& args)
     ORX::XlsFilter::XlsSaveResult result;
     int code = 0;
     bool outOfMemory = false;
+    // The written workbook is let go on a thread of its own (giving back a
+    // large sheet's memory takes a while) while the new file is forced to
+    // the disk and renamed into place.
+    std::unique_ptr<ORX::TB_Engine::CWorkbook> written;
+    std::unique_ptr<ORX::OrderedJobs> letGo;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
             if (package)
                 SavePackageAsXls(f, password.units(), out, recalc, result);
             else
-                ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result);
+            {
+                ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result, &written);
+                if (written)
+                    letGo.reset(new (std::nothrow) ORX::OrderedJobs(1, 1, [&](size_t) {
+                        written.reset();
+                        return true;
+                    }));
+            }
             return result.status == 0;
         }
         catch (const CsException& e)
@@ -106,6 +119,8 @@ int runXlsSave(const std::vector<std::string>& args)
         }
         return false;
     });
+    if (letGo)
+        letGo->Wait(0, true);
     std::fclose(f);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");

@@ -158,8 +158,11 @@ struct XlsSaveResult
 // Loads the workbook in (as the application opens it) and writes it into
 // out, an empty writable file, with in as the source. recalc: recalculate
 // every formula first (else the loaded cached values are written). Damaged
-// input and failed writes throw CsException.
-void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result);
+// input and failed writes throw CsException. With keep, the workbook is
+// handed over there once written rather than destroyed, so that a caller
+// with work left (forcing out to the disk) can let it go meanwhile.
+void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result,
+                     std::unique_ptr<ORX::TB_Engine::CWorkbook>* keep = nullptr);
 
 } // namespace XlsFilter
 } // namespace ORX

@@ -27,7 +27,8 @@ private:
 
 } // namespace
 
-void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result)
+void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool recalc, XlsSaveResult& result,
+                     std::unique_ptr<ORX::TB_Engine::CWorkbook>* keep)
 {
     using namespace ORX::TB_Engine;
     static DefaultWorkbookStrings strings;
@@ -51,6 +52,8 @@ void XlsSaveWorkbook(FILE* in, const ORX::zvstring& password, FILE* out, bool re
         recalculation.GlobalRecalculate(*workbook);
     }
     filter.WriteFile(out, in, *workbook, progress);
+    if (keep)
+        *keep = std::move(workbook);
 }
 
 } // namespace XlsFilter
