@@ -390,7 +390,10 @@ void NodeTable::FreeSlots::operator()(uint32_t* slots) const
     std::free(slots);
 }
 
-NodeTable::NodeTable() : m_ids(0), m_firstNew(0), m_erased(0), m_size(0), m_slotCount(0), m_shift(64) {}
+NodeTable::NodeTable()
+    : m_ids(0), m_firstNew(0), m_erased(0), m_size(0), m_slotCount(0), m_shift(64), m_deferring(false), m_deferFrom(0)
+{
+}
 
 NodeTable::~NodeTable()
 {
@@ -409,6 +412,8 @@ size_t NodeTable::SlotOf(const TCellRefEx& cell) const
 
 uint32_t NodeTable::FindId(const TCellRefEx& cell) const
 {
+    if (m_deferring)
+        IndexDeferred();
     if (m_slotCount == 0)
         return kNone;
     const size_t mask = m_slotCount - 1;
@@ -420,13 +425,40 @@ uint32_t NodeTable::FindId(const TCellRefEx& cell) const
     }
 }
 
-void NodeTable::Place(uint32_t id)
+void NodeTable::Place(uint32_t id) const
 {
     const size_t mask = m_slotCount - 1;
     size_t i = SlotOf(Entry(id).first);
     while (m_slots[i] != kNone)
         i = (i + 1) & mask;
     m_slots[i] = id;
+}
+
+void NodeTable::DeferIndexing()
+{
+    // Ids free for reuse lie below m_ids: a node given one is entered at
+    // once. An erasure ends the waiting before it frees an id.
+    if (m_deferring)
+        return;
+    m_deferring = true;
+    m_deferFrom = m_ids;
+}
+
+void NodeTable::IndexDeferred() const
+{
+    if (!m_deferring)
+        return;
+    m_deferring = false;
+    // The slot of the node a few ids ahead is fetched while this one is
+    // entered, so that several misses are under way at once.
+    const uint32_t kAhead = 16;
+    for (uint32_t id = m_deferFrom; id < m_ids; ++id)
+    {
+        if (m_ids - id > kAhead)
+            __builtin_prefetch(&m_slots[SlotOf(Entry(id + kAhead).first)], 1);
+        if (Entry(id).second.m_inTable)
+            Place(id);
+    }
 }
 
 void NodeTable::Reserve(size_t n, size_t lists)
@@ -472,6 +504,8 @@ void NodeTable::Grow(size_t atLeast)
     for (uint32_t id = 0; id < m_ids; ++id)
         if (Entry(id).second.m_inTable)
             Place(id);
+    // Every node is entered now, deferred ones included.
+    m_deferFrom = m_ids;
 }
 
 PerNodeInfo& NodeTable::operator[](const TCellRefEx& cell)
@@ -532,7 +566,8 @@ PerNodeInfo& NodeTable::AddAbsent(const TCellRefEx& cell)
     entry.second = PerNodeInfo();
     entry.second.m_inTable = true;
     ++m_size;
-    Place(id);
+    if (!m_deferring || id < m_deferFrom)
+        Place(id);
     return entry.second;
 }
 
@@ -692,6 +727,7 @@ NodeTable::iterator NodeTable::FindNodeOf(const DependencyList& list, size_t i)
 
 NodeTable::iterator NodeTable::erase(iterator it)
 {
+    IndexDeferred();
     iterator next = it;
     ++next;
     const uint32_t id = it.m_id;
@@ -737,6 +773,8 @@ void NodeTable::clear()
     m_firstNew = 0;
     m_erased = m_size = 0;
     m_shift = 64;
+    m_deferring = false;
+    m_deferFrom = 0;
 }
 
 DependencyListPtr CloneListPtr(const DependencyListPtr& source)
@@ -1254,6 +1292,7 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
     count += lists;
     NodeTable& graph = m_engine.nodes;
     graph.Reserve(count, lists);
+    graph.DeferIndexing();
     // The formula and input cells merged in cell order: each node is made
     // at the end of the table's order.
     LargeVector<PerNodeInfo*> formulaInfo(m_formulas.size());
@@ -1289,6 +1328,7 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
         info.outputs = DependencyListPtr(graph.NewList());
         info.outputs->AssignSorted(readers.data(), readers.size());
     }
+    graph.IndexDeferred();
     for (size_t i = 0; i < formulaInfo.size(); ++i)
         if (readsFormula[i])
             formulaInfo[i]->readsFormula = true;

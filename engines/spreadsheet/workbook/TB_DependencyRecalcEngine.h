@@ -227,6 +227,12 @@ public:
     // the way; with the memory of n new nodes and of `lists` new lists made
     // ahead when it is large.
     void Reserve(size_t n, size_t lists = 0);
+    // Nodes added from now on are entered in the hash index together, at the
+    // next search by cell or erasure (or IndexDeferred), rather than one by
+    // one: each lands at a random place in the index, and entering many at
+    // once lets the next ones' places be fetched while one is entered.
+    void DeferIndexing();
+    void IndexDeferred() const;
     // The node of the list's cell at i (end() when it has none); a list of
     // one cell keeps what was found for the next time.
     iterator NodeOf(const DependencyList& list, size_t i);
@@ -259,7 +265,7 @@ private:
     size_t SlotOf(const TCellRefEx& cell) const;
     uint32_t FindId(const TCellRefEx& cell) const;
     iterator FindNodeOf(const DependencyList& list, size_t i);
-    void Place(uint32_t id);
+    void Place(uint32_t id) const;
     // Doubles the index, or makes it at least the given number of slots (a
     // power of two).
     void Grow(size_t atLeast = 0);
@@ -316,6 +322,9 @@ private:
     std::unique_ptr<uint32_t[], FreeSlots> m_slots;
     size_t m_slotCount;
     unsigned m_shift;
+    // While deferring, the ids from m_deferFrom up are not in the index yet.
+    mutable bool m_deferring;
+    mutable uint32_t m_deferFrom;
 };
 
 template <bool Const>

@@ -115,6 +115,53 @@ TEST(DependencyStorage, NodeTableAgreesWithAnOrderedMap)
     EXPECT_EQ(5, table.find(cells.cell(Key(1, 2, 3)))->second.score);
 }
 
+TEST(DependencyStorage, NodeTableFindsNodesEnteredTogether)
+{
+    Cells cells;
+    std::mt19937 random(11);
+    NodeTable table;
+    std::map<Key, int> reference;
+    // Rounds of nodes added while the index waits: the first round grows the
+    // index several times on the way, later ones reuse ids of erased nodes
+    // (which are entered at once) beside new ones.
+    for (int round = 0; round < 4; ++round)
+    {
+        table.DeferIndexing();
+        for (int i = 0; i < 3000; ++i)
+        {
+            const Key k(int(random() % 3), int(random() % 2000), int(random() % 50));
+            if (reference.count(k))
+                continue;
+            table.AddAbsent(cells.cell(k)).score = i;
+            reference[k] = i;
+        }
+        if (round % 2 == 1)
+            table.IndexDeferred();
+        // A search (or an erasure) enters the waiting nodes first.
+        ASSERT_EQ(reference.size(), table.size());
+        for (const auto& entry : reference)
+        {
+            const auto it = table.find(cells.cell(entry.first));
+            ASSERT_NE(table.end(), it) << round;
+            EXPECT_EQ(entry.second, it->second.score);
+        }
+        EXPECT_EQ(table.end(), table.find(cells.cell(Key(0, 2500, 0))));
+        for (int i = 0; i < 500; ++i)
+        {
+            auto victim = reference.begin();
+            std::advance(victim, random() % reference.size());
+            table.erase(table.find(cells.cell(victim->first)));
+            reference.erase(victim);
+        }
+        auto expected = reference.begin();
+        for (const auto& entry : table)
+        {
+            ASSERT_EQ(expected->first, cells.key(entry.first));
+            ++expected;
+        }
+    }
+}
+
 TEST(DependencyStorage, NodeTableWalksAsAMapDoes)
 {
     // A walk goes on from where its node stands: nodes added ahead of it
