@@ -362,6 +362,16 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
             {
                 LoadSheet(package, parts[k], k, workbook, indices, slot.notes,
                           [writes](double fraction) { writes->progress.push_back(fraction); }, writes);
+                // The entries kept back go into the tables in the sheet's
+                // turn; its cells take their indices after it, while the
+                // next sheet writes its entries.
+                if (turns.WaitFor(k))
+                {
+                    writes->Enter();
+                    turns.Written(k);
+                    ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
+                    writes->Give(*sheet, *static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)));
+                }
             }
             catch (const SheetLoadAbandoned&)
             {
@@ -416,16 +426,6 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
         }
         failure = slot.failure;
         const double begin = 0.25 + share * static_cast<double>(k);
-        if (!failure)
-            try
-            {
-                ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
-                slot.writes->Write(*sheet, *static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0)));
-            }
-            catch (...)
-            {
-                failure = std::current_exception();
-            }
         for (double fraction : slot.writes->progress)
             progress.report(begin + share * 4 / 5 * fraction);
         if (failure)
@@ -433,7 +433,6 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
         AddNotes(notes, slot.notes);
         progress.report(begin + share * 4 / 5);
         progress.report(begin + share);
-        turns.Written(k);
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -74,9 +74,14 @@ public:
     // and writes what was kept back (SheetLoadAbandoned when a sheet before
     // it failed).
     void TakeTurn(ORX::TB_Engine::ISpreadSheet& sheet, SheetOpaqueFilterData& record);
-    // Writes what was kept back into the tables and gives the cells their
-    // indices; called in the sheet's turn.
+    // Enter, then Give.
     void Write(ORX::TB_Engine::ISpreadSheet& sheet, SheetOpaqueFilterData& record);
+    // Writes what was kept back into the tables; called in the sheet's turn.
+    void Enter();
+    // Gives the sheet's cells the indices their entries got from Enter. It
+    // touches only the sheet and its record, so it may run after the turn
+    // has passed to the next sheet.
+    void Give(ORX::TB_Engine::ISpreadSheet& sheet, SheetOpaqueFilterData& record);
 
     // Progress fractions of the sheet kept for its turn.
     std::vector<double> progress;

@@ -996,7 +996,8 @@ std::string InlineCell(const char* ref, const char* text)
 // after the other: strings kept back and merged with equal ones in sheet
 // order, formulas (shared ones too) in order, a rich text's fonts and a
 // formula's string written in the sheet's turn, a cell given twice, a
-// formula kept as text with a string value, progress and notes.
+// formula kept as text with a string value, cells out of order, progress
+// and notes.
 TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
 {
     const std::vector<std::string> sheets = {
@@ -1016,6 +1017,12 @@ TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
             "<c r=\"B1\" t=\"str\"><f>NOSUCH((</f><v>cached</v></c>" +
             "<c r=\"C1\"><f t=\"shared\" ref=\"C1:C2\" si=\"3\">A1</f><v>0</v></c></row>"
             "<row r=\"2\"><c r=\"C2\"><f t=\"shared\" si=\"3\"/><v>0</v></c>" + InlineCell("D2", "shared") + "</row>",
+        // Rows and cells out of order: entries kept back for cells before
+        // ones already given their indices.
+        "<row r=\"3\">" + InlineCell("B3", "late") + "<c r=\"C3\"><f>A1+2</f><v>0</v></c></row>"
+            "<row r=\"1\">" + InlineCell("D1", "back") + InlineCell("A1", "front") +
+            "<c r=\"C1\"><f>A1*3</f><v>0</v></c><c r=\"B1\"><f>A1*4</f><v>0</v></c>" + InlineCell("B1", "again") +
+            "</row>",
     };
     const std::vector<uint8_t> bytes = SideBySidePackage(sheets);
     ASSERT_FALSE(bytes.empty());
