@@ -99,13 +99,36 @@ char* NewBlock()
     return static_cast<char*>(block);
 }
 
+// Whether the kernel can fill in a range's pages as a write would, without
+// writing to them (Linux 5.14 and later): asked once, of a page of its own.
+bool CanPopulateWrite()
+{
+#ifdef MADV_POPULATE_WRITE
+    static const bool can = [] {
+        void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED)
+            return false;
+        const bool done = madvise(page, 4096, MADV_POPULATE_WRITE) == 0;
+        munmap(page, 4096);
+        return done;
+    }();
+    return can;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 // The kernel clears each page of a new block on its first touch, which costs
 // about as much as filling it with cells. A large sheet has its next blocks
 // readied on threads of their own while the cells go into the ones before:
 // as many as it holds already, up to kAhead (so at most kAhead blocks are
-// readied and never used).
+// readied and never used). Where the kernel fills pages in without writing
+// to them, a block is handed out at once, its thread still at work (the
+// cells and the thread both fill in pages, the first to reach a page clears
+// it): a thread that the system runs late never holds up the cells. Else
+// the thread writes into each page and the block waits for it.
 struct CellStore::NextBlock
 {
     static const int kAhead = 3;
@@ -113,11 +136,16 @@ struct CellStore::NextBlock
     char* blocks[kAhead] = {};
     std::thread fillers[kAhead];
     int count = 0;
+    // The threads of blocks handed out while still at work.
+    std::vector<std::thread> handedOut;
     void join()
     {
         for (std::thread& t : fillers)
             if (t.joinable())
                 t.join();
+        for (std::thread& t : handedOut)
+            t.join();
+        handedOut.clear();
     }
 };
 
@@ -129,6 +157,7 @@ void CellStore::ReadyNextBlock() noexcept
             m_next = new NextBlock;
         NextBlock& next = *m_next;
         const int want = static_cast<int>(std::min<size_t>(NextBlock::kAhead, m_blocks.size()));
+        const bool populate = CanPopulateWrite();
         while (next.count < want)
         {
             std::thread& filler = next.fillers[next.count];
@@ -138,10 +167,18 @@ void CellStore::ReadyNextBlock() noexcept
             if (!block)
                 return;
             next.blocks[next.count++] = block;
-            // The thread writes a zero into each page, which the kernel
-            // cleared already: the block's bytes stay as they are, and the
-            // block is handed out only once the thread is done.
-            filler = std::thread([block] {
+            filler = std::thread([block, populate] {
+#ifdef MADV_POPULATE_WRITE
+                // Pages filled in this way keep what the cells wrote.
+                if (populate)
+                {
+                    madvise(block, kBlockBytes, MADV_POPULATE_WRITE);
+                    return;
+                }
+#endif
+                // A zero written into each page, which the kernel cleared
+                // already: the block's bytes stay as they are, and the block
+                // is handed out only once the thread is done.
                 for (size_t at = 0; at < kBlockBytes; at += 4096)
                     static_cast<volatile char*>(block)[at] = 0;
             });
@@ -162,7 +199,22 @@ char* CellStore::TakeNextBlock() noexcept
     NextBlock& next = *m_next;
     char* block = next.blocks[0];
     if (next.fillers[0].joinable())
-        next.fillers[0].join();
+    {
+        bool handedOut = false;
+        if (CanPopulateWrite())
+        {
+            try
+            {
+                next.handedOut.push_back(std::move(next.fillers[0]));
+                handedOut = true;
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+        }
+        if (!handedOut)
+            next.fillers[0].join();
+    }
     // The rest move up with their threads, which stay at work.
     for (int i = 1; i < next.count; ++i)
     {
