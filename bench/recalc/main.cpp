@@ -109,7 +109,8 @@ int recalculateFile(const char* path)
         return 1;
     }
     std::printf("load s\t%.3f\n", since(start));
-    TB_DependencyRecalcEngine engine;
+    std::unique_ptr<TB_DependencyRecalcEngine> made(new TB_DependencyRecalcEngine);
+    TB_DependencyRecalcEngine& engine = *made;
     start = std::chrono::steady_clock::now();
     const double graphCpu = cpuSeconds();
     engine.Init(*book);
@@ -141,6 +142,10 @@ int recalculateFile(const char* path)
     }
     std::printf("file recalculation cpu s\t%.3f\n", bestCpu);
     std::printf("file recalculation s (best of 3)\t%.3f\n", best);
+    // The graph let go, as at the end of an open.
+    start = std::chrono::steady_clock::now();
+    made.reset();
+    std::printf("graph teardown s\t%.3f\n", since(start));
     return 0;
 }
 

@@ -37,7 +37,12 @@ void visitValue(ConstantOperandToken* value, OperandVisitor& visitor)
 
 void AutoResolveRefsVisitor::visit(const tRef& token)
 {
-    visitValue(TB_CellUtil::Dereference(token, m_provider.sheet, m_provider.cell), *this);
+    // The cell's value as a token on the stack: a reference on the formula's
+    // own sheet is read for every operand, and a token made on the heap for
+    // each read costs more than the read.
+    TB_CellUtil::visitTCellData(m_provider.sheet,
+                                TB_CellUtil::Dereference(TCellRef(token.getRow(), token.getCol()), m_provider.sheet),
+                                true, *this);
 }
 
 void AutoResolveRefsVisitor::visit(const tArea& token)
