@@ -299,11 +299,11 @@ public:
         m_left -= bytes;
         return piece;
     }
-    // Makes the large pieces for about `bytes` more now, and has a thread of
+    // Makes the large pieces for about `bytes` more now, and has threads of
     // their own touch their pages: the kernel clears each fresh page on its
     // first touch, which costs about as much as filling it, and this way it
     // clears them while the table fills the pieces before. Nothing happens
-    // when pieces were made ahead already, or when the memory or the thread
+    // when pieces were made ahead already, or when the memory or a thread
     // cannot be had (the pieces are then made as they are needed).
     void Ahead(size_t bytes)
     {
@@ -323,7 +323,7 @@ public:
             m_touched.reset(new std::atomic<uint8_t>[m_ahead.size()]);
             for (size_t i = 0; i < m_ahead.size(); ++i)
                 m_touched[i].store(0, std::memory_order_relaxed);
-            m_toucher = std::thread([this] {
+            const auto touch = [this] {
                 const size_t pieces = m_ahead.size();
                 for (size_t i = m_claimed.fetch_add(1); i < pieces; i = m_claimed.fetch_add(1))
                 {
@@ -334,7 +334,13 @@ public:
                         static_cast<volatile char*>(piece)[at] = 0;
                     m_touched[i].store(1, std::memory_order_release);
                 }
-            });
+            };
+            // One thread clears a piece more slowly than the build fills
+            // one: two share the pieces of a large build, so that the build
+            // seldom waits for a piece.
+            m_touchers.reserve(2);
+            for (size_t t = 0; t < std::min<size_t>(2, m_ahead.size()); ++t)
+                m_touchers.emplace_back(touch);
         }
         catch (const std::bad_alloc&)
         {
@@ -345,15 +351,15 @@ public:
     }
 
 private:
-    // The next piece made ahead, once the thread is done with it; when the
-    // thread has not come to it yet, the piece is taken from it and touched
+    // The next piece made ahead, once a thread is done with it; when no
+    // thread has come to it yet, the piece is taken from them and touched
     // here as it fills. Null when none is left.
     void* TakeAhead()
     {
         if (m_aheadUsed == m_ahead.size())
             return nullptr;
         const size_t i = m_aheadUsed++;
-        if (!m_toucher.joinable())
+        if (m_touchers.empty())
             return m_ahead[i];
         size_t expected = i;
         // Pieces below i were all claimed: the claim counter is i or more.
@@ -365,10 +371,12 @@ private:
     }
     void StopToucher()
     {
-        if (!m_toucher.joinable())
+        if (m_touchers.empty())
             return;
         m_claimed.store(m_ahead.size());
-        m_toucher.join();
+        for (std::thread& toucher : m_touchers)
+            toucher.join();
+        m_touchers.clear();
     }
 
     std::vector<void*> m_small;
@@ -376,13 +384,13 @@ private:
     std::vector<void*> m_large;
     char* m_at = nullptr;
     size_t m_left = 0;
-    // Large pieces made ahead, taken in order; the thread touching them
+    // Large pieces made ahead, taken in order; a thread touching them
     // claims each before it touches it, and so does Take.
     std::vector<void*> m_ahead;
     size_t m_aheadUsed = 0;
     std::atomic<size_t> m_claimed{0};
     std::unique_ptr<std::atomic<uint8_t>[]> m_touched;
-    std::thread m_toucher;
+    std::vector<std::thread> m_touchers;
 };
 
 void NodeTable::FreeSlots::operator()(uint32_t* slots) const
