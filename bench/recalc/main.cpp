@@ -4,7 +4,8 @@
 // dirties 1,000 formulas, and measures the graph's memory per formula.
 // Given an .xls or .xlsx file instead, loads it as xls-open or xlsx-open does
 // and times the graph build and the full recalculation of its formulas: the
-// first one (the one an open runs) and the best of three.
+// first one (the one an open runs) and the best of three; then the making of
+// the nodes that an open leaves out, which the first change after it pays.
 // Prints "metric<TAB>value" lines; beside wall-clock times, the best of
 // three full recalculations, the median change and the processor time of
 // this thread, since other processes on a shared machine stretch single runs.
@@ -127,7 +128,6 @@ int recalculateFile(const char* path)
         bestGraphCpu = run == 0 || took < bestGraphCpu ? took : bestGraphCpu;
     }
     std::printf("graph build cpu s (best of 3 more)\t%.3f\n", bestGraphCpu);
-    std::printf("formulas\t%zu\n", engine.Nodes().size());
     double best = 0, bestCpu = 0;
     for (int run = 0; run < 3; ++run)
     {
@@ -142,6 +142,12 @@ int recalculateFile(const char* path)
     }
     std::printf("file recalculation cpu s\t%.3f\n", bestCpu);
     std::printf("file recalculation s (best of 3)\t%.3f\n", best);
+    // The nodes of the plain cells formulas read, which an open never needs,
+    // made as the first change after it makes them.
+    start = std::chrono::steady_clock::now();
+    const size_t nodes = engine.Nodes().size();
+    std::printf("graph completion s\t%.3f\n", since(start));
+    std::printf("graph nodes\t%zu\n", nodes);
     // The graph let go, as at the end of an open.
     start = std::chrono::steady_clock::now();
     made.reset();

@@ -321,6 +321,7 @@ void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const
 {
+    MakeDeferredNodes();
     if (maximum < minimum)
         return;
     // Level by level, in cell order inside a level.
@@ -381,6 +382,7 @@ void TB_DependencyRecalcEngine::PropagateDirt(DirtyMap& dirty, int& minimum, int
 void TB_DependencyRecalcEngine::MarkCellsDirty(const TCellRefEx& cell, DirtyMap& dirty, int& minimum,
                                                int& maximum) const
 {
+    MakeDeferredNodes();
     minimum = 2147483647;
     maximum = -1;
     const auto it = nodes.find(cell);
@@ -403,6 +405,7 @@ void TB_DependencyRecalcEngine::MarkCellsDirty(const TCellRefEx& cell, DirtyMap&
 void TB_DependencyRecalcEngine::MarkCellsDirty(const CellRangeCollection& collection, DirtyMap& dirty, int& minimum,
                                                int& maximum) const
 {
+    MakeDeferredNodes();
     minimum = 2147483647;
     maximum = -1;
     for (const NodeMap::const_iterator& entry : NodesInside(collection))
@@ -422,6 +425,7 @@ void TB_DependencyRecalcEngine::MarkCellsDirty(const CellRangeCollection& collec
 
 bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const
 {
+    MakeDeferredNodes();
     const LookupIndexScope indexes(workbook);
     bool changed = false;
     const auto it = nodes.find(cell);
@@ -444,6 +448,7 @@ bool TB_DependencyRecalcEngine::RecalculateOnCellChange(CWorkbook& workbook, con
 bool TB_DependencyRecalcEngine::RecalculateOnMassCellChange(CWorkbook& workbook,
                                                             const CellRangeCollection& collection) const
 {
+    MakeDeferredNodes();
     const LookupIndexScope indexes(workbook);
     if (uint64_t(nodes.size()) < CountPositions(collection))
     {
@@ -492,6 +497,7 @@ bool TB_DependencyRecalcEngine::RecalcNodeIfNecessary(const TCellRefEx& cell, co
 
 void TB_DependencyRecalcEngine::RecalculateIfNecessary() const
 {
+    MakeDeferredNodes();
     CellRangeCollection changed;
     for (const NodeEntry* node : NodesByLevel())
         if (RecalcNodeIfNecessary(node->first, node->second))
@@ -503,6 +509,7 @@ void TB_DependencyRecalcEngine::RecalculateIfNecessary() const
 void TB_DependencyRecalcEngine::VisitDirectlyDependentCells(const CellRangeCollection& collection,
                                                             CellFunctor& functor) const
 {
+    MakeDeferredNodes();
     for (const NodeMap::const_iterator& entry : NodesInside(collection))
     {
         TCellRefEx head;

@@ -186,7 +186,9 @@ void DependencyList::DumpOnto(DependencyList& target) const
     target.SetCells(merged.data(), merged.size());
 }
 
-namespace {
+// A named namespace: the graph builder and the deferred inputs, classes of
+// the engine, hold vectors of this allocator.
+namespace GraphMemory {
 
 const size_t kLargePage = size_t(2) << 20;
 
@@ -250,7 +252,9 @@ void RoomForOneMore(V& v)
         v.reserve(std::max<size_t>(16, v.capacity() * 2));
 }
 
-} // namespace
+} // namespace GraphMemory
+
+using namespace GraphMemory;
 
 // Hands out pieces of memory, all given back at once when it goes. The first
 // megabyte comes from the heap, piece by piece, so that a small table costs
@@ -1100,7 +1104,65 @@ void ArgContextForInsertion::Commit()
 // ---------------------------------------------------------------------------
 // The graph
 
+// The cells formulas read that hold no formula, each with the formulas that
+// read it, as the first build collected them: the cells of the workbook's
+// sheets as numbers that sort as the cell order does (sheet rank, row,
+// column), the other cells as they are.
+struct TB_DependencyRecalcEngine::DeferredInputs
+{
+    struct Edge
+    {
+        uint64_t input;
+        // The reading formula's position in formulas.
+        uint32_t reader;
+    };
+
+    TCellRefEx Cell(uint64_t key) const
+    {
+        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), sheets[size_t(key >> 24)]);
+    }
+
+    // The sheets by rank when the build ran: a sheet moved or added since
+    // keeps the cells it had.
+    std::vector<ISpreadSheet*> sheets;
+    // Every formula cell, in cell order.
+    LargeVector<uint64_t> formulas;
+    // By input, then by reader, each pair once.
+    LargeVector<Edge> edges;
+    std::vector<std::pair<TCellRefEx, uint32_t>> odd;
+};
+
+TB_DependencyRecalcEngine::TB_DependencyRecalcEngine() {}
+
 TB_DependencyRecalcEngine::~TB_DependencyRecalcEngine() {}
+
+void TB_DependencyRecalcEngine::MakeDeferredNodesNow()
+{
+    // Taken first: what follows looks at the graph through calls that would
+    // come here again.
+    const std::unique_ptr<DeferredInputs> deferred(std::move(m_deferred));
+    const DeferredInputs& d = *deferred;
+    size_t lists = 0;
+    for (size_t e = 0; e < d.edges.size(); ++e)
+        if (e == 0 || d.edges[e - 1].input != d.edges[e].input)
+            ++lists;
+    nodes.Reserve(nodes.size() + lists + d.odd.size(), lists);
+    nodes.DeferIndexing();
+    std::vector<TCellRefEx> readers;
+    for (size_t e = 0; e < d.edges.size();)
+    {
+        const uint64_t key = d.edges[e].input;
+        readers.clear();
+        for (; e < d.edges.size() && d.edges[e].input == key; ++e)
+            readers.push_back(d.Cell(d.formulas[d.edges[e].reader]));
+        PerNodeInfo& info = nodes.AddAbsent(d.Cell(key));
+        info.outputs = DependencyListPtr(nodes.NewList());
+        info.outputs->AssignSorted(readers.data(), readers.size());
+    }
+    nodes.IndexDeferred();
+    for (const auto& odd : d.odd)
+        PerNodeInfo::CreateAndInsert(nodes[odd.first].outputs, d.Cell(d.formulas[odd.second]));
+}
 
 DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
 {
@@ -1141,11 +1203,13 @@ void TB_DependencyRecalcEngine::ReindexBlocks()
 
 PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell)
 {
+    MakeDeferredNodes();
     return nodes[cell];
 }
 
 const PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell) const
 {
+    MakeDeferredNodes();
     const auto it = nodes.find(cell);
     if (it == nodes.end())
         throw CsException(1004);
@@ -1154,6 +1218,7 @@ const PerNodeInfo& TB_DependencyRecalcEngine::NodeInfo(const TCellRefEx& cell) c
 
 const PerNodeInfo& TB_DependencyRecalcEngine::InfoForNodeOrLoopHead(const TCellRefEx& cell, TCellRefEx& head) const
 {
+    MakeDeferredNodes();
     const PerNodeInfo& info = NodeInfo(cell);
     head = cell;
     if (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell))
@@ -1192,17 +1257,13 @@ public:
         Commit();
     }
     void Commit() override;
-    // Makes the nodes: every formula cell and every cell a formula reads.
-    void Finish();
+    // Makes the nodes of the formula cells; what is left, the cells read
+    // that hold no formula, is handed back (null when there is none).
+    std::unique_ptr<DeferredInputs> Finish();
 
 private:
     static constexpr uint64_t kOdd = ~uint64_t(0);
-    struct Edge
-    {
-        uint64_t input;
-        // The reading formula's position in m_formulas.
-        uint32_t reader;
-    };
+    typedef DeferredInputs::Edge Edge;
     // The number of the cell, or kOdd for a cell outside the sheets' bounds
     // or on no sheet of the workbook.
     uint64_t Key(const TCellRefEx& cell)
@@ -1278,7 +1339,7 @@ void TB_DependencyRecalcEngine::GraphBuilder::Commit()
     }
 }
 
-void TB_DependencyRecalcEngine::GraphBuilder::Finish()
+std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEngine::GraphBuilder::Finish()
 {
     // By input, then by reader: the readers of an input come in cell order,
     // as the formulas came. A formula naming a cell twice reads it once.
@@ -1292,40 +1353,48 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
     m_edges.erase(std::unique(m_edges.begin(), m_edges.end(),
                               [](const Edge& a, const Edge& b) { return a.input == b.input && a.reader == b.reader; }),
                   m_edges.end());
-    size_t count = m_formulas.size() + m_odd.size();
+    // The pairs whose input holds no formula go to the deferred part, the
+    // others stay, both in their order.
+    std::unique_ptr<DeferredInputs> deferred(new DeferredInputs);
+    {
+        size_t kept = 0, f = 0;
+        for (size_t e = 0; e < m_edges.size(); ++e)
+        {
+            while (f < m_formulas.size() && m_formulas[f] < m_edges[e].input)
+                ++f;
+            if (f < m_formulas.size() && m_formulas[f] == m_edges[e].input)
+                m_edges[kept++] = m_edges[e];
+            else
+                deferred->edges.push_back(m_edges[e]);
+        }
+        m_edges.resize(kept);
+    }
     size_t lists = 0;
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (e == 0 || m_edges[e - 1].input != m_edges[e].input)
             ++lists;
-    count += lists;
     NodeTable& graph = m_engine.nodes;
-    graph.Reserve(count, lists);
+    graph.Reserve(m_formulas.size() + lists, lists);
     graph.DeferIndexing();
-    // The formula and input cells merged in cell order: each node is made
-    // at the end of the table's order.
+    // The formula nodes in cell order, each made at the end of the table's
+    // order; every input left is a formula cell.
     LargeVector<PerNodeInfo*> formulaInfo(m_formulas.size());
     LargeVector<uint8_t> readsFormula(m_formulas.size(), 0);
     std::vector<TCellRefEx> readers;
-    size_t f = 0, e = 0;
-    while (f < m_formulas.size() || e < m_edges.size())
+    size_t e = 0;
+    for (size_t f = 0; f < m_formulas.size(); ++f)
     {
-        const uint64_t key = e == m_edges.size() || (f < m_formulas.size() && m_formulas[f] <= m_edges[e].input)
-                                 ? m_formulas[f]
-                                 : m_edges[e].input;
+        const uint64_t key = m_formulas[f];
         const TCellRefEx cell = Cell(key);
         PerNodeInfo& info = graph.AddAbsent(cell);
+        info.isFormula = true;
+        formulaInfo[f] = &info;
+        if (e == m_edges.size() || m_edges[e].input != key)
+            continue;
         // A formula read through a single cell counts where that cell lies
         // inside its sheet (what CellHasFormula asks); one found inside a
         // block does.
-        bool formulaInside = false;
-        if (f < m_formulas.size() && m_formulas[f] == key)
-        {
-            info.isFormula = true;
-            formulaInfo[f++] = &info;
-            formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
-        }
-        if (e == m_edges.size() || m_edges[e].input != key)
-            continue;
+        const bool formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
         readers.clear();
         for (; e < m_edges.size() && m_edges[e].input == key; ++e)
         {
@@ -1340,10 +1409,15 @@ void TB_DependencyRecalcEngine::GraphBuilder::Finish()
     for (size_t i = 0; i < formulaInfo.size(); ++i)
         if (readsFormula[i])
             formulaInfo[i]->readsFormula = true;
+    if (deferred->edges.empty() && m_odd.empty())
+        return nullptr;
     // Never a formula cell: stored cells are inside the bounds of a sheet of
     // the workbook.
-    for (const auto& odd : m_odd)
-        PerNodeInfo::CreateAndInsert(graph[odd.first].outputs, Cell(m_formulas[odd.second]));
+    deferred->odd.swap(m_odd);
+    deferred->formulas.swap(m_formulas);
+    for (int s = 0; s < m_workbook.SheetCount(); ++s)
+        deferred->sheets.push_back(m_workbook.Sheet(s));
+    return deferred;
 }
 
 void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
@@ -1351,6 +1425,7 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
     nodes.clear();
     ranges.clear();
     m_blockIndex.clear();
+    m_deferred.reset();
     const TFormulaTable& formulas = workbook.FormulaTable();
     GraphBuilder builder(*this, workbook);
     // Sheets in their order, cells in row and column order: the formula
@@ -1368,12 +1443,16 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
                 builder.Add(TCellRefEx(cell.Row(), cell.Col(), sheet), *formula);
         }
     }
-    builder.Finish();
+    std::unique_ptr<DeferredInputs> deferred = builder.Finish();
+    // Levels and loops run along formula cells only: the deferred cells are
+    // no formulas and none of them is any formula's reader.
     ScoreNodesViaTreeTraversal();
+    m_deferred = std::move(deferred);
 }
 
 void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
 {
+    MakeDeferredNodes();
     if (!CellHasFormula(cell))
         return;
     CandidateMap candidates;
@@ -1402,6 +1481,7 @@ void TB_DependencyRecalcEngine::AttemptToAddNewFormula(const TCellRefEx& cell)
 
 void TB_DependencyRecalcEngine::RemoveFormulaFromGraph(const TCellRefEx& cell)
 {
+    MakeDeferredNodes();
     const auto found = nodes.find(cell);
     if (found == nodes.end() || !found->second.isFormula)
         return;
@@ -1440,6 +1520,7 @@ void TB_DependencyRecalcEngine::RemoveFormulaFromGraph(const TCellRefEx& cell)
 
 void TB_DependencyRecalcEngine::HandleCellFormulaChange(const TCellRefEx& cell)
 {
+    MakeDeferredNodes();
     const auto it = nodes.find(cell);
     if (it != nodes.end() && it->second.isFormula)
         RemoveFormulaFromGraph(cell);
@@ -1449,6 +1530,7 @@ void TB_DependencyRecalcEngine::HandleCellFormulaChange(const TCellRefEx& cell)
 
 void TB_DependencyRecalcEngine::HandleMassCellModification(const CellRangeCollection& collection)
 {
+    MakeDeferredNodes();
     if (collection.m_count == 0)
         return;
     CWorkbook* workbook = nullptr;
@@ -1541,6 +1623,7 @@ void TB_DependencyRecalcEngine::HandleMassCellModification(const CellRangeCollec
 
 void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int sheetIndex)
 {
+    MakeDeferredNodes();
     for (auto& entry : nodes)
         if (entry.second.loop && workbook.SheetIndex(entry.first.sheet) == -1)
             BreakLoop(DependencyListPtr(entry.second.loop), nodes);
@@ -1595,6 +1678,7 @@ void TB_DependencyRecalcEngine::PreWorksheetRemoval(CWorkbook& workbook, int she
 
 void TB_DependencyRecalcEngine::PostWorksheetRemoval(CWorkbook& workbook)
 {
+    MakeDeferredNodes();
     CandidateMap candidates;
     for (const auto& entry : nodes)
         if (entry.second.isFormula && entry.second.score == -1)

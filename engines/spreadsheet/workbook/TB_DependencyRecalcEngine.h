@@ -490,7 +490,7 @@ public:
     class ArgCollector;
     class ArgContext;
 
-    TB_DependencyRecalcEngine() {}
+    TB_DependencyRecalcEngine();
     TB_DependencyRecalcEngine(const TB_DependencyRecalcEngine&) = delete;
     TB_DependencyRecalcEngine& operator=(const TB_DependencyRecalcEngine&) = delete;
     ~TB_DependencyRecalcEngine() override;
@@ -506,7 +506,11 @@ public:
     void PostWorksheetRemoval(CWorkbook& workbook) override;
     void VisitDirectlyDependentCells(const CellRangeCollection& ranges, CellFunctor& functor) const override;
 
-    const NodeMap& Nodes() const { return nodes; }
+    const NodeMap& Nodes() const
+    {
+        MakeDeferredNodes();
+        return nodes;
+    }
     const RangeMap& Ranges() const { return ranges; }
 
     // The node's record, made when missing.
@@ -553,6 +557,21 @@ private:
     friend class ArgContextForInsertion;
     // Builds the whole graph of a workbook at once (Init).
     class GraphBuilder;
+    // What the first build leaves for later: the cells formulas read that
+    // hold no formula, with their readers.
+    struct DeferredInputs;
+
+    // A full recalculation needs only the formula nodes: the first build
+    // makes those, and the nodes of the plain cells that formulas read are
+    // made when anything else first looks at the graph (an open that lists
+    // or saves the recalculated values never does). Every entry point that
+    // looks up, walks or changes nodes calls this first.
+    void MakeDeferredNodes() const
+    {
+        if (m_deferred)
+            const_cast<TB_DependencyRecalcEngine*>(this)->MakeDeferredNodesNow();
+    }
+    void MakeDeferredNodesNow();
 
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.
@@ -578,6 +597,7 @@ private:
     // cell is matched against the blocks near it, not against all of them.
     // A column's bands are made when a block first covers it.
     std::vector<std::vector<std::vector<const RangeMap::value_type*>>> m_blockIndex;
+    std::unique_ptr<DeferredInputs> m_deferred;
 };
 
 // The highest level among the formula inputs of the cell's formula, inputs on

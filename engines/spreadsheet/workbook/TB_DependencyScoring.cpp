@@ -311,6 +311,7 @@ void BreakLoop(const DependencyListPtr& loop, NodeMap& nodes)
 
 void TB_DependencyRecalcEngine::ApplyScoreToNode(const TCellRefEx& cell, int score, bool promote)
 {
+    MakeDeferredNodes();
     ScoreVisitor visitor(score, nodes.size());
     DepthFirstTraverse(cell, ReturnHeadRoZaLoopPolicy(nodes), visitor, nodes);
     if (!promote)
@@ -322,6 +323,7 @@ void TB_DependencyRecalcEngine::ApplyScoreToNode(const TCellRefEx& cell, int sco
 
 void TB_DependencyRecalcEngine::ScoreFromInputsIfLower(const TCellRefEx& cell, bool promote)
 {
+    MakeDeferredNodes();
     const auto it = nodes.find(cell);
     if (it == nodes.end() || !it->second.isFormula || !IsHeadOrFree(cell, it->second))
         return;
@@ -334,6 +336,7 @@ void TB_DependencyRecalcEngine::ScoreFromInputsIfLower(const TCellRefEx& cell, b
 
 void TB_DependencyRecalcEngine::PromoteOutputs(const DependencyListPtr& list)
 {
+    MakeDeferredNodes();
     if (!list)
         return;
     const DependencyListPtr keep(list);
@@ -350,6 +353,7 @@ void TB_DependencyRecalcEngine::PromoteOutputs(const DependencyListPtr& list)
 
 void TB_DependencyRecalcEngine::ScoreNodesViaTreeTraversal()
 {
+    MakeDeferredNodes();
     LookForLoops();
     // Level 0 from each unscored formula (or group head), those that read no
     // formula first; a walk from the node at hand needs no second lookup.
@@ -373,6 +377,7 @@ void TB_DependencyRecalcEngine::ScoreNodesViaTreeTraversal()
 
 void TB_DependencyRecalcEngine::LookForLoops()
 {
+    MakeDeferredNodes();
     std::vector<DependencyListPtr> homes;
     {
         NodeMarks progress(NodeMarks::kOnPath | NodeMarks::kVisited);
@@ -394,6 +399,7 @@ void TB_DependencyRecalcEngine::LookForLoops()
 
 void TB_DependencyRecalcEngine::FindAndScoreLoopsAmongCells(const CandidateMap& candidates)
 {
+    MakeDeferredNodes();
     // One search over all candidates: a cycle met again from a later
     // candidate was found already.
     std::vector<DependencyListPtr> homes;
@@ -440,6 +446,7 @@ void TB_DependencyRecalcEngine::FindAndScoreLoopsAmongCells(const CandidateMap& 
 
 void TB_DependencyRecalcEngine::ConsolidateLoopNodeInputsAndOutputs(const TCellRefEx& cell)
 {
+    MakeDeferredNodes();
     const auto it = nodes.find(cell);
     if (it == nodes.end() || !it->second.loop || it->second.loop->empty())
         return;
@@ -467,6 +474,7 @@ void TB_DependencyRecalcEngine::ConsolidateLoopNodeInputsAndOutputs(const TCellR
 
 void TB_DependencyRecalcEngine::ConsolidateUnconsolidatedLoopNodes(const DependencyListPtr& loop)
 {
+    MakeDeferredNodes();
     if (!loop || loop->empty())
         return;
     const DependencyListPtr keep(loop);
@@ -496,6 +504,7 @@ void TB_DependencyRecalcEngine::ConsolidateUnconsolidatedLoopNodes(const Depende
 
 void TB_DependencyRecalcEngine::RemoveCellsThatAreNoLongerOnLoop(const DependencyListPtr& loop)
 {
+    MakeDeferredNodes();
     const DependencyListPtr former = CloneListPtr(loop);
     BreakLoop(loop, nodes);
     std::vector<DependencyListPtr> homes;

@@ -270,6 +270,75 @@ TEST(DependencyGraph, LargeChangeRebuilds)
     EXPECT_EQ(uint64_t(1) << 32, CountPositions(sheets));
 }
 
+// A first build leaves the plain cells that formulas read out until the
+// graph is used for more than a full recalculation. The recalculation right
+// after it orders chains and loops as the whole graph does; the first change
+// afterwards, including one the workbook took before the engine heard of it,
+// finds the graph that typing the formulas one by one made.
+TEST(DependencyGraph, PlainInputsWaitForTheirFirstUse)
+{
+    Calc c;
+    c.type("A1", "2");
+    c.type("A2", "3");
+    c.type("Sheet2!A1", "10");
+    c.type("B1", "=A1+A2");
+    c.type("B2", "=B1*2+A1");
+    c.type("C1", "=B2+Sheet2!A1+SUM(A1:A2)");
+    c.type("D1", "=D2+A1");
+    c.type("D2", "=D1+1");
+    c.type("Sheet2!B1", "=Sheet1!A2*Sheet1!B1");
+    const std::string graph = graphText(c.engine);
+
+    // Each step on an engine fresh from a first build and its full
+    // recalculation.
+    const auto fresh = [&](TB_DependencyRecalcEngine& engine) {
+        engine.Init(c.book());
+        engine.GlobalRecalculate(c.book());
+    };
+    {
+        TB_DependencyRecalcEngine engine;
+        fresh(engine);
+        EXPECT_EQ(5, c.num("B1"));
+        EXPECT_EQ(12, c.num("B2"));
+        EXPECT_EQ(27, c.num("C1"));
+        EXPECT_EQ(15, c.num("Sheet2!B1"));
+        // One more pass of the loop, member by member in cell order.
+        EXPECT_EQ(c.num("D1") + 1, c.num("D2"));
+        EXPECT_EQ(graph, graphText(engine));
+        EXPECT_EQ("", levelOffence(engine));
+    }
+    {
+        // A plain input changed: its readers and theirs follow.
+        TB_DependencyRecalcEngine engine;
+        fresh(engine);
+        TCell a1(0, 0);
+        a1.value = TCellData::Number(5);
+        c.sheet(0)->SetCellL(a1);
+        EXPECT_TRUE(engine.RecalculateOnCellChange(c.book(), c.ref("A1")));
+        EXPECT_EQ(8, c.num("B1"));
+        EXPECT_EQ(21, c.num("B2"));
+        EXPECT_EQ(39, c.num("C1"));
+        EXPECT_EQ(24, c.num("Sheet2!B1"));
+        EXPECT_EQ(graph, graphText(engine));
+    }
+    {
+        // A formula cleared in the workbook before the engine is told: the
+        // cells it read lose it as a reader.
+        TB_DependencyRecalcEngine engine;
+        fresh(engine);
+        TCell b1(0, 1);
+        b1.value = TCellData::Number(1);
+        c.sheet(0)->SetCellL(b1);
+        engine.HandleCellFormulaChange(c.ref("B1"));
+        TB_DependencyRecalcEngine patched;
+        for (const char* cell : {"B2", "C1", "D1", "D2", "Sheet2!B1"})
+            patched.AttemptToAddNewFormula(c.ref(cell));
+        EXPECT_EQ(graphText(patched), graphText(engine));
+        EXPECT_EQ(graphText(engine), rebuilt(c));
+        EXPECT_FALSE(engine.NodeInfo(c.ref("A2")).outputs->Contains(c.ref("B1")));
+    }
+}
+
 TEST(CalculationOrder, ChainLevels)
 {
     Calc c;
