@@ -174,8 +174,8 @@ std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
 }
 
 // Finds stored cells for a walk that mostly goes forward through a sheet: a
-// cell a few positions after the last one found is reached by stepping on,
-// any other by a lookup.
+// cell a few stored cells after the last one found (the next formula of a
+// column, a row down) is reached by stepping on, any other by a lookup.
 class StoredCellCursor
 {
 public:
@@ -184,24 +184,17 @@ public:
     const TCell* Find(const ISpreadSheet& sheet, int key)
     {
         const ISpreadSheet::const_iterator end = sheet.end();
-        // Only near cells: between them lie at most as many stored cells as
-        // positions.
-        if (m_sheet == &sheet && m_at != end && m_at->first < key && key - m_at->first <= kMostSteps)
+        if (m_sheet == &sheet && m_at != end && m_at->first < key)
+            m_at = SkipTo(sheet, m_at, end, key);
+        else
         {
-            ISpreadSheet::const_iterator next = m_at;
-            for (int steps = 0; steps < kMostSteps && next != end && next->first <= key; ++steps, ++next)
-                if (next->first == key)
-                    return &(m_at = next)->second;
-            if (next != end && next->first > key)
-                return nullptr;
+            m_sheet = &sheet;
+            m_at = sheet.LowerBound(key);
         }
-        m_sheet = &sheet;
-        m_at = sheet.LowerBound(key);
         return m_at != end && m_at->first == key ? &m_at->second : nullptr;
     }
 
 private:
-    static const int kMostSteps = 4;
     const ISpreadSheet* m_sheet;
     ISpreadSheet::const_iterator m_at;
 };
