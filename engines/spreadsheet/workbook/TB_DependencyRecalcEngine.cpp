@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 #include <cstdlib>
+#include <exception>
+#include <map>
 #include <sys/mman.h>
 #include <system_error>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "engines/spreadsheet/workbook/CellRangeCollection.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
+#include "formats/excel/XlName.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -187,7 +190,7 @@ void DependencyList::DumpOnto(DependencyList& target) const
 }
 
 // A named namespace: the graph builder and the deferred inputs, classes of
-// the engine, hold vectors of this allocator.
+// the engine, hold vectors of these.
 namespace GraphMemory {
 
 const size_t kLargePage = size_t(2) << 20;
@@ -251,6 +254,14 @@ void RoomForOneMore(V& v)
     if (v.size() == v.capacity())
         v.reserve(std::max<size_t>(16, v.capacity() * 2));
 }
+
+// A formula's reference to a cell: the cell's number, the formula's
+// position in a list of formula cells.
+struct CellEdge
+{
+    uint64_t input;
+    uint32_t reader;
+};
 
 } // namespace GraphMemory
 
@@ -1110,12 +1121,7 @@ void ArgContextForInsertion::Commit()
 // column), the other cells as they are.
 struct TB_DependencyRecalcEngine::DeferredInputs
 {
-    struct Edge
-    {
-        uint64_t input;
-        // The reading formula's position in formulas.
-        uint32_t reader;
-    };
+    typedef CellEdge Edge;
 
     TCellRefEx Cell(uint64_t key) const
     {
@@ -1227,43 +1233,44 @@ const PerNodeInfo& TB_DependencyRecalcEngine::InfoForNodeOrLoopHead(const TCellR
     return NodeInfo(head);
 }
 
-// Builds the graph of a whole workbook in one go. The references of every
-// formula are collected as (input, reader) pairs and sorted by input; the
-// nodes are then made in cell order, each with its whole list of readers at
-// once, where adding each reference as it comes costs a lookup of its input's
-// node and an insertion into its readers' list. A cell of one of the
-// workbook's sheets is held as one number that sorts as the cell order does:
-// sheet index, row, column.
-class TB_DependencyRecalcEngine::GraphBuilder : public TB_DependencyRecalcEngine::ArgCollector
+namespace {
+
+// The references of formulas, collected as (input, reader) pairs: the input
+// a cell's number, the reader the formula's position in the collector's own
+// list of formula cells. A cell of one of the workbook's sheets is held as
+// one number that sorts as the cell order does: sheet index, row, column.
+// A collector reads the workbook and changes nothing, so collectors of
+// different sheets can run side by side.
+class ReferenceCollector : public TB_DependencyRecalcEngine::ArgCollector
 {
 public:
-    GraphBuilder(TB_DependencyRecalcEngine& engine, CWorkbook& workbook)
-        : ArgCollector(TCellRefEx()), m_engine(engine), m_workbook(workbook)
-    {
-        // Room that is never written costs no memory.
-        const size_t formulas = static_cast<size_t>(std::max(0, workbook.FormulaTable().Count()));
-        m_formulas.reserve(formulas);
-        m_edges.reserve(formulas * 4);
-    }
+    typedef CellEdge Edge;
+    static constexpr uint64_t kOdd = ~uint64_t(0);
 
-    // The formula cells must come in cell order, each a cell of a sheet of
-    // the workbook.
-    void Add(const TCellRefEx& cell, const Formula& formula)
+    explicit ReferenceCollector(const CWorkbook& workbook) : ArgCollector(TCellRefEx()), m_workbook(workbook) {}
+
+    // The formula cells of the sheet, in cell order.
+    void CollectSheet(int index)
     {
-        m_cell = cell;
-        m_collected.clear();
-        m_formulas.push_back(Key(cell));
-        CollectFrom(m_workbook, formula);
-        Commit();
+        ISpreadSheet* sheet = const_cast<ISpreadSheet*>(m_workbook.Sheet(index));
+        const TFormulaTable& table = m_workbook.FormulaTable();
+        for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
+        {
+            const TCell& cell = entry.second;
+            if (cell.formulaIndex < 0 || cell.formulaIndex >= table.Count())
+                continue;
+            const Formula* formula = table.GetL(cell.formulaIndex);
+            if (!formula)
+                continue;
+            m_cell = TCellRefEx(cell.Row(), cell.Col(), sheet);
+            m_collected.clear();
+            formulas.push_back(Key(m_cell));
+            CollectFrom(m_workbook, *formula);
+            Commit();
+        }
     }
     void Commit() override;
-    // Makes the nodes of the formula cells; what is left, the cells read
-    // that hold no formula, is handed back (null when there is none).
-    std::unique_ptr<DeferredInputs> Finish();
 
-private:
-    static constexpr uint64_t kOdd = ~uint64_t(0);
-    typedef DeferredInputs::Edge Edge;
     // The number of the cell, or kOdd for a cell outside the sheets' bounds
     // or on no sheet of the workbook.
     uint64_t Key(const TCellRefEx& cell)
@@ -1278,34 +1285,36 @@ private:
             return kOdd;
         return uint64_t(m_lastRank) << 24 | uint64_t(cell.row) << 8 | uint64_t(cell.col);
     }
-    TCellRefEx Cell(uint64_t key) const
-    {
-        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), m_workbook.Sheet(int(key >> 24)));
-    }
+
+    LargeVector<uint64_t> formulas;
+    LargeVector<Edge> edges;
+    // Inputs that have no number, added one at a time.
+    std::vector<std::pair<TCellRefEx, uint32_t>> odd;
+    // The blocks read, each with its reader, in the order read.
+    std::vector<std::pair<TCellRangeEx, TCellRefEx>> blocks;
+    // What stopped the collection on another thread, for the caller.
+    std::exception_ptr failure;
+
+private:
     void Read(const TCellRefEx& input)
     {
-        const uint32_t reader = static_cast<uint32_t>(m_formulas.size() - 1);
+        const uint32_t reader = static_cast<uint32_t>(formulas.size() - 1);
         const uint64_t key = Key(input);
         if (key == kOdd)
-            m_odd.emplace_back(input, reader);
+            odd.emplace_back(input, reader);
         else
-            m_edges.push_back(Edge{key, reader});
+            edges.push_back(Edge{key, reader});
     }
 
-    TB_DependencyRecalcEngine& m_engine;
-    CWorkbook& m_workbook;
-    LargeVector<uint64_t> m_formulas;
-    LargeVector<Edge> m_edges;
-    // Inputs that have no number, added one at a time.
-    std::vector<std::pair<TCellRefEx, uint32_t>> m_odd;
+    const CWorkbook& m_workbook;
     // The formula cells found in each large block, so that the next formula
     // reading the block does not walk it again (no cell changes meanwhile).
-    std::map<TCellRangeEx, std::vector<TCellRefEx>, compare_range> m_blockFormulas;
+    std::map<TCellRangeEx, std::vector<TCellRefEx>, TB_DependencyRecalcEngine::compare_range> m_blockFormulas;
     const ISpreadSheet* m_lastSheet = nullptr;
     int m_lastRank = -1;
 };
 
-void TB_DependencyRecalcEngine::GraphBuilder::Commit()
+void ReferenceCollector::Commit()
 {
     for (const TCellRangeEx& range : m_collected)
     {
@@ -1335,7 +1344,117 @@ void TB_DependencyRecalcEngine::GraphBuilder::Commit()
             for (const TCellRefEx& input : at->second)
                 read(input);
         }
-        PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block), m_cell);
+        blocks.emplace_back(block, m_cell);
+    }
+}
+
+// From this many formulas on, the sheets of a workbook are collected side by
+// side; a thread costs more than the collection of a small workbook.
+const int kFormulasForThreads = 16384;
+
+} // namespace
+
+// Builds the graph of a whole workbook in one go. The references of every
+// formula are collected, sheet by sheet, as (input, reader) pairs and sorted
+// by input; the nodes are then made in cell order, each with its whole list
+// of readers at once, where adding each reference as it comes costs a lookup
+// of its input's node and an insertion into its readers' list.
+class TB_DependencyRecalcEngine::GraphBuilder
+{
+public:
+    typedef CellEdge Edge;
+
+    GraphBuilder(TB_DependencyRecalcEngine& engine, CWorkbook& workbook) : m_engine(engine), m_workbook(workbook) {}
+
+    // Collects the references of every formula, sheets in their order.
+    void Collect();
+    // Makes the nodes of the formula cells; what is left, the cells read
+    // that hold no formula, is handed back (null when there is none).
+    std::unique_ptr<DeferredInputs> Finish();
+
+private:
+    TCellRefEx Cell(uint64_t key) const
+    {
+        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), m_workbook.Sheet(int(key >> 24)));
+    }
+
+    TB_DependencyRecalcEngine& m_engine;
+    CWorkbook& m_workbook;
+    LargeVector<uint64_t> m_formulas;
+    LargeVector<Edge> m_edges;
+    std::vector<std::pair<TCellRefEx, uint32_t>> m_odd;
+};
+
+void TB_DependencyRecalcEngine::GraphBuilder::Collect()
+{
+    const int sheets = m_workbook.SheetCount();
+    std::vector<std::unique_ptr<ReferenceCollector>> parts;
+    parts.reserve(size_t(sheets));
+    for (int s = 0; s < sheets; ++s)
+        parts.emplace_back(new ReferenceCollector(m_workbook));
+    // Each sheet is taken by the first thread free; the calling thread takes
+    // its share. A name's definition is evaluated while its references are
+    // collected, and may call any function: a workbook with names is
+    // collected on the calling thread alone.
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int s = next.fetch_add(1); s < sheets; s = next.fetch_add(1))
+        {
+            try
+            {
+                parts[size_t(s)]->CollectSheet(s);
+            }
+            catch (...)
+            {
+                parts[size_t(s)]->failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    if (sheets > 1 && m_workbook.FormulaTable().Count() >= kFormulasForThreads &&
+        m_workbook.NameTable().Table().records.count() == 0)
+    {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int helpers = std::min(std::min(sheets, cores), 8) - 1;
+        threads.reserve(size_t(helpers));
+        try
+        {
+            for (int t = 0; t < helpers; ++t)
+                threads.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer threads: the sheets left are taken by those there are.
+        }
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // The parts one after the other: their formulas follow each other in
+    // cell order, and the blocks are entered in the order a collection on
+    // one thread meets them.
+    size_t formulas = 0, edges = 0;
+    for (const auto& part : parts)
+    {
+        if (part->failure)
+            std::rethrow_exception(part->failure);
+        formulas += part->formulas.size();
+        edges += part->edges.size();
+    }
+    m_formulas.reserve(formulas);
+    m_edges.reserve(edges);
+    for (auto& part : parts)
+    {
+        const uint32_t base = static_cast<uint32_t>(m_formulas.size());
+        m_formulas.insert(m_formulas.end(), part->formulas.begin(), part->formulas.end());
+        for (const Edge& edge : part->edges)
+            m_edges.push_back(Edge{edge.input, edge.reader + base});
+        for (const auto& odd : part->odd)
+            m_odd.emplace_back(odd.first, odd.second + base);
+        for (const auto& block : part->blocks)
+            PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block.first), block.second);
+        part.reset();
     }
 }
 
@@ -1426,23 +1545,8 @@ void TB_DependencyRecalcEngine::Init(CWorkbook& workbook)
     ranges.clear();
     m_blockIndex.clear();
     m_deferred.reset();
-    const TFormulaTable& formulas = workbook.FormulaTable();
     GraphBuilder builder(*this, workbook);
-    // Sheets in their order, cells in row and column order: the formula
-    // cells come in cell order.
-    for (int s = 0; s < workbook.SheetCount(); ++s)
-    {
-        ISpreadSheet* sheet = workbook.Sheet(s);
-        for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
-        {
-            const TCell& cell = entry.second;
-            if (cell.formulaIndex < 0 || cell.formulaIndex >= formulas.Count())
-                continue;
-            const Formula* formula = formulas.GetL(cell.formulaIndex);
-            if (formula)
-                builder.Add(TCellRefEx(cell.Row(), cell.Col(), sheet), *formula);
-        }
-    }
+    builder.Collect();
     std::unique_ptr<DeferredInputs> deferred = builder.Finish();
     // Levels and loops run along formula cells only: the deferred cells are
     // no formulas and none of them is any formula's reader.

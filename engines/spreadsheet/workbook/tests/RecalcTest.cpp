@@ -101,11 +101,11 @@ TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
 
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
-// graph needs more than one): the first build of 24,000 formulas on two
-// sheets (a formula read by every row after it in cell order, a cell
-// read twice, a chain, a block of formulas, formulas on another sheet)
-// equals the graph patched formula by formula; formulas taken out of both
-// and a second build agree.
+// graph needs more than one; the sheets' references collected side by side):
+// the first build of 24,000 formulas on two sheets (a formula read by every
+// row after it in cell order, a cell read twice, a chain, a block of
+// formulas, formulas on another sheet) equals the graph patched formula by
+// formula; formulas taken out of both and a second build agree.
 TEST(DependencyGraph, LargeFirstBuildAsPatched)
 {
     Calc c;
