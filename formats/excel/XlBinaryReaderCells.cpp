@@ -273,18 +273,21 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
             break;
         const int16_t column = f.s16();
         const int64_t place = placeOf(row, column);
-        XlPlainCell cell;
         // A cell that goes after every cell the block took, in a row it has,
         // is a plain cell; a LABELSST of a negative index is not (it reads
         // as no shared string).
         bool isPlain = plain && place > lastPlace && (row == plainRow || hasPlainRow(block, row));
+        if (isPlain && type == 0x00FD)
+            isPlain = static_cast<int32_t>(XlFieldCursor(b + 6).u32()) >= 0;
         if (isPlain)
         {
+            // Filled in where the list keeps it: a cell put together aside
+            // and copied in whole would be read back before its field
+            // stores were done, a stall on every cell.
+            XlPlainCell& cell = plain->emplace_back();
             cell.row = row;
             cell.column = column;
             cell.xf = f.s16();
-            cell.code = 0;
-            cell.number = 0.0;
             switch (type)
             {
             case 0x0203:
@@ -309,13 +312,8 @@ bool XlBinaryReader::takePlainCells(XlHeader& h, XlRowBlock& block, uint16_t fir
             default:
                 cell.index = f.s32();
                 cell.kind = XlPlainCell::kStringIndex;
-                isPlain = cell.index >= 0;
                 break;
             }
-        }
-        if (isPlain)
-        {
-            plain->push_back(cell);
             lastPlace = place;
             plainRow = row;
         }

@@ -441,9 +441,19 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             ++state.skipped;
             return;
         }
-        TCell cell(source.row, source.column);
-        buildPlainCell(strings, cell, source, maps);
-        batch.push_back(cell);
+        // Built where the batch keeps it: a cell put together aside and
+        // copied in whole would be read back before its field stores were
+        // done, a stall on every cell. One that fails is taken back.
+        TCell& cell = batch.emplace_back(source.row, source.column);
+        try
+        {
+            buildPlainCell(strings, cell, source, maps);
+        }
+        catch (...)
+        {
+            batch.pop_back();
+            throw;
+        }
         if (--untilReport == 0)
         {
             untilReport = 50;
