@@ -41,6 +41,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +66,10 @@ struct Maps
     IndexMap fonts;
     IndexMap formats;
     IndexMap xfs;
+    // The format index a cell of each file XF gets (0, the default, for one
+    // xfs lacks), filled once the XFs are mapped: a cell's lookup is then
+    // one load. XFs past it are looked up in xfs.
+    std::vector<int> cellFormatOfXf;
 };
 
 CsString* textOf(const OcText& text)
@@ -247,6 +253,13 @@ void mapCellFormats(const XlCellFormatTable& xfs, CWorkbook& workbook, Maps& map
                                         xf.shrink != 0, xf.merge != 0, xf.usesProtection != 0, xf.pivotButton != 0);
         maps.xfs[static_cast<int>(i)] = table.AppendL(f);
     }
+    maps.cellFormatOfXf.assign(xfs.size(), 0);
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+    {
+        const int key = static_cast<int>(i);
+        if (maps.xfs.Contains(key))
+            maps.cellFormatOfXf[i] = maps.xfs.Retrieve(key);
+    }
 }
 
 void loadStrings(const XlStringTable& strings, CWorkbook& workbook, Progress& progress)
@@ -309,7 +322,8 @@ struct SheetState
     std::set<std::pair<uint16_t, uint16_t>> arrays;
     std::unique_ptr<XlsSheetData> data{new XlsSheetData};
     unsigned skipped = 0;
-    // The cells of a row block, stored together (reused block after block).
+    // Room for the cells of a row block, stored together: filled from its
+    // start block after block, it only grows.
     std::vector<TCell> batch;
     // The block's cells the reader gave without a cell object.
     std::vector<XlPlainCell> plain;
@@ -391,35 +405,125 @@ void buildCell(CWorkbook& workbook, TCell& cell, XlCell& source, XlFormulaProces
         cell.formatIndex = maps.xfs.Retrieve(source.xf);
 }
 
-// The cell of a plain record, as buildCell makes the cell of the same record
-// read into a cell object.
-void buildPlainCell(const TB_StringTable& strings, TCell& cell, const XlPlainCell& source, const Maps& maps)
+// Writes the cell of a plain record at cell, field by field, as buildCell
+// makes the cell of the same record read into a cell object: stringCount
+// is the shared-string table's count, formats the format index of each XF
+// (Maps::cellFormatOfXf, as a pointer and a count). A shared string the
+// table lacks throws 3002.
+inline void putPlainCell(TCell& cell, const XlPlainCell& source, uint32_t stringCount, const int* formats,
+                         size_t formatCount, const Maps& maps)
 {
+    uint8_t type = TCellData::EEmpty;
+    uint64_t payload = 0;
     switch (source.kind)
     {
     case XlPlainCell::kNumber:
-        cell.value = TCellData::Number(source.number);
+        type = TCellData::ENumber;
+        std::memcpy(&payload, &source.number, sizeof payload);
         break;
     case XlPlainCell::kStringIndex:
-        if (static_cast<uint32_t>(source.index) >= strings.Count())
+        if (static_cast<uint32_t>(source.index) >= stringCount)
             throw CsException(3002);
-        cell.value = TCellData::String(source.index);
+        type = TCellData::EString;
+        payload = static_cast<uint32_t>(source.index);
         break;
     case XlPlainCell::kBoolean:
-        cell.value = TCellData::Boolean(source.code != 0);
+        type = TCellData::EBoolean;
+        payload = source.code != 0 ? 1 : 0;
         break;
     case XlPlainCell::kError:
-        cell.value = TCellData::Error(mapError(source.code));
+        type = TCellData::EError;
+        payload = static_cast<uint32_t>(mapError(source.code));
         break;
     default:
-        cell.value = TCellData::Empty();
         break;
     }
-    // An XF the map holds maps to an index of the table (never -1).
-    const int format = maps.xfs.Retrieve(source.xf);
-    if (format != -1 || maps.xfs.Contains(source.xf))
-        cell.formatIndex = format;
+    // An XF the map holds maps to an index of the table; any other leaves
+    // the default format.
+    int format = 0;
+    if (source.xf >= 0 && static_cast<size_t>(source.xf) < formatCount)
+        format = formats[static_cast<size_t>(source.xf)];
+    else if (maps.xfs.Contains(source.xf))
+        format = maps.xfs.Retrieve(source.xf);
+    cell.key = TCell::MakeKey(source.row, source.column);
+    cell.formulaIndex = -1;
+    cell.formatIndex = format;
+    cell.value.type = type;
+    cell.value.spare = 0;
+    std::memcpy(cell.value.payload, &payload, sizeof payload);
 }
+
+// Where a cell stands in the order of a row block's cells (by row, then
+// column as a signed number), as the reader orders the plain cells.
+inline int64_t placeInBlock(uint16_t row, int16_t column)
+{
+    return static_cast<int64_t>(row) << 16 | static_cast<uint16_t>(column + 0x8000);
+}
+
+// Puts the plain cells of a row block into the batch's room, a run at a
+// time: the values of the loop stay in registers rather than behind the
+// references of a call per cell.
+class PlainCellRuns
+{
+public:
+    PlainCellRuns(const TB_StringTable& strings, const Maps& maps, SheetProgressUpdateHelper& helper,
+                  unsigned& untilReport, unsigned& skipped)
+        : m_strings(strings), m_maps(maps), m_helper(helper), m_untilReport(untilReport), m_skipped(skipped)
+    {
+    }
+
+    // The cells from at on that stand before place limit go to room from
+    // used on; returns the first one left. A cell outside the sheet's
+    // columns is skipped and counted. Progress is reported every 50 cells
+    // put. On failure used counts the cells put.
+    const XlPlainCell* put(const XlPlainCell* at, const XlPlainCell* end, int64_t limit, TCell* room, size_t& used)
+    {
+        size_t n = used;
+        unsigned until = m_untilReport;
+        unsigned skipped = 0;
+        // Nothing the run writes changes these: they are read once.
+        const uint32_t stringCount = m_strings.Count();
+        const int* const formats = m_maps.cellFormatOfXf.data();
+        const size_t formatCount = m_maps.cellFormatOfXf.size();
+        struct Keep
+        {
+            PlainCellRuns& runs;
+            size_t& used;
+            const size_t& n;
+            const unsigned& until;
+            const unsigned& skipped;
+            ~Keep()
+            {
+                used = n;
+                runs.m_untilReport = until;
+                runs.m_skipped += skipped;
+            }
+        } keep{*this, used, n, until, skipped};
+        for (; at != end && placeInBlock(at->row, at->column) < limit; ++at)
+        {
+            if (at->column < 0 || at->column > 255)
+            {
+                ++skipped;
+                continue;
+            }
+            putPlainCell(room[n], *at, stringCount, formats, formatCount, m_maps);
+            ++n;
+            if (--until == 0)
+            {
+                until = 50;
+                m_helper.Report();
+            }
+        }
+        return at;
+    }
+
+private:
+    const TB_StringTable& m_strings;
+    const Maps& m_maps;
+    SheetProgressUpdateHelper& m_helper;
+    unsigned& m_untilReport;
+    unsigned& m_skipped;
+};
 
 void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, XlFormulaProcessor& processor,
                   Maps& maps, SheetProgressUpdateHelper& helper, SheetState& state)
@@ -430,36 +534,23 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
     // cells are built in key order and stored together at its end (those
     // built before a failure too). The plain cells ascend as well and hold
     // places no row does: they are merged in by row and column.
+    size_t most = state.plain.size();
+    for (uint32_t r = 0; r < block.rows.m_count; ++r)
+    {
+        if (const XlCellRow* row = block.rows[r])
+            most += row->cells.m_count;
+    }
     std::vector<TCell>& batch = state.batch;
-    batch.clear();
+    if (batch.size() < most)
+        batch.resize(most, TCell(0, 0));
+    // Each cell is written where the batch keeps it, field by field: one
+    // put together aside and copied in whole would be read back before its
+    // field stores were done, a stall on every cell.
+    TCell* const room = batch.data();
+    size_t used = 0;
     const XlPlainCell* plain = state.plain.data();
     const XlPlainCell* const plainEnd = plain + state.plain.size();
-    const TB_StringTable& strings = workbook.StringTable();
-    auto addPlain = [&](const XlPlainCell& source) {
-        if (source.column < 0 || source.column > 255)
-        {
-            ++state.skipped;
-            return;
-        }
-        // Built where the batch keeps it: a cell put together aside and
-        // copied in whole would be read back before its field stores were
-        // done, a stall on every cell. One that fails is taken back.
-        TCell& cell = batch.emplace_back(source.row, source.column);
-        try
-        {
-            buildPlainCell(strings, cell, source, maps);
-        }
-        catch (...)
-        {
-            batch.pop_back();
-            throw;
-        }
-        if (--untilReport == 0)
-        {
-            untilReport = 50;
-            helper.Report();
-        }
-    };
+    PlainCellRuns runs(workbook.StringTable(), maps, helper, untilReport, state.skipped);
     try
     {
         for (uint32_t r = 0; r < block.rows.m_count; ++r)
@@ -468,15 +559,13 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             if (!row || !row->properties)
                 continue;
             const uint16_t number = row->properties->row;
-            while (plain != plainEnd && plain->row < number)
-                addPlain(*plain++);
+            plain = runs.put(plain, plainEnd, placeInBlock(number, INT16_MIN), room, used);
             for (uint32_t c = 0; c < row->cells.m_count; ++c)
             {
                 XlCell* source = row->cells[c];
                 if (!source)
                     continue;
-                while (plain != plainEnd && plain->row == number && plain->column < source->column)
-                    addPlain(*plain++);
+                plain = runs.put(plain, plainEnd, placeInBlock(number, source->column), room, used);
                 if (source->column < 0 || source->column > 255)
                 {
                     ++state.skipped;
@@ -484,15 +573,14 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
                 }
                 TCell cell(source->row, source->column);
                 buildCell(workbook, cell, *source, processor, maps, state);
-                batch.push_back(cell);
+                room[used++] = cell;
                 if (--untilReport == 0)
                 {
                     untilReport = 50;
                     helper.Report();
                 }
             }
-            while (plain != plainEnd && plain->row == number)
-                addPlain(*plain++);
+            plain = runs.put(plain, plainEnd, placeInBlock(number, INT16_MAX) + 1, room, used);
             const XlRowProperties& p = *row->properties;
             TRowColInfo info;
             info.hidden = p.zeroHeight != 0;
@@ -506,15 +594,14 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
             if (p.collapsed)
                 state.data->collapsedRows.insert(p.row);
         }
-        while (plain != plainEnd)
-            addPlain(*plain++);
+        runs.put(plain, plainEnd, INT64_MAX, room, used);
     }
     catch (...)
     {
-        sheet.SetCellsL(batch.data(), batch.size());
+        sheet.SetCellsL(room, used);
         throw;
     }
-    sheet.SetCellsL(batch.data(), batch.size());
+    sheet.SetCellsL(room, used);
 }
 
 void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state)

@@ -604,6 +604,187 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     EXPECT_EQ(data->collapsedRows, std::set<int>({0}));
 }
 
+namespace {
+
+// One row's cell of the workbook writeCellsWorkbook writes.
+struct CellSpec
+{
+    enum Kind
+    {
+        kNumber,
+        kShared, // a shared string's index (LABELSST)
+        kInline, // a text of the cell's own (LABEL), read as a cell object
+        kBoolean,
+        kError
+    };
+    uint16_t row;
+    int16_t column;
+    int16_t xf;
+    Kind kind;
+    double value;
+};
+
+// A workbook of the default tables, one shared string "shared" and one row
+// block holding cells, written by the record writer.
+void writeCellsWorkbook(const std::string& path, const std::vector<CellSpec>& cells)
+{
+    FILE* f = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    XlBinaryWriter writer;
+    writer.start(f);
+    XlDocumentProperties properties;
+    properties.setDefault();
+    writer.write(properties);
+    XlFontTable fonts;
+    fonts.setDefault();
+    writer.write(fonts);
+    XlCellFormatTable xfs;
+    xfs.setDefault();
+    XlXf* own = new XlXf();
+    own->parent = 0;
+    own->format = 10;
+    xfs.append(own); // 21
+    writer.write(xfs);
+    XlStringTable strings;
+    XlString* shared = new XlString();
+    shared->setString("shared");
+    strings.append(shared);
+    writer.write(strings);
+    XlSheetInfo info;
+    info.rowBlockCount = 1;
+    writer.write(info);
+    XlRowBlock block;
+    std::map<uint16_t, XlCellRow*> rows;
+    for (const CellSpec& spec : cells)
+    {
+        XlCellRow*& row = rows[spec.row];
+        if (!row)
+        {
+            row = new XlCellRow();
+            row->init();
+            row->properties->row = spec.row;
+            row->properties->initialised = 1;
+        }
+        XlCell* c = new XlCell();
+        c->row = spec.row;
+        c->column = spec.column;
+        c->xf = spec.xf;
+        switch (spec.kind)
+        {
+        case CellSpec::kNumber:
+            c->setNumber(spec.value);
+            break;
+        case CellSpec::kShared:
+            c->setStringIndex(static_cast<int32_t>(spec.value));
+            break;
+        case CellSpec::kInline:
+        {
+            XlString* text = new XlString();
+            text->setString("inline");
+            text->setIndex(-1);
+            c->takeString(text);
+            break;
+        }
+        case CellSpec::kBoolean:
+            c->setBoolean(spec.value != 0);
+            break;
+        case CellSpec::kError:
+            c->setError(static_cast<XlErrorEnum>(static_cast<int>(spec.value)));
+            break;
+        }
+        row->takeCell(c);
+    }
+    for (auto& entry : rows)
+        block.takeRow(entry.second);
+    writer.write(block);
+    writer.finish();
+    std::fclose(f);
+}
+
+} // namespace
+
+// The cells of a row block whose records the reader takes without a cell
+// object, beside cells it reads into one (LABEL) in the same rows: each
+// value, and the format of its XF, or the default one for an XF past the
+// table or above 0x7FFF, as the slow path gives them; a cell past column
+// 255 is skipped with a warning. A shared string past the table fails the
+// load with 3002 and keeps the block's cells before it.
+TEST(XlsFilter, PlainCellsOfARowBlock)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsload");
+    const std::string good = dir + "/plain.xls";
+    writeCellsWorkbook(good, {{0, 0, 21, CellSpec::kNumber, 1.5},
+                              {0, 1, 21, CellSpec::kInline, 0},
+                              {0, 2, 200, CellSpec::kNumber, -2.25},
+                              {0, 3, -1, CellSpec::kBoolean, 1},
+                              {0, 4, 15, CellSpec::kError, 7},
+                              {1, 0, 15, CellSpec::kShared, 0},
+                              {1, 1, 21, CellSpec::kInline, 0},
+                              {1, 2, 21, CellSpec::kBoolean, 0},
+                              {1, 300, 15, CellSpec::kNumber, 9}});
+    Opened o;
+    open(o, good);
+    ASSERT_EQ(o.result.status, 0);
+    EXPECT_EQ(o.result.warnings.size(), 1u);
+    const ISpreadSheet& sheet = *o.workbook->Sheet(0);
+    EXPECT_EQ(sheet.GetCellCount(), 8);
+    auto cell = [&](int row, int column) {
+        TCell c(row, column);
+        EXPECT_TRUE(sheet.GetCellCopy(c)) << row << "," << column;
+        return c;
+    };
+    const TCell a1 = cell(0, 0), b1 = cell(0, 1), c1 = cell(0, 2), d1 = cell(0, 3), e1 = cell(0, 4);
+    const TCell a2 = cell(1, 0), b2 = cell(1, 1), c2 = cell(1, 2);
+    EXPECT_EQ(a1.value.GetNumber(), 1.5);
+    EXPECT_EQ(c1.value.GetNumber(), -2.25);
+    EXPECT_EQ(d1.value.type, TCellData::EBoolean);
+    EXPECT_TRUE(d1.value.GetBoolean());
+    EXPECT_EQ(e1.value.type, TCellData::EError);
+    EXPECT_EQ(e1.value.GetErrorKind(), int(TCellData::EDivZero));
+    EXPECT_EQ(a2.value.type, TCellData::EString);
+    EXPECT_EQ(utf8(o.workbook->StringTable().GetL(a2.value.GetStringIndex())), "shared");
+    EXPECT_EQ(utf8(o.workbook->StringTable().GetL(b1.value.GetStringIndex())), "inline");
+    EXPECT_EQ(c2.value.type, TCellData::EBoolean);
+    EXPECT_FALSE(c2.value.GetBoolean());
+    // XF 21 the same whichever way the cell was read; no format of its own
+    // past the table or for a negative XF.
+    EXPECT_NE(int(a1.formatIndex), 0);
+    EXPECT_EQ(int(a1.formatIndex), int(b1.formatIndex));
+    EXPECT_EQ(int(c2.formatIndex), int(b2.formatIndex));
+    EXPECT_EQ(int(c1.formatIndex), 0);
+    EXPECT_EQ(int(d1.formatIndex), 0);
+    EXPECT_EQ(int(e1.formatIndex), int(a2.formatIndex));
+    for (const TCell& c : {a1, b1, c1, d1, e1, a2, b2, c2})
+        EXPECT_EQ(c.formulaIndex, -1);
+
+    const std::string damaged = dir + "/damaged.xls";
+    writeCellsWorkbook(damaged, {{0, 0, 15, CellSpec::kNumber, 1},
+                                 {0, 1, 15, CellSpec::kShared, 0},
+                                 {0, 2, 15, CellSpec::kShared, 5},
+                                 {0, 3, 15, CellSpec::kNumber, 4}});
+    DefaultWorkbookStrings strings;
+    FunctionRegistry functions;
+    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    Recorder progress;
+    FILE* f = std::fopen(damaged.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    int code = 0;
+    try
+    {
+        ORX::XlsFilter::ReadFileContents(f, nullptr, *workbook, progress);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    std::fclose(f);
+    EXPECT_EQ(code, 3002);
+    EXPECT_EQ(workbook->Sheet(0)->GetCellCount(), 2);
+    TCell kept(0, 1), dropped(0, 2);
+    EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));
+    EXPECT_FALSE(workbook->Sheet(0)->GetCellCopy(dropped));
+}
+
 // A chart sheet first: the workbook's own sheet becomes the chart sheet's
 // placeholder, nothing of it is read as cells; the worksheet after it loads.
 TEST(XlsFilter, ChartSheetFirst)
