@@ -175,28 +175,47 @@ std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
 
 // Finds stored cells for a walk that mostly goes forward through a sheet: a
 // cell a few stored cells after the last one found (the next formula of a
-// column, a row down) is reached by stepping on, any other by a lookup.
+// column, a row down, in a narrow table) is reached by stepping on, any
+// other by a lookup. Where the cells sought lie farther apart (a column of a
+// wide table), the steps only read memory the lookup does not need: after a
+// miss the cursor looks up the next few cells at once before it tries
+// stepping again.
 class StoredCellCursor
 {
 public:
-    StoredCellCursor() : m_sheet(nullptr) {}
+    StoredCellCursor() : m_sheet(nullptr), m_lookupsLeft(0) {}
     // The cell's stored record, or nullptr.
     const TCell* Find(const ISpreadSheet& sheet, int key)
     {
         const ISpreadSheet::const_iterator end = sheet.end();
         if (m_sheet == &sheet && m_at != end && m_at->first < key)
-            m_at = SkipTo(sheet, m_at, end, key);
-        else
         {
-            m_sheet = &sheet;
-            m_at = sheet.LowerBound(key);
+            if (m_lookupsLeft > 0)
+                --m_lookupsLeft;
+            else
+            {
+                ISpreadSheet::const_iterator next = m_at;
+                for (int steps = 0; steps < kMostSteps && next != end && next->first < key; ++steps)
+                    ++next;
+                if (next == end || next->first >= key)
+                {
+                    m_at = next;
+                    return m_at != end && m_at->first == key ? &m_at->second : nullptr;
+                }
+                m_lookupsLeft = kLookupsAfterMiss;
+            }
         }
+        m_sheet = &sheet;
+        m_at = sheet.LowerBound(key);
         return m_at != end && m_at->first == key ? &m_at->second : nullptr;
     }
 
 private:
+    static const int kMostSteps = 16;
+    static const int kLookupsAfterMiss = 8;
     const ISpreadSheet* m_sheet;
     ISpreadSheet::const_iterator m_at;
+    int m_lookupsLeft;
 };
 
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
