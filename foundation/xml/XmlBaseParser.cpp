@@ -699,14 +699,20 @@ namespace {
 // carriage return, or the two together.
 int32_t LineBreaks(const unsigned char* data, std::size_t size)
 {
+    // Every LF, and every CR not followed by an LF; both looked for a run at
+    // a time (a large part holds few).
+    if (size == 0)
+        return 0;
+    const unsigned char* end = data + size;
+    const auto next = [end](const unsigned char* from, unsigned char c) {
+        return static_cast<const unsigned char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    };
     int32_t breaks = 0;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == '\n')
+    for (const unsigned char* lf = next(data, '\n'); lf; lf = lf + 1 < end ? next(lf + 1, '\n') : nullptr)
+        ++breaks;
+    for (const unsigned char* cr = next(data, '\r'); cr; cr = cr + 1 < end ? next(cr + 1, '\r') : nullptr)
+        if (cr + 1 == end || cr[1] != '\n')
             ++breaks;
-        else if (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))
-            ++breaks;
-    }
     return breaks;
 }
 
@@ -900,6 +906,12 @@ struct XmlChunkReader
     // so that a head adds no line.
     static void AppendTag(std::string& to, const unsigned char* tag, std::size_t length)
     {
+        // Most tags hold no line break: copied at once.
+        if (!std::memchr(tag, '\n', length) && !std::memchr(tag, '\r', length))
+        {
+            to.append(reinterpret_cast<const char*>(tag), length);
+            return;
+        }
         for (std::size_t i = 0; i < length; ++i)
         {
             if (tag[i] == '\r' && i + 1 < length && tag[i + 1] == '\n')
@@ -1414,6 +1426,8 @@ struct XmlChunkReader
         int32_t threads = limits.threads;
         if (threads <= 0)
             threads = std::min(UsableProcessors() - 1, 7);
+        if (p.m_workers > 0)
+            threads = std::min(threads, p.m_workers);
         if (threads <= 0)
             return false;
 

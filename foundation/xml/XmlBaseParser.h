@@ -100,6 +100,10 @@ public:
     // processing instructions or CDATA inside the document element, an
     // encoding other than UTF-8) are read on one thread.
     void SetParallel(bool on) { m_parallel = on; }
+    // At most this many workers for this parser's chunks (0: as the limits
+    // say), for a caller that reads several parts at once and shares the
+    // processors among them.
+    void SetParallelWorkers(int32_t workers) { m_workers = workers; }
     // How many chunks the last Parse cut the part into; 0 when it read the
     // part on one thread.
     int32_t ChunkCount() const { return m_chunkCount; }
@@ -170,6 +174,7 @@ private:
     int32_t m_line;
     std::exception_ptr m_failure;
     bool m_parallel = false;
+    int32_t m_workers = 0;
     int32_t m_chunkCount = 0;
     // Start tags still to swallow: the reopened elements of a head.
     int32_t m_skipStarts = 0;

@@ -10,20 +10,22 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel)
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32_t workers)
 {
     ChAutoPtr<XmlByteSource> heldSource(source);
     XmlBaseParser parser(root);
     parser.SetParallel(parallel);
+    parser.SetParallelWorkers(workers);
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
     ReleaseLargeBlockAhead();
 }
 
-void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel)
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel, int32_t workers)
 {
     XmlBaseParser parser(root);
     parser.SetParallel(parallel);
+    parser.SetParallelWorkers(workers);
     parser.openDoc(stream);
     parser.Parse();
     ReleaseLargeBlockAhead();

@@ -13,10 +13,12 @@ class XmlByteSource;
 // the entry through which every XML part is parsed. Takes both objects and
 // frees them on every way out. Throws as XmlBaseParser::Parse does. With
 // parallel, a large part is read on several threads
-// (XmlBaseParser::SetParallel).
-void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false);
+// (XmlBaseParser::SetParallel), by at most `workers` of them when given
+// (XmlBaseParser::SetParallelWorkers).
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false, int32_t workers = 0);
 // The same for a part read from a zip member stream.
-void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel = false);
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel = false,
+                 int32_t workers = 0);
 
 // A root state that writes every event as one line of text:
 //   S <prefix> <local> <namespace>            element start (codes, 8 hex digits)

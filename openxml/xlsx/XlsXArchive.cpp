@@ -249,10 +249,13 @@ struct SheetPart
 };
 
 // Reads the relationships and (for a worksheet) the cells of the engine's
-// sheet k from its part in package.
+// sheet k from its part in package. A large worksheet part is parsed in
+// chunks by up to `workers` threads beside the one that builds its cells (0:
+// as many as the processors allow), the events reaching the builders in
+// order as from one parser.
 void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_Engine::CWorkbook& workbook,
                const FileIndices& indices, SheetLoadNotes& notes, std::function<void(double)> sheetProgress,
-               SheetTableWrites* writes)
+               SheetTableWrites* writes, int32_t workers)
 {
     ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
     SheetOpaqueFilterData* record = static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
@@ -267,7 +270,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
         state->SetBuilder(NewWorksheetRootBuilder(*sheet, workbook, indices, *record, notes, std::move(sheetProgress),
                                                   writes));
-        ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+        ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers);
     }
 }
 
@@ -318,9 +321,13 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
     size_t worksheets = 0;
     for (const SheetPart& p : parts)
         worksheets += p.chart ? 0 : 1;
-    const size_t threads = std::min<size_t>(worksheets, std::min(ORX::minizip::UsableCores(), 8u));
+    const unsigned cores = ORX::minizip::UsableCores();
+    const size_t threads = std::min<size_t>(worksheets, std::min(cores, 8u));
     if (threads < 2 || !file || fileno(file) < 0)
         return false;
+    // The processors the sheet threads leave are shared among them for
+    // parsing their parts in chunks; each has one such worker at least.
+    const int32_t workers = static_cast<int32_t>(std::max<size_t>(1, (cores > threads ? cores - threads : 0) / threads));
     std::vector<std::unique_ptr<SideReader>> readers;
     const std::string again = "/proc/self/fd/" + std::to_string(fileno(file));
     for (size_t i = 0; i < threads; ++i)
@@ -361,7 +368,7 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
             try
             {
                 LoadSheet(package, parts[k], k, workbook, indices, slot.notes,
-                          [writes](double fraction) { writes->progress.push_back(fraction); }, writes);
+                          [writes](double fraction) { writes->progress.push_back(fraction); }, writes, workers);
                 // The entries kept back go into the tables in the sheet's
                 // turn; its cells take their indices after it, while the
                 // next sheet writes its entries.
@@ -657,7 +664,7 @@ void XlsXArchive::Read(FILE* file)
                       [&progress, begin, share](double fraction) {
                           progress.report(begin + share * 4 / 5 * fraction);
                       },
-                      nullptr);
+                      nullptr, 0);
             progress.report(begin + share * 4 / 5);
             progress.report(begin + share);
         }

@@ -19,6 +19,7 @@
 #include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlBaseParser.h"
 #include "foundation/zip/MiniZipWriter.h"
 #include "foundation/zip/ZipListing.h"
 #include "foundation/zip/ZipReader.h"
@@ -885,9 +886,14 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets)
         {"xl/_rels/workbook.xml.rels", links},
         {"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\"><si><t>shared</t></si><si><t>one</t></si></sst>"},
     };
+    // A sheet's text goes into sheetData, or, from its sheetPr on, into the
+    // worksheet element as it is.
     for (size_t i = 0; i < sheets.size(); ++i)
         parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
-                           "<worksheet xmlns=\"" + main + "\"><sheetData>" + sheets[i] + "</sheetData></worksheet>");
+                           "<worksheet xmlns=\"" + main + "\">" +
+                               (sheets[i].compare(0, 8, "<sheetPr") == 0 ? sheets[i]
+                                                                         : "<sheetData>" + sheets[i] + "</sheetData>") +
+                               "</worksheet>");
     FILE* f = std::tmpfile();
     std::vector<uint8_t> bytes;
     if (!f)
@@ -1062,6 +1068,106 @@ TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
         EXPECT_EQ(b.code, LoadBytes(broken, false, *one.workbook, p1));
         EXPECT_EQ(b.code, LoadBytes(broken, true, *two.workbook, p2));
         EXPECT_EQ(p1.values, p2.values);
+    }
+}
+
+// Lowers the limits of reading a part in chunks so that every worksheet part
+// is cut into chunks of a few elements, parsed by two workers; puts them back
+// afterwards.
+struct SmallChunks
+{
+    explicit SmallChunks(std::size_t chunkBytes) : saved(ORX::OfficeOpenXML::XmlBaseParser::GetParallelLimits())
+    {
+        ORX::OfficeOpenXML::XmlBaseParser::SetParallelLimits({0, chunkBytes, 2});
+    }
+    ~SmallChunks() { ORX::OfficeOpenXML::XmlBaseParser::SetParallelLimits(saved); }
+    ORX::OfficeOpenXML::XmlBaseParser::ParallelLimits saved;
+};
+
+// Worksheet parts parsed in chunks give the load exactly what one parser
+// gives it, side by side or one sheet at a time: the same tables, cells,
+// progress and notes, and the same worksheet parts on a save (rows, columns
+// and kept elements included); a broken part fails with the same code after
+// the same progress.
+TEST(XlsxLoad, SheetsParsedInChunksAsByOneParser)
+{
+    // Shared formulas whose followers lie chunks away from their master,
+    // strings kept back, rows with attributes, kept elements around the
+    // cells, a cell past the grid.
+    std::string longSheet = "<sheetPr><tabColor rgb=\"FF00FF00\"/></sheetPr><dimension ref=\"A1:D120\"/>"
+                            "<cols><col min=\"2\" max=\"3\" width=\"20.5\" customWidth=\"1\"/></cols><sheetData>";
+    for (int r = 1; r <= 120; ++r)
+    {
+        const std::string n = std::to_string(r);
+        longSheet += "<row r=\"" + n + "\"" + (r % 9 == 0 ? " ht=\"30\" customHeight=\"1\"" : "") + ">";
+        longSheet += "<c r=\"A" + n + "\"><v>" + std::to_string(r * 1.5) + "</v></c>";
+        longSheet += r == 1 ? "<c r=\"B1\"><f t=\"shared\" ref=\"B1:B120\" si=\"0\">A1*2</f><v>3</v></c>"
+                            : "<c r=\"B" + n + "\"><f t=\"shared\" si=\"0\"/><v>0</v></c>";
+        longSheet += r % 3 == 0 ? InlineCell(("C" + n).c_str(), r % 2 ? "odd" : "even")
+                                : "<c r=\"C" + n + "\" t=\"s\"><v>" + std::to_string(r % 2) + "</v></c>";
+        longSheet += "<c r=\"D" + n + "\" t=\"str\"><f>C" + n + "&amp;\"!\"</f><v>x</v></c></row>";
+    }
+    longSheet += "<row r=\"70000\"><c r=\"A70000\"><v>1</v></c></row></sheetData>"
+                 "<mergeCells count=\"1\"><mergeCell ref=\"E1:F2\"/></mergeCells>";
+    const std::vector<std::string> sheets = {
+        longSheet,
+        "<row r=\"1\">" + InlineCell("A1", "even") + "<c r=\"B1\"><f>SUM(A1:A3)</f><v>2</v></c></row>",
+    };
+    const std::vector<uint8_t> bytes = SideBySidePackage(sheets);
+    ASSERT_FALSE(bytes.empty());
+    const std::string dir = zvtest::makeTempDir("zv-xlsxchunks");
+    const auto sheetTexts = [&dir](CWorkbook& workbook, const std::string& name) {
+        const std::string out = dir + "/" + name + ".xlsx";
+        SavePackage(workbook, out, std::string(), XlsxKind::Workbook);
+        Zip zip(out);
+        return zip.text("xl/worksheets/sheet1.xml") + "\n" + zip.text("xl/worksheets/sheet2.xml");
+    };
+    PackageBook whole;
+    PackageProgress wholeProgress;
+    ASSERT_EQ(0, LoadBytes(bytes, false, *whole.workbook, wholeProgress));
+    const std::string expected = LoadedState(*whole.workbook);
+    const std::string expectedSaved = sheetTexts(*whole.workbook, "whole");
+    ASSERT_NE(std::string::npos, expectedSaved.find("A70000")) << expectedSaved;
+    ASSERT_NE(std::string::npos, expectedSaved.find("<f>A120*2</f>")) << expectedSaved;
+    for (std::size_t chunk : {std::size_t(1), std::size_t(300)})
+        for (bool fromFile : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(chunk) + (fromFile ? " side by side" : " one at a time"));
+            SmallChunks small(chunk);
+            PackageBook cut;
+            PackageProgress cutProgress;
+            ASSERT_EQ(0, LoadBytes(bytes, fromFile, *cut.workbook, cutProgress));
+            EXPECT_EQ(expected, LoadedState(*cut.workbook));
+            EXPECT_EQ(wholeProgress.values, cutProgress.values);
+            EXPECT_EQ(wholeProgress.warnings, cutProgress.warnings);
+            EXPECT_EQ(expectedSaved, sheetTexts(*cut.workbook, "cut"));
+        }
+
+    // Broken long sheets: cut short inside a row, a start tag or an
+    // attribute, an end tag that does not match, a quote left open.
+    const std::size_t middle = longSheet.find("<row r=\"60\"");
+    const std::vector<std::string> broken = {
+        longSheet.substr(0, middle + 3),
+        longSheet.substr(0, middle + 9),
+        longSheet.substr(0, longSheet.find("</row>", middle)) + "</c></row>",
+        std::string(longSheet).replace(middle + 8, 1, "\"60>"),
+        std::string(longSheet).replace(longSheet.find("<v>", middle), 3, "<v "),
+    };
+    for (const std::string& b : broken)
+    {
+        const std::vector<uint8_t> brokenBytes = SideBySidePackage({b, sheets[1]});
+        PackageBook one;
+        PackageProgress oneProgress;
+        const int code = LoadBytes(brokenBytes, false, *one.workbook, oneProgress);
+        EXPECT_NE(0, code);
+        for (bool fromFile : {false, true})
+        {
+            SmallChunks small(1);
+            PackageBook cut;
+            PackageProgress cutProgress;
+            EXPECT_EQ(code, LoadBytes(brokenBytes, fromFile, *cut.workbook, cutProgress));
+            EXPECT_EQ(oneProgress.values, cutProgress.values);
+        }
     }
 }
 
