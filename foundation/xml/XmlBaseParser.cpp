@@ -892,11 +892,14 @@ struct XmlChunkReader
     };
 
     // An open element found by the scan: where its start tag lies in the
-    // scan's copy of the open start tags, and how long its name is.
+    // part and how long it is, where it lies in the scan's copy of the open
+    // start tags once copied there, and how long its name is.
     struct OpenTag
     {
         std::size_t at;
         std::size_t nameLength;
+        std::size_t source;
+        std::size_t length;
     };
 
     static bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -938,6 +941,22 @@ struct XmlChunkReader
         bool done = false;           // nothing more to cut
         std::vector<OpenTag> open;
         std::string openText;        // the open start tags, as a head holds them
+        // How many of the open elements, from the outermost, have their
+        // start tags in openText. The others started in the chunk being
+        // scanned, whose bytes are all there: they are copied only when a
+        // cut needs them, as most elements end in the chunk they start in.
+        std::size_t copied = 0;
+
+        // Copies the start tags not copied yet (d indexed by the position in
+        // the part).
+        void CopyOpenTags(const unsigned char* d)
+        {
+            for (; copied < open.size(); ++copied)
+            {
+                open[copied].at = openText.size();
+                AppendTag(openText, d + open[copied].source, open[copied].length);
+            }
+        }
         std::size_t nextCut = 0;
         // The chunk being scanned.
         std::size_t begin = 0;
@@ -1057,7 +1076,10 @@ struct XmlChunkReader
                 }
                 const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
                 std::size_t nameEnd = i + 2 + top.nameLength;
-                if (nameEnd > end || std::memcmp(d + i + 2, openText.data() + top.at + 1, top.nameLength) != 0)
+                const bool topCopied = open.size() <= copied;
+                const void* name = topCopied ? static_cast<const void*>(openText.data() + top.at + 1)
+                                             : static_cast<const void*>(d + top.source + 1);
+                if (nameEnd > end || std::memcmp(d + i + 2, name, top.nameLength) != 0)
                 {
                     done = true;
                     return 1;
@@ -1069,7 +1091,11 @@ struct XmlChunkReader
                     done = true;
                     return 1;
                 }
-                openText.resize(top.at);
+                if (topCopied)
+                {
+                    openText.resize(top.at);
+                    --copied;
+                }
                 open.pop_back();
                 at = end + 1;
                 // After the document element nothing more is cut.
@@ -1113,6 +1139,8 @@ struct XmlChunkReader
                 return 1;
             }
             bool made = false;
+            if (i >= nextCut && !open.empty())
+                CopyOpenTags(d);
             if (i >= nextCut && !open.empty() && openText.size() <= kMaxHead)
             {
                 cut.begin = begin;
@@ -1134,8 +1162,7 @@ struct XmlChunkReader
             }
             if (d[j - 1] != '/')
             {
-                open.push_back({openText.size(), nameLength});
-                AppendTag(openText, d + i, j + 1 - i);
+                open.push_back({0, nameLength, i, j + 1 - i});
             }
             else if (open.empty())
                 done = true;
@@ -1335,12 +1362,12 @@ struct XmlChunkReader
     {
         uint32_t count;
         at = Take(at, count);
-        to.clear();
+        // Resized from what it held (the string of the same attribute of the
+        // element before, mostly as long): only units beyond that are filled
+        // before the copy overwrites them.
+        to.resize(count);
         if (count)
-        {
-            to.resize(count);
             std::memcpy(&to[0], at, count * sizeof(unsigned short));
-        }
         return at + count * sizeof(unsigned short);
     }
 
