@@ -1121,7 +1121,12 @@ void ArgContextForInsertion::Commit()
 // column), the other cells as they are.
 struct TB_DependencyRecalcEngine::DeferredInputs
 {
-    typedef CellEdge Edge;
+    struct Edge
+    {
+        uint64_t input;
+        // The reading formula's number.
+        uint64_t reader;
+    };
 
     TCellRefEx Cell(uint64_t key) const
     {
@@ -1131,11 +1136,10 @@ struct TB_DependencyRecalcEngine::DeferredInputs
     // The sheets by rank when the build ran: a sheet moved or added since
     // keeps the cells it had.
     std::vector<ISpreadSheet*> sheets;
-    // Every formula cell, in cell order.
-    LargeVector<uint64_t> formulas;
     // By input, then by reader, each pair once.
     LargeVector<Edge> edges;
-    std::vector<std::pair<TCellRefEx, uint32_t>> odd;
+    // Inputs that have no number, with the number of their reader.
+    std::vector<std::pair<TCellRefEx, uint64_t>> odd;
 };
 
 TB_DependencyRecalcEngine::TB_DependencyRecalcEngine() {}
@@ -1160,14 +1164,14 @@ void TB_DependencyRecalcEngine::MakeDeferredNodesNow()
         const uint64_t key = d.edges[e].input;
         readers.clear();
         for (; e < d.edges.size() && d.edges[e].input == key; ++e)
-            readers.push_back(d.Cell(d.formulas[d.edges[e].reader]));
+            readers.push_back(d.Cell(d.edges[e].reader));
         PerNodeInfo& info = nodes.AddAbsent(d.Cell(key));
         info.outputs = DependencyListPtr(nodes.NewList());
         info.outputs->AssignSorted(readers.data(), readers.size());
     }
     nodes.IndexDeferred();
     for (const auto& odd : d.odd)
-        PerNodeInfo::CreateAndInsert(nodes[odd.first].outputs, d.Cell(d.formulas[odd.second]));
+        PerNodeInfo::CreateAndInsert(nodes[odd.first].outputs, d.Cell(odd.second));
 }
 
 DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
@@ -1475,6 +1479,7 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
     // The pairs whose input holds no formula go to the deferred part, the
     // others stay, both in their order.
     std::unique_ptr<DeferredInputs> deferred(new DeferredInputs);
+    deferred->edges.reserve(m_edges.size());
     {
         size_t kept = 0, f = 0;
         for (size_t e = 0; e < m_edges.size(); ++e)
@@ -1484,7 +1489,7 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
             if (f < m_formulas.size() && m_formulas[f] == m_edges[e].input)
                 m_edges[kept++] = m_edges[e];
             else
-                deferred->edges.push_back(m_edges[e]);
+                deferred->edges.push_back(DeferredInputs::Edge{m_edges[e].input, m_formulas[m_edges[e].reader]});
         }
         m_edges.resize(kept);
     }
@@ -1532,8 +1537,9 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
         return nullptr;
     // Never a formula cell: stored cells are inside the bounds of a sheet of
     // the workbook.
-    deferred->odd.swap(m_odd);
-    deferred->formulas.swap(m_formulas);
+    deferred->odd.reserve(m_odd.size());
+    for (const auto& odd : m_odd)
+        deferred->odd.emplace_back(odd.first, m_formulas[odd.second]);
     for (int s = 0; s < m_workbook.SheetCount(); ++s)
         deferred->sheets.push_back(m_workbook.Sheet(s));
     return deferred;
