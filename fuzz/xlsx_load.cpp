@@ -1,26 +1,51 @@
 // Fuzz target: bytes opened as a SpreadsheetML package as the spreadsheet
 // application opens one (decryption when it is an encrypted package, load
 // into a new engine workbook, full recalculation), through XlsxOpenWorkbook.
+// Each input is loaded twice, its worksheet parts read by one parser and cut
+// into small chunks read by workers: the two workbooks must hold the same.
 // Seeds: the packages of openxml/xlsx/tests/data.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
+#include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
+#include "fuzz/SeveralThreads.h"
 #include "openxml/xlsx/XlsxOpen.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// What a load put into the workbook: the table sizes, every cell's place,
+// value bits and formula index.
+void DescribeLoadedBook(ORX::TB_Engine::CWorkbook& workbook, std::string& out)
 {
-    if (size == 0 || size > (1u << 22))
-        return 0;
+    out += "strings " + std::to_string(workbook.StringTable().Count()) + " formulas " +
+           std::to_string(workbook.FormulaTable().Count()) + "\n";
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        out += "sheet\n";
+        for (const auto& entry : *workbook.Sheet(s))
+        {
+            const ORX::TB_Engine::TCell& c = entry.second;
+            out += std::to_string(c.key) + " " + std::to_string(static_cast<int>(c.value.type)) + " " +
+                   std::to_string(c.value.Bits()) + " " + std::to_string(c.formulaIndex) + "\n";
+        }
+    }
+}
+
+// One load of the bytes: what it gave and how it ended.
+std::string LoadPackageBytes(const uint8_t* data, size_t size)
+{
     using namespace ORX::TB_Engine;
     // A file with a descriptor, as the host opens, so that the worksheets
     // are read side by side on threads of their own with their own readers;
@@ -41,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!in)
         in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!in)
-        return 0;
+        return "not opened";
+    std::string out;
     static DefaultWorkbookStrings strings;
     static FunctionRegistry functions;
     try
@@ -52,10 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static const ORX::zvstring password = {'Z', 'e', 'l', 'v', 'a', 'n', 'e', '-', 'X', 'L', 'S', 'X'};
         // The decryption may replace the file; whatever it holds is closed.
         ORX::XlsXFilter::XlsxOpenWorkbook(in, password, *workbook, result, &recalculation);
+        out = "status " + std::to_string(result.status) + "\n";
+        DescribeLoadedBook(*workbook, out);
     }
-    catch (const CsException&)
+    catch (const CsException& e)
     {
+        out += "error " + std::to_string(e.m_code) + "\n";
     }
     std::fclose(in);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0 || size > (1u << 22))
+        return 0;
+    zvfuzz::ExpectSameOnSeveralThreads([&]() { return LoadPackageBytes(data, size); });
     return 0;
 }
