@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -783,6 +784,53 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
     TCell kept(0, 1), dropped(0, 2);
     EXPECT_TRUE(workbook->Sheet(0)->GetCellCopy(kept));
     EXPECT_FALSE(workbook->Sheet(0)->GetCellCopy(dropped));
+}
+
+// A row block whose records are damaged fails the load with the reader's
+// error after the blocks before it went into the sheet, whole, and none
+// after it: the blocks are read ahead of the load, the outcome is that of
+// reading them one after another.
+TEST(XlsFilter, DamagedRowBlockKeepsTheBlocksBefore)
+{
+    const std::string path = zvtest::makeTempDir("zv-xlsload") + "/blocks.xls";
+    std::vector<CellSpec> cells;
+    for (uint16_t row = 0; row < 320; ++row)
+        cells.push_back({row, 0, 15, row == 200 ? CellSpec::kInline : CellSpec::kNumber, row + 0.5});
+    writeCellsWorkbook(path, cells);
+    // The LABEL of row 200 (block 6) gives its text more characters than
+    // the record holds.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string record("\x04\x02\x0f\x00\xc8\x00\x00\x00", 8);
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(record, at + 1), std::string::npos);
+    bytes[at + 10] = '\x00';
+    bytes[at + 11] = '\x7f';
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    Opened o;
+    int code = 0;
+    try
+    {
+        open(o, path);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    EXPECT_EQ(code, 3002);
+    const ISpreadSheet& sheet = *o.workbook->Sheet(0);
+    EXPECT_EQ(sheet.GetCellCount(), 192);
+    TCell last(191, 0), next(192, 0);
+    ASSERT_TRUE(sheet.GetCellCopy(last));
+    EXPECT_EQ(last.value.GetNumber(), 191.5);
+    EXPECT_FALSE(sheet.GetCellCopy(next));
 }
 
 // A chart sheet first: the workbook's own sheet becomes the chart sheet's
