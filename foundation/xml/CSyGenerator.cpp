@@ -360,15 +360,6 @@ void CSyGeneratorBase::CharactersL(const zvstring& text)
     Flush(true);
 }
 
-void CSyGeneratorBase::MarkupL(const zvstring& markup)
-{
-    FinishElementDeclarationIfNeeded();
-    if (markup.empty())
-        return;
-    Begin().append(markup);
-    Flush(false);
-}
-
 void CSyGeneratorBase::EndElementL()
 {
     FinishElementDeclarationIfNeeded();

@@ -53,9 +53,6 @@ public:
 
     void FinishElementDeclarationIfNeeded();
     void CharactersL(const zvstring& text);
-    // Markup made elsewhere (whole elements, escaped already) as the next
-    // chunk, after the pending start tag is completed.
-    void MarkupL(const zvstring& markup);
 
     // Ends the innermost open element. With none open (after any pending empty
     // element was closed) it throws CsException 1004 and pops nothing.

@@ -180,6 +180,30 @@ void ExtendedSyOutputHandler::WriteL(const ORX::zvstring& chunk, bool)
     WriteBytes(m_buffer, static_cast<std::size_t>(to - m_buffer));
 }
 
+void ExtendedSyOutputHandler::WriteMarkup(const std::string& markup)
+{
+    CSyGenerator& generator = Generator();
+    generator.FinishElementDeclarationIfNeeded();
+    if (markup.empty())
+        return;
+    generator.FlushJoinedL();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(markup.data());
+    const std::size_t count = markup.size();
+    if (m_stream && count <= kPendingRoom)
+    {
+        // Behind the chunks already waiting, as a converted chunk goes.
+        if (m_pendingSize + count > kPendingRoom)
+            FlushPending();
+        if (!m_pending)
+            m_pending.reset(new unsigned char[kPendingRoom]);
+        std::memcpy(m_pending.get() + m_pendingSize, bytes, count);
+        m_pendingSize += count;
+        m_written += count;
+        return;
+    }
+    WriteBytes(bytes, count);
+}
+
 void ExtendedSyOutputHandler::FlushPending()
 {
     if (!m_pendingSize)

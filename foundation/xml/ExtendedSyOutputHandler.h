@@ -46,9 +46,13 @@ public:
 
     // Created on first use, with 1024 code units reserved.
     ORX::CSyGenerator& Generator();
-    // Room for an element's markup on its way to the generator, kept from
-    // one element to the next.
-    ORX::zvstring& MarkupRoom() { return m_markup; }
+    // Room for an element's UTF-8 markup on its way to the output, kept
+    // from one element to the next.
+    std::string& MarkupRoom() { return m_markup; }
+    // Markup made elsewhere (whole elements, escaped already, as UTF-8) as
+    // the next bytes of the output, after the pending start tag is completed
+    // and what the generator joined; a short write throws CsException 1.
+    void WriteMarkup(const std::string& markup);
 
     // The bytes written so far (some may still wait in the handler).
     uint64_t Written() const { return m_written; }
@@ -84,7 +88,7 @@ private:
     ORX::CSyGenerator* m_generator;
     uint64_t m_written = 0;
     const ParallelRunSettings* m_parallel = nullptr;
-    ORX::zvstring m_markup;
+    std::string m_markup;
 };
 
 } } // namespace ORX::OfficeOpenXML

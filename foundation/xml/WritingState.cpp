@@ -165,11 +165,11 @@ bool WritingState::WriteMarkupOf(ExtendedSyOutputHandler& handler, GeneratorBase
     if (m_started || m_hasPrefix || m_override || !m_parent || !m_parent->m_started ||
         m_parent->m_defaultNamespaceCode != m_namespaceCode)
         return false;
-    ORX::zvstring& markup = handler.MarkupRoom();
+    std::string& markup = handler.MarkupRoom();
     markup.clear();
     if (!generator.AppendMarkup(markup))
         return false;
-    handler.Generator().MarkupL(markup);
+    handler.WriteMarkup(markup);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/engine/zvstring.h"
 
 #include <set>
+#include <string>
 #include <utility>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -138,13 +139,14 @@ public:
     virtual bool ForceStart() { return false; }
     // The whole element as the writer would write it from this generator
     // (the line feed, start tag, content and end tag, as markup that is not
-    // escaped again), appended to `out`: true when the generator gives it
-    // that way, false (the default, `out` as it was) to have it written
-    // attribute by attribute and child by child. Asked only for an element
-    // without a prefix in the default namespace of its started parent; the
-    // markup declares no namespace. Many small elements (the cells of a
-    // sheet) are written much faster so.
-    virtual bool AppendMarkup(ORX::zvstring& /*out*/) { return false; }
+    // escaped again), appended to `out` in its UTF-8 form: true when the
+    // generator gives it that way, false (the default, `out` as it was) to
+    // have it written attribute by attribute and child by child. Asked only
+    // for an element without a prefix in the default namespace of its
+    // started parent; the markup declares no namespace. Many small elements
+    // (the cells of a sheet) are written much faster so, their bytes going
+    // to the output as they are.
+    virtual bool AppendMarkup(std::string& /*out*/) { return false; }
     virtual ~GeneratorBase() {}
 };
 

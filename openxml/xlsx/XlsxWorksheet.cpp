@@ -9,6 +9,7 @@
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/DescriptorConverter.h"
 #include "foundation/xml/LeafWriter.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace ORX { namespace XlsXFilter {
 
@@ -1632,49 +1634,52 @@ zvstring EngineText(const CsString& s)
     return zvstring(s.m_pBuffer ? s.m_pBuffer : nullptr, s.m_pBuffer ? s.m_ulCount : 0);
 }
 
-// Markup of generated elements in the form the writer gives them: a line
-// feed before each start tag, attribute values escaped, the end tag written
-// out (never "/>").
-void AppendAscii(zvstring& out, const char* text, const char* end)
+// Markup of generated elements in the form the writer gives them, as UTF-8:
+// a line feed before each start tag, attribute values escaped, the end tag
+// written out (never "/>").
+void AppendAscii(std::string& out, const char* text, const char* end)
 {
-    unsigned short units[64];
-    while (text < end)
-    {
-        const size_t n = std::min<size_t>(static_cast<size_t>(end - text), 64);
-        for (size_t i = 0; i < n; ++i)
-            units[i] = static_cast<unsigned char>(text[i]);
-        out.append(units, n);
-        text += n;
-    }
+    out.append(text, static_cast<size_t>(end - text));
 }
 
 template <size_t N>
-void AppendLiteral(zvstring& out, const char (&text)[N])
+void AppendLiteral(std::string& out, const char (&text)[N])
 {
-    AppendAscii(out, text, text + N - 1);
+    out.append(text, N - 1);
+}
+
+// The text escaped as the writer escapes it, in its UTF-8 form (escaping
+// leaves no unit without one).
+void AppendEscaped(std::string& out, const zvstring& text, bool attribute = false)
+{
+    // Kept by the thread from one text to the next.
+    static thread_local zvstring escaped;
+    escaped.clear();
+    ORX::AppendEscapedXmlText(escaped, text, attribute);
+    ORX::AppendUtf8(out, escaped.data(), escaped.size());
 }
 
 template <size_t N>
-void AppendAttribute(zvstring& out, const char (&name)[N], const zvstring& value)
+void AppendAttribute(std::string& out, const char (&name)[N], const zvstring& value)
 {
     out.push_back(' ');
     AppendLiteral(out, name);
     out.push_back('=');
     out.push_back('"');
-    ORX::AppendEscapedXmlText(out, value, true);
+    AppendEscaped(out, value, true);
     out.push_back('"');
 }
 
 // An attribute when it is there, its value in the writer's text for its type.
 template <size_t N, class T>
-void AppendAttribute(zvstring& out, const char (&name)[N], const ORX::ObjectOrNothing<T>& value)
+void AppendAttribute(std::string& out, const char (&name)[N], const ORX::ObjectOrNothing<T>& value)
 {
     if (const T* v = value.get())
         AppendAttribute(out, name, ORX::OfficeOpenXML::DescriptorConverter<T>::convertToDescriptor(*v));
 }
 
 template <size_t N>
-void AppendAttribute(zvstring& out, const char (&name)[N], const ORX::ObjectOrNothing<zvstring>& value)
+void AppendAttribute(std::string& out, const char (&name)[N], const ORX::ObjectOrNothing<zvstring>& value)
 {
     if (const zvstring* v = value.get())
         AppendAttribute(out, name, *v);
@@ -1700,7 +1705,7 @@ struct AsciiRun
         std::memcpy(at, literal, n);
         at += n;
     }
-    void Flush(zvstring& out)
+    void Flush(std::string& out)
     {
         AppendAscii(out, text, at);
         at = text;
@@ -1731,13 +1736,13 @@ public:
     }
 
     // The f element: its attributes in the writer's order, then its text.
-    void AppendElement(zvstring& out)
+    void AppendElement(std::string& out)
     {
         AppendLiteral(out, "\n<f");
         AppendAttribute(out, "aca", Get_aca_Attribute());
         AppendAttribute(out, "ca", Get_ca_Attribute());
         out.push_back('>');
-        ORX::AppendEscapedXmlText(out, m_text);
+        AppendEscaped(out, m_text);
         AppendLiteral(out, "</f>");
     }
 
@@ -1807,7 +1812,7 @@ public:
     // kept formula element is a recorded node, which the writer writes.
     // What is plain ASCII (the tags, reference, style, type and plain values)
     // is gathered first and added in one piece.
-    bool AppendMarkup(zvstring& out) override
+    bool AppendMarkup(std::string& out) override
     {
         if (m_keptFormula)
             return false;
@@ -1818,7 +1823,7 @@ public:
         else
         {
             run.Flush(out);
-            ORX::AppendEscapedXmlText(out, *Get_r_Attribute().get(), true);
+            AppendEscaped(out, *Get_r_Attribute().get(), true);
         }
         run.Put("\" s=\"");
         run.at = std::to_chars(run.at, run.end(),
@@ -1873,7 +1878,7 @@ public:
     // The v element as Get_v_Leaf gives its text: numbers, string indices,
     // booleans and error texts are plain ASCII with no blank at either end,
     // written as they are; other texts are escaped.
-    void AppendValue(AsciiRun& run, zvstring& out)
+    void AppendValue(AsciiRun& run, std::string& out)
     {
         const TCellData& value = m_cell.value;
         switch (value.type)
@@ -1911,7 +1916,7 @@ public:
             if (ORX::OfficeOpenXML::NeedsSpacePreserve(*t))
                 AppendLiteral(out, " xml:space=\"preserve\"");
             out.push_back('>');
-            ORX::AppendEscapedXmlText(out, *t);
+            AppendEscaped(out, *t);
             AppendLiteral(out, "</v>");
         }
     }
@@ -2095,7 +2100,7 @@ public:
     // The row as the writer would write it from the getters, its cells
     // included; a row with kept cells past the grid (recorded nodes), or with
     // a cell whose markup is left to the writer, goes through the writer.
-    bool AppendMarkup(zvstring& out) override
+    bool AppendMarkup(std::string& out) override
     {
         if (m_beyond && m_nextBeyond < m_beyond->size())
             return false;

@@ -183,12 +183,12 @@ struct MarkupGenerator : GeneratorBase
     std::string markup;
     bool gives = true;
     int asked = 0;
-    bool AppendMarkup(zvstring& out) override
+    bool AppendMarkup(std::string& out) override
     {
         ++asked;
         if (!gives)
             return false;
-        out += Z(markup.c_str());
+        out += markup;
         return true;
     }
 };
@@ -202,7 +202,8 @@ TEST(WritingState, GeneratorMarkupTakesTheElementsPlace)
         elsewhere(nullptr, kW), unstarted(nullptr, kPkg), inner(nullptr, kPkg);
     root.attributes.push_back({Z("a"), Z("1")});
     MarkupGenerator g1, g2, g3, g4, g5;
-    g1.markup = "\n<x y=\"&amp;\"></x>";
+    // Already UTF-8: its bytes go out as they are.
+    g1.markup = "\n<x y=\"&amp;\">\xC3\xA9</x>";
     given.generator = &g1;
     g2.gives = false;
     declined.generator = &g2;
@@ -219,7 +220,7 @@ TEST(WritingState, GeneratorMarkupTakesTheElementsPlace)
     inner.text = Z("in");
     root.children = {{&given, Z("x"), false},      {&declined, Z("d"), false}, {&prefixed, Z("p"), true},
                      {&elsewhere, Z("e"), true},   {&unstarted, Z("u"), false}};
-    EXPECT_EQ(Doc(root, "root"), std::string(kDecl) + "\n<root xmlns=\"" + kPkg + "\" a=\"1\">\n<x y=\"&amp;\"></x>" +
+    EXPECT_EQ(Doc(root, "root"), std::string(kDecl) + "\n<root xmlns=\"" + kPkg + "\" a=\"1\">\n<x y=\"&amp;\">\xC3\xA9</x>" +
                                      "\n<d>own</d>\n<w:p xmlns:w=\"" + kW + "\">p</w:p>\n<e xmlns=\"" + kW +
                                      "\">e</e>\n<u>\n<i>in</i></u></root>");
     EXPECT_EQ(1, g1.asked);
