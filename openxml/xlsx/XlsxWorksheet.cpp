@@ -116,13 +116,32 @@ zvstring Decimal(uint64_t value)
     return Ascii(digits);
 }
 
+// The most a double takes in its shortest form.
+const size_t kNumberRoom = 32;
+
+// Writes the shortest text that reads back as the same double, as
+// std::to_chars gives it, into the kNumberRoom bytes at `to`; returns its
+// end. A whole number below 10^15 is its integer's digits unless the
+// exponent form is shorter, which takes five trailing zeros or more
+// ("1e+05"); the integer conversion gives those digits far faster.
+char* WriteShortestNumber(char* to, double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+    {
+        const long long whole = static_cast<long long>(value);
+        // Zero is left to the library too: it may be -0.
+        if (whole % 100000 != 0)
+            return std::to_chars(to, to + kNumberRoom, whole).ptr;
+    }
+    return std::to_chars(to, to + kNumberRoom, value).ptr;
+}
+
 // The shortest text that reads back as the same double; integral values
 // without a fraction.
 zvstring NumberText(double value)
 {
-    char digits[40];
-    const auto r = std::to_chars(digits, digits + sizeof digits - 1, value);
-    *r.ptr = 0;
+    char digits[kNumberRoom + 1];
+    *WriteShortestNumber(digits, value) = 0;
     return Ascii(digits);
 }
 
@@ -1712,9 +1731,6 @@ struct AsciiRun
     }
 };
 
-// The most a double takes in its shortest form.
-const size_t kNumberRoom = 32;
-
 class FormulaWriter : public iCT_CellFormula_Generator
 {
 public:
@@ -1885,7 +1901,7 @@ public:
         {
         case TCellData::ENumber:
             run.Put("\n<v>");
-            run.at = std::to_chars(run.at, run.at + kNumberRoom, value.GetNumber()).ptr;
+            run.at = WriteShortestNumber(run.at, value.GetNumber());
             run.Put("</v>");
             return;
         case TCellData::EBoolean: run.Put(value.GetBoolean() ? "\n<v>1</v>" : "\n<v>0</v>"); return;

@@ -456,6 +456,55 @@ TEST(XlsxSheetWrite, ElementsFromTheEngine)
         EXPECT_NE(std::string::npos, xml.find(e)) << e << "\n" << xml;
 }
 
+TEST(XlsxSheetWrite, NumbersAsTheShortestTextThatReadsBack)
+{
+    // Whole numbers on both sides of the point where the exponent form is
+    // the shorter (a tie keeps the digits), signs, the ends of the exact
+    // integer range, and fractions.
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {10000, "10000"},
+        {12340000, "12340000"},
+        {100000, "1e+05"},
+        {-100000, "-1e+05"},
+        {120000, "120000"},
+        {1200000, "1200000"},
+        {12000000, "1.2e+07"},
+        {1e14, "1e+14"},
+        {1e14 + 1, "100000000000001"},
+        {999999999999999, "999999999999999"},
+        {-98765432109876, "-98765432109876"},
+        {1e15, "1e+15"},
+        {9007199254740993.0, "9007199254740992"},
+        {1e21, "1e+21"},
+        {0.5, "0.5"},
+        {1e-7, "1e-07"},
+        {-13484795466.28, "-13484795466.28"},
+    };
+    SheetBook b;
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        TCell cell(row++, 0);
+        cell.value = TCellData::Number(c.value);
+        b.sheet().SetCellL(cell);
+    }
+    const std::string xml = Flat(WrittenSheet(b));
+    row = 0;
+    for (const auto& c : cases)
+    {
+        const std::string expected =
+            "<c r=\"A" + std::to_string(++row) + "\" s=\"0\" t=\"n\"><v>" + c.text + "</v></c>";
+        EXPECT_NE(std::string::npos, xml.find(expected)) << expected;
+    }
+}
+
 TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
 {
     SheetBook b;
