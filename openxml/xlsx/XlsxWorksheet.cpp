@@ -1671,6 +1671,24 @@ void AppendLiteral(std::string& out, const char (&text)[N])
 // leaves no unit without one).
 void AppendEscaped(std::string& out, const zvstring& text, bool attribute = false)
 {
+    // Printable ASCII without a markup character, as most texts are (cell
+    // formulas), stays as it is: its units are its bytes.
+    const size_t had = out.size();
+    out.resize(had + text.size());
+    char* to = &out[had];
+    bool plain = true;
+    for (const unsigned short u : text)
+    {
+        if (u < 0x20 || u > 0x7F || u == '"' || u == '&' || u == '\'' || u == '<' || u == '>')
+        {
+            plain = false;
+            break;
+        }
+        *to++ = static_cast<char>(u);
+    }
+    if (plain)
+        return;
+    out.resize(had);
     // Kept by the thread from one text to the next.
     static thread_local zvstring escaped;
     escaped.clear();
@@ -1767,12 +1785,23 @@ private:
     uint32_t m_flags;
 };
 
+// What the cells of one sheet share to put their formulas into words (a
+// sheet is written by one thread): the formula text builder's storage,
+// allocated once for the sheet's formulas, and the text the engine gives a
+// formula it cannot put into words, asked for once.
+struct FormulaTexts
+{
+    ORX::TB_Engine::FormulaEvaluation::StringifierBuffers buffers;
+    bool unsupportedKnown = false;
+    zvstring unsupported;
+};
+
 class CellWriter : public iCT_Cell_Generator
 {
 public:
     CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
-               ORX::TB_Engine::FormulaEvaluation::StringifierBuffers* formulaBuffers)
-        : m_cell(cell), m_sheet(sheet), m_formulaBuffers(formulaBuffers)
+               FormulaTexts* formulaTexts)
+        : m_cell(cell), m_sheet(sheet), m_formulaTexts(formulaTexts)
     {
         if (record)
         {
@@ -1943,16 +1972,26 @@ public:
             return nullptr;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
         CsString text;
-        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, m_formulaBuffers);
-        zvstring body = EngineText(text);
-        if (!body.empty() && body[0] == '=')
-            body.erase(0, 1);
+        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_formulaTexts->buffers);
+        const unsigned short* units = text.m_pBuffer;
+        size_t count = units ? text.m_ulCount : 0;
+        if (count && units[0] == '=')
+        {
+            ++units;
+            --count;
+        }
+        zvstring body(units, count);
         // A formula the engine cannot put into words (a function it does
         // not know, read from an .xls) has no text a reader could compile:
         // the cell keeps its value only, never an "#UNSUPPORTED" formula.
-        if (body.empty() || body == unsupportedText())
+        if (!m_formulaTexts->unsupportedKnown)
+        {
+            m_formulaTexts->unsupported = unsupportedText();
+            m_formulaTexts->unsupportedKnown = true;
+        }
+        if (body.empty() || body == m_formulaTexts->unsupported)
             return nullptr;
-        return new FormulaWriter(body, m_extra ? m_extra->flags : 0);
+        return new FormulaWriter(std::move(body), m_extra ? m_extra->flags : 0);
     }
     zvstring unsupportedText() const
     {
@@ -2005,7 +2044,7 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData::CellExtra* m_extra = nullptr;
     const XmlNode* m_keptFormula = nullptr;
-    ORX::TB_Engine::FormulaEvaluation::StringifierBuffers* m_formulaBuffers; // the sheet writer's, shared by its cells
+    FormulaTexts* m_formulaTexts; // the sheet writer's, shared by its cells
 };
 
 // The cells of the sheet in key order, shared by the rows as they are
@@ -2013,9 +2052,7 @@ private:
 struct CellCursor
 {
     ISpreadSheet::const_iterator at, end;
-    // The formula text builder's storage, allocated once for the sheet's
-    // formulas (a sheet is written by one thread).
-    ORX::TB_Engine::FormulaEvaluation::StringifierBuffers formulaBuffers;
+    FormulaTexts formulaTexts;
 };
 
 class RowWriter : public iCT_Row_Generator
@@ -2103,7 +2140,7 @@ public:
         if (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
             // The generator is made before the cursor moves on.
-            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaBuffers);
+            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaTexts);
             ++m_cursor.at;
             if (m_progress)
                 m_progress();
@@ -2140,7 +2177,7 @@ public:
         size_t cells = 0;
         while (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
-            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaBuffers);
+            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaTexts);
             if (!cell.AppendMarkup(out))
             {
                 out.resize(start);

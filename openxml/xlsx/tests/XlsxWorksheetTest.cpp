@@ -505,6 +505,38 @@ TEST(XlsxSheetWrite, NumbersAsTheShortestTextThatReadsBack)
     }
 }
 
+TEST(XlsxSheetWrite, FormulaTextsAsEscapedUtf8)
+{
+    // A formula of plain ASCII goes out as it is; one with markup
+    // characters or text beyond ASCII escaped, in its UTF-8 form.
+    const struct
+    {
+        const char16_t* formula;
+        const char* written;
+    } cases[] = {
+        {u"=A1+B1*2.5", "<f>A1+B1*2.5</f>"},
+        {u"=CONCATENATE(\"\u00E9<\",\"\u20AC&\")", "<f>CONCATENATE(\"\xC3\xA9&lt;\",\"\xE2\x82\xAC&amp;\")</f>"},
+    };
+    SheetBook b;
+    CWorkbook& wb = b.book();
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        TCell cell(row++, 1);
+        std::unique_ptr<Formula> f(new Formula);
+        CsString t;
+        for (const char16_t* u = c.formula; *u; ++u)
+            t.append(static_cast<unsigned short>(*u));
+        f->InitializeFromText(t, b.sheet());
+        cell.formulaIndex = wb.FormulaTable().AddL(f.release());
+        cell.value = TCellData::Number(1);
+        b.sheet().SetCellL(cell);
+    }
+    const std::string xml = Flat(WrittenSheet(b));
+    for (const auto& c : cases)
+        EXPECT_NE(std::string::npos, xml.find(c.written)) << c.written << "\n" << xml;
+}
+
 TEST(XlsxSheetWrite, KeptElementsComeBackInPlace)
 {
     SheetBook b;
