@@ -17,6 +17,7 @@
 #include "foundation/base/CsString.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ORX {
 namespace TB_Engine {
@@ -182,10 +183,32 @@ void LookForErrors::visit(const tErr& token)
 
 // ---- the evaluator
 
+namespace {
+
+// The operand stack of the last evaluation on this thread, emptied, for the
+// next one: a recalculation evaluates formula after formula, and each would
+// otherwise ask the heap for its stack and give it back. An evaluation that
+// starts while another one holds it (a name's definition) makes its own.
+thread_local std::vector<OperandToken*> t_spareStack;
+
+} // namespace
+
+FormulaEvaluatorVisitor::FormulaEvaluatorVisitor(const FormulaInfoProvider& provider) : m_provider(provider)
+{
+    m_stack.swap(t_spareStack);
+    // Room for the operands of most formulas at once, instead of a few
+    // reallocations as the stack grows.
+    m_stack.reserve(8);
+}
+
 FormulaEvaluatorVisitor::~FormulaEvaluatorVisitor()
 {
     for (OperandToken* token : m_stack)
         delete token;
+    m_stack.clear();
+    // A stack grown by a long formula is let go.
+    if (t_spareStack.capacity() == 0 && m_stack.capacity() <= 64)
+        m_stack.swap(t_spareStack);
 }
 
 void FormulaEvaluatorVisitor::push(OperandToken* token)

@@ -104,12 +104,7 @@ private:
 class FormulaEvaluatorVisitor : public TokenVisitor
 {
 public:
-    explicit FormulaEvaluatorVisitor(const FormulaInfoProvider& provider) : m_provider(provider)
-    {
-        // Room for the operands of most formulas at once, instead of a few
-        // reallocations as the stack grows.
-        m_stack.reserve(8);
-    }
+    explicit FormulaEvaluatorVisitor(const FormulaInfoProvider& provider);
     ~FormulaEvaluatorVisitor() override;
     FormulaEvaluatorVisitor(const FormulaEvaluatorVisitor&) = delete;
     FormulaEvaluatorVisitor& operator=(const FormulaEvaluatorVisitor&) = delete;
