@@ -3,7 +3,6 @@
 // while its table was mapped.
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "engines/spreadsheet/xls/XlsIndexMap.h"
-#include "engines/spreadsheet/xls/XlsRowBlockReadAhead.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
 
 #include "engines/spreadsheet/formula/Formula.h"
@@ -326,6 +325,8 @@ struct SheetState
     // Room for the cells of a row block, stored together: filled from its
     // start block after block, it only grows.
     std::vector<TCell> batch;
+    // The block's cells the reader gave without a cell object.
+    std::vector<XlPlainCell> plain;
 };
 
 void processFormula(CWorkbook& workbook, TCell& cell, XlFormulaProcessor& processor, XlFormulaInfo& info,
@@ -524,11 +525,8 @@ private:
     unsigned& m_skipped;
 };
 
-// The block's cells, merged with those the reader gave without a cell
-// object (plainCells).
-void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block,
-                  const std::vector<XlPlainCell>& plainCells, XlFormulaProcessor& processor, Maps& maps,
-                  SheetProgressUpdateHelper& helper, SheetState& state)
+void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, XlFormulaProcessor& processor,
+                  Maps& maps, SheetProgressUpdateHelper& helper, SheetState& state)
 {
     // Progress is reported every 50 cells.
     unsigned untilReport = 50;
@@ -536,7 +534,7 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block,
     // cells are built in key order and stored together at its end (those
     // built before a failure too). The plain cells ascend as well and hold
     // places no row does: they are merged in by row and column.
-    size_t most = plainCells.size();
+    size_t most = state.plain.size();
     for (uint32_t r = 0; r < block.rows.m_count; ++r)
     {
         if (const XlCellRow* row = block.rows[r])
@@ -550,8 +548,8 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block,
     // field stores were done, a stall on every cell.
     TCell* const room = batch.data();
     size_t used = 0;
-    const XlPlainCell* plain = plainCells.data();
-    const XlPlainCell* const plainEnd = plain + plainCells.size();
+    const XlPlainCell* plain = state.plain.data();
+    const XlPlainCell* const plainEnd = plain + state.plain.size();
     PlainCellRuns runs(workbook.StringTable(), maps, helper, untilReport, state.skipped);
     try
     {
@@ -788,14 +786,12 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             XlColumnTable columns;
             reader.read(columns);
             applyColumns(columns, *sheet, maps, state);
-            // The blocks are read a few ahead on a thread of their own while
-            // their cells go into the sheet here, in order.
-            XlsRowBlockReadAhead blocks(reader);
-            XlRowBlock* block = nullptr;
-            std::vector<XlPlainCell>* plain = nullptr;
-            while (blocks.next(block, plain))
+            // One block for all: the reader reuses the cells of the last.
+            XlRowBlock block;
+            while (reader.hasMoreRows())
             {
-                loadRowBlock(workbook, *sheet, *block, *plain, processor, maps, helper, state);
+                reader.read(block, state.plain);
+                loadRowBlock(workbook, *sheet, block, processor, maps, helper, state);
                 helper.FinishedRow();
             }
             skipped += state.skipped;

@@ -788,8 +788,7 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
 
 // A row block whose records are damaged fails the load with the reader's
 // error after the blocks before it went into the sheet, whole, and none
-// after it: the blocks are read ahead of the load, the outcome is that of
-// reading them one after another.
+// after it.
 TEST(XlsFilter, DamagedRowBlockKeepsTheBlocksBefore)
 {
     const std::string path = zvtest::makeTempDir("zv-xlsload") + "/blocks.xls";
