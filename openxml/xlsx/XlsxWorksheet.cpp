@@ -30,10 +30,12 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORX { namespace XlsXFilter {
 
@@ -1785,23 +1787,81 @@ private:
     uint32_t m_flags;
 };
 
-// What the cells of one sheet share to put their formulas into words (a
-// sheet is written by one thread): the formula text builder's storage,
-// allocated once for the sheet's formulas, and the text the engine gives a
-// formula it cannot put into words, asked for once.
-struct FormulaTexts
+// The cell references of a sheet in ASCII, as WriteCellRefAscii writes
+// them, from the digits of the row, made once per row, and the letters of
+// each column, made once per sheet (the cells come row by row).
+class AsciiCellRefs
+{
+public:
+    // The reference at `to` (room for kCellRefAsciiRoom bytes): its end, or
+    // null (nothing written) when the engine has no ASCII form for it.
+    char* Write(char* to, int row, int column)
+    {
+        using ORX::TB_Engine::WriteCellRefAscii;
+        if (row != m_row)
+        {
+            // The row's reference in the first column: "A", then the digits.
+            char ref[ORX::TB_Engine::kCellRefAsciiRoom];
+            const char* end = WriteCellRefAscii(ref, row, 0);
+            m_row = row;
+            m_digitCount = end && end - ref - 1 <= static_cast<ptrdiff_t>(sizeof m_digits)
+                               ? static_cast<size_t>(end - ref - 1)
+                               : 0;
+            std::memcpy(m_digits, ref + 1, m_digitCount);
+        }
+        if (m_digitCount == 0 || column < 0 || column >= kMostColumns)
+            return WriteCellRefAscii(to, row, column);
+        if (static_cast<size_t>(column) >= m_letters.size())
+            m_letters.resize(static_cast<size_t>(column) + 1);
+        Letters& letters = m_letters[static_cast<size_t>(column)];
+        if (letters.count == 0)
+        {
+            // The column's reference in the first row: the letters, then "1".
+            char ref[ORX::TB_Engine::kCellRefAsciiRoom];
+            const char* end = WriteCellRefAscii(ref, 0, column);
+            if (!end || end - ref < 2 || end[-1] != '1' || end - ref - 1 > static_cast<ptrdiff_t>(sizeof letters.text))
+                return WriteCellRefAscii(to, row, column);
+            letters.count = static_cast<unsigned char>(end - ref - 1);
+            std::memcpy(letters.text, ref, letters.count);
+        }
+        for (unsigned i = 0; i < letters.count; ++i)
+            *to++ = letters.text[i];
+        for (size_t i = 0; i < m_digitCount; ++i)
+            *to++ = m_digits[i];
+        return to;
+    }
+
+private:
+    static const int kMostColumns = 16384;
+    struct Letters
+    {
+        char text[7];
+        unsigned char count = 0;
+    };
+    int m_row = -1;
+    char m_digits[16];
+    size_t m_digitCount = 0;
+    std::vector<Letters> m_letters;
+};
+
+// What the cells of one sheet share to put themselves into words (a sheet
+// is written by one thread): the formula text builder's storage, allocated
+// once for the sheet's formulas, the text the engine gives a formula it
+// cannot put into words, asked for once, and the references.
+struct CellTexts
 {
     ORX::TB_Engine::FormulaEvaluation::StringifierBuffers buffers;
     bool unsupportedKnown = false;
     zvstring unsupported;
+    AsciiCellRefs refs;
 };
 
 class CellWriter : public iCT_Cell_Generator
 {
 public:
     CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
-               FormulaTexts* formulaTexts)
-        : m_cell(cell), m_sheet(sheet), m_formulaTexts(formulaTexts)
+               CellTexts* texts)
+        : m_cell(cell), m_sheet(sheet), m_texts(texts)
     {
         if (record)
         {
@@ -1863,7 +1923,7 @@ public:
             return false;
         AsciiRun run;
         run.Put("\n<c r=\"");
-        if (char* end = ORX::TB_Engine::WriteCellRefAscii(run.at, m_cell.Row(), m_cell.Col()))
+        if (char* end = m_texts->refs.Write(run.at, m_cell.Row(), m_cell.Col()))
             run.at = end;
         else
         {
@@ -1972,7 +2032,7 @@ public:
             return nullptr;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
         CsString text;
-        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_formulaTexts->buffers);
+        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts->buffers);
         const unsigned short* units = text.m_pBuffer;
         size_t count = units ? text.m_ulCount : 0;
         if (count && units[0] == '=')
@@ -1984,12 +2044,12 @@ public:
         // A formula the engine cannot put into words (a function it does
         // not know, read from an .xls) has no text a reader could compile:
         // the cell keeps its value only, never an "#UNSUPPORTED" formula.
-        if (!m_formulaTexts->unsupportedKnown)
+        if (!m_texts->unsupportedKnown)
         {
-            m_formulaTexts->unsupported = unsupportedText();
-            m_formulaTexts->unsupportedKnown = true;
+            m_texts->unsupported = unsupportedText();
+            m_texts->unsupportedKnown = true;
         }
-        if (body.empty() || body == m_formulaTexts->unsupported)
+        if (body.empty() || body == m_texts->unsupported)
             return nullptr;
         return new FormulaWriter(std::move(body), m_extra ? m_extra->flags : 0);
     }
@@ -2044,7 +2104,7 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData::CellExtra* m_extra = nullptr;
     const XmlNode* m_keptFormula = nullptr;
-    FormulaTexts* m_formulaTexts; // the sheet writer's, shared by its cells
+    CellTexts* m_texts; // the sheet writer's, shared by its cells
 };
 
 // The cells of the sheet in key order, shared by the rows as they are
@@ -2052,7 +2112,7 @@ private:
 struct CellCursor
 {
     ISpreadSheet::const_iterator at, end;
-    FormulaTexts formulaTexts;
+    CellTexts texts;
 };
 
 class RowWriter : public iCT_Row_Generator
@@ -2140,7 +2200,7 @@ public:
         if (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
             // The generator is made before the cursor moves on.
-            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaTexts);
+            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.texts);
             ++m_cursor.at;
             if (m_progress)
                 m_progress();
@@ -2177,7 +2237,7 @@ public:
         size_t cells = 0;
         while (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
         {
-            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.formulaTexts);
+            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.texts);
             if (!cell.AppendMarkup(out))
             {
                 out.resize(start);

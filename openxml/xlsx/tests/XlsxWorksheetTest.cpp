@@ -505,6 +505,37 @@ TEST(XlsxSheetWrite, NumbersAsTheShortestTextThatReadsBack)
     }
 }
 
+TEST(XlsxSheetWrite, CellReferencesAcrossRowsAndColumns)
+{
+    // Columns met again on later rows and rows of more digits: every
+    // reference as its own.
+    const struct
+    {
+        int row, column;
+        const char* ref;
+    } cases[] = {
+        {0, 0, "A1"}, {0, 1, "B1"}, {1, 0, "A2"}, {1, 26, "AA2"}, {9, 25, "Z10"}, {9, 26, "AA10"},
+        {99, 1, "B100"}, {65535, 255, "IV65536"},
+    };
+    SheetBook b;
+    for (const auto& c : cases)
+    {
+        TCell cell(c.row, c.column);
+        cell.value = TCellData::Number(1);
+        b.sheet().SetCellL(cell);
+    }
+    const std::string xml = Flat(WrittenSheet(b));
+    size_t at = 0;
+    for (const auto& c : cases)
+    {
+        const std::string expected = std::string("<c r=\"") + c.ref + "\" s=\"0\" t=\"n\"><v>1</v></c>";
+        const size_t found = xml.find(expected, at);
+        EXPECT_NE(std::string::npos, found) << expected << "\n" << xml;
+        if (found != std::string::npos)
+            at = found;
+    }
+}
+
 TEST(XlsxSheetWrite, FormulaTextsAsEscapedUtf8)
 {
     // A formula of plain ASCII goes out as it is; one with markup
