@@ -2219,8 +2219,11 @@ public:
             return false;
         const size_t start = out.size();
         const ISpreadSheet::const_iterator first = m_cursor.at;
-        AppendLiteral(out, "\n<row");
-        AppendAttribute(out, "r", Get_r_Attribute());
+        // "r" as Get_r_Attribute gives it, its digits written here.
+        AppendLiteral(out, "\n<row r=\"");
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<unsigned int>(m_row + 1)).ptr);
+        out.push_back('"');
         AppendAttribute(out, "spans", Get_spans_Attribute());
         AppendAttribute(out, "s", Get_s_Attribute());
         AppendAttribute(out, "customFormat", Get_customFormat_Attribute());
