@@ -233,7 +233,12 @@ const std::string& TemporaryFolder()
         g_tempFolder = pattern;
         g_tempOwner = ::getpid();
         if (first)
+        {
+            // A host that ends with quick_exit once its outputs are complete
+            // removes the folder too.
             std::atexit(removeTemporaryFolder);
+            std::at_quick_exit(removeTemporaryFolder);
+        }
     }
     return g_tempFolder;
 }

@@ -41,8 +41,8 @@ zvstring UniqueTemporaryName(const zvstring& name);
 
 // The private temporary folder of this process in UTF-8, without a final "/":
 // made with mkdtemp (mode 0700) under $TMPDIR or /tmp on first use and removed
-// with its content when the process exits. Throws CsException 1 when it cannot
-// be made.
+// with its content when the process exits (through exit or quick_exit).
+// Throws CsException 1 when it cannot be made.
 const std::string& TemporaryFolder();
 
 // Creates a new file for reading and writing with O_CREAT|O_EXCL|O_NOFOLLOW and

@@ -38,7 +38,7 @@ void XlsxSaveLoaded(const ORX::TB_Engine::CWorkbook& workbook, FILE* source, FIL
 }
 
 void XlsxSaveWorkbook(FILE*& in, const ORX::zvstring& password, FILE* out, XlsxKind kind, bool recalc,
-                      XlsxSaveResult& result)
+                      XlsxSaveResult& result, std::unique_ptr<ORX::TB_Engine::CWorkbook>* keep)
 {
     using namespace ORX::TB_Engine;
     static DefaultWorkbookStrings strings;
@@ -63,6 +63,8 @@ void XlsxSaveWorkbook(FILE*& in, const ORX::zvstring& password, FILE* out, XlsxK
         recalculation.GlobalRecalculate(*workbook);
     }
     filter.WriteFile(out, in, *workbook, progress);
+    if (keep)
+        *keep = std::move(workbook);
 }
 
 } } // namespace ORX::XlsXFilter

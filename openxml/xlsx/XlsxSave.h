@@ -7,6 +7,7 @@
 #include "openxml/xlsx/XlsXArchive.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace ORX {
@@ -29,9 +30,11 @@ struct XlsxSaveResult
 // recalculate every formula first (else the loaded cached values are
 // written). in may be replaced by a decrypted copy (the one passed in is
 // then closed); the caller closes whatever file in holds afterwards.
-// Damaged input and failed writes throw CsException.
+// Damaged input and failed writes throw CsException. With keep, the
+// workbook is handed over there once written rather than destroyed, so that
+// a caller may let it go later or leave it to the end of the process.
 void XlsxSaveWorkbook(FILE*& in, const ORX::zvstring& password, FILE* out, XlsxKind kind, bool recalc,
-                      XlsxSaveResult& result);
+                      XlsxSaveResult& result, std::unique_ptr<ORX::TB_Engine::CWorkbook>* keep = nullptr);
 
 // Writes a workbook already in the engine into out: over source (the
 // package it was loaded from, open for reading) or, without one, over the

@@ -38,6 +38,35 @@ std::vector<Verb> allVerbs()
     return verbs;
 }
 
+namespace {
+bool g_quickEnd = false;
+} // namespace
+
+void allowQuickEnd()
+{
+    g_quickEnd = true;
+}
+
+bool quickEndAllowed()
+{
+    return g_quickEnd;
+}
+
+int endVerb(int status)
+{
+    if (!g_quickEnd)
+        return status;
+    // What exit would flush; a verb that prints checked its output before.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::quick_exit(status);
+}
+
+bool outputWritten()
+{
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "zelvane: %s\n", message.c_str());

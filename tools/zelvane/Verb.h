@@ -50,4 +50,22 @@ bool readSmallFile(const std::string& path, std::string& out, size_t limitMb = 6
 // Exit status for a usage error or a failure.
 constexpr int kExitFailure = 2;
 
+// Ends a verb whose outputs are all complete (written, checked, closed or
+// renamed into place) with status. Where the program allows it
+// (allowQuickEnd), the standard streams are flushed and the process ends
+// here through quick_exit, leaving the verb's workbook and tables to the
+// system instead of freeing them piece by piece; the temporary folder is
+// removed as at exit. Elsewhere (the tests, which run verbs in-process and
+// check that everything is freed) it returns status and the caller frees as
+// usual. Either way the exit status and what was printed are the same.
+int endVerb(int status);
+// Lets endVerb end the process: called by main() of the release program.
+void allowQuickEnd();
+// Whether endVerb ends the process: what a verb holds for endVerb need not
+// be let go before it.
+bool quickEndAllowed();
+// Whether standard output took everything written to it: flushes it and
+// checks its error flag (a write that failed earlier leaves it set).
+bool outputWritten();
+
 } // namespace zelvane

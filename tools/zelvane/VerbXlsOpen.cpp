@@ -90,7 +90,9 @@ int runXlsOpen(const std::vector<std::string>& args)
     for (const ORX::zvstring& w : result.warnings)
         std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), ORX::ToUtf8(w.data(), w.size()).c_str());
     zelvane::listWorkbook(*workbook);
-    return 0;
+    if (!zelvane::outputWritten())
+        return zelvane::fail("cannot write the listing");
+    return zelvane::endVerb(0);
 }
 
 const zelvane::VerbRegistrar registerXlsOpen({"xls-open", "FILE [--password P]",

@@ -46,15 +46,16 @@ private:
 
 // IN is a SpreadsheetML package: loaded as xlsx-open loads it, written as
 // BIFF8 from the engine alone. file may be replaced by a decrypted copy.
+// The workbook is left in `workbook` for the caller to let go.
 void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, bool recalc,
-                      ORX::XlsFilter::XlsSaveResult& result)
+                      ORX::XlsFilter::XlsSaveResult& result, std::unique_ptr<ORX::TB_Engine::CWorkbook>& workbook)
 {
     using namespace ORX::TB_Engine;
     static DefaultWorkbookStrings strings;
     static FunctionRegistry functions;
     SetDefaultLocale("en_US");
     SetDefaultTimeZone("Etc/UTC");
-    std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+    workbook.reset(WorkbookFactory::CreateL(strings, functions));
     ORX::XlsXFilter::XlsxOpenResult opened;
     TB_DependencyRecalcEngine recalculation;
     FILE* const given = file;
@@ -90,18 +91,19 @@ int runXlsSave(const std::vector<std::string>& args)
     bool outOfMemory = false;
     // The written workbook is let go on a thread of its own (giving back a
     // large sheet's memory takes a while) while the new file is forced to
-    // the disk and renamed into place.
+    // the disk and renamed into place; a program that ends without freeing
+    // it (endVerb) keeps it.
     std::unique_ptr<ORX::TB_Engine::CWorkbook> written;
     std::unique_ptr<ORX::OrderedJobs> letGo;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
             if (package)
-                SavePackageAsXls(f, password.units(), out, recalc, result);
+                SavePackageAsXls(f, password.units(), out, recalc, result, written);
             else
             {
                 ORX::XlsFilter::XlsSaveWorkbook(f, password.units(), out, recalc, result, &written);
-                if (written)
+                if (written && !zelvane::quickEndAllowed())
                     letGo.reset(new (std::nothrow) ORX::OrderedJobs(1, 1, [&](size_t) {
                         written.reset();
                         return true;
@@ -149,7 +151,7 @@ int runXlsSave(const std::vector<std::string>& args)
         return zelvane::fail(dest + ": cannot write");
     for (const ORX::zvstring& w : result.warnings)
         std::fprintf(stderr, "zelvane: %s\n", ORX::ToUtf8(w.data(), w.size()).c_str());
-    return 0;
+    return zelvane::endVerb(0);
 }
 
 const zelvane::VerbRegistrar registerXlsSave({"xls-save", "IN OUT [--password P] [--recalc]",

@@ -109,7 +109,9 @@ int runXlsxOpen(const std::vector<std::string>& args)
         std::unique_ptr<CWorkbook> fresh(WorkbookFactory::CreateL(strings, functions));
         zelvane::listFormats(*workbook, *fresh);
     }
-    return 0;
+    if (!zelvane::outputWritten())
+        return zelvane::fail("cannot write the listing");
+    return zelvane::endVerb(0);
 }
 
 const zelvane::VerbRegistrar registerXlsxOpen({"xlsx-open", "FILE [--password P] [--formats]",

@@ -68,6 +68,9 @@ int runXlsxSave(const std::vector<std::string>& args)
     ORX::XlsXFilter::XlsxSaveResult result;
     int code = 0;
     bool outOfMemory = false;
+    // The saved workbook, let go at the end (or left to the system by
+    // endVerb).
+    std::unique_ptr<CWorkbook> workbook;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -75,7 +78,7 @@ int runXlsxSave(const std::vector<std::string>& args)
             {
                 static DefaultWorkbookStrings strings;
                 static FunctionRegistry functions;
-                std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
+                workbook.reset(WorkbookFactory::CreateL(strings, functions));
                 ORX::XlsFilter::XlsOpenResult opened;
                 TB_DependencyRecalcEngine recalculation;
                 ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, opened,
@@ -87,7 +90,7 @@ int runXlsxSave(const std::vector<std::string>& args)
                 ORX::XlsXFilter::XlsxSaveLoaded(*workbook, nullptr, out, kind);
                 return true;
             }
-            ORX::XlsXFilter::XlsxSaveWorkbook(f, password.units(), out, kind, recalc, result);
+            ORX::XlsXFilter::XlsxSaveWorkbook(f, password.units(), out, kind, recalc, result, &workbook);
             return result.status == 0;
         }
         catch (const CsException& e)
@@ -123,7 +126,7 @@ int runXlsxSave(const std::vector<std::string>& args)
         std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), ORX::ToUtf8(w.data(), w.size()).c_str());
     if (result.decrypted)
         std::fprintf(stderr, "zelvane: saved without password protection\n");
-    return 0;
+    return zelvane::endVerb(0);
 }
 
 const zelvane::VerbRegistrar registerXlsxSave({"xlsx-save", "IN OUT [--password P] [--recalc]",

@@ -1,10 +1,18 @@
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/FileHelpers.h"
+#include "tools/zelvane/Verb.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace host_test {
 
@@ -97,6 +105,65 @@ TEST(Host, IdentifyNamesContainers)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, path + ": " + c.kind + "\n");
     }
+}
+
+// A listing that standard output does not take (a full device) is a
+// failure: one line and status 2, as for the other listing verbs, not a
+// silent success.
+TEST(Host, AListingThatCannotBeWrittenFails)
+{
+    const std::string data = std::string(ZV_SOURCE_DIR) + "/openxml/xlsx/tests/data/";
+    const std::vector<std::vector<std::string>> cases = {
+        {"xls-open", data + "cells-lo.xls"},
+        {"xlsx-open", data + "openpyxl.xlsx"},
+        {"xlsx-open", data + "openpyxl.xlsx", "--formats"},
+    };
+    for (const std::vector<std::string>& args : cases)
+    {
+        const HostResult full = runHost(args, "/dev/full");
+        EXPECT_EQ(2, full.status) << args[1];
+        EXPECT_EQ("zelvane: cannot write the listing\n", full.err) << args[1];
+        // The same listing written where it fits succeeds.
+        const HostResult written = runHost(args);
+        EXPECT_EQ(0, written.status) << written.err;
+        EXPECT_FALSE(written.out.empty());
+    }
+}
+
+// Where the program allows it, endVerb ends the process with the verb's
+// status, what was printed flushed and the private temporary folder removed
+// as a normal exit removes it; elsewhere it hands the status back.
+TEST(Host, EndVerbEndsTheProcessLikeExit)
+{
+    EXPECT_EQ(7, zelvane::endVerb(7)); // the tests free everything themselves
+
+    const std::string dir = zvtest::makeTempDir("zvendverb");
+    const std::string outPath = dir + "/out";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || ::dup2(out, 1) < 0)
+            ::_exit(100);
+        ::setenv("TMPDIR", dir.c_str(), 1);
+        zelvane::allowQuickEnd();
+        // Buffered output and a temporary folder in use.
+        std::printf("%s\n", ORX::TemporaryFolder().c_str());
+        zelvane::endVerb(5);
+        ::_exit(101); // not reached
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(5, WEXITSTATUS(status));
+    std::ifstream in(outPath);
+    std::string folder;
+    std::getline(in, folder);
+    EXPECT_EQ(0u, folder.rfind(dir + "/", 0)) << folder;
+    struct stat st;
+    EXPECT_NE(0, ::stat(folder.c_str(), &st)) << folder << " is left";
 }
 
 } // namespace

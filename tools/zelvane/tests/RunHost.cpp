@@ -102,7 +102,7 @@ HostResult runHostProgram(const std::vector<std::string>& args)
     return runProgram(ZV_ZELVANE, args);
 }
 
-HostResult runHost(const std::vector<std::string>& args)
+HostResult runHost(const std::vector<std::string>& args, const char* outputPath)
 {
     // The host's dispatch runs in a forked child of this test program, which
     // links every verb: the same code as the program, without the start-up of
@@ -126,7 +126,10 @@ HostResult runHost(const std::vector<std::string>& args)
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        ::dup2(outFd, 1);
+        const int given = outputPath ? ::open(outputPath, O_WRONLY | O_CLOEXEC) : -1;
+        if (outputPath && given < 0)
+            ::_exit(127);
+        ::dup2(outputPath ? given : outFd, 1);
         ::dup2(errFd, 2);
         if (!runTemp.empty())
             ::setenv("TMPDIR", runTemp.c_str(), 1);

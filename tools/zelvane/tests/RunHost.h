@@ -13,7 +13,9 @@ struct HostResult
 
 // Runs the host's dispatch on ARGS (the verb first) in a forked child of the
 // test program; peakKb then counts the test program's own memory as well.
-HostResult runHost(const std::vector<std::string>& args);
+// With outputPath, the child's standard output goes to that file (opened
+// for writing, such as /dev/full) instead of being captured.
+HostResult runHost(const std::vector<std::string>& args, const char* outputPath = nullptr);
 // Runs the host program itself: for checks of the host's own peak memory.
 HostResult runHostProgram(const std::vector<std::string>& args);
 
