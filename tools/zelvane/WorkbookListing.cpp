@@ -451,6 +451,16 @@ char* writeType(char* to, const TCellData& v)
     return to + kLengths[word];
 }
 
+// A run of a sheet's rows listed as one job: rows first to end - 1. The
+// sheet's first piece also writes the sheet's line before its cells.
+struct Piece
+{
+    int sheet;
+    int firstRow;
+    int endRow;
+    bool head;
+};
+
 // What listing one sheet takes besides the workbook: the formatter, the
 // scratch texts and the caches of one thread.
 struct SheetLister
@@ -461,7 +471,7 @@ struct SheetLister
     {
     }
 
-    void list(Listing& out, ISpreadSheet& sheet);
+    void list(Listing& out, ISpreadSheet& sheet, const struct Piece& piece);
 
     CWorkbook& workbook;
     const ExcelContentFormat general;
@@ -472,51 +482,60 @@ struct SheetLister
     ORX::zvstring kept;
 };
 
-void SheetLister::list(Listing& out, ISpreadSheet& sheet)
+void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece)
 {
     std::string name = escaped(sheet.Name());
     if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
     {
-        out.put(name);
-        out.put("\tchart");
-        out.endLine();
+        if (piece.head)
+        {
+            out.put(name);
+            out.put("\tchart");
+            out.endLine();
+        }
         return;
     }
     // Formula texts kept by the .xlsx filter live in the sheet's filter
     // data: a sheet that keeps none has none to look up for each cell.
     const bool mayKeep = ORX::XlsXFilter::KeepsFormulaText(sheet);
-    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-    for (const auto& entry : sheet)
+    if (piece.head)
     {
-        const TCell& cell = entry.second;
-        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
-            continue;
-        const int row = cell.key >> 8, col = cell.key & 0xFF;
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-        left = std::min(left, col);
-        right = std::max(right, col);
-    }
-    out.put(name);
-    if (bottom < 0)
-    {
-        out.put("\tempty");
+        int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+        for (const auto& entry : sheet)
+        {
+            const TCell& cell = entry.second;
+            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
+                continue;
+            const int row = cell.key >> 8, col = cell.key & 0xFF;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, col);
+            right = std::max(right, col);
+        }
+        out.put(name);
+        if (bottom < 0)
+        {
+            out.put("\tempty");
+            out.endLine();
+            return;
+        }
+        out.put('\t');
+        out.putAddress(top, left);
+        out.put(':');
+        out.putAddress(bottom, right);
         out.endLine();
-        return;
     }
-    out.put('\t');
-    out.putAddress(top, left);
-    out.put(':');
-    out.putAddress(bottom, right);
-    out.endLine();
     name += '!';
     // The name with room to be copied as a run of at least kRun bytes.
     const size_t nameLength = name.size();
     const size_t nameRoom = std::max(nameLength, Listing::kRun);
     name.resize(nameRoom);
-    for (const auto& entry : sheet)
+    const ISpreadSheet::const_iterator end = sheet.end();
+    const int endKey = piece.endRow > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(piece.endRow, 0);
+    for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(piece.firstRow, 0));
+         it != end && it->first < endKey; ++it)
     {
-        const TCell& cell = entry.second;
+        const TCell& cell = it->second;
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
         const int row = cell.key >> 8, col = cell.key & 0xFF;
@@ -564,32 +583,64 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet)
         out.endLine();
     }
 }
-// A sheet listed by a worker thread: its lines in memory until their turn.
-struct SheetJob
+// A piece listed by a worker thread: its lines in memory until their turn.
+struct PieceJob
 {
     std::unique_ptr<Listing> listing;
     std::exception_ptr failure;
     bool done = false;
 };
 
+// A sheet of more cells than this is listed in pieces of about as many
+// cells (its rows cut evenly), so that one large sheet is listed by every
+// thread: about half a megabyte of lines each.
+constexpr int kPieceCells = 16384;
+
+// The pieces of the workbook in listing order.
+std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
+{
+    std::vector<Piece> pieces;
+    for (int s = 0; s < workbook.SheetCount(); ++s)
+    {
+        const ISpreadSheet& sheet = *workbook.Sheet(s);
+        const int cells = sheet.GetCellCount();
+        if (cells <= kPieceCells || sheet.GetSheetType() == ISpreadSheet::EChartSheet)
+        {
+            pieces.push_back(Piece{s, 0, INT_MAX, true});
+            continue;
+        }
+        const int first = sheet.begin()->first >> 8;
+        const int last = (--sheet.end())->first >> 8;
+        const int64_t rows = int64_t(last) - first + 1;
+        const int64_t count = std::min<int64_t>(rows, (int64_t(cells) + kPieceCells - 1) / kPieceCells);
+        for (int64_t p = 0; p < count; ++p)
+        {
+            const int from = p == 0 ? 0 : static_cast<int>(first + rows * p / count);
+            const int to = p + 1 == count ? INT_MAX : static_cast<int>(first + rows * (p + 1) / count);
+            pieces.push_back(Piece{s, from, to, p == 0});
+        }
+    }
+    return pieces;
+}
+
 } // namespace
 
 void listWorkbook(CWorkbook& workbook)
 {
-    const int count = workbook.SheetCount();
     Listing out;
     SheetLister lister(workbook);
-    // Sheets are listed side by side when two or more hold cells: the
-    // calling thread lists the next sheet that no worker has taken straight
-    // to the output, and the workers list the sheets after it into memory.
-    // The lines go out in sheet order, and a failure ends the listing where
-    // listing one sheet after the other ends it: after the whole lines
-    // before the failing one.
-    int filled = 0;
-    for (int s = 0; s < count; ++s)
-        filled += workbook.Sheet(s)->GetCellCount() > 0 ? 1 : 0;
+    // Sheets are cut into pieces of rows (a small sheet is one), listed side
+    // by side when there are two or more: the calling thread lists the next
+    // piece that no worker has taken straight to the output, and the workers
+    // list the pieces after it into memory, at most a window of pieces ahead
+    // of the output. The lines go out in order, and a failure ends the
+    // listing where listing one sheet after the other ends it: after the
+    // whole lines before the failing one.
+    const std::vector<Piece> pieces = cutIntoPieces(workbook);
+    const int count = static_cast<int>(pieces.size());
     const unsigned cores = ORX::minizip::UsableCores();
-    const int workers = filled < 2 || cores < 2 ? 0 : std::min(count - 1, static_cast<int>(std::min(cores - 1, 7u)));
+    const int workers = count < 2 || cores < 2 ? 0 : std::min(count - 1, static_cast<int>(std::min(cores - 1, 7u)));
+    const int window = 2 * workers + 2;
     if (workers > 0)
     {
         // A number format splits its code into sections at its first use,
@@ -599,10 +650,12 @@ void listWorkbook(CWorkbook& workbook)
             if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
                 format->TextClauseIndex();
     }
-    std::vector<SheetJob> jobs(static_cast<size_t>(count));
-    std::atomic<int> next(1); // sheet 0 is the calling thread's
+    std::vector<PieceJob> jobs(static_cast<size_t>(count));
+    std::atomic<int> next(1); // piece 0 is the calling thread's
     std::mutex mutex;
     std::condition_variable changed;
+    int written = 0;     // pieces before this one are out (under mutex)
+    bool stopped = false; // no worker starts another piece (under mutex)
     auto work = [&]() {
         std::unique_ptr<SheetLister> own;
         try
@@ -611,18 +664,25 @@ void listWorkbook(CWorkbook& workbook)
         }
         catch (...)
         {
-            return; // the sheets it would have taken are listed by the others
+            return; // the pieces it would have taken are listed by the others
         }
         for (;;)
         {
             const int k = next.fetch_add(1);
             if (k >= count)
                 return;
-            SheetJob& job = jobs[static_cast<size_t>(k)];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stopped || k < written + window; });
+                if (stopped)
+                    return;
+            }
+            PieceJob& job = jobs[static_cast<size_t>(k)];
+            const Piece& piece = pieces[static_cast<size_t>(k)];
             try
             {
                 job.listing.reset(new Listing(false));
-                own->list(*job.listing, *workbook.Sheet(k));
+                own->list(*job.listing, *workbook.Sheet(piece.sheet), piece);
             }
             catch (...)
             {
@@ -636,19 +696,27 @@ void listWorkbook(CWorkbook& workbook)
         }
     };
     std::vector<std::thread> running;
-    // Every way out lets no worker take another sheet and joins them all.
+    // Every way out lets no worker take another piece and joins them all.
     struct Joiner
     {
         std::vector<std::thread>& running;
         std::atomic<int>& next;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stopped;
         int count;
         ~Joiner()
         {
             next.store(count);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stopped = true;
+            }
+            changed.notify_all();
             for (std::thread& t : running)
                 t.join();
         }
-    } joiner{running, next, count};
+    } joiner{running, next, mutex, changed, stopped, count};
     for (int w = 0; w < workers; ++w)
     {
         try
@@ -660,26 +728,30 @@ void listWorkbook(CWorkbook& workbook)
             break; // fewer workers; the calling thread takes what is left
         }
     }
-    if (count > 0)
-        lister.list(out, *workbook.Sheet(0));
-    for (int k = 1; k < count; ++k)
+    for (int k = 0; k < count; ++k)
     {
+        const Piece& piece = pieces[static_cast<size_t>(k)];
         int expected = k;
-        if (next.compare_exchange_strong(expected, k + 1))
+        if (k == 0 || next.compare_exchange_strong(expected, k + 1))
+            lister.list(out, *workbook.Sheet(piece.sheet), piece);
+        else
         {
-            lister.list(out, *workbook.Sheet(k));
-            continue;
+            PieceJob& job = jobs[static_cast<size_t>(k)];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&job] { return job.done; });
+            }
+            if (job.listing)
+                out.writeKept(*job.listing);
+            job.listing.reset();
+            if (job.failure)
+                std::rethrow_exception(job.failure);
         }
-        SheetJob& job = jobs[static_cast<size_t>(k)];
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&job] { return job.done; });
+            std::lock_guard<std::mutex> lock(mutex);
+            written = k + 1;
         }
-        if (job.listing)
-            out.writeKept(*job.listing);
-        job.listing.reset();
-        if (job.failure)
-            std::rethrow_exception(job.failure);
+        changed.notify_all();
     }
 }
 
