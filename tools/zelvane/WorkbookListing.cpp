@@ -453,12 +453,50 @@ char* writeType(char* to, const TCellData& v)
 
 // A run of a sheet's rows listed as one job: rows first to end - 1. The
 // sheet's first piece also writes the sheet's line before its cells.
+// The bounds of the cells a listing shows: those with a value, a formula
+// or a formula the .xlsx filter kept as text. bottom -1: none.
+struct Bounds
+{
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+
+    void add(const Bounds& o)
+    {
+        top = std::min(top, o.top);
+        left = std::min(left, o.left);
+        bottom = std::max(bottom, o.bottom);
+        right = std::max(right, o.right);
+    }
+};
+
+// Widens bounds by the shown cells of rows first to end - 1.
+void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, Bounds& bounds)
+{
+    const ISpreadSheet::const_iterator stop = sheet.end();
+    const int endKey = end > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(end, 0);
+    for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(first, 0)); it != stop && it->first < endKey;
+         ++it)
+    {
+        const TCell& cell = it->second;
+        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
+            continue;
+        const int row = cell.key >> 8, col = cell.key & 0xFF;
+        bounds.top = std::min(bounds.top, row);
+        bounds.bottom = std::max(bounds.bottom, row);
+        bounds.left = std::min(bounds.left, col);
+        bounds.right = std::max(bounds.right, col);
+    }
+}
+
 struct Piece
 {
     int sheet;
     int firstRow;
     int endRow;
     bool head;
+    // For a head piece: the sheet's bounds when they were found beforehand
+    // (side by side, for a sheet of many pieces), else it finds them.
+    bool bounded = false;
+    Bounds bounds;
 };
 
 // What listing one sheet takes besides the workbook: the formatter, the
@@ -500,18 +538,10 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece)
     const bool mayKeep = ORX::XlsXFilter::KeepsFormulaText(sheet);
     if (piece.head)
     {
-        int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-        for (const auto& entry : sheet)
-        {
-            const TCell& cell = entry.second;
-            if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
-                continue;
-            const int row = cell.key >> 8, col = cell.key & 0xFF;
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
-            left = std::min(left, col);
-            right = std::max(right, col);
-        }
+        Bounds bounds = piece.bounds;
+        if (!piece.bounded)
+            addShownCells(sheet, mayKeep, 0, INT_MAX, bounds);
+        const int top = bounds.top, left = bounds.left, bottom = bounds.bottom, right = bounds.right;
         out.put(name);
         if (bottom < 0)
         {
@@ -606,7 +636,7 @@ std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
         const int cells = sheet.GetCellCount();
         if (cells <= kPieceCells || sheet.GetSheetType() == ISpreadSheet::EChartSheet)
         {
-            pieces.push_back(Piece{s, 0, INT_MAX, true});
+            pieces.push_back(Piece{s, 0, INT_MAX, true, false, Bounds()});
             continue;
         }
         const int first = sheet.begin()->first >> 8;
@@ -617,10 +647,83 @@ std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
         {
             const int from = p == 0 ? 0 : static_cast<int>(first + rows * p / count);
             const int to = p + 1 == count ? INT_MAX : static_cast<int>(first + rows * (p + 1) / count);
-            pieces.push_back(Piece{s, from, to, p == 0});
+            pieces.push_back(Piece{s, from, to, p == 0, false, Bounds()});
         }
     }
     return pieces;
+}
+
+// Finds the bounds of every sheet cut into pieces, each piece's rows by
+// one of up to `threads` threads, and hands them to the sheet's head piece:
+// its line is written before its cells, and finding them alone would keep
+// every other piece of the sheet waiting. A piece that fails (out of
+// memory) leaves its sheet's head piece to find them itself.
+void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads)
+{
+    std::vector<size_t> cut; // pieces of sheets cut into more than one
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if ((k + 1 < pieces.size() && pieces[k + 1].sheet == pieces[k].sheet && !pieces[k + 1].head) ||
+            !pieces[k].head)
+            cut.push_back(k);
+    if (cut.empty())
+        return;
+    std::vector<Bounds> found(cut.size());
+    std::unique_ptr<std::atomic<bool>[]> failed(new std::atomic<bool>[cut.size()]);
+    for (size_t i = 0; i < cut.size(); ++i)
+        failed[i] = false;
+    std::atomic<size_t> next(0);
+    auto work = [&]() {
+        for (size_t i = next.fetch_add(1); i < cut.size(); i = next.fetch_add(1))
+        {
+            const Piece& piece = pieces[cut[i]];
+            const ISpreadSheet& sheet = *workbook.Sheet(piece.sheet);
+            try
+            {
+                addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i]);
+            }
+            catch (...)
+            {
+                failed[i] = true;
+            }
+        }
+    };
+    std::vector<std::thread> running;
+    for (int t = 1; t < threads && static_cast<size_t>(t) < cut.size(); ++t)
+    {
+        try
+        {
+            running.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // the calling thread finds what is left
+        }
+    }
+    work();
+    for (std::thread& t : running)
+        t.join();
+    // Each sheet's pieces follow its head piece.
+    size_t head = 0;
+    bool whole = true;
+    Bounds bounds;
+    for (size_t i = 0; i <= cut.size(); ++i)
+    {
+        if (i == cut.size() || pieces[cut[i]].head)
+        {
+            if (i > 0 && whole)
+            {
+                pieces[head].bounds = bounds;
+                pieces[head].bounded = true;
+            }
+            if (i == cut.size())
+                break;
+            head = cut[i];
+            whole = true;
+            bounds = Bounds();
+        }
+        whole = whole && !failed[i];
+        bounds.add(found[i]);
+    }
 }
 
 } // namespace
@@ -636,7 +739,7 @@ void listWorkbook(CWorkbook& workbook)
     // of the output. The lines go out in order, and a failure ends the
     // listing where listing one sheet after the other ends it: after the
     // whole lines before the failing one.
-    const std::vector<Piece> pieces = cutIntoPieces(workbook);
+    std::vector<Piece> pieces = cutIntoPieces(workbook);
     const int count = static_cast<int>(pieces.size());
     const unsigned cores = ORX::minizip::UsableCores();
     const int workers = count < 2 || cores < 2 ? 0 : std::min(count - 1, static_cast<int>(std::min(cores - 1, 7u)));
@@ -649,6 +752,7 @@ void listWorkbook(CWorkbook& workbook)
         for (int f = 0; f < workbook.FormatTable().Count(); ++f)
             if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
                 format->TextClauseIndex();
+        boundCutSheets(workbook, pieces, workers + 1);
     }
     std::vector<PieceJob> jobs(static_cast<size_t>(count));
     std::atomic<int> next(1); // piece 0 is the calling thread's
