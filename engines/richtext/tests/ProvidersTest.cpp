@@ -87,14 +87,14 @@ void setCharacterProperties(Scribent_DOM& doc, uint32_t offset, const SC_Charact
 
 // A table row over [anchor, anchor + sum of cells) of the main text with the
 // given cell boundaries and, per cell, the flags (merged, first of merged).
-struct CellSpec
+struct CellPlan
 {
     uint32_t length;
     bool merged;
     bool first;
 };
 
-void addRow(Scribent_DOM& doc, uint32_t anchor, const std::vector<CellSpec>& cells,
+void addRow(Scribent_DOM& doc, uint32_t anchor, const std::vector<CellPlan>& cells,
             const std::vector<int16_t>& boundaries)
 {
     SC_Story& story = doc.MainTextStory();

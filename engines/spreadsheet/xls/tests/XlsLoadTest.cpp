@@ -608,7 +608,7 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
 namespace {
 
 // One row's cell of the workbook writeCellsWorkbook writes.
-struct CellSpec
+struct CellPlan
 {
     enum Kind
     {
@@ -627,7 +627,7 @@ struct CellSpec
 
 // A workbook of the default tables, one shared string "shared" and one row
 // block holding cells, written by the record writer.
-void writeCellsWorkbook(const std::string& path, const std::vector<CellSpec>& cells)
+void writeCellsWorkbook(const std::string& path, const std::vector<CellPlan>& cells)
 {
     FILE* f = std::fopen(path.c_str(), "w+b");
     ASSERT_NE(f, nullptr);
@@ -656,29 +656,29 @@ void writeCellsWorkbook(const std::string& path, const std::vector<CellSpec>& ce
     writer.write(info);
     XlRowBlock block;
     std::map<uint16_t, XlCellRow*> rows;
-    for (const CellSpec& spec : cells)
+    for (const CellPlan& plan : cells)
     {
-        XlCellRow*& row = rows[spec.row];
+        XlCellRow*& row = rows[plan.row];
         if (!row)
         {
             row = new XlCellRow();
             row->init();
-            row->properties->row = spec.row;
+            row->properties->row = plan.row;
             row->properties->initialised = 1;
         }
         XlCell* c = new XlCell();
-        c->row = spec.row;
-        c->column = spec.column;
-        c->xf = spec.xf;
-        switch (spec.kind)
+        c->row = plan.row;
+        c->column = plan.column;
+        c->xf = plan.xf;
+        switch (plan.kind)
         {
-        case CellSpec::kNumber:
-            c->setNumber(spec.value);
+        case CellPlan::kNumber:
+            c->setNumber(plan.value);
             break;
-        case CellSpec::kShared:
-            c->setStringIndex(static_cast<int32_t>(spec.value));
+        case CellPlan::kShared:
+            c->setStringIndex(static_cast<int32_t>(plan.value));
             break;
-        case CellSpec::kInline:
+        case CellPlan::kInline:
         {
             XlString* text = new XlString();
             text->setString("inline");
@@ -686,11 +686,11 @@ void writeCellsWorkbook(const std::string& path, const std::vector<CellSpec>& ce
             c->takeString(text);
             break;
         }
-        case CellSpec::kBoolean:
-            c->setBoolean(spec.value != 0);
+        case CellPlan::kBoolean:
+            c->setBoolean(plan.value != 0);
             break;
-        case CellSpec::kError:
-            c->setError(static_cast<XlErrorEnum>(static_cast<int>(spec.value)));
+        case CellPlan::kError:
+            c->setError(static_cast<XlErrorEnum>(static_cast<int>(plan.value)));
             break;
         }
         row->takeCell(c);
@@ -714,15 +714,15 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsload");
     const std::string good = dir + "/plain.xls";
-    writeCellsWorkbook(good, {{0, 0, 21, CellSpec::kNumber, 1.5},
-                              {0, 1, 21, CellSpec::kInline, 0},
-                              {0, 2, 200, CellSpec::kNumber, -2.25},
-                              {0, 3, -1, CellSpec::kBoolean, 1},
-                              {0, 4, 15, CellSpec::kError, 7},
-                              {1, 0, 15, CellSpec::kShared, 0},
-                              {1, 1, 21, CellSpec::kInline, 0},
-                              {1, 2, 21, CellSpec::kBoolean, 0},
-                              {1, 300, 15, CellSpec::kNumber, 9}});
+    writeCellsWorkbook(good, {{0, 0, 21, CellPlan::kNumber, 1.5},
+                              {0, 1, 21, CellPlan::kInline, 0},
+                              {0, 2, 200, CellPlan::kNumber, -2.25},
+                              {0, 3, -1, CellPlan::kBoolean, 1},
+                              {0, 4, 15, CellPlan::kError, 7},
+                              {1, 0, 15, CellPlan::kShared, 0},
+                              {1, 1, 21, CellPlan::kInline, 0},
+                              {1, 2, 21, CellPlan::kBoolean, 0},
+                              {1, 300, 15, CellPlan::kNumber, 9}});
     Opened o;
     open(o, good);
     ASSERT_EQ(o.result.status, 0);
@@ -759,10 +759,10 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
         EXPECT_EQ(c.formulaIndex, -1);
 
     const std::string damaged = dir + "/damaged.xls";
-    writeCellsWorkbook(damaged, {{0, 0, 15, CellSpec::kNumber, 1},
-                                 {0, 1, 15, CellSpec::kShared, 0},
-                                 {0, 2, 15, CellSpec::kShared, 5},
-                                 {0, 3, 15, CellSpec::kNumber, 4}});
+    writeCellsWorkbook(damaged, {{0, 0, 15, CellPlan::kNumber, 1},
+                                 {0, 1, 15, CellPlan::kShared, 0},
+                                 {0, 2, 15, CellPlan::kShared, 5},
+                                 {0, 3, 15, CellPlan::kNumber, 4}});
     DefaultWorkbookStrings strings;
     FunctionRegistry functions;
     std::unique_ptr<CWorkbook> workbook(WorkbookFactory::CreateL(strings, functions));
@@ -792,9 +792,9 @@ TEST(XlsFilter, PlainCellsOfARowBlock)
 TEST(XlsFilter, DamagedRowBlockKeepsTheBlocksBefore)
 {
     const std::string path = zvtest::makeTempDir("zv-xlsload") + "/blocks.xls";
-    std::vector<CellSpec> cells;
+    std::vector<CellPlan> cells;
     for (uint16_t row = 0; row < 320; ++row)
-        cells.push_back({row, 0, 15, row == 200 ? CellSpec::kInline : CellSpec::kNumber, row + 0.5});
+        cells.push_back({row, 0, 15, row == 200 ? CellPlan::kInline : CellPlan::kNumber, row + 0.5});
     writeCellsWorkbook(path, cells);
     // The LABEL of row 200 (block 6) gives its text more characters than
     // the record holds.
