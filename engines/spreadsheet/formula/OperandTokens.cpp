@@ -7,6 +7,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsString.h"
+#include "foundation/xml/ParsingState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +51,20 @@ ZV_TOKEN_ACCEPT(tAreaErr3d)
 #undef ZV_TOKEN_ACCEPT
 
 // ---- constants
+
+#define ZV_OPERAND_TOKEN_MEMORY_DEFINE(T)                                                                          \
+    void* T::operator new(std::size_t size) { return OfficeOpenXML::ElementMemory::Allocate(size); }               \
+    void T::operator delete(void* block, std::size_t size) noexcept                                                \
+    {                                                                                                              \
+        OfficeOpenXML::ElementMemory::Release(block, size);                                                        \
+    }
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tInt)
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tNum)
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tBool)
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tErr)
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tMissArg)
+ZV_OPERAND_TOKEN_MEMORY_DEFINE(tRef)
+#undef ZV_OPERAND_TOKEN_MEMORY_DEFINE
 
 tInt::tInt(const ByteVector& bytes, unsigned& position) : m_value(ExtractFromStream<uint16_t, 1>(bytes, position)) {}
 

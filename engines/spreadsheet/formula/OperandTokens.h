@@ -1,6 +1,7 @@
 #pragma once
 // Operand tokens: constants (numbers, booleans, strings, errors, the missing
 // argument) and cell references with their relative and error forms.
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/spreadsheet/formula/FormulaToken.h"
@@ -19,9 +20,17 @@ namespace FormulaEvaluation {
 const uint16_t kRowRelative = 0x8000;
 const uint16_t kColRelative = 0x4000;
 
+// The small operand tokens an evaluation makes and frees for nearly every
+// operand (a copy of each reference, each intermediate result) take their
+// memory from per-thread lists of freed blocks instead of the heap each time.
+#define ZV_OPERAND_TOKEN_MEMORY                                                                                    \
+    static void* operator new(std::size_t size);                                                                   \
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 class tInt : public OperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     explicit tInt(uint16_t value) : m_value(value) {}
     tInt(const ByteVector& bytes, unsigned& position);
 
@@ -41,6 +50,7 @@ private:
 class tNum : public ConstantOperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     explicit tNum(double value) : m_value(value) {}
     tNum(const ByteVector& bytes, unsigned& position);
 
@@ -62,6 +72,7 @@ private:
 class tBool : public ConstantOperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     explicit tBool(bool value) : m_value(value) {}
     // Any non-zero byte reads as true.
     tBool(const ByteVector& bytes, unsigned& position);
@@ -155,6 +166,7 @@ enum ErrorCodes
 class tErr : public ConstantOperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     explicit tErr(int code) : m_code(code) {}
     tErr(const ByteVector& bytes, unsigned& position);
 
@@ -181,6 +193,7 @@ private:
 class tMissArg : public ConstantOperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     tMissArg() {}
     ValueMarks marks;
 
@@ -198,6 +211,7 @@ public:
 class tRef : public OperandToken
 {
 public:
+    ZV_OPERAND_TOKEN_MEMORY
     tRef() : m_type(0x24), m_row(0), m_col(0) {}
     tRef(int type, uint16_t row, uint16_t colWord) : m_type(type), m_row(row), m_col(colWord) {}
     tRef(uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute);
