@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <zlib.h>
@@ -1161,6 +1162,8 @@ void WriteMembers(OldArchive& old, zipFile target, const zvstring& folderPath, c
         // rewrite rather than leave members out of the new archive.
         int err = unzGoToFirstFile(in.h);
         std::string name;
+        // Names of the entries replaced in place.
+        std::set<std::string> replaced;
         while (err == UNZ_OK)
         {
             unz_file_info info;
@@ -1184,6 +1187,13 @@ void WriteMembers(OldArchive& old, zipFile target, const zvstring& folderPath, c
                 const zvstring listed = *hit;
                 pending.erase(hit);
                 addNext(folder + name, listed, name);
+                replaced.insert(name);
+            }
+            else if (replaced.count(name) != 0)
+            {
+                // A later entry of a name replaced above: readers take the
+                // last entry of a name, so a copy of it would hide the new
+                // member. It is left out.
             }
             else
                 CopyRawFile(in.h, name.c_str(), info, target, archiveSize);

@@ -106,7 +106,8 @@ TEST_F(Rewrite, ReplaceAddDeleteCheckedByUnzipAndPython)
 }
 
 // Matching rules: the first of two equal members is replaced and the second
-// copied, so a reader still answers with the old later copy; a name listed
+// left out, so a reader (which takes a name's last entry) answers with the new
+// member, not the old later copy; a name listed
 // twice is replaced, then appended; a member name with a byte of 0x80 or more
 // never matches, so its file is appended as a second member; a delete of a
 // name the archive lacks changes nothing.
@@ -128,10 +129,10 @@ TEST_F(Rewrite, MatchingRules)
                    false);
     const std::vector<std::string> expected = {
         "[Content_Types].xml", "word/document.xml", "media/image1.bin", "dup.txt",
-        "long/" + std::string(291, 'n') + ".xml", "dup.txt", "empty.txt", "docs/r\xC3\xA9sum\xC3\xA9.txt",
+        "long/" + std::string(291, 'n') + ".xml", "empty.txt", "docs/r\xC3\xA9sum\xC3\xA9.txt",
         "[Content_Types].xml", "docs/r\xE9sum\xE9.txt"};
     EXPECT_EQ(namesIn(archive), expected);
-    EXPECT_EQ(readMember(archive, "dup.txt"), "second copy, the later entry\n");
+    EXPECT_EQ(readMember(archive, "dup.txt"), "new dup");
     EXPECT_EQ(readMember(archive, "[Content_Types].xml"), "<Types new=\"1\"/>");
     EXPECT_EQ(readMember(archive, "docs/r\xE9sum\xE9.txt"), "new résumé");
 
