@@ -157,6 +157,23 @@ void ZVZipArchive::UpdateTempFile(const zvstring& fullPath, minizip::PreparedMem
     m_updated.push_back(fullPath);
 }
 
+void ZVZipArchive::ForgetPendingMembers() noexcept
+{
+    if (!m_prepared)
+        return;
+    for (auto it = m_prepared->begin(); it != m_prepared->end();)
+    {
+        if (it->second.pending)
+        {
+            for (auto listed = m_updated.begin(); listed != m_updated.end();)
+                listed = *listed == it->first ? m_updated.erase(listed) : listed + 1;
+            it = m_prepared->erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
 void ZVZipArchive::DeleteFromTempFile(const zvstring& fullPath)
 {
     m_deleted.push_back(fullPath);

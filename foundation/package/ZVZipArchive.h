@@ -62,6 +62,10 @@ public:
     // part needs no file; a file written there afterwards (recorded again
     // without prepared bytes) replaces them.
     void UpdateTempFile(const zvstring& fullPath, minizip::PreparedMember&& prepared);
+    // Drops the recorded parts whose members were still in the making
+    // (PreparedMember::pending), for a save that failed before its update
+    // took them: what makes them may be gone before the next update.
+    void ForgetPendingMembers() noexcept;
 
     // Records a part to remove at the next update: the working-folder path
     // followed by the part name. Only compared with member names.

@@ -261,19 +261,28 @@ private:
     OrderedJobs m_jobs; // last: its workers are joined before the files go
 };
 
+// The member that holds the prepared bytes, once they are made.
+const PreparedMember& Made(const PreparedMember& member)
+{
+    return member.pending ? member.pending() : member;
+}
+
 // Whether AddMember takes the file from its prepared member: a member
 // prepared without a file, or one whose file still has the prepared length.
+// A member still in the making is waited for only when there is a file to
+// compare it with.
 bool UsesPrepared(const std::string& filePath, const zvstring& listed, const PreparedMembers* prepared)
 {
     if (!prepared)
         return false;
     const PreparedMembers::const_iterator hit = prepared->find(listed);
-    if (hit == prepared->end() || hit->second.size >= kMax32)
+    if (hit == prepared->end() || (!hit->second.pending && hit->second.size >= kMax32))
         return false;
     struct stat st;
     if (::stat(filePath.c_str(), &st) != 0)
         return errno == ENOENT;
-    return S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == hit->second.size;
+    const PreparedMember& member = Made(hit->second);
+    return S_ISREG(st.st_mode) && member.size < kMax32 && static_cast<uint64_t>(st.st_size) == member.size;
 }
 
 // Stores a prepared member as a new deflated member `name`, as AddFileIntoZip
@@ -314,9 +323,15 @@ void AddMember(const std::string& filePath, const zvstring& listed, const char* 
                const PreparedMembers* prepared)
 {
     if (UsesPrepared(filePath, listed, prepared))
-        AddPreparedIntoZip(prepared->find(listed)->second, name, target);
-    else
-        AddFileIntoZip(filePath, name, target);
+    {
+        const PreparedMember& member = Made(prepared->find(listed)->second);
+        if (member.size < kMax32)
+        {
+            AddPreparedIntoZip(member, name, target);
+            return;
+        }
+    }
+    AddFileIntoZip(filePath, name, target);
 }
 
 } // namespace

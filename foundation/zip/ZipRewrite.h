@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,12 +19,20 @@ namespace minizip {
 // AddFileIntoZip compresses a file: the raw deflate stream at the default
 // level, the CRC-32 and the length of the uncompressed bytes, and whether
 // the compressor took the bytes for text (kept in the member's attributes).
+//
+// A member may still be in the making on another thread when the update
+// begins: `pending` then waits until it is made and gives it (or throws what
+// making it threw). The update calls it when it comes to store the member, in
+// archive order, so that the members before it are stored meanwhile; the
+// bytes stored are the same. The member must have no file of its name in the
+// working folder, or the update waits for it before anything is written.
 struct PreparedMember
 {
     std::vector<unsigned char> data;
     uint32_t crc = 0;
     uint64_t size = 0;
     bool text = false;
+    std::function<const PreparedMember&()> pending;
 };
 
 // Prepared members by the path of their file in the working folder.

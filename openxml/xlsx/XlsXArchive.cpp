@@ -120,6 +120,7 @@ struct WorksheetJob
     const SheetOpaqueFilterData* record = nullptr;
     std::exception_ptr failure;
     minizip::PreparedMember member; // the part compressed as it was written
+    bool written = false;           // false too when left out after a failure
 };
 
 // An engine sheet on its way into the sheet list: its entry, and for a
@@ -196,6 +197,19 @@ public:
             std::rethrow_exception(m_jobs[i].failure);
     }
 
+    // Job i's compressed part, once it is written; throws its failure, or
+    // 27651 for a job left out after an earlier one failed.
+    const minizip::PreparedMember& Member(size_t i)
+    {
+        Wait(i);
+        if (!m_jobs[i].written)
+            throw CsException(27651);
+        return m_jobs[i].member;
+    }
+
+    // Whether the parts are written on threads of their own.
+    bool Threaded() const { return m_writers.Threaded(); }
+
 private:
     // Writes job i's part; false when it failed.
     bool Run(size_t i)
@@ -218,12 +232,14 @@ private:
                 if (FolderExists(job.fullPath))
                     throw CsException(1);
                 job.member = minizip::CompressXmlPart(writer);
+                job.written = true;
                 return true;
             }
             minizip::MemberCompressor compressor;
             minizip::CompressorCopy copy(compressor);
             ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy);
             job.member = compressor.Finish();
+            job.written = true;
             return true;
         }
         catch (...)
@@ -940,125 +956,160 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
         placing = std::current_exception();
     }
     WorksheetWriters writers(*this, jobs, !PartsApart(placed, {workbookPart, workbookRels}));
-    for (PlacedSheet& p : placed)
+    // With the parts written on threads, each goes into the package as a
+    // member still in the making: the rewrite stores the members before it
+    // while it is written, and waits for it only when it comes to it.
+    const bool deferred = writers.Threaded();
+    // The sheets that a failure met here follows when the sheets are written
+    // one after another: a failed part among them is the failure reported.
+    size_t through = 0;
+    try
     {
-        if (!p.part.empty())
+        for (PlacedSheet& p : placed)
         {
-            writers.Wait(p.job); // throws the job's failure
-            UpdateTempFile(m_workingFolder + p.part, std::move(jobs[p.job].member));
-            const SheetOpaqueFilterData* record = p.record;
-            if (record && record->relationships && !record->relationships->empty())
+            ++through;
+            if (!p.part.empty())
             {
-                // The sheet's own relationships; from the blank package only
-                // those whose parts are there.
-                MsoxRelationshipList kept(*record->relationships);
-                if (!existing)
+                if (deferred)
                 {
-                    MsoxRelationshipList present;
-                    for (const MsoxRelationshipPtr& r : kept)
-                    {
-                        if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
-                        {
-                            zvstring target;
-                            try
-                            {
-                                target = ResolveTarget(p.part, *r->getTarget());
-                            }
-                            catch (const CsException&)
-                            {
-                                continue;
-                            }
-                            if (!memberExists(target))
-                                continue;
-                        }
-                        present.AddRelationship(r);
-                    }
-                    kept = present;
+                    minizip::PreparedMember member;
+                    const size_t job = p.job;
+                    member.pending = [&writers, job]() -> const minizip::PreparedMember& {
+                        return writers.Member(job);
+                    };
+                    UpdateTempFile(m_workingFolder + p.part, std::move(member));
                 }
-                WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
+                else
+                {
+                    writers.Wait(p.job); // throws the job's failure
+                    UpdateTempFile(m_workingFolder + p.part, std::move(jobs[p.job].member));
+                }
+                const SheetOpaqueFilterData* record = p.record;
+                if (record && record->relationships && !record->relationships->empty())
+                {
+                    // The sheet's own relationships; from the blank package only
+                    // those whose parts are there.
+                    MsoxRelationshipList kept(*record->relationships);
+                    if (!existing)
+                    {
+                        MsoxRelationshipList present;
+                        for (const MsoxRelationshipPtr& r : kept)
+                        {
+                            if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                            {
+                                zvstring target;
+                                try
+                                {
+                                    target = ResolveTarget(p.part, *r->getTarget());
+                                }
+                                catch (const CsException&)
+                                {
+                                    continue;
+                                }
+                                if (!memberExists(target))
+                                    continue;
+                            }
+                            present.AddRelationship(r);
+                        }
+                        kept = present;
+                    }
+                    WriteRelsFile(m_workingFolder + RelationshipsPartOf(p.part), kept);
+                }
+                InsertOverride(zvstring(L"/") + p.part, zvstring(kWorksheetType));
             }
-            InsertOverride(zvstring(L"/") + p.part, zvstring(kWorksheetType));
+            if (p.listed)
+                written.push_back(p.entry);
+            step(perSheet);
         }
-        if (p.listed)
-            written.push_back(p.entry);
-        step(perSheet);
-    }
-    if (placing)
-        std::rethrow_exception(placing);
-    // Worksheets and chart sheets no longer in the workbook go.
-    for (size_t i = 0; i < old.size(); ++i)
-    {
-        Old& o = old[i];
-        if (o.used)
-            continue;
-        if (o.worksheet || o.chart)
+        through = placed.size();
+        if (placing)
+            std::rethrow_exception(placing);
+        // Worksheets and chart sheets no longer in the workbook go.
+        for (size_t i = 0; i < old.size(); ++i)
         {
-            const zvstring part = ResolveTarget(workbookPart, *o.relationship->getTarget());
-            deletePart(part);
-            deletePart(RelationshipsPartOf(part));
-            DeleteOverrideByContentType(zvstring(L"/") + part);
-            relationships.deleteById(o.info.relationshipId);
-        }
-        else if (o.relationship)
-            others.push_back({i, o.info});
-        // An entry whose relationship is missing names no part: it goes (its
-        // id could be given to a new sheet).
-    }
-    std::list<SheetInfo> sheets(written.begin(), written.end());
-    for (const auto& other : others)
-    {
-        auto at = sheets.begin();
-        for (size_t n = 0; n < other.first && at != sheets.end(); ++n)
-            ++at;
-        sheets.insert(at, other.second);
-    }
-    uint32_t id = 1;
-    for (SheetInfo& info : sheets)
-        info.sheetId = id++;
-    done = unit * static_cast<double>(sheetUnits + 1);
-    progress.report(done);
-
-    const double quarter = unit / 4;
-    if (!IsMacroEnabled(kind))
-    {
-        for (const MsoxRelationshipPtr& r : relationships)
-            if (IsInternalOfType(r.get(), kVbaProjectRel))
+            Old& o = old[i];
+            if (o.used)
+                continue;
+            if (o.worksheet || o.chart)
             {
-                deletePart(ResolveTarget(workbookPart, *r->getTarget()));
-                const zvstring id = *r->getId();
-                relationships.deleteById(id);
-                break;
+                const zvstring part = ResolveTarget(workbookPart, *o.relationship->getTarget());
+                deletePart(part);
+                deletePart(RelationshipsPartOf(part));
+                DeleteOverrideByContentType(zvstring(L"/") + part);
+                relationships.deleteById(o.info.relationshipId);
             }
-        while (DeleteOverrideByPartName(zvstring(kVbaProjectType)))
+            else if (o.relationship)
+                others.push_back({i, o.info});
+            // An entry whose relationship is missing names no part: it goes (its
+            // id could be given to a new sheet).
+        }
+        std::list<SheetInfo> sheets(written.begin(), written.end());
+        for (const auto& other : others)
         {
+            auto at = sheets.begin();
+            for (size_t n = 0; n < other.first && at != sheets.end(); ++n)
+                ++at;
+            sheets.insert(at, other.second);
+        }
+        uint32_t id = 1;
+        for (SheetInfo& info : sheets)
+            info.sheetId = id++;
+        done = unit * static_cast<double>(sheetUnits + 1);
+        progress.report(done);
+
+        const double quarter = unit / 4;
+        if (!IsMacroEnabled(kind))
+        {
+            for (const MsoxRelationshipPtr& r : relationships)
+                if (IsInternalOfType(r.get(), kVbaProjectRel))
+                {
+                    deletePart(ResolveTarget(workbookPart, *r->getTarget()));
+                    const zvstring id = *r->getId();
+                    relationships.deleteById(id);
+                    break;
+                }
+            while (DeleteOverrideByPartName(zvstring(kVbaProjectType)))
+            {
+            }
+        }
+        WriteRelsFile(m_workingFolder + workbookRels, relationships);
+        step(quarter);
+        const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
+        WriteXmlFile<XlsX::SML::workbook_Writer>(m_workingFolder + workbookPart,
+                                                 NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr));
+        step(quarter);
+        InsertOverride(zvstring(L"/") + workbookPart, Text(WorkbookContentType(kind)));
+        WriteContentTypesFile();
+
+        delete m_reader;
+        m_reader = nullptr;
+        if (copy)
+        {
+            std::fclose(copy);
+            copy = nullptr;
+        }
+        if (existing)
+        {
+            UpdateIntoDest(existing, destination);
+            step(quarter);
+        }
+        else
+        {
+            UpdateTempZip();
+            step(quarter);
+            MoveTempZipToDest(destination);
         }
     }
-    WriteRelsFile(m_workingFolder + workbookRels, relationships);
-    step(quarter);
-    const BookOpaqueFilterData* record = dynamic_cast<const BookOpaqueFilterData*>(workbook.GetOpaqueFilterData(0));
-    WriteXmlFile<XlsX::SML::workbook_Writer>(m_workingFolder + workbookPart,
-                                             NewWorkbookRootGenerator(workbook, sheets, record, existing != nullptr));
-    step(quarter);
-    InsertOverride(zvstring(L"/") + workbookPart, Text(WorkbookContentType(kind)));
-    WriteContentTypesFile();
-
-    delete m_reader;
-    m_reader = nullptr;
-    if (copy)
+    catch (...)
     {
-        std::fclose(copy);
-        copy = nullptr;
-    }
-    if (existing)
-    {
-        UpdateIntoDest(existing, destination);
-        step(quarter);
-    }
-    else
-    {
-        UpdateTempZip();
-        step(quarter);
-        MoveTempZipToDest(destination);
+        if (!deferred)
+            throw;
+        // The package's update no longer waits for the parts.
+        ForgetPendingMembers();
+        for (size_t k = 0; k < through; ++k)
+            if (!placed[k].part.empty())
+                writers.Wait(placed[k].job); // throws the job's failure
+        throw;
     }
     progress.report(1.0);
 }

@@ -10,11 +10,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace zip_rewrite_test {
 
@@ -499,6 +503,108 @@ TEST_F(Rewrite, PiecedStretchesAndDeflatedRunsJoin)
         prepared[listed("xl/worksheets/sheet1.xml")] = std::move(member);
         UpdateZipFiles(zv(archive), zv(folder), {listed("xl/worksheets/sheet1.xml")}, false, &prepared);
         EXPECT_TRUE(readMember(archive, "xl/worksheets/sheet1.xml") == text);
+    }
+}
+
+// Members still in the making when the rewrite begins, stored in archive
+// order as each is made: made the other way round (each waited for when its
+// turn comes), or each made only once the rewrite asks for it (so the ones
+// before it are stored meanwhile); either way the archive is the one stored
+// from members made beforehand. A member whose making fails stops the
+// rewrite with its error once the members before it are stored: the archive
+// stays as it was, no new file is left, and the members after it are not
+// asked for.
+TEST_F(Rewrite, MembersInTheMakingAreStoredInArchiveOrder)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"word/document.xml", sheetText(3 * MemberCompressor::kPieceBytes / 2)},
+        {"new/a.xml", sheetText(70000)},
+        {"new/b.xml", "<b/>"}};
+    std::vector<ORX::zvstring> names;
+    PreparedMembers ready;
+    for (const auto& f : files)
+    {
+        names.push_back(listed(f.first));
+        ready[listed(f.first)] = compressInSteps(f.second, 2);
+    }
+    const std::string original = readFile(archive);
+    const std::string expected = scratch.path + "/expected.zip";
+    writeFile(expected, original);
+    UpdateZipFiles(zv(expected), zv(folder), names, false, &ready);
+
+    struct Making
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::size_t> asked;
+        std::vector<bool> made = std::vector<bool>(3, false);
+        std::vector<PreparedMember> members = std::vector<PreparedMember>(3);
+        int32_t failure[3] = {0, 0, 0};
+        bool wasAsked(std::size_t i) const { return std::count(asked.begin(), asked.end(), i) != 0; }
+    };
+    struct Case
+    {
+        const char* what;
+        bool onDemand;           // each member made only once it is asked for
+        std::size_t failing;     // 3: none
+        int32_t code;            // the rewrite's error, 0 for none
+    } cases[] = {
+        {"made the other way round", false, 3, 0},
+        {"made when asked for", true, 3, 0},
+        {"the second fails", false, 1, 27650},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        writeFile(archive, original);
+        Making making;
+        if (c.failing < 3)
+            making.failure[c.failing] = c.code;
+        PreparedMembers pending;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            pending[listed(files[i].first)].pending = [&making, i]() -> const PreparedMember& {
+                std::unique_lock<std::mutex> lock(making.mutex);
+                making.asked.push_back(i);
+                making.changed.notify_all();
+                making.changed.wait(lock, [&] { return bool(making.made[i]); });
+                if (making.failure[i])
+                    throw CsException(making.failure[i]);
+                return making.members[i];
+            };
+        std::thread maker([&] {
+            for (std::size_t k = 0; k < files.size(); ++k)
+            {
+                const std::size_t i = c.onDemand ? k : files.size() - 1 - k;
+                if (c.onDemand)
+                {
+                    // Bounded, so that a rewrite waiting for every member
+                    // first fails the test instead of hanging it.
+                    std::unique_lock<std::mutex> lock(making.mutex);
+                    EXPECT_TRUE(making.changed.wait_for(lock, std::chrono::seconds(60),
+                                                        [&] { return making.wasAsked(i); }))
+                        << "member " << i << " was not asked for before the later ones were made";
+                }
+                PreparedMember member = compressInSteps(files[i].second, 2);
+                std::lock_guard<std::mutex> lock(making.mutex);
+                making.members[i] = std::move(member);
+                making.made[i] = true;
+                making.changed.notify_all();
+            }
+        });
+        const int32_t code = codeOf([&] { UpdateZipFiles(zv(archive), zv(folder), names, false, &pending); });
+        maker.join();
+        EXPECT_EQ(code, c.code);
+        if (c.code == 0)
+        {
+            EXPECT_TRUE(readFile(archive) == readFile(expected));
+            EXPECT_EQ(making.asked, (std::vector<std::size_t>{0, 1, 2}));
+        }
+        else
+        {
+            EXPECT_TRUE(readFile(archive) == original);
+            EXPECT_EQ(making.asked, (std::vector<std::size_t>{0, 1}));
+            EXPECT_EQ(strayFiles(scratch.path, "package.zip"), std::vector<std::string>{"expected.zip"});
+        }
     }
 }
 

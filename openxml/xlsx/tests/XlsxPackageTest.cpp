@@ -688,6 +688,70 @@ TEST(XlsxSave, SheetsNamingOnePartOrAFolderOfAnother)
     EXPECT_EQ(std::string(), zvtest::readFile(out));
 }
 
+// A sheet whose part cannot be written (a cell naming a formula the table
+// lacks) fails the save with that sheet's error, whether the sheets before
+// it are stored already or it is the first, and whether later sheets fail
+// too, over a package and from the blank one.
+TEST(XlsxSave, AFailedSheetFailsTheSaveWithItsError)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxfailedsheet");
+    for (const std::vector<int>& failing : {std::vector<int>{2}, std::vector<int>{0}, std::vector<int>{1, 4}})
+        for (const std::string& source : {std::string(), kData + "three.xlsx"})
+        {
+            SCOPED_TRACE(std::to_string(failing[0]) + (source.empty() ? " blank" : " over a package"));
+            PackageBook book;
+            for (int k = 1; k < 6; ++k)
+            {
+                CsString name;
+                for (char c : "S" + std::to_string(k))
+                    name.append(static_cast<unsigned short>(c));
+                book.workbook->InsertWorksheet(name, k);
+            }
+            for (int k = 0; k < 6; ++k)
+                for (int i = 0; i < 20000; ++i)
+                {
+                    TCell cell(i / 10, i % 10);
+                    cell.value = TCellData::Number(k * 100000 + i + 0.5);
+                    book.workbook->Sheet(k)->SetCellL(cell);
+                }
+            for (int k : failing)
+            {
+                TCell cell(5000, 3);
+                cell.value = TCellData::Number(1);
+                cell.formulaIndex = 1000000;
+                book.workbook->Sheet(k)->SetCellL(cell);
+            }
+            const std::string out = dir + "/failed.xlsx";
+            FILE* o = std::fopen(out.c_str(), "w+b");
+            FILE* s = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
+            ASSERT_TRUE(o && (source.empty() || s));
+            PackageProgress quiet;
+            int code = 0;
+            try
+            {
+                TblXFilter filter(XlsxKind::Workbook);
+                if (s)
+                    filter.WriteFile(o, s, *book.workbook, quiet);
+                else
+                    filter.WriteFile(o, *book.workbook, quiet);
+            }
+            catch (const CsException& e)
+            {
+                code = e.m_code;
+            }
+            if (s)
+                std::fclose(s);
+            std::fclose(o);
+            EXPECT_EQ(22541, code);
+            // From the blank package nothing reaches the destination; over a
+            // package the members before the failed one may be there, as on
+            // any failure of the rewrite (the host writes beside the file
+            // and drops what a failed save left).
+            if (source.empty())
+                EXPECT_EQ(0u, zvtest::readFile(out).size());
+        }
+}
+
 TEST(XlsxSave, ProgressUnitsFollowTheCellCount)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxunits");
