@@ -58,10 +58,14 @@ int runXlsOpen(const std::vector<std::string>& args)
     // The application's recalculation: the graph of the loaded workbook,
     // then every formula.
     TB_DependencyRecalcEngine recalculation;
+    // What the listing finds and makes while the recalculation runs.
+    zelvane::ListingAhead ahead;
     try
     {
         workbook.reset(WorkbookFactory::CreateL(strings, functions));
-        ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, result, &recalculation);
+        ORX::XlsFilter::XlsOpenWorkbook(f, password.units(), *workbook, result);
+        if (result.status == 0)
+            ahead.recalculate(*workbook, recalculation);
     }
     catch (const CsException& e)
     {
@@ -89,7 +93,7 @@ int runXlsOpen(const std::vector<std::string>& args)
         return zelvane::fail(path + ": cannot open (error " + std::to_string(result.status) + ")");
     for (const ORX::zvstring& w : result.warnings)
         std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), ORX::ToUtf8(w.data(), w.size()).c_str());
-    zelvane::listWorkbook(*workbook);
+    zelvane::listWorkbook(*workbook, &ahead);
     if (!zelvane::outputWritten())
         return zelvane::fail("cannot write the listing");
     return zelvane::endVerb(0);

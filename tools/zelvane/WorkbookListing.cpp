@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/ExcelContentFormatter.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
+#include "engines/spreadsheet/workbook/TB_RecalcEngine.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
@@ -451,8 +452,11 @@ char* writeType(char* to, const TCellData& v)
     return to + kLengths[word];
 }
 
-// A run of a sheet's rows listed as one job: rows first to end - 1. The
-// sheet's first piece also writes the sheet's line before its cells.
+} // namespace
+
+// What a listing's pieces are and hold; named, as ListingAhead keeps them.
+namespace listing {
+
 // The bounds of the cells a listing shows: those with a value, a formula
 // or a formula the .xlsx filter kept as text. bottom -1: none.
 struct Bounds
@@ -468,25 +472,8 @@ struct Bounds
     }
 };
 
-// Widens bounds by the shown cells of rows first to end - 1.
-void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, Bounds& bounds)
-{
-    const ISpreadSheet::const_iterator stop = sheet.end();
-    const int endKey = end > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(end, 0);
-    for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(first, 0)); it != stop && it->first < endKey;
-         ++it)
-    {
-        const TCell& cell = it->second;
-        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
-            continue;
-        const int row = cell.key >> 8, col = cell.key & 0xFF;
-        bounds.top = std::min(bounds.top, row);
-        bounds.bottom = std::max(bounds.bottom, row);
-        bounds.left = std::min(bounds.left, col);
-        bounds.right = std::max(bounds.right, col);
-    }
-}
-
+// A run of a sheet's rows listed as one job: rows first to end - 1. The
+// sheet's first piece also writes the sheet's line before its cells.
 struct Piece
 {
     int sheet;
@@ -499,6 +486,75 @@ struct Piece
     Bounds bounds;
 };
 
+// The formula cells of a piece and the escaped formula texts made for the
+// first `ready` of them while the workbook was recalculated: a formula's
+// text depends on the formula and its cell, never on values.
+struct PieceFormulas
+{
+    std::vector<int> keys;     // the cells' keys, in listing order
+    std::vector<int> formulas; // their formula indices
+    std::string bytes;         // the texts one after another
+    std::vector<uint32_t> ends; // where each text ends in bytes
+    size_t ready = 0;
+};
+
+} // namespace listing
+
+namespace {
+
+using listing::Bounds;
+using listing::Piece;
+using listing::PieceFormulas;
+
+// Widens bounds by the shown cells of rows first to end - 1; with
+// `formulas`, also gathers the formula cells among them.
+void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, Bounds& bounds,
+                   PieceFormulas* formulas = nullptr)
+{
+    const int formulaCount = sheet.Workbook().FormulaTable().Count();
+    const ISpreadSheet::const_iterator stop = sheet.end();
+    const int endKey = end > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(end, 0);
+    for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(first, 0)); it != stop && it->first < endKey;
+         ++it)
+    {
+        const TCell& cell = it->second;
+        if (formulas && cell.formulaIndex >= 0 && cell.formulaIndex < formulaCount)
+        {
+            formulas->keys.push_back(cell.key);
+            formulas->formulas.push_back(cell.formulaIndex);
+        }
+        if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
+            continue;
+        const int row = cell.key >> 8, col = cell.key & 0xFF;
+        bounds.top = std::min(bounds.top, row);
+        bounds.bottom = std::max(bounds.bottom, row);
+        bounds.left = std::min(bounds.left, col);
+        bounds.right = std::max(bounds.right, col);
+    }
+}
+
+
+// The text a formula cell shows: its block's for an array formula or
+// data-table cell, else the formula's own as built for display. The scratch
+// text and buffers are kept from formula to formula.
+class FormulaTexts
+{
+public:
+    const CsString& operator()(const ISpreadSheet& sheet, const Formula& f, int row, int col)
+    {
+        m_block.reset(ORX::XlsFilter::CreateBlockFormulaText(sheet, f.TokenData(), f.TokenByteLen()));
+        if (m_block)
+            return *m_block;
+        f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), m_text, &m_buffers);
+        return m_text;
+    }
+
+private:
+    std::unique_ptr<CsString> m_block;
+    CsString m_text;
+    FormulaEvaluation::StringifierBuffers m_buffers;
+};
+
 // What listing one sheet takes besides the workbook: the formatter, the
 // scratch texts and the caches of one thread.
 struct SheetLister
@@ -509,18 +565,18 @@ struct SheetLister
     {
     }
 
-    void list(Listing& out, ISpreadSheet& sheet, const struct Piece& piece);
+    void list(Listing& out, ISpreadSheet& sheet, const struct Piece& piece, const PieceFormulas* made = nullptr);
 
     CWorkbook& workbook;
     const ExcelContentFormat general;
     const GridContentFormatter formatter;
-    CsString display, formula;
+    CsString display;
     SharedTexts shared;
-    FormulaEvaluation::StringifierBuffers formulaBuffers;
+    FormulaTexts formulaText;
     ORX::zvstring kept;
 };
 
-void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece)
+void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, const PieceFormulas* made)
 {
     std::string name = escaped(sheet.Name());
     if (sheet.GetSheetType() == ISpreadSheet::EChartSheet)
@@ -562,6 +618,7 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece)
     name.resize(nameRoom);
     const ISpreadSheet::const_iterator end = sheet.end();
     const int endKey = piece.endRow > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(piece.endRow, 0);
+    size_t nextMade = 0; // the first text made ahead not yet used
     for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(piece.firstRow, 0));
          it != end && it->first < endKey; ++it)
     {
@@ -592,17 +649,17 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece)
         out.put('\t');
         if (cell.formulaIndex >= 0 && cell.formulaIndex < workbook.FormulaTable().Count())
         {
-            const Formula& f = *workbook.FormulaTable().GetL(cell.formulaIndex);
-            // An array formula or data-table cell shows its block.
-            std::unique_ptr<CsString> block(ORX::XlsFilter::CreateBlockFormulaText(
-                sheet, f.TokenData(), f.TokenByteLen()));
-            if (block)
-                out.putEscaped(*block);
-            else
+            while (made && nextMade < made->ready && made->keys[nextMade] < cell.key)
+                ++nextMade;
+            if (made && nextMade < made->ready && made->keys[nextMade] == cell.key &&
+                made->formulas[nextMade] == cell.formulaIndex)
             {
-                f.BuildStringForDisplayPurposes(sheet, TCellRef(row, col), formula, &formulaBuffers);
-                out.putEscaped(formula);
+                const uint32_t from = nextMade ? made->ends[nextMade - 1] : 0;
+                out.put(made->bytes.data() + from, made->ends[nextMade] - from);
+                ++nextMade;
             }
+            else
+                out.putEscaped(formulaText(sheet, *workbook.FormulaTable().GetL(cell.formulaIndex), row, col));
         }
         else if (mayKeep && ORX::XlsXFilter::KeptFormulaText(sheet, row, col, kept))
         {
@@ -657,8 +714,11 @@ std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
 // one of up to `threads` threads, and hands them to the sheet's head piece:
 // its line is written before its cells, and finding them alone would keep
 // every other piece of the sheet waiting. A piece that fails (out of
-// memory) leaves its sheet's head piece to find them itself.
-void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads)
+// memory) leaves its sheet's head piece to find them itself. With
+// `formulas` (one per piece), each piece's formula cells are gathered too;
+// a piece that fails gathers none.
+void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads,
+                    std::vector<PieceFormulas>* formulas = nullptr)
 {
     std::vector<size_t> cut; // pieces of sheets cut into more than one
     for (size_t k = 0; k < pieces.size(); ++k)
@@ -677,13 +737,20 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
         {
             const Piece& piece = pieces[cut[i]];
             const ISpreadSheet& sheet = *workbook.Sheet(piece.sheet);
+            PieceFormulas* gathered = formulas ? &(*formulas)[cut[i]] : nullptr;
             try
             {
-                addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i]);
+                addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i],
+                              gathered);
             }
             catch (...)
             {
                 failed[i] = true;
+                if (gathered)
+                {
+                    gathered->keys.clear();
+                    gathered->formulas.clear();
+                }
             }
         }
     };
@@ -728,7 +795,136 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
 
 } // namespace
 
-void listWorkbook(CWorkbook& workbook)
+// What ListingAhead finds before the recalculation and makes during it.
+struct ListingAhead::State
+{
+    CWorkbook* workbook = nullptr;
+    std::vector<Piece> pieces;
+    std::vector<PieceFormulas> formulas; // one per piece
+    std::vector<int> cellCounts;         // each sheet's, when found
+    std::vector<std::thread> threads;
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> next{0};      // the next piece whose texts to make
+    std::atomic<int64_t> room{0};     // bytes of text that may still be kept
+
+    // Makes the texts of pieces, one piece at a time in listing order,
+    // until told to stop or out of room. A text that fails (out of memory,
+    // text that is not valid UTF-16) ends its piece's texts: the listing
+    // makes it again and fails where it would have.
+    void makeTexts()
+    {
+        FormulaTexts text;
+        std::string escapedText;
+        for (size_t k = next.fetch_add(1); k < formulas.size(); k = next.fetch_add(1))
+        {
+            PieceFormulas& made = formulas[k];
+            if (made.keys.empty())
+                continue;
+            const ISpreadSheet& sheet = *workbook->Sheet(pieces[k].sheet);
+            const TFormulaTable& table = workbook->FormulaTable();
+            try
+            {
+                made.ends.reserve(made.keys.size());
+                for (size_t i = 0; i < made.keys.size(); ++i)
+                {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
+                    const int key = made.keys[i];
+                    const CsString& units = text(sheet, *table.GetL(made.formulas[i]), key >> 8, key & 0xFF);
+                    escapedText.resize(3 * size_t(unitCount(units)));
+                    escapedText.resize(static_cast<size_t>(
+                        escape(&escapedText[0], units.m_pBuffer, unitCount(units)) - escapedText.data()));
+                    if (room.fetch_sub(static_cast<int64_t>(escapedText.size())) < static_cast<int64_t>(escapedText.size()))
+                    {
+                        stop.store(true);
+                        return;
+                    }
+                    made.bytes += escapedText;
+                    made.ends.push_back(static_cast<uint32_t>(made.bytes.size()));
+                    made.ready = i + 1;
+                }
+            }
+            catch (...)
+            {
+                // The texts made before stay.
+            }
+        }
+    }
+
+    void stopAndJoin()
+    {
+        stop.store(true);
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+    }
+};
+
+ListingAhead::ListingAhead() = default;
+
+ListingAhead::~ListingAhead()
+{
+    if (m_state)
+        m_state->stopAndJoin();
+}
+
+void ListingAhead::recalculate(CWorkbook& workbook, TB_RecalcEngine& recalculation)
+{
+    prepare(workbook);
+    recalculation.Init(workbook);
+    startTexts();
+    recalculation.GlobalRecalculate(workbook);
+}
+
+void ListingAhead::prepare(CWorkbook& workbook) noexcept
+{
+    // Only sheets cut into pieces are looked at ahead: their bounds would
+    // be found by a walk of their own anyway.
+    const unsigned cores = ORX::minizip::UsableCores();
+    try
+    {
+        std::unique_ptr<State> state(new State);
+        state->workbook = &workbook;
+        state->pieces = cutIntoPieces(workbook);
+        if (state->pieces.size() < 2 || cores < 2)
+            return;
+        state->formulas.resize(state->pieces.size());
+        for (int s = 0; s < workbook.SheetCount(); ++s)
+            state->cellCounts.push_back(workbook.Sheet(s)->GetCellCount());
+        boundCutSheets(workbook, state->pieces, static_cast<int>(std::min(cores, 8u)), &state->formulas);
+        m_state = std::move(state);
+    }
+    catch (...)
+    {
+        // The listing finds everything itself.
+    }
+}
+
+void ListingAhead::startTexts() noexcept
+{
+    if (!m_state || std::all_of(m_state->formulas.begin(), m_state->formulas.end(),
+                                [](const PieceFormulas& f) { return f.keys.empty(); }))
+        return;
+    // The recalculation keeps the calling thread and may use a helper of
+    // its own: the texts take the cores left.
+    const unsigned cores = ORX::minizip::UsableCores();
+    const unsigned threads = cores >= 3 ? std::min(cores - 2, 6u) : 1u;
+    // Texts kept for the listing, at most this many bytes in all.
+    m_state->room.store(int64_t(64) << 20);
+    for (unsigned t = 0; t < threads; ++t)
+    {
+        try
+        {
+            m_state->threads.emplace_back([state = m_state.get()] { state->makeTexts(); });
+        }
+        catch (...)
+        {
+            break; // fewer threads; the listing makes what is left
+        }
+    }
+}
+
+void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
 {
     Listing out;
     SheetLister lister(workbook);
@@ -739,7 +935,29 @@ void listWorkbook(CWorkbook& workbook)
     // of the output. The lines go out in order, and a failure ends the
     // listing where listing one sheet after the other ends it: after the
     // whole lines before the failing one.
-    std::vector<Piece> pieces = cutIntoPieces(workbook);
+    // Pieces cut, bounded and given formula texts during the recalculation
+    // are taken as they are; a sheet whose count of cells changed since is
+    // bounded again and its texts are made again.
+    ListingAhead::State* made = ahead && ahead->m_state && ahead->m_state->workbook == &workbook
+                                    ? ahead->m_state.get()
+                                    : nullptr;
+    std::vector<Piece> pieces;
+    if (made)
+    {
+        made->stopAndJoin();
+        pieces = std::move(made->pieces);
+        for (size_t k = 0; k < pieces.size(); ++k)
+        {
+            const int s = pieces[k].sheet;
+            if (s < static_cast<int>(made->cellCounts.size()) && made->cellCounts[s] == workbook.Sheet(s)->GetCellCount())
+                continue;
+            pieces[k].bounded = false;
+            made->formulas[k].ready = 0;
+        }
+    }
+    else
+        pieces = cutIntoPieces(workbook);
+    const PieceFormulas* texts = made ? made->formulas.data() : nullptr;
     const int count = static_cast<int>(pieces.size());
     const unsigned cores = ORX::minizip::UsableCores();
     const int workers = count < 2 || cores < 2 ? 0 : std::min(count - 1, static_cast<int>(std::min(cores - 1, 7u)));
@@ -752,7 +970,8 @@ void listWorkbook(CWorkbook& workbook)
         for (int f = 0; f < workbook.FormatTable().Count(); ++f)
             if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
                 format->TextClauseIndex();
-        boundCutSheets(workbook, pieces, workers + 1);
+        if (!made)
+            boundCutSheets(workbook, pieces, workers + 1);
     }
     std::vector<PieceJob> jobs(static_cast<size_t>(count));
     std::atomic<int> next(1); // piece 0 is the calling thread's
@@ -786,7 +1005,7 @@ void listWorkbook(CWorkbook& workbook)
             try
             {
                 job.listing.reset(new Listing(false));
-                own->list(*job.listing, *workbook.Sheet(piece.sheet), piece);
+                own->list(*job.listing, *workbook.Sheet(piece.sheet), piece, texts ? &texts[k] : nullptr);
             }
             catch (...)
             {
@@ -837,7 +1056,7 @@ void listWorkbook(CWorkbook& workbook)
         const Piece& piece = pieces[static_cast<size_t>(k)];
         int expected = k;
         if (k == 0 || next.compare_exchange_strong(expected, k + 1))
-            lister.list(out, *workbook.Sheet(piece.sheet), piece);
+            lister.list(out, *workbook.Sheet(piece.sheet), piece, texts ? &texts[k] : nullptr);
         else
         {
             PieceJob& job = jobs[static_cast<size_t>(k)];
