@@ -1028,7 +1028,7 @@ struct XmlChunkReader
             }
             while (!done)
             {
-                const int step = Step(d - base, n, cut);
+                const int step = Steps(d - base, n, cut);
                 if (step == 2)
                     return true;
                 if (step == 0)
@@ -1042,19 +1042,123 @@ struct XmlChunkReader
             return false;
         }
 
-        // One tag from `at` (d indexed by the position in the part): 0 when
-        // its bytes have not all arrived, 2 when a chunk was completed before
-        // it, else 1.
-        int Step(const unsigned char* d, std::size_t n, Chunk& cut)
+        // The first byte C from `from` to `limit` (limit when none), sixteen
+        // bytes at a time where the bytes are there: most runs to the next
+        // tag or the end of a value are short.
+        template <unsigned char C>
+        static std::size_t FindByte(const unsigned char* d, std::size_t from, std::size_t limit)
         {
-            std::size_t i = at;
-            const void* found = std::memchr(d + i, '<', n - i);
-            if (!found)
+            std::size_t j = from;
+#if defined(__SSE2__)
+            const __m128i c = _mm_set1_epi8(static_cast<char>(C));
+            for (; j + 16 <= limit; j += 16)
+            {
+                const int mask = _mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j)), c));
+                if (mask)
+                    return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            }
+#endif
+            for (; j < limit; ++j)
+                if (d[j] == C)
+                    return j;
+            return limit;
+        }
+
+        // Where the start tag whose name ends at j ends: the first '>'
+        // outside quoted values before limit; limit when there is none or a
+        // quoted value does not end before it; kStray at a '<' outside quoted
+        // values.
+        static constexpr std::size_t kStray = ~std::size_t(0);
+#if defined(__GNUC__)
+        __attribute__((always_inline))
+#endif
+        static inline std::size_t StartTagEnd(const unsigned char* d, std::size_t j, std::size_t limit)
+        {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time: the marks of each kind as bits, a
+            // quoted value skipped to its closing quote within the block.
+            while (j + 16 <= limit)
+            {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+                const unsigned gt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('>'))));
+                const unsigned lt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('<'))));
+                const unsigned dq = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
+                const unsigned sq = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))));
+                const unsigned marks = gt | lt | dq | sq;
+                unsigned from = 0;  // the marks before this bit are passed
+                for (;;)
+                {
+                    const unsigned live = from < 16 ? marks & (~0u << from) : 0;
+                    if (!live)
+                    {
+                        j += 16;
+                        break;
+                    }
+                    const unsigned k = static_cast<unsigned>(__builtin_ctz(live));
+                    if (gt & (1u << k))
+                        return j + k;
+                    if (lt & (1u << k))
+                        return kStray;
+                    const bool dquote = (dq & (1u << k)) != 0;
+                    const unsigned close = (dquote ? dq : sq) & (~0u << (k + 1));
+                    if (close)
+                    {
+                        from = static_cast<unsigned>(__builtin_ctz(close)) + 1;
+                        continue;
+                    }
+                    // The value goes on past the block.
+                    const std::size_t end = dquote ? FindByte<'"'>(d, j + k + 1, limit)
+                                                   : FindByte<'\''>(d, j + k + 1, limit);
+                    if (end >= limit)
+                        return limit;
+                    j = end + 1;
+                    break;
+                }
+            }
+#endif
+            for (; j < limit && d[j] != '>'; ++j)
+            {
+                if (d[j] == '"' || d[j] == '\'')
+                {
+                    const std::size_t end = d[j] == '"' ? FindByte<'"'>(d, j + 1, limit)
+                                                         : FindByte<'\''>(d, j + 1, limit);
+                    if (end >= limit)
+                        return limit;
+                    j = end;
+                }
+                else if (d[j] == '<')
+                    return kStray;
+            }
+            return j;
+        }
+
+        // The tags from `at` (d indexed by the position in the part) until
+        // one's bytes have not all arrived (0), a chunk was completed before
+        // one (2), or nothing more is cut (1).
+        int Steps(const unsigned char* d, std::size_t n, Chunk& cut)
+        {
+            int step;
+            do
+                step = Step(d, n, cut);
+            while (step == 1 && !done);
+            return step;
+        }
+
+        // One tag from `at`: 0 when its bytes have not all arrived, 2 when a
+        // chunk was completed before it, else 1.
+#if defined(__GNUC__)
+        __attribute__((always_inline))
+#endif
+        inline int Step(const unsigned char* d, std::size_t n, Chunk& cut)
+        {
+            // Tags mostly follow each other or are a few bytes apart.
+            std::size_t i = at < n && d[at] == '<' ? at : FindByte<'<'>(d, at, n);
+            if (i >= n)
             {
                 at = n;
                 return 0;
             }
-            i = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - d);
             at = i;
             if (i + 1 >= n)
                 return 0;
@@ -1067,29 +1171,42 @@ struct XmlChunkReader
             if (c == '/')
             {
                 const OpenTag& top = open.back();
-                const std::size_t limit = std::min(n, i + 2 + top.nameLength + kMaxTag);
-                const void* close = std::memchr(d + i, '>', limit - i);
-                if (!close)
-                {
-                    done = limit < n;
-                    return done ? 1 : 0;
-                }
-                const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
-                std::size_t nameEnd = i + 2 + top.nameLength;
                 const bool topCopied = open.size() <= copied;
-                const void* name = topCopied ? static_cast<const void*>(openText.data() + top.at + 1)
-                                             : static_cast<const void*>(d + top.source + 1);
-                if (nameEnd > end || std::memcmp(d + i + 2, name, top.nameLength) != 0)
+                const unsigned char* name = topCopied ? reinterpret_cast<const unsigned char*>(openText.data()) + top.at + 1
+                                                      : d + top.source + 1;
+                std::size_t nameEnd = i + 2 + top.nameLength;
+                // The usual end tag: the open element's name and '>' at once
+                // (a name holds no '>', so that is the first '>' after i).
+                bool ended = false;
+                if (nameEnd < n && d[nameEnd] == '>')
                 {
-                    done = true;
-                    return 1;
+                    std::size_t k = 0;
+                    while (k < top.nameLength && d[i + 2 + k] == name[k])
+                        ++k;
+                    ended = k == top.nameLength;
                 }
-                while (nameEnd < end && IsSpace(d[nameEnd]))
-                    ++nameEnd;
-                if (nameEnd != end)
+                if (!ended)
                 {
-                    done = true;
-                    return 1;
+                    const std::size_t limit = std::min(n, i + 2 + top.nameLength + kMaxTag);
+                    const void* close = std::memchr(d + i, '>', limit - i);
+                    if (!close)
+                    {
+                        done = limit < n;
+                        return done ? 1 : 0;
+                    }
+                    const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(close) - d);
+                    if (nameEnd > end || std::memcmp(d + i + 2, name, top.nameLength) != 0)
+                    {
+                        done = true;
+                        return 1;
+                    }
+                    while (nameEnd < end && IsSpace(d[nameEnd]))
+                        ++nameEnd;
+                    if (nameEnd != end)
+                    {
+                        done = true;
+                        return 1;
+                    }
                 }
                 if (topCopied)
                 {
@@ -1097,7 +1214,7 @@ struct XmlChunkReader
                     --copied;
                 }
                 open.pop_back();
-                at = end + 1;
+                at = nameEnd + 1;
                 // After the document element nothing more is cut.
                 if (open.empty())
                     done = true;
@@ -1109,24 +1226,11 @@ struct XmlChunkReader
             while (j < limit && !IsSpace(d[j]) && d[j] != '/' && d[j] != '>')
                 ++j;
             const std::size_t nameLength = j - i - 1;
-            while (j < limit && d[j] != '>')
+            j = StartTagEnd(d, j, limit);
+            if (j == kStray)
             {
-                if (d[j] == '"' || d[j] == '\'')
-                {
-                    const void* quote = std::memchr(d + j + 1, d[j], limit - j - 1);
-                    if (!quote)
-                    {
-                        j = limit;
-                        break;
-                    }
-                    j = static_cast<std::size_t>(static_cast<const unsigned char*>(quote) - d);
-                }
-                else if (d[j] == '<')
-                {
-                    done = true;
-                    return 1;
-                }
-                ++j;
+                done = true;
+                return 1;
             }
             if (j >= limit)
             {
@@ -1162,7 +1266,14 @@ struct XmlChunkReader
             }
             if (d[j - 1] != '/')
             {
-                open.push_back({0, nameLength, i, j + 1 - i});
+                // Filled in place: a whole record built beside and copied in
+                // waits for its halves to be stored.
+                open.emplace_back();
+                OpenTag& tag = open.back();
+                tag.at = 0;
+                tag.nameLength = nameLength;
+                tag.source = i;
+                tag.length = j + 1 - i;
             }
             else if (open.empty())
                 done = true;

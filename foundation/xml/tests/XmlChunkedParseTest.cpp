@@ -132,6 +132,14 @@ TEST(XmlChunkedParse, EveryCutGivesTheEventsOfOneThread)
     for (int i = 30; i-- > 0;)
         deep += "<leaf/></e" + std::to_string(i) + " >";
     deep += "</d>";
+    // Start tags whose values hold '>', "/>" and the other quote, at every
+    // place of the cutter's sixteen-byte blocks, some values running past a
+    // block and some tags longer than one.
+    std::string marks = "<k>";
+    for (int i = 0; i < 48; ++i)
+        marks += "<a" + std::string(i % 17, 'b') + " v=\"x>'" + std::string(i % 5, '/') + "/>\" w='\">" +
+                 std::string(i % 23, '>') + "'" + std::string(i % 3, ' ') + (i % 4 ? "/>" : "></a" + std::string(i % 17, 'b') + ">");
+    marks += "</k>";
     std::string mixed = "<m>";
     for (int i = 0; i < 30; ++i)
         mixed += "<p>one</p>two&#65;<q/>";
@@ -153,6 +161,7 @@ TEST(XmlChunkedParse, EveryCutGivesTheEventsOfOneThread)
         {"root declaring a namespace over several lines",
          "<r xmlns:n=\"urn:a\r\n b\"\r\n  x='1'>" + std::string(2000, ' ') + wide.substr(19), true},
         {"comments, CDATA and processing instructions", mixed, true},
+        {"values holding '>', \"/>\" and the other quote", marks, true},
         {"a document type", "<!DOCTYPE r [<!ENTITY e 'entity'>]>" + ChunkTable(5, "\n").substr(55), false},
         {"another encoding", "<?xml version='1.0' encoding='ISO-8859-1'?><r>caf\xE9<s/><s/></r>", false},
         {"one element", "<only/>", false},
