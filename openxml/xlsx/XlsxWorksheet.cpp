@@ -121,11 +121,53 @@ zvstring Decimal(uint64_t value)
 // The most a double takes in its shortest form.
 const size_t kNumberRoom = 32;
 
+// Writes a number of at least 1 (in magnitude) with a fraction as the
+// shortest decimal that reads back as it, when one of few digits does:
+// for the first count of decimals d from 1 on, the whole number m nearest
+// to the number times 10^d gives the number back as m / 10^d. Below 2^50
+// both are exact doubles and the division rounds once, as reading the
+// decimal does; and there the decimals of d digits lie further apart than
+// the doubles reading back as the number, so that one at most reads back,
+// and it is m. The first d is the fewest digits, and from 1 on the plain
+// form is shorter than the exponent form: the text std::to_chars gives.
+// Null when no d reads back below 2^50: the library's conversion decides.
+char* WriteFewDecimals(char* to, double value)
+{
+    static const double kScales[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = std::fabs(value);
+    const double limit = 1125899906842624.0; // 2^50
+    if (!(magnitude >= 1))
+        return nullptr;
+    for (unsigned d = 1; d < sizeof kScales / sizeof kScales[0]; ++d)
+    {
+        const double scaled = magnitude * kScales[d];
+        if (!(scaled < limit))
+            return nullptr;
+        const int64_t m = static_cast<int64_t>(scaled + 0.5);
+        if (static_cast<double>(m) / kScales[d] != magnitude)
+            continue;
+        // A last digit 0 would mean that fewer digits read back.
+        if (m % 10 == 0)
+            return nullptr;
+        if (value < 0)
+            *to++ = '-';
+        // m's digits, the point put before the last d (m has more than d:
+        // the number is at least 1).
+        char* end = std::to_chars(to, to + kNumberRoom, m).ptr;
+        std::memmove(end - d + 1, end - d, d);
+        end[-static_cast<ptrdiff_t>(d)] = '.';
+        return end + 1;
+    }
+    return nullptr;
+}
+
 // Writes the shortest text that reads back as the same double, as
 // std::to_chars gives it, into the kNumberRoom bytes at `to`; returns its
 // end. A whole number below 10^15 is its integer's digits unless the
 // exponent form is shorter, which takes five trailing zeros or more
-// ("1e+05"); the integer conversion gives those digits far faster.
+// ("1e+05"); the integer conversion gives those digits far faster. A
+// fraction of few digits is found by WriteFewDecimals, also faster.
 char* WriteShortestNumber(char* to, double value)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e15)
@@ -135,6 +177,8 @@ char* WriteShortestNumber(char* to, double value)
         if (whole % 100000 != 0)
             return std::to_chars(to, to + kNumberRoom, whole).ptr;
     }
+    else if (char* end = WriteFewDecimals(to, value))
+        return end;
     return std::to_chars(to, to + kNumberRoom, value).ptr;
 }
 

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -502,6 +504,55 @@ TEST(XlsxSheetWrite, NumbersAsTheShortestTextThatReadsBack)
         const std::string expected =
             "<c r=\"A" + std::to_string(++row) + "\" s=\"0\" t=\"n\"><v>" + c.text + "</v></c>";
         EXPECT_NE(std::string::npos, xml.find(expected)) << expected;
+    }
+}
+
+// Fractions of every length, written as std::to_chars writes them: decimals
+// of 1 to 15 digits over whole numbers of every size (where a few digits
+// read back and where they stop doing so), the doubles on either side of
+// them, arbitrary doubles from 1 to 2^53 and below 1, signs.
+TEST(XlsxSheetWrite, FractionsAsTheLibraryWritesThem)
+{
+    std::vector<double> values = {1.5, -1.5, 1.0000000000000002, 2.675, 0.1, 0.3, 9.999999999999998,
+                                  1125899906842623.5, 112589990684262.4, 803134.47421, -939274.3088999999};
+    uint64_t x = 88172645463325252ull;
+    const auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    while (values.size() < 60000)
+    {
+        const double decimal = static_cast<double>(next() % (uint64_t(1) << (next() % 54))) / std::pow(10.0, next() % 16);
+        const uint64_t bits = 0x3C00000000000000ull + next() % 0x0740000000000000ull; // about 1e-19 to 2^53
+        double arbitrary;
+        std::memcpy(&arbitrary, &bits, sizeof arbitrary);
+        for (double v : {decimal, std::nextafter(decimal, 1e300), std::nextafter(decimal, -1e300), arbitrary})
+            values.push_back(next() % 2 ? -v : v);
+    }
+    SheetBook b;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        TCell cell(static_cast<int>(i / 200), static_cast<int>(i % 200));
+        cell.value = TCellData::Number(values[i]);
+        b.sheet().SetCellL(cell);
+    }
+    const std::string xml = WrittenSheet(b);
+    size_t at = 0, wrong = 0;
+    for (size_t i = 0; i < values.size() && wrong < 10; ++i)
+    {
+        char text[64];
+        *std::to_chars(text, text + sizeof text, values[i]).ptr = 0;
+        const std::string expected = std::string("<v>") + text + "</v>";
+        const size_t found = xml.find("<v>", at);
+        ASSERT_NE(std::string::npos, found) << i;
+        at = xml.find("</v>", found) + 4;
+        if (xml.compare(found, at - found, expected) != 0)
+        {
+            ++wrong;
+            ADD_FAILURE() << values[i] << ": " << xml.substr(found, at - found) << " for " << expected;
+        }
     }
 }
 
