@@ -49,8 +49,9 @@ private:
 };
 
 // A stream that writes into another stream (when it has one) and gives every
-// byte to a copy as well; the copy sees runs of up to 64 KiB. Batches written on other
-// threads come in whole, prepared by the copy there.
+// byte to a copy as well; the copy sees runs of up to 64 KiB (without another
+// stream, the runs as written). Batches written on other threads come in
+// whole, prepared by the copy there.
 class CopyingStream : public iParallelRunSink
 {
 public:
@@ -62,7 +63,12 @@ public:
             throw CsException(1);
         // A buffer of its own: without one the stream takes its small
         // default size, and the file gets one write call per few KiB.
-        if (setvbuf(m_file, m_buffer, _IOFBF, sizeof m_buffer) != 0)
+        // Without a file the stream only hands its bytes to the copy: the
+        // writer gathers them in runs of its own, which then reach the copy
+        // as they are instead of being copied into the stream's buffer.
+        const int set = target ? setvbuf(m_file, m_buffer, _IOFBF, sizeof m_buffer)
+                               : setvbuf(m_file, nullptr, _IONBF, 0);
+        if (set != 0)
         {
             std::fclose(m_file);
             throw CsException(1);

@@ -206,13 +206,17 @@ TEST(ZVZipArchive, SaveReplacesAddsAndDeletesThenAppendsToTheDestination)
 
 // A part compressed as it was written goes into the archive from its
 // prepared bytes alone: the same bytes as the writer's file, with no working
-// folder made at all. A file written afterwards at that path replaces them.
+// folder made at all (a part of many runs, one of them a text longer than a
+// run). A file written afterwards at that path replaces them.
 TEST(ZVZipArchive, PreparedPartsNeedNoFileAndALaterFileReplacesThem)
 {
     PackageFile pkg;
     ORX::OfficeOpenXML::MsoxRelationshipList list;
     list.AddRelationship(zv("urn:type/a"), zv("a.xml"));
     list.AddRelationship(zv("urn:type/b"), zv("b&c.xml"));
+    for (int i = 0; i < 3000; ++i)
+        list.AddRelationship(zv("urn:type/n"), zv(("n" + std::to_string(i) + ".xml").c_str()));
+    list.AddRelationship(zv("urn:type/long"), zv((std::string(40000, 'x') + ".xml").c_str()));
     const auto newWriter = [&list] {
         return std::unique_ptr<OOXml::Rels::Relationships_Writer>(new OOXml::Rels::Relationships_Writer(
             new OOXml::Rels::Relationships_Generator(&list)));
@@ -241,8 +245,9 @@ TEST(ZVZipArchive, PreparedPartsNeedNoFileAndALaterFileReplacesThem)
         std::fclose(f);
         return bytes;
     };
-    EXPECT_EQ(member("word/_rels/document.xml.rels"), expected);
-    EXPECT_EQ(member("new.xml"), expected);
+    ASSERT_GT(expected.size(), std::size_t(200000));
+    EXPECT_TRUE(member("word/_rels/document.xml.rels") == expected);
+    EXPECT_TRUE(member("new.xml") == expected);
     EXPECT_EQ(member("media/a.png").size(), 72u);
 
     zip.UpdateTempFile(part, ORX::minizip::CompressXmlPart(*newWriter()));
